@@ -1,0 +1,92 @@
+#include "foundation/crc.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<uint32_t, 256> Make_Table()
+{
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[i] = c;
+    }
+    return t;
+}
+
+constexpr auto Table = Make_Table();
+
+uint32_t Fold(uint32_t crc, const uint8_t* bytes, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) crc = Table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+}  // namespace
+
+void CRCAccumulator::Add_Char(uint8_t c)
+{
+    Staged[StagedCount++] = c;
+    if (StagedCount == 4) {
+        CRC = Fold(CRC, Staged, 4);
+        StagedCount = 0;
+    }
+}
+
+void CRCAccumulator::Add_Short(uint16_t v)
+{
+    Add_Char(uint8_t(v));
+    Add_Char(uint8_t(v >> 8));
+}
+
+void CRCAccumulator::Add_Long(int32_t v)
+{
+    uint32_t u = uint32_t(v);
+    for (int i = 0; i < 4; ++i) Add_Char(uint8_t(u >> (8 * i)));
+}
+
+void CRCAccumulator::Add_Float(float v)
+{
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    Add_Long(int32_t(u));
+}
+
+void CRCAccumulator::Add_Eight_Bytes(const void* eight_bytes)
+{
+    Add_Buffer(eight_bytes, 8);
+}
+
+void CRCAccumulator::Add_String(const char* text)
+{
+    if (text == nullptr) return;
+    Add_Buffer(text, int32_t(std::strlen(text)));
+}
+
+int32_t CRCAccumulator::Add_Buffer(const void* data, int32_t length)
+{
+    if (data == nullptr || length <= 0) return Value();
+    auto p = static_cast<const uint8_t*>(data);
+    while (length > 0 && StagedCount != 0) {
+        Add_Char(*p++);
+        --length;
+    }
+    int32_t whole = length & ~3;
+    CRC = Fold(CRC, p, whole);
+    for (int32_t i = whole; i < length; ++i) Add_Char(p[i]);
+    return Value();
+}
+
+int32_t CRCAccumulator::Value() const
+{
+    uint32_t crc = CRC;
+    if (StagedCount != 0) {
+        uint8_t group[4] = {};
+        std::memcpy(group, Staged, size_t(StagedCount));
+        crc = Fold(crc, group, 4);
+    }
+    return int32_t(~crc);
+}
+
