@@ -5,22 +5,40 @@
 
 namespace {
 
-constexpr std::array<uint32_t, 256> Make_Table()
+// Table k holds the CRC of a byte followed by k zero bytes, so eight bytes can
+// be folded with eight independent lookups.
+using Tables = std::array<std::array<uint32_t, 256>, 8>;
+
+constexpr Tables Make_Tables()
 {
-    std::array<uint32_t, 256> t{};
+    Tables t{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
+        t[0][i] = c;
     }
+    for (int k = 1; k < 8; ++k)
+        for (uint32_t i = 0; i < 256; ++i) t[k][i] = t[0][t[k - 1][i] & 0xFF] ^ (t[k - 1][i] >> 8);
     return t;
 }
 
-constexpr auto Table = Make_Table();
+constexpr Tables Table = Make_Tables();
+
+uint32_t Load32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 uint32_t Fold(uint32_t crc, const uint8_t* bytes, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i) crc = Table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    for (; count >= 8; count -= 8, bytes += 8) {
+        uint32_t lo = crc ^ Load32(bytes);
+        uint32_t hi = Load32(bytes + 4);
+        crc = Table[7][lo & 0xFF] ^ Table[6][(lo >> 8) & 0xFF] ^ Table[5][(lo >> 16) & 0xFF] ^
+              Table[4][lo >> 24] ^ Table[3][hi & 0xFF] ^ Table[2][(hi >> 8) & 0xFF] ^
+              Table[1][(hi >> 16) & 0xFF] ^ Table[0][hi >> 24];
+    }
+    for (int32_t i = 0; i < count; ++i) crc = Table[0][(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
     return crc;
 }
 
