@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/coordinate.h"
+
+// Shared map measures, in leptons (256 to a cell edge).  They are fixed
+// numbers rather than start-up computations so that they are ready before any
+// other static initialiser runs; a unit test checks each against the table
+// computation that defines it:
+//   CellDiagonal = Fast_Sqrt(2 * 256 * 256)                 (a float value)
+//   LevelHeight  = trunc(Fast_Tan(pi/2 - pi/3) * CellDiagonal * 0.5)
+//   BridgeHeight = trunc(4 * LevelHeight + 0.5)
+inline constexpr float CellDiagonal = 362.0386657714844f;
+inline constexpr int32_t LevelHeight = 104;
+inline constexpr int32_t BridgeHeight = 416;
+
+inline constexpr float Cell_Diagonal = CellDiagonal;
+inline constexpr int32_t Level_Height = LevelHeight;
+
+// One step in each of the eight directions, 0 north then clockwise, as a cell
+// offset and as a lepton offset.
+inline constexpr Cell AdjacentCellOffsets[8] = {
+    Cell(0, -1), Cell(1, -1), Cell(1, 0), Cell(1, 1), Cell(0, 1), Cell(-1, 1), Cell(-1, 0), Cell(-1, -1),
+};
+inline constexpr Coordinate AdjacentLeptonOffsets[8] = {
+    Coordinate(0, -256, 0),  Coordinate(256, -256, 0), Coordinate(256, 0, 0),  Coordinate(256, 256, 0),
+    Coordinate(0, 256, 0),   Coordinate(-256, 256, 0), Coordinate(-256, 0, 0), Coordinate(-256, -256, 0),
+};
+
+// The neighbour of a cell in direction 0..7; any other direction gives the
+// cell itself.
+constexpr Cell Adjacent_Cell(const Cell& cell, int direction)
+{
+    if (direction < 0 || direction > 7) {
+        return cell;
+    }
+    Cell result = cell;
+    result += AdjacentCellOffsets[direction];
+    return result;
+}
+
+// The same constants under one name.
+namespace Map_Constants {
+using ::AdjacentCellOffsets;
+using ::AdjacentLeptonOffsets;
+using ::BridgeHeight;
+using ::Cell_Diagonal;
+using ::CellDiagonal;
+using ::Level_Height;
+using ::LevelHeight;
+} // namespace Map_Constants
