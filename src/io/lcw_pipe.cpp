@@ -1,0 +1,32 @@
+#include "io/lcw_pipe.h"
+
+#include <algorithm>
+
+#include "io/lcw.h"
+
+static_assert(LCW_Worst_Case(LCW_MAX_BLOCK_SIZE) < LCWBlockHeader::NONE);
+static_assert(LCW_Worst_Case(LCW_MAX_BLOCK_SIZE + 1) >= LCWBlockHeader::NONE);
+
+namespace {
+
+int32_t Block_Size(int32_t block_size)
+{
+    return std::clamp(block_size, 1, LCW_MAX_BLOCK_SIZE);
+}
+
+}  // namespace
+
+LCWPipe::LCWPipe(int32_t control, int32_t block_size)
+    : BlockCodecPipe(control, Block_Size(block_size), LCW_Worst_Case(Block_Size(block_size)))
+{
+}
+
+int32_t LCWPipe::Encode(const uint8_t* in, int32_t n, uint8_t* out)
+{
+    return LCW_Compress(in, out, n);
+}
+
+int32_t LCWPipe::Decode(const uint8_t* in, int32_t n, uint8_t* out, int32_t capacity)
+{
+    return LCW_Uncompress(in, out, capacity, n);
+}

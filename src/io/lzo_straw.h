@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "io/block_codec_straw.h"
+
+// The pull form of LZOPipe; block sizes as there.
+class LZOStraw : public BlockCodecStraw {
+public:
+    LZOStraw(int32_t control, int32_t block_size = 8192);
+
+protected:
+    int32_t Encode(const uint8_t* in, int32_t n, uint8_t* out) override;
+    int32_t Decode(const uint8_t* in, int32_t n, uint8_t* out, int32_t capacity) override;
+
+private:
+    std::unique_ptr<uint8_t[]> WorkMemory;  // made on the first block coded
+};

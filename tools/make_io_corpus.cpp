@@ -1,0 +1,137 @@
+// Writes seed inputs for the LCW and LZO fuzz targets:
+//   make_io_corpus <corpus folder>
+// fills <corpus folder>/<target>/ for lcw_uncompress_fuzz, lcw_straw_fuzz,
+// lzo_straw_fuzz and unpack_data_block_fuzz.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "io/lcw.h"
+#include "io/lcw_pipe.h"
+#include "io/lzo_pipe.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+Bytes Random_Bytes(size_t n, uint32_t seed)
+{
+    Bytes bytes(n);
+    for (auto& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(seed >> 16);
+    }
+    return bytes;
+}
+
+Bytes Text_Bytes(size_t n)
+{
+    static const char* const words[] = {"[Infantry]\n", "Name=", "Cost=", "Armor=none\n", "Speed=", "4\n"};
+    Bytes bytes;
+    uint32_t seed = 99;
+    while (bytes.size() < n) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t pick = seed >> 16;
+        if (pick % 19 == 0) {
+            bytes.insert(bytes.end(), 66 + pick % 90, static_cast<uint8_t>(pick));
+        } else {
+            const std::string word = words[pick % 6];
+            bytes.insert(bytes.end(), word.begin(), word.end());
+        }
+    }
+    bytes.resize(n);
+    return bytes;
+}
+
+Bytes LCW(const Bytes& raw)
+{
+    Bytes out(static_cast<size_t>(LCW_Worst_Case(static_cast<int32_t>(raw.size()))));
+    out.resize(static_cast<size_t>(LCW_Compress(raw.data(), out.data(), static_cast<int32_t>(raw.size()))));
+    return out;
+}
+
+Bytes Capacity_Prefix(size_t capacity, const Bytes& rest)
+{
+    Bytes out = {static_cast<uint8_t>(capacity), static_cast<uint8_t>(capacity >> 8)};
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+class VectorPipe : public Pipe {
+public:
+    int32_t Put(const void* source, int32_t length) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(source);
+        Data.insert(Data.end(), bytes, bytes + length);
+        return length;
+    }
+    Bytes Data;
+};
+
+template <typename PipeType>
+Bytes Block_Stream(const Bytes& raw)
+{
+    VectorPipe sink;
+    PipeType pipe(BLOCK_COMPRESS, 8192);
+    pipe.Put_To(&sink);
+    pipe.Put(raw.data(), static_cast<int32_t>(raw.size()));
+    pipe.Flush();
+    return sink.Data;
+}
+
+Bytes Data_Block(int8_t method, const Bytes& payload, uint32_t size)
+{
+    Bytes block = {static_cast<uint8_t>(method), 0, static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
+                   static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24), 2, 0, 0xAA, 0xBB};
+    block.insert(block.end(), payload.begin(), payload.end());
+    return block;
+}
+
+bool Write(const fs::path& folder, const std::string& target, int index, const Bytes& bytes)
+{
+    const fs::path dir = folder / target;
+    std::error_code error;
+    fs::create_directories(dir, error);
+    std::ofstream out(dir / ("seed-" + std::to_string(index)), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_io_corpus <corpus folder>\n");
+        return 2;
+    }
+    const fs::path folder = argv[1];
+    const Bytes text = Text_Bytes(3000);
+    const Bytes random = Random_Bytes(700, 5);
+    const Bytes longer = Text_Bytes(20000);
+    bool ok = true;
+
+    int i = 0;
+    ok &= Write(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(6, {0x83, 'a', 'b', 'c', 0x00, 0x03, 0x80}));
+    ok &= Write(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(4, {0x81, 0x78, 0x00, 0x01, 0x80}));
+    ok &= Write(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(6, {0x81, 9, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x80}));
+    ok &= Write(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(text.size(), LCW(text)));
+    ok &= Write(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(random.size(), LCW(random)));
+
+    i = 0;
+    for (const Bytes& raw : {text, random, longer}) {
+        ok &= Write(folder, "lcw_straw_fuzz", i, Block_Stream<LCWPipe>(raw));
+        ok &= Write(folder, "lzo_straw_fuzz", i, Block_Stream<LZOPipe>(raw));
+        ++i;
+    }
+
+    i = 0;
+    ok &= Write(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(text.size(), Data_Block(4, LCW(text), static_cast<uint32_t>(text.size()))));
+    ok &= Write(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(random.size(), Data_Block(0, random, static_cast<uint32_t>(random.size()))));
+    ok &= Write(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(16, Data_Block(3, {1, 2, 3}, 16)));
+    return ok ? 0 : 1;
+}
