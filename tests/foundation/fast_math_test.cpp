@@ -16,27 +16,31 @@ TEST(FloatToLong, TruncatesAndGivesIndefiniteOutOfRange)
 {
     const struct {
         double value;
-        int32_t expected;
+        int64_t expected;
     } cases[] = {
         {2.7, 2},
         {-2.7, -2},
         {0.5, 0},
         {-0.5, 0},
-        {3e9, INT32_MIN},
-        {-3e9, INT32_MIN},
+        {3e9, 3000000000},
+        {-3e9, -3000000000},
         {2147483647.9, 2147483647},
-        {2147483648.0, INT32_MIN},
-        {-2147483648.9, INT32_MIN + 0},
-        {-2147483649.0, INT32_MIN},
-        {std::numeric_limits<double>::quiet_NaN(), INT32_MIN},
-        {std::numeric_limits<double>::infinity(), INT32_MIN},
+        {2147483648.0, 2147483648},
+        {-2147483648.9, -2147483648},
+        {9.3e18, INT64_MIN},
+        {-9.3e18, INT64_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), INT64_MIN},
+        {std::numeric_limits<double>::infinity(), INT64_MIN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Float_To_Long(c.value), c.expected) << c.value;
     }
+    // Unsigned 32-bit targets take the low 32 bits.
+    EXPECT_EQ(uint32_t(Float_To_Long(3e9)), 3000000000u);
+    EXPECT_EQ(int32_t(Float_To_Long(-2.7)), -2);
     EXPECT_EQ(Float_To_Long(2.7f), 2);
     EXPECT_EQ(Float_To_Long(-2.7f), -2);
-    EXPECT_EQ(Float_To_Long(std::numeric_limits<float>::quiet_NaN()), INT32_MIN);
+    EXPECT_EQ(Float_To_Long(std::numeric_limits<float>::quiet_NaN()), INT64_MIN);
     static_assert(Float_To_Long(-7.9) == -7);
 }
 
