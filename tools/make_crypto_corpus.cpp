@@ -1,0 +1,109 @@
+// Writes seed inputs for the public-key fuzz targets:
+//   make_crypto_corpus <corpus folder>
+// fills <corpus folder>/der_decode_fuzz/ and <corpus folder>/pk_straw_fuzz/.
+// The enciphered streams use the key that pk_straw_fuzz makes from the same
+// fixed seed.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "io/mp_math.h"
+#include "io/pk_pipe.h"
+#include "io/pkey.h"
+#include "io/random_straw.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+class VectorPipe : public Pipe {
+public:
+    int32_t Put(const void* source, int32_t length) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(source);
+        Data.insert(Data.end(), bytes, bytes + length);
+        return length;
+    }
+    Bytes Data;
+};
+
+bool Write(const fs::path& folder, const std::string& target, int index, const Bytes& bytes)
+{
+    const fs::path dir = folder / target;
+    std::error_code error;
+    fs::create_directories(dir, error);
+    std::ofstream out(dir / ("seed-" + std::to_string(index)), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Bytes Der_Seed(uint8_t precision_byte, const uint32_t* number, int precision)
+{
+    Bytes out(4 * MPMATH_MAX_PRECISION + 5);
+    out[0] = precision_byte;
+    out.resize(1 + size_t(MPMath_DER_Encode(number, out.data() + 1, precision)));
+    return out;
+}
+
+Bytes Enciphered(const PKey& slow, size_t length, uint8_t read_byte)
+{
+    Bytes plain(length);
+    for (size_t i = 0; i < length; ++i) {
+        plain[i] = uint8_t(i * 7 + 1);
+    }
+    RandomStraw rnd;
+    VectorPipe sink;
+    sink.Data.push_back(read_byte);
+    PKPipe pipe(0, rnd);
+    pipe.Put_To(&sink);
+    pipe.Key(&slow);
+    pipe.Put(plain.data(), int32_t(plain.size()));
+    pipe.End();
+    return sink.Data;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_crypto_corpus <corpus folder>\n");
+        return 2;
+    }
+    const fs::path folder = argv[1];
+    bool ok = true;
+
+    // The pk_straw_fuzz key: same seed, same bits.
+    RandomStraw seed;
+    for (uint32_t i = 0; i < 64; ++i) {
+        seed.Seed_Long(0xC0DE0000u + i);
+    }
+    PKey fast, slow;
+    if (!PKey::Generate(seed, 64, fast, slow)) {
+        std::fprintf(stderr, "make_crypto_corpus: key generation failed\n");
+        return 1;
+    }
+
+    int i = 0;
+    uint32_t n[MPMATH_MAX_PRECISION] = {};
+    ok &= Write(folder, "der_decode_fuzz", i++, Der_Seed(1, n, 2));
+    MPMath_Init(n, 65537, 2);
+    ok &= Write(folder, "der_decode_fuzz", i++, Der_Seed(1, n, 2));
+    MPMath_Negate(n, 4);
+    ok &= Write(folder, "der_decode_fuzz", i++, Der_Seed(3, n, 4));
+    ok &= Write(folder, "der_decode_fuzz", i++, Der_Seed(63, fast.Modulus, PKey::PRECISION));
+    for (int w = 0; w < MPMATH_MAX_PRECISION; ++w) {
+        n[w] = 0x9E3779B9u * uint32_t(w + 1);
+    }
+    ok &= Write(folder, "der_decode_fuzz", i++, Der_Seed(63, n, MPMATH_MAX_PRECISION));
+
+    i = 0;
+    for (size_t length : {0, 5, 64, 301}) {
+        ok &= Write(folder, "pk_straw_fuzz", i++, Enciphered(slow, length, uint8_t(length % 97)));
+    }
+    return ok ? 0 : 1;
+}
