@@ -1,0 +1,25 @@
+#include "io/cd.h"
+
+int32_t RequiredDisc = -1;
+
+namespace {
+
+CD BaseService;
+CD* Service = &BaseService;
+
+}  // namespace
+
+bool CD::Require_Disc(int32_t)
+{
+    return true;
+}
+
+CD& Disc_Swap()
+{
+    return *Service;
+}
+
+void Set_Disc_Swap(CD* service)
+{
+    Service = service != nullptr ? service : &BaseService;
+}
