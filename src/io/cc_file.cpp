@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "io/cd.h"
@@ -139,4 +140,33 @@ void CCFileClass::Close()
 void CCFileClass::Error(int32_t, bool, const char*)
 {
     Disc_Swap().Require_Disc(RequiredDisc);
+}
+
+void* Load_File_Data(const char* name, bool& allocated)
+{
+    allocated = false;
+    if (name == nullptr) {
+        return nullptr;
+    }
+    if (const void* cached = MixFileClass::Retrieve(name)) {
+        return const_cast<void*>(cached);
+    }
+    CCFileClass file(name);
+    if (!file.Is_Available()) {
+        return nullptr;
+    }
+    const int32_t size = file.Size();
+    if (size <= 0) {
+        return nullptr;
+    }
+    auto* data = new (std::nothrow) uint8_t[size_t(size)];
+    if (data == nullptr) {
+        return nullptr;
+    }
+    if (file.Read(data, size) != size) {
+        delete[] data;
+        return nullptr;
+    }
+    allocated = true;
+    return data;
 }

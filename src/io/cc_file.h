@@ -36,3 +36,9 @@ public:
     BufferClass Data;  // the member's bytes in a cached archive (not owned)
     int32_t Position = 0;
 };
+
+// A whole file's bytes: the in-memory copy of a cached archive that holds it
+// (allocated false), else a new block read through CCFileClass (allocated
+// true; free it with delete[] static_cast<uint8_t*>(data)). Null when the file
+// is missing or can't be read whole.
+void* Load_File_Data(const char* name, bool& allocated);

@@ -23,3 +23,13 @@ void Set_Disc_Swap(CD* service)
 {
     Service = service != nullptr ? service : &BaseService;
 }
+
+void Request_Disc(int32_t disc)
+{
+    RequiredDisc = disc;
+}
+
+int32_t Get_Current_Disc()
+{
+    return -1;
+}

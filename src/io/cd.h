@@ -5,6 +5,13 @@
 // when no disc is needed.
 extern int32_t RequiredDisc;
 
+// Sets the disc that file access requires from now on (-2: none, -1: any).
+void Request_Disc(int32_t disc);
+
+// The 0-based number of the game disc in a drive, -1 when none. This build
+// reads its data from the installed folders and knows no disc drive.
+int32_t Get_Current_Disc();
+
 // The disc-swap service that file access asks for the disc holding its data.
 // This build runs with its data installed, so the base service never needs a
 // disc; the user interface may install one that asks the player.

@@ -15,6 +15,7 @@
 #include "io/pkey.h"
 #include "io/pipe.h"
 #include "io/straw.h"
+#include "io/string_table.h"
 
 namespace {
 
@@ -734,6 +735,20 @@ int32_t INIClass::Get_Time(const char* section, const char* entry, int32_t defva
         return defvalue;
     }
     return Clamp_To_Int32(double(v[0]) * 3600.0 + double(v[1]) * 60.0 + double(v[2]));
+}
+
+int32_t INIClass::Get_Text(const char* section, const char* entry, WideChar* buffer, int32_t size) const
+{
+    if (buffer == nullptr || size <= 0) {
+        return 0;
+    }
+    char label[128];
+    if (Get_String(section, entry, "", label, int32_t(sizeof(label))) == 0) {
+        buffer[0] = 0;
+        return 0;
+    }
+    return static_cast<int32_t>(
+        Wide_Copy(buffer, StringTable_Fetch(label, __FILE__, __LINE__), static_cast<std::size_t>(size)));
 }
 
 int32_t INIClass::Get_Wide_String(const char* section, const char* entry, const WideChar* defvalue,

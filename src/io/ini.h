@@ -163,6 +163,10 @@ public:
     // size - 1 units and terminated; returns the length.
     int32_t Get_Wide_String(const char* section, const char* entry, const WideChar* defvalue, WideChar* buffer,
                             int32_t size) const;
+    // The value is a string-table label; buffer receives its text, cut to
+    // size - 1 units. An absent or empty value gives the empty text. Returns
+    // the length.
+    int32_t Get_Text(const char* section, const char* entry, WideChar* buffer, int32_t size) const;
     // A class id "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (braces optional)
     // into any type with the fields Data1 (32 bits), Data2, Data3 (16 bits)
     // and Data4 (8 bytes).

@@ -192,3 +192,35 @@ TEST_F(FileSearchTest, TheStandardFileLooksInTheArchivesFirst)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoadFileData, CachedArchiveCopyFirstThenANewBlockFromDisk)
+{
+    TempFolder folder;
+    const std::string archive = folder / "data.mix";
+    ASSERT_TRUE(Write_Mix_File(archive.c_str(), {{"INSIDE.SHP", {1, 2, 3}}}, {}));
+    Write_Bytes(folder / "loose.shp", {9, 8, 7, 6});
+
+    auto mix = std::make_unique<MixFileClass>(archive.c_str(), nullptr);
+    ASSERT_TRUE(mix->Cache());
+
+    bool allocated = true;
+    const auto* inside = static_cast<const uint8_t*>(Load_File_Data("inside.shp", allocated));
+    ASSERT_NE(inside, nullptr);
+    EXPECT_FALSE(allocated);
+    EXPECT_EQ(std::vector<uint8_t>(inside, inside + 3), (std::vector<uint8_t>{1, 2, 3}));
+
+    const std::string loose = folder / "loose.shp";
+    auto* block = static_cast<uint8_t*>(Load_File_Data(loose.c_str(), allocated));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(allocated);
+    EXPECT_EQ(std::vector<uint8_t>(block, block + 4), (std::vector<uint8_t>{9, 8, 7, 6}));
+    delete[] block;
+
+    const std::string missing = folder / "missing.shp";
+    EXPECT_EQ(Load_File_Data(missing.c_str(), allocated), nullptr);
+    EXPECT_FALSE(allocated);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/wide_string.h"
+#include "io/ini.h"
 #include "io/mix_file.h"
 #include "io/mix_writer.h"
 #include "io/string_file.h"
@@ -327,6 +328,22 @@ TEST(TextConversionTest, CopiesAreBoundedAndAlwaysTerminated)
     }
     EXPECT_EQ(std::u16string(first), u"0");  // valid for seven more calls
     EXPECT_EQ(Convert_To_Wide_Temp("9"), first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StringTableTest, INIGetTextFetchesTheLabelsText)
+{
+    ASSERT_EQ(Load_Compiled(Write_CSF_Image(Labels)), 1);
+    INIClass ini;
+    ASSERT_TRUE(ini.Put_String("Map", "Description", "gui:loadgame"));
+    WideChar buffer[4] = {u'x'};
+    EXPECT_EQ(ini.Get_Text("Map", "Description", buffer, 4), 3);
+    EXPECT_EQ(std::u16string(buffer), u"Loa");
+    EXPECT_EQ(ini.Get_Text("Map", "Absent", buffer, 4), 0);
+    EXPECT_EQ(std::u16string(buffer), u"");
 }
 
 }  // namespace
