@@ -229,7 +229,9 @@ int32_t LCW_Uncompress(const void* source, void* destination, int32_t capacity, 
             if (count > room || (count > 0 && position >= written)) {
                 return -1;
             }
-            copy(out_start + position, count);
+            if (count > 0) {
+                copy(out_start + position, count);
+            }
         }
     }
     return -1;
