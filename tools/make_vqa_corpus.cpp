@@ -1,0 +1,134 @@
+// Writes sample movies:
+//   make_vqa_corpus <corpus folder>
+// fills <corpus folder>/vqa_movie_fuzz/ with movies of every colour mode,
+// block size and pointer format (plain and LCW chunks, relative LCW,
+// codebooks in pieces, palettes, loops and custom chunks), and
+// <corpus folder>/vqa_unpack_fuzz/ with pointer data for each routine.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/movie/vqa/vqa_encoder.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+// Squares of one colour, stripes and noise that move from frame to frame.
+Bytes Picture(uint32_t width, uint32_t height, uint32_t pixel_bytes, uint32_t f)
+{
+    Bytes picture;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t area = (x / 8 + y / 8 + f) % 3;
+            uint32_t v = area == 0 ? 10 + f : area == 1 ? (x / 2 + f) % 4 + 40 : (x * 7 + y * 13 + f * 5) % 251;
+            if (pixel_bytes == 2) {
+                v = v * 97 % 0x7FFF;
+                picture.push_back(static_cast<uint8_t>(v));
+                picture.push_back(static_cast<uint8_t>(v >> 8));
+            } else {
+                picture.push_back(static_cast<uint8_t>(v));
+            }
+        }
+    }
+    return picture;
+}
+
+bool Save(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Bytes Movie(uint8_t mode, uint8_t block_height, uint16_t version, const VQAMovieOptions& options, bool extras)
+{
+    VQAWriter writer;
+    VQAHeader& h = writer.Header;
+    h.Version = version;
+    h.Width = 32;
+    h.Height = 16;
+    h.BlockWidth = 4;
+    h.BlockHeight = block_height;
+    h.FrameRate = 15;
+    h.ColourMode = mode;
+    std::vector<Bytes> pictures;
+    for (uint32_t f = 0; f < 5; ++f) {
+        pictures.push_back(Picture(h.Width, h.Height, mode == 0 ? 1 : 2, f));
+    }
+    if (!VQA_Encode_Movie(writer, pictures, options)) {
+        return {};
+    }
+    if (extras) {
+        const uint32_t note = VQA_Tag("NOTE");
+        const uint32_t cue = VQA_Tag("CUE0");
+        writer.Add_Loop_Table(1, {{1, 3}});
+        writer.Add_Unscheduled_Types({{note, 0, 16}});
+        writer.Add_Scheduled_Types({{1, cue}, {3, cue}}, {{cue, 2, 8}});
+        writer.Add_Clip(32, 16);
+        writer.Frames[1].insert(writer.Frames[1].begin(), {note, Bytes{'h', 'i'}});
+        writer.Frames[3].insert(writer.Frames[3].begin(), {cue, Bytes(5, 1)});
+        writer.Frames[2].insert(writer.Frames[2].begin(), {VQA_TAG_SND0, Bytes(31, 0x80)});
+        std::vector<VQAChunk> boxed = writer.Frames[4];
+        writer.Frames[4] = {{VQA_TAG_VQFK, VQA_Container(boxed)}};
+    }
+    return writer.Write();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vqa_make <corpus folder>\n");
+        return 2;
+    }
+    const fs::path movies = fs::path(argv[1]) / "vqa_movie_fuzz";
+    const fs::path unpack = fs::path(argv[1]) / "vqa_unpack_fuzz";
+    fs::create_directories(movies);
+    fs::create_directories(unpack);
+
+    int written = 0;
+    const uint8_t modes[][2] = {{0, 2}, {0, 4}, {1, 4}, {4, 2}, {4, 4}};
+    for (const auto& m : modes) {
+        for (int variant = 0; variant < 4; ++variant) {
+            VQAMovieOptions options;
+            options.RunLength = variant != 0;
+            options.Compress = variant >= 2;
+            options.Relative = variant == 3;
+            options.GroupSize = variant >= 2 ? 2 : 0;
+            if (m[0] == 0) {
+                options.Palette.assign(768, 0x15);
+            }
+            const Bytes movie = Movie(m[0], m[1], variant == 2 ? 2 : 3, options, variant == 1);
+            const std::string name = "mode" + std::to_string(m[0]) + "_4x" + std::to_string(m[1]) + "_" +
+                                     std::to_string(variant) + ".vqa";
+            if (movie.empty() || !Save(movies / name, movie)) {
+                std::fprintf(stderr, "vqa_make: cannot write %s\n", name.c_str());
+                return 1;
+            }
+            ++written;
+        }
+    }
+
+    // Routine, grid, codebook size, then codebook and pointers.
+    for (uint8_t routine = 0; routine < 15; ++routine) {
+        Bytes seed = {routine, 3, 2, 48, 0};
+        for (int i = 0; i < 48; ++i) {
+            seed.push_back(static_cast<uint8_t>(i * 5));
+        }
+        const uint8_t words[] = {0x01, 0x00, 0x02, 0xA0, 0x02, 0x00, 0x05, 0xB2, 0x02, 0xC0, 0x34, 0x12,
+                                 0x01, 0xE0, 0x07, 0xF0, 0x01, 0x20, 0x03, 0x60, 0x02, 0x00, 0xFF, 0x80};
+        seed.insert(seed.end(), std::begin(words), std::end(words));
+        if (!Save(unpack / ("routine" + std::to_string(routine)), seed)) {
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("vqa_make: %d files\n", written);
+    return 0;
+}
