@@ -84,7 +84,7 @@ Bytes Movie(uint8_t mode, uint8_t block_height, uint16_t version, const VQAMovie
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: vqa_make <corpus folder>\n");
+        std::fprintf(stderr, "usage: make_vqa_corpus <corpus folder>\n");
         return 2;
     }
     const fs::path movies = fs::path(argv[1]) / "vqa_movie_fuzz";
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
             const std::string name = "mode" + std::to_string(m[0]) + "_4x" + std::to_string(m[1]) + "_" +
                                      std::to_string(variant) + ".vqa";
             if (movie.empty() || !Save(movies / name, movie)) {
-                std::fprintf(stderr, "vqa_make: cannot write %s\n", name.c_str());
+                std::fprintf(stderr, "make_vqa_corpus: cannot write %s\n", name.c_str());
                 return 1;
             }
             ++written;
@@ -129,6 +129,6 @@ int main(int argc, char** argv)
         }
         ++written;
     }
-    std::printf("vqa_make: %d files\n", written);
+    std::printf("make_vqa_corpus: %d files\n", written);
     return 0;
 }
