@@ -1,0 +1,96 @@
+// Writes sample shapes and packed data:
+//   make_shape_corpus <corpus folder>
+// fills <corpus folder>/shape_draw_fuzz/ with shape files of raw, packed and
+// empty frames, and <corpus folder>/zero_run_fuzz/ with packed streams.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphics/shape_writer.h"
+#include "graphics/zero_run.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+bool Save(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// A frame with transparent stripes and a ring of colours.
+ShapeFrameImage Frame(int x, int y, int width, int height, bool packed, uint32_t seed)
+{
+    ShapeFrameImage frame{x, y, width, height, {}, packed};
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const bool clear = (col + row + int(seed)) % 5 < 2;
+            frame.Pixels.push_back(clear ? 0 : uint8_t(1 + (col * 7 + row * 3 + seed) % 255));
+        }
+    }
+    return frame;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_shape_corpus <corpus folder>\n");
+        return 2;
+    }
+    const fs::path shapes = fs::path(argv[1]) / "shape_draw_fuzz";
+    const fs::path packed = fs::path(argv[1]) / "zero_run_fuzz";
+    std::error_code error;
+    fs::create_directories(shapes, error);
+    fs::create_directories(packed, error);
+
+    struct Sample {
+        const char* Name;
+        int Width, Height;
+        std::vector<ShapeFrameImage> Frames;
+    };
+    const Sample samples[] = {
+        {"raw.shp", 20, 16, {Frame(2, 1, 16, 12, false, 1), Frame(0, 0, 20, 16, false, 2)}},
+        {"packed.shp", 20, 16, {Frame(2, 1, 16, 12, true, 3), Frame(0, 0, 20, 16, true, 4)}},
+        {"mixed.shp", 33, 21,
+         {Frame(0, 0, 33, 21, false, 5), ShapeFrameImage{4, 4, 8, 8, {}, false}, Frame(1, 2, 31, 3, true, 6),
+          Frame(10, 10, 1, 1, false, 7)}},
+        {"wide.shp", 300, 4, {Frame(0, 0, 300, 4, true, 8)}},
+        {"empty.shp", 10, 10, {}},
+    };
+    for (const Sample& sample : samples) {
+        Bytes image;
+        if (!Build_Shape_Image(sample.Width, sample.Height, sample.Frames, image) ||
+            !Save(shapes / sample.Name, image)) {
+            std::fprintf(stderr, "make_shape_corpus: cannot write %s\n", sample.Name);
+            return 1;
+        }
+    }
+
+    const Bytes sources[] = {
+        {0x41, 0, 0, 0, 0x42},
+        Bytes(300, 0),
+        {1, 2, 3, 0, 0, 4, 0},
+        Bytes(1000, 7),
+    };
+    int index = 0;
+    for (const Bytes& source : sources) {
+        Bytes block(size_t(Zero_Run_Encode_With_Length(source.data(), nullptr, int32_t(source.size()))) + 2);
+        // The first two bytes are the capacity the target unpacks into.
+        block[0] = uint8_t(source.size());
+        block[1] = uint8_t(source.size() >> 8);
+        Zero_Run_Encode_With_Length(source.data(), block.data() + 2, int32_t(source.size()));
+        if (!Save(packed / ("run" + std::to_string(index++) + ".bin"), block)) {
+            std::fprintf(stderr, "make_shape_corpus: cannot write packed data\n");
+            return 1;
+        }
+    }
+    return 0;
+}
