@@ -11,8 +11,8 @@
 #include "platform/win32/message_box.h"
 
 HWND MainWindow = nullptr;
-bool WindowedMode = false;
-bool GameInFocus = true;
+std::atomic<bool> WindowedMode = false;
+std::atomic<bool> GameInFocus = true;
 
 IDirectDraw* DirectDrawObject = nullptr;
 IDirectDrawPalette* DirectDrawPalette = nullptr;

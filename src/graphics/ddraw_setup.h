@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -12,11 +13,11 @@ class PaletteClass;
 // (Report_DirectDraw_Error) and, unless said otherwise, processing goes on.
 
 // Settings of the application shell that this layer and DSurface read; the
-// shell keeps them up to date.
+// shell keeps them up to date. The mouse thread reads the two flags.
 extern HWND MainWindow;
-extern bool WindowedMode;
+extern std::atomic<bool> WindowedMode;
 // The program's window is the active application.
-extern bool GameInFocus;
+extern std::atomic<bool> GameInFocus;
 
 extern IDirectDraw* DirectDrawObject;
 // 8-bit modes only.

@@ -1,6 +1,7 @@
 #include "platform/ddraw/ddraw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "foundation/clock.h"
@@ -12,8 +13,9 @@ VideoBackend* Backend = nullptr;
 PresentGuard Guard = nullptr;
 
 // The primary surface that DirectDraw_Present shows, and whether it changed.
+// The mouse thread marks changes while the main thread presents.
 IDirectDrawSurface* ShownPrimary = nullptr;
-bool PrimaryChanged = false;
+std::atomic<bool> PrimaryChanged = false;
 bool EverPresented = false;
 uint32_t LastPresent = 0;
 
