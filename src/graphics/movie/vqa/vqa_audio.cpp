@@ -1,0 +1,160 @@
+#include "graphics/movie/vqa/vqa_audio.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+constexpr int8_t NIBBLE_STEPS[16] = {-9, -8, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 8};
+constexpr int8_t PAIR_STEPS[4] = {-2, -1, 0, 1};
+
+uint8_t Clamp_Sample(int32_t value)
+{
+    return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+constexpr int32_t STEP_COUNT = 89;
+
+constexpr int32_t STEP_SIZES[STEP_COUNT] = {
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
+    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
+    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
+    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
+    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
+    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+
+constexpr int32_t INDEX_ADJUST[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+
+// Per (step index, nibble): the signed difference, and the next step index
+// × 32, so that a sample costs two lookups.
+struct ADPCMTables {
+    std::array<int32_t, STEP_COUNT * 16> Difference{};
+    std::array<uint16_t, STEP_COUNT * 16> NextIndex32{};
+};
+
+constexpr ADPCMTables Make_Tables()
+{
+    ADPCMTables t;
+    for (int32_t index = 0; index < STEP_COUNT; ++index) {
+        const int32_t step = STEP_SIZES[index];
+        for (int32_t nibble = 0; nibble < 16; ++nibble) {
+            int32_t diff = step >> 3;
+            if ((nibble & 4) != 0) {
+                diff += step;
+            }
+            if ((nibble & 2) != 0) {
+                diff += step >> 1;
+            }
+            if ((nibble & 1) != 0) {
+                diff += step >> 2;
+            }
+            int32_t next = index + INDEX_ADJUST[nibble & 7];
+            next = next < 0 ? 0 : next > STEP_COUNT - 1 ? STEP_COUNT - 1 : next;
+            t.Difference[static_cast<size_t>(index * 16 + nibble)] = (nibble & 8) != 0 ? -diff : diff;
+            t.NextIndex32[static_cast<size_t>(index * 16 + nibble)] = static_cast<uint16_t>(next * 32);
+        }
+    }
+    return t;
+}
+
+constexpr ADPCMTables TABLES = Make_Tables();
+
+int16_t Next_Sample(VQAADPCMChannel& channel, uint32_t nibble)
+{
+    uint32_t index = channel.StepIndex32 / 32u;
+    if (index >= STEP_COUNT) {
+        index = STEP_COUNT - 1;
+    }
+    const size_t at = index * 16 + nibble;
+    int32_t predictor = channel.Predictor + TABLES.Difference[at];
+    predictor = predictor < -32768 ? -32768 : predictor > 32767 ? 32767 : predictor;
+    channel.Predictor = predictor;
+    channel.StepIndex32 = TABLES.NextIndex32[at];
+    return static_cast<int16_t>(predictor);
+}
+
+void Put_Sample(uint8_t* out, int16_t sample)
+{
+    const auto v = static_cast<uint16_t>(sample);
+    out[0] = static_cast<uint8_t>(v);
+    out[1] = static_cast<uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+int32_t VQA_Delta_Decode(const uint8_t* packed, int32_t packed_size, uint8_t* out, int32_t out_size)
+{
+    int32_t in = 0;
+    int32_t at = 0;
+    int32_t sample = 128;
+    while (at < out_size && in < packed_size) {
+        const uint8_t command = packed[in++];
+        const int32_t count = command & 0x3F;
+        switch (command >> 6) {
+        case 2:
+            if ((count & 0x20) != 0) {
+                // A signed 5-bit step, wrapping at 8 bits.
+                const int32_t delta = (count & 0x10) != 0 ? (count & 0x1F) - 32 : count & 0x1F;
+                sample = (sample + delta) & 0xFF;
+                out[at++] = static_cast<uint8_t>(sample);
+            } else {
+                for (int32_t i = 0; i <= count && in < packed_size && at < out_size; ++i) {
+                    sample = packed[in++];
+                    out[at++] = static_cast<uint8_t>(sample);
+                }
+            }
+            break;
+        case 1:
+            for (int32_t i = 0; i <= count && in < packed_size; ++i) {
+                const uint8_t code = packed[in++];
+                for (int32_t shift = 0; shift < 8 && at < out_size; shift += 4) {
+                    sample = Clamp_Sample(sample + NIBBLE_STEPS[(code >> shift) & 0x0F]);
+                    out[at++] = static_cast<uint8_t>(sample);
+                }
+            }
+            break;
+        case 0:
+            for (int32_t i = 0; i <= count && in < packed_size; ++i) {
+                const uint8_t code = packed[in++];
+                for (int32_t shift = 0; shift < 8 && at < out_size; shift += 2) {
+                    sample = Clamp_Sample(sample + PAIR_STEPS[(code >> shift) & 3]);
+                    out[at++] = static_cast<uint8_t>(sample);
+                }
+            }
+            break;
+        default:
+            for (int32_t i = 0; i <= count && at < out_size; ++i) {
+                out[at++] = static_cast<uint8_t>(sample);
+            }
+            break;
+        }
+    }
+    return in;
+}
+
+int32_t VQA_ADPCM_Decode(const uint8_t* packed, int32_t packed_size, bool stereo, VQAADPCMState& state,
+                         uint8_t* out)
+{
+    if (packed_size <= 0) {
+        return 0;
+    }
+    if (!stereo) {
+        for (int32_t i = 0; i < packed_size; ++i) {
+            const uint8_t code = packed[i];
+            Put_Sample(out + 4 * i, Next_Sample(state.Channel[0], code & 0x0F));
+            Put_Sample(out + 4 * i + 2, Next_Sample(state.Channel[0], code >> 4));
+        }
+        return packed_size * 4;
+    }
+    const int32_t half = packed_size / 2;
+    for (int32_t i = 0; i < half; ++i) {
+        const uint8_t left = packed[i];
+        const uint8_t right = packed[half + i];
+        uint8_t* to = out + 8 * i;
+        Put_Sample(to, Next_Sample(state.Channel[0], left & 0x0F));
+        Put_Sample(to + 2, Next_Sample(state.Channel[1], right & 0x0F));
+        Put_Sample(to + 4, Next_Sample(state.Channel[0], left >> 4));
+        Put_Sample(to + 6, Next_Sample(state.Channel[1], right >> 4));
+    }
+    return half * 8;
+}
