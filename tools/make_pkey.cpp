@@ -74,9 +74,14 @@ bool Write_Private(const char* path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_pkey <private key file>\n");
-        return 2;
+    // An option is never taken for the key file's name.
+    if (argc != 2 || argv[1][0] == '-') {
+        const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+        std::fprintf(help ? stdout : stderr,
+                     "usage: make_pkey <private key file>\n"
+                     "  makes a key pair, writes both keys to the new file (mode 0600)\n"
+                     "  and prints the public key\n");
+        return help ? 0 : 2;
     }
     RandomStraw random;
     PKey fast;
