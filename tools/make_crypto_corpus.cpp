@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "corpus_writer.h"
 #include "io/mp_math.h"
 #include "io/pk_pipe.h"
 #include "io/pkey.h"
@@ -17,7 +17,8 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using CorpusWriter::Bytes;
+using CorpusWriter::Save_Seed;
 namespace fs = std::filesystem;
 
 class VectorPipe : public Pipe {
@@ -30,16 +31,6 @@ public:
     }
     Bytes Data;
 };
-
-bool Write(const fs::path& folder, const std::string& target, int index, const Bytes& bytes)
-{
-    const fs::path dir = folder / target;
-    std::error_code error;
-    fs::create_directories(dir, error);
-    std::ofstream out(dir / ("seed-" + std::to_string(index)), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 Bytes Der_Seed(uint8_t precision_byte, const uint32_t* number, int precision)
 {
@@ -90,20 +81,20 @@ int main(int argc, char** argv)
 
     int i = 0;
     uint32_t n[MPMATH_MAX_PRECISION] = {};
-    ok &= Write(folder, "der_decode_fuzz", i++, Der_Seed(1, n, 2));
+    ok &= Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(1, n, 2));
     MPMath_Init(n, 65537, 2);
-    ok &= Write(folder, "der_decode_fuzz", i++, Der_Seed(1, n, 2));
+    ok &= Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(1, n, 2));
     MPMath_Negate(n, 4);
-    ok &= Write(folder, "der_decode_fuzz", i++, Der_Seed(3, n, 4));
-    ok &= Write(folder, "der_decode_fuzz", i++, Der_Seed(63, fast.Modulus, PKey::PRECISION));
+    ok &= Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(3, n, 4));
+    ok &= Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(63, fast.Modulus, PKey::PRECISION));
     for (int w = 0; w < MPMATH_MAX_PRECISION; ++w) {
         n[w] = 0x9E3779B9u * uint32_t(w + 1);
     }
-    ok &= Write(folder, "der_decode_fuzz", i++, Der_Seed(63, n, MPMATH_MAX_PRECISION));
+    ok &= Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(63, n, MPMATH_MAX_PRECISION));
 
     i = 0;
     for (size_t length : {0, 5, 64, 301}) {
-        ok &= Write(folder, "pk_straw_fuzz", i++, Enciphered(slow, length, uint8_t(length % 97)));
+        ok &= Save_Seed(folder, "pk_straw_fuzz", i++, Enciphered(slow, length, uint8_t(length % 97)));
     }
     return ok ? 0 : 1;
 }

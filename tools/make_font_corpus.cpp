@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "corpus_writer.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/font_writer.h"
 #include "graphics/palette.h"
@@ -18,16 +18,14 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using CorpusWriter::Bytes;
 namespace fs = std::filesystem;
 
 bool Save(const fs::path& folder, const char* name, const Bytes& bytes)
 {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
-    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
+    if (!CorpusWriter::Save(folder / name, bytes)) {
         std::fprintf(stderr, "make_font_corpus: cannot write %s\n", (folder / name).string().c_str());
         return false;
     }

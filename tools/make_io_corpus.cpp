@@ -5,17 +5,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "corpus_writer.h"
 #include "io/lcw.h"
 #include "io/lcw_pipe.h"
 #include "io/lzo_pipe.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using CorpusWriter::Bytes;
+using CorpusWriter::Save_Seed;
 namespace fs = std::filesystem;
 
 Bytes Random_Bytes(size_t n, uint32_t seed)
@@ -91,16 +92,6 @@ Bytes Data_Block(int8_t method, const Bytes& payload, uint32_t size)
     return block;
 }
 
-bool Write(const fs::path& folder, const std::string& target, int index, const Bytes& bytes)
-{
-    const fs::path dir = folder / target;
-    std::error_code error;
-    fs::create_directories(dir, error);
-    std::ofstream out(dir / ("seed-" + std::to_string(index)), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -116,22 +107,22 @@ int main(int argc, char** argv)
     bool ok = true;
 
     int i = 0;
-    ok &= Write(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(6, {0x83, 'a', 'b', 'c', 0x00, 0x03, 0x80}));
-    ok &= Write(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(4, {0x81, 0x78, 0x00, 0x01, 0x80}));
-    ok &= Write(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(6, {0x81, 9, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x80}));
-    ok &= Write(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(text.size(), LCW(text)));
-    ok &= Write(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(random.size(), LCW(random)));
+    ok &= Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(6, {0x83, 'a', 'b', 'c', 0x00, 0x03, 0x80}));
+    ok &= Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(4, {0x81, 0x78, 0x00, 0x01, 0x80}));
+    ok &= Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(6, {0x81, 9, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x80}));
+    ok &= Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(text.size(), LCW(text)));
+    ok &= Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(random.size(), LCW(random)));
 
     i = 0;
     for (const Bytes& raw : {text, random, longer}) {
-        ok &= Write(folder, "lcw_straw_fuzz", i, Block_Stream<LCWPipe>(raw));
-        ok &= Write(folder, "lzo_straw_fuzz", i, Block_Stream<LZOPipe>(raw));
+        ok &= Save_Seed(folder, "lcw_straw_fuzz", i, Block_Stream<LCWPipe>(raw));
+        ok &= Save_Seed(folder, "lzo_straw_fuzz", i, Block_Stream<LZOPipe>(raw));
         ++i;
     }
 
     i = 0;
-    ok &= Write(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(text.size(), Data_Block(4, LCW(text), static_cast<uint32_t>(text.size()))));
-    ok &= Write(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(random.size(), Data_Block(0, random, static_cast<uint32_t>(random.size()))));
-    ok &= Write(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(16, Data_Block(3, {1, 2, 3}, 16)));
+    ok &= Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(text.size(), Data_Block(4, LCW(text), static_cast<uint32_t>(text.size()))));
+    ok &= Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(random.size(), Data_Block(0, random, static_cast<uint32_t>(random.size()))));
+    ok &= Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(16, Data_Block(3, {1, 2, 3}, 16)));
     return ok ? 0 : 1;
 }

@@ -5,24 +5,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "corpus_writer.h"
 #include "graphics/shape_writer.h"
 #include "graphics/zero_run.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using CorpusWriter::Bytes;
+using CorpusWriter::Save;
 namespace fs = std::filesystem;
-
-bool Save(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 // A frame with transparent stripes and a ring of colours.
 ShapeFrameImage Frame(int x, int y, int width, int height, bool packed, uint32_t seed)

@@ -6,25 +6,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 #include <vector>
 
+#include "corpus_writer.h"
 #include "graphics/voxel/voxel_palette.h"
 #include "graphics/voxel/voxel_writer.h"
 #include "io/ram_file.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using CorpusWriter::Bytes;
+using CorpusWriter::Save;
 namespace fs = std::filesystem;
-
-bool Save(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 // A hollow ball of colours inside an x × y × z grid.
 VoxelGrid Ball(int x, int y, int z, int mode, int seed)

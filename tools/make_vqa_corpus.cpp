@@ -7,15 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "corpus_writer.h"
 #include "graphics/movie/vqa/vqa_encoder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using CorpusWriter::Bytes;
+using CorpusWriter::Save;
 namespace fs = std::filesystem;
 
 // Squares of one colour, stripes and noise that move from frame to frame.
@@ -36,13 +37,6 @@ Bytes Picture(uint32_t width, uint32_t height, uint32_t pixel_bytes, uint32_t f)
         }
     }
     return picture;
-}
-
-bool Save(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 Bytes Movie(uint8_t mode, uint8_t block_height, uint16_t version, const VQAMovieOptions& options, bool extras)

@@ -3,18 +3,19 @@
 // fills <corpus folder>/vqa_player_fuzz/ with movies carrying sound in each
 // encoding, loops and codebook groups, each behind the two bytes that pick
 // the player's options, draw flags and frame buffers.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "corpus_writer.h"
 #include "graphics/movie/vqa/vqa_encoder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using CorpusWriter::Bytes;
 namespace fs = std::filesystem;
 
 Bytes Picture(uint32_t width, uint32_t height, uint32_t f)
@@ -93,11 +94,11 @@ Bytes Movie(char encoding, uint8_t group, bool loops)
 
 bool Save(const fs::path& path, uint8_t options, uint8_t draw, const Bytes& movie)
 {
-    std::ofstream out(path, std::ios::binary);
-    const char head[2] = {static_cast<char>(options), static_cast<char>(draw)};
-    out.write(head, 2);
-    out.write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
-    return static_cast<bool>(out);
+    Bytes seed(2 + movie.size());
+    seed[0] = options;
+    seed[1] = draw;
+    std::copy(movie.begin(), movie.end(), seed.begin() + 2);
+    return CorpusWriter::Save(path, seed);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "foundation/hex_digit.h"
 #include "graphics/bit_font.h"
 
 namespace {
@@ -50,20 +51,6 @@ void Put_Shape(std::vector<uint8_t>& out, const FontDescription& font, uint32_t 
     Put_At(out, FontFile::LINE_HEIGHT_AT, uint32_t(font.LineHeight));
     Put_At(out, FontFile::GLYPH_COUNT_AT, glyph_count);
     Put_At(out, FontFile::GLYPH_SIZE_AT, uint32_t(Glyph_Size(font)));
-}
-
-int Hex_Digit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
 }
 
 }  // namespace

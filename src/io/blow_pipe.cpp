@@ -1,34 +1,21 @@
 #include "io/blow_pipe.h"
 
 #include "io/blowfish_engine.h"
+#include "io/blowfish_filter.h"
 
 #include <cstring>
-#include <new>
 
 BlowPipe::BlowPipe(int32_t control) : Control(control) {}
 
 BlowPipe::~BlowPipe()
 {
-    if (BF != nullptr) {
-        Blowfish_COM_Release(BF);
-        delete BF;
-        BF = nullptr;
-    }
+    Blowfish_Filter_Drop(BF);
     std::memset(Buffer, 0, sizeof(Buffer));
 }
 
 void BlowPipe::Key(const void* key, int32_t length)
 {
-    if (key == nullptr || length < 1) {
-        return;
-    }
-    if (BF == nullptr) {
-        BF = new (std::nothrow) BlowfishEngine;
-        if (BF == nullptr) {
-            return;
-        }
-    }
-    BF->Key(key, length);
+    Blowfish_Filter_Key(BF, key, length);
 }
 
 int32_t BlowPipe::Put(const void* source, int32_t length)
@@ -52,11 +39,7 @@ int32_t BlowPipe::Put(const void* source, int32_t length)
         in += n;
         length -= n;
         if (Counter == 8) {
-            if (Control == DECRYPT) {
-                BF->Decrypt(Buffer);
-            } else {
-                BF->Encrypt(Buffer);
-            }
+            Blowfish_Filter_Crypt(*BF, Control == DECRYPT, Buffer, 8);
             total += Pipe::Put(Buffer, 8);
             Counter = 0;
         }
@@ -69,13 +52,7 @@ int32_t BlowPipe::Put(const void* source, int32_t length)
             n = static_cast<int32_t>(sizeof(batch));
         }
         std::memcpy(batch, in, static_cast<size_t>(n));
-        for (int32_t i = 0; i < n; i += 8) {
-            if (Control == DECRYPT) {
-                BF->Decrypt(batch + i);
-            } else {
-                BF->Encrypt(batch + i);
-            }
-        }
+        Blowfish_Filter_Crypt(*BF, Control == DECRYPT, batch, n);
         total += Pipe::Put(batch, n);
         in += n;
         length -= n;

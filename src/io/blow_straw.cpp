@@ -1,43 +1,21 @@
 #include "io/blow_straw.h"
 
 #include "io/blowfish_engine.h"
+#include "io/blowfish_filter.h"
 
 #include <cstring>
-#include <new>
 
 BlowStraw::BlowStraw(int32_t control) : Control(control) {}
 
 BlowStraw::~BlowStraw()
 {
-    if (BF != nullptr) {
-        Blowfish_COM_Release(BF);
-        delete BF;
-        BF = nullptr;
-    }
+    Blowfish_Filter_Drop(BF);
     std::memset(Buffer, 0, sizeof(Buffer));
 }
 
 void BlowStraw::Key(const void* key, int32_t length)
 {
-    if (key == nullptr || length < 1) {
-        return;
-    }
-    if (BF == nullptr) {
-        BF = new (std::nothrow) BlowfishEngine;
-        if (BF == nullptr) {
-            return;
-        }
-    }
-    BF->Key(key, length);
-}
-
-void BlowStraw::Crypt(uint8_t* group) const
-{
-    if (Control == DECRYPT) {
-        BF->Decrypt(group);
-    } else {
-        BF->Encrypt(group);
-    }
+    Blowfish_Filter_Key(BF, key, length);
 }
 
 int32_t BlowStraw::Get(void* destination, int32_t length)
@@ -47,15 +25,16 @@ int32_t BlowStraw::Get(void* destination, int32_t length)
     }
     uint8_t* out = static_cast<uint8_t*>(destination);
     int32_t total = 0;
-    // Held bytes first.
-    if (Counter > 0) {
+    // Hands out held bytes, from the tail of Buffer.
+    auto deliver_held = [&]() {
         const int32_t n = Counter < length ? Counter : length;
         std::memcpy(out, Buffer + (8 - Counter), static_cast<size_t>(n));
         Counter -= n;
         out += n;
         length -= n;
         total += n;
-    }
+    };
+    deliver_held();  // held bytes first
     if (BF == nullptr || !BF->Has_Key()) {
         return length > 0 ? total + Straw::Get(out, length) : total;
     }
@@ -64,10 +43,7 @@ int32_t BlowStraw::Get(void* destination, int32_t length)
             // Whole groups straight into the caller's buffer.
             const int32_t want = length & ~7;
             const int32_t got = Straw::Get(out, want);
-            const int32_t whole = got & ~7;
-            for (int32_t i = 0; i < whole; i += 8) {
-                Crypt(out + i);
-            }
+            Blowfish_Filter_Crypt(*BF, Control == DECRYPT, out, got);
             total += got;
             if (got < want) {
                 break;  // a short last group stays as it came
@@ -81,18 +57,13 @@ int32_t BlowStraw::Get(void* destination, int32_t length)
             break;
         }
         if (got == 8) {
-            Crypt(Buffer);
+            Blowfish_Filter_Crypt(*BF, Control == DECRYPT, Buffer, 8);
         } else {
             // Short last group: keep it at the tail of the buffer.
             std::memmove(Buffer + (8 - got), Buffer, static_cast<size_t>(got));
         }
         Counter = got;
-        const int32_t n = Counter < length ? Counter : length;
-        std::memcpy(out, Buffer + (8 - Counter), static_cast<size_t>(n));
-        Counter -= n;
-        out += n;
-        length -= n;
-        total += n;
+        deliver_held();
     }
     return total;
 }

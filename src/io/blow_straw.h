@@ -27,7 +27,4 @@ public:
     uint8_t Buffer[8] = {};
     int32_t Counter = 0;  // bytes of Buffer not yet delivered (its tail)
     int32_t Control;
-
-private:
-    void Crypt(uint8_t* group) const;
 };

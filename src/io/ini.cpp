@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "foundation/crc.h"
+#include "foundation/hex_digit.h"
 #include "foundation/kstring.h"
 #include "foundation/string_util.h"
 #include "io/base64.h"
@@ -40,20 +41,6 @@ bool Same_Name(const std::string& held, std::string_view name)
         }
     }
     return true;
-}
-
-int Hex_Digit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
 }
 
 // Leading hexadecimal digits, wrapping in 32 bits.

@@ -142,7 +142,13 @@ int32_t LCW_Compress(const void* source, void* destination, int32_t length)
     return static_cast<int32_t>(out - out_start);
 }
 
-int32_t LCW_Uncompress(const void* source, void* destination, int32_t capacity, int32_t source_length)
+namespace {
+
+// The bounded decoder of both stream kinds. The medium (0xC0-0xFD) and long
+// (0xFF) copies name a position from the output start, or with relative a
+// distance back from the current output position.
+int32_t Uncompress_Stream(const void* source, void* destination, int32_t capacity, int32_t source_length,
+                          bool relative)
 {
     if (source == nullptr || (destination == nullptr && capacity != 0) || capacity < 0 || source_length < 1) {
         return -1;
@@ -174,6 +180,8 @@ int32_t LCW_Uncompress(const void* source, void* destination, int32_t capacity, 
         const int64_t available = in_end - in;
         const int64_t room = out_end - out;
         const int64_t written = out - out_start;
+        // How far back from out a medium or long copy starts.
+        auto back = [&](int32_t value) -> int64_t { return relative ? value : written - value; };
         if (command < 0x80) {
             if (available < 1) {
                 return -1;
@@ -199,12 +207,12 @@ int32_t LCW_Uncompress(const void* source, void* destination, int32_t capacity, 
                 return -1;
             }
             const int32_t count = (command & 0x3F) + 3;
-            const int32_t position = in[0] | in[1] << 8;
+            const int64_t distance = back(in[0] | in[1] << 8);
             in += 2;
-            if (position >= written || count > room) {
+            if (distance < 1 || distance > written || count > room) {
                 return -1;
             }
-            copy(out_start + position, count);
+            copy(out - distance, count);
         } else if (command == 0xFE) {
             if (available < 3) {
                 return -1;
@@ -224,17 +232,27 @@ int32_t LCW_Uncompress(const void* source, void* destination, int32_t capacity, 
                 return -1;
             }
             const int32_t count = in[0] | in[1] << 8;
-            const int32_t position = in[2] | in[3] << 8;
+            const int64_t distance = back(in[2] | in[3] << 8);
             in += 4;
-            if (count > room || (count > 0 && position >= written)) {
+            if (count > room || (count > 0 && (distance < 1 || distance > written))) {
                 return -1;
             }
-            if (count > 0) {
-                copy(out_start + position, count);
-            }
+            copy(out - distance, count);
         }
     }
     return -1;
+}
+
+}  // namespace
+
+int32_t LCW_Uncompress(const void* source, void* destination, int32_t capacity, int32_t source_length)
+{
+    return Uncompress_Stream(source, destination, capacity, source_length, false);
+}
+
+int32_t LCW_Uncompress_Relative(const void* source, void* destination, int32_t capacity, int32_t source_length)
+{
+    return Uncompress_Stream(source, destination, capacity, source_length, true);
 }
 
 int32_t Unpack_Data_Block(const void* block, int32_t block_length, void* destination, int32_t capacity)

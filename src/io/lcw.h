@@ -28,6 +28,11 @@ int32_t LCW_Compress(const void* source, void* destination, int32_t length);
 // from bytes not yet written, or has no end command.
 int32_t LCW_Uncompress(const void* source, void* destination, int32_t capacity, int32_t source_length);
 
+// LCW_Uncompress for a relative stream: its medium (0xC0-0xFD) and long
+// (0xFF) copies count their 16-bit value back from the current output
+// position instead of forward from the output start.
+int32_t LCW_Uncompress_Relative(const void* source, void* destination, int32_t capacity, int32_t source_length);
+
 // Unpacks a data block of block_length bytes: an 8-byte header (int8 method,
 // a byte not used, uint32 unpacked size, int16 length n of an extra field),
 // n bytes that are skipped, then the data: method 4 an LCW stream, any method

@@ -7,17 +7,13 @@
 static_assert(LCW_Worst_Case(LCW_MAX_BLOCK_SIZE) < LCWBlockHeader::NONE);
 static_assert(LCW_Worst_Case(LCW_MAX_BLOCK_SIZE + 1) >= LCWBlockHeader::NONE);
 
-namespace {
-
-int32_t Block_Size(int32_t block_size)
+int32_t LCW_Block_Size(int32_t block_size)
 {
     return std::clamp(block_size, 1, LCW_MAX_BLOCK_SIZE);
 }
 
-}  // namespace
-
 LCWPipe::LCWPipe(int32_t control, int32_t block_size)
-    : BlockCodecPipe(control, Block_Size(block_size), LCW_Worst_Case(Block_Size(block_size)))
+    : BlockCodecPipe(control, LCW_Block_Size(block_size), LCW_Worst_Case(LCW_Block_Size(block_size)))
 {
 }
 

@@ -7,6 +7,9 @@
 // and stay below the count that means "no header".
 constexpr int32_t LCW_MAX_BLOCK_SIZE = 52426;
 
+// A block size kept within 1 to LCW_MAX_BLOCK_SIZE.
+int32_t LCW_Block_Size(int32_t block_size);
+
 // Compresses (BLOCK_COMPRESS) or expands (BLOCK_DECOMPRESS) an LCW block
 // stream; block sizes are kept within 1 to LCW_MAX_BLOCK_SIZE.
 class LCWPipe : public BlockCodecPipe {

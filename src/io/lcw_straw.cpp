@@ -1,21 +1,10 @@
 #include "io/lcw_straw.h"
 
-#include <algorithm>
-
 #include "io/lcw.h"
 #include "io/lcw_pipe.h"
 
-namespace {
-
-int32_t Block_Size(int32_t block_size)
-{
-    return std::clamp(block_size, 1, LCW_MAX_BLOCK_SIZE);
-}
-
-}  // namespace
-
 LCWStraw::LCWStraw(int32_t control, int32_t block_size)
-    : BlockCodecStraw(control, Block_Size(block_size), LCW_Worst_Case(Block_Size(block_size)))
+    : BlockCodecStraw(control, LCW_Block_Size(block_size), LCW_Worst_Case(LCW_Block_Size(block_size)))
 {
 }
 

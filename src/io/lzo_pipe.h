@@ -1,12 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "io/block_codec_pipe.h"
-
-// Largest LZO block: its worst coded size must fit a header's 16-bit count
-// and stay below the count that means "no header".
-constexpr int32_t LZO_MAX_BLOCK_SIZE = 61616;
+#include "io/lzo_block_codec.h"
 
 // Compresses (BLOCK_COMPRESS) or expands (BLOCK_DECOMPRESS) a block stream
 // whose blocks are LZO1X data, framed as the LCW block stream. Block sizes
@@ -20,5 +16,5 @@ protected:
     int32_t Decode(const uint8_t* in, int32_t n, uint8_t* out, int32_t capacity) override;
 
 private:
-    std::unique_ptr<uint8_t[]> WorkMemory;  // made on the first block coded
+    LZOBlockCodec Codec;
 };

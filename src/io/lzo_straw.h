@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 
 #include "io/block_codec_straw.h"
+#include "io/lzo_block_codec.h"
 
 // The pull form of LZOPipe; block sizes as there.
 class LZOStraw : public BlockCodecStraw {
@@ -14,5 +14,5 @@ protected:
     int32_t Decode(const uint8_t* in, int32_t n, uint8_t* out, int32_t capacity) override;
 
 private:
-    std::unique_ptr<uint8_t[]> WorkMemory;  // made on the first block coded
+    LZOBlockCodec Codec;
 };

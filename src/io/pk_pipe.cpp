@@ -1,35 +1,11 @@
 #include "io/pk_pipe.h"
 
-#include "io/blowfish_engine.h"
+#include "io/blowfish_filter.h"
+#include "io/pk_key_block.h"
 #include "io/pkey.h"
-#include "io/random_straw.h"
 
 #include <cstring>
 
-namespace {
-
-constexpr int32_t BLOWFISH_KEY_BYTES = 56;
-
-void Wipe(uint8_t* p, size_t n)
-{
-    volatile uint8_t* v = p;
-    for (size_t i = 0; i < n; ++i) {
-        v[i] = 0;
-    }
-}
-
-// A new key block must pass the Blowfish filter unchanged, and data after a
-// cleared key pass in the clear: either way the filter's old key goes.
-void Drop_Blowfish_Key(BlowfishEngine*& engine)
-{
-    if (engine != nullptr) {
-        Blowfish_COM_Release(engine);
-        delete engine;
-        engine = nullptr;
-    }
-}
-
-} // namespace
 
 PKPipe::PKPipe(int32_t control, RandomStraw& rnd)
     : Rand(rnd), BF(control != 0 ? BlowPipe::DECRYPT : BlowPipe::ENCRYPT), Control(control)
@@ -47,30 +23,17 @@ PKPipe::~PKPipe()
     if (output != nullptr) {
         output->ChainFrom = this;
     }
-    Wipe(Buffer, sizeof(Buffer));
-}
-
-bool PKPipe::Has_Usable_Key() const
-{
-    return CipherKey != nullptr && CipherKey->Plain_Block_Size() >= 1;
+    PK_Wipe(Buffer, sizeof(Buffer));
 }
 
 int32_t PKPipe::Plain_Key_Length() const
 {
-    if (!Has_Usable_Key()) {
-        return 0;
-    }
-    const int32_t p = CipherKey->Plain_Block_Size();
-    return (55 / p + 1) * p;
+    return PK_Plain_Key_Length(CipherKey);
 }
 
 int32_t PKPipe::Encrypted_Key_Length() const
 {
-    if (!Has_Usable_Key()) {
-        return 0;
-    }
-    const int32_t p = CipherKey->Plain_Block_Size();
-    return (55 / p + 1) * (p + 1);
+    return PK_Encrypted_Key_Length(CipherKey);
 }
 
 void PKPipe::Put_To(Pipe* pipe)
@@ -102,9 +65,11 @@ void PKPipe::Key(const PKey* key)
         // The last group under the old key leaves before the new key block.
         BF.Flush();
     }
-    Drop_Blowfish_Key(BF.BF);
+    // A new key block must pass the Blowfish filter unchanged, and data after
+    // a cleared key pass in the clear: either way the filter's old key goes.
+    Blowfish_Filter_Drop(BF.BF);
     CipherKey = key;
-    if (Has_Usable_Key()) {
+    if (PK_Key_Usable(CipherKey)) {
         IsGettingKey = true;
         if (Control != 0) {
             KeyBlockLength = Encrypted_Key_Length();
@@ -117,21 +82,19 @@ void PKPipe::Key(const PKey* key)
 
 int32_t PKPipe::Put(const void* source, int32_t length)
 {
-    if (source == nullptr || length < 1 || !Has_Usable_Key()) {
+    if (source == nullptr || length < 1 || !PK_Key_Usable(CipherKey)) {
         return Pipe::Put(source, length);
     }
     const uint8_t* in = static_cast<const uint8_t*>(source);
     int32_t total = 0;
     if (IsGettingKey) {
         if (Control == 0) {
-            uint8_t plain[256] = {};
-            Rand.Seed_From_System();
-            Rand.Get(plain, BLOWFISH_KEY_BYTES);
-            const int32_t n = CipherKey->Encrypt(plain, Plain_Key_Length(), Buffer);
+            uint8_t plain[PK_KEY_BLOCK_MAX] = {};
+            const int32_t n = PK_Make_Key_Block(*CipherKey, Rand, plain, Buffer);
             total = Pipe::Put(Buffer, n);
-            BF.Key(plain, BLOWFISH_KEY_BYTES);
+            BF.Key(plain, PK_BLOWFISH_KEY_BYTES);
             IsGettingKey = false;
-            Wipe(plain, sizeof(plain));
+            PK_Wipe(plain, sizeof(plain));
         } else {
             int32_t n = KeyBytesPending < length ? KeyBytesPending : length;
             std::memcpy(Buffer + (KeyBlockLength - KeyBytesPending), in, static_cast<size_t>(n));
@@ -139,11 +102,11 @@ int32_t PKPipe::Put(const void* source, int32_t length)
             length -= n;
             KeyBytesPending -= n;
             if (KeyBytesPending == 0) {
-                uint8_t plain[256] = {};
+                uint8_t plain[PK_KEY_BLOCK_MAX] = {};
                 CipherKey->Decrypt(Buffer, KeyBlockLength, plain);
-                BF.Key(plain, BLOWFISH_KEY_BYTES);
+                BF.Key(plain, PK_BLOWFISH_KEY_BYTES);
                 IsGettingKey = false;
-                Wipe(plain, sizeof(plain));
+                PK_Wipe(plain, sizeof(plain));
             }
             if (length == 0) {
                 return total;

@@ -3,6 +3,7 @@
 
 #include "io/blow_pipe.h"
 #include "io/pipe.h"
+#include "io/pk_key_block.h"
 
 class PKey;
 class RandomStraw;
@@ -42,10 +43,7 @@ public:
     BlowPipe BF;
     int32_t Control;
     const PKey* CipherKey = nullptr;
-    uint8_t Buffer[256] = {};
+    uint8_t Buffer[PK_KEY_BLOCK_MAX] = {};
     int32_t KeyBlockLength = 0;
     int32_t KeyBytesPending = 0;
-
-private:
-    bool Has_Usable_Key() const;
 };

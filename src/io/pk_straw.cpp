@@ -1,35 +1,11 @@
 #include "io/pk_straw.h"
 
-#include "io/blowfish_engine.h"
+#include "io/blowfish_filter.h"
+#include "io/pk_key_block.h"
 #include "io/pkey.h"
-#include "io/random_straw.h"
 
 #include <cstring>
 
-namespace {
-
-constexpr int32_t BLOWFISH_KEY_BYTES = 56;
-
-void Wipe(uint8_t* p, size_t n)
-{
-    volatile uint8_t* v = p;
-    for (size_t i = 0; i < n; ++i) {
-        v[i] = 0;
-    }
-}
-
-// A new key block must pass the Blowfish filter unchanged, and data after a
-// cleared key pass in the clear: either way the filter's old key goes.
-void Drop_Blowfish_Key(BlowfishEngine*& engine)
-{
-    if (engine != nullptr) {
-        Blowfish_COM_Release(engine);
-        delete engine;
-        engine = nullptr;
-    }
-}
-
-} // namespace
 
 PKStraw::PKStraw(int32_t control, RandomStraw& rnd)
     : Rand(rnd), BF(control != 0 ? BlowStraw::DECRYPT : BlowStraw::ENCRYPT), Control(control)
@@ -49,30 +25,17 @@ PKStraw::~PKStraw()
     if (source != nullptr) {
         source->ChainFrom = this;
     }
-    Wipe(Buffer, sizeof(Buffer));
-}
-
-bool PKStraw::Has_Usable_Key() const
-{
-    return CipherKey != nullptr && CipherKey->Plain_Block_Size() >= 1;
+    PK_Wipe(Buffer, sizeof(Buffer));
 }
 
 int32_t PKStraw::Plain_Key_Length() const
 {
-    if (!Has_Usable_Key()) {
-        return 0;
-    }
-    const int32_t p = CipherKey->Plain_Block_Size();
-    return (55 / p + 1) * p;
+    return PK_Plain_Key_Length(CipherKey);
 }
 
 int32_t PKStraw::Encrypted_Key_Length() const
 {
-    if (!Has_Usable_Key()) {
-        return 0;
-    }
-    const int32_t p = CipherKey->Plain_Block_Size();
-    return (55 / p + 1) * (p + 1);
+    return PK_Encrypted_Key_Length(CipherKey);
 }
 
 void PKStraw::Get_From(Straw* straw)
@@ -99,38 +62,38 @@ void PKStraw::Get_From(Straw* straw)
 
 void PKStraw::Key(const PKey* key)
 {
-    Drop_Blowfish_Key(BF.BF);
+    // A new key block must pass the Blowfish filter unchanged, and data after
+    // a cleared key pass in the clear: either way the filter's old key goes.
+    Blowfish_Filter_Drop(BF.BF);
     CipherKey = key;
-    IsGettingKey = Has_Usable_Key();
+    IsGettingKey = PK_Key_Usable(CipherKey);
     KeyBlockLength = 0;
     KeyBytesPending = 0;
 }
 
 int32_t PKStraw::Get(void* destination, int32_t length)
 {
-    if (destination == nullptr || length < 1 || !Has_Usable_Key()) {
+    if (destination == nullptr || length < 1 || !PK_Key_Usable(CipherKey)) {
         return Straw::Get(destination, length);
     }
     uint8_t* out = static_cast<uint8_t*>(destination);
     int32_t delivered = 0;
     if (IsGettingKey) {
-        uint8_t plain[256] = {};
+        uint8_t plain[PK_KEY_BLOCK_MAX] = {};
         if (Control != 0) {
             const int32_t want = Encrypted_Key_Length();
-            uint8_t block[256];
+            uint8_t block[PK_KEY_BLOCK_MAX];
             if (Straw::Get(block, want) < want) {
                 return 0;
             }
             CipherKey->Decrypt(block, want, plain);
         } else {
-            Rand.Seed_From_System();
-            Rand.Get(plain, BLOWFISH_KEY_BYTES);
-            KeyBlockLength = CipherKey->Encrypt(plain, Plain_Key_Length(), Buffer);
+            KeyBlockLength = PK_Make_Key_Block(*CipherKey, Rand, plain, Buffer);
             KeyBytesPending = KeyBlockLength;
         }
-        BF.Key(plain, BLOWFISH_KEY_BYTES);
+        BF.Key(plain, PK_BLOWFISH_KEY_BYTES);
         IsGettingKey = false;
-        Wipe(plain, sizeof(plain));
+        PK_Wipe(plain, sizeof(plain));
     }
     if (KeyBytesPending > 0) {
         const int32_t n = length < KeyBytesPending ? length : KeyBytesPending;

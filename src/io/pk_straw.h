@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "io/blow_straw.h"
+#include "io/pk_key_block.h"
 #include "io/straw.h"
 
 class PKey;
@@ -32,10 +33,7 @@ public:
     BlowStraw BF;
     int32_t Control;
     const PKey* CipherKey = nullptr;
-    uint8_t Buffer[256] = {};
+    uint8_t Buffer[PK_KEY_BLOCK_MAX] = {};
     int32_t KeyBlockLength = 0;
     int32_t KeyBytesPending = 0;
-
-private:
-    bool Has_Usable_Key() const;
 };

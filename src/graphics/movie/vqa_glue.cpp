@@ -677,25 +677,9 @@ intptr_t VQAClass::Memory_Copy_Handler(VQAPlayer* player, int32_t op, intptr_t a
     }
 }
 
-intptr_t VQAClass::Memory_Handler(VQAPlayer* /*player*/, int32_t op, intptr_t a1, intptr_t a2)
+intptr_t VQAClass::Memory_Handler(VQAPlayer* player, int32_t op, intptr_t a1, intptr_t a2)
 {
-    switch (op) {
-    case VQA_MEMORY_ALLOC:
-        return a2 > 0 ? reinterpret_cast<intptr_t>(std::malloc(size_t(a2))) : 0;
-    case VQA_MEMORY_FREE:
-        std::free(reinterpret_cast<void*>(a1));
-        return 0;
-    case VQA_MEMORY_LOCK:
-    case VQA_MEMORY_UNLOCK:
-        return a1;
-    case VQA_MEMORY_AVAILABLE:
-        if (a1 != 0) {
-            *reinterpret_cast<int64_t*>(a1) = -1;
-        }
-        return 0;
-    default:
-        return 0;
-    }
+    return VQA_Heap_Memory(player, op, a1, a2);
 }
 
 intptr_t VQAClass::Event_Handler(VQAPlayer* player, int32_t op, intptr_t a1, intptr_t a2)
