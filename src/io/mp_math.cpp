@@ -142,6 +142,32 @@ void Multiply_Words(uint32_t* r, const uint32_t* a, int an, const uint32_t* b, i
 using u128 = unsigned __int128;
 constexpr int MAXL = MAXP / 2;
 
+// t = r - m when the (L + 1)-limb value (high, r) is not below m, else r;
+// the value is below 2m, so one subtraction is enough.
+void Reduce_Once(uint64_t* t, const uint64_t* r, uint64_t high, const uint64_t* m, int L)
+{
+    bool ge = high != 0;
+    if (!ge) {
+        ge = true;
+        for (int j = L - 1; j >= 0; --j) {
+            if (r[j] != m[j]) {
+                ge = r[j] > m[j];
+                break;
+            }
+        }
+    }
+    if (ge) {
+        uint64_t borrow = 0;
+        for (int j = 0; j < L; ++j) {
+            u128 d = u128(r[j]) - m[j] - borrow;
+            t[j] = uint64_t(d);
+            borrow = uint64_t(d >> 64) & 1;
+        }
+    } else {
+        std::memcpy(t, r, sizeof(uint64_t) * size_t(L));
+    }
+}
+
 // t = a × b × 2^(−64 L) mod m, for a, b below m. t must not be a or b.
 void Mont_Multiply(uint64_t* t, const uint64_t* a, const uint64_t* b, const uint64_t* m, uint64_t minv, int L)
 {
@@ -172,26 +198,7 @@ void Mont_Multiply(uint64_t* t, const uint64_t* a, const uint64_t* b, const uint
         acc[L] = acc[L + 1] + uint64_t(s >> 64);
     }
     // acc < 2m: subtract m once when it is not below.
-    bool ge = acc[L] != 0;
-    if (!ge) {
-        ge = true;
-        for (int j = L - 1; j >= 0; --j) {
-            if (acc[j] != m[j]) {
-                ge = acc[j] > m[j];
-                break;
-            }
-        }
-    }
-    if (ge) {
-        uint64_t borrow = 0;
-        for (int j = 0; j < L; ++j) {
-            u128 d = u128(acc[j]) - m[j] - borrow;
-            t[j] = uint64_t(d);
-            borrow = uint64_t(d >> 64) & 1;
-        }
-    } else {
-        std::memcpy(t, acc, sizeof(uint64_t) * size_t(L));
-    }
+    Reduce_Once(t, acc, acc[L], m, L);
 }
 
 // t = a² × 2^(−64 L) mod m: the square with its symmetric half products
@@ -243,27 +250,7 @@ void Mont_Square(uint64_t* t, const uint64_t* a, const uint64_t* m, uint64_t min
         high = uint64_t(s >> 64);
     }
     w[2 * L] = high;
-    const uint64_t* res = w + L;
-    bool ge = w[2 * L] != 0;
-    if (!ge) {
-        ge = true;
-        for (int j = L - 1; j >= 0; --j) {
-            if (res[j] != m[j]) {
-                ge = res[j] > m[j];
-                break;
-            }
-        }
-    }
-    if (ge) {
-        uint64_t borrow = 0;
-        for (int j = 0; j < L; ++j) {
-            u128 d = u128(res[j]) - m[j] - borrow;
-            t[j] = uint64_t(d);
-            borrow = uint64_t(d >> 64) & 1;
-        }
-    } else {
-        std::memcpy(t, res, sizeof(uint64_t) * size_t(L));
-    }
+    Reduce_Once(t, w + L, w[2 * L], m, L);
 }
 
 void Words_To_Limbs(uint64_t* limbs, int L, const uint32_t* words, int count)
