@@ -22,6 +22,28 @@ TRect<int> Rect_Of(const Surface& surface)
     return surface.Get_Rect(rect);
 }
 
+// Moves a line given relative to the window (first cut to the surface) onto
+// the surface, clips it to that window and orders its ends left to right;
+// false when nothing of it is left.
+bool Place_Line(const Surface& surface, const TRect<int>& window, const Point2D& p1, const Point2D& p2, Point2D& a,
+                Point2D& b)
+{
+    const TRect<int> clipped_window = Rect_Intersect(Rect_Of(surface), window, nullptr, nullptr);
+    if (!clipped_window.Is_Valid()) {
+        return false;
+    }
+    const Point2D origin(clipped_window.X, clipped_window.Y);
+    a = p1 + origin;
+    b = p2 + origin;
+    if (!Clip_Line(a, b, clipped_window)) {
+        return false;
+    }
+    if (a.X > b.X) {
+        std::swap(a, b);
+    }
+    return true;
+}
+
 bool Inside(const Point2D& point, const TRect<int>& rect)
 {
     return point.X >= rect.X && point.X < rect.X + rect.Width && point.Y >= rect.Y && point.Y < rect.Y + rect.Height;
@@ -233,18 +255,10 @@ unsigned XSurface::Get_Pixel_Clipped(const Point2D& point, const TRect<int>& cli
 
 bool XSurface::Draw_Line_Clipped(const TRect<int>& window, const Point2D& p1, const Point2D& p2, unsigned colour)
 {
-    const TRect<int> clipped_window = Rect_Intersect(Rect_Of(*this), window, nullptr, nullptr);
-    if (!clipped_window.Is_Valid()) {
+    Point2D a;
+    Point2D b;
+    if (!Place_Line(*this, window, p1, p2, a, b)) {
         return false;
-    }
-    const Point2D origin(clipped_window.X, clipped_window.Y);
-    Point2D a = p1 + origin;
-    Point2D b = p2 + origin;
-    if (!Clip_Line(a, b, clipped_window)) {
-        return false;
-    }
-    if (a.X > b.X) {
-        std::swap(a, b);
     }
     const int bytes = Get_Bytes_Per_Pixel();
     if (bytes != 1 && bytes != 2) {
@@ -270,18 +284,10 @@ bool XSurface::Draw_Line(const Point2D& p1, const Point2D& p2, unsigned colour)
 
 bool XSurface::Walk_Line(const TRect<int>& window, const Point2D& p1, const Point2D& p2, WalkLineCallback callback)
 {
-    const TRect<int> clipped_window = Rect_Intersect(Rect_Of(*this), window, nullptr, nullptr);
-    if (!clipped_window.Is_Valid()) {
+    Point2D a;
+    Point2D b;
+    if (!Place_Line(*this, window, p1, p2, a, b)) {
         return false;
-    }
-    const Point2D origin(clipped_window.X, clipped_window.Y);
-    Point2D a = p1 + origin;
-    Point2D b = p2 + origin;
-    if (!Clip_Line(a, b, clipped_window)) {
-        return false;
-    }
-    if (a.X > b.X) {
-        std::swap(a, b);
     }
     const int dx = b.X - a.X;
     const int dy = std::abs(b.Y - a.Y);
