@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/bit_font.h"
-#include "graphics/bit_text.h"
-#include "graphics/bsurface.h"
-#include "graphics/font_writer.h"
-#include "io/ram_file.h"
+#include "graphics/text/bit_font.h"
+#include "graphics/text/bit_text.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/text/font_writer.h"
+#include "io/file/ram_file.h"
 
 namespace {
 

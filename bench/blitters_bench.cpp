@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/blitter.h"
-#include "graphics/bsurface.h"
-#include "graphics/convert.h"
-#include "graphics/dsurface.h"
-#include "graphics/light_convert.h"
-#include "graphics/palette.h"
-#include "graphics/ring_buffer.h"
+#include "graphics/blit/blitter.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/blit/convert.h"
+#include "graphics/surface/dsurface.h"
+#include "graphics/blit/light_convert.h"
+#include "graphics/color/palette.h"
+#include "graphics/surface/ring_buffer.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ PaletteClass Test_Palette()
 {
     PaletteClass palette;
     uint32_t x = 5;
-    for (RGBClass& colour : palette.Entries) {
-        colour = RGBClass(uint8_t(Next(x)), uint8_t(Next(x)), uint8_t(Next(x)));
+    for (RGBClass& color : palette.Entries) {
+        color = RGBClass(uint8_t(Next(x)), uint8_t(Next(x)), uint8_t(Next(x)));
     }
     return palette;
 }

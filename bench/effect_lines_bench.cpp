@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "graphics/ddraw_setup.h"
-#include "graphics/dsurface.h"
-#include "graphics/ring_buffer.h"
+#include "graphics/surface/ddraw_setup.h"
+#include "graphics/surface/dsurface.h"
+#include "graphics/surface/ring_buffer.h"
 #include "platform/ddraw/memory_video.h"
 #include "platform/win32/message_box.h"
 
@@ -36,7 +36,7 @@ void BM_Effect_Lines_vs_plain(benchmark::State& state)
     ZBuffer = new ZBufferClass(0, 0, 640, 400);
     ABuffer = new ABufferClass(0, 0, 640, 400);
     const TRect<int> whole(0, 0, 640, 400);
-    const RGBClass colour(200, 120, 40);
+    const RGBClass color(200, 120, 40);
 
     using clock = std::chrono::steady_clock;
     clock::duration ours{}, reference{};
@@ -55,10 +55,10 @@ void BM_Effect_Lines_vs_plain(benchmark::State& state)
                 page->Draw_Line_Special_B(whole, a, b, 128, 0, 40, false);
                 break;
             case Kind::AntiAliased:
-                page->Draw_Line_Special_C(whole, a, b, colour, 0, 40, false, true, true, true, 0.8f);
+                page->Draw_Line_Special_C(whole, a, b, color, 0, 40, false, true, true, true, 0.8f);
                 break;
             case Kind::Additive:
-                page->Draw_Line_Special_D(whole, a, b, colour, 0.8f, 0, 40);
+                page->Draw_Line_Special_D(whole, a, b, color, 0.8f, 0, 40);
                 break;
             }
             auto t1 = clock::now();

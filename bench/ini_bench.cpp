@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "io/buffer_straw.h"
-#include "io/ccini.h"
+#include "io/stream/buffer_straw.h"
+#include "io/text/game_ini.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr int Sections = 2000;
 constexpr int EntriesPerSection = 8;  // with the header and a blank line: 10 lines a section
 
 const char* const EntryNames[EntriesPerSection] = {"Strength", "Cost",   "Speed", "Armor",
-                                                   "Primary",  "Sight",  "Owner", "Colour"};
+                                                   "Primary",  "Sight",  "Owner", "Color"};
 
 std::string Make_Text()
 {
@@ -31,7 +31,7 @@ std::string Make_Text()
         text += line;
         std::snprintf(line, sizeof(line),
                       "Strength=%d\r\nCost=$%X\r\nSpeed=%d.%d\r\nArmor=%s\r\nPrimary=Weapon%d ; comment\r\n"
-                      "Sight=%d\r\nOwner=Red,Blue,Neutral\r\nColour=%d,%d,%d\r\n\r\n",
+                      "Sight=%d\r\nOwner=Red,Blue,Neutral\r\nColor=%d,%d,%d\r\n\r\n",
                       100 + s, s * 10, s % 10, s % 7, (s & 1) ? "yes" : "no", s % 50, s % 9, s % 256, (s * 3) % 256,
                       (s * 7) % 256);
         text += line;
@@ -39,7 +39,7 @@ std::string Make_Text()
     return text;
 }
 
-int64_t Query_All(const CCINIClass& ini)
+int64_t Query_All(const GameINIClass& ini)
 {
     int64_t sum = 0;
     char section[16];
@@ -88,7 +88,7 @@ void BM_INI_Load_And_Query_vs_Line_Split(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = clock::now();
         {
-            CCINIClass ini;
+            GameINIClass ini;
             BufferStraw straw(text.data(), static_cast<int32_t>(text.size()));
             ini.Load_Straw(straw, false, false);
             benchmark::DoNotOptimize(Query_All(ini));

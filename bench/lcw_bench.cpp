@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "io/lcw.h"
-#include "io/lzo.h"
+#include "io/stream/lcw.h"
+#include "io/stream/lzo.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "io/buffer_straw.h"
-#include "io/lcw_block_header.h"
-#include "io/lzo.h"
-#include "io/lzo_pipe.h"
-#include "io/lzo_straw.h"
+#include "io/stream/buffer_straw.h"
+#include "io/stream/lcw_block_header.h"
+#include "io/stream/lzo.h"
+#include "io/stream/lzo_pipe.h"
+#include "io/stream/lzo_straw.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "io/mix_file.h"
-#include "io/mix_writer.h"
+#include "io/file/mix_file.h"
+#include "io/file/mix_writer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/mp_math.h"
+#include "io/crypto/mp_math.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/bsurface.h"
-#include "graphics/palette.h"
-#include "graphics/pcx.h"
-#include "graphics/pcx_writer.h"
-#include "io/ram_file.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/color/palette.h"
+#include "graphics/picture/pcx.h"
+#include "graphics/picture/pcx_encode.h"
+#include "io/file/ram_file.h"
 
 namespace {
 

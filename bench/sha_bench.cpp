@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "io/sha.h"
+#include "io/crypto/sha.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Shape frames of 64×64 drawn through CC_Draw_Shape into a 16-bit page,
+// Shape frames of 64×64 drawn through Draw_Shape_Frame into a 16-bit page,
 // raw and zero-run packed, transparent and 50 % translucent, against memcpy
 // of the same destination bytes row by row. "shapes/s" is our drawing rate,
 // "speed_vs_memcpy" our speed over memcpy's.
@@ -9,12 +9,12 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/bsurface.h"
-#include "graphics/convert.h"
-#include "graphics/dsurface.h"
-#include "graphics/palette.h"
-#include "graphics/shape.h"
-#include "graphics/shape_writer.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/blit/convert.h"
+#include "graphics/surface/dsurface.h"
+#include "graphics/color/palette.h"
+#include "graphics/shape/shape.h"
+#include "graphics/shape/shape_writer.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ PaletteClass Test_Palette()
 {
     PaletteClass palette;
     uint32_t x = 5;
-    for (RGBClass& colour : palette.Entries) {
-        colour = RGBClass(uint8_t(Next(x)), uint8_t(Next(x)), uint8_t(Next(x)));
+    for (RGBClass& color : palette.Entries) {
+        color = RGBClass(uint8_t(Next(x)), uint8_t(Next(x)), uint8_t(Next(x)));
     }
     return palette;
 }
@@ -88,7 +88,7 @@ void Draw(benchmark::State& state, bool packed, uint32_t flags)
         const auto t0 = Clock::now();
         for (int r = 0; r < Repeats; ++r) {
             const Point2D at((r * 37) % (PageWidth - Side), (r * 23) % (PageHeight - Side));
-            CC_Draw_Shape(&page, &converter, &shape, 0, &at, &window, ShapeFlags(flags), nullptr, 0, 0, 1000,
+            Draw_Shape_Frame(&page, &converter, &shape, 0, &at, &window, ShapeFlags(flags), nullptr, 0, 0, 1000,
                           nullptr, 0, 0, 0);
         }
         benchmark::ClobberMemory();

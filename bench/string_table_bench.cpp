@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "io/raw_file.h"
-#include "io/string_file.h"
-#include "io/string_table.h"
+#include "io/file/raw_file.h"
+#include "io/text/string_file_writer.h"
+#include "io/text/string_table.h"
 
 namespace {
 

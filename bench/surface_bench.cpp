@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/bsurface.h"
-#include "graphics/ring_buffer.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/ring_buffer.h"
 
 namespace {
 

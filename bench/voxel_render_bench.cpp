@@ -13,7 +13,7 @@
 #include "graphics/voxel/vox_lib.h"
 #include "graphics/voxel/voxel_render.h"
 #include "graphics/voxel/voxel_writer.h"
-#include "io/ram_file.h"
+#include "io/file/ram_file.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ using Clock = std::chrono::steady_clock;
 void Render(benchmark::State& state, bool shaded)
 {
     VoxelGrid grid(Side, Side, Side, 4);
-    for (size_t i = 0; i < grid.Colours.size(); ++i) {
-        grid.Colours[i] = uint8_t(1 + i % 255);
+    for (size_t i = 0; i < grid.Colors.size(); ++i) {
+        grid.Colors[i] = uint8_t(1 + i % 255);
     }
     std::vector<uint8_t> bytes;
     Build_Voxel_Model({{"BODY", {grid}}}, {}, bytes);

@@ -1,10 +1,16 @@
-# Each library is made of every source under its folders; a library whose
-# folders hold no source yet is an interface library so that dependents link.
+# Writers and encoders of test data live beside their readers but build into
+# the authoring library, which the game program never links.
+set(XE_AUTHORING_PATTERN "_(writer|encoder)\\.cpp$")
+
+# Each library is made of every source under its folders but the authoring
+# sources; a library whose folders hold no source yet is an interface library
+# so that dependents link.
 function(xe_library name)
   cmake_parse_arguments(L "" "" "FOLDERS;DEPS" ${ARGN})
   set(srcs)
   foreach(f IN LISTS L_FOLDERS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${f}/*.cpp ${PROJECT_SOURCE_DIR}/src/${f}/*.c)
+    list(FILTER s EXCLUDE REGEX "${XE_AUTHORING_PATTERN}")
     list(APPEND srcs ${s})
   endforeach()
   if(srcs)
@@ -18,11 +24,18 @@ function(xe_library name)
   endif()
 endfunction()
 
-# One test executable per *_test.cpp file, discovered by CTest.
+# One test executable per *_test.cpp file, discovered by CTest. Helpers
+# (*_fixture.cpp) of the folder and of the folders above it are linked in.
 function(xe_tests folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
-  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_fixture.cpp)
+  set(helpers)
+  set(up ${folder})
+  while(up)
+    file(GLOB h CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${up}/*_fixture.cpp)
+    list(APPEND helpers ${h})
+    get_filename_component(up ${up} DIRECTORY)
+  endwhile()
   string(REPLACE "/" "_" prefix ${folder})
   foreach(t IN LISTS tests)
     get_filename_component(n ${t} NAME_WE)

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/bit_font.h"
-#include "graphics/bit_text.h"
-#include "graphics/bsurface.h"
-#include "io/ram_file.h"
+#include "graphics/text/bit_font.h"
+#include "graphics/text/bit_text.h"
+#include "graphics/surface/bsurface.h"
+#include "io/file/ram_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "io/block_codec_pipe.h"
-#include "io/buffer_straw.h"
+#include "io/stream/block_codec_pipe.h"
+#include "io/stream/buffer_straw.h"
 
 class FuzzSinkPipe : public Pipe {
 public:

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "graphics/bsurface.h"
-#include "graphics/dsurface.h"
-#include "graphics/pcx_cache.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/dsurface.h"
+#include "graphics/picture/pcx_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

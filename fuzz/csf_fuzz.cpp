@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "io/raw_file.h"
-#include "io/ram_file.h"
-#include "io/string_file.h"
-#include "io/string_table.h"
+#include "io/file/raw_file.h"
+#include "io/file/ram_file.h"
+#include "io/text/string_file.h"
+#include "io/text/string_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "io/mp_math.h"
-#include "io/pkey.h"
+#include "io/crypto/mp_math.h"
+#include "io/crypto/pkey.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "foundation/kstring.h"
-#include "io/buffer_straw.h"
-#include "io/ccini.h"
-#include "io/pipe.h"
-#include "io/pkey.h"
+#include "io/stream/buffer_straw.h"
+#include "io/text/game_ini.h"
+#include "io/stream/pipe.h"
+#include "io/crypto/pkey.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct GUIDFields {
     uint8_t Data4[8];
 };
 
-int64_t Every_Getter(const CCINIClass& ini, const char* section, const char* entry)
+int64_t Every_Getter(const GameINIClass& ini, const char* section, const char* entry)
 {
     int64_t sum = 0;
     char small[4];
@@ -73,7 +73,7 @@ int64_t Every_Getter(const CCINIClass& ini, const char* section, const char* ent
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    CCINIClass ini;
+    GameINIClass ini;
     BufferStraw straw(data, static_cast<int32_t>(size));
     const int32_t result = ini.Load_Straw(straw, true, true);
     if (result < 0 || result > 2) {
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         at = end + 2;
     }
 
-    CCINIClass again;
+    GameINIClass again;
     BufferStraw saved_straw(text.data(), static_cast<int32_t>(text.size()));
     again.Load_Straw(saved_straw, false, true);
     StringPipe saved_again;

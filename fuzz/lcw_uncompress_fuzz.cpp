@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "io/lcw.h"
+#include "io/stream/lcw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,7 @@
 // Any bytes as an LZO block stream through the expanding straw and pipe.
 #include "block_stream_fuzz.h"
-#include "io/lzo_pipe.h"
-#include "io/lzo_straw.h"
+#include "io/stream/lzo_pipe.h"
+#include "io/stream/lzo_straw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

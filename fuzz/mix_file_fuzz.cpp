@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "foundation/buffer.h"
-#include "io/cc_file.h"
-#include "io/mix_file.h"
-#include "io/mix_writer.h"
-#include "io/pipe.h"
-#include "io/pk_pipe.h"
-#include "io/pkey.h"
-#include "io/random_straw.h"
-#include "io/raw_file.h"
+#include "io/file/game_file.h"
+#include "io/file/mix_file.h"
+#include "io/file/mix_writer.h"
+#include "io/stream/pipe.h"
+#include "io/crypto/pk_pipe.h"
+#include "io/crypto/pkey.h"
+#include "io/crypto/random_straw.h"
+#include "io/file/raw_file.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ void Exercise(MixFileClass& mix, int64_t physical_size)
         }
     }
     for (int pass = 0; pass < 2; ++pass) {
-        CCFileClass file("A");
+        GameFileClass file("A");
         if (file.Open(FILE_READ)) {
             std::vector<uint8_t> bytes(static_cast<size_t>(file.Size()) + 1);
             file.Read(bytes.data(), static_cast<int32_t>(bytes.size()));

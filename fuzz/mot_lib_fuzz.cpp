@@ -7,7 +7,7 @@
 
 #include "graphics/voxel/mot_lib.h"
 #include "graphics/voxel/voxel_palette.h"
-#include "io/ram_file.h"
+#include "io/file/ram_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "graphics/bsurface.h"
-#include "graphics/dsurface.h"
-#include "graphics/palette.h"
-#include "graphics/pcx.h"
-#include "io/ram_file.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/dsurface.h"
+#include "graphics/color/palette.h"
+#include "graphics/picture/pcx.h"
+#include "io/file/ram_file.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/buffer_straw.h"
-#include "io/pk_pipe.h"
-#include "io/pk_straw.h"
-#include "io/pkey.h"
-#include "io/random_straw.h"
+#include "io/stream/buffer_straw.h"
+#include "io/crypto/pk_pipe.h"
+#include "io/crypto/pk_straw.h"
+#include "io/crypto/pkey.h"
+#include "io/crypto/random_straw.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/seven_bit.h"
+#include "graphics/text/seven_bit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

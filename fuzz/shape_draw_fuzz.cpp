@@ -1,15 +1,15 @@
 // Any bytes as a shape file: every frame (up to a limit) is drawn through
-// CC_Draw_Shape into 8-bit and 16-bit pages, plainly, centred, clipped,
+// Draw_Shape_Frame into 8-bit and 16-bit pages, plainly, centred, clipped,
 // translucent and depth-tested, with the same file as its own z-shape.
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/bsurface.h"
-#include "graphics/convert.h"
-#include "graphics/dsurface.h"
-#include "graphics/palette.h"
-#include "graphics/ring_buffer.h"
-#include "graphics/shape.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/blit/convert.h"
+#include "graphics/surface/dsurface.h"
+#include "graphics/color/palette.h"
+#include "graphics/surface/ring_buffer.h"
+#include "graphics/shape/shape.h"
 
 namespace {
 
@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         for (const Way& way : ways) {
             const uint8_t* remap = way.Remap ? pages.Remap : nullptr;
             const ShapeFile* z_shape = way.Depth ? &shape : nullptr;
-            CC_Draw_Shape(&pages.Page8, pages.Convert8, &shape, frame, &way.At, way.Window, ShapeFlags(way.Flags),
+            Draw_Shape_Frame(&pages.Page8, pages.Convert8, &shape, frame, &way.At, way.Window, ShapeFlags(way.Flags),
                           remap, 10, 0, 1000, z_shape, frame + 1, 3, -4);
-            CC_Draw_Shape(&pages.Page16, pages.Convert16, &shape, frame, &way.At, way.Window, ShapeFlags(way.Flags),
+            Draw_Shape_Frame(&pages.Page16, pages.Convert16, &shape, frame, &way.At, way.Window, ShapeFlags(way.Flags),
                           remap, 10, 2, 700, z_shape, frame + 1, 3, -4);
         }
     }

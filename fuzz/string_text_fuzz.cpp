@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "io/ram_file.h"
-#include "io/string_file.h"
+#include "io/file/ram_file.h"
+#include "io/text/string_file_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

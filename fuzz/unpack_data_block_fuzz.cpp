@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "io/lcw.h"
+#include "io/stream/lcw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,7 +6,7 @@
 
 #include "graphics/voxel/vox_lib.h"
 #include "graphics/voxel/voxel_render.h"
-#include "io/ram_file.h"
+#include "io/file/ram_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -7,7 +7,7 @@
 
 #include "graphics/movie/vqa/vqa_loader.h"
 #include "graphics/movie/vqa/vqa_result.h"
-#include "io/ram_file.h"
+#include "io/file/ram_file.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     VQAUnpacker plain = nullptr;
     VQAUnpacker run_length = nullptr;
     VQA_Choose_Unpackers(movie.Header, draw_flags, plain, run_length);
-    const size_t pixel = movie.Header.ColourMode == 0 ? 1 : 2;
+    const size_t pixel = movie.Header.ColorMode == 0 ? 1 : 2;
     const size_t picture_size = size_t{movie.Header.Width} * movie.Header.Height * pixel;
     if (picture_size > (16 << 20)) {
         return 0;

@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return 0;
     }
     const int32_t frames = static_cast<int32_t>(player->FrameCount);
-    const size_t pixel = player->ColourMode == 0 ? 1 : 2;
+    const size_t pixel = player->ColorMode == 0 ? 1 : 2;
     std::vector<uint8_t> picture;
     if (size_t{player->ImageWidth} * player->ImageHeight <= (4 << 20)) {
         picture.resize(size_t{player->ImageWidth} * player->ImageHeight * pixel);

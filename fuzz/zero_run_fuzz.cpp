@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/zero_run.h"
+#include "graphics/shape/zero_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "io/raw_file.h"
-#include "io/string_file.h"
-#include "io/string_table.h"
+#include "io/file/raw_file.h"
+#include "io/text/string_file_writer.h"
+#include "io/text/string_table.h"
 
 namespace {
 

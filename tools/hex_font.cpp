@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "graphics/font_writer.h"
+#include "graphics/text/font_writer.h"
 
 int main(int argc, char** argv)
 {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "corpus_writer.h"
-#include "io/mp_math.h"
-#include "io/pk_pipe.h"
-#include "io/pkey.h"
-#include "io/random_straw.h"
+#include "io/crypto/mp_math.h"
+#include "io/crypto/pk_pipe.h"
+#include "io/crypto/pkey.h"
+#include "io/crypto/random_straw.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "corpus_writer.h"
-#include "graphics/bmp_writer.h"
-#include "graphics/font_writer.h"
-#include "graphics/palette.h"
-#include "graphics/pcx_writer.h"
+#include "graphics/picture/bmp_writer.h"
+#include "graphics/text/font_writer.h"
+#include "graphics/color/palette.h"
+#include "graphics/picture/pcx_encode.h"
 
 namespace {
 

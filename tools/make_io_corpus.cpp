@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "corpus_writer.h"
-#include "io/lcw.h"
-#include "io/lcw_pipe.h"
-#include "io/lzo_pipe.h"
+#include "io/stream/lcw.h"
+#include "io/stream/lcw_pipe.h"
+#include "io/stream/lzo_pipe.h"
 
 namespace {
 

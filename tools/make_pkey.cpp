@@ -15,9 +15,9 @@
 #include <cstring>
 #include <string>
 
-#include "io/base64.h"
-#include "io/pkey.h"
-#include "io/random_straw.h"
+#include "io/stream/base64.h"
+#include "io/crypto/pkey.h"
+#include "io/crypto/random_straw.h"
 
 namespace {
 

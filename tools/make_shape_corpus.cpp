@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "corpus_writer.h"
-#include "graphics/shape_writer.h"
-#include "graphics/zero_run.h"
+#include "graphics/shape/shape_writer.h"
+#include "graphics/shape/zero_run.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using CorpusWriter::Bytes;
 using CorpusWriter::Save;
 namespace fs = std::filesystem;
 
-// A frame with transparent stripes and a ring of colours.
+// A frame with transparent stripes and a ring of colors.
 ShapeFrameImage Frame(int x, int y, int width, int height, bool packed, uint32_t seed)
 {
     ShapeFrameImage frame{x, y, width, height, {}, packed};

@@ -12,7 +12,7 @@
 #include "corpus_writer.h"
 #include "graphics/voxel/voxel_palette.h"
 #include "graphics/voxel/voxel_writer.h"
-#include "io/ram_file.h"
+#include "io/file/ram_file.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using CorpusWriter::Bytes;
 using CorpusWriter::Save;
 namespace fs = std::filesystem;
 
-// A hollow ball of colours inside an x × y × z grid.
+// A hollow ball of colors inside an x × y × z grid.
 VoxelGrid Ball(int x, int y, int z, int mode, int seed)
 {
     VoxelGrid grid(x, y, z, mode);
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     block.RemapStart = 16;
     block.RemapEnd = 31;
     for (int i = 0; i < 768; ++i) {
-        block.Colours[i] = uint8_t(i / 3);
+        block.Colors[i] = uint8_t(i / 3);
     }
     ok = ok && Build_Voxel_Model({Section("BODY", {Ball(6, 5, 4, 0, 1)})}, {}, out) && Save(models / "plain.vxl", out);
     ok = ok && Build_Voxel_Model({Section("BODY", {Ball(8, 8, 8, 4, 2)}), Section("TURRET", {Ball(3, 4, 5, 1, 3)})}, {block}, out)

@@ -1,6 +1,6 @@
 // Writes sample movies:
 //   make_vqa_corpus <corpus folder>
-// fills <corpus folder>/vqa_movie_fuzz/ with movies of every colour mode,
+// fills <corpus folder>/vqa_movie_fuzz/ with movies of every color mode,
 // block size and pointer format (plain and LCW chunks, relative LCW,
 // codebooks in pieces, palettes, loops and custom chunks), and
 // <corpus folder>/vqa_unpack_fuzz/ with pointer data for each routine.
@@ -19,7 +19,7 @@ using CorpusWriter::Bytes;
 using CorpusWriter::Save;
 namespace fs = std::filesystem;
 
-// Squares of one colour, stripes and noise that move from frame to frame.
+// Squares of one color, stripes and noise that move from frame to frame.
 Bytes Picture(uint32_t width, uint32_t height, uint32_t pixel_bytes, uint32_t f)
 {
     Bytes picture;
@@ -49,7 +49,7 @@ Bytes Movie(uint8_t mode, uint8_t block_height, uint16_t version, const VQAMovie
     h.BlockWidth = 4;
     h.BlockHeight = block_height;
     h.FrameRate = 15;
-    h.ColourMode = mode;
+    h.ColorMode = mode;
     std::vector<Bytes> pictures;
     for (uint32_t f = 0; f < 5; ++f) {
         pictures.push_back(Picture(h.Width, h.Height, mode == 0 ? 1 : 2, f));

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "io/cc_file.h"
-#include "io/ini.h"
-#include "io/mix_file.h"
-#include "io/mix_writer.h"
-#include "io/pkey.h"
-#include "io/random_straw.h"
-#include "io/raw_file.h"
+#include "io/file/game_file.h"
+#include "io/text/ini.h"
+#include "io/file/mix_file.h"
+#include "io/file/mix_writer.h"
+#include "io/crypto/pkey.h"
+#include "io/crypto/random_straw.h"
+#include "io/file/raw_file.h"
 
 namespace {
 
@@ -210,7 +210,7 @@ int Extract(const std::string& archive, const std::string& name, const std::stri
     if (!MixFileClass::Offset(name.c_str(), nullptr, &holder) || holder != mix.get()) {
         return Fail("%s is not in the archive", name.c_str());
     }
-    CCFileClass file(name.c_str());
+    GameFileClass file(name.c_str());
     if (!file.Open(FILE_READ)) {
         return Fail("cannot open %s", name.c_str());
     }

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "graphics/dsurface.h"
-#include "graphics/palette.h"
-#include "graphics/ring_buffer.h"
+#include "graphics/surface/dsurface.h"
+#include "graphics/color/palette.h"
+#include "graphics/surface/ring_buffer.h"
 
 // Publishes a 16-bit screen format by its three masks.
 inline void Use_Format(uint32_t red, uint32_t green, uint32_t blue)
@@ -38,8 +38,8 @@ inline PaletteClass Random_Palette(uint32_t seed)
 {
     TestRandom random(seed);
     PaletteClass palette;
-    for (RGBClass& colour : palette.Entries) {
-        colour = RGBClass(uint8_t(random.Next()), uint8_t(random.Next()), uint8_t(random.Next()));
+    for (RGBClass& color : palette.Entries) {
+        color = RGBClass(uint8_t(random.Next()), uint8_t(random.Next()), uint8_t(random.Next()));
     }
     return palette;
 }

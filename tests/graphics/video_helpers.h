@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/ddraw_setup.h"
-#include "graphics/dsurface.h"
+#include "graphics/surface/ddraw_setup.h"
+#include "graphics/surface/dsurface.h"
 #include "platform/ddraw/memory_video.h"
 #include "platform/win32/message_box.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/pkey.h"
+#include "io/crypto/pkey.h"
 
 // A throwaway key pair made at test time, the size of the system key: a
 // 319-bit modulus, 39-byte plain and 40-byte cipher blocks. Made once per

@@ -1,6 +1,6 @@
-#include "test_keys.h"
+#include "io/test_keys.h"
 
-#include "io/random_straw.h"
+#include "io/crypto/random_straw.h"
 
 const TestKeyPair& Test_Key_Pair()
 {

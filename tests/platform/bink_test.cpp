@@ -197,9 +197,9 @@ TEST_F(BinkStandIn, CopiesThePictureInTheScreenFormat)
             }
         }
         for (auto [x, y] : {std::pair{16, 12}, {48, 12}, {16, 36}, {48, 36}, {2, 2}, {61, 45}}) {
-            const MovieColour got = type == BINKSURFACE565 ? From_565(buffer[(y + 6) * WIDE + x + 8])
+            const MovieColor got = type == BINKSURFACE565 ? From_565(buffer[(y + 6) * WIDE + x + 8])
                                                            : From_555(buffer[(y + 6) * WIDE + x + 8]);
-            const MovieColour want = Expected_Colour(x, y, 5);
+            const MovieColor want = Expected_Color(x, y, 5);
             EXPECT_TRUE(Near(got, want)) << x << "," << y << ": " << got.Red << " " << got.Green << " " << got.Blue;
         }
     }

@@ -229,8 +229,8 @@ TEST_F(DirectDrawStandIn, PresentShowsChangedPrimaryAtMostEverySixteenMillisecon
     primary->Unlock(nullptr);
 
     EXPECT_TRUE(DirectDraw_Present());
-    EXPECT_EQ(Display.Frame_Colour(3, 2), 0x0A141Eu);
-    EXPECT_EQ(Display.Frame_Colour(0, 0), 0u);
+    EXPECT_EQ(Display.Frame_Color(3, 2), 0x0A141Eu);
+    EXPECT_EQ(Display.Frame_Color(0, 0), 0u);
     EXPECT_EQ(GuardCalls, 2);
     EXPECT_FALSE(DirectDraw_Present()) << "nothing changed";
 
@@ -247,7 +247,7 @@ TEST_F(DirectDrawStandIn, PresentShowsChangedPrimaryAtMostEverySixteenMillisecon
     Set_Clock_Source(nullptr);
 }
 
-TEST(MemoryVideoBackend, FrameColoursWidenEachLayout)
+TEST(MemoryVideoBackend, FrameColorsWidenEachLayout)
 {
     MemoryVideoBackend display;
     const struct {
@@ -255,7 +255,7 @@ TEST(MemoryVideoBackend, FrameColoursWidenEachLayout)
         uint32_t Green;
         uint32_t Blue;
         uint16_t Pixel;
-        uint32_t Colour;
+        uint32_t Color;
     } cases[] = {
         {0xF800, 0x07E0, 0x001F, 0xFFFF, 0xFFFFFF},
         {0xF800, 0x07E0, 0x001F, 0x8410, 0x848284},
@@ -273,7 +273,7 @@ TEST(MemoryVideoBackend, FrameColoursWidenEachLayout)
         frame.GreenMask = c.Green;
         frame.BlueMask = c.Blue;
         display.Present(frame);
-        EXPECT_EQ(display.Frame_Colour(0, 0), c.Colour) << std::hex << c.Pixel;
+        EXPECT_EQ(display.Frame_Color(0, 0), c.Color) << std::hex << c.Pixel;
     }
 }
 

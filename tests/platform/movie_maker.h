@@ -44,14 +44,14 @@ inline bool Make_Test_Sound(const std::string& path)
     return std::system(command.c_str()) == 0;
 }
 
-struct MovieColour {
+struct MovieColor {
     int Red;
     int Green;
     int Blue;
 };
 
-// The colour of the picture at (x, y) of frame.
-inline MovieColour Expected_Colour(int x, int y, int frame)
+// The color of the picture at (x, y) of frame.
+inline MovieColor Expected_Color(int x, int y, int frame)
 {
     if (x >= 32 && y >= 24) {
         return {16 * frame, 16 * frame, 16 * frame};
@@ -59,18 +59,18 @@ inline MovieColour Expected_Colour(int x, int y, int frame)
     return {x < 32 && y < 24 ? 255 : 0, x >= 32 && y < 24 ? 255 : 0, x < 32 && y >= 24 ? 255 : 0};
 }
 
-inline MovieColour From_565(uint16_t pixel)
+inline MovieColor From_565(uint16_t pixel)
 {
     return {(pixel >> 11 & 31) * 255 / 31, (pixel >> 5 & 63) * 255 / 63, (pixel & 31) * 255 / 31};
 }
 
-inline MovieColour From_555(uint16_t pixel)
+inline MovieColor From_555(uint16_t pixel)
 {
     return {(pixel >> 10 & 31) * 255 / 31, (pixel >> 5 & 31) * 255 / 31, (pixel & 31) * 255 / 31};
 }
 
-// Within what YUV rounding and 16-bit pixels leave of a colour.
-inline bool Near(const MovieColour& a, const MovieColour& b, int tolerance = 20)
+// Within what YUV rounding and 16-bit pixels leave of a color.
+inline bool Near(const MovieColor& a, const MovieColor& b, int tolerance = 20)
 {
     return std::abs(a.Red - b.Red) <= tolerance && std::abs(a.Green - b.Green) <= tolerance &&
            std::abs(a.Blue - b.Blue) <= tolerance;

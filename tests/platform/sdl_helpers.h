@@ -8,7 +8,7 @@
 #include "platform/ddraw/sdl_video.h"
 
 // Shows a picture through the DirectDraw stand-in on an SDL display and reads
-// the window back: the left half in one colour, the right half in another.
+// the window back: the left half in one color, the right half in another.
 // 8-bit modes go through a palette (index 1 and 2), 16-bit ones are 5-6-5.
 inline void Present_And_Read_Back(SdlVideoBackend& display, int bits, bool full_screen)
 {

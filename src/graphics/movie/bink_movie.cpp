@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "graphics/ddraw_setup.h"
-#include "graphics/bsurface.h"
-#include "graphics/dsurface.h"
+#include "graphics/surface/ddraw_setup.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/dsurface.h"
 #include "graphics/movie/movie_audio_hooks.h"
 #include "graphics/movie/movie_play_hooks.h"
 #include "graphics/movie/vqa_glue.h"
-#include "graphics/surface.h"
-#include "io/cd_file.h"
-#include "io/mix_file.h"
+#include "graphics/surface/surface.h"
+#include "io/file/cd_file.h"
+#include "io/file/mix_file.h"
 
 BinkLayerCalls Real_Bink_Layer()
 {

@@ -46,7 +46,7 @@ void Plain_Mode1(const uint8_t* codebook, int32_t codebook_size, const uint8_t* 
         const uint32_t h = pointers[n + i];
         grid.Run(1, [&](uint8_t* d) {
             if ((h & 0x80) != 0) {
-                B::Fill(d, pitch, Convert_Colour((h & 0x7F) << 8 | l));
+                B::Fill(d, pitch, Convert_Color((h & 0x7F) << 8 | l));
             } else if (const uint8_t* e = book.Entry(h << 8 | l)) {
                 B::Draw(d, pitch, e);
             }
@@ -82,7 +82,7 @@ void Run_Length_Mode1(const uint8_t* codebook, int32_t codebook_size, const uint
             const uint32_t v = Get16(p);
             p += 2;
             if (command == 0) {
-                const uint16_t pixel = Convert_Colour(v);
+                const uint16_t pixel = Convert_Color(v);
                 grid.Run(n, [&](uint8_t* d) { B::Fill(d, pitch, pixel); });
             } else if (const uint8_t* e = book.Entry(v); e == nullptr) {
                 grid.Skip(n);
@@ -98,7 +98,7 @@ void Run_Length_Mode1(const uint8_t* codebook, int32_t codebook_size, const uint
             break;
         case 5:
             for (uint32_t i = 0; i < n && p < end; ++i, p += 2) {
-                const uint16_t pixel = Convert_Colour(Get16(p));
+                const uint16_t pixel = Convert_Color(Get16(p));
                 grid.Run(1, [&](uint8_t* d) { B::Fill(d, pitch, pixel); });
             }
             break;
@@ -168,12 +168,12 @@ void Free_Colour_Table()
     Table.reset();
 }
 
-const uint16_t* Colour_Table()
+const uint16_t* Color_Table()
 {
     return Table.get();
 }
 
-uint16_t Convert_Colour(uint32_t value)
+uint16_t Convert_Color(uint32_t value)
 {
     if (Table == nullptr) {
         return static_cast<uint16_t>(value);
@@ -188,7 +188,7 @@ void Convert_Codebook(void* values, int32_t count)
     }
     uint8_t* p = static_cast<uint8_t*>(values);
     for (int32_t i = 0; i < count; ++i, p += 2) {
-        Put16(p, Convert_Colour(Get16(p)));
+        Put16(p, Convert_Color(Get16(p)));
     }
 }
 

@@ -7,7 +7,7 @@
 #include "graphics/movie/movie_play.h"
 #include "graphics/movie/vqa_glue.h"
 #include "graphics/movie/vqa_movie.h"
-#include "graphics/surface.h"
+#include "graphics/surface/surface.h"
 
 MovieHandle* CurrentMovieHandle = nullptr;
 

@@ -4,17 +4,17 @@
 #include <cstring>
 #include <strings.h>
 
-#include "graphics/ddraw_setup.h"
-#include "graphics/dsurface.h"
-#include "graphics/mouse_cursor.h"
+#include "graphics/surface/ddraw_setup.h"
+#include "graphics/surface/dsurface.h"
+#include "graphics/mouse/mouse_cursor.h"
 #include "graphics/movie/bink_movie.h"
 #include "graphics/movie/movie_audio_hooks.h"
 #include "graphics/movie/movie_handle.h"
 #include "graphics/movie/movie_play_hooks.h"
 #include "graphics/movie/vqa_glue.h"
 #include "graphics/movie/vqa_movie.h"
-#include "graphics/surface.h"
-#include "io/cc_file.h"
+#include "graphics/surface/surface.h"
+#include "io/file/game_file.h"
 
 DynamicVectorClass<const char*> MovieNames;
 DynamicVectorClass<MovieHandle*> MovieHandles;
@@ -156,7 +156,7 @@ bool Find_Movie_File(const char* name, char* buffer, size_t size)
     bool found = false;
     for (const char* extension : {".BIK", ".VQA"}) {
         std::memcpy(base + length, extension, EXTENSION + 1);
-        if (CCFileClass(base).Is_Available()) {
+        if (GameFileClass(base).Is_Available()) {
             found = true;
             break;
         }

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "graphics/ddraw_setup.h"
-#include "graphics/mouse_system.h"
+#include "graphics/surface/ddraw_setup.h"
+#include "graphics/mouse/mouse_system.h"
 #include "graphics/movie/vqa_glue.h"
-#include "graphics/surface.h"
+#include "graphics/surface/surface.h"
 
 MoviePlayHooks MoviePlay;
 

@@ -62,7 +62,7 @@ int32_t Movie_Keyboard_Get();
 // The wait while the window is away (the glue's Sleep hook, else a real
 // sleep).
 void Movie_Wait(uint32_t milliseconds);
-// Fills the hidden page with colour 0 and copies it to the window.
+// Fills the hidden page with color 0 and copies it to the window.
 void Movie_Clear_Screen();
 void Movie_Flag_To_Redraw(int32_t how);
 bool Movie_Game_Screen_Active();

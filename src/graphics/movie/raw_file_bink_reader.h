@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "io/raw_file.h"
+#include "io/file/raw_file.h"
 #include "platform/movie/bink.h"
 
 // Feeds the movie library from a file of the operating system, or from a

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "foundation/debug.h"
-#include "graphics/bit_font.h"
-#include "graphics/bit_text.h"
-#include "graphics/bsurface.h"
-#include "graphics/dsurface.h"
-#include "io/cc_file.h"
-#include "io/file_straw.h"
-#include "io/straw.h"
+#include "graphics/text/bit_font.h"
+#include "graphics/text/bit_text.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/dsurface.h"
+#include "io/file/game_file.h"
+#include "io/stream/file_straw.h"
+#include "io/stream/straw.h"
 
 namespace {
 
@@ -384,7 +384,7 @@ bool SubTitleManager::Load(const char* movie_name)
 {
     Lines.reset();
     Rewind();
-    CCFileClass file("subtitle.txt");
+    GameFileClass file("subtitle.txt");
     if (!file.Is_Available()) {
         return false;
     }
@@ -439,8 +439,8 @@ void SubTitleManager::Render(const SubTitle& line)
         return;
     }
 
-    const uint32_t colour = line.Color;
-    GameFont->Set_Color(DSurface::Pack_RGB(int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)));
+    const uint32_t color = line.Color;
+    GameFont->Set_Color(DSurface::Pack_RGB(int(color >> 16 & 0xFF), int(color >> 8 & 0xFF), int(color & 0xFF)));
     const int width = Surface->Get_Width();
     const int height = Surface->Get_Height();
     GameFont->Set_Clip_Rect(0, 0, width, height);

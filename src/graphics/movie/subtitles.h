@@ -74,7 +74,7 @@ public:
     // Position as [row:]Left|Right|Center, Color as r:g:b, Text. A quoted
     // value may hold spaces and commas; an unquoted one ends at the first
     // comma or space. Unknown keys are skipped. False on a syntax error, a
-    // mismatched quote, an empty key, or a time or colour with too few
+    // mismatched quote, an empty key, or a time or color with too few
     // fields; line may then be partly filled.
     bool Parse_Entry(std::u16string_view entry, SubTitle& line);
 

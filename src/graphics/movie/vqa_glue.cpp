@@ -6,22 +6,22 @@
 #include <thread>
 
 #include "foundation/debug.h"
-#include "graphics/ddraw_setup.h"
+#include "graphics/surface/ddraw_setup.h"
 #include "graphics/movie/movie_colors.h"
 #include "graphics/movie/subtitles.h"
 #include "graphics/movie/vq_audio_handler.h"
 #include "graphics/movie/vqa/vqa_player.h"
 #include "graphics/movie/vqa/vqa_result.h"
-#include "io/mix_file.h"
+#include "io/file/mix_file.h"
 
 uint8_t VQA_Options[3] = {};
 MovieShellHooks MovieShell;
 
 namespace {
 
-// Movies whose share of the colour table is still held; the last one to let
+// Movies whose share of the color table is still held; the last one to let
 // go frees it.
-int32_t ColourTableUsers = 0;
+int32_t ColorTableUsers = 0;
 
 VQAClass& Owner(VQAPlayer* player)
 {
@@ -190,7 +190,7 @@ VQAClass::VQAClass(const char* name, uint32_t flags, VQALockCallback lock, VQAUn
 VQAClass::~VQAClass()
 {
     Close();
-    Release_Colour_Table();
+    Release_Color_Table();
 }
 
 bool VQAClass::Open()
@@ -217,7 +217,7 @@ bool VQAClass::Open()
         return false;
     }
     FrameCount = int32_t(Player->FrameCount);
-    ColourMode = Player->ColourMode;
+    ColorMode = Player->ColorMode;
     Width = Player->ImageWidth;
     Height = Player->ImageHeight;
     IsOpen = true;
@@ -326,26 +326,26 @@ void VQAClass::Pause()
     }
 }
 
-bool VQAClass::Take_Colour_Table()
+bool VQAClass::Take_Color_Table()
 {
     if (!Build_Colour_Table(PixelFormat)) {
         return false;
     }
-    if (!HoldsColourTable) {
-        HoldsColourTable = true;
-        ++ColourTableUsers;
+    if (!HoldsColorTable) {
+        HoldsColorTable = true;
+        ++ColorTableUsers;
     }
     return true;
 }
 
-void VQAClass::Release_Colour_Table()
+void VQAClass::Release_Color_Table()
 {
-    if (!HoldsColourTable) {
+    if (!HoldsColorTable) {
         return;
     }
-    HoldsColourTable = false;
-    if (--ColourTableUsers <= 0) {
-        ColourTableUsers = 0;
+    HoldsColorTable = false;
+    if (--ColorTableUsers <= 0) {
+        ColorTableUsers = 0;
         Free_Colour_Table();
     }
 }
@@ -383,13 +383,13 @@ int32_t VQAClass::Play(int32_t stop_frame, bool no_interrupt)
         // The glue's routines draw 4x4 blocks only.
         const bool blocks_4x4 = block_width == 4 && block_height == 4;
         const bool interlaced = VQA_Test_Option(VQAOPT_GLUE_INTERLACED);
-        if (mode == 1 && Take_Colour_Table() && blocks_4x4) {
+        if (mode == 1 && Take_Color_Table() && blocks_4x4) {
             if (interlaced) {
                 VQA_SetUnVQ(Player, UnVQ_4x4_Interlaced, UnVQ_RLE_4x4_Interlaced);
             } else {
                 VQA_SetUnVQ(Player, UnVQ_4x4_Table, UnVQ_RLE_4x4_Table);
             }
-        } else if (mode == 4 && Take_Colour_Table() && blocks_4x4 && interlaced) {
+        } else if (mode == 4 && Take_Color_Table() && blocks_4x4 && interlaced) {
             VQA_SetUnVQ(Player, UnVQ_Mode4_4x4_Interlaced, UnVQ_Mode4_RLE_4x4_Interlaced);
         }
     }
@@ -472,7 +472,7 @@ bool VQAClass::Advance_Frame(bool& finished)
     }
     if (!Ready) {
         VQA_SetStopFrame(Player, FrameCount);
-        if (PixelFormat != -1 && (ColourMode == 1 || ColourMode == 4) && Take_Colour_Table() && ColourMode == 1) {
+        if (PixelFormat != -1 && (ColorMode == 1 || ColorMode == 4) && Take_Color_Table() && ColorMode == 1) {
             int32_t block_width = 0;
             int32_t block_height = 0;
             int32_t mode = 0;
@@ -571,7 +571,7 @@ bool VQAClass::Message_Pump()
 intptr_t VQAClass::Stream_Handler(VQAPlayer* player, int32_t op, intptr_t a1, intptr_t a2)
 {
     VQAClass& movie = Owner(player);
-    CCFileClass& file = movie.File;
+    GameFileClass& file = movie.File;
     switch (op) {
     case VQA_STREAM_OPEN: {
         const auto* name = reinterpret_cast<const char*>(a1);

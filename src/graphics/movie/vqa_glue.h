@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "graphics/movie/vqa/vqa_settings.h"
-#include "io/cc_file.h"
+#include "io/file/game_file.h"
 
 class SubTitleManager;
 class Surface;
@@ -103,7 +103,7 @@ public:
              VQADrawCallback draw, int32_t frame_rate = -1, int32_t draw_rate = -1);
     VQAClass(const VQAClass&) = delete;
     VQAClass& operator=(const VQAClass&) = delete;
-    // Closes the movie; lets go of the colour table, which is freed when no
+    // Closes the movie; lets go of the color table, which is freed when no
     // other movie uses it.
     ~VQAClass();
 
@@ -136,15 +136,15 @@ public:
     int32_t Load_File(int32_t bytes);
     int32_t Get_Width() const { return Width; }
     int32_t Get_Height() const { return Height; }
-    int32_t Get_Color_Mode() const { return ColourMode; }
+    int32_t Get_Color_Mode() const { return ColorMode; }
     int32_t Get_Version() const;
     bool Message_Pump();
 
-    // Whether this movie holds a share of the colour table.
-    bool Holds_Colour_Table() const { return HoldsColourTable; }
+    // Whether this movie holds a share of the color table.
+    bool Holds_Color_Table() const { return HoldsColorTable; }
 
     SubTitleManager* Subtitles = nullptr;  // not owned; the record owns it
-    CCFileClass File;
+    GameFileClass File;
     bool FileOpen = false;
     char FileName[NAME_SIZE] = {};
     VQASettings Settings;
@@ -152,7 +152,7 @@ public:
     uint8_t Palette[768] = {};
     int32_t CurrentFrame = 0;
     int32_t FrameCount = 0;
-    int32_t ColourMode = 0;
+    int32_t ColorMode = 0;
     int32_t PixelFormat = -1;
     bool IsOpen = false;
     int32_t Width = 0;
@@ -180,13 +180,13 @@ public:
     static intptr_t Event_Handler(VQAPlayer* player, int32_t op, intptr_t a1, intptr_t a2);
 
 private:
-    // Builds the colour table and takes a share of it.
-    bool Take_Colour_Table();
-    void Release_Colour_Table();
+    // Builds the color table and takes a share of it.
+    bool Take_Color_Table();
+    void Release_Color_Table();
     void Free_Memory_Copy();
     // Palette, subtitles and the draw callback after frame shown.
     void Frame_Shown(int32_t frame);
 
-    bool HoldsColourTable = false;
+    bool HoldsColorTable = false;
     bool Sleeping = false;
 };

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "graphics/bsurface.h"
-#include "graphics/dsurface.h"
-#include "graphics/mouse_cursor.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/dsurface.h"
+#include "graphics/mouse/mouse_cursor.h"
 #include "graphics/movie/movie_audio_hooks.h"
 #include "graphics/movie/subtitles.h"
 #include "graphics/movie/vqa_glue.h"
-#include "graphics/surface.h"
-#include "io/cc_file.h"
+#include "graphics/surface/surface.h"
+#include "io/file/game_file.h"
 
 VQMovie* CurrentVQAMovie = nullptr;
 
@@ -48,7 +48,7 @@ VQMovie* Open_VQA_Movie(const char* name, Surface* surface, const TRect<int>& so
     }
     auto movie = std::make_unique<VQMovie>();
     {
-        CCFileClass file(name);
+        GameFileClass file(name);
         if (!file.Is_Available()) {
             return nullptr;
         }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "io/file.h"
+#include "io/file/file.h"
 
 namespace {
 

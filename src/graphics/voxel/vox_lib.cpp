@@ -5,7 +5,7 @@
 
 #include "graphics/voxel/voxel_palette.h"
 #include "graphics/voxel/voxel_span.h"
-#include "io/file.h"
+#include "io/file/file.h"
 
 namespace {
 

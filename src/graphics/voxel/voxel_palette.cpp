@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "io/file.h"
+#include "io/file/file.h"
 
 namespace {
 

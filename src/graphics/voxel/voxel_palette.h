@@ -5,8 +5,8 @@
 
 class FileClass;
 
-// The voxel palette with its shade tables: table L entry i is the colour
-// index that shows colour i at shade level L.
+// The voxel palette with its shade tables: table L entry i is the color
+// index that shows color i at shade level L.
 class VoxelPaletteClass {
 public:
     // A null block is allocated and owned (768 bytes of palette; 128 shade

@@ -5,7 +5,7 @@
 
 #include "foundation/debug.h"
 #include "foundation/float_to_long.h"
-#include "graphics/bsurface.h"
+#include "graphics/surface/bsurface.h"
 #include "graphics/voxel/vox_lib.h"
 #include "graphics/voxel/voxel_normals.h"
 #include "graphics/voxel/voxel_palette.h"
@@ -19,9 +19,9 @@ namespace {
 
 constexpr int BUFFER_BYTES = VOXEL_BUFFER_SIZE * VOXEL_BUFFER_SIZE;
 
-uint8_t ColourBytes[BUFFER_BYTES];
+uint8_t ColorBytes[BUFFER_BYTES];
 uint8_t DepthBytes[BUFFER_BYTES];
-BSurface ColourSurface(VOXEL_BUFFER_SIZE, VOXEL_BUFFER_SIZE, 1, ColourBytes);
+BSurface ColorSurface(VOXEL_BUFFER_SIZE, VOXEL_BUFFER_SIZE, 1, ColorBytes);
 BSurface DepthSurface(VOXEL_BUFFER_SIZE, VOXEL_BUFFER_SIZE, 1, DepthBytes);
 
 TRect<int> LastRect(0, 0, 255, 255);
@@ -81,21 +81,21 @@ template <bool Depth, bool Shaded, bool Normals>
 inline void Plot(const Pos& p, const uint8_t* voxel)
 {
     const unsigned index = (p.Y & 0xFF00u) | (p.X >> 8);
-    uint8_t colour = voxel[0];
+    uint8_t color = voxel[0];
     if constexpr (Shaded && Normals) {
-        colour = VoxelShadeTables[VoxelNormalLevels[voxel[1]] * 256 + colour];
+        color = VoxelShadeTables[VoxelNormalLevels[voxel[1]] * 256 + color];
     }
     if constexpr (Depth) {
         const uint8_t depth = uint8_t(p.Z >> 8);
         if (depth > DepthBytes[index]) {
             const unsigned right = (index + 1) & 0xFFFFu;
-            ColourBytes[index] = colour;
-            ColourBytes[right] = colour;
+            ColorBytes[index] = color;
+            ColorBytes[right] = color;
             DepthBytes[index] = depth;
             DepthBytes[right] = depth;
         }
     } else {
-        ColourBytes[index] = colour;
+        ColorBytes[index] = color;
     }
 }
 
@@ -238,7 +238,7 @@ int Extent(float size)
 
 BSurface& Voxel_Draw_Buffer()
 {
-    return ColourSurface;
+    return ColorSurface;
 }
 
 BSurface& Voxel_Depth_Buffer()
@@ -252,7 +252,7 @@ void Voxel_Buffers_Clear()
     ShadowCount = 0;
     if (ClearAll) {
         ClearAll = false;
-        std::memset(ColourBytes, 0, sizeof(ColourBytes));
+        std::memset(ColorBytes, 0, sizeof(ColorBytes));
         std::memset(DepthBytes, 0, sizeof(DepthBytes));
     } else {
         const TRect<int>& r = LastRect;
@@ -260,13 +260,13 @@ void Voxel_Buffers_Clear()
         if (r.X >= 0 && r.Y >= 0 && r.Width >= 0 && r.Height >= 0 && r.X + r.Width < VOXEL_BUFFER_SIZE
             && r.Y + r.Height < VOXEL_BUFFER_SIZE) {
             for (int y = r.Y; y <= r.Y + r.Height; ++y) {
-                std::memset(ColourBytes + y * VOXEL_BUFFER_SIZE + r.X, 0, size_t(r.Width) + 1);
+                std::memset(ColorBytes + y * VOXEL_BUFFER_SIZE + r.X, 0, size_t(r.Width) + 1);
                 if (VoxelDepthMode) {
                     std::memset(DepthBytes + y * VOXEL_BUFFER_SIZE + r.X, 0, size_t(r.Width) + 1);
                 }
             }
         } else {
-            std::memset(ColourBytes, 0, sizeof(ColourBytes));
+            std::memset(ColorBytes, 0, sizeof(ColorBytes));
             if (VoxelDepthMode) {
                 std::memset(DepthBytes, 0, sizeof(DepthBytes));
             }
@@ -409,11 +409,11 @@ void VoxLibClass::Draw_Shadow(const VoxelShadowEntry& entry, const Vector3& cent
                 const unsigned index = unsigned(by) << 8 | unsigned(bx);
                 const unsigned right = (index + 1) & 0xFFFFu;
                 if (entry.Mask == nullptr) {
-                    ColourBytes[index] = 1;
-                    ColourBytes[right] = 1;
+                    ColorBytes[index] = 1;
+                    ColorBytes[right] = 1;
                 } else {
-                    ColourBytes[index] = entry.Mask->Get_Pixel(Point2D(mask_x + bx, mask_y + by)) == 0 ? 1 : 0;
-                    ColourBytes[right] = entry.Mask->Get_Pixel(Point2D(mask_x + bx + 1, mask_y + by)) == 0 ? 1 : 0;
+                    ColorBytes[index] = entry.Mask->Get_Pixel(Point2D(mask_x + bx, mask_y + by)) == 0 ? 1 : 0;
+                    ColorBytes[right] = entry.Mask->Get_Pixel(Point2D(mask_x + bx + 1, mask_y + by)) == 0 ? 1 : 0;
                 }
             }
             px = uint16_t(px + dxx);

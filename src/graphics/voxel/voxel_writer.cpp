@@ -41,7 +41,7 @@ bool Valid(const VoxelGrid& g)
     const auto in = [](int v) { return v >= 1 && v <= 255; };
     const size_t count = size_t(g.XSize) * size_t(g.YSize) * size_t(g.ZSize);
     return in(g.XSize) && in(g.YSize) && in(g.ZSize) && g.NormalsMode >= 0 && g.NormalsMode <= 4
-        && g.Colours.size() == count && (g.Normals.empty() || g.Normals.size() == count);
+        && g.Colors.size() == count && (g.Normals.empty() || g.Normals.size() == count);
 }
 
 // Appends one section's span tables and data to the body; returns the three
@@ -103,7 +103,7 @@ void Write_Spans(const VoxelGrid& g, Bytes& body, uint32_t offsets[3])
 
 VoxelGrid::VoxelGrid(int x_size, int y_size, int z_size, int normals_mode)
     : XSize(x_size), YSize(y_size), ZSize(z_size), NormalsMode(normals_mode),
-      Colours(size_t(x_size > 0 ? x_size : 0) * size_t(y_size > 0 ? y_size : 0) * size_t(z_size > 0 ? z_size : 0)),
+      Colors(size_t(x_size > 0 ? x_size : 0) * size_t(y_size > 0 ? y_size : 0) * size_t(z_size > 0 ? z_size : 0)),
       MinBounds(-x_size / 2.0f, -y_size / 2.0f, -z_size / 2.0f), MaxBounds(x_size / 2.0f, y_size / 2.0f, z_size / 2.0f)
 {
     Transform.Make_Identity();
@@ -114,7 +114,7 @@ std::vector<uint8_t> Voxel_Grid_Normals(const VoxelGrid& g)
     if (!g.Normals.empty() || g.NormalsMode == 0) {
         return g.Normals;
     }
-    std::vector<uint8_t> normals(g.Colours.size());
+    std::vector<uint8_t> normals(g.Colors.size());
     const auto empty = [&](int x, int y, int z) {
         return x < 0 || y < 0 || z < 0 || x >= g.XSize || y >= g.YSize || z >= g.ZSize || g.At(x, y, z) == 0;
     };
@@ -180,7 +180,7 @@ bool Build_Voxel_Model(const std::vector<VoxelModelSection>& sections, const std
     for (const VoxelPaletteBlock& palette : palettes) {
         out.push_back(palette.RemapStart);
         out.push_back(palette.RemapEnd);
-        out.insert(out.end(), palette.Colours, palette.Colours + 768);
+        out.insert(out.end(), palette.Colors, palette.Colors + 768);
     }
     uint32_t first = 0;
     for (const VoxelModelSection& section : sections) {

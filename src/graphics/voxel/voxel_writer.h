@@ -5,7 +5,7 @@
 
 #include "foundation/matrix3d.h"
 
-// A dense grid of voxels for one section in one frame.  Colour 0 is an
+// A dense grid of voxels for one section in one frame.  Color 0 is an
 // empty voxel.  With a normals mode of 1-4 each voxel carries a normal
 // index: the given ones, or, when Normals is empty, the set's vector nearest
 // to the open faces around the voxel.
@@ -14,14 +14,14 @@ struct VoxelGrid {
     // An empty grid with bounds centred on the origin, one unit per voxel.
     VoxelGrid(int x_size, int y_size, int z_size, int normals_mode = 0);
 
-    uint8_t& At(int x, int y, int z) { return Colours[size_t(x + y * XSize + z * XSize * YSize)]; }
-    uint8_t At(int x, int y, int z) const { return Colours[size_t(x + y * XSize + z * XSize * YSize)]; }
+    uint8_t& At(int x, int y, int z) { return Colors[size_t(x + y * XSize + z * XSize * YSize)]; }
+    uint8_t At(int x, int y, int z) const { return Colors[size_t(x + y * XSize + z * XSize * YSize)]; }
 
     int XSize = 0;
     int YSize = 0;
     int ZSize = 0;
     int NormalsMode = 0;
-    std::vector<uint8_t> Colours;  // x + y x XSize + z x XSize x YSize
+    std::vector<uint8_t> Colors;  // x + y x XSize + z x XSize x YSize
     std::vector<uint8_t> Normals;  // same order, or empty
     float Scale = 1.0f;
     Matrix3D Transform;
@@ -38,7 +38,7 @@ struct VoxelModelSection {
 struct VoxelPaletteBlock {
     uint8_t RemapStart = 0;
     uint8_t RemapEnd = 0;
-    uint8_t Colours[768] = {};
+    uint8_t Colors[768] = {};
 };
 
 // The normal index of each voxel of a grid (as Normals, or estimated).

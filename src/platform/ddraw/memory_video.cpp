@@ -96,7 +96,7 @@ void MemoryVideoBackend::Present(const VideoFrame& frame)
     }
 }
 
-uint32_t MemoryVideoBackend::Frame_Colour(int32_t x, int32_t y) const
+uint32_t MemoryVideoBackend::Frame_Color(int32_t x, int32_t y) const
 {
     if (LastPixels.empty() || x < 0 || y < 0 || x >= LastFrame.Width || y >= LastFrame.Height) {
         return 0;

@@ -35,7 +35,7 @@ public:
 
     // The last presented frame as 0x00RRGGBB, components widened from the
     // frame's pixel layout (bits repeated into the low end); 0 off the frame.
-    uint32_t Frame_Colour(int32_t x, int32_t y) const;
+    uint32_t Frame_Color(int32_t x, int32_t y) const;
 
     std::vector<VideoMode> Modes;
     VideoMode Desktop{1024, 768, 16};

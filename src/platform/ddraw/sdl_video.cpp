@@ -166,16 +166,16 @@ void SdlVideoBackend::Present(const VideoFrame& frame)
     if (native) {
         SDL_UpdateTexture(Texture, nullptr, frame.Pixels, frame.Pitch);
     } else if (frame.Bits == 8 && frame.Palette != nullptr) {
-        uint16_t colours[256];
+        uint16_t colors[256];
         for (int i = 0; i < 256; ++i) {
-            colours[i] = To_565(frame.Palette[i]);
+            colors[i] = To_565(frame.Palette[i]);
         }
         Staging.resize(size_t(frame.Width) * size_t(frame.Height));
         for (int32_t y = 0; y < frame.Height; ++y) {
             const uint8_t* in = frame.Pixels + size_t(y) * size_t(frame.Pitch);
             uint16_t* out = Staging.data() + size_t(y) * size_t(frame.Width);
             for (int32_t x = 0; x < frame.Width; ++x) {
-                out[x] = colours[in[x]];
+                out[x] = colors[in[x]];
             }
         }
         SDL_UpdateTexture(Texture, nullptr, Staging.data(), frame.Width * 2);

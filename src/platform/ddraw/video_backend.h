@@ -17,7 +17,7 @@ struct VideoMode {
 };
 
 // A picture handed to the display: rows of 8-bit indices (with a palette of
-// 256 0x00RRGGBB colours) or of 16-bit pixels in the masks' layout.
+// 256 0x00RRGGBB colors) or of 16-bit pixels in the masks' layout.
 struct VideoFrame {
     const uint8_t* Pixels = nullptr;
     int32_t Width = 0;

@@ -8,14 +8,14 @@
 
 #include "fake_bink_layer.h"
 #include "foundation/clock.h"
-#include "graphics/bsurface.h"
-#include "graphics/ddraw_setup.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/ddraw_setup.h"
 #include "graphics/movie/bink_movie.h"
 #include "graphics/movie/movie_audio_hooks.h"
 #include "graphics/movie/movie_play_hooks.h"
 #include "graphics/movie/vqa_glue.h"
-#include "io/mix_file.h"
-#include "io/mix_writer.h"
+#include "io/file/mix_file.h"
+#include "io/file/mix_writer.h"
 #include "platform/movie_maker.h"
 
 namespace {
@@ -301,7 +301,7 @@ TEST_F(RealBinkMovieTest, PlaysAGeneratedMovieLooseAndFromAnArchive)
         const auto* pixels = static_cast<const uint16_t*>(target.Lock(0, 0));
         ASSERT_NE(pixels, nullptr);
         for (auto [x, y] : {std::pair{5, 5}, std::pair{40, 5}, std::pair{5, 40}, std::pair{50, 40}}) {
-            EXPECT_TRUE(Near(From_565(pixels[y * 64 + x]), Expected_Colour(x, y, MOVIE_FRAMES - 1)))
+            EXPECT_TRUE(Near(From_565(pixels[y * 64 + x]), Expected_Color(x, y, MOVIE_FRAMES - 1)))
                 << name << " at " << x << "," << y;
         }
         target.Unlock();

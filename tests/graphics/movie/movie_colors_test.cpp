@@ -9,7 +9,7 @@
 
 namespace {
 
-class MovieColoursTest : public ::testing::Test {
+class MovieColorsTest : public ::testing::Test {
 protected:
     void TearDown() override { Free_Colour_Table(); }
 };
@@ -22,7 +22,7 @@ struct FormatCase {
     uint32_t PureBlue;
 };
 
-TEST_F(MovieColoursTest, TablePerPixelFormat)
+TEST_F(MovieColorsTest, TablePerPixelFormat)
 {
     const FormatCase cases[] = {
         {0, 0x7FFF, 0x7C00, 0x03E0, 0x001F},
@@ -33,7 +33,7 @@ TEST_F(MovieColoursTest, TablePerPixelFormat)
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.Code);
         ASSERT_TRUE(Build_Colour_Table(c.Code));
-        const uint16_t* t = Colour_Table();
+        const uint16_t* t = Color_Table();
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t[0x0000], 0u);
         EXPECT_EQ(t[0x7FFF], c.White);
@@ -44,21 +44,21 @@ TEST_F(MovieColoursTest, TablePerPixelFormat)
     // 5-5-5 is the identity.
     ASSERT_TRUE(Build_Colour_Table(0));
     for (uint32_t i = 0; i < COLOUR_TABLE_SIZE; ++i) {
-        ASSERT_EQ(Colour_Table()[i], i);
+        ASSERT_EQ(Color_Table()[i], i);
     }
 }
 
-TEST_F(MovieColoursTest, UnknownCodeLeavesNoTable)
+TEST_F(MovieColorsTest, UnknownCodeLeavesNoTable)
 {
     ASSERT_TRUE(Build_Colour_Table(2));
     EXPECT_FALSE(Build_Colour_Table(-1));
-    EXPECT_EQ(Colour_Table(), nullptr);
+    EXPECT_EQ(Color_Table(), nullptr);
     EXPECT_FALSE(Build_Colour_Table(4));
-    EXPECT_EQ(Colour_Table(), nullptr);
+    EXPECT_EQ(Color_Table(), nullptr);
 }
 
 // Bit 15 (the transparency marker) would index past the 32768 entries.
-TEST_F(MovieColoursTest, CodebookConversionKeepsTheMarker)
+TEST_F(MovieColorsTest, CodebookConversionKeepsTheMarker)
 {
     ASSERT_TRUE(Build_Colour_Table(2));
     uint8_t values[] = {0xFF, 0x7F, 0xFF, 0xFF, 0x00, 0x80, 0x1F, 0x00};
@@ -155,13 +155,13 @@ void Unpack(VQAUnpacker fn, const std::vector<uint8_t>& book, const std::vector<
        pic.Rows, pic.Width);
 }
 
-TEST_F(MovieColoursTest, RunLengthCommands)
+TEST_F(MovieColorsTest, RunLengthCommands)
 {
     ASSERT_TRUE(Build_Colour_Table(2));
     const std::vector<uint8_t> book = Codebook(4);
     Picture pic(4, 3, 0x1234);
     // Row 0: fill 3 with white, skip 1. Row 1: entry 1 twice, entry 2 with
-    // its marked pixel kept clear, a zero-count skip, then each-own colours
+    // its marked pixel kept clear, a zero-count skip, then each-own colors
     // for the last block. Row 2: entries 0 and 3, then entry 1 clear,
     // entry 9 (beyond the codebook) left alone.
     const std::vector<uint8_t> ptrs = Words({0x0003, 0x7FFF, 0x1001, 0x2002, 0x0001, 0x3001, 0x0002, 0x1000,
@@ -183,8 +183,8 @@ TEST_F(MovieColoursTest, RunLengthCommands)
     EXPECT_TRUE(pic.Guard_Intact());
 }
 
-// The table is indexed with the colour's low 15 bits only.
-TEST_F(MovieColoursTest, RunLengthFillWithMarkerBit)
+// The table is indexed with the color's low 15 bits only.
+TEST_F(MovieColorsTest, RunLengthFillWithMarkerBit)
 {
     ASSERT_TRUE(Build_Colour_Table(2));
     Picture pic(2, 1, 0);
@@ -195,7 +195,7 @@ TEST_F(MovieColoursTest, RunLengthFillWithMarkerBit)
 
 // Runs are cut at the last block; data that end early or words that would
 // not move on end the frame without reading or writing past anything.
-TEST_F(MovieColoursTest, RunLengthBadData)
+TEST_F(MovieColorsTest, RunLengthBadData)
 {
     ASSERT_TRUE(Build_Colour_Table(0));
     const std::vector<uint8_t> book = Codebook(1);
@@ -206,10 +206,10 @@ TEST_F(MovieColoursTest, RunLengthBadData)
     };
     const Case cases[] = {
         {"run past the end", Words({0x0FFF, 0x0001}), 4},
-        {"each-own colours past the end", Words({0x5FFF, 1, 1, 1, 1, 1, 1, 1}), 4},
+        {"each-own colors past the end", Words({0x5FFF, 1, 1, 1, 1, 1, 1, 1}), 4},
         {"entries past the end", Words({0x6FFF, 0, 0, 0, 0, 0, 0}), 4},
-        {"data end before the colour", Words({0x0002}), 0},
-        {"each-own colours cut short", Words({0x5003, 1, 1}), 2},
+        {"data end before the color", Words({0x0002}), 0},
+        {"each-own colors cut short", Words({0x5003, 1, 1}), 2},
         {"odd byte count", {0x01, 0x00, 0x01, 0x00, 0x01}, 1},
         {"undefined command", Words({0x4001, 0x0001, 0x0001}), 0},
         {"undefined command after a fill", Words({0x0001, 0x0001, 0x8000, 0x0003, 0x0001}), 1},
@@ -229,14 +229,14 @@ TEST_F(MovieColoursTest, RunLengthBadData)
     }
 }
 
-TEST_F(MovieColoursTest, WithoutTableNothingIsDrawn)
+TEST_F(MovieColorsTest, WithoutTableNothingIsDrawn)
 {
     Picture pic(1, 1, 0x7777);
     Unpack(UnVQ_RLE_4x4_Table, {}, Words({0x0001, 0x7FFF}), pic);
     EXPECT_TRUE(pic.Block_Is(0, 0, 0x7777));
 }
 
-TEST_F(MovieColoursTest, PlainFramesThroughTheTable)
+TEST_F(MovieColorsTest, PlainFramesThroughTheTable)
 {
     ASSERT_TRUE(Build_Colour_Table(2));
     const std::vector<uint8_t> book = Codebook(2);
@@ -263,7 +263,7 @@ TEST_F(MovieColoursTest, PlainFramesThroughTheTable)
     EXPECT_TRUE(none.Block_Is(0, 0, 0x7777));
 }
 
-TEST_F(MovieColoursTest, InterlacedRunLengthWritesRowsZeroAndTwo)
+TEST_F(MovieColorsTest, InterlacedRunLengthWritesRowsZeroAndTwo)
 {
     ASSERT_TRUE(Build_Colour_Table(0));
     const std::vector<uint8_t> book = Codebook(1);
@@ -277,7 +277,7 @@ TEST_F(MovieColoursTest, InterlacedRunLengthWritesRowsZeroAndTwo)
     }
 }
 
-TEST_F(MovieColoursTest, Mode4Interlaced)
+TEST_F(MovieColorsTest, Mode4Interlaced)
 {
     // Entry e: every pixel e + 1, pixel (1, 0) the transparent 0x8000.
     std::vector<uint8_t> book;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fake_bink_layer.h"
-#include "graphics/bsurface.h"
-#include "graphics/ddraw_setup.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/ddraw_setup.h"
 #include "graphics/movie/movie_handle.h"
 #include "graphics/movie/movie_play.h"
 #include "graphics/movie/movie_play_hooks.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fake_bink_layer.h"
-#include "graphics/bsurface.h"
-#include "graphics/ddraw_setup.h"
-#include "graphics/dsurface.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/ddraw_setup.h"
+#include "graphics/surface/dsurface.h"
 #include "graphics/movie/movie_audio_hooks.h"
 #include "graphics/movie/movie_handle.h"
 #include "graphics/movie/movie_play.h"

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/bit_font.h"
-#include "graphics/bit_text.h"
-#include "graphics/bsurface.h"
-#include "graphics/dsurface.h"
-#include "graphics/font_helpers.h"
-#include "io/buffer_straw.h"
-#include "io/mix_file.h"
-#include "io/mix_writer.h"
+#include "graphics/text/bit_font.h"
+#include "graphics/text/bit_text.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/dsurface.h"
+#include "graphics/text/font_helpers.h"
+#include "io/stream/buffer_straw.h"
+#include "io/file/mix_file.h"
+#include "io/file/mix_writer.h"
 #include "io/temp_folder.h"
 
 namespace {
@@ -277,7 +277,7 @@ protected:
     SubTitleManager Manager;
 };
 
-TEST_F(SubTitleDrawing, TheLineIsPlacedByRowAndAlignmentInItsColourAndErasedAtItsEnd)
+TEST_F(SubTitleDrawing, TheLineIsPlacedByRowAndAlignmentInItsColorAndErasedAtItsEnd)
 {
     SubTitle* left = Line(0, u"AA", 10);
     left->Row = 1;

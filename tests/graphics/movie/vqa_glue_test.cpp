@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/clock.h"
-#include "graphics/ddraw_setup.h"
+#include "graphics/surface/ddraw_setup.h"
 #include "graphics/movie/movie_colors.h"
 #include "graphics/movie/vqa/movie_helpers.h"
 #include "graphics/movie/vqa/vqa_player.h"
@@ -236,7 +236,7 @@ TEST_F(VQAGlueTest, AdvanceFrameFinishesOnlyAtTheEndAndPausesWithoutFocus)
                                                 "VQAClass::Advance_Frame() - Unpause"}));
 }
 
-TEST_F(VQAGlueTest, ColourTableStaysWhileAnotherMovieUsesIt)
+TEST_F(VQAGlueTest, ColorTableStaysWhileAnotherMovieUsesIt)
 {
     Write_File("deep.vqa", Make_Movie(1, 16, 8, 2));
     std::unique_ptr<VQAClass> first(Movie("deep.vqa"));
@@ -248,12 +248,12 @@ TEST_F(VQAGlueTest, ColourTableStaysWhileAnotherMovieUsesIt)
         movie->Set_Draw_Buffer(pixels, 16, 8, 0, 0);
         bool finished = false;
         movie->Advance_Frame(finished);
-        EXPECT_TRUE(movie->Holds_Colour_Table());
+        EXPECT_TRUE(movie->Holds_Color_Table());
     }
     first.reset();
-    EXPECT_NE(Colour_Table(), nullptr);
+    EXPECT_NE(Color_Table(), nullptr);
     second.reset();
-    EXPECT_EQ(Colour_Table(), nullptr);
+    EXPECT_EQ(Color_Table(), nullptr);
 }
 
 TEST_F(VQAGlueTest, LoadFileCopyPlaysFromMemoryAndIsFreedAtClose)

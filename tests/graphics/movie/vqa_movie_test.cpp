@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/clock.h"
-#include "graphics/bsurface.h"
+#include "graphics/surface/bsurface.h"
 #include "graphics/movie/vqa/movie_helpers.h"
 #include "graphics/movie/vqa_glue.h"
 

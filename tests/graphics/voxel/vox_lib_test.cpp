@@ -78,8 +78,8 @@ TEST(VoxLibTest, PaletteFlagLoadsTheFirstBlock)
     blocks[0].RemapStart = 16;
     blocks[0].RemapEnd = 31;
     for (int i = 0; i < 768; ++i) {
-        blocks[0].Colours[i] = uint8_t(i / 3);
-        blocks[1].Colours[i] = 9;
+        blocks[0].Colors[i] = uint8_t(i / 3);
+        blocks[1].Colors[i] = 9;
     }
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(Build_Voxel_Model({{"S", {Sample(1)}}}, blocks, bytes));

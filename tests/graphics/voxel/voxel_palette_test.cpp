@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/voxel/slope_matrices.h"
-#include "io/ram_file.h"
+#include "io/file/ram_file.h"
 
 namespace {
 

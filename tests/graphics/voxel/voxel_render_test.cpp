@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "graphics/bsurface.h"
+#include "graphics/surface/bsurface.h"
 #include "graphics/voxel/voxel_normals.h"
 #include "graphics/voxel/voxel_palette.h"
 #include "voxel_test_util.h"
@@ -156,8 +156,8 @@ TEST_F(VoxelRenderTest, NearerSectionOverwritesFartherOne)
         Voxel_Render_Rect();
         const std::map<Pixel, int> drawn = Drawn();
         ASSERT_FALSE(drawn.empty());
-        for (const auto& [pixel, colour] : drawn) {
-            EXPECT_EQ(colour, 7) << depth;
+        for (const auto& [pixel, color] : drawn) {
+            EXPECT_EQ(color, 7) << depth;
         }
         // Depth mode writes each voxel twice wide.
         EXPECT_EQ(drawn.size(), depth ? 2u : 1u);
@@ -168,7 +168,7 @@ TEST_F(VoxelRenderTest, ShadowWithAndWithoutMask)
 {
     VoxelGrid grid(2, 2, 1);
     for (int i = 0; i < 4; ++i) {
-        grid.Colours[size_t(i)] = 9;
+        grid.Colors[size_t(i)] = 9;
     }
     VoxLibClass lib;
     ASSERT_TRUE(Load_Model(lib, Model_Of({grid})));

@@ -5,7 +5,7 @@
 #include "graphics/voxel/mot_lib.h"
 #include "graphics/voxel/vox_lib.h"
 #include "graphics/voxel/voxel_writer.h"
-#include "io/ram_file.h"
+#include "io/file/ram_file.h"
 
 // Loads model bytes; the load's result goes to `ok`.
 inline bool Load_Model(VoxLibClass& lib, std::vector<uint8_t> bytes, bool palette = false)

@@ -46,12 +46,12 @@ struct Blocks16 {
             }
         }
     }
-    static void Fill(uint8_t* d, size_t pitch, uint32_t colour)
+    static void Fill(uint8_t* d, size_t pitch, uint32_t color)
     {
         uint8_t row[8];
         for (int x = 0; x < 8; x += 2) {
-            row[x] = static_cast<uint8_t>(colour);
-            row[x + 1] = static_cast<uint8_t>(colour >> 8);
+            row[x] = static_cast<uint8_t>(color);
+            row[x + 1] = static_cast<uint8_t>(color >> 8);
         }
         for (int r = 0; r < BH; r += RowStep) {
             std::memcpy(d + r * pitch, row, 8);
@@ -131,9 +131,9 @@ public:
             }
         });
     }
-    void Fill(uint32_t colour)
+    void Fill(uint32_t color)
     {
-        Run(1, [&](uint8_t* d) { B::Fill(d, Pitch, colour); });
+        Run(1, [&](uint8_t* d) { B::Fill(d, Pitch, color); });
     }
 
     const size_t Pitch;

@@ -213,14 +213,14 @@ std::vector<VQABlockCode> VQA_Encode_Picture(const uint8_t* pixels, uint32_t wid
                 const uint8_t* from = pixels + (by + y) * pitch + size_t{bx} * pixel_bytes;
                 image.insert(image.end(), from, from + row_bytes);
             }
-            uint32_t colour = image[0] | (pixel_bytes == 2 ? image[1] << 8 : 0);
-            bool solid = fills && (pixel_bytes == 1 || colour < 0x8000);
+            uint32_t color = image[0] | (pixel_bytes == 2 ? image[1] << 8 : 0);
+            bool solid = fills && (pixel_bytes == 1 || color < 0x8000);
             for (size_t i = 0; solid && i < image.size(); i += pixel_bytes) {
                 solid = std::equal(image.begin() + static_cast<long>(i),
                                    image.begin() + static_cast<long>(i + pixel_bytes), image.begin());
             }
             if (solid) {
-                blocks.push_back({VQABlockCode::FILL, colour});
+                blocks.push_back({VQABlockCode::FILL, color});
                 continue;
             }
             const auto [at, added] = known.emplace(image, static_cast<uint32_t>(codebook.size() / entry_bytes));
@@ -233,11 +233,11 @@ std::vector<VQABlockCode> VQA_Encode_Picture(const uint8_t* pixels, uint32_t wid
     return blocks;
 }
 
-std::vector<uint8_t> VQA_Plain_Pointers(const std::vector<VQABlockCode>& blocks, uint8_t colour_mode)
+std::vector<uint8_t> VQA_Plain_Pointers(const std::vector<VQABlockCode>& blocks, uint8_t color_mode)
 {
     const size_t n = blocks.size();
     Bytes out;
-    if (colour_mode == VQA_COLOUR_MODE4) {
+    if (color_mode == VQA_COLOUR_MODE4) {
         for (const VQABlockCode& b : blocks) {
             if (b.Type == VQABlockCode::FILL || (b.Type != VQABlockCode::SKIP && b.Value > 0x1FFF)) {
                 return {};
@@ -252,7 +252,7 @@ std::vector<uint8_t> VQA_Plain_Pointers(const std::vector<VQABlockCode>& blocks,
         const VQABlockCode& b = blocks[i];
         uint32_t v = b.Value;
         if (b.Type == VQABlockCode::FILL) {
-            if (colour_mode == VQA_COLOUR_8BIT) {
+            if (color_mode == VQA_COLOUR_8BIT) {
                 if (v > 0xFF) {
                     return {};
                 }
@@ -263,7 +263,7 @@ std::vector<uint8_t> VQA_Plain_Pointers(const std::vector<VQABlockCode>& blocks,
                 }
                 v |= 0x8000;
             }
-        } else if (b.Type != VQABlockCode::ENTRY || v > (colour_mode == VQA_COLOUR_8BIT ? 0xFEFFu : 0x7FFFu)) {
+        } else if (b.Type != VQABlockCode::ENTRY || v > (color_mode == VQA_COLOUR_8BIT ? 0xFEFFu : 0x7FFFu)) {
             return {};
         }
         out[i] = static_cast<uint8_t>(v);
@@ -272,7 +272,7 @@ std::vector<uint8_t> VQA_Plain_Pointers(const std::vector<VQABlockCode>& blocks,
     return out;
 }
 
-std::vector<uint8_t> VQA_Run_Length_Pointers(const std::vector<VQABlockCode>& blocks, uint8_t colour_mode,
+std::vector<uint8_t> VQA_Run_Length_Pointers(const std::vector<VQABlockCode>& blocks, uint8_t color_mode,
                                              uint32_t blocks_per_row)
 {
     if (blocks_per_row == 0 || blocks.size() % blocks_per_row != 0) {
@@ -282,7 +282,7 @@ std::vector<uint8_t> VQA_Run_Length_Pointers(const std::vector<VQABlockCode>& bl
     for (size_t start = 0; start < blocks.size(); start += blocks_per_row) {
         const VQABlockCode* row = blocks.data() + start;
         bool ok = false;
-        switch (colour_mode) {
+        switch (color_mode) {
         case VQA_COLOUR_8BIT:
             ok = Row_Mode0(row, blocks_per_row, out);
             break;
@@ -306,7 +306,7 @@ bool VQA_Encode_Movie(VQAWriter& writer, const std::vector<std::vector<uint8_t>>
                       const VQAMovieOptions& options)
 {
     VQAHeader& header = writer.Header;
-    const uint32_t pixel_bytes = header.ColourMode == VQA_COLOUR_8BIT ? 1 : 2;
+    const uint32_t pixel_bytes = header.ColorMode == VQA_COLOUR_8BIT ? 1 : 2;
     const uint32_t bh = header.BlockHeight;
     if (pictures.empty() || pictures.size() > 0xFFFF || header.BlockWidth != 4 || (bh != 2 && bh != 4)) {
         return false;
@@ -323,7 +323,7 @@ bool VQA_Encode_Movie(VQAWriter& writer, const std::vector<std::vector<uint8_t>>
             return false;
         }
         codes.push_back(VQA_Encode_Picture(pictures[f].data(), header.Width, header.Height, bh, pixel_bytes,
-                                           header.ColourMode != VQA_COLOUR_MODE4, codebooks[f / group]));
+                                           header.ColorMode != VQA_COLOUR_MODE4, codebooks[f / group]));
     }
     const size_t entry_bytes = size_t{4} * bh * pixel_bytes;
     size_t entries = 1;
@@ -365,11 +365,11 @@ bool VQA_Encode_Movie(VQAWriter& writer, const std::vector<std::vector<uint8_t>>
         if (f == 0 && !options.Palette.empty()) {
             chunks.push_back(Chunk(VQA_TAG_CPL0, VQA_TAG_CPLZ, options.Palette, options));
         }
-        Bytes pointers = VQA_Plain_Pointers(codes[f], header.ColourMode);
+        Bytes pointers = VQA_Plain_Pointers(codes[f], header.ColorMode);
         uint32_t plain_tag = VQA_TAG_VPT0;
         uint32_t packed_tag = VQA_TAG_VPTZ;
         if (options.RunLength) {
-            Bytes rle = VQA_Run_Length_Pointers(codes[f], header.ColourMode, per_row);
+            Bytes rle = VQA_Run_Length_Pointers(codes[f], header.ColorMode, per_row);
             if (!rle.empty() && (pointers.empty() || rle.size() < pointers.size())) {
                 pointers = rle;
                 plain_tag = VQA_TAG_VPTR;

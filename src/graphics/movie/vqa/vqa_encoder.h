@@ -11,29 +11,29 @@
 struct VQABlockCode {
     enum Kind : uint8_t {
         ENTRY,        // a codebook entry
-        FILL,         // one colour
+        FILL,         // one color
         CLEAR_ENTRY,  // an entry drawn without its transparent pixels
         SKIP,         // left as it is
     };
     Kind Type;
-    uint32_t Value;  // entry number or colour
+    uint32_t Value;  // entry number or color
     bool operator==(const VQABlockCode&) const = default;
 };
 
 // Cuts a picture of width x height pixels (pixel_bytes 1, or 2 for
 // little-endian 16-bit pixels) into 4 x block_height blocks, row by row. A
-// block of one colour becomes a fill when fills is set; any other block is
+// block of one color becomes a fill when fills is set; any other block is
 // the entry of an equal image in the codebook, which grows by new images.
 std::vector<VQABlockCode> VQA_Encode_Picture(const uint8_t* pixels, uint32_t width, uint32_t height,
                                              uint32_t block_height, uint32_t pixel_bytes, bool fills,
                                              std::vector<uint8_t>& codebook);
 
-// Pointer data for a colour mode; empty when a block cannot be expressed in
+// Pointer data for a color mode; empty when a block cannot be expressed in
 // it (a skip or transparent entry in plain mode 0 or 1, a fill in mode 4,
 // a number out of range).
-std::vector<uint8_t> VQA_Plain_Pointers(const std::vector<VQABlockCode>& blocks, uint8_t colour_mode);
+std::vector<uint8_t> VQA_Plain_Pointers(const std::vector<VQABlockCode>& blocks, uint8_t color_mode);
 // Run-length pointers; runs stay within a block row.
-std::vector<uint8_t> VQA_Run_Length_Pointers(const std::vector<VQABlockCode>& blocks, uint8_t colour_mode,
+std::vector<uint8_t> VQA_Run_Length_Pointers(const std::vector<VQABlockCode>& blocks, uint8_t color_mode,
                                              uint32_t blocks_per_row);
 
 struct VQAMovieOptions {
@@ -48,9 +48,9 @@ struct VQAMovieOptions {
 };
 
 // Encodes pictures (Header.Width x Header.Height pixels, 1 byte each in
-// colour mode 0, else 2) into writer.Frames, and fills in the header's
+// color mode 0, else 2) into writer.Frames, and fills in the header's
 // frame count, run-length flag, codebook parts, largest codebook and largest
-// frame. The header's version, block size, colour mode, size and rate are
+// frame. The header's version, block size, color mode, size and rate are
 // the caller's. false when a picture cannot be encoded.
 bool VQA_Encode_Movie(VQAWriter& writer, const std::vector<std::vector<uint8_t>>& pictures,
                       const VQAMovieOptions& options);

@@ -37,7 +37,7 @@ void VQAHeader::Decode(const uint8_t (&d)[SIZE])
     BlockHeight = d[11];
     FrameRate = d[12];
     CodebookParts = d[13];
-    Colours = Get16(d + 14);
+    Colors = Get16(d + 14);
     MaxBlocks = Get16(d + 16);
     X = Get16(d + 18);
     Y = Get16(d + 20);
@@ -48,7 +48,7 @@ void VQAHeader::Decode(const uint8_t (&d)[SIZE])
     AltRate = Get16(d + 28);
     AltChannels = d[30];
     AltBits = d[31];
-    ColourMode = d[32];
+    ColorMode = d[32];
     Reserved = d[33];
     MaxCodebookSize = Get32(d + 34);
     SoundPreload = Get32(d + 38);
@@ -65,7 +65,7 @@ void VQAHeader::Encode(uint8_t (&d)[SIZE]) const
     d[11] = BlockHeight;
     d[12] = FrameRate;
     d[13] = CodebookParts;
-    Put16(d + 14, Colours);
+    Put16(d + 14, Colors);
     Put16(d + 16, MaxBlocks);
     Put16(d + 18, X);
     Put16(d + 20, Y);
@@ -76,7 +76,7 @@ void VQAHeader::Encode(uint8_t (&d)[SIZE]) const
     Put16(d + 28, AltRate);
     d[30] = AltChannels;
     d[31] = AltBits;
-    d[32] = ColourMode;
+    d[32] = ColorMode;
     d[33] = Reserved;
     Put32(d + 34, MaxCodebookSize);
     Put32(d + 38, SoundPreload);

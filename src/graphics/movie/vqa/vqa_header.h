@@ -67,10 +67,10 @@ enum : uint16_t {
     VQAHD_LOOP_ENTRY_ENDS = 16,  // a loop-entry container ends a frame read without pointers
 };
 
-// Colour modes.
+// Color modes.
 enum : uint8_t {
     VQA_COLOUR_8BIT = 0,
-    VQA_COLOUR_16BIT = 1,  // top bit of a high pointer byte marks a solid colour
+    VQA_COLOUR_16BIT = 1,  // top bit of a high pointer byte marks a solid color
     VQA_COLOUR_MODE4 = 4,  // 16-bit pixels, 13-bit pointers with a command
 };
 
@@ -102,7 +102,7 @@ struct VQAHeader {
     uint8_t BlockHeight = 0;
     uint8_t FrameRate = 0;
     uint8_t CodebookParts = 0;  // frames per codebook group; 0: the group table decides
-    uint16_t Colours = 0;
+    uint16_t Colors = 0;
     uint16_t MaxBlocks = 0;     // entries of the largest codebook
     uint16_t X = 0;
     uint16_t Y = 0;
@@ -113,7 +113,7 @@ struct VQAHeader {
     uint16_t AltRate = 0;
     uint8_t AltChannels = 0;
     uint8_t AltBits = 0;
-    uint8_t ColourMode = 0;
+    uint8_t ColorMode = 0;
     uint8_t Reserved = 0;
     uint32_t MaxCodebookSize = 0;  // bytes; 0: computed from MaxBlocks
     uint32_t SoundPreload = 0;

@@ -1,6 +1,6 @@
 #include "graphics/movie/vqa/vqa_lcw.h"
 
-#include "io/lcw.h"
+#include "io/stream/lcw.h"
 
 int32_t VQA_LCW_Uncompress(const void* source, void* destination, int32_t capacity, int32_t source_length)
 {

@@ -6,7 +6,7 @@
 
 #include "graphics/movie/vqa/vqa_lcw.h"
 #include "graphics/movie/vqa/vqa_result.h"
-#include "io/file.h"
+#include "io/file/file.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ int32_t VQALoader::Read_Header()
             }
             if (HasPaletteTable) {
                 PaletteCount = static_cast<int32_t>(PaletteFrames.size());
-            } else if (Header.ColourMode == VQA_COLOUR_8BIT) {
+            } else if (Header.ColorMode == VQA_COLOUR_8BIT) {
                 PaletteCount = static_cast<int32_t>(std::count_if(FrameIndex.begin(), FrameIndex.end(), [](uint32_t e) {
                     return (e & VQA_INDEX_PALETTE) != 0;
                 }));
@@ -388,7 +388,7 @@ int32_t VQALoader::Alloc_Buffers()
     if (!HeaderRead || Header.BlockWidth == 0 || Header.BlockHeight == 0) {
         return VQAERR_NOMEM;
     }
-    const bool wide = Header.ColourMode == VQA_COLOUR_16BIT || Header.ColourMode == VQA_COLOUR_MODE4;
+    const bool wide = Header.ColorMode == VQA_COLOUR_16BIT || Header.ColorMode == VQA_COLOUR_MODE4;
     int64_t codebook = (int64_t{Header.MaxBlocks} * Header.BlockWidth * Header.BlockHeight + 4) & ~int64_t{3};
     if (wide) {
         codebook *= 2;

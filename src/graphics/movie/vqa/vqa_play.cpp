@@ -266,7 +266,7 @@ int32_t VQAPlayer::Set_Draw_Buffer(uint8_t* buffer, int32_t width, int32_t heigh
 {
     const uint32_t flags = Config.DrawFlags;
     const bool half = (flags & VQADRAW_HALF) != 0;
-    const bool half_drawn = half && Header.BlockHeight == 4 && Header.ColourMode == VQA_COLOUR_8BIT;
+    const bool half_drawn = half && Header.BlockHeight == 4 && Header.ColorMode == VQA_COLOUR_8BIT;
     if (width <= 0) {
         width = Header.Width;
     }

@@ -153,7 +153,7 @@ bool VQAPlayer::Has_Sound() const
 
 bool VQAPlayer::Wide() const
 {
-    return Header.ColourMode == VQA_COLOUR_16BIT || Header.ColourMode == VQA_COLOUR_MODE4;
+    return Header.ColorMode == VQA_COLOUR_16BIT || Header.ColorMode == VQA_COLOUR_MODE4;
 }
 
 int32_t VQAPlayer::Frame_Rate() const
@@ -553,7 +553,7 @@ int32_t VQAPlayer::Open(const char* name)
     Version = Header.Version;
     ImageWidth = Header.Width;
     ImageHeight = Header.Height;
-    ColourMode = Header.ColourMode;
+    ColorMode = Header.ColorMode;
     MovieFrameRate = Header.FrameRate;
     FrameCount = Header.Frames;
     Reset();
@@ -742,11 +742,11 @@ int32_t VQA_GetTime(const VQAPlayer* player)
     return player->Get_Time();
 }
 
-int32_t VQA_GetBlockInfo(const VQAPlayer* player, int32_t* width, int32_t* height, int32_t* colour_mode)
+int32_t VQA_GetBlockInfo(const VQAPlayer* player, int32_t* width, int32_t* height, int32_t* color_mode)
 {
     *width = player->Header.BlockWidth;
     *height = player->Header.BlockHeight;
-    *colour_mode = player->Header.ColourMode;
+    *color_mode = player->Header.ColorMode;
     return VQAERR_NONE;
 }
 

@@ -50,7 +50,7 @@ public:
     uint16_t ImageWidth = 0;
     uint16_t ImageHeight = 0;
     uint8_t* ImageBuffer = nullptr;  // the picture buffer last given to VQA_SetDrawBuffer
-    uint16_t ColourMode = 0;
+    uint16_t ColorMode = 0;
     uint16_t MovieFrameRate = 0;
     uint32_t FrameCount = 0;
     uint32_t FramesLoaded = 0;
@@ -245,7 +245,7 @@ int32_t VQA_SetDrawBuffer(VQAPlayer* player, uint8_t* buffer, int32_t width, int
 int32_t VQA_SetUnVQ(VQAPlayer* player, VQAUnpacker plain, VQAUnpacker run_length);
 void VQA_Reset(VQAPlayer* player);
 int32_t VQA_GetTime(const VQAPlayer* player);
-int32_t VQA_GetBlockInfo(const VQAPlayer* player, int32_t* width, int32_t* height, int32_t* colour_mode);
+int32_t VQA_GetBlockInfo(const VQAPlayer* player, int32_t* width, int32_t* height, int32_t* color_mode);
 int32_t VQA_GetDisplaySize(const VQAPlayer* player, int32_t* width, int32_t* height);
 int32_t VQA_GetXYPos(const VQAPlayer* player, int32_t* x, int32_t* y);
 uint16_t VQA_GetLoopCount(const VQAPlayer* player);

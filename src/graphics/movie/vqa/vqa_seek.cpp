@@ -227,7 +227,7 @@ int32_t VQAPlayer::Loop_Check(uint32_t& extra)
         bool stays = false;
         if (RangeStart >= StopFrame || (Has_Sound() && (Header.Flags & VQAHD_SEEKABLE_SOUND) == 0)) {
             result = VQAERR_SEEK;
-        } else if (Header.ColourMode == VQA_COLOUR_8BIT && !Rebuild_Frame(RangeStart)) {
+        } else if (Header.ColorMode == VQA_COLOUR_8BIT && !Rebuild_Frame(RangeStart)) {
             result = Load_Seek_Palette(RangeStart, false);
         }
         if (result == VQAERR_NONE) {
@@ -424,7 +424,7 @@ int32_t VQAPlayer::Seek(int32_t frame)
     LastShown = -1;
     Free_Frames(false);
     int32_t result = VQAERR_NONE;
-    if (Header.ColourMode == VQA_COLOUR_8BIT && !Rebuild_Frame(frame)) {
+    if (Header.ColorMode == VQA_COLOUR_8BIT && !Rebuild_Frame(frame)) {
         result = Load_Seek_Palette(frame, true);
         if (result != VQAERR_NONE) {
             return result;

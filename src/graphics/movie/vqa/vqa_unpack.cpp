@@ -19,7 +19,7 @@ using VQABlocks::Run_Length_Mode4;
 // Block painters. ENTRY: codebook bytes per entry; STEP: bytes from one block
 // to the next in a picture row; ROWS: picture rows per block row; PIXEL:
 // bytes per pixel. Draw_Clear leaves the entry's transparent pixels out; Fill
-// writes one colour over the block.
+// writes one color over the block.
 
 template <int BH, bool Opaque>
 struct Blocks8 {
@@ -48,13 +48,13 @@ struct Blocks8 {
             }
         }
     }
-    static void Fill(uint8_t* d, size_t pitch, uint32_t colour)
+    static void Fill(uint8_t* d, size_t pitch, uint32_t color)
     {
-        colour &= 0xFF;
-        if (!Opaque && colour == 0) {
+        color &= 0xFF;
+        if (!Opaque && color == 0) {
             return;
         }
-        const uint32_t v = colour * 0x01010101u;
+        const uint32_t v = color * 0x01010101u;
         for (int r = 0; r < BH; ++r) {
             std::memcpy(d + r * pitch, &v, 4);
         }
@@ -86,13 +86,13 @@ struct Blocks8Half {
             }
         }
     }
-    static void Fill(uint8_t* d, size_t pitch, uint32_t colour)
+    static void Fill(uint8_t* d, size_t pitch, uint32_t color)
     {
-        colour &= 0xFF;
-        if (!Opaque && colour == 0) {
+        color &= 0xFF;
+        if (!Opaque && color == 0) {
             return;
         }
-        d[0] = d[1] = d[pitch] = d[pitch + 1] = static_cast<uint8_t>(colour);
+        d[0] = d[1] = d[pitch] = d[pitch + 1] = static_cast<uint8_t>(color);
     }
 };
 
@@ -137,7 +137,7 @@ void Plain_Planes(const uint8_t* codebook, int32_t codebook_size, const uint8_t*
 }
 
 // Run-length pointers of mode 0: 16-bit words told apart by their top nibble.
-// Undefined words and an odd count of paired colours stop the frame.
+// Undefined words and an odd count of paired colors stop the frame.
 template <typename B>
 void Run_Length_8(const uint8_t* codebook, int32_t codebook_size, const uint8_t* pointers, int32_t pointer_size,
                   uint8_t* destination, uint32_t per_row, uint32_t rows, uint32_t width)
@@ -363,25 +363,25 @@ void VQA_Choose_Unpackers(const VQAHeader& header, uint32_t draw_flags, VQAUnpac
     const bool opaque = (draw_flags & VQADRAW_OPAQUE) != 0;
     const bool half = (draw_flags & VQADRAW_HALF) != 0;
     if (header.BlockHeight == 2) {
-        if (header.ColourMode == VQA_COLOUR_8BIT) {
+        if (header.ColorMode == VQA_COLOUR_8BIT) {
             plain = UnVQ_4x2;
             if (rle) {
                 run_length = opaque ? UnVQ_4x2_RLE_Opaque : UnVQ_4x2_RLE;
             }
-        } else if (header.ColourMode == VQA_COLOUR_MODE4) {
+        } else if (header.ColorMode == VQA_COLOUR_MODE4) {
             plain = UnVQ_4x2_Mode4;
             run_length = UnVQ_4x2_Mode4_RLE;
         }
     } else if (header.BlockHeight == 4) {
-        if (header.ColourMode == VQA_COLOUR_8BIT) {
+        if (header.ColorMode == VQA_COLOUR_8BIT) {
             plain = half ? UnVQ_4x4_Half : UnVQ_4x4;
             if (rle) {
                 run_length = opaque ? UnVQ_4x4_RLE_Opaque : half ? UnVQ_4x4_RLE_Half : UnVQ_4x4_RLE;
             }
-        } else if (header.ColourMode == VQA_COLOUR_16BIT) {
+        } else if (header.ColorMode == VQA_COLOUR_16BIT) {
             plain = UnVQ_4x4_16;
             run_length = UnVQ_4x4_16_RLE;
-        } else if (header.ColourMode == VQA_COLOUR_MODE4) {
+        } else if (header.ColorMode == VQA_COLOUR_MODE4) {
             plain = UnVQ_4x4_Mode4;
             run_length = UnVQ_4x4_Mode4_RLE;
         }

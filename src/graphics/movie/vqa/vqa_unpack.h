@@ -18,7 +18,7 @@ using VQAUnpacker = void (*)(const uint8_t* codebook, int32_t codebook_size, con
 // Draw flags that change the choice of routine.
 enum : uint32_t {
     VQADRAW_HALF = 64,     // 4x4 8-bit movies at half size
-    VQADRAW_OPAQUE = 128,  // colour 0 of run-length 8-bit frames is drawn
+    VQADRAW_OPAQUE = 128,  // color 0 of run-length 8-bit frames is drawn
 };
 
 // Plain pointers, 8-bit: a low-byte plane then a high-byte plane.
@@ -27,7 +27,7 @@ void UnVQ_4x4(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32
 // Pixels (0,0), (2,0), (0,2) and (2,2) of each block make a 2x2 block.
 void UnVQ_4x4_Half(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
 
-// Run-length pointers, 8-bit; colour 0 is transparent unless opaque.
+// Run-length pointers, 8-bit; color 0 is transparent unless opaque.
 void UnVQ_4x2_RLE(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
 void UnVQ_4x2_RLE_Opaque(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
 void UnVQ_4x4_RLE(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
@@ -35,11 +35,11 @@ void UnVQ_4x4_RLE_Opaque(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8
 // Pixels (0,0), (2,0), (0,1) and (2,1) of each block make a 2x2 block.
 void UnVQ_4x4_RLE_Half(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
 
-// Colour mode 1: a set top bit of the high byte marks a 15-bit solid colour.
+// Color mode 1: a set top bit of the high byte marks a 15-bit solid color.
 void UnVQ_4x4_16(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
 void UnVQ_4x4_16_RLE(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
 
-// Colour mode 4: 13-bit entries with a 3-bit command.
+// Color mode 4: 13-bit entries with a 3-bit command.
 void UnVQ_4x2_Mode4(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
 void UnVQ_4x2_Mode4_RLE(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32_t, uint32_t, uint32_t);
 void UnVQ_4x4_Mode4(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, uint32_t, uint32_t, uint32_t);

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "io/lcw.h"
+#include "io/stream/lcw.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "graphics/movie/vqa/vqa_encoder.h"
 #include "graphics/movie/vqa/vqa_loader.h"
 #include "graphics/movie/vqa/vqa_writer.h"
-#include "io/ram_file.h"
+#include "io/file/ram_file.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -37,7 +37,7 @@ inline VQAHeader Movie_Header(uint8_t mode, uint8_t block_height, uint16_t width
     header.BlockWidth = 4;
     header.BlockHeight = block_height;
     header.FrameRate = 15;
-    header.ColourMode = mode;
+    header.ColorMode = mode;
     return header;
 }
 

@@ -227,7 +227,7 @@ struct PlayerHarness {
     }
 };
 
-// Movies of 8 x 4 pixels in four 4 x 2 blocks, every frame one solid colour
+// Movies of 8 x 4 pixels in four 4 x 2 blocks, every frame one solid color
 // (its frame number + 1, through the 8-bit fill pointers), so that the
 // picture tells which frame was drawn. Frame 0 carries a codebook and may
 // carry a palette; frames listed in keys are key frames.
@@ -281,8 +281,8 @@ struct SolidMovie {
                 chunks.push_back({VQA_TAG_CPL0, Palette_Of(f)});
             }
             const bool key = std::find(Keys.begin(), Keys.end(), f) != Keys.end();
-            const auto colour = static_cast<uint8_t>(f + 1);
-            chunks.push_back({key ? VQA_TAG_VPTK : VQA_TAG_VPT0, {colour, colour, colour, colour, 0xFF, 0xFF, 0xFF, 0xFF}});
+            const auto color = static_cast<uint8_t>(f + 1);
+            chunks.push_back({key ? VQA_TAG_VPTK : VQA_TAG_VPT0, {color, color, color, color, 0xFF, 0xFF, 0xFF, 0xFF}});
             writer.Frames.push_back(chunks);
         }
         if (!Loops.empty()) {

@@ -84,7 +84,7 @@ Bytes Draw(VQALoader& loader, VQAFrameBuffer& frame)
     VQAUnpacker plain = nullptr;
     VQAUnpacker run_length = nullptr;
     VQA_Choose_Unpackers(loader.Header, VQADRAW_OPAQUE, plain, run_length);
-    const size_t pixel = loader.Header.ColourMode == VQA_COLOUR_8BIT ? 1 : 2;
+    const size_t pixel = loader.Header.ColorMode == VQA_COLOUR_8BIT ? 1 : 2;
     Bytes picture(size_t{loader.Header.Width} * loader.Header.Height * pixel, 0);
     EXPECT_TRUE(loader.Unpack_Frame(frame, picture.data(), loader.Header.Width, plain, run_length));
     return picture;

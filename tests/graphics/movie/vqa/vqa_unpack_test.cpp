@@ -8,7 +8,7 @@
 namespace {
 
 // What a block should hold: 'e' entry, 't' entry without its transparent
-// pixels, 'f' one colour, '.' untouched.
+// pixels, 'f' one color, '.' untouched.
 struct Want {
     char Kind;
     uint32_t Value;
@@ -167,15 +167,15 @@ TEST(VQAUnpack, RunLengthEightBitWords)
         {"single entries", Words({0x0002, 0x0000, 0x0001}), {{'e', 2}, {'e', 0}, {'e', 1}}},
         {"A000 entry run", Words({0xA003, 0x0002, 0x0000}), {{'e', 2}, {'e', 2}, {'e', 2}, {'e', 0}}},
         {"A000 fill run", Words({0xA002, 0x8005}), {{'f', 5}, {'f', 5}}},
-        {"A000 fill run of colour 0", Words({0xA002, 0x8000, 0x0002}), {{'f', 0}, {'f', 0}, {'e', 2}}},
+        {"A000 fill run of color 0", Words({0xA002, 0x8000, 0x0002}), {{'f', 0}, {'f', 0}, {'e', 2}}},
         {"A000 transparent entry run", Words({0xA002, 0xC001}), {{'t', 1}, {'t', 1}}},
         {"A000 zero-length run", Words({0xA000, 0x0002, 0x0001}), {{'e', 1}}},
         {"B000 fills k blocks", Words({0xB305, 0x0002}), {{'f', 5}, {'f', 5}, {'f', 5}, {'e', 2}}},
         {"B000 with k 0 covers nothing", Words({0xB005, 0x0002}), {{'e', 2}}},
-        {"C000 two colours a word, high byte first", Words({0xC004, 0x0506, 0x0708}),
+        {"C000 two colors a word, high byte first", Words({0xC004, 0x0506, 0x0708}),
          {{'f', 5}, {'f', 6}, {'f', 7}, {'f', 8}}},
         {"E000 transparent entry", Words({0xE001, 0x0000}), {{'t', 1}, {'e', 0}}},
-        {"F000 fill of colour 0", Words({0xF000, 0xF003}), {{'f', 0}, {'f', 3}}},
+        {"F000 fill of color 0", Words({0xF000, 0xF003}), {{'f', 0}, {'f', 3}}},
         {"run goes on into the next row", Words({0xA006, 0x0000, 0x0002}),
          {{'e', 0}, {'e', 0}, {'e', 0}, {'e', 0}, {'e', 0}, {'e', 0}, {'e', 2}}},
         {"run beyond the last block", Words({0xAFFF, 0x8004}), std::vector<Want>(8, {'f', 4})},
@@ -208,7 +208,7 @@ TEST(VQAUnpack, HalfSizeTakesItsOwnPixelsForPlainAndRunLength)
     const Layout plain{4, 1, 2, 2, 2};
     EXPECT_EQ(Unpack(UnVQ_4x4_Half, plain, book, {2, 6, 1, 0, 0, 0xFF, 0, 0}),
               Render(plain, book, {{'e', 2}, {'f', 6}, {'e', 1}, {'e', 0}}, true, Clear::COLOUR0));
-    // Run-length: pixels (0,0), (2,0), (0,1), (2,1); colour 0 transparent.
+    // Run-length: pixels (0,0), (2,0), (0,1), (2,1); color 0 transparent.
     const Layout rle{4, 1, 2, 2, 1};
     EXPECT_EQ(Unpack(UnVQ_4x4_RLE_Half, rle, book, Words({0x0002, 0xF000, 0xE001, 0xF007})),
               Render(rle, book, {{'e', 2}, {'f', 0}, {'t', 1}, {'f', 7}}, false, Clear::COLOUR0));
@@ -227,7 +227,7 @@ TEST(VQAUnpack, SixteenBitMode1)
         {"1 skips n blocks", Words({0x1002, 0x2002, 0x0002}), {{'.', 0}, {'.', 0}, {'e', 2}, {'e', 2}}},
         {"2 draws an entry n times", Words({0x2003, 0x0000}), {{'e', 0}, {'e', 0}, {'e', 0}}},
         {"3 leaves pixels with bit 15 out", Words({0x3002, 0x0001}), {{'t', 1}, {'t', 1}}},
-        {"5 fills with a colour each", Words({0x5002, 0x0101, 0x8202}), {{'f', 0x0101}, {'f', 0x8202}}},
+        {"5 fills with a color each", Words({0x5002, 0x0101, 0x8202}), {{'f', 0x0101}, {'f', 0x8202}}},
         {"6 draws an entry each", Words({0x6003, 2, 0, 1}), {{'e', 2}, {'e', 0}, {'e', 1}}},
         {"7 draws entries without bit-15 pixels", Words({0x7002, 1, 2}), {{'t', 1}, {'t', 2}}},
         {"4 and 8 to 15 do nothing", Words({0x4005, 0x8005, 0xF005, 0x6001, 2}), {{'e', 2}}},
@@ -280,7 +280,7 @@ TEST(VQAUnpack, SixteenBitMode4)
 TEST(VQAUnpack, EncodedPicturesComeBackUnchanged)
 {
     struct Mode {
-        uint8_t ColourMode;
+        uint8_t ColorMode;
         uint32_t BlockHeight;
         VQAUnpacker Plain;
         VQAUnpacker RunLength;
@@ -293,17 +293,17 @@ TEST(VQAUnpack, EncodedPicturesComeBackUnchanged)
         {VQA_COLOUR_MODE4, 4, UnVQ_4x4_Mode4, UnVQ_4x4_Mode4_RLE},
     };
     for (const Mode& m : modes) {
-        SCOPED_TRACE(testing::Message() << "mode " << int(m.ColourMode) << " 4x" << m.BlockHeight);
-        const uint32_t pixel = m.ColourMode == VQA_COLOUR_8BIT ? 1 : 2;
+        SCOPED_TRACE(testing::Message() << "mode " << int(m.ColorMode) << " 4x" << m.BlockHeight);
+        const uint32_t pixel = m.ColorMode == VQA_COLOUR_8BIT ? 1 : 2;
         const uint32_t width = 64;
         const uint32_t height = 32;
         const Bytes picture = Test_Picture(width, height, pixel, 1);
         Bytes codebook;
         const auto codes = VQA_Encode_Picture(picture.data(), width, height, m.BlockHeight, pixel,
-                                              m.ColourMode != VQA_COLOUR_MODE4, codebook);
+                                              m.ColorMode != VQA_COLOUR_MODE4, codebook);
         for (bool rle : {false, true}) {
-            const Bytes pointers = rle ? VQA_Run_Length_Pointers(codes, m.ColourMode, width / 4)
-                                       : VQA_Plain_Pointers(codes, m.ColourMode);
+            const Bytes pointers = rle ? VQA_Run_Length_Pointers(codes, m.ColorMode, width / 4)
+                                       : VQA_Plain_Pointers(codes, m.ColorMode);
             ASSERT_FALSE(pointers.empty());
             Bytes out(picture.size(), 0);
             (rle ? m.RunLength : m.Plain)(codebook.data(), static_cast<int32_t>(codebook.size()), pointers.data(),

@@ -1,0 +1,367 @@
+#include "io/file/mix_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "foundation/buffer.h"
+#include "foundation/crc.h"
+#include "io/file/game_file.h"
+#include "io/file/cd.h"
+#include "io/stream/file_straw.h"
+#include "io/crypto/pk_straw.h"
+#include "io/crypto/pkey.h"
+#include "io/crypto/random_straw.h"
+#include "io/crypto/sha_straw.h"
+
+namespace {
+
+int32_t Read_Int32(const uint8_t* p)
+{
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+int16_t Read_Int16(const uint8_t* p)
+{
+    return static_cast<int16_t>(uint16_t(p[0]) | uint16_t(p[1]) << 8);
+}
+
+char* Duplicate(const char* text)
+{
+    if (text == nullptr) {
+        return nullptr;
+    }
+    const size_t length = std::strlen(text);
+    char* copy = new (std::nothrow) char[length + 1];
+    if (copy != nullptr) {
+        std::memcpy(copy, text, length + 1);
+    }
+    return copy;
+}
+
+const char* Base_Name(const char* path)
+{
+    const char* base = path;
+    for (const char* p = path; *p != 0; ++p) {
+        if (*p == '/' || *p == '\\' || *p == ':') {
+            base = p + 1;
+        }
+    }
+    return base;
+}
+
+bool Same_No_Case(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const char ca = (*a >= 'a' && *a <= 'z') ? static_cast<char>(*a - 'a' + 'A') : *a;
+        const char cb = (*b >= 'a' && *b <= 'z') ? static_cast<char>(*b - 'a' + 'A') : *b;
+        if (ca != cb) {
+            return false;
+        }
+        if (ca == 0) {
+            return true;
+        }
+    }
+}
+
+// Deciphering draws nothing from its random straw.
+RandomStraw& Decipher_Random()
+{
+    static RandomStraw straw;
+    return straw;
+}
+
+}  // namespace
+
+List<MixFileClass*>& MixFileClass::Archives()
+{
+    static List<MixFileClass*> archives;
+    return archives;
+}
+
+int32_t MixFileClass::Name_CRC(const char* name)
+{
+    CRCAccumulator crc;
+    if (name == nullptr) {
+        return crc.Value();
+    }
+    // Upper-cased in chunks of a local copy: the caller's text stays as it is.
+    char chunk[256];
+    int32_t count = 0;
+    for (const char* p = name; *p != 0; ++p) {
+        const char c = *p;
+        chunk[count++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (count == static_cast<int32_t>(sizeof(chunk))) {
+            crc.Add_Buffer(chunk, count);
+            count = 0;
+        }
+    }
+    crc.Add_Buffer(chunk, count);
+    return crc.Value();
+}
+
+MixFileClass::MixFileClass(const char* name, const PKey* key)
+{
+    if (!Disc_Swap().Require_Disc(RequiredDisc)) {
+        std::exit(1);
+    }
+    if (name == nullptr || !Read_Index(name, key)) {
+        delete[] IndexEntries;
+        IndexEntries = nullptr;
+        FileCount = 0;
+        DataSize = 0;
+        DataStart = 0;
+        return;
+    }
+    Archives().Add_Tail(this);
+}
+
+bool MixFileClass::Read_Index(const char* name, const PKey* key)
+{
+    GameFileClass file(name);
+    Filename = Duplicate(file.File_Name());
+    if (Filename == nullptr || !file.Is_Available(0)) {
+        return false;
+    }
+
+    // Where the archive lies: a disk file of its own, or a member of an
+    // archive opened before, whose physical file then holds it.
+    int64_t physical_start = 0;
+    MixFileClass* parent = nullptr;
+    int32_t member_offset = 0;
+    if (Offset(Filename, nullptr, &parent, &member_offset, nullptr)) {
+        // A cached parent serves the member from memory, so the file knows
+        // nothing of where it lies.
+        physical_start = int64_t{member_offset} + (parent->CachedData != nullptr ? parent->DataStart : 0);
+        PhysicalName = Duplicate(parent->PhysicalName);
+    } else {
+        PhysicalName = Duplicate(Filename);
+    }
+    if (PhysicalName == nullptr) {
+        return false;
+    }
+
+    FileStraw fstraw(file);
+    PKStraw pstraw(BlowStraw::DECRYPT, Decipher_Random());
+    Straw* source = &fstraw;
+
+    uint8_t head[6];
+    if (fstraw.Get(head, 4) != 4) {
+        return false;
+    }
+    const int64_t file_size = file.Size();
+    int32_t count = 0;
+    if (Read_Int16(head) == 0) {
+        const uint16_t flags = static_cast<uint16_t>(Read_Int16(head + 2));
+        HasDigest = (flags & FLAG_DIGEST) != 0;
+        IndexEnciphered = (flags & FLAG_ENCRYPTED) != 0;
+        if (IndexEnciphered) {
+            if (key == nullptr || key->Plain_Block_Size() < 1) {
+                return false;
+            }
+            pstraw.Key(key);
+            pstraw.Get_From(&fstraw);
+            source = &pstraw;
+        }
+        if (source->Get(head, 6) != 6) {
+            return false;
+        }
+        count = Read_Int16(head);
+        DataSize = Read_Int32(head + 2);
+    } else {
+        if (fstraw.Get(head + 4, 2) != 2) {
+            return false;
+        }
+        count = Read_Int16(head);
+        DataSize = Read_Int32(head + 2);
+    }
+    if (count < 0 || DataSize < 0) {
+        return false;
+    }
+
+    IndexEntries = new (std::nothrow) MixIndexEntry[static_cast<size_t>(count > 0 ? count : 1)];
+    if (IndexEntries == nullptr) {
+        return false;
+    }
+    const int32_t index_bytes = count * 12;
+    uint8_t* raw = new (std::nothrow) uint8_t[static_cast<size_t>(index_bytes > 0 ? index_bytes : 1)];
+    if (raw == nullptr) {
+        return false;
+    }
+    const bool complete = source->Get(raw, index_bytes) == index_bytes;
+
+    // The data area must lie within the file, and every member within it.
+    const int64_t position = file.Seek(0, FILE_SEEK_CURRENT);
+    const int64_t end = position + DataSize + (HasDigest ? DIGEST_SIZE : 0);
+    const int64_t start = physical_start + position;
+    if (!complete || end > file_size || start + DataSize > INT32_MAX) {
+        delete[] raw;
+        return false;
+    }
+    FileCount = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        MixIndexEntry entry{Read_Int32(raw + 12 * i), Read_Int32(raw + 12 * i + 4), Read_Int32(raw + 12 * i + 8)};
+        if (entry.Offset < 0 || entry.Size < 0 || int64_t{entry.Offset} + entry.Size > DataSize) {
+            continue;
+        }
+        IndexEntries[FileCount++] = entry;
+    }
+    delete[] raw;
+    DataStart = static_cast<int32_t>(start);
+    return true;
+}
+
+MixFileClass::~MixFileClass()
+{
+    Free();
+    delete[] Filename;
+    delete[] PhysicalName;
+    delete[] IndexEntries;
+    Filename = nullptr;
+    PhysicalName = nullptr;
+    IndexEntries = nullptr;
+    Unlink();
+}
+
+const MixIndexEntry* MixFileClass::Find(int32_t crc) const
+{
+    const MixIndexEntry* first = IndexEntries;
+    const MixIndexEntry* last = IndexEntries + FileCount;
+    const MixIndexEntry* hit =
+        std::lower_bound(first, last, crc, [](const MixIndexEntry& entry, int32_t value) { return entry.NameCRC < value; });
+    return hit != last && hit->NameCRC == crc ? hit : nullptr;
+}
+
+bool MixFileClass::Offset(const char* name, const void** data, MixFileClass** archive, int32_t* offset,
+                          int32_t* size)
+{
+    if (name == nullptr) {
+        return false;
+    }
+    const int32_t crc = Name_CRC(name);
+    for (MixFileClass* mix = Archives().First(); mix != nullptr; mix = mix->Next()) {
+        const MixIndexEntry* entry = mix->Find(crc);
+        if (entry == nullptr) {
+            continue;
+        }
+        if (archive != nullptr) {
+            *archive = mix;
+        }
+        if (size != nullptr) {
+            *size = entry->Size;
+        }
+        if (data != nullptr) {
+            *data = mix->CachedData != nullptr ? mix->CachedData + entry->Offset : nullptr;
+        }
+        if (offset != nullptr) {
+            *offset = entry->Offset + (mix->CachedData != nullptr ? 0 : mix->DataStart);
+        }
+        return true;
+    }
+    return false;
+}
+
+const void* MixFileClass::Retrieve(const char* name)
+{
+    const void* data = nullptr;
+    Offset(name, &data);
+    return data;
+}
+
+bool MixFileClass::Cache(const BufferClass* buffer)
+{
+    if (CachedData != nullptr) {
+        return true;
+    }
+    if (PhysicalName == nullptr || !Is_Valid()) {
+        return false;
+    }
+    if (buffer != nullptr && buffer->Data != nullptr && buffer->Size >= DataSize) {
+        CachedData = static_cast<uint8_t*>(buffer->Data);
+        OwnsData = false;
+    } else {
+        CachedData = new (std::nothrow) uint8_t[static_cast<size_t>(DataSize > 0 ? DataSize : 1)];
+        if (CachedData == nullptr) {
+            OwnsData = false;
+            return false;
+        }
+        OwnsData = true;
+        // Bring the pages in before the read fills them.
+        volatile uint8_t* touch = CachedData;
+        for (int32_t i = 0; i < DataSize; i += 4096) {
+            touch[i] = 0;
+        }
+        if (MixCacheCallBack != nullptr) {
+            MixCacheCallBack();
+        }
+    }
+
+    GameFileClass file;
+    bool cached = false;
+    if (file.Open_Disk_File(PhysicalName)) {
+        file.Bias(0);
+        file.Bias(DataStart);
+        FileStraw fstraw(file);
+        SHAStraw sha;
+        sha.Get_From(&fstraw);
+        Straw& source = HasDigest ? static_cast<Straw&>(sha) : static_cast<Straw&>(fstraw);
+        if (source.Get(CachedData, DataSize) == DataSize) {
+            cached = true;
+            if (HasDigest) {
+                uint8_t computed[DIGEST_SIZE];
+                uint8_t stored[DIGEST_SIZE];
+                sha.Result(computed);
+                cached = fstraw.Get(stored, DIGEST_SIZE) == DIGEST_SIZE &&
+                         std::memcmp(computed, stored, DIGEST_SIZE) == 0;
+            }
+        } else {
+            file.Error(EIO, false, nullptr);
+        }
+    } else {
+        file.Error(EIO, false, nullptr);
+    }
+    if (!cached) {
+        Free();
+    }
+    return cached;
+}
+
+void MixFileClass::Free()
+{
+    if (OwnsData) {
+        delete[] CachedData;
+    }
+    CachedData = nullptr;
+    OwnsData = false;
+}
+
+MixFileClass* MixFileClass::Finder(const char* name)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    for (MixFileClass* mix = Archives().First(); mix != nullptr; mix = mix->Next()) {
+        if (mix->Filename != nullptr && Same_No_Case(Base_Name(mix->Filename), name)) {
+            return mix;
+        }
+    }
+    return nullptr;
+}
+
+bool MixFileClass::Cache_By_Name(const char* name, const BufferClass* buffer)
+{
+    MixFileClass* mix = Finder(name);
+    return mix != nullptr && mix->Cache(buffer);
+}
+
+bool MixFileClass::Free_By_Name(const char* name)
+{
+    MixFileClass* mix = Finder(name);
+    if (mix == nullptr) {
+        return false;
+    }
+    mix->Free();
+    return true;
+}

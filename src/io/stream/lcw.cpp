@@ -1,0 +1,286 @@
+#include "io/stream/lcw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Candidate search: earlier positions with the same three leading bytes,
+// newest first. Only matches of 3 or more bytes are ever used, and the
+// longest one wins, the nearest among equals.
+struct MatchFinder {
+    static constexpr int HASH_BITS = 15;
+    std::vector<int32_t> Head = std::vector<int32_t>(1u << HASH_BITS, -1);
+    std::vector<int32_t> Previous;
+    const uint8_t* In;
+    int32_t Length;
+    int32_t Inserted = 0;  // positions below this are in the chains
+
+    MatchFinder(const uint8_t* in, int32_t length)
+        : Previous(static_cast<size_t>(length), -1), In(in), Length(length)
+    {
+    }
+
+    static uint32_t Hash(const uint8_t* p)
+    {
+        const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+        return (v * 2654435761u) >> (32 - HASH_BITS);
+    }
+
+    void Insert_Up_To(int32_t end)
+    {
+        end = std::min(end, Length - 2);
+        for (; Inserted < end; ++Inserted) {
+            const uint32_t h = Hash(In + Inserted);
+            Previous[static_cast<size_t>(Inserted)] = Head[h];
+            Head[h] = Inserted;
+        }
+    }
+
+    // Longest match for the bytes at current; its length, 0 when under 3.
+    int32_t Find(int32_t current, int32_t& best_position)
+    {
+        if (Length - current < 3) {
+            return 0;
+        }
+        Insert_Up_To(current);
+        const int32_t limit = Length - current;
+        int32_t best = 2;
+        for (int32_t p = Head[Hash(In + current)]; p >= 0; p = Previous[static_cast<size_t>(p)]) {
+            // Only a match longer than best can win; best < limit here.
+            if (In[p + best] != In[current + best]) {
+                continue;
+            }
+            int32_t n = 0;
+            while (n < limit && In[p + n] == In[current + n]) {
+                ++n;
+            }
+            if (n > best) {
+                best = n;
+                best_position = p;
+                if (n == limit) {
+                    break;
+                }
+            }
+        }
+        return best >= 3 ? best : 0;
+    }
+};
+
+void Put16(uint8_t*& out, int32_t value)
+{
+    *out++ = static_cast<uint8_t>(value);
+    *out++ = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+int32_t LCW_Compress(const void* source, void* destination, int32_t length)
+{
+    if ((source == nullptr && length > 0) || destination == nullptr || length < 0 || length > LCW_MAX_INPUT) {
+        return 0;
+    }
+    const auto* in = static_cast<const uint8_t*>(source);
+    auto* out = static_cast<uint8_t*>(destination);
+    auto* const out_start = out;
+    if (length == 0) {
+        *out++ = 0x80;
+        return 1;
+    }
+
+    MatchFinder finder(in, length);
+    uint8_t* literal = out;  // command byte of the current literal, or null
+    *out++ = 0x81;
+    *out++ = in[0];
+    int32_t current = 1;
+
+    while (current < length) {
+        const int32_t remaining = length - current;
+        if (remaining >= 65 && in[current + 64] == in[current]) {
+            int32_t run = 1;
+            while (run < remaining && in[current + run] == in[current]) {
+                ++run;
+            }
+            if (run >= 65) {
+                *out++ = 0xFE;
+                Put16(out, run);
+                *out++ = in[current];
+                current += run;
+                literal = nullptr;
+                continue;
+            }
+        }
+
+        int32_t position = 0;
+        const int32_t best = finder.Find(current, position);
+        if (best == 0) {
+            if (literal == nullptr || *literal == 0xBF) {
+                literal = out;
+                *out++ = 0x80;
+            }
+            ++*literal;
+            *out++ = in[current++];
+            continue;
+        }
+        const int32_t distance = current - position;
+        if (best <= 10 && distance <= 4095) {
+            *out++ = static_cast<uint8_t>((best - 3) << 4 | distance >> 8);
+            *out++ = static_cast<uint8_t>(distance);
+        } else if (best <= 64) {
+            *out++ = static_cast<uint8_t>(0xC0 | (best - 3));
+            Put16(out, position);
+        } else {
+            *out++ = 0xFF;
+            Put16(out, best);
+            Put16(out, position);
+        }
+        current += best;
+        literal = nullptr;
+    }
+    *out++ = 0x80;
+    return static_cast<int32_t>(out - out_start);
+}
+
+namespace {
+
+// The bounded decoder of both stream kinds. The medium (0xC0-0xFD) and long
+// (0xFF) copies name a position from the output start, or with relative a
+// distance back from the current output position.
+int32_t Uncompress_Stream(const void* source, void* destination, int32_t capacity, int32_t source_length,
+                          bool relative)
+{
+    if (source == nullptr || (destination == nullptr && capacity != 0) || capacity < 0 || source_length < 1) {
+        return -1;
+    }
+    const auto* in = static_cast<const uint8_t*>(source);
+    const auto* const in_end = in + source_length;
+    auto* const out_start = static_cast<uint8_t*>(destination);
+    auto* out = out_start;
+    auto* const out_end = out_start + capacity;
+
+    // Copies byte by byte from lowest address up, so an overlapping source
+    // repeats a pattern.
+    auto copy = [&](const uint8_t* from, int32_t count) {
+        if (count == 0) {
+            return;
+        }
+        if (out - from >= count) {
+            std::memcpy(out, from, static_cast<size_t>(count));
+            out += count;
+        } else {
+            for (int32_t i = 0; i < count; ++i) {
+                *out++ = *from++;
+            }
+        }
+    };
+
+    while (in < in_end) {
+        const uint8_t command = *in++;
+        const int64_t available = in_end - in;
+        const int64_t room = out_end - out;
+        const int64_t written = out - out_start;
+        // How far back from out a medium or long copy starts.
+        auto back = [&](int32_t value) -> int64_t { return relative ? value : written - value; };
+        if (command < 0x80) {
+            if (available < 1) {
+                return -1;
+            }
+            const int32_t count = (command >> 4) + 3;
+            const int32_t distance = (command & 0x0F) << 8 | *in++;
+            if (distance < 1 || distance > written || count > room) {
+                return -1;
+            }
+            copy(out - distance, count);
+        } else if (command == 0x80) {
+            return static_cast<int32_t>(written);
+        } else if (command < 0xC0) {
+            const int32_t count = command & 0x3F;
+            if (count > available || count > room) {
+                return -1;
+            }
+            std::memcpy(out, in, static_cast<size_t>(count));
+            in += count;
+            out += count;
+        } else if (command < 0xFE) {
+            if (available < 2) {
+                return -1;
+            }
+            const int32_t count = (command & 0x3F) + 3;
+            const int64_t distance = back(in[0] | in[1] << 8);
+            in += 2;
+            if (distance < 1 || distance > written || count > room) {
+                return -1;
+            }
+            copy(out - distance, count);
+        } else if (command == 0xFE) {
+            if (available < 3) {
+                return -1;
+            }
+            const int32_t count = in[0] | in[1] << 8;
+            const uint8_t value = in[2];
+            in += 3;
+            if (count > room) {
+                return -1;
+            }
+            if (count > 0) {
+                std::memset(out, value, static_cast<size_t>(count));
+                out += count;
+            }
+        } else {
+            if (available < 4) {
+                return -1;
+            }
+            const int32_t count = in[0] | in[1] << 8;
+            const int64_t distance = back(in[2] | in[3] << 8);
+            in += 4;
+            if (count > room || (count > 0 && (distance < 1 || distance > written))) {
+                return -1;
+            }
+            copy(out - distance, count);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int32_t LCW_Uncompress(const void* source, void* destination, int32_t capacity, int32_t source_length)
+{
+    return Uncompress_Stream(source, destination, capacity, source_length, false);
+}
+
+int32_t LCW_Uncompress_Relative(const void* source, void* destination, int32_t capacity, int32_t source_length)
+{
+    return Uncompress_Stream(source, destination, capacity, source_length, true);
+}
+
+int32_t Unpack_Data_Block(const void* block, int32_t block_length, void* destination, int32_t capacity)
+{
+    if (block == nullptr || destination == nullptr || block_length < 8) {
+        return 0;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(block);
+    const auto method = static_cast<int8_t>(bytes[0]);
+    const uint32_t size = uint32_t{bytes[2]} | uint32_t{bytes[3]} << 8 | uint32_t{bytes[4]} << 16 |
+                          uint32_t{bytes[5]} << 24;
+    const auto extra = static_cast<int16_t>(bytes[6] | bytes[7] << 8);
+    if (extra < 0 || extra > block_length - 8 || size > static_cast<uint32_t>(std::max(capacity, 0))) {
+        return 0;
+    }
+    const uint8_t* data = bytes + 8 + extra;
+    const int32_t data_length = block_length - 8 - extra;
+    const auto unpacked = static_cast<int32_t>(size);
+    switch (method) {
+    case 3:
+        return 0;
+    case 4:
+        return LCW_Uncompress(data, destination, unpacked, data_length) == unpacked ? unpacked : 0;
+    default:
+        if (unpacked > data_length) {
+            return 0;
+        }
+        std::memcpy(destination, data, static_cast<size_t>(unpacked));
+        return unpacked;
+    }
+}
