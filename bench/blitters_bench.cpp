@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/graphics/convert_helpers.h"
 #include "graphics/blit/blitter.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/blit/convert.h"
@@ -25,47 +26,6 @@ constexpr int Pixels = Side * Side;
 constexpr int Repeats = 16;
 
 using Clock = std::chrono::steady_clock;
-
-void Use_565()
-{
-    DDPIXELFORMAT format;
-    format.dwRGBBitCount = 16;
-    format.dwRBitMask = 0xF800;
-    format.dwGBitMask = 0x07E0;
-    format.dwBBitMask = 0x001F;
-    DSurface::Set_Pixel_Format(format);
-}
-
-uint32_t Next(uint32_t& x)
-{
-    x = x * 1664525u + 1013904223u;
-    return x >> 8;
-}
-
-PaletteClass Test_Palette()
-{
-    PaletteClass palette;
-    uint32_t x = 5;
-    for (RGBClass& color : palette.Entries) {
-        color = RGBClass(uint8_t(Next(x)), uint8_t(Next(x)), uint8_t(Next(x)));
-    }
-    return palette;
-}
-
-// A sprite with about a third of its pixels transparent, in runs.
-std::vector<uint8_t> Sprite()
-{
-    std::vector<uint8_t> pixels(Pixels);
-    uint32_t x = 17;
-    for (int i = 0; i < Pixels;) {
-        const int run = 1 + int(Next(x) % 6);
-        const bool clear = Next(x) % 3 == 0;
-        for (int k = 0; k < run && i < Pixels; ++k, ++i) {
-            pixels[i] = clear ? 0 : uint8_t(1 + Next(x) % 255);
-        }
-    }
-    return pixels;
-}
 
 std::vector<std::vector<uint8_t>> Pack_Rows(const std::vector<uint8_t>& sprite)
 {
@@ -92,10 +52,10 @@ std::vector<std::vector<uint8_t>> Pack_Rows(const std::vector<uint8_t>& sprite)
 struct Scene {
     explicit Scene(int bytes_per_pixel)
         : Target(Side, Side, bytes_per_pixel),
-          Art(Test_Palette()),
+          Art(Random_Palette(5)),
           Depth(0, 0, Side, Side),
           Alpha(0, 0, Side, Side),
-          Source(Sprite()),
+          Source(Random_Sprite(Side, 17)),
           Packed(Pack_Rows(Source)),
           Reference(size_t(Pixels) * bytes_per_pixel)
     {
@@ -216,7 +176,7 @@ BENCHMARK_CAPTURE(Packed, ZReadWrite8, 1, ZReadWrite);
 void Construction(benchmark::State& state, int bytes_per_pixel, bool lit)
 {
     Use_565();
-    const PaletteClass art = Test_Palette();
+    const PaletteClass art = Random_Palette(5);
     BSurface target(4, 4, bytes_per_pixel);
     std::vector<uint16_t> table(53 * 256);
     Clock::duration ours_time{}, reference_time{};

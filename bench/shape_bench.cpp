@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../tests/graphics/convert_helpers.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/blit/convert.h"
 #include "graphics/surface/dsurface.h"
@@ -25,55 +26,14 @@ constexpr int Repeats = 32;
 
 using Clock = std::chrono::steady_clock;
 
-uint32_t Next(uint32_t& x)
-{
-    x = x * 1664525u + 1013904223u;
-    return x >> 8;
-}
-
-void Use_565()
-{
-    DDPIXELFORMAT format;
-    format.dwRGBBitCount = 16;
-    format.dwRBitMask = 0xF800;
-    format.dwGBitMask = 0x07E0;
-    format.dwBBitMask = 0x001F;
-    DSurface::Set_Pixel_Format(format);
-}
-
-PaletteClass Test_Palette()
-{
-    PaletteClass palette;
-    uint32_t x = 5;
-    for (RGBClass& color : palette.Entries) {
-        color = RGBClass(uint8_t(Next(x)), uint8_t(Next(x)), uint8_t(Next(x)));
-    }
-    return palette;
-}
-
-// A sprite with about a third of its pixels transparent, in runs.
-std::vector<uint8_t> Sprite()
-{
-    std::vector<uint8_t> pixels(Side * Side);
-    uint32_t x = 17;
-    for (size_t i = 0; i < pixels.size();) {
-        const int run = 1 + int(Next(x) % 6);
-        const bool clear = Next(x) % 3 == 0;
-        for (int k = 0; k < run && i < pixels.size(); ++k, ++i) {
-            pixels[i] = clear ? 0 : uint8_t(1 + Next(x) % 255);
-        }
-    }
-    return pixels;
-}
-
 void Draw(benchmark::State& state, bool packed, uint32_t flags)
 {
     Use_565();
     BSurface page(PageWidth, PageHeight, 2);
-    const PaletteClass art = Test_Palette();
+    const PaletteClass art = Random_Palette(5);
     ConvertClass converter(art, art, page, 1, false);
     std::vector<uint8_t> image;
-    if (!Build_Shape_Image(Side, Side, {ShapeFrameImage{0, 0, Side, Side, Sprite(), packed}}, image)) {
+    if (!Build_Shape_Image(Side, Side, {ShapeFrameImage{0, 0, Side, Side, Random_Sprite(Side, 17), packed}}, image)) {
         state.SkipWithError("no shape");
         return;
     }

@@ -6,21 +6,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../tests/graphics/convert_helpers.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
 #include "graphics/picture/pcx_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        DDPIXELFORMAT format;
-        format.dwRGBBitCount = 16;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-        DSurface::Set_Pixel_Format(format);
-        return true;
-    }();
+    static const bool ready = (Use_565(), true);
     (void)ready;
     // An exact copy, so that reads past the end are caught.
     std::vector<uint8_t> bytes(data, data + size);

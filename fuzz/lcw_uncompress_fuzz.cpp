@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "io/stream/lcw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2) {
         return 0;
     }
-    const int32_t capacity = data[0] | data[1] << 8;
+    const int32_t capacity = Read_LE16(data);
     const auto length = static_cast<int32_t>(size - 2);
     auto source = std::make_unique<uint8_t[]>(size - 2);
     std::memcpy(source.get(), data + 2, size - 2);

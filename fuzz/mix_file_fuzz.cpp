@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/buffer.h"
+#include "foundation/byte_order.h"
 #include "io/file/game_file.h"
 #include "io/file/mix_file.h"
 #include "io/file/mix_writer.h"
@@ -81,7 +82,7 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes)
 
 void Exercise(MixFileClass& mix, int64_t physical_size)
 {
-    if (!mix.Is_Valid()) {
+    if (!mix.Is_Loaded()) {
         if (mix.FileCount != 0) {
             std::abort();
         }
@@ -129,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         if (image.size() < 4) {
             return 0;
         }
-        const size_t part = std::min<size_t>(image[2] | image[3] << 8, image.size() - 4);
+        const size_t part = std::min<size_t>(Read_LE16(image.data() + 2), image.size() - 4);
         std::vector<uint8_t> plain(image.begin() + 4, image.begin() + 4 + static_cast<std::ptrdiff_t>(part));
         plain.resize((plain.size() + 7) & ~size_t{7}, 0);
         std::vector<uint8_t> file{0, 0, static_cast<uint8_t>(image[0] | MixFileClass::FLAG_ENCRYPTED), image[1]};

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../tests/graphics/convert_helpers.h"
+#include "foundation/byte_order.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
 #include "graphics/color/palette.h"
@@ -13,16 +15,6 @@
 #include "io/file/ram_file.h"
 
 namespace {
-
-void Use_565()
-{
-    DDPIXELFORMAT format;
-    format.dwRGBBitCount = 16;
-    format.dwRBitMask = 0xF800;
-    format.dwGBitMask = 0x07E0;
-    format.dwBBitMask = 0x001F;
-    DSurface::Set_Pixel_Format(format);
-}
 
 void Check(BSurface* surface, std::size_t most_bytes)
 {
@@ -52,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (size >= PCXFile::HEADER_SIZE) {
         // Keep runs quick: a header may ask for up to 64 million pixels,
         // which the reader allows but a fuzzer need not fill every time.
-        const int width = (data[8] | data[9] << 8) - (data[4] | data[5] << 8) + 1;
-        const int height = (data[10] | data[11] << 8) - (data[6] | data[7] << 8) + 1;
+        const int width = Read_LE16(data + PCXFile::XMAX_AT) - Read_LE16(data + PCXFile::XMIN_AT) + 1;
+        const int height = Read_LE16(data + PCXFile::YMAX_AT) - Read_LE16(data + PCXFile::YMIN_AT) + 1;
         if (int64_t(width) * height > (int64_t(1) << 20)) {
             return 0;
         }

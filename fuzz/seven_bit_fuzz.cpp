@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "graphics/text/seven_bit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     std::u16string wide;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
-        const char16_t unit = static_cast<char16_t>(data[i] | data[i + 1] << 8);
+        const char16_t unit = Read_LE16(data + i);
         if (unit != 0) {
             wide.push_back(unit);
         }

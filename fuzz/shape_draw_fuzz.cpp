@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "../tests/graphics/convert_helpers.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/blit/convert.h"
 #include "graphics/surface/dsurface.h"
@@ -18,12 +19,7 @@ constexpr int Side = 48;
 struct Pages {
     Pages()
     {
-        DDPIXELFORMAT format;
-        format.dwRGBBitCount = 16;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-        DSurface::Set_Pixel_Format(format);
+        Use_565();
         for (int i = 0; i < 256; ++i) {
             Palette[i] = RGBClass(uint8_t(i), uint8_t(255 - i), uint8_t(i * 7));
         }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/byte_order.h"
 #include "io/stream/lcw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2) {
         return 0;
     }
-    const int32_t capacity = data[0] | data[1] << 8;
+    const int32_t capacity = Read_LE16(data);
     auto block = std::make_unique<uint8_t[]>(size - 2);
     std::memcpy(block.get(), data + 2, size - 2);
     auto out = std::make_unique<uint8_t[]>(static_cast<size_t>(capacity));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "graphics/movie/vqa/vqa_lcw.h"
 #include "graphics/movie/vqa/vqa_unpack.h"
 
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     const std::vector<uint8_t> rest(data + 5, data + size);
     if (data[0] % (COUNT + 1) == COUNT) {
-        const int32_t capacity = data[1] | data[2] << 8;
+        const int32_t capacity = Read_LE16(data + 1);
         std::vector<uint8_t> out(static_cast<size_t>(capacity) + 1);  // never a null destination
         if (!rest.empty()) {
             VQA_LCW_Uncompress(rest.data(), out.data(), capacity, static_cast<int32_t>(rest.size()));
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const Routine& r = ROUTINES[data[0] % (COUNT + 1)];
     const uint32_t per_row = data[1] % 32 + 1;
     const uint32_t rows = data[2] % 32 + 1;
-    const size_t split = std::min<size_t>(rest.size(), data[3] | data[4] << 8);
+    const size_t split = std::min<size_t>(rest.size(), Read_LE16(data + 3));
     // Exactly sized, so that ASan sees any access beyond them.
     const std::vector<uint8_t> codebook(rest.begin(), rest.begin() + static_cast<long>(split));
     const std::vector<uint8_t> pointers(rest.begin() + static_cast<long>(split), rest.end());

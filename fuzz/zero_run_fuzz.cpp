@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "graphics/shape/zero_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (size < 2 || size > 65536) {
         return 0;
     }
-    const int32_t capacity = data[0] | (data[1] << 8);
+    const int32_t capacity = Read_LE16(data);
     const int32_t length = int32_t(size - 2);
     std::vector<uint8_t> out(size_t(capacity) + 1);
     const int32_t written = Zero_Run_Decode(data + 2, out.data(), length, capacity);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corpus_writer.h"
+#include "foundation/byte_order.h"
 #include "io/stream/lcw.h"
 #include "io/stream/lcw_pipe.h"
 #include "io/stream/lzo_pipe.h"
@@ -57,7 +58,8 @@ Bytes LCW(const Bytes& raw)
 
 Bytes Capacity_Prefix(size_t capacity, const Bytes& rest)
 {
-    Bytes out = {static_cast<uint8_t>(capacity), static_cast<uint8_t>(capacity >> 8)};
+    Bytes out;
+    Append_LE16(out, static_cast<uint16_t>(capacity));
     out.insert(out.end(), rest.begin(), rest.end());
     return out;
 }
@@ -86,8 +88,10 @@ Bytes Block_Stream(const Bytes& raw)
 
 Bytes Data_Block(int8_t method, const Bytes& payload, uint32_t size)
 {
-    Bytes block = {static_cast<uint8_t>(method), 0, static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
-                   static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24), 2, 0, 0xAA, 0xBB};
+    Bytes block = {static_cast<uint8_t>(method), 0};
+    Append_LE32(block, size);
+    Append_LE16(block, 2);
+    block.insert(block.end(), {0xAA, 0xBB});
     block.insert(block.end(), payload.begin(), payload.end());
     return block;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corpus_writer.h"
+#include "foundation/byte_order.h"
 #include "graphics/shape/shape_writer.h"
 #include "graphics/shape/zero_run.h"
 
@@ -78,8 +79,7 @@ int main(int argc, char** argv)
     for (const Bytes& source : sources) {
         Bytes block(size_t(Zero_Run_Encode_With_Length(source.data(), nullptr, int32_t(source.size()))) + 2);
         // The first two bytes are the capacity the target unpacks into.
-        block[0] = uint8_t(source.size());
-        block[1] = uint8_t(source.size() >> 8);
+        Write_LE16(block.data(), uint16_t(source.size()));
         Zero_Run_Encode_With_Length(source.data(), block.data() + 2, int32_t(source.size()));
         if (!Save(packed / ("run" + std::to_string(index++) + ".bin"), block)) {
             std::fprintf(stderr, "make_shape_corpus: cannot write packed data\n");

@@ -12,32 +12,13 @@
 
 #include "corpus_writer.h"
 #include "graphics/movie/vqa/vqa_encoder.h"
+#include "graphics/movie/vqa/vqa_test_picture_writer.h"
 
 namespace {
 
 using CorpusWriter::Bytes;
 using CorpusWriter::Save;
 namespace fs = std::filesystem;
-
-// Squares of one color, stripes and noise that move from frame to frame.
-Bytes Picture(uint32_t width, uint32_t height, uint32_t pixel_bytes, uint32_t f)
-{
-    Bytes picture;
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t area = (x / 8 + y / 8 + f) % 3;
-            uint32_t v = area == 0 ? 10 + f : area == 1 ? (x / 2 + f) % 4 + 40 : (x * 7 + y * 13 + f * 5) % 251;
-            if (pixel_bytes == 2) {
-                v = v * 97 % 0x7FFF;
-                picture.push_back(static_cast<uint8_t>(v));
-                picture.push_back(static_cast<uint8_t>(v >> 8));
-            } else {
-                picture.push_back(static_cast<uint8_t>(v));
-            }
-        }
-    }
-    return picture;
-}
 
 Bytes Movie(uint8_t mode, uint8_t block_height, uint16_t version, const VQAMovieOptions& options, bool extras)
 {
@@ -52,7 +33,7 @@ Bytes Movie(uint8_t mode, uint8_t block_height, uint16_t version, const VQAMovie
     h.ColorMode = mode;
     std::vector<Bytes> pictures;
     for (uint32_t f = 0; f < 5; ++f) {
-        pictures.push_back(Picture(h.Width, h.Height, mode == 0 ? 1 : 2, f));
+        pictures.push_back(VQA_Test_Picture(h.Width, h.Height, mode == 0 ? 1 : 2, f));
     }
     if (!VQA_Encode_Movie(writer, pictures, options)) {
         return {};

@@ -12,22 +12,12 @@
 
 #include "corpus_writer.h"
 #include "graphics/movie/vqa/vqa_encoder.h"
+#include "graphics/movie/vqa/vqa_test_picture_writer.h"
 
 namespace {
 
 using CorpusWriter::Bytes;
 namespace fs = std::filesystem;
-
-Bytes Picture(uint32_t width, uint32_t height, uint32_t f)
-{
-    Bytes picture;
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            picture.push_back(static_cast<uint8_t>((x / 4 + y / 2 + f) % 3 == 0 ? 10 + f : (x * 7 + y * 3 + f) % 251));
-        }
-    }
-    return picture;
-}
 
 // Sound of frame f in the given encoding ('0', '1' or '2').
 std::vector<VQAChunk> Sound(char encoding, uint32_t f)
@@ -66,7 +56,7 @@ Bytes Movie(char encoding, uint8_t group, bool loops)
     h.FrameRate = 15;
     std::vector<Bytes> pictures;
     for (uint32_t f = 0; f < 8; ++f) {
-        pictures.push_back(Picture(h.Width, h.Height, f));
+        pictures.push_back(VQA_Test_Picture(h.Width, h.Height, 1, f));
     }
     VQAMovieOptions options;
     options.GroupSize = group;

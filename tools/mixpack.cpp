@@ -126,11 +126,11 @@ int Create(const std::string& archive, const std::vector<std::string>& files, bo
            const std::string& key_file)
 {
     std::vector<MixMember> members;
-    for (const std::string& spec : files) {
-        const size_t equals = spec.find('=');
-        const std::string path = equals == std::string::npos ? spec : spec.substr(equals + 1);
+    for (const std::string& argument : files) {
+        const size_t equals = argument.find('=');
+        const std::string path = equals == std::string::npos ? argument : argument.substr(equals + 1);
         MixMember member;
-        member.Name = equals == std::string::npos ? Base_Name(path.c_str()) : spec.substr(0, equals);
+        member.Name = equals == std::string::npos ? Base_Name(path.c_str()) : argument.substr(0, equals);
         if (!Read_File(path.c_str(), member.Data)) {
             return Fail("cannot read %s", path.c_str());
         }
@@ -165,7 +165,7 @@ std::unique_ptr<MixFileClass> Open_Archive(const std::string& archive, const std
         return nullptr;
     }
     auto mix = std::make_unique<MixFileClass>(archive.c_str(), key_file.empty() ? nullptr : &key);
-    if (!mix->Is_Valid()) {
+    if (!mix->Is_Loaded()) {
         result = Fail("%s is no readable archive (missing, damaged, or enciphered without --key)", archive.c_str());
         return nullptr;
     }

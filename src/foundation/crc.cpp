@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "foundation/byte_order.h"
+
 namespace {
 
 // Table k holds the CRC of a byte followed by k zero bytes, so eight bytes can
@@ -24,16 +26,11 @@ constexpr Tables Make_Tables()
 
 constexpr Tables Table = Make_Tables();
 
-uint32_t Load32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 uint32_t Fold(uint32_t crc, const uint8_t* bytes, int32_t count)
 {
     for (; count >= 8; count -= 8, bytes += 8) {
-        uint32_t lo = crc ^ Load32(bytes);
-        uint32_t hi = Load32(bytes + 4);
+        uint32_t lo = crc ^ Read_LE32(bytes);
+        uint32_t hi = Read_LE32(bytes + 4);
         crc = Table[7][lo & 0xFF] ^ Table[6][(lo >> 8) & 0xFF] ^ Table[5][(lo >> 16) & 0xFF] ^
               Table[4][lo >> 24] ^ Table[3][hi & 0xFF] ^ Table[2][(hi >> 8) & 0xFF] ^
               Table[1][(hi >> 16) & 0xFF] ^ Table[0][hi >> 24];
@@ -55,14 +52,16 @@ void CRCAccumulator::Add_Char(uint8_t c)
 
 void CRCAccumulator::Add_Short(uint16_t v)
 {
-    Add_Char(uint8_t(v));
-    Add_Char(uint8_t(v >> 8));
+    uint8_t bytes[2];
+    Write_LE16(bytes, v);
+    for (uint8_t b : bytes) Add_Char(b);
 }
 
 void CRCAccumulator::Add_Long(int32_t v)
 {
-    uint32_t u = uint32_t(v);
-    for (int i = 0; i < 4; ++i) Add_Char(uint8_t(u >> (8 * i)));
+    uint8_t bytes[4];
+    Write_LE32(bytes, uint32_t(v));
+    for (uint8_t b : bytes) Add_Char(b);
 }
 
 void CRCAccumulator::Add_Float(float v)

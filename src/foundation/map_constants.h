@@ -14,9 +14,6 @@ inline constexpr float CellDiagonal = 362.0386657714844f;
 inline constexpr int32_t LevelHeight = 104;
 inline constexpr int32_t BridgeHeight = 416;
 
-inline constexpr float Cell_Diagonal = CellDiagonal;
-inline constexpr int32_t Level_Height = LevelHeight;
-
 // One step in each of the eight directions, 0 north then clockwise, as a cell
 // offset and as a lepton offset.
 inline constexpr Cell AdjacentCellOffsets[8] = {
@@ -44,8 +41,6 @@ namespace Map_Constants {
 using ::AdjacentCellOffsets;
 using ::AdjacentLeptonOffsets;
 using ::BridgeHeight;
-using ::Cell_Diagonal;
 using ::CellDiagonal;
-using ::Level_Height;
 using ::LevelHeight;
 } // namespace Map_Constants

@@ -170,7 +170,7 @@ TEST(MapConstants, MatchTheirTableDerivations)
     EXPECT_EQ(CellDiagonal, Fast_Sqrt(2.0f * 256 * 256));
     EXPECT_EQ(LevelHeight, Float_To_Long(Fast_Tan(FastPi / 2 - FastPi / 3) * CellDiagonal * 0.5));
     EXPECT_EQ(BridgeHeight, Float_To_Long(4 * LevelHeight + 0.5));
-    EXPECT_EQ(Map_Constants::Level_Height, 104);
+    EXPECT_EQ(Map_Constants::LevelHeight, 104);
 
     for (int d = 0; d < 8; ++d) {
         const Cell step = AdjacentCellOffsets[d];

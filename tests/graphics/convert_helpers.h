@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "graphics/surface/dsurface.h"
 #include "graphics/color/palette.h"
@@ -42,6 +43,22 @@ inline PaletteClass Random_Palette(uint32_t seed)
         color = RGBClass(uint8_t(random.Next()), uint8_t(random.Next()), uint8_t(random.Next()));
     }
     return palette;
+}
+
+// A side × side sprite of random colors with about a third of its pixels
+// transparent (0), in runs of 1 to 6.
+inline std::vector<uint8_t> Random_Sprite(int side, uint32_t seed)
+{
+    TestRandom random(seed);
+    std::vector<uint8_t> pixels(size_t(side) * size_t(side));
+    for (size_t i = 0; i < pixels.size();) {
+        const int run = 1 + int(random.Next() % 6);
+        const bool clear = random.Next() % 3 == 0;
+        for (int k = 0; k < run && i < pixels.size(); ++k, ++i) {
+            pixels[i] = clear ? 0 : uint8_t(1 + random.Next() % 255);
+        }
+    }
+    return pixels;
 }
 
 // Small depth and alpha rings in place of the view's, put back afterwards.

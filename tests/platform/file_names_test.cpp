@@ -18,8 +18,8 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "xe_names_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         Root = pattern;
-        fs::create_directories(Root / "Maps" / "Desert");
-        Touch(Root / "Maps" / "Desert" / "Dune.MAP");
+        fs::create_directories(Root / "Maps" / "Plains");
+        Touch(Root / "Maps" / "Plains" / "Meadow.MAP");
         Touch(Root / "Rules.ini");
     }
     void TearDown() override { fs::remove_all(Root); }
@@ -40,11 +40,11 @@ TEST_F(FileNamesTest, FindsEachPartRegardlessOfCase)
              Case{"/Rules.ini", "/Rules.ini"},
              Case{"/RULES.INI", "/Rules.ini"},
              Case{"\\rules.ini", "/Rules.ini"},
-             Case{"\\MAPS\\desert\\dune.map", "/Maps/Desert/Dune.MAP"},
-             Case{"/maps//DESERT/Dune.map", "/Maps/Desert/Dune.MAP"},
+             Case{"\\MAPS\\plains\\meadow.map", "/Maps/Plains/Meadow.MAP"},
+             Case{"/maps//PLAINS/Meadow.map", "/Maps/Plains/Meadow.MAP"},
              // Missing parts stay as written, after the parts that exist.
              Case{"\\maps\\New.map", "/Maps/New.map"},
-             Case{"\\NoSuch\\Dune.map", "/NoSuch/Dune.map"},
+             Case{"\\NoSuch\\Meadow.map", "/NoSuch/Meadow.map"},
          }) {
         EXPECT_EQ(Resolve_File_Name(Windows(c.Asked).c_str()), Windows(c.Found)) << c.Asked;
     }
@@ -75,7 +75,7 @@ TEST_F(FileNamesTest, RelativeNamesResolveFromTheWorkingFolder)
 {
     const fs::path previous = fs::current_path();
     fs::current_path(Root);
-    EXPECT_EQ(Resolve_File_Name("MAPS\\DESERT\\DUNE.MAP"), "Maps/Desert/Dune.MAP");
+    EXPECT_EQ(Resolve_File_Name("MAPS\\PLAINS\\MEADOW.MAP"), "Maps/Plains/Meadow.MAP");
     EXPECT_EQ(Resolve_File_Name("rules.ini"), "Rules.ini");
     fs::current_path(previous);
 }

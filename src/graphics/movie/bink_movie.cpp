@@ -78,6 +78,17 @@ bool BinkMovieClass::Is_Primary(const Surface* surface) const
     return surface != nullptr && surface == MovieShell.PrimarySurface;
 }
 
+Point2D BinkMovieClass::Position_On(const Surface* surface) const
+{
+    Point2D at(Destination.X, Destination.Y);
+    if (Is_Primary(surface)) {
+        const Point2D origin = Movie_Window_Origin();
+        at.X += origin.X;
+        at.Y += origin.Y;
+    }
+    return at;
+}
+
 void BinkMovieClass::Apply_Volume()
 {
     LastVolume = Movie_Voice_Volume();
@@ -275,12 +286,7 @@ void BinkMovieClass::Draw()
     if (Movie == nullptr || TargetSurface == nullptr) {
         return;
     }
-    Point2D at(Destination.X, Destination.Y);
-    if (Is_Primary(TargetSurface)) {
-        const Point2D origin = Movie_Window_Origin();
-        at.X += origin.X;
-        at.Y += origin.Y;
-    }
+    const Point2D at = Position_On(TargetSurface);
     Copy_Frame(TargetSurface, at.X, at.Y);
 }
 
@@ -316,12 +322,7 @@ void BinkMovieClass::Draw_Subtitles(Surface* surface)
     if (surface == nullptr) {
         return;
     }
-    Point2D at(Destination.X, Destination.Y);
-    if (Is_Primary(surface)) {
-        const Point2D origin = Movie_Window_Origin();
-        at.X += origin.X;
-        at.Y += origin.Y;
-    }
+    const Point2D at = Position_On(surface);
     Draw_Subtitles_At(surface, at.X, at.Y);
 }
 
@@ -357,12 +358,7 @@ void BinkMovieClass::Play()
             Movie_Wait(33);
         }
         const bool primary = Is_Primary(TargetSurface);
-        Point2D at(Destination.X, Destination.Y);
-        if (primary) {
-            const Point2D origin = Movie_Window_Origin();
-            at.X += origin.X;
-            at.Y += origin.Y;
-        }
+        const Point2D at = Position_On(TargetSurface);
         if (Advance_At(TargetSurface, at.X, at.Y) && !primary && TargetSurface != nullptr &&
             MovieShell.PrimarySurface != nullptr) {
             const Point2D origin = Movie_Window_Origin();

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/point.h"
 #include "foundation/rect.h"
 #include "graphics/movie/raw_file_bink_reader.h"
 #include "graphics/movie/subtitles.h"
@@ -103,6 +104,9 @@ private:
     bool Follow_Focus();
     void Apply_Volume();
     bool Is_Primary(const Surface* surface) const;
+    // Where the picture's top-left lands on surface: the destination, moved
+    // by the window's origin on the primary surface.
+    Point2D Position_On(const Surface* surface) const;
     // The subtitle band over a picture whose top-left is at (x, y).
     void Draw_Subtitles_At(Surface* surface, int x, int y);
 };

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "foundation/byte_order.h"
 #include "foundation/debug.h"
 #include "graphics/text/bit_font.h"
 #include "graphics/text/bit_text.h"
@@ -159,12 +160,11 @@ bool SubTitleParser::Read_Unit(WideChar& unit)
         unit = HeldUnit;
         return true;
     }
-    uint8_t low = 0;
-    uint8_t high = 0;
-    if (!Read_Byte(low) || !Read_Byte(high)) {
+    uint8_t bytes[2] = {};
+    if (!Read_Byte(bytes[0]) || !Read_Byte(bytes[1])) {
         return false;
     }
-    unit = WideChar(low | high << 8);
+    unit = WideChar(Read_LE16(bytes));
     return true;
 }
 

@@ -13,7 +13,8 @@ class VQAPlayer;
 // re-entrant lock, since the player's get-block function, called with the
 // lock held, hands its block back through the handler.
 
-// The player's sound handler: VQA_SOUND_* ops; -1 success, -13 failure.
+// The player's sound handler: VQA_SOUND_* ops; VQAERR_NONE on success,
+// VQAERR_AUDIO_STREAM on failure.
 // Besides the player's ops, 8 resumes a paused stream.
 intptr_t Ahandle_Handler(VQAPlayer* player, int32_t op, intptr_t a1, intptr_t a2);
 

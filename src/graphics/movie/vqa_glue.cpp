@@ -1,13 +1,12 @@
 #include "graphics/movie/vqa_glue.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "foundation/debug.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "graphics/movie/movie_colors.h"
+#include "graphics/movie/movie_play_hooks.h"
 #include "graphics/movie/subtitles.h"
 #include "graphics/movie/vq_audio_handler.h"
 #include "graphics/movie/vqa/vqa_player.h"
@@ -26,15 +25,6 @@ int32_t ColorTableUsers = 0;
 VQAClass& Owner(VQAPlayer* player)
 {
     return *static_cast<VQAClass*>(player->Config.UserData);
-}
-
-void Movie_Sleep(uint32_t milliseconds)
-{
-    if (MovieShell.Sleep != nullptr) {
-        MovieShell.Sleep(milliseconds);
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
 }
 
 bool Key_Escape_Released()
@@ -408,7 +398,7 @@ int32_t VQAClass::Play(int32_t stop_frame, bool no_interrupt)
         const bool active = GameInFocus.load();
         if (Sleeping) {
             if (!active) {
-                Movie_Sleep(33);
+                Movie_Wait(33);
                 continue;
             }
             Movie_Log("Movie is awake");

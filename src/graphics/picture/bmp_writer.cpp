@@ -2,21 +2,7 @@
 
 #include <cstddef>
 
-namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-}  // namespace
+#include "foundation/byte_order.h"
 
 std::vector<uint8_t> Build_BMP_Image(int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
                                      const PaletteClass& palette, int32_t bit_count)
@@ -34,20 +20,20 @@ std::vector<uint8_t> Build_BMP_Image(int32_t width, int32_t height, const std::v
     out.reserve(file_size);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, file_size);
-    Put32(out, 0);
-    Put32(out, pixel_offset);
-    Put32(out, 40);
-    Put32(out, uint32_t(width));
-    Put32(out, uint32_t(height));
-    Put16(out, 1);
-    Put16(out, uint32_t(bit_count));
-    Put32(out, 0);  // no compression
-    Put32(out, stride * uint32_t(height));
-    Put32(out, 2835);  // 72 dots per inch
-    Put32(out, 2835);
-    Put32(out, colors);
-    Put32(out, 0);
+    Append_LE32(out, file_size);
+    Append_LE32(out, 0);
+    Append_LE32(out, pixel_offset);
+    Append_LE32(out, 40);
+    Append_LE32(out, uint32_t(width));
+    Append_LE32(out, uint32_t(height));
+    Append_LE16(out, 1);
+    Append_LE16(out, uint16_t(bit_count));
+    Append_LE32(out, 0);  // no compression
+    Append_LE32(out, stride * uint32_t(height));
+    Append_LE32(out, 2835);  // 72 dots per inch
+    Append_LE32(out, 2835);
+    Append_LE32(out, colors);
+    Append_LE32(out, 0);
     for (uint32_t i = 0; i < colors; ++i) {
         const RGBClass& color = palette[int(i)];
         out.push_back(color.Blue);

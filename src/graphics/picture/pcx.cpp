@@ -5,17 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
 #include "graphics/color/palette.h"
 #include "io/file/file.h"
 
 namespace {
-
-uint16_t Get16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
 
 // The run-length coded data, read 2048 bytes at a time.
 class RunReader {
@@ -150,12 +146,12 @@ BSurface* Read_Picture(FileClass& file, PaletteClass* palette, void* buffer, int
         header[PCXFile::BITS_AT] != 8) {
         return nullptr;
     }
-    const int x_min = Get16(header + PCXFile::XMIN_AT);
-    const int y_min = Get16(header + PCXFile::YMIN_AT);
-    const int x_max = Get16(header + PCXFile::XMAX_AT);
-    const int y_max = Get16(header + PCXFile::YMAX_AT);
+    const int x_min = Read_LE16(header + PCXFile::XMIN_AT);
+    const int y_min = Read_LE16(header + PCXFile::YMIN_AT);
+    const int x_max = Read_LE16(header + PCXFile::XMAX_AT);
+    const int y_max = Read_LE16(header + PCXFile::YMAX_AT);
     const int planes = header[PCXFile::PLANES_AT];
-    const int per_line = Get16(header + PCXFile::BYTES_PER_LINE_AT);
+    const int per_line = Read_LE16(header + PCXFile::BYTES_PER_LINE_AT);
     if (x_max < x_min || y_max < y_min || (planes != 1 && planes != 3)) {
         return nullptr;
     }

@@ -2,22 +2,13 @@
 
 #include <cstring>
 
+#include "foundation/byte_order.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
 #include "graphics/picture/pcx.h"
 #include "io/file/game_file.h"
 
 namespace {
-
-uint32_t Get32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t Get16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
 
 // BMP header fields.
 constexpr int32_t BMP_WIDTH_AT = 18;
@@ -200,9 +191,9 @@ bool PCXCacheClass::Add_BMP(const char* name, const void* bmp, int size, int dep
         return false;
     }
     const auto* bytes = static_cast<const uint8_t*>(bmp);
-    const int bits = Get16(bytes + BMP_BITS_AT);
-    const auto width = int32_t(Get32(bytes + BMP_WIDTH_AT));
-    const auto height = int32_t(Get32(bytes + BMP_HEIGHT_AT));
+    const int bits = Read_LE16(bytes + BMP_BITS_AT);
+    const auto width = int32_t(Read_LE32(bytes + BMP_WIDTH_AT));
+    const auto height = int32_t(Read_LE32(bytes + BMP_HEIGHT_AT));
     if (bits < 1 || bits > 8 || width < 1 || width > MAX_BMP_SIDE || height < 1 || height > MAX_BMP_SIDE) {
         return false;
     }

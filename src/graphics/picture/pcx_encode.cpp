@@ -2,15 +2,10 @@
 
 #include <cstddef>
 
+#include "foundation/byte_order.h"
 #include "graphics/picture/pcx.h"
 
 namespace {
-
-void Put16_At(std::vector<uint8_t>& out, int32_t at, uint32_t value)
-{
-    out[size_t(at)] = uint8_t(value);
-    out[size_t(at) + 1] = uint8_t(value >> 8);
-}
 
 // Runs of up to 63 equal bytes; a single byte below 0xC0 stays literal.
 void Pack(std::vector<uint8_t>& out, const std::vector<uint8_t>& line)
@@ -43,13 +38,13 @@ std::vector<uint8_t> Encode_PCX(const PCXPicture& picture)
     out[PCXFile::VERSION_AT] = 5;
     out[PCXFile::ENCODING_AT] = 1;
     out[PCXFile::BITS_AT] = 8;
-    Put16_At(out, PCXFile::XMAX_AT, uint32_t(picture.Width - 1));
-    Put16_At(out, PCXFile::YMAX_AT, uint32_t(picture.Height - 1));
-    Put16_At(out, 12, 72);  // resolution
-    Put16_At(out, 14, 72);
+    Write_LE16(&out[PCXFile::XMAX_AT], uint16_t(picture.Width - 1));
+    Write_LE16(&out[PCXFile::YMAX_AT], uint16_t(picture.Height - 1));
+    Write_LE16(&out[12], 72);  // resolution
+    Write_LE16(&out[14], 72);
     out[PCXFile::PLANES_AT] = uint8_t(picture.Planes);
-    Put16_At(out, PCXFile::BYTES_PER_LINE_AT, uint32_t(per_line));
-    Put16_At(out, 68, 1);  // color palette
+    Write_LE16(&out[PCXFile::BYTES_PER_LINE_AT], uint16_t(per_line));
+    Write_LE16(&out[68], 1);  // color palette
 
     std::vector<uint8_t> line;
     for (int32_t y = 0; y < picture.Height; ++y) {

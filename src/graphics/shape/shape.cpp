@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/byte_order.h"
 #include "graphics/blit/blitter.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/blit/convert.h"
@@ -10,35 +11,6 @@
 #include "graphics/surface/surface_copy.h"
 
 namespace {
-
-int16_t Read16(const uint8_t* p)
-{
-    return int16_t(uint16_t(p[0] | (p[1] << 8)));
-}
-
-uint16_t Read_U16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t Read32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-// Ring position of the destination pixel (x, y), or null where the pixel
-// lies outside the ring (the same rule as the rectangle copies).
-uint16_t* Ring_Cursor(const RingBufferClass* ring, int x, int y)
-{
-    if (ring == nullptr || ring->BufferStart == nullptr) {
-        return nullptr;
-    }
-    const int row = y - ring->Area.Y;
-    if (x < 0 || x >= ring->Width || row < 0 || row >= ring->Height) {
-        return nullptr;
-    }
-    return ring->Get_Buffer(x, row);
-}
 
 // Raw bytes of a z-shape frame, one signed depth correction per pixel.
 struct DepthFrame {
@@ -52,21 +24,17 @@ void Draw_Packed_Rows(Surface& surface, const TRect<int>& window, const TRect<in
                       const TRect<int>& source, RLEBlitter& blitter, int32_t z_level, int32_t intensity,
                       const DepthFrame* depth_frame)
 {
-    TRect<int> bounds;
-    surface.Get_Rect(bounds);
-    const TRect<int> area = Rect_Intersect(bounds, window, nullptr, nullptr);
-    const TRect<int> placed(window.X + dest.X, window.Y + dest.Y, dest.Width, dest.Height);
-    const TRect<int> clipped = Rect_Intersect(area, placed, nullptr, nullptr);
+    const TRect<int> clipped = Place_Rect(surface, window, dest);
     if (!clipped.Is_Valid()) {
         return;
     }
-    const int left = source.X + (clipped.X - placed.X);
-    const int top = source.Y + (clipped.Y - placed.Y);
+    const int left = source.X + (clipped.X - (window.X + dest.X));
+    const int top = source.Y + (clipped.Y - (window.Y + dest.Y));
 
     // Row lengths were checked when the shape was made.
     const uint8_t* row = rows;
     for (int i = 0; i < top; ++i) {
-        row += Read_U16(row);
+        row += Read_LE16(row);
     }
     auto* to = static_cast<uint8_t*>(surface.Lock(clipped.X, clipped.Y));
     if (to == nullptr) {
@@ -83,7 +51,7 @@ void Draw_Packed_Rows(Surface& surface, const TRect<int>& window, const TRect<in
         }
         blitter.Blit(to + intptr_t(r) * pitch, row + 2, clipped.Width, left, z_level,
                      Ring_Cursor(ZBuffer, clipped.X, y), Ring_Cursor(ABuffer, clipped.X, y), intensity, 0, adjust);
-        row += Read_U16(row);
+        row += Read_LE16(row);
     }
     surface.Unlock();
 }
@@ -97,9 +65,9 @@ ShapeFile::ShapeFile(const void* data, int32_t size) : Data(static_cast<const ui
         Size = 0;
         return;
     }
-    Width = Read16(Data + 2);
-    Height = Read16(Data + 4);
-    const int32_t count = std::max<int32_t>(0, Read16(Data + 6));
+    Width = int16_t(Read_LE16(Data + 2));
+    Height = int16_t(Read_LE16(Data + 4));
+    const int32_t count = std::max<int32_t>(0, int16_t(Read_LE16(Data + 6)));
     Frames.resize(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
         const int64_t at = 8 + int64_t(ShapeFrameHeader::SIZE) * i;
@@ -109,13 +77,13 @@ ShapeFile::ShapeFile(const void* data, int32_t size) : Data(static_cast<const ui
         const uint8_t* p = Data + at;
         Frame& frame = Frames[size_t(i)];
         ShapeFrameHeader& h = frame.Header;
-        h.X = Read16(p);
-        h.Y = Read16(p + 2);
-        h.Width = Read16(p + 4);
-        h.Height = Read16(p + 6);
+        h.X = int16_t(Read_LE16(p));
+        h.Y = int16_t(Read_LE16(p + 2));
+        h.Width = int16_t(Read_LE16(p + 4));
+        h.Height = int16_t(Read_LE16(p + 6));
         h.Flags = p[8];
         std::memcpy(h.Extra, p + 9, sizeof(h.Extra));
-        h.Offset = Read32(p + 20);
+        h.Offset = Read_LE32(p + 20);
         frame.Valid = true;
         if (h.Offset == 0 || h.Width <= 0 || h.Height <= 0) {
             continue;
@@ -144,7 +112,7 @@ bool ShapeFile::Check_Packed(const Frame& frame) const
         if (end - row < 2) {
             return false;
         }
-        const int length = Read_U16(row);
+        const int length = Read_LE16(row);
         if (length < 2 || end - row < length) {
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "foundation/byte_order.h"
 #include "graphics/shape/shape.h"
 #include "graphics/shape/zero_run.h"
 
@@ -10,19 +11,6 @@ namespace {
 bool Fits16(int value)
 {
     return value >= INT16_MIN && value <= INT16_MAX;
-}
-
-void Put16(uint8_t* to, int value)
-{
-    to[0] = uint8_t(value);
-    to[1] = uint8_t(value >> 8);
-}
-
-void Put32(uint8_t* to, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        to[i] = uint8_t(value >> (8 * i));
-    }
 }
 
 }  // namespace
@@ -34,19 +22,19 @@ bool Build_Shape_Image(int width, int height, const std::vector<ShapeFrameImage>
         return false;
     }
     std::vector<uint8_t> image(8 + ShapeFrameHeader::SIZE * frames.size());
-    Put16(&image[2], width);
-    Put16(&image[4], height);
-    Put16(&image[6], int(frames.size()));
+    Write_LE16(&image[2], uint16_t(width));
+    Write_LE16(&image[4], uint16_t(height));
+    Write_LE16(&image[6], uint16_t(frames.size()));
     for (size_t i = 0; i < frames.size(); ++i) {
         const ShapeFrameImage& frame = frames[i];
         if (!Fits16(frame.X) || !Fits16(frame.Y) || !Fits16(frame.Width) || !Fits16(frame.Height)) {
             return false;
         }
         uint8_t* header = &image[8 + ShapeFrameHeader::SIZE * i];
-        Put16(header, frame.X);
-        Put16(header + 2, frame.Y);
-        Put16(header + 4, frame.Width);
-        Put16(header + 6, frame.Height);
+        Write_LE16(header, uint16_t(frame.X));
+        Write_LE16(header + 2, uint16_t(frame.Y));
+        Write_LE16(header + 4, uint16_t(frame.Width));
+        Write_LE16(header + 6, uint16_t(frame.Height));
         header[8] = frame.Packed ? ShapeFrameHeader::FLAG_PACKED : 0;
         if (frame.Pixels.empty()) {
             continue;
@@ -73,7 +61,7 @@ bool Build_Shape_Image(int width, int height, const std::vector<ShapeFrameImage>
             return false;
         }
         // Rewrite the pointer: the header array may have moved.
-        Put32(&image[8 + ShapeFrameHeader::SIZE * i + 20], uint32_t(offset));
+        Write_LE32(&image[8 + ShapeFrameHeader::SIZE * i + 20], uint32_t(offset));
     }
     out.swap(image);
     return true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/byte_order.h"
+
 int32_t Zero_Run_Encode(const void* source, void* dest, int32_t length)
 {
     if (source == nullptr || length < 1) {
@@ -44,8 +46,7 @@ int32_t Zero_Run_Encode_With_Length(const void* source, void* dest, int32_t leng
     if (dest != nullptr) {
         auto* out = static_cast<uint8_t*>(dest);
         Zero_Run_Encode(source, out + 2, length);
-        out[0] = uint8_t(total);
-        out[1] = uint8_t(total >> 8);
+        Write_LE16(out, uint16_t(total));
     }
     return total;
 }
@@ -81,7 +82,7 @@ int32_t Zero_Run_Decode_With_Length(const void* block, int32_t block_size, void*
         return 0;
     }
     const auto* in = static_cast<const uint8_t*>(block);
-    const int32_t total = in[0] | (in[1] << 8);
+    const int32_t total = Read_LE16(in);
     if (total <= 2 || total > block_size) {
         return 0;
     }

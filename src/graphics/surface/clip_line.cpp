@@ -1,6 +1,9 @@
 #include "graphics/surface/clip_line.h"
 
+#include <utility>
+
 #include "foundation/float_to_long.h"
+#include "graphics/surface/surface.h"
 
 namespace {
 
@@ -87,4 +90,24 @@ bool Clip_Line(Point2D& p1, Point2D& p2, const TRect<int>& rect)
         }
     }
     return false;
+}
+
+bool Place_Line(const Surface& surface, const TRect<int>& window, const Point2D& p1, const Point2D& p2, Point2D& a,
+                Point2D& b)
+{
+    TRect<int> bounds;
+    const TRect<int> clipped_window = Rect_Intersect(surface.Get_Rect(bounds), window, nullptr, nullptr);
+    if (!clipped_window.Is_Valid()) {
+        return false;
+    }
+    const Point2D origin(clipped_window.X, clipped_window.Y);
+    a = p1 + origin;
+    b = p2 + origin;
+    if (!Clip_Line(a, b, clipped_window)) {
+        return false;
+    }
+    if (a.X > b.X) {
+        std::swap(a, b);
+    }
+    return true;
 }

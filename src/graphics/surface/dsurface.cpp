@@ -368,9 +368,7 @@ bool DSurface::Fill_Rect_Clipped(const TRect<int>& window, const TRect<int>& rec
     if (!Screen_Available() || !Recover()) {
         return false;
     }
-    const TRect<int> clipped_window = Rect_Intersect(Rect_Of(*this), window, nullptr, nullptr);
-    const TRect<int> moved(rect.X + window.X, rect.Y + window.Y, rect.Width, rect.Height);
-    const TRect<int> area = Rect_Intersect(clipped_window, moved, nullptr, nullptr);
+    const TRect<int> area = Place_Rect(*this, window, rect);
     if (!area.Is_Valid()) {
         return false;
     }

@@ -43,14 +43,8 @@ uint16_t* Ring_At(const RingBufferClass& ring, int x, int y)
 // The alpha value under a screen pixel, or -1 where the ring has none.
 int Alpha_At(int x, int y)
 {
-    if (ABuffer == nullptr) {
-        return -1;
-    }
-    const int row = y - ABuffer->Area.Y;
-    if (x < 0 || x >= ABuffer->Width || row < 0 || row >= ABuffer->Height) {
-        return -1;
-    }
-    return *ABuffer->Get_Buffer(x, row);
+    const uint16_t* alpha = Ring_Cursor(ABuffer, x, y);
+    return alpha != nullptr ? *alpha : -1;
 }
 
 uint16_t Load(const uint8_t* at)
@@ -138,6 +132,35 @@ uint16_t Depth_At(int y, int height)
     return uint16_t(ZBuffer->DepthBase + ZBuffer->Area.Y - y + height);
 }
 
+// A value moved by total / steps at each of `steps` steps, the remainder
+// carried so that after n steps it has moved n × total / steps, rounded
+// toward zero.
+template <typename T>
+struct SteppedValue {
+    SteppedValue(T start, T total, int steps)
+        : Value(start), Step(steps > 0 ? total / steps : 0), Extra(steps > 0 ? total % steps : 0), Steps(steps)
+    {
+    }
+    void Advance()
+    {
+        Value += Step;
+        Error += Extra;
+        if (Error >= Steps) {
+            Error -= Steps;
+            ++Value;
+        } else if (Error <= -Steps) {
+            Error += Steps;
+            --Value;
+        }
+    }
+
+    T Value;
+    T Step;
+    T Extra;
+    T Error = 0;
+    int Steps;
+};
+
 // Every pixel of the line, both ends included, with the positions of its
 // depth and alpha values: pixel(address, depth slot, alpha slot, depth).
 template <typename Pixel>
@@ -159,25 +182,15 @@ bool Walk_Depth_Line(DSurface& surface, const DepthLine& line, Pixel&& pixel)
     uint16_t* depth = Ring_At(*ZBuffer, line.A.X, line.A.Y);
     uint16_t* alpha = Ring_At(*ABuffer, line.A.X, line.A.Y);
     int y = line.A.Y;
-    int height = line.Height1;
-    const int rise = line.Height2 - line.Height1;
-    const int height_step = steps > 0 ? rise / steps : 0;
-    const int height_extra = steps > 0 ? std::abs(rise % steps) : 0;
-    const int height_sign = rise < 0 ? -1 : 1;
-    int height_error = 0;
+    SteppedValue<int> height(line.Height1, line.Height2 - line.Height1, steps);
     int error = dx > dy ? 2 * dy - dx : 2 * dx - dy;
 
     for (int i = 0; i <= steps; ++i) {
-        pixel(at, depth, alpha, Depth_At(y, height));
+        pixel(at, depth, alpha, Depth_At(y, height.Value));
         if (i == steps) {
             break;
         }
-        height += height_step;
-        height_error += height_extra;
-        if (height_error >= steps) {
-            height_error -= steps;
-            height += height_sign;
-        }
+        height.Advance();
         bool step_x;
         bool step_y;
         if (dx > dy) {
@@ -211,67 +224,18 @@ bool Walk_Depth_Line(DSurface& surface, const DepthLine& line, Pixel&& pixel)
     return true;
 }
 
-// The pixels of Draw_Line_Clipped between ordered ends (dx ≥ 0): horizontal
-// and vertical lines with both ends, sloped lines with max(dx, |dy|) pixels.
+// Locks the whole surface and calls pixel(address, x, y) for each pixel of
+// the line between ordered ends (Step_Line); false when the lock fails.
 template <typename Pixel>
-void Step_Points(const Point2D& a, const Point2D& b, Pixel&& pixel)
+bool Step_Locked(DSurface& surface, const Point2D& a, const Point2D& b, Pixel&& pixel)
 {
-    const int dx = b.X - a.X;
-    const int dy = std::abs(b.Y - a.Y);
-    const int y_step = b.Y < a.Y ? -1 : 1;
-    Point2D at = a;
-    if (dy == 0 || dx == 0) {
-        const int count = std::max(dx, dy) + 1;
-        for (int i = 0; i < count; ++i) {
-            pixel(at.X, at.Y);
-            if (dx == 0) {
-                at.Y += y_step;
-            } else {
-                ++at.X;
-            }
-        }
-        return;
-    }
-    const bool x_major = dx > dy;
-    const int steps = x_major ? dx : dy;
-    int error = x_major ? 2 * dy - dx : 2 * dx - dy;
-    for (int i = 0; i < steps; ++i) {
-        pixel(at.X, at.Y);
-        if (error > 0) {
-            if (x_major) {
-                at.Y += y_step;
-            } else {
-                ++at.X;
-            }
-            error -= 2 * steps;
-        }
-        error += 2 * (x_major ? dy : dx);
-        if (x_major) {
-            ++at.X;
-        } else {
-            at.Y += y_step;
-        }
-    }
-}
-
-// The line of Draw_Line_Clipped: window cut to the surface, points moved by
-// its origin, segment cut to it, ends ordered by x.
-bool Clip_To_Window(const Surface& surface, const TRect<int>& window, const Point2D& p1, const Point2D& p2,
-                    Point2D& a, Point2D& b)
-{
-    const TRect<int> clipped_window = Rect_Intersect(Rect_Of(surface), window, nullptr, nullptr);
-    if (!clipped_window.Is_Valid()) {
+    auto* base = static_cast<uint8_t*>(surface.Lock(0, 0));
+    if (base == nullptr) {
         return false;
     }
-    const Point2D origin(clipped_window.X, clipped_window.Y);
-    a = p1 + origin;
-    b = p2 + origin;
-    if (!Clip_Line(a, b, clipped_window)) {
-        return false;
-    }
-    if (a.X > b.X) {
-        std::swap(a, b);
-    }
+    const int pitch = surface.Get_Pitch();
+    Step_Line(base + intptr_t(a.Y) * pitch + intptr_t(a.X) * 2, pitch, 2, a, b, pixel);
+    surface.Unlock();
     return true;
 }
 
@@ -454,19 +418,11 @@ bool DSurface::Draw_Line_Special_C(const TRect<int>& window, const Point2D& p1, 
 
     // Position across the line in 1/256 pixel, relative to the first pixel,
     // and the height, both stepped with remainders (rounded toward zero).
-    const int64_t across_total = int64_t(minor_rise) * 256;
-    const int64_t across_step = steps > 0 ? across_total / steps : 0;
-    const int64_t across_extra = steps > 0 ? across_total % steps : 0;
-    const int rise = line.Height2 - line.Height1;
-    const int height_step = steps > 0 ? rise / steps : 0;
-    const int height_extra = steps > 0 ? rise % steps : 0;
-    int64_t across = 0;
-    int64_t across_error = 0;
-    int height = line.Height1;
-    int height_error = 0;
+    SteppedValue<int64_t> across(0, int64_t(minor_rise) * 256, steps);
+    SteppedValue<int> height(line.Height1, line.Height2 - line.Height1, steps);
     int64_t cell = 0;
     for (int i = 0;; ++i) {
-        const int64_t wanted = across >> 8;
+        const int64_t wanted = across.Value >> 8;
         if (wanted != cell) {
             const int move = wanted > cell ? 1 : -1;
             cell = wanted;
@@ -477,33 +433,17 @@ bool DSurface::Draw_Line_Special_C(const TRect<int>& window, const Point2D& p1, 
                 y += move;
             }
         }
-        const int fraction = int(across & 255);
+        const int fraction = int(across.Value & 255);
         const int near_coverage = int((256 - fraction) * intensity);
         const int far_coverage = int(fraction * intensity);
-        draw(at, depth, alpha, y, near_coverage, height);
+        draw(at, depth, alpha, y, near_coverage, height.Value);
         draw(at + pixel_minor, Wrap(depth + depth_minor, *ZBuffer), Wrap(alpha + alpha_minor, *ABuffer),
-             x_major ? y + 1 : y, far_coverage, height);
+             x_major ? y + 1 : y, far_coverage, height.Value);
         if (i == steps) {
             break;
         }
-        across += across_step;
-        across_error += across_extra;
-        if (across_error >= steps) {
-            across_error -= steps;
-            ++across;
-        } else if (across_error <= -steps) {
-            across_error += steps;
-            --across;
-        }
-        height += height_step;
-        height_error += height_extra;
-        if (height_error >= steps) {
-            height_error -= steps;
-            ++height;
-        } else if (height_error <= -steps) {
-            height_error += steps;
-            --height;
-        }
+        across.Advance();
+        height.Advance();
         at += pixel_major;
         depth = Wrap(depth + depth_major, *ZBuffer);
         alpha = Wrap(alpha + alpha_major, *ABuffer);
@@ -572,15 +512,7 @@ int DSurface::Draw_Line_Pattern_Masked(const Point2D& p1, const Point2D& p2, uns
     }
     Point2D a = p1;
     Point2D b = p2;
-    int step = 1;
-    if (a.X > b.X) {
-        // Walked from the other end, the pattern runs backwards from the
-        // index that the caller's first point would reach.
-        std::swap(a, b);
-        const int length = std::max(b.X - a.X, std::abs(b.Y - a.Y) + 1);
-        phase = (length + phase) & 15;
-        step = -1;
-    }
+    const int step = Order_Pattern_Line(a, b, phase);
     const TRect<int> whole = Rect_Of(*this);
     const auto inside = [&whole](const Point2D& p) {
         return p.X >= whole.X && p.X < whole.Right() && p.Y >= whole.Y && p.Y < whole.Bottom();
@@ -588,20 +520,15 @@ int DSurface::Draw_Line_Pattern_Masked(const Point2D& p1, const Point2D& p2, uns
     if (!inside(a) || !inside(b)) {
         return phase;
     }
-    auto* base = static_cast<uint8_t*>(Lock(0, 0));
-    if (base == nullptr) {
-        return phase;
-    }
-    const int pitch = Get_Pitch();
+    // Left at the phase when the lock fails.
     int index = phase;
-    Step_Points(a, b, [&](int x, int y) {
+    Step_Locked(*this, a, b, [&](uint8_t* at, int x, int y) {
         index &= 15;
         if (pattern[index] != 0 && Alpha_Allows(x, y, mask)) {
-            Store(base + intptr_t(y) * pitch + intptr_t(x) * 2, uint16_t(color));
+            Store(at, uint16_t(color));
         }
         index += step;
     });
-    Unlock();
     return index;
 }
 
@@ -609,21 +536,14 @@ bool DSurface::Draw_Line_Masked(const Point2D& p1, const Point2D& p2, unsigned c
 {
     Point2D a;
     Point2D b;
-    if (BytesPerPixel != 2 || !Clip_To_Window(*this, Rect_Of(*this), p1, p2, a, b)) {
+    if (BytesPerPixel != 2 || !Place_Line(*this, Rect_Of(*this), p1, p2, a, b)) {
         return false;
     }
-    auto* base = static_cast<uint8_t*>(Lock(0, 0));
-    if (base == nullptr) {
-        return false;
-    }
-    const int pitch = Get_Pitch();
-    Step_Points(a, b, [&](int x, int y) {
+    return Step_Locked(*this, a, b, [&](uint8_t* at, int x, int y) {
         if (Alpha_Allows(x, y, mask)) {
-            Store(base + intptr_t(y) * pitch + intptr_t(x) * 2, uint16_t(color));
+            Store(at, uint16_t(color));
         }
     });
-    Unlock();
-    return true;
 }
 
 bool DSurface::Draw_Line_Blended(const TRect<int>& window, const Point2D& p1, const Point2D& p2,
@@ -631,17 +551,12 @@ bool DSurface::Draw_Line_Blended(const TRect<int>& window, const Point2D& p1, co
 {
     Point2D a;
     Point2D b;
-    if (BytesPerPixel != 2 || !Clip_To_Window(*this, window, p1, p2, a, b)) {
+    if (BytesPerPixel != 2 || !Place_Line(*this, window, p1, p2, a, b)) {
         return false;
     }
-    auto* base = static_cast<uint8_t*>(Lock(0, 0));
-    if (base == nullptr) {
-        return false;
-    }
-    const int pitch = Get_Pitch();
-    Step_Points(a, b, [&](int x, int y) {
+    return Step_Locked(*this, a, b, [&](uint8_t* at, int, int) {
         const RGBClass color(color_a, color_b, ratio);
-        Store(base + intptr_t(y) * pitch + intptr_t(x) * 2, Pack_RGB(color.Red, color.Green, color.Blue));
+        Store(at, Pack_RGB(color.Red, color.Green, color.Blue));
         ratio += step;
         if (ratio < 0.0f && step < 0.0f) {
             ratio = 0.0f;
@@ -651,8 +566,6 @@ bool DSurface::Draw_Line_Blended(const TRect<int>& window, const Point2D& p1, co
             step = -step;
         }
     });
-    Unlock();
-    return true;
 }
 
 bool DSurface::Fill_Rect_Trans(const TRect<int>& rect, const RGBClass& color, int percentage)

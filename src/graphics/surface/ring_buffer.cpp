@@ -120,3 +120,15 @@ void RingBufferClass::Reset_Area(int x, int y, int width, int height)
         Fill_Wrapped(first, area.Width, NeutralValue);
     }
 }
+
+uint16_t* Ring_Cursor(const RingBufferClass* ring, int x, int y)
+{
+    if (ring == nullptr || ring->BufferStart == nullptr) {
+        return nullptr;
+    }
+    const int row = y - ring->Area.Y;
+    if (x < 0 || x >= ring->Width || row < 0 || row >= ring->Height) {
+        return nullptr;
+    }
+    return ring->Get_Buffer(x, row);
+}

@@ -68,3 +68,7 @@ public:
 // The view's two rings; null until the display sets its dimensions.
 extern ZBufferClass* ZBuffer;
 extern ABufferClass* ABuffer;
+
+// The value of screen pixel (x, y) in a view ring (buffer row y − Area.Y), or
+// null where there is no ring or the pixel lies outside it.
+uint16_t* Ring_Cursor(const RingBufferClass* ring, int x, int y);

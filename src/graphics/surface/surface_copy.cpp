@@ -49,20 +49,6 @@ void Clip_Window(const Surface& surface, TRect<int>& window, TRect<int>& rect)
     window = clipped;
 }
 
-// Ring position of the destination pixel (x, y) of the view, or null where the
-// pixel lies outside the ring.
-uint16_t* Ring_Cursor(const RingBufferClass* ring, int x, int y)
-{
-    if (ring == nullptr || ring->BufferStart == nullptr) {
-        return nullptr;
-    }
-    const int row = y - ring->Area.Y;
-    if (x < 0 || x >= ring->Width || row < 0 || row >= ring->Height) {
-        return nullptr;
-    }
-    return ring->Get_Buffer(x, row);
-}
-
 // Checks that the rectangle lies wholly on the surface and the block holds it.
 bool Can_Hold(const Surface& surface, const TRect<int>& rect, const BufferClass& buffer)
 {
@@ -74,6 +60,14 @@ bool Can_Hold(const Surface& surface, const TRect<int>& rect, const BufferClass&
 }
 
 }  // namespace
+
+TRect<int> Place_Rect(const Surface& surface, const TRect<int>& window, const TRect<int>& rect)
+{
+    TRect<int> bounds;
+    const TRect<int> clipped_window = Rect_Intersect(surface.Get_Rect(bounds), window, nullptr, nullptr);
+    const TRect<int> moved(rect.X + window.X, rect.Y + window.Y, rect.Width, rect.Height);
+    return Rect_Intersect(clipped_window, moved, nullptr, nullptr);
+}
 
 bool Clip_Blit_Rects(const TRect<int>& dest_window, TRect<int>& dest_rect, const TRect<int>& source_window,
                      TRect<int>& source_rect)

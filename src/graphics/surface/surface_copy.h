@@ -14,6 +14,11 @@ class Surface;
 bool Clip_Blit_Rects(const TRect<int>& dest_window, TRect<int>& dest_rect, const TRect<int>& source_window,
                      TRect<int>& source_rect);
 
+// The rectangle, given relative to the window, placed on the surface: moved
+// by the window's origin and cut to the window cut to the surface. Not valid
+// when nothing of it is left.
+TRect<int> Place_Rect(const Surface& surface, const TRect<int>& window, const TRect<int>& rect);
+
 // Cuts both windows to their surfaces (keeping the rectangles on the same
 // pixels), clips the rectangles and locks both surfaces at their first
 // pixels. `overlapped` tells a copy within one surface whose source comes

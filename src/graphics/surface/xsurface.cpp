@@ -22,28 +22,6 @@ TRect<int> Rect_Of(const Surface& surface)
     return surface.Get_Rect(rect);
 }
 
-// Moves a line given relative to the window (first cut to the surface) onto
-// the surface, clips it to that window and orders its ends left to right;
-// false when nothing of it is left.
-bool Place_Line(const Surface& surface, const TRect<int>& window, const Point2D& p1, const Point2D& p2, Point2D& a,
-                Point2D& b)
-{
-    const TRect<int> clipped_window = Rect_Intersect(Rect_Of(surface), window, nullptr, nullptr);
-    if (!clipped_window.Is_Valid()) {
-        return false;
-    }
-    const Point2D origin(clipped_window.X, clipped_window.Y);
-    a = p1 + origin;
-    b = p2 + origin;
-    if (!Clip_Line(a, b, clipped_window)) {
-        return false;
-    }
-    if (a.X > b.X) {
-        std::swap(a, b);
-    }
-    return true;
-}
-
 bool Inside(const Point2D& point, const TRect<int>& rect)
 {
     return point.X >= rect.X && point.X < rect.X + rect.Width && point.Y >= rect.Y && point.Y < rect.Y + rect.Height;
@@ -74,49 +52,6 @@ void Fill_Words(uint8_t* at, int64_t count, uint16_t value)
     }
     for (; count > 0; --count, at += 2) {
         Store<uint16_t>(at, value);
-    }
-}
-
-// Walks the pixels of a line whose ends are ordered so that dx ≥ 0, from the
-// left end at `base`: horizontal and vertical lines with both ends, sloped
-// lines with max(dx, |dy|) pixels (the right-hand end, or the last row of a
-// steep line, left out). Calls pixel(address) for each.
-template <typename Pixel>
-void Step_Line(uint8_t* base, int pitch, int bytes, int dx, int dy_signed, Pixel&& pixel)
-{
-    const intptr_t row = dy_signed < 0 ? -intptr_t(pitch) : intptr_t(pitch);
-    const int dy = std::abs(dy_signed);
-    intptr_t at = 0;
-    if (dy == 0) {
-        for (int i = 0; i <= dx; ++i, at += bytes) {
-            pixel(base + at);
-        }
-    } else if (dx == 0) {
-        for (int i = 0; i <= dy; ++i, at += row) {
-            pixel(base + at);
-        }
-    } else if (dx > dy) {
-        int error = 2 * dy - dx;
-        for (int i = 0; i < dx; ++i) {
-            pixel(base + at);
-            if (error > 0) {
-                at += row;
-                error -= 2 * dx;
-            }
-            error += 2 * dy;
-            at += bytes;
-        }
-    } else {
-        int error = 2 * dx - dy;
-        for (int i = 0; i < dy; ++i) {
-            pixel(base + at);
-            if (error > 0) {
-                at += bytes;
-                error -= 2 * dy;
-            }
-            error += 2 * dx;
-            at += row;
-        }
     }
 }
 
@@ -157,9 +92,7 @@ bool XSurface::Fill_Rect_Clipped(const TRect<int>& window, const TRect<int>& rec
     if (!rect.Is_Valid()) {
         return false;
     }
-    const TRect<int> clipped_window = Rect_Intersect(Rect_Of(*this), window, nullptr, nullptr);
-    const TRect<int> moved(rect.X + window.X, rect.Y + window.Y, rect.Width, rect.Height);
-    const TRect<int> area = Rect_Intersect(clipped_window, moved, nullptr, nullptr);
+    const TRect<int> area = Place_Rect(*this, window, rect);
     if (!area.Is_Valid()) {
         return false;
     }
@@ -269,9 +202,9 @@ bool XSurface::Draw_Line_Clipped(const TRect<int>& window, const Point2D& p1, co
         return false;
     }
     if (bytes == 1) {
-        Step_Line(base, Get_Pitch(), 1, b.X - a.X, b.Y - a.Y, [color](uint8_t* at) { Store<uint8_t>(at, color); });
+        Step_Line(base, Get_Pitch(), 1, a, b, [color](uint8_t* at, int, int) { Store<uint8_t>(at, color); });
     } else {
-        Step_Line(base, Get_Pitch(), 2, b.X - a.X, b.Y - a.Y, [color](uint8_t* at) { Store<uint16_t>(at, color); });
+        Step_Line(base, Get_Pitch(), 2, a, b, [color](uint8_t* at, int, int) { Store<uint16_t>(at, color); });
     }
     Unlock();
     return true;
@@ -341,15 +274,7 @@ int XSurface::Draw_Line_Pattern(const Point2D& p1, const Point2D& p2, unsigned c
 {
     Point2D a = p1;
     Point2D b = p2;
-    int step = 1;
-    if (a.X > b.X) {
-        // Walked from the other end, the pattern runs backwards from the
-        // index that the caller's first point would reach.
-        std::swap(a, b);
-        const int length = std::max(b.X - a.X, std::abs(b.Y - a.Y) + 1);
-        phase = (length + phase) & 15;
-        step = -1;
-    }
+    const int step = Order_Pattern_Line(a, b, phase);
     const TRect<int> whole = Rect_Of(*this);
     const int bytes = Get_Bytes_Per_Pixel();
     if (!Inside(a, whole) || !Inside(b, whole) || (bytes != 1 && bytes != 2)) {
@@ -360,7 +285,7 @@ int XSurface::Draw_Line_Pattern(const Point2D& p1, const Point2D& p2, unsigned c
         return phase;
     }
     int index = phase;
-    auto draw = [&](uint8_t* at) {
+    Step_Line(base, Get_Pitch(), bytes, a, b, [&](uint8_t* at, int, int) {
         index &= 15;
         if (pattern[index] != 0) {
             if (bytes == 1) {
@@ -370,8 +295,7 @@ int XSurface::Draw_Line_Pattern(const Point2D& p1, const Point2D& p2, unsigned c
             }
         }
         index += step;
-    };
-    Step_Line(base, Get_Pitch(), bytes, b.X - a.X, b.Y - a.Y, draw);
+    });
     Unlock();
     return index;
 }

@@ -2,22 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "io/file/game_file.h"
 #include "io/file/file.h"
 
 namespace {
-
-uint32_t Get32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t Get16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
 
 bool Read_Exactly(FileClass& file, void* buffer, int64_t size)
 {
@@ -27,10 +19,10 @@ bool Read_Exactly(FileClass& file, void* buffer, int64_t size)
 // The shape fields shared by both headers, checked against the limits.
 bool Take_Shape(const uint8_t* header, BitFontData& data)
 {
-    const uint32_t per_row = Get32(header + FontFile::BYTES_PER_ROW_AT);
-    const uint32_t rows = Get32(header + FontFile::ROWS_AT);
-    const uint32_t line_height = Get32(header + FontFile::LINE_HEIGHT_AT);
-    const uint32_t size = Get32(header + FontFile::GLYPH_SIZE_AT);
+    const uint32_t per_row = Read_LE32(header + FontFile::BYTES_PER_ROW_AT);
+    const uint32_t rows = Read_LE32(header + FontFile::ROWS_AT);
+    const uint32_t line_height = Read_LE32(header + FontFile::LINE_HEIGHT_AT);
+    const uint32_t size = Read_LE32(header + FontFile::GLYPH_SIZE_AT);
     if (per_row < 1 || per_row > FontFile::MAX_BYTES_PER_ROW || rows < 1 || rows > FontFile::MAX_ROWS ||
         line_height > FontFile::MAX_LINE_HEIGHT || size < 1 + per_row * rows || size > FontFile::MAX_GLYPH_SIZE) {
         return false;
@@ -49,7 +41,7 @@ bool Read_Table_Map(FileClass& file, BitFontData& data)
         return false;
     }
     for (int32_t code = 0; code < FontFile::MAP_ENTRIES; ++code) {
-        data.Map[code] = Get16(&bytes[size_t(code) * 2]);
+        data.Map[code] = Read_LE16(&bytes[size_t(code) * 2]);
     }
     return true;
 }
@@ -58,8 +50,8 @@ bool Read_Table_Map(FileClass& file, BitFontData& data)
 // codes mapped. Codes past the 16-bit range are ignored.
 bool Read_Ranges(FileClass& file, const uint8_t* header, int64_t file_size, BitFontData& data)
 {
-    const uint32_t count = Get32(header + FontFile::RANGE_COUNT_AT);
-    const uint32_t at = Get32(header + FontFile::RANGES_OFFSET_AT);
+    const uint32_t count = Read_LE32(header + FontFile::RANGE_COUNT_AT);
+    const uint32_t at = Read_LE32(header + FontFile::RANGES_OFFSET_AT);
     const int64_t bytes = int64_t(count) * FontFile::RANGE_RECORD_SIZE;
     if (int64_t(at) + bytes > file_size || file.Seek(int32_t(at), FILE_SEEK_START) != int32_t(at)) {
         return false;
@@ -71,9 +63,9 @@ bool Read_Ranges(FileClass& file, const uint8_t* header, int64_t file_size, BitF
     int64_t glyphs = 0;
     for (uint32_t r = 0; r < count; ++r) {
         const uint8_t* record = &records[size_t(r) * FontFile::RANGE_RECORD_SIZE];
-        const uint32_t first_glyph = Get16(record);
-        const uint32_t first = Get32(record + 4);
-        const uint32_t last = std::min<uint32_t>(Get32(record + 8), FontFile::MAP_ENTRIES - 1);
+        const uint32_t first_glyph = Read_LE16(record);
+        const uint32_t first = Read_LE32(record + 4);
+        const uint32_t last = std::min<uint32_t>(Read_LE32(record + 8), FontFile::MAP_ENTRIES - 1);
         if (first > last) {
             continue;
         }
@@ -101,19 +93,19 @@ std::unique_ptr<BitFontData> Read_Font(FileClass& file)
     data->Map = std::make_unique<uint16_t[]>(FontFile::MAP_ENTRIES);
 
     if (std::memcmp(header, FontFile::TABLE_TAG, 4) == 0) {
-        const uint32_t count = Get32(header + FontFile::GLYPH_COUNT_AT);
+        const uint32_t count = Read_LE32(header + FontFile::GLYPH_COUNT_AT);
         if (!Take_Shape(header, *data) || count > FontFile::MAX_GLYPH_COUNT || !Read_Table_Map(file, *data)) {
             return nullptr;
         }
-        data->HeaderValue = int32_t(Get32(header + FontFile::HEADER_VALUE_AT));
+        data->HeaderValue = int32_t(Read_LE32(header + FontFile::HEADER_VALUE_AT));
         data->GlyphCount = int32_t(count);
     } else if (std::memcmp(header, FontFile::RANGE_TAG, 4) == 0) {
         if (file.Seek(0, FILE_SEEK_START) != 0 || !Read_Exactly(file, header, FontFile::RANGE_HEADER_SIZE) ||
             !Take_Shape(header, *data) || !Read_Ranges(file, header, file_size, *data)) {
             return nullptr;
         }
-        data->HeaderValue = int32_t(Get32(header + FontFile::RANGE_COUNT_AT));
-        const uint32_t at = Get32(header + FontFile::GLYPHS_OFFSET_AT);
+        data->HeaderValue = int32_t(Read_LE32(header + FontFile::RANGE_COUNT_AT));
+        const uint32_t at = Read_LE32(header + FontFile::GLYPHS_OFFSET_AT);
         if (at > file_size || file.Seek(int32_t(at), FILE_SEEK_START) != int32_t(at)) {
             return nullptr;
         }
@@ -188,30 +180,22 @@ bool BitFont::Load(FileClass& file)
 
 uint16_t BitFont::Set_Color(uint16_t color)
 {
-    const uint16_t old = Color;
-    Color = color;
-    return old;
+    return std::exchange(Color, color);
 }
 
 uint16_t BitFont::Set_Second_Color(uint16_t color)
 {
-    const uint16_t old = SecondColor;
-    SecondColor = color;
-    return old;
+    return std::exchange(SecondColor, color);
 }
 
 bool BitFont::Set_First_Flag(bool flag)
 {
-    const bool old = FirstFlag;
-    FirstFlag = flag;
-    return old;
+    return std::exchange(FirstFlag, flag);
 }
 
 bool BitFont::Reset_Clip(bool clip)
 {
-    const bool old = IsClipping;
-    IsClipping = clip;
-    return old;
+    return std::exchange(IsClipping, clip);
 }
 
 void BitFont::Set_Clip_Rect(int left, int top, int right, int bottom)

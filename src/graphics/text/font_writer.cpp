@@ -6,29 +6,11 @@
 #include <iterator>
 #include <string>
 
+#include "foundation/byte_order.h"
 #include "foundation/hex_digit.h"
 #include "graphics/text/bit_font.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
-void Put_At(std::vector<uint8_t>& out, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        out[at + size_t(i)] = uint8_t(value >> (8 * i));
-    }
-}
 
 int32_t Glyph_Size(const FontDescription& font)
 {
@@ -46,11 +28,11 @@ void Put_Glyph(std::vector<uint8_t>& out, const FontDescription& font, const Fon
 
 void Put_Shape(std::vector<uint8_t>& out, const FontDescription& font, uint32_t glyph_count)
 {
-    Put_At(out, FontFile::BYTES_PER_ROW_AT, uint32_t(font.BytesPerRow));
-    Put_At(out, FontFile::ROWS_AT, uint32_t(font.Rows));
-    Put_At(out, FontFile::LINE_HEIGHT_AT, uint32_t(font.LineHeight));
-    Put_At(out, FontFile::GLYPH_COUNT_AT, glyph_count);
-    Put_At(out, FontFile::GLYPH_SIZE_AT, uint32_t(Glyph_Size(font)));
+    Write_LE32(&out[FontFile::BYTES_PER_ROW_AT], uint32_t(font.BytesPerRow));
+    Write_LE32(&out[FontFile::ROWS_AT], uint32_t(font.Rows));
+    Write_LE32(&out[FontFile::LINE_HEIGHT_AT], uint32_t(font.LineHeight));
+    Write_LE32(&out[FontFile::GLYPH_COUNT_AT], glyph_count);
+    Write_LE32(&out[FontFile::GLYPH_SIZE_AT], uint32_t(Glyph_Size(font)));
 }
 
 }  // namespace
@@ -59,14 +41,14 @@ std::vector<uint8_t> Build_Table_Font(const FontDescription& font)
 {
     std::vector<uint8_t> out(FontFile::TABLE_HEADER_SIZE, 0);
     std::memcpy(out.data(), FontFile::TABLE_TAG, 4);
-    Put_At(out, FontFile::HEADER_VALUE_AT, uint32_t(font.HeaderValue));
+    Write_LE32(&out[FontFile::HEADER_VALUE_AT], uint32_t(font.HeaderValue));
     Put_Shape(out, font, uint32_t(font.Glyphs.size()));
     std::vector<uint16_t> map(FontFile::MAP_ENTRIES, 0);
     for (size_t n = 0; n < font.Glyphs.size(); ++n) {
         map[font.Glyphs[n].Code] = uint16_t(n + 1);
     }
     for (const uint16_t glyph : map) {
-        Put16(out, glyph);
+        Append_LE16(out, glyph);
     }
     for (const FontGlyph& glyph : font.Glyphs) {
         Put_Glyph(out, font, glyph);
@@ -102,14 +84,14 @@ std::vector<uint8_t> Build_Range_Font(const FontDescription& font)
     std::vector<uint8_t> out(FontFile::RANGE_HEADER_SIZE, 0);
     std::memcpy(out.data(), FontFile::RANGE_TAG, 4);
     Put_Shape(out, font, uint32_t(sorted.size()));
-    Put_At(out, FontFile::RANGE_COUNT_AT, uint32_t(ranges.size()));
-    Put_At(out, FontFile::RANGES_OFFSET_AT, ranges_at);
-    Put_At(out, FontFile::GLYPHS_OFFSET_AT, glyphs_at);
+    Write_LE32(&out[FontFile::RANGE_COUNT_AT], uint32_t(ranges.size()));
+    Write_LE32(&out[FontFile::RANGES_OFFSET_AT], ranges_at);
+    Write_LE32(&out[FontFile::GLYPHS_OFFSET_AT], glyphs_at);
     for (const Range& range : ranges) {
-        Put16(out, range.FirstGlyph);
-        Put16(out, 0);
-        Put32(out, range.First);
-        Put32(out, range.Last);
+        Append_LE16(out, uint16_t(range.FirstGlyph));
+        Append_LE16(out, 0);
+        Append_LE32(out, range.First);
+        Append_LE32(out, range.Last);
     }
     for (const FontGlyph* glyph : sorted) {
         Put_Glyph(out, font, *glyph);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/byte_order.h"
+
 int32_t BitCursorClass::Read_First(const uint8_t* data)
 {
     // Reading never writes through the pointer.
@@ -73,7 +75,7 @@ void Unpack_7Bit_To_Wide(const char* packed, WideChar* destination, uint32_t cou
         writer.Write_Next(next_bit());
         if (++placed % 16 == 0) {
             const size_t at = static_cast<size_t>(units) * 2;
-            const uint16_t unit = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+            const uint16_t unit = Read_LE16(&bytes[at]);
             destination[units++] = unit;
             if (unit == 0) {
                 return;
@@ -91,8 +93,7 @@ Kstring Wide_To_7Bit_Text(const WideString& text)
     const size_t n = static_cast<size_t>(text.Length());
     std::vector<uint8_t> units((n + 1) * 2, 0);
     for (size_t i = 0; i < n; ++i) {
-        units[2 * i] = static_cast<uint8_t>(text.Text[i]);
-        units[2 * i + 1] = static_cast<uint8_t>(text.Text[i] >> 8);
+        Write_LE16(&units[2 * i], static_cast<uint16_t>(text.Text[i]));
     }
     const uint64_t bits = 16 * (uint64_t{n} + 1);
     std::vector<uint8_t> packed(static_cast<size_t>((bits + 6) / 7) + 1, 0);

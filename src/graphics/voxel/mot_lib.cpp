@@ -1,18 +1,10 @@
 #include "graphics/voxel/mot_lib.h"
 
-#include <cstring>
+#include <bit>
 #include <new>
 
+#include "foundation/byte_order.h"
 #include "io/file/file.h"
-
-namespace {
-
-uint32_t U32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-}  // namespace
 
 MotLibClass::MotLibClass(FileClass& file)
 {
@@ -45,8 +37,8 @@ bool MotLibClass::Load(FileClass& file)
     if (file.Read(header, HEADER_SIZE) != HEADER_SIZE) {
         return fail();
     }
-    FrameCount = U32(header + 16);
-    SectionCount = U32(header + 20);
+    FrameCount = Read_LE32(header + 16);
+    SectionCount = Read_LE32(header + 20);
     // frames x sections x 48 passes 32 bits easily: count in 64 bits, and
     // refuse a block larger than the cap or than the file can fill.
     const uint64_t count = uint64_t(FrameCount) * SectionCount;
@@ -68,8 +60,7 @@ bool MotLibClass::Load(FileClass& file)
             return fail();
         }
         for (int k = 0; k < 12; ++k) {
-            const uint32_t bits = U32(raw + k * 4);
-            std::memcpy(&Matrices[i].Row[k / 4][k % 4], &bits, sizeof(float));
+            Matrices[i].Row[k / 4][k % 4] = std::bit_cast<float>(Read_LE32(raw + k * 4));
         }
     }
     file.Close();

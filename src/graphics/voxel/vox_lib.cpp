@@ -1,25 +1,18 @@
 #include "graphics/voxel/vox_lib.h"
 
-#include <cstring>
+#include <bit>
 #include <new>
 
+#include "foundation/byte_order.h"
 #include "graphics/voxel/voxel_palette.h"
 #include "graphics/voxel/voxel_span.h"
 #include "io/file/file.h"
 
 namespace {
 
-uint32_t U32(const uint8_t* p)
+float Read_Float(const uint8_t* p)
 {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-float F32(const uint8_t* p)
-{
-    const uint32_t bits = U32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
+    return std::bit_cast<float>(Read_LE32(p));
 }
 
 void Set_Corners(Vector3 (&corners)[8], const Vector3& lo, const Vector3& hi)
@@ -72,10 +65,10 @@ bool VoxLibClass::Load(FileClass& file, bool load_palette)
     if (file.Read(header, HEADER_SIZE) != HEADER_SIZE) {
         return fail();
     }
-    const uint32_t palettes = U32(header + 16);
-    SectionCount = U32(header + 20);
-    RecordCount = U32(header + 24);
-    BodySize = U32(header + 28);
+    const uint32_t palettes = Read_LE32(header + 16);
+    SectionCount = Read_LE32(header + 20);
+    RecordCount = Read_LE32(header + 24);
+    BodySize = Read_LE32(header + 28);
 
     // The counts must describe no more than the file holds, so that nothing
     // is allocated for data that is not there.
@@ -113,8 +106,8 @@ bool VoxLibClass::Load(FileClass& file, bool load_palette)
         if (file.Read(raw, SECTION_HEADER_SIZE) != SECTION_HEADER_SIZE) {
             return fail();
         }
-        Headers[s].FirstRecord = U32(raw + 16);
-        Headers[s].Unused1 = U32(raw + 20);
+        Headers[s].FirstRecord = Read_LE32(raw + 16);
+        Headers[s].Unused1 = Read_LE32(raw + 20);
         Headers[s].Unused2 = raw[24];
         if (Headers[s].FirstRecord >= RecordCount) {
             return fail();
@@ -130,9 +123,9 @@ bool VoxLibClass::Load(FileClass& file, bool load_palette)
         if (file.Read(raw, TAILER_SIZE) != TAILER_SIZE) {
             return fail();
         }
-        const uint32_t starts = U32(raw);
-        const uint32_t ends = U32(raw + 4);
-        const uint32_t data = U32(raw + 8);
+        const uint32_t starts = Read_LE32(raw);
+        const uint32_t ends = Read_LE32(raw + 4);
+        const uint32_t data = Read_LE32(raw + 8);
         VoxelSectionRecord& record = Records[r];
         record.XSize = raw[88];
         record.YSize = raw[89];
@@ -145,14 +138,14 @@ bool VoxLibClass::Load(FileClass& file, bool load_palette)
         record.SpanStarts = reinterpret_cast<const int32_t*>(Body + starts);
         record.SpanEnds = reinterpret_cast<const int32_t*>(Body + ends);
         record.SpanData = Body + data;
-        record.Scale = F32(raw + 12);
+        record.Scale = Read_Float(raw + 12);
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 4; ++col) {
-                record.Transform.Row[row][col] = F32(raw + 16 + (row * 4 + col) * 4);
+                record.Transform.Row[row][col] = Read_Float(raw + 16 + (row * 4 + col) * 4);
             }
         }
-        const Vector3 lo(F32(raw + 64), F32(raw + 68), F32(raw + 72));
-        const Vector3 hi(F32(raw + 76), F32(raw + 80), F32(raw + 84));
+        const Vector3 lo(Read_Float(raw + 64), Read_Float(raw + 68), Read_Float(raw + 72));
+        const Vector3 hi(Read_Float(raw + 76), Read_Float(raw + 80), Read_Float(raw + 84));
         Set_Corners(record.Corners, lo, hi);
         if (!Check_Record(record)) {
             return fail();

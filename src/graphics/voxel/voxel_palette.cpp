@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/byte_order.h"
 #include "io/file/file.h"
 
 namespace {
@@ -9,20 +10,6 @@ namespace {
 constexpr float Default_Factor(int level)
 {
     return level < 16 ? 0.6f + 0.8f * float(level) * 0.0625f : float((level - 16) + level) * 0.0625f + 0.4f;
-}
-
-void Put32(uint8_t* p, int32_t v)
-{
-    const uint32_t u = uint32_t(v);
-    p[0] = uint8_t(u);
-    p[1] = uint8_t(u >> 8);
-    p[2] = uint8_t(u >> 16);
-    p[3] = uint8_t(u >> 24);
-}
-
-int32_t Get32(const uint8_t* p)
-{
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
 }  // namespace
@@ -79,10 +66,10 @@ bool VoxelPaletteClass::Load(FileClass& file)
     bool failed = true;
     uint8_t header[HEADER_SIZE];
     if (file.Read(header, HEADER_SIZE) == HEADER_SIZE) {
-        RemapStart = Get32(header);
-        RemapEnd = Get32(header + 4);
-        TableCount = Get32(header + 8);
-        Reserved = Get32(header + 12);
+        RemapStart = int32_t(Read_LE32(header));
+        RemapEnd = int32_t(Read_LE32(header + 4));
+        TableCount = int32_t(Read_LE32(header + 8));
+        Reserved = int32_t(Read_LE32(header + 12));
         // The table block has a fixed size: a larger count would overrun it.
         if (TableCount >= 0 && TableCount <= TableCapacity && file.Read(Palette, PALETTE_SIZE) == PALETTE_SIZE) {
             const int32_t bytes = TableCount * 256;
@@ -99,10 +86,10 @@ bool VoxelPaletteClass::Save(FileClass& file) const
         return true;
     }
     uint8_t header[HEADER_SIZE];
-    Put32(header, RemapStart);
-    Put32(header + 4, RemapEnd);
-    Put32(header + 8, TableCount);
-    Put32(header + 12, Reserved);
+    Write_LE32(header, uint32_t(RemapStart));
+    Write_LE32(header + 4, uint32_t(RemapEnd));
+    Write_LE32(header + 8, uint32_t(TableCount));
+    Write_LE32(header + 12, uint32_t(Reserved));
     const int32_t bytes = TableCount * 256;
     const bool failed = file.Write(header, HEADER_SIZE) != HEADER_SIZE || file.Write(Palette, PALETTE_SIZE) != PALETTE_SIZE
         || file.Write(ShadeTables, bytes) != bytes;

@@ -6,7 +6,21 @@
 class FileClass;
 
 // The voxel palette with its shade tables: table L entry i is the color
-// index that shows color i at shade level L.
+// index that shows color i at shade level L. A palette file, little-endian:
+//    0  int32  remap start (first color of the remap range)
+//    4  int32  remap end (last color of the range)
+//    8  int32  table count
+//   12  int32  reserved (kept)
+//   16  768 bytes of red, green, blue for colors 0 to 255
+//  784  table count × 256 bytes of shade tables, level 0 first
+//
+// Example, 1,040 bytes: remap range 16 to 31, one table:
+//    0  10 00 00 00  1F 00 00 00  01 00 00 00  00 00 00 00
+//   16  the palette
+//  784  shade table 0
+//
+// Load refuses a short read and a table count below 0 or above the table
+// block's capacity.
 class VoxelPaletteClass {
 public:
     // A null block is allocated and owned (768 bytes of palette; 128 shade

@@ -1,32 +1,17 @@
 #include "graphics/voxel/voxel_writer.h"
 
-#include <cstring>
+#include <bit>
 
+#include "foundation/byte_order.h"
 #include "graphics/voxel/voxel_normals.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put32(Bytes& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(uint8_t(v >> (8 * i)));
-    }
-}
-
-void Put32At(Bytes& out, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        out[at + i] = uint8_t(v >> (8 * i));
-    }
-}
-
 void PutFloat(Bytes& out, float f)
 {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof(bits));
-    Put32(out, bits);
+    Append_LE32(out, std::bit_cast<uint32_t>(f));
 }
 
 void PutText(Bytes& out, const std::string& text, size_t size)
@@ -89,8 +74,8 @@ void Write_Spans(const VoxelGrid& g, Bytes& body, uint32_t offsets[3])
                 spans.push_back(uint8_t(count));
                 z += skip + count;
             }
-            Put32At(body, starts + column * 4, uint32_t(first));
-            Put32At(body, ends + column * 4, uint32_t(last));
+            Write_LE32(&body[starts + column * 4], uint32_t(first));
+            Write_LE32(&body[ends + column * 4], uint32_t(last));
         }
     }
     body.insert(body.end(), spans.begin(), spans.end());
@@ -155,7 +140,7 @@ bool Build_Voxel_Model(const std::vector<VoxelModelSection>& sections, const std
             uint32_t offsets[3];
             Write_Spans(g, body, offsets);
             for (uint32_t offset : offsets) {
-                Put32(tailers, offset);
+                Append_LE32(tailers, offset);
             }
             PutFloat(tailers, g.Scale);
             for (const auto& row : g.Transform.Row) {
@@ -173,10 +158,10 @@ bool Build_Voxel_Model(const std::vector<VoxelModelSection>& sections, const std
         }
     }
     PutText(out, "Voxel Animation", 16);
-    Put32(out, uint32_t(palettes.size()));
-    Put32(out, uint32_t(sections.size()));
-    Put32(out, records);
-    Put32(out, uint32_t(body.size()));
+    Append_LE32(out, uint32_t(palettes.size()));
+    Append_LE32(out, uint32_t(sections.size()));
+    Append_LE32(out, records);
+    Append_LE32(out, uint32_t(body.size()));
     for (const VoxelPaletteBlock& palette : palettes) {
         out.push_back(palette.RemapStart);
         out.push_back(palette.RemapEnd);
@@ -185,9 +170,9 @@ bool Build_Voxel_Model(const std::vector<VoxelModelSection>& sections, const std
     uint32_t first = 0;
     for (const VoxelModelSection& section : sections) {
         PutText(out, section.Name, 16);
-        Put32(out, first);
-        Put32(out, 1);
-        Put32(out, 0);
+        Append_LE32(out, first);
+        Append_LE32(out, 1);
+        Append_LE32(out, 0);
         first += uint32_t(section.Frames.size());
     }
     out.insert(out.end(), body.begin(), body.end());
@@ -202,8 +187,8 @@ bool Build_Voxel_Motion(int frames, int sections, const std::vector<Matrix3D>& m
         return false;
     }
     PutText(out, "Voxel Motion", 16);
-    Put32(out, uint32_t(frames));
-    Put32(out, uint32_t(sections));
+    Append_LE32(out, uint32_t(frames));
+    Append_LE32(out, uint32_t(sections));
     for (int s = 0; s < sections; ++s) {
         PutText(out, "SECTION" + std::to_string(s), 16);
     }

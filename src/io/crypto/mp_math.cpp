@@ -1,31 +1,17 @@
+// Multi-precision arithmetic: words and bits, sums, products, division and
+// modular exponentiation.
 #include "io/crypto/mp_math.h"
-
-#include "io/stream/straw.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include <string.h>
 
+#include "io/crypto/mp_math_internal.h"
+
+using namespace mp_math_internal;
+
 namespace {
-
-constexpr int MAXP = MPMATH_MAX_PRECISION;
-constexpr int PRIME_COUNT = 3511;
-constexpr uint32_t LARGEST_TABLE_PRIME = 32719;
-
-bool Bad_Precision(int precision)
-{
-    return precision < 1 || precision > MAXP;
-}
-
-int Significant_Words(const uint32_t* n, int count)
-{
-    while (count > 0 && n[count - 1] == 0) {
-        --count;
-    }
-    return count;
-}
 
 int Word_Bits(uint32_t w)
 {
@@ -295,11 +281,6 @@ int Window_Bits(int exponent_bits)
     return 1;
 }
 
-bool Bit_Of(const uint32_t* n, int bit)
-{
-    return ((n[bit / 32] >> (bit % 32)) & 1) != 0;
-}
-
 // Sliding-window exponentiation in Montgomery form; base below the modulus.
 void Montgomery_Power(uint32_t* r, const uint32_t* base, const uint32_t* exponent, int ebits, int precision)
 {
@@ -358,40 +339,6 @@ void Montgomery_Power(uint32_t* r, const uint32_t* base, const uint32_t* exponen
     Mont_Multiply(tmp, acc, one, m, c.MontInverse, L);
     MPMath_Init(r, 0, precision);
     Limbs_To_Words(r, c.Words, tmp, L);
-}
-
-struct PrimeTable {
-    uint16_t Primes[PRIME_COUNT];
-    PrimeTable()
-    {
-        std::vector<bool> composite(LARGEST_TABLE_PRIME + 1, false);
-        int count = 0;
-        for (uint32_t n = 2; n <= LARGEST_TABLE_PRIME && count < PRIME_COUNT; ++n) {
-            if (composite[n]) {
-                continue;
-            }
-            Primes[count++] = uint16_t(n);
-            for (uint32_t k = n * n; k <= LARGEST_TABLE_PRIME; k += n) {
-                composite[k] = true;
-            }
-        }
-    }
-};
-
-const PrimeTable& Primes()
-{
-    static const PrimeTable table;
-    return table;
-}
-
-// number mod divisor over the significant words.
-uint32_t Remainder_Word(const uint32_t* n, int words, uint32_t divisor)
-{
-    uint64_t rem = 0;
-    for (int i = words - 1; i >= 0; --i) {
-        rem = ((rem << 32) | n[i]) % divisor;
-    }
-    return uint32_t(rem);
 }
 
 } // namespace
@@ -499,7 +446,7 @@ void MPMath_Negate(uint32_t* number, int precision)
 
 void MPMath_Absolute(uint32_t* number, int precision)
 {
-    if (precision > 0 && (number[precision - 1] & 0x80000000u) != 0) {
+    if (precision > 0 && Is_Negative(number, precision)) {
         MPMath_Negate(number, precision);
     }
 }
@@ -610,222 +557,21 @@ void MPMath_Reverse_Bytes(void* buffer, int length)
     }
 }
 
-// ---- byte and DER forms ----
-
-namespace {
-
-uint8_t Byte_Of(const uint32_t* number, int index)
-{
-    return uint8_t(number[index / 4] >> (8 * (index % 4)));
-}
-
-} // namespace
-
-int MPMath_To_Bytes(void* out, const uint32_t* number, int precision)
-{
-    if (precision < 1) {
-        return 0;
-    }
-    uint8_t* o = static_cast<uint8_t*>(out);
-    const bool negative = (number[precision - 1] & 0x80000000u) != 0;
-    const uint8_t fill = negative ? 0xFF : 0x00;
-    int index = 4 * precision - 1;
-    while (index > 0 && Byte_Of(number, index) == fill) {
-        --index;
-    }
-    int length = 0;
-    if (((Byte_Of(number, index) & 0x80) != 0) != negative) {
-        o[length++] = fill;
-    }
-    for (; index >= 0; --index) {
-        o[length++] = Byte_Of(number, index);
-    }
-    return length;
-}
-
-int MPMath_To_Bytes_Fixed(void* out, int length, const uint32_t* number, int precision)
-{
-    if (length < 1 || precision < 1) {
-        return 0;
-    }
-    uint8_t* o = static_cast<uint8_t*>(out);
-    const uint8_t fill = (number[precision - 1] & 0x80000000u) != 0 ? 0xFF : 0x00;
-    const int width = 4 * precision;
-    int pos = 0;
-    for (; pos < length - width; ++pos) {
-        o[pos] = fill;
-    }
-    for (int index = std::min(length, width) - 1; index >= 0; --index) {
-        o[pos++] = Byte_Of(number, index);
-    }
-    return length;
-}
-
-namespace {
-
-void Load_Bytes(uint32_t* r, const uint8_t* bytes, int length, int precision, uint8_t fill)
-{
-    const int width = 4 * precision;
-    if (length > width) {
-        bytes += length - width;
-        length = width;
-    }
-    const uint32_t fill_word = fill * 0x01010101u;
-    for (int i = 0; i < precision; ++i) {
-        r[i] = fill_word;
-    }
-    for (int k = 0; k < length; ++k) {
-        const uint8_t b = bytes[length - 1 - k];
-        const int shift = 8 * (k % 4);
-        r[k / 4] = (r[k / 4] & ~(uint32_t(0xFF) << shift)) | (uint32_t(b) << shift);
-    }
-}
-
-} // namespace
-
-void MPMath_From_Bytes(uint32_t* r, const void* bytes, int length, int precision)
-{
-    if (precision < 1) {
-        return;
-    }
-    if (bytes == nullptr || length < 1) {
-        MPMath_Init(r, 0, precision);
-        return;
-    }
-    Load_Bytes(r, static_cast<const uint8_t*>(bytes), length, precision, 0x00);
-}
-
-void MPMath_From_Bytes_Signed(uint32_t* r, const void* bytes, int length, int precision)
-{
-    if (precision < 1) {
-        return;
-    }
-    if (bytes == nullptr || length < 1) {
-        MPMath_Init(r, 0, precision);
-        return;
-    }
-    const uint8_t* b = static_cast<const uint8_t*>(bytes);
-    Load_Bytes(r, b, length, precision, (b[0] & 0x80) != 0 ? 0xFF : 0x00);
-}
-
-int MPMath_DER_Length(uint32_t length, void* out)
-{
-    uint8_t* o = static_cast<uint8_t*>(out);
-    if (length <= 127) {
-        o[0] = uint8_t(length);
-        return 1;
-    }
-    int k = 1;
-    while (k < 4 && (length >> (8 * k)) != 0) {
-        ++k;
-    }
-    o[0] = uint8_t(0x80 | k);
-    for (int i = 0; i < k; ++i) {
-        o[1 + i] = uint8_t(length >> (8 * (k - 1 - i)));
-    }
-    return k + 1;
-}
-
-int MPMath_DER_Encode(const uint32_t* number, void* out, int precision)
-{
-    if (Bad_Precision(precision)) {
-        return 0;
-    }
-    uint8_t content[4 * MAXP + 1];
-    const int length = MPMath_To_Bytes(content, number, precision);
-    uint8_t* o = static_cast<uint8_t*>(out);
-    o[0] = 0x02;
-    const int header = 1 + MPMath_DER_Length(uint32_t(length), o + 1);
-    std::memcpy(o + header, content, size_t(length));
-    return header + length;
-}
-
-void MPMath_DER_Decode(uint32_t* r, const void* der, int available, int precision)
-{
-    if (der == nullptr || precision < 1 || available < 2) {
-        return;
-    }
-    const uint8_t* d = static_cast<const uint8_t*>(der);
-    if (d[0] != 0x02) {
-        return;
-    }
-    int header = 2;
-    int length = d[1];
-    if (length == 0x81) {
-        if (available < 3) {
-            return;
-        }
-        length = d[2];
-        header = 3;
-    } else if (length == 0x82) {
-        if (available < 4) {
-            return;
-        }
-        length = (d[2] << 8) | d[3];
-        header = 4;
-    } else if (length > 0x7F) {
-        return;
-    }
-    if (length < 1 || length > 4 * precision || length > available - header) {
-        return;
-    }
-    MPMath_From_Bytes_Signed(r, d + header, length, precision);
-}
-
-void MPMath_From_Text(const char* text, uint32_t* r, int precision)
-{
-    if (precision < 1) {
-        return;
-    }
-    MPMath_Init(r, 0, precision);
-    if (text == nullptr || *text == '\0') {
-        return;
-    }
-    uint16_t radix = 10;
-    char last = text[std::strlen(text) - 1];
-    if (last >= 'a' && last <= 'z') {
-        last = char(last - 'a' + 'A');
-    }
-    if (last == 'H') {
-        radix = 16;
-    } else if (last == 'O') {
-        radix = 8;
-    } else if (last == 'B') {
-        radix = 2;
-    }
-    bool negative = false;
-    if (*text == '-') {
-        negative = true;
-        ++text;
-    }
-    for (; *text != '\0'; ++text) {
-        char ch = *text;
-        if (ch == ',') {
-            continue;
-        }
-        if (ch >= 'a' && ch <= 'z') {
-            ch = char(ch - 'a' + 'A');
-        }
-        int digit;
-        if (ch >= '0' && ch <= '9') {
-            digit = ch - '0';
-        } else if (ch >= 'A' && ch <= 'Z') {
-            digit = ch - 'A' + 10;
-        } else {
-            break;
-        }
-        if (digit >= radix) {
-            break;
-        }
-        MPMath_Multiply_Unit(r, r, int16_t(radix), precision);
-        MPMath_Add_Word(r, r, uint32_t(digit), false, precision);
-    }
-    if (negative) {
-        MPMath_Negate(r, precision);
-    }
-}
-
 // ---- multiplication, division and inverse ----
+
+namespace {
+
+// The signed operations work on magnitudes: number's goes into out; true when
+// number was negative.
+bool Magnitude(uint32_t* out, const uint32_t* number, int precision)
+{
+    const bool negative = Is_Negative(number, precision);
+    MPMath_Copy(out, number, precision);
+    MPMath_Absolute(out, precision);
+    return negative;
+}
+
+} // namespace
 
 int MPMath_Multiply(uint32_t* r, const uint32_t* a, const uint32_t* b, int precision)
 {
@@ -848,14 +594,10 @@ int MPMath_Multiply_Signed(uint32_t* r, const uint32_t* a, const uint32_t* b, in
     if (Bad_Precision(precision)) {
         return -1;
     }
-    const bool negative_a = (a[precision - 1] & 0x80000000u) != 0;
-    const bool negative_b = (b[precision - 1] & 0x80000000u) != 0;
     uint32_t x[MAXP];
     uint32_t y[MAXP];
-    MPMath_Copy(x, a, precision);
-    MPMath_Copy(y, b, precision);
-    MPMath_Absolute(x, precision);
-    MPMath_Absolute(y, precision);
+    const bool negative_a = Magnitude(x, a, precision);
+    const bool negative_b = Magnitude(y, b, precision);
     MPMath_Multiply(r, x, y, precision);
     if (negative_a != negative_b) {
         MPMath_Negate(r, precision);
@@ -880,11 +622,9 @@ int MPMath_Multiply_Unit_Signed(uint32_t* r, const uint32_t* a, int16_t m, int p
     if (Bad_Precision(precision)) {
         return -1;
     }
-    const bool negative_a = (a[precision - 1] & 0x80000000u) != 0;
-    const bool negative_m = m < 0;
     uint32_t x[MAXP];
-    MPMath_Copy(x, a, precision);
-    MPMath_Absolute(x, precision);
+    const bool negative_a = Magnitude(x, a, precision);
+    const bool negative_m = m < 0;
     const uint16_t magnitude = uint16_t(negative_m ? -int32_t(m) : int32_t(m));
     MPMath_Multiply_Unit(r, x, int16_t(magnitude), precision);
     if (negative_a != negative_m) {
@@ -953,14 +693,10 @@ int MPMath_Divide_Signed(uint32_t* remainder, uint32_t* quotient, const uint32_t
     if (Bad_Precision(precision)) {
         return -1;
     }
-    const bool negative_a = (dividend[precision - 1] & 0x80000000u) != 0;
-    const bool negative_b = (divisor[precision - 1] & 0x80000000u) != 0;
     uint32_t a[MAXP];
     uint32_t b[MAXP];
-    MPMath_Copy(a, dividend, precision);
-    MPMath_Copy(b, divisor, precision);
-    MPMath_Absolute(a, precision);
-    MPMath_Absolute(b, precision);
+    const bool negative_a = Magnitude(a, dividend, precision);
+    const bool negative_b = Magnitude(b, divisor, precision);
     const int status = MPMath_Divide(remainder, quotient, a, b, precision);
     if (status != 0) {
         return status;
@@ -998,7 +734,7 @@ void MPMath_Inverse(uint32_t* r, const uint32_t* a, const uint32_t* modulus, int
         i = next;
     }
     const int prev = (i + 2) % 3;
-    if ((w[prev][precision - 1] & 0x80000000u) != 0) {
+    if (Is_Negative(w[prev], precision)) {
         MPMath_Add(w[prev], w[prev], modulus, false, precision);
     }
     MPMath_Copy(r, w[prev], precision);
@@ -1159,167 +895,4 @@ int MPMath_Power_Mod(uint32_t* r, const uint32_t* base, const uint32_t* exponent
     }
     MPMath_Clear_Modulus(precision);
     return 0;
-}
-
-// ---- primes and random numbers ----
-
-const uint16_t* MPMath_Prime_Table()
-{
-    return Primes().Primes;
-}
-
-int MPMath_Prime_Count()
-{
-    return PRIME_COUNT;
-}
-
-bool MPMath_Is_Small_Prime(const uint32_t* number, int precision)
-{
-    if (precision < 1 || Significant_Words(number, precision) > 1 || number[0] > LARGEST_TABLE_PRIME) {
-        return false;
-    }
-    const uint16_t* table = Primes().Primes;
-    return std::binary_search(table, table + PRIME_COUNT, uint16_t(number[0]));
-}
-
-bool MPMath_Small_Divisors_Test(const uint32_t* number, int precision)
-{
-    const int words = Significant_Words(number, std::max(precision, 0));
-    const uint16_t* table = Primes().Primes;
-    for (int i = 0; i < PRIME_COUNT; ++i) {
-        if (Remainder_Word(number, words, table[i]) == 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool MPMath_Fermat_Test(const uint32_t* number, int rounds, int precision)
-{
-    if (Bad_Precision(precision)) {
-        return false;
-    }
-    rounds = std::clamp(rounds, 0, PRIME_COUNT);
-    uint32_t n_minus_1[MAXP];
-    uint32_t base[MAXP];
-    uint32_t result[MAXP];
-    MPMath_Copy(n_minus_1, number, precision);
-    MPMath_Decrement(n_minus_1, precision);
-    const uint16_t* table = Primes().Primes;
-    for (int i = 0; i < rounds; ++i) {
-        MPMath_Init(base, table[i], precision);
-        MPMath_Power_Mod(result, base, n_minus_1, number, precision);
-        if (!MPMath_Is_Equal_Word(result, 1, precision)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool MPMath_Miller_Rabin_Test(Straw& straw, const uint32_t* number, int rounds, int precision)
-{
-    if (Bad_Precision(precision)) {
-        return false;
-    }
-    uint32_t n_minus_1[MAXP];
-    uint32_t n_minus_3[MAXP];
-    uint32_t m[MAXP];
-    uint32_t a[MAXP];
-    uint32_t z[MAXP];
-    uint32_t t[MAXP];
-    MPMath_Copy(n_minus_1, number, precision);
-    MPMath_Decrement(n_minus_1, precision);
-    MPMath_Copy(n_minus_3, n_minus_1, precision);
-    MPMath_Subtract_Unit(n_minus_3, n_minus_3, 2, false, precision);
-    if (Significant_Words(n_minus_1, precision) == 0) {
-        return false;
-    }
-    int k = 0;
-    while (!Bit_Of(n_minus_1, k)) {
-        ++k;
-    }
-    MPMath_Copy(m, n_minus_1, precision);
-    MPMath_Shift_Right(m, k, precision);
-    const int bits = MPMath_Bit_Count(n_minus_3, precision);
-
-    for (int round = 0; round < rounds; ++round) {
-        do {
-            MPMath_Random(a, straw, bits, precision);
-        } while (MPMath_Compare(a, n_minus_3, precision) > 0);
-        MPMath_Add_Word(a, a, 2, false, precision);
-        MPMath_Power_Mod(z, a, m, number, precision);
-        if (MPMath_Is_Equal_Word(z, 1, precision) || MPMath_Compare(z, n_minus_1, precision) == 0) {
-            continue;
-        }
-        bool passed = false;
-        uint32_t two[MAXP];
-        MPMath_Init(two, 2, precision);
-        for (int j = 1; j < k; ++j) {
-            MPMath_Copy(t, z, precision);
-            MPMath_Power_Mod(z, t, two, number, precision);
-            if (MPMath_Compare(z, n_minus_1, precision) == 0) {
-                passed = true;
-                break;
-            }
-            if (MPMath_Is_Equal_Word(z, 1, precision)) {
-                return false;
-            }
-        }
-        if (!passed) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool MPMath_Is_Prime(const uint32_t* number, int precision)
-{
-    if (precision < 1 || (number[0] & 1) == 0) {
-        return false;
-    }
-    if (Significant_Words(number, precision) <= 1 && number[0] <= LARGEST_TABLE_PRIME) {
-        return MPMath_Is_Small_Prime(number, precision);
-    }
-    return MPMath_Small_Divisors_Test(number, precision) && MPMath_Fermat_Test(number, 2, precision);
-}
-
-void MPMath_Random(uint32_t* r, Straw& straw, int bits, int precision)
-{
-    if (Bad_Precision(precision)) {
-        return;
-    }
-    bits = std::clamp(bits, 0, 32 * precision);
-    MPMath_Init(r, 0, precision);
-    // At most the number's own size: a full-width draw must not run past it.
-    const int count = std::min(bits / 8 + 1, 4 * precision);
-    uint8_t bytes[4 * MAXP];
-    std::memset(bytes, 0, sizeof(bytes));
-    straw.Get(bytes, count);
-    for (int i = 0; i < count; ++i) {
-        r[i / 4] |= uint32_t(bytes[i]) << (8 * (i % 4));
-    }
-    // Clear every bit from number bits upward.
-    if (bits < 32 * precision) {
-        r[bits / 32] &= (uint32_t(1) << (bits % 32)) - 1;
-        for (int i = bits / 32 + 1; i < precision; ++i) {
-            r[i] = 0;
-        }
-    }
-    std::memset(bytes, 0, sizeof(bytes));
-}
-
-void MPMath_Random_Range(uint32_t* r, Straw& straw, const uint32_t* min, const uint32_t* max, int precision)
-{
-    if (Bad_Precision(precision)) {
-        return;
-    }
-    uint32_t range[MAXP];
-    uint32_t low[MAXP];
-    MPMath_Copy(low, min, precision);
-    MPMath_Subtract(range, max, low, false, precision);
-    const int bits = MPMath_Bit_Count(range, precision);
-    do {
-        MPMath_Random(r, straw, bits, precision);
-    } while (MPMath_Compare(r, range, precision) > 0);
-    MPMath_Add(r, r, low, false, precision);
 }

@@ -2,24 +2,13 @@
 
 #include <cstring>
 
+#include "foundation/byte_order.h"
+
 namespace {
 
 constexpr uint32_t Rotl(uint32_t v, int n)
 {
     return (v << n) | (v >> (32 - n));
-}
-
-inline uint32_t Load_Be32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-inline void Store_Be32(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 24);
-    p[1] = uint8_t(v >> 16);
-    p[2] = uint8_t(v >> 8);
-    p[3] = uint8_t(v);
 }
 
 constexpr uint32_t K0 = 0x5A827999u;
@@ -45,7 +34,7 @@ void SHAHasher::Compress(uint32_t state[5], const uint8_t* block)
 {
     uint32_t w[16];
     for (int i = 0; i < 16; ++i) {
-        w[i] = Load_Be32(block + 4 * i);
+        w[i] = Read_BE32(block + 4 * i);
     }
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
 
@@ -158,11 +147,11 @@ int32_t SHAHasher::Result(void* digest)
         } else {
             std::memset(block + n + 1, 0, static_cast<size_t>(BLOCK_SIZE - n - 1));
         }
-        Store_Be32(block + 60, bits);
+        Write_BE32(block + 60, bits);
         Compress(state, block);
 
         for (int i = 0; i < 5; ++i) {
-            Store_Be32(CachedDigest + 4 * i, state[i]);
+            Write_BE32(CachedDigest + 4 * i, state[i]);
         }
         HasResult = true;
     }

@@ -7,7 +7,9 @@
 #include <new>
 
 #include "foundation/buffer.h"
+#include "foundation/byte_order.h"
 #include "foundation/crc.h"
+#include "foundation/text_ops.h"
 #include "io/file/game_file.h"
 #include "io/file/cd.h"
 #include "io/stream/file_straw.h"
@@ -18,27 +20,10 @@
 
 namespace {
 
-int32_t Read_Int32(const uint8_t* p)
+// A name of the archive's own; null for no name or an empty one.
+char* Copy_Name(const char* name)
 {
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-int16_t Read_Int16(const uint8_t* p)
-{
-    return static_cast<int16_t>(uint16_t(p[0]) | uint16_t(p[1]) << 8);
-}
-
-char* Duplicate(const char* text)
-{
-    if (text == nullptr) {
-        return nullptr;
-    }
-    const size_t length = std::strlen(text);
-    char* copy = new (std::nothrow) char[length + 1];
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length + 1);
-    }
-    return copy;
+    return text_ops::Duplicate(name, text_ops::Length(name));
 }
 
 const char* Base_Name(const char* path)
@@ -115,13 +100,14 @@ MixFileClass::MixFileClass(const char* name, const PKey* key)
         DataStart = 0;
         return;
     }
+    Loaded = true;
     Archives().Add_Tail(this);
 }
 
 bool MixFileClass::Read_Index(const char* name, const PKey* key)
 {
     GameFileClass file(name);
-    Filename = Duplicate(file.File_Name());
+    Filename = Copy_Name(file.File_Name());
     if (Filename == nullptr || !file.Is_Available(0)) {
         return false;
     }
@@ -135,9 +121,9 @@ bool MixFileClass::Read_Index(const char* name, const PKey* key)
         // A cached parent serves the member from memory, so the file knows
         // nothing of where it lies.
         physical_start = int64_t{member_offset} + (parent->CachedData != nullptr ? parent->DataStart : 0);
-        PhysicalName = Duplicate(parent->PhysicalName);
+        PhysicalName = Copy_Name(parent->PhysicalName);
     } else {
-        PhysicalName = Duplicate(Filename);
+        PhysicalName = Copy_Name(Filename);
     }
     if (PhysicalName == nullptr) {
         return false;
@@ -152,9 +138,8 @@ bool MixFileClass::Read_Index(const char* name, const PKey* key)
         return false;
     }
     const int64_t file_size = file.Size();
-    int32_t count = 0;
-    if (Read_Int16(head) == 0) {
-        const uint16_t flags = static_cast<uint16_t>(Read_Int16(head + 2));
+    if (Read_LE16(head) == 0) {
+        const uint16_t flags = Read_LE16(head + 2);
         HasDigest = (flags & FLAG_DIGEST) != 0;
         IndexEnciphered = (flags & FLAG_ENCRYPTED) != 0;
         if (IndexEnciphered) {
@@ -168,15 +153,11 @@ bool MixFileClass::Read_Index(const char* name, const PKey* key)
         if (source->Get(head, 6) != 6) {
             return false;
         }
-        count = Read_Int16(head);
-        DataSize = Read_Int32(head + 2);
-    } else {
-        if (fstraw.Get(head + 4, 2) != 2) {
-            return false;
-        }
-        count = Read_Int16(head);
-        DataSize = Read_Int32(head + 2);
+    } else if (fstraw.Get(head + 4, 2) != 2) {
+        return false;
     }
+    const int32_t count = static_cast<int16_t>(Read_LE16(head));
+    DataSize = static_cast<int32_t>(Read_LE32(head + 2));
     if (count < 0 || DataSize < 0) {
         return false;
     }
@@ -202,7 +183,9 @@ bool MixFileClass::Read_Index(const char* name, const PKey* key)
     }
     FileCount = 0;
     for (int32_t i = 0; i < count; ++i) {
-        MixIndexEntry entry{Read_Int32(raw + 12 * i), Read_Int32(raw + 12 * i + 4), Read_Int32(raw + 12 * i + 8)};
+        const uint8_t* record = raw + 12 * i;
+        MixIndexEntry entry{static_cast<int32_t>(Read_LE32(record)), static_cast<int32_t>(Read_LE32(record + 4)),
+                            static_cast<int32_t>(Read_LE32(record + 8))};
         if (entry.Offset < 0 || entry.Size < 0 || int64_t{entry.Offset} + entry.Size > DataSize) {
             continue;
         }
@@ -275,7 +258,7 @@ bool MixFileClass::Cache(const BufferClass* buffer)
     if (CachedData != nullptr) {
         return true;
     }
-    if (PhysicalName == nullptr || !Is_Valid()) {
+    if (PhysicalName == nullptr || !Is_Loaded()) {
         return false;
     }
     if (buffer != nullptr && buffer->Data != nullptr && buffer->Size >= DataSize) {

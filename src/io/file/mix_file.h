@@ -74,6 +74,10 @@ public:
     // The open archives in the order they were opened.
     static List<MixFileClass*>& Archives();
 
+    // True once the index was read; only such an archive joins the list and
+    // can be cached.
+    bool Is_Loaded() const { return Loaded; }
+
     char* Filename = nullptr;      // the archive's name as the file class resolved it
     char* PhysicalName = nullptr;  // the disk file that holds it (the outermost archive's)
     bool HasDigest = false;
@@ -88,4 +92,6 @@ public:
 private:
     bool Read_Index(const char* name, const PKey* key);
     const MixIndexEntry* Find(int32_t crc) const;
+
+    bool Loaded = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "foundation/byte_order.h"
 #include "io/file/mix_file.h"
 #include "io/stream/pipe.h"
 #include "io/crypto/pk_pipe.h"
@@ -26,18 +27,6 @@ public:
     }
     std::vector<uint8_t>& Out;
 };
-
-void Put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 }  // namespace
 
@@ -68,27 +57,25 @@ bool Build_Mix_Image(const std::vector<MixMember>& members, const MixWriteOption
     }
 
     std::vector<uint8_t> index;
-    Put16(index, static_cast<uint32_t>(slots.size()));
-    Put32(index, 0);  // the data size, filled in below
+    Append_LE16(index, static_cast<uint16_t>(slots.size()));
+    Append_LE32(index, 0);  // the data size, filled in below
     uint64_t offset = 0;
     for (const Slot& slot : slots) {
         const uint64_t size = slot.Member->Data.size();
         if (offset + size > INT32_MAX) {
             return false;
         }
-        Put32(index, slot.CRC);
-        Put32(index, static_cast<uint32_t>(offset));
-        Put32(index, static_cast<uint32_t>(size));
+        Append_LE32(index, static_cast<uint32_t>(slot.CRC));
+        Append_LE32(index, static_cast<uint32_t>(offset));
+        Append_LE32(index, static_cast<uint32_t>(size));
         offset += size;
     }
-    for (int i = 0; i < 4; ++i) {
-        index[2 + i] = static_cast<uint8_t>(offset >> (8 * i));
-    }
+    Write_LE32(index.data() + 2, static_cast<uint32_t>(offset));
 
     if (!options.OldForm) {
-        Put16(out, 0);
-        Put16(out, (options.Digest ? MixFileClass::FLAG_DIGEST : 0) |
-                       (options.Key != nullptr ? MixFileClass::FLAG_ENCRYPTED : 0));
+        Append_LE16(out, 0);
+        Append_LE16(out, (options.Digest ? MixFileClass::FLAG_DIGEST : 0) |
+                             (options.Key != nullptr ? MixFileClass::FLAG_ENCRYPTED : 0));
     }
     if (options.Key != nullptr) {
         index.resize((index.size() + 7) & ~size_t{7}, 0);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/byte_order.h"
+
 namespace {
 
 // Candidate search: earlier positions with the same three leading bytes,
@@ -68,10 +70,11 @@ struct MatchFinder {
     }
 };
 
+// Writes a 16-bit operand and moves past it.
 void Put16(uint8_t*& out, int32_t value)
 {
-    *out++ = static_cast<uint8_t>(value);
-    *out++ = static_cast<uint8_t>(value >> 8);
+    Write_LE16(out, static_cast<uint16_t>(value));
+    out += 2;
 }
 
 }  // namespace
@@ -207,7 +210,7 @@ int32_t Uncompress_Stream(const void* source, void* destination, int32_t capacit
                 return -1;
             }
             const int32_t count = (command & 0x3F) + 3;
-            const int64_t distance = back(in[0] | in[1] << 8);
+            const int64_t distance = back(Read_LE16(in));
             in += 2;
             if (distance < 1 || distance > written || count > room) {
                 return -1;
@@ -217,7 +220,7 @@ int32_t Uncompress_Stream(const void* source, void* destination, int32_t capacit
             if (available < 3) {
                 return -1;
             }
-            const int32_t count = in[0] | in[1] << 8;
+            const int32_t count = Read_LE16(in);
             const uint8_t value = in[2];
             in += 3;
             if (count > room) {
@@ -231,8 +234,8 @@ int32_t Uncompress_Stream(const void* source, void* destination, int32_t capacit
             if (available < 4) {
                 return -1;
             }
-            const int32_t count = in[0] | in[1] << 8;
-            const int64_t distance = back(in[2] | in[3] << 8);
+            const int32_t count = Read_LE16(in);
+            const int64_t distance = back(Read_LE16(in + 2));
             in += 4;
             if (count > room || (count > 0 && (distance < 1 || distance > written))) {
                 return -1;
@@ -262,9 +265,8 @@ int32_t Unpack_Data_Block(const void* block, int32_t block_length, void* destina
     }
     const auto* bytes = static_cast<const uint8_t*>(block);
     const auto method = static_cast<int8_t>(bytes[0]);
-    const uint32_t size = uint32_t{bytes[2]} | uint32_t{bytes[3]} << 8 | uint32_t{bytes[4]} << 16 |
-                          uint32_t{bytes[5]} << 24;
-    const auto extra = static_cast<int16_t>(bytes[6] | bytes[7] << 8);
+    const uint32_t size = Read_LE32(bytes + 2);
+    const auto extra = static_cast<int16_t>(Read_LE16(bytes + 6));
     if (extra < 0 || extra > block_length - 8 || size > static_cast<uint32_t>(std::max(capacity, 0))) {
         return 0;
     }

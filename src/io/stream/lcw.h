@@ -2,8 +2,30 @@
 #include <cstdint>
 
 // LCW: a byte stream of commands that copy literal bytes, repeat bytes
-// already produced (by relative distance or absolute position) or fill a run
-// with one value, ending with 0x80. Multi-byte numbers are little-endian.
+// already produced or fill a run with one value, ending with 0x80.
+//
+// Layout (16-bit operands little-endian), by the first byte of a command:
+//   0x00-0x7F  0cccdddd dddddddd: copy c + 3 bytes (3 to 10) from d bytes
+//              back (1 to 4,095), a 12-bit distance, high bits first.
+//   0x80       end of the stream.
+//   0x81-0xBF  10nnnnnn: n literal bytes (1 to 63) follow.
+//   0xC0-0xFD  11nnnnnn, uint16 p: copy n + 3 bytes (3 to 64) from
+//              position p of the output.
+//   0xFE       uint16 n, byte v: n bytes of value v.
+//   0xFF       uint16 n, uint16 p: copy n bytes from position p.
+// Copies run byte by byte from the low end, so a source that overlaps the
+// bytes being written repeats a pattern. In a relative stream p counts back
+// from the current output position instead, like d.
+//
+// The decoder refuses (-1) a stream whose operands or literals run past its
+// source, whose output runs past the capacity, that copies from before the
+// output start or from bytes not yet written (a distance of 0, a position at
+// or past the output so far; a copy of 0 bytes reads nothing and passes),
+// or that ends without 0x80.
+//
+// Example (hex): 83 41 42 43 | 30 03 | FE 04 00 2E | C1 00 00 | 80 decodes to
+// "ABC" (literal), "ABCABC" (6 bytes from 3 back, overlapping), "...."
+// (fill) and "ABCA" (4 bytes from position 0): "ABCABCABC....ABCA".
 
 // Largest input that LCW_Compress accepts: positions and counts are 16-bit.
 constexpr int32_t LCW_MAX_INPUT = 65535;
@@ -23,9 +45,9 @@ constexpr int32_t LCW_Worst_Case(int32_t n)
 int32_t LCW_Compress(const void* source, void* destination, int32_t length);
 
 // Decodes one stream of at most source_length bytes into destination, which
-// holds capacity bytes. Returns the bytes written, or -1 when the stream
-// runs past its source or capacity, copies from before the output start or
-// from bytes not yet written, or has no end command.
+// holds capacity bytes. Returns the bytes written, or -1 for a stream
+// refused as above, a null or empty source, a negative capacity, or a null
+// destination with a capacity.
 int32_t LCW_Uncompress(const void* source, void* destination, int32_t capacity, int32_t source_length);
 
 // LCW_Uncompress for a relative stream: its medium (0xC0-0xFD) and long

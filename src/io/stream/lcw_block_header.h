@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/byte_order.h"
+
 // The 4-byte header ahead of every block of the LCW and LZO block streams:
 // bytes of coded data that follow, then the bytes they expand to, both
-// little-endian. A stream is blocks back to back, with no end block.
+// uint16 little-endian. A stream is blocks back to back, with no end block.
+// A reader takes no block whose coded count passes its codec's margin, whose
+// expanded count passes its block size, or whose data do not expand to
+// exactly the stated count: the stream ends there.
 struct LCWBlockHeader {
     static constexpr int32_t SIZE = 4;
     // CompressedCount while no header has been read.
@@ -15,16 +20,14 @@ struct LCWBlockHeader {
     static LCWBlockHeader From_Bytes(const uint8_t* bytes)
     {
         LCWBlockHeader header;
-        header.CompressedCount = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-        header.UncompressedCount = static_cast<uint16_t>(bytes[2] | bytes[3] << 8);
+        header.CompressedCount = Read_LE16(bytes);
+        header.UncompressedCount = Read_LE16(bytes + 2);
         return header;
     }
 
     void To_Bytes(uint8_t* bytes) const
     {
-        bytes[0] = static_cast<uint8_t>(CompressedCount);
-        bytes[1] = static_cast<uint8_t>(CompressedCount >> 8);
-        bytes[2] = static_cast<uint8_t>(UncompressedCount);
-        bytes[3] = static_cast<uint8_t>(UncompressedCount >> 8);
+        Write_LE16(bytes, CompressedCount);
+        Write_LE16(bytes + 2, UncompressedCount);
     }
 };

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
+#include "foundation/byte_order.h"
 #include "io/file/file.h"
 
 namespace {
-
-uint32_t Get32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 
 bool Is_Letter(char c)
 {
@@ -196,13 +191,13 @@ void Read_Quoted_String(const std::string& first, TextSource& source, std::strin
 bool Read_CSF_Header(FileClass& file, CSFHeader& header)
 {
     uint8_t bytes[CSF_HEADER_SIZE];
-    if (file.Read(bytes, CSF_HEADER_SIZE) != CSF_HEADER_SIZE || Get32(bytes) != CSF_MAGIC) {
+    if (file.Read(bytes, CSF_HEADER_SIZE) != CSF_HEADER_SIZE || Read_LE32(bytes) != CSF_MAGIC) {
         return false;
     }
-    header.Version = static_cast<int32_t>(Get32(bytes + 4));
-    header.LabelCount = static_cast<int32_t>(Get32(bytes + 8));
-    header.StringCount = static_cast<int32_t>(Get32(bytes + 12));
-    header.Language = header.Version >= 2 ? static_cast<int32_t>(Get32(bytes + 20)) : 0;
+    header.Version = static_cast<int32_t>(Read_LE32(bytes + 4));
+    header.LabelCount = static_cast<int32_t>(Read_LE32(bytes + 8));
+    header.StringCount = static_cast<int32_t>(Read_LE32(bytes + 12));
+    header.Language = header.Version >= 2 ? static_cast<int32_t>(Read_LE32(bytes + 20)) : 0;
     return true;
 }
 
@@ -234,11 +229,11 @@ bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, s
         if (!take(head, 4)) {
             return true;
         }
-        if (Get32(head) != CSF_LABEL_TAG || static_cast<int32_t>(labels.size()) >= max_labels || !take(head + 4, 8)) {
+        if (Read_LE32(head) != CSF_LABEL_TAG || static_cast<int32_t>(labels.size()) >= max_labels || !take(head + 4, 8)) {
             return false;
         }
-        const uint32_t count = Get32(head + 4);
-        const uint32_t name_length = Get32(head + 8);
+        const uint32_t count = Read_LE32(head + 4);
+        const uint32_t name_length = Read_LE32(head + 8);
         StringFileLabel label;
         label.Name.resize(std::min<uint32_t>(name_length, STRING_LABEL_MAX));
         if (!take(label.Name.data(), static_cast<int64_t>(label.Name.size())) ||
@@ -254,8 +249,8 @@ bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, s
                 whole = false;
                 break;
             }
-            const uint32_t tag = Get32(value_head);
-            const uint32_t length = Get32(value_head + 4);
+            const uint32_t tag = Read_LE32(value_head);
+            const uint32_t length = Read_LE32(value_head + 4);
             if ((tag != CSF_TEXT_TAG && tag != CSF_TEXT_EXTRA_TAG) || int64_t{length} * 2 > remaining) {
                 whole = false;
                 break;
@@ -269,7 +264,7 @@ bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, s
             }
             StringFileValue value;
             for (uint32_t i = 0; i < kept; ++i) {
-                const uint16_t stored = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+                const uint16_t stored = Read_LE16(bytes.data() + 2 * i);
                 // No character is stored as 0; a character 0 would end the text anyway.
                 if (stored == 0 || stored == 0xFFFF) {
                     break;
@@ -283,7 +278,7 @@ bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, s
                     whole = false;
                     break;
                 }
-                const uint32_t extra_length = Get32(extra_head);
+                const uint32_t extra_length = Read_LE32(extra_head);
                 if (extra_length <= static_cast<uint32_t>(STRING_EXTRA_MAX)) {
                     value.Extra.resize(extra_length);
                     whole = take(value.Extra.data(), extra_length);

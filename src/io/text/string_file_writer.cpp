@@ -24,9 +24,7 @@ std::vector<uint8_t> Write_CSF_Image(const std::vector<StringFileLabel>& labels,
             Append_LE32(out, value.Extra.empty() ? CSF_TEXT_TAG : CSF_TEXT_EXTRA_TAG);
             Append_LE32(out, static_cast<uint32_t>(value.Text.size()));
             for (const char16_t c : value.Text) {
-                const uint16_t stored = static_cast<uint16_t>(~c);
-                out.push_back(static_cast<uint8_t>(stored));
-                out.push_back(static_cast<uint8_t>(stored >> 8));
+                Append_LE16(out, static_cast<uint16_t>(~c));
             }
             if (!value.Extra.empty()) {
                 Append_LE32(out, static_cast<uint32_t>(value.Extra.size()));

@@ -16,6 +16,7 @@
 #include "graphics/movie/vqa_glue.h"
 #include "io/file/mix_file.h"
 #include "io/file/mix_writer.h"
+#include "movie_test_files.h"
 #include "platform/movie_maker.h"
 
 namespace {
@@ -28,26 +29,6 @@ int Pumps = 0;
 int FocusLostAtPump = -1;
 float Volume = 1.0f;
 
-void Write_File(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-std::vector<uint8_t> Read_File(const std::string& path)
-{
-    std::vector<uint8_t> bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb"); file != nullptr) {
-        for (int c; (c = std::fgetc(file)) != EOF;) {
-            bytes.push_back(uint8_t(c));
-        }
-        std::fclose(file);
-    }
-    return bytes;
-}
-
 int Count(const std::string& line)
 {
     int count = 0;
@@ -59,14 +40,10 @@ int Count(const std::string& line)
 
 // Runs in a folder of its own with the scripted library, a hand clock and
 // a shell whose message pump moves the clock on by 10 ms.
-class BinkMovieTest : public ::testing::Test {
+class BinkMovieTest : public MovieFolderTest {
 protected:
     void SetUp() override
     {
-        Old = std::filesystem::current_path();
-        Dir = std::filesystem::temp_directory_path() / ("bink_movie_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(Dir);
-        std::filesystem::current_path(Dir);
         fake_bink::Install();
         Logged.clear();
         Keys.clear();
@@ -108,12 +85,8 @@ protected:
         MovieShell = MovieShellHooks();
         MovieAudio = MovieAudioHooks();
         GameInFocus = true;
-        std::filesystem::current_path(Old);
-        std::filesystem::remove_all(Dir);
     }
 
-    std::filesystem::path Old;
-    std::filesystem::path Dir;
     BSurface Target{320, 200, 2};
 };
 
@@ -284,8 +257,8 @@ TEST_F(RealBinkMovieTest, PlaysAGeneratedMovieLooseAndFromAnArchive)
     if (!Have_FFmpeg()) {
         GTEST_SKIP() << "ffmpeg is not installed";
     }
-    ASSERT_TRUE(Make_Test_Movie((Dir / "made.avi").string(), LOSSLESS_AVI));
-    const std::vector<uint8_t> bytes = Read_File("made.avi");
+    ASSERT_TRUE(Make_Test_Movie(Folder / "made.avi", LOSSLESS_AVI));
+    const std::vector<uint8_t> bytes = Read_Bytes("made.avi");
     Write_File("LOOSE.BIK", bytes);
     ASSERT_TRUE(Write_Mix_File("MOVIES.MIX", {{"PACKED.BIK", bytes}}, {}));
     MixFileClass archive("MOVIES.MIX", nullptr);

@@ -1,5 +1,6 @@
 #include "graphics/movie/movie_colors.h"
 
+#include "graphics/movie/vqa/movie_helpers.h"
 #include "graphics/movie/vqa/vqa_unpack.h"
 
 #include <gtest/gtest.h>
@@ -63,10 +64,10 @@ TEST_F(MovieColorsTest, CodebookConversionKeepsTheMarker)
     ASSERT_TRUE(Build_Colour_Table(2));
     uint8_t values[] = {0xFF, 0x7F, 0xFF, 0xFF, 0x00, 0x80, 0x1F, 0x00};
     Convert_Codebook(values, 4);
-    EXPECT_EQ(values[0] | values[1] << 8, 0xFFDF);
-    EXPECT_EQ(values[2] | values[3] << 8, 0xFFDF);  // table[0x7FFF] | 0x8000
-    EXPECT_EQ(values[4] | values[5] << 8, 0x8000);
-    EXPECT_EQ(values[6] | values[7] << 8, 0x001F);
+    EXPECT_EQ(Read_LE16(values), 0xFFDF);
+    EXPECT_EQ(Read_LE16(values + 2), 0xFFDF);  // table[0x7FFF] | 0x8000
+    EXPECT_EQ(Read_LE16(values + 4), 0x8000);
+    EXPECT_EQ(Read_LE16(values + 6), 0x001F);
 
     uint8_t untouched[] = {0x34, 0x12};
     Convert_Codebook(untouched, 0);
@@ -88,13 +89,12 @@ struct Picture {
     uint16_t At(uint32_t x, uint32_t y) const
     {
         const size_t o = (size_t(y) * Width + x) * 2;
-        return uint16_t(Pixels[o] | Pixels[o + 1] << 8);
+        return Read_LE16(&Pixels[o]);
     }
     void Set(uint32_t x, uint32_t y, uint16_t v)
     {
         const size_t o = (size_t(y) * Width + x) * 2;
-        Pixels[o] = uint8_t(v);
-        Pixels[o + 1] = uint8_t(v >> 8);
+        Write_LE16(&Pixels[o], v);
     }
     // Every pixel of block (bx, by) equals v.
     bool Block_Is(uint32_t bx, uint32_t by, uint16_t v) const
@@ -125,25 +125,13 @@ struct Picture {
     std::vector<uint8_t> Pixels;
 };
 
-std::vector<uint8_t> Words(std::initializer_list<uint16_t> words)
-{
-    std::vector<uint8_t> out;
-    for (uint16_t w : words) {
-        out.push_back(uint8_t(w));
-        out.push_back(uint8_t(w >> 8));
-    }
-    return out;
-}
-
 // Entry i: every pixel i + 1, except pixel (1, 1), which is 0x8000 | (i + 1).
 std::vector<uint8_t> Codebook(uint32_t entries)
 {
     std::vector<uint8_t> book;
     for (uint32_t e = 0; e < entries; ++e) {
         for (int i = 0; i < 16; ++i) {
-            const uint16_t v = uint16_t(e + 1) | (i == 5 ? 0x8000 : 0);
-            book.push_back(uint8_t(v));
-            book.push_back(uint8_t(v >> 8));
+            Append_LE16(book, uint16_t(e + 1) | (i == 5 ? 0x8000 : 0));
         }
     }
     return book;
@@ -283,9 +271,7 @@ TEST_F(MovieColorsTest, Mode4Interlaced)
     std::vector<uint8_t> book;
     for (uint32_t e = 0; e < 8; ++e) {
         for (int i = 0; i < 16; ++i) {
-            const uint16_t v = i == 1 ? 0x8000 : uint16_t(e + 1);
-            book.push_back(uint8_t(v));
-            book.push_back(uint8_t(v >> 8));
+            Append_LE16(book, i == 1 ? 0x8000 : uint16_t(e + 1));
         }
     }
     // Plain: entry 2, entry 3 transparently, leave one, a word that applies

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "graphics/movie/vqa/movie_helpers.h"
 #include "graphics/movie/vqa_glue.h"
 #include "graphics/movie/vqa_movie.h"
+#include "movie_test_files.h"
 
 namespace {
 
@@ -22,38 +22,10 @@ std::vector<bool> PlayingSeen;
 int Holds = 0;
 int Releases = 0;
 
-void Write_File(const std::string& path, const Bytes& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-Bytes Make_VQA(uint16_t width, uint16_t height, uint32_t frames)
-{
-    VQAWriter writer;
-    writer.Header = Movie_Header(0, 2, width, height);
-    std::vector<Bytes> pictures;
-    for (uint32_t f = 0; f < frames; ++f) {
-        pictures.push_back(Test_Picture(width, height, 1, f));
-    }
-    VQAMovieOptions options;
-    for (int i = 0; i < 768; ++i) {
-        options.Palette.push_back(uint8_t(i % 64));
-    }
-    EXPECT_TRUE(VQA_Encode_Movie(writer, pictures, options));
-    return writer.Write();
-}
-
-class MovieHandleTest : public ::testing::Test {
+class MovieHandleTest : public MovieFolderTest {
 protected:
     void SetUp() override
     {
-        Old = std::filesystem::current_path();
-        Dir = std::filesystem::temp_directory_path() / ("movie_handle_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(Dir);
-        std::filesystem::current_path(Dir);
         fake_bink::Install();
         PlayingSeen.clear();
         Holds = Releases = 0;
@@ -71,7 +43,7 @@ protected:
         MoviePlay.Resume_Speech = [] { ++Releases; };
         Write_File("BOTH.BIK", {1});
         Write_File("BOTH.VQA", {1});
-        Write_File("SHOW.VQA", Make_VQA(32, 16, 3));
+        Write_File("SHOW.VQA", Test_Movie(0, 32, 16, 3));
     }
     void TearDown() override
     {
@@ -79,12 +51,8 @@ protected:
         MovieShell = MovieShellHooks();
         MoviePlay = MoviePlayHooks();
         MovieAudioHeld = false;
-        std::filesystem::current_path(Old);
-        std::filesystem::remove_all(Dir);
     }
 
-    std::filesystem::path Old;
-    std::filesystem::path Dir;
     BSurface Page{320, 200, 2};
 };
 

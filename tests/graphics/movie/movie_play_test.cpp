@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "graphics/movie/movie_play_hooks.h"
 #include "graphics/movie/vqa/movie_helpers.h"
 #include "graphics/movie/vqa_glue.h"
+#include "movie_test_files.h"
 
 namespace {
 
@@ -26,26 +26,6 @@ std::vector<std::string> Logged;
 int32_t GameType = 0;
 bool StretchSetting = false;
 bool GameScreen = true;
-
-void Write_File(const std::string& path, const Bytes& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-Bytes Make_VQA(uint16_t width, uint16_t height)
-{
-    VQAWriter writer;
-    writer.Header = Movie_Header(0, 2, width, height);
-    VQAMovieOptions options;
-    for (int i = 0; i < 768; ++i) {
-        options.Palette.push_back(uint8_t(i % 64));
-    }
-    EXPECT_TRUE(VQA_Encode_Movie(writer, {Test_Picture(width, height, 1, 0)}, options));
-    return writer.Write();
-}
 
 int Count(const std::vector<std::string>& list, const std::string& item)
 {
@@ -58,14 +38,10 @@ int Count(const std::vector<std::string>& list, const std::string& item)
 
 #define RECORD(name) [] { Calls.emplace_back(name); }
 
-class MoviePlayTest : public ::testing::Test {
+class MoviePlayTest : public MovieFolderTest {
 protected:
     void SetUp() override
     {
-        Old = std::filesystem::current_path();
-        Dir = std::filesystem::temp_directory_path() / ("movie_play_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(Dir);
-        std::filesystem::current_path(Dir);
         fake_bink::Install();
         Calls.clear();
         Reached.clear();
@@ -127,12 +103,8 @@ protected:
         MovieShell = MovieShellHooks();
         MoviePlay = MoviePlayHooks();
         MovieAudioHeld = false;
-        std::filesystem::current_path(Old);
-        std::filesystem::remove_all(Dir);
     }
 
-    std::filesystem::path Old;
-    std::filesystem::path Dir;
     BSurface Primary{640, 480, 2};
     BSurface Hidden{640, 480, 2};
     BSurface Alternate{640, 480, 2};
@@ -271,9 +243,9 @@ TEST_F(MoviePlayTest, SmallVQAMoviesAreNotPlayedAndOthersAreStretched)
 {
     fake_bink::Running = true;
     StretchSetting = true;
-    Write_File("TINY.VQA", Make_VQA(300, 180));
-    Write_File("WIDE.VQA", Make_VQA(320, 152));
-    Write_File("FULL.VQA", Make_VQA(320, 200));
+    Write_File("TINY.VQA", Test_Movie(0, 300, 180, 1));
+    Write_File("WIDE.VQA", Test_Movie(0, 320, 152, 1));
+    Write_File("FULL.VQA", Test_Movie(0, 320, 200, 1));
     Play_Movie("tiny", -1, false, true, false);
     EXPECT_EQ(Count(Calls, "Pause_Speech"), 0);
     Play_Movie("wide", -1, false, false, false);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "graphics/text/bit_font.h"
 #include "graphics/text/bit_text.h"
 #include "graphics/surface/bsurface.h"
@@ -27,8 +28,7 @@ std::vector<uint8_t> Utf16(const std::u16string& text, bool mark = true)
         bytes = {0xFF, 0xFE};
     }
     for (const char16_t unit : text) {
-        bytes.push_back(uint8_t(unit & 0xFF));
-        bytes.push_back(uint8_t(unit >> 8));
+        Append_LE16(bytes, unit);
     }
     return bytes;
 }

@@ -93,8 +93,7 @@ protected:
         const auto value = int16_t(1000 * (blocks.size() + 1));
         blocks.emplace_back();
         for (int32_t i = 0; i < BLOCK / 2; ++i) {
-            blocks.back().push_back(uint8_t(value));
-            blocks.back().push_back(uint8_t(uint16_t(value) >> 8));
+            Append_LE16(blocks.back(), uint16_t(value));
         }
         Ahandle_Handler(player, VQA_SOUND_BLOCK, reinterpret_cast<intptr_t>(blocks.back().data()), BLOCK);
         return BLOCK;

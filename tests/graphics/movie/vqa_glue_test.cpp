@@ -1,7 +1,6 @@
 #include "graphics/movie/vqa_glue.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "graphics/movie/movie_colors.h"
 #include "graphics/movie/vqa/movie_helpers.h"
 #include "graphics/movie/vqa/vqa_player.h"
+#include "movie_test_files.h"
 
 namespace {
 
@@ -30,40 +30,10 @@ int32_t FocusBackAfter = 0;
 int32_t Draws = 0;
 int32_t KeyAfterDraws = -1;
 
-Bytes Make_Movie(uint8_t mode, uint16_t width, uint16_t height, uint32_t frames)
-{
-    VQAWriter writer;
-    writer.Header = Movie_Header(mode, mode == 0 ? 2 : 4, width, height);
-    std::vector<Bytes> pictures;
-    for (uint32_t f = 0; f < frames; ++f) {
-        pictures.push_back(Test_Picture(width, height, mode == 0 ? 1 : 2, f));
-    }
-    VQAMovieOptions options;
-    if (mode == 0) {
-        for (int i = 0; i < 768; ++i) {
-            options.Palette.push_back(uint8_t(i % 64));
-        }
-    }
-    EXPECT_TRUE(VQA_Encode_Movie(writer, pictures, options));
-    return writer.Write();
-}
-
-void Write_File(const char* name, const Bytes& bytes)
-{
-    FILE* file = std::fopen(name, "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-class VQAGlueTest : public ::testing::Test {
+class VQAGlueTest : public MovieFolderTest {
 protected:
     void SetUp() override
     {
-        Old = std::filesystem::current_path();
-        Dir = std::filesystem::temp_directory_path() / ("vqa_glue_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(Dir);
-        std::filesystem::current_path(Dir);
         Set_Clock_Source(Running_Clock);
         VQA_Clear_Options();
         VQA_Set_Option(VQAOPT_GLUE_NO_SOUND);
@@ -81,7 +51,7 @@ protected:
         Draws = 0;
         KeyAfterDraws = -1;
         GameInFocus = true;
-        Write_File("test.vqa", Make_Movie(0, 16, 8, 6));
+        Write_File("test.vqa", Test_Movie(0, 16, 8, 6));
     }
     void TearDown() override
     {
@@ -90,8 +60,6 @@ protected:
         VQA_Clear_Options();
         Free_Colour_Table();
         GameInFocus = true;
-        std::filesystem::current_path(Old);
-        std::filesystem::remove_all(Dir);
     }
 
     static VQAClass* Movie(const char* name = "test.vqa")
@@ -99,8 +67,6 @@ protected:
         return new VQAClass(name, 0, nullptr, nullptr, [] { ++Draws; });
     }
 
-    std::filesystem::path Old;
-    std::filesystem::path Dir;
     uint8_t Picture[16 * 8] = {};
 };
 
@@ -140,14 +106,14 @@ TEST(VQAGlueOptions, SetClearToggleStayWithinTheEighteenBits)
 TEST_F(VQAGlueTest, OpenRefusesPathsMissingFilesAndEmptyPictures)
 {
     std::filesystem::create_directories("sub");
-    Write_File("sub/test.vqa", Make_Movie(0, 16, 8, 2));
+    Write_File("sub/test.vqa", Test_Movie(0, 16, 8, 2));
     for (const char* name : {"sub/test.vqa", "../test.vqa", "none.vqa"}) {
         std::unique_ptr<VQAClass> movie(Movie(name));
         EXPECT_FALSE(movie->Open()) << name;
     }
     // A header with no width or no height: nothing could be placed or scaled.
     for (size_t at : {size_t(26), size_t(28)}) {  // after "FORM", "WVQA", "VQHD", version, flags, frames
-        Bytes bytes = Make_Movie(0, 16, 8, 2);
+        Bytes bytes = Test_Movie(0, 16, 8, 2);
         bytes[at] = 0;
         bytes[at + 1] = 0;
         Write_File("flat.vqa", bytes);
@@ -238,7 +204,7 @@ TEST_F(VQAGlueTest, AdvanceFrameFinishesOnlyAtTheEndAndPausesWithoutFocus)
 
 TEST_F(VQAGlueTest, ColorTableStaysWhileAnotherMovieUsesIt)
 {
-    Write_File("deep.vqa", Make_Movie(1, 16, 8, 2));
+    Write_File("deep.vqa", Test_Movie(1, 16, 8, 2));
     std::unique_ptr<VQAClass> first(Movie("deep.vqa"));
     std::unique_ptr<VQAClass> second(Movie("deep.vqa"));
     uint16_t pixels[16 * 8] = {};

@@ -1,7 +1,6 @@
 #include "graphics/movie/vqa_movie.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "graphics/surface/bsurface.h"
 #include "graphics/movie/vqa/movie_helpers.h"
 #include "graphics/movie/vqa_glue.h"
+#include "movie_test_files.h"
 
 namespace {
 
@@ -24,30 +24,10 @@ uint32_t Running_Clock()
 VQMovie* Inner = nullptr;
 int32_t InnerPlays = 0;
 
-void Write_Movie(const char* name, uint16_t width, uint16_t height)
-{
-    VQAWriter writer;
-    writer.Header = Movie_Header(0, 2, width, height);
-    std::vector<Bytes> pictures;
-    for (uint32_t f = 0; f < 3; ++f) {
-        pictures.push_back(Test_Picture(width, height, 1, f + 1));
-    }
-    ASSERT_TRUE(VQA_Encode_Movie(writer, pictures, VQAMovieOptions()));
-    const Bytes bytes = writer.Write();
-    FILE* file = std::fopen(name, "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-class VQAMovieTest : public ::testing::Test {
+class VQAMovieTest : public MovieFolderTest {
 protected:
     void SetUp() override
     {
-        Old = std::filesystem::current_path();
-        Dir = std::filesystem::temp_directory_path() / ("vqa_movie_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(Dir);
-        std::filesystem::current_path(Dir);
         Set_Clock_Source(Running_Clock);
         VQA_Clear_Options();
         MovieShell = MovieShellHooks();
@@ -57,19 +37,15 @@ protected:
             x = 2;
             y = 1;
         };
-        Write_Movie("test.vqa", 16, 8);
+        Write_File("test.vqa", Test_Movie(0, 16, 8, 3, 1, false));
     }
     void TearDown() override
     {
         MovieShell = MovieShellHooks();
         Set_Clock_Source(nullptr);
         VQA_Clear_Options();
-        std::filesystem::current_path(Old);
-        std::filesystem::remove_all(Dir);
     }
 
-    std::filesystem::path Old;
-    std::filesystem::path Dir;
     BSurface Target{32, 24, 1};
     BSurface Hidden{32, 24, 1};
     BSurface Primary{40, 30, 1};
@@ -110,7 +86,7 @@ TEST_F(VQAMovieTest, PlayDrawsThroughTheHiddenPageToTheWindow)
         EXPECT_FALSE(Is_VQA_Movie_Current());
         // The player draws at the source rectangle's place; the screen gets
         // it at the destination (8, 8) moved by the client origin.
-        const Bytes last = Test_Picture(16, 8, 1, 3);
+        const Bytes last = VQA_Test_Picture(16, 8, 1, 3);
         EXPECT_EQ(Target.Get_Pixel({5, 3}), last[3 * 16 + 5]);
         EXPECT_EQ(Primary.Get_Pixel({10 + 5, 9 + 3}), no_screen ? 0u : last[3 * 16 + 5]);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/convert_helpers.h"
 #include "graphics/picture/bmp_writer.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
@@ -54,12 +55,7 @@ class PictureCache : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DDPIXELFORMAT format;
-        format.dwRGBBitCount = 16;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-        DSurface::Set_Pixel_Format(format);
+        Use_565();
 
         PCXPicture wide;
         wide.Width = 2;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/byte_order.h"
+#include "graphics/convert_helpers.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
 #include "graphics/color/palette.h"
@@ -16,16 +18,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Use_565()
-{
-    DDPIXELFORMAT format;
-    format.dwRGBBitCount = 16;
-    format.dwRBitMask = 0xF800;
-    format.dwGBitMask = 0x07E0;
-    format.dwBBitMask = 0x001F;
-    DSurface::Set_Pixel_Format(format);
-}
 
 std::unique_ptr<BSurface> Read(Bytes bytes, PaletteClass* palette = nullptr, void* buffer = nullptr, int size = 0)
 {
@@ -41,13 +33,10 @@ Bytes Header(int width, int height, int per_line, int planes = 1, Bytes data = {
     bytes[0] = 0x0A;
     bytes[1] = 5;
     bytes[3] = 8;
-    bytes[PCXFile::XMAX_AT] = uint8_t(width - 1);
-    bytes[PCXFile::XMAX_AT + 1] = uint8_t((width - 1) >> 8);
-    bytes[PCXFile::YMAX_AT] = uint8_t(height - 1);
-    bytes[PCXFile::YMAX_AT + 1] = uint8_t((height - 1) >> 8);
+    Write_LE16(&bytes[PCXFile::XMAX_AT], uint16_t(width - 1));
+    Write_LE16(&bytes[PCXFile::YMAX_AT], uint16_t(height - 1));
     bytes[PCXFile::PLANES_AT] = uint8_t(planes);
-    bytes[PCXFile::BYTES_PER_LINE_AT] = uint8_t(per_line);
-    bytes[PCXFile::BYTES_PER_LINE_AT + 1] = uint8_t(per_line >> 8);
+    Write_LE16(&bytes[PCXFile::BYTES_PER_LINE_AT], uint16_t(per_line));
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "graphics/convert_helpers.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
 #include "graphics/color/palette.h"
@@ -11,16 +12,6 @@
 namespace {
 
 using Row = std::vector<unsigned>;
-
-void Use_565()
-{
-    DDPIXELFORMAT format;
-    format.dwRGBBitCount = 16;
-    format.dwRBitMask = 0xF800;
-    format.dwGBitMask = 0x07E0;
-    format.dwBBitMask = 0x001F;
-    DSurface::Set_Pixel_Format(format);
-}
 
 // A surface of width × height × depth filled row by row from the values.
 struct Filled : BSurface {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "graphics/convert_helpers.h"
 #include "graphics/surface/dsurface.h"
 #include "graphics/surface/effect_lines.h"
 #include "graphics/surface/ring_buffer.h"
@@ -107,12 +108,7 @@ TEST_F(EffectLines, BrighteningDoublesAtTwoHundredFiftySix)
 TEST(AddLightSaturating, SpillsOverflowIntoTheOtherChannels)
 {
     DSurface::PixelFormat = DDPIXELFORMAT();
-    DDPIXELFORMAT format;
-    format.dwRGBBitCount = 16;
-    format.dwRBitMask = 0xF800;
-    format.dwGBitMask = 0x07E0;
-    format.dwBBitMask = 0x001F;
-    DSurface::Set_Pixel_Format(format);
+    Use_565();
     const struct {
         RGBClass Color;
         int Red, Green, Blue;
@@ -233,12 +229,7 @@ TEST_F(EffectLines, TranslucentFill)
 
 TEST(BlendPixels, SharesByPercentage)
 {
-    DDPIXELFORMAT format;
-    format.dwRGBBitCount = 16;
-    format.dwRBitMask = 0xF800;
-    format.dwGBitMask = 0x07E0;
-    format.dwBBitMask = 0x001F;
-    DSurface::Set_Pixel_Format(format);
+    Use_565();
     const struct {
         int Percentage;
         uint16_t Result;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "font_helpers.h"
+#include "foundation/byte_order.h"
 #include "graphics/text/font_writer.h"
 
 namespace {
@@ -70,33 +71,24 @@ TEST_P(BothForms, AnyShortReadFailsAndLeavesNoFont)
 
 INSTANTIATE_TEST_SUITE_P(Forms, BothForms, ::testing::Values(&Build_Table_Font, &Build_Range_Font));
 
-void Put32_At(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
-    }
-}
-
 // A range-form file with the given records {first glyph, first, last} and
 // a glyph block of count glyphs of 3 bytes.
 std::vector<uint8_t> Range_File(std::initializer_list<std::array<uint32_t, 3>> records, uint32_t count)
 {
     std::vector<uint8_t> bytes(FontFile::RANGE_HEADER_SIZE, 0);
     std::memcpy(bytes.data(), FontFile::RANGE_TAG, 4);
-    Put32_At(bytes, FontFile::RANGE_COUNT_AT, uint32_t(records.size()));
-    Put32_At(bytes, FontFile::BYTES_PER_ROW_AT, 1);
-    Put32_At(bytes, FontFile::ROWS_AT, 2);
-    Put32_At(bytes, FontFile::LINE_HEIGHT_AT, 3);
-    Put32_At(bytes, FontFile::GLYPH_SIZE_AT, 3);
-    Put32_At(bytes, FontFile::RANGES_OFFSET_AT, FontFile::RANGE_HEADER_SIZE);
-    Put32_At(bytes, FontFile::GLYPHS_OFFSET_AT, uint32_t(FontFile::RANGE_HEADER_SIZE + 12 * records.size()));
+    Write_LE32(&bytes[FontFile::RANGE_COUNT_AT], uint32_t(records.size()));
+    Write_LE32(&bytes[FontFile::BYTES_PER_ROW_AT], 1);
+    Write_LE32(&bytes[FontFile::ROWS_AT], 2);
+    Write_LE32(&bytes[FontFile::LINE_HEIGHT_AT], 3);
+    Write_LE32(&bytes[FontFile::GLYPH_SIZE_AT], 3);
+    Write_LE32(&bytes[FontFile::RANGES_OFFSET_AT], FontFile::RANGE_HEADER_SIZE);
+    Write_LE32(&bytes[FontFile::GLYPHS_OFFSET_AT], uint32_t(FontFile::RANGE_HEADER_SIZE + 12 * records.size()));
     for (const auto& record : records) {
-        const size_t at = bytes.size();
-        bytes.resize(at + 12, 0);
-        bytes[at] = uint8_t(record[0]);
-        bytes[at + 1] = uint8_t(record[0] >> 8);
-        Put32_At(bytes, at + 4, record[1]);
-        Put32_At(bytes, at + 8, record[2]);
+        Append_LE16(bytes, uint16_t(record[0]));
+        Append_LE16(bytes, 0);
+        Append_LE32(bytes, record[1]);
+        Append_LE32(bytes, record[2]);
     }
     for (uint32_t g = 0; g < count; ++g) {
         bytes.insert(bytes.end(), {uint8_t(g + 1), 0xFF, 0xFF});
@@ -154,14 +146,14 @@ TEST(BitFontLoad, HeadersOutOfLimitsFail)
                           Case{FontFile::GLYPH_SIZE_AT, 2},               // smaller than a glyph
                           Case{FontFile::GLYPH_COUNT_AT, 0x80000000u}}) {  // past the file
         std::vector<uint8_t> bytes = good;
-        Put32_At(bytes, size_t(c.At), c.Value);
+        Write_LE32(&bytes[size_t(c.At)], c.Value);
         BitFont font;
         EXPECT_FALSE(Load_Font_Bytes(font, bytes)) << c.At;
     }
     // Range records or glyph block said to lie past the end.
     for (const int32_t at : {FontFile::RANGES_OFFSET_AT, FontFile::GLYPHS_OFFSET_AT, FontFile::RANGE_COUNT_AT}) {
         std::vector<uint8_t> bytes = Range_File({{0, 0x41, 0x42}}, 2);
-        Put32_At(bytes, size_t(at), 0xFFFFFFF0u);
+        Write_LE32(&bytes[size_t(at)], 0xFFFFFFF0u);
         BitFont font;
         EXPECT_FALSE(Load_Font_Bytes(font, bytes)) << at;
     }

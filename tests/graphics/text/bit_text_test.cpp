@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "font_helpers.h"
+#include "graphics/convert_helpers.h"
 #include "graphics/text/bit_font.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
@@ -35,12 +36,7 @@ class Printing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DDPIXELFORMAT format;
-        format.dwRGBBitCount = 16;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-        DSurface::Set_Pixel_Format(format);
+        Use_565();
         ASSERT_TRUE(Load_Font_Bytes(Font, Build_Range_Font(Small_Font({Glyph(u'A', 3, {0xA0, 0x40}),
                                                                        Glyph(u'W', 20, {0x80, 0xFF}),
                                                                        Glyph(u'?', 2, {0xC0, 0x00})}))));

@@ -43,6 +43,31 @@ TEST(MotLibTest, ReadsMatricesByFrameAndSection)
     EXPECT_TRUE(Load_Motion(one, bytes));
 }
 
+TEST(MotLibTest, LayoutExampleIsWhatTheWriterWritesAndTheLoaderReads)
+{
+    // The example of mot_lib.h, byte by byte.
+    std::vector<uint8_t> bytes;
+    Append_Name(bytes, "Voxel Motion");
+    Append_LE32(bytes, 1);
+    Append_LE32(bytes, 1);
+    Append_Name(bytes, "SECTION0");
+    for (uint32_t v : {FLOAT_1, FLOAT_0, FLOAT_0, FLOAT_2, FLOAT_0, FLOAT_1, FLOAT_0, FLOAT_0, FLOAT_0, FLOAT_0,
+                       FLOAT_1, FLOAT_0}) {
+        Append_LE32(bytes, v);
+    }
+    ASSERT_EQ(bytes.size(), 88u);
+    Matrix3D moved;
+    moved.Make_Identity();
+    moved.Row[0][3] = 2;
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(Build_Voxel_Motion(1, 1, {moved}, written));
+    EXPECT_EQ(written, bytes);
+
+    MotLibClass lib;
+    ASSERT_TRUE(Load_Motion(lib, bytes));
+    EXPECT_EQ(0, std::memcmp(&lib.Matrices[0], &moved, sizeof(Matrix3D)));
+}
+
 TEST(MotLibTest, ScalesTranslationsOnly)
 {
     MotLibClass lib;
@@ -75,8 +100,8 @@ TEST(MotLibTest, RefusesShortAndOversizedFiles)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> broken = bytes;
-        Put32(broken, 16, c.Frames);
-        Put32(broken, 20, c.Sections);
+        Write_LE32(&broken[16], c.Frames);
+        Write_LE32(&broken[20], c.Sections);
         broken.resize(c.Size);
         RAMFileClass file(broken.data(), int32_t(broken.size()));
         MotLibClass lib(file);

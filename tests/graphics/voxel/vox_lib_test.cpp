@@ -72,6 +72,53 @@ TEST(VoxLibTest, ReadsRecordsAndSpansInBothNormalsModes)
     }
 }
 
+// The example of vox_lib.h, byte by byte.
+std::vector<uint8_t> Example_Model()
+{
+    std::vector<uint8_t> b;
+    Append_Name(b, "Voxel Animation");
+    // Palette blocks, sections, records, body size.
+    for (uint32_t v : {0u, 1u, 1u, 12u}) {
+        Append_LE32(b, v);
+    }
+    Append_Name(b, "S");
+    // First record, the kept fields; then the body: span start, span end, the span.
+    for (uint32_t v : {0u, 1u, 0u, 0u, 3u}) {
+        Append_LE32(b, v);
+    }
+    b.insert(b.end(), {1, 1, 5, 1});
+    // Tables and data, scale, transform, corners.
+    for (uint32_t v : {0u, 4u, 8u, FLOAT_1,
+                       FLOAT_1, FLOAT_0, FLOAT_0, FLOAT_0, FLOAT_0, FLOAT_1, FLOAT_0, FLOAT_0, FLOAT_0, FLOAT_0, FLOAT_1, FLOAT_0,
+                       FLOAT_MINUS_HALF, FLOAT_MINUS_HALF, FLOAT_MINUS_1, FLOAT_HALF, FLOAT_HALF, FLOAT_1}) {
+        Append_LE32(b, v);
+    }
+    b.insert(b.end(), {1, 1, 2, 0});
+    return b;
+}
+
+TEST(VoxLibTest, LayoutExampleIsWhatTheWriterWritesAndTheLoaderReads)
+{
+    const std::vector<uint8_t> bytes = Example_Model();
+    ASSERT_EQ(bytes.size(), 164u);
+    VoxelGrid grid(1, 1, 2);
+    grid.At(0, 0, 1) = 5;
+    EXPECT_EQ(Model_Of({grid}), bytes);
+
+    VoxLibClass lib;
+    ASSERT_TRUE(Load_Model(lib, bytes));
+    EXPECT_EQ(lib.BodySize, 12u);
+    const VoxelSectionRecord* r = lib.Section_Record(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ZSize, 2);
+    EXPECT_EQ(r->Scale, 1.0f);
+    EXPECT_EQ(r->Transform.Row[2][2], 1.0f);
+    EXPECT_EQ(r->Corners[2], Vector3(-0.5f, -0.5f, -1));
+    EXPECT_EQ(r->Corners[4], Vector3(0.5f, 0.5f, 1));
+    EXPECT_EQ(Span_Entry(r->SpanEnds, 0), 3);
+    EXPECT_EQ(r->SpanData[Span_Entry(r->SpanStarts, 0) + 2], 5);
+}
+
 TEST(VoxLibTest, PaletteFlagLoadsTheFirstBlock)
 {
     std::vector<VoxelPaletteBlock> blocks(2);
@@ -110,7 +157,7 @@ TEST(VoxLibTest, ClearAndReloadAndResetBounds)
 TEST(VoxLibTest, RefusesMalformedModels)
 {
     const std::vector<uint8_t> good = Model_Of({Sample(0)});
-    const uint32_t body_size = uint32_t(good[28] | good[29] << 8);
+    const uint32_t body_size = Read_LE32(&good[28]);
     const size_t body = 32 + 28;
     const size_t tailer = body + body_size;
     ASSERT_EQ(good.size(), tailer + 92);
@@ -124,16 +171,16 @@ TEST(VoxLibTest, RefusesMalformedModels)
     const Case cases[] = {
         {"short header", [](auto& b, size_t, size_t, size_t) { b.resize(20); }},
         {"short tailer", [](auto& b, size_t, size_t, size_t) { b.pop_back(); }},
-        {"huge counts", [](auto& b, size_t, size_t, size_t) { Put32(b, 20, 0x40000000); }},
-        {"first record past the records", [](auto& b, size_t, size_t, size_t) { Put32(b, 32 + 16, 1); }},
-        {"span-start table outside the body", [](auto& b, size_t, size_t t, size_t) { Put32(b, t, 0x7FFFFFF0); }},
-        {"span data outside the body", [](auto& b, size_t, size_t t, size_t) { Put32(b, t + 8, 0x1000); }},
+        {"huge counts", [](auto& b, size_t, size_t, size_t) { Write_LE32(&b[20], 0x40000000); }},
+        {"first record past the records", [](auto& b, size_t, size_t, size_t) { Write_LE32(&b[32 + 16], 1); }},
+        {"span-start table outside the body", [](auto& b, size_t, size_t t, size_t) { Write_LE32(&b[t], 0x7FFFFFF0); }},
+        {"span data outside the body", [](auto& b, size_t, size_t t, size_t) { Write_LE32(&b[t + 8], 0x1000); }},
         {"normals mode 5", [](auto& b, size_t, size_t t, size_t) { b[t + 91] = 5; }},
         {"column taller than the section", [](auto& b, size_t, size_t t, size_t) { b[t + 90] = 3; }},
         {"column shorter than the section", [](auto& b, size_t, size_t t, size_t) { b[t + 90] = 5; }},
-        {"span start past the data", [](auto& b, size_t body, size_t, size_t) { Put32(b, body, 0x100000); }},
-        {"span end not at the last byte", [](auto& b, size_t body, size_t, size_t) { Put32(b, body + 24, 1); }},
-        {"only one table empty", [](auto& b, size_t body, size_t, size_t) { Put32(b, body + 24, 0xFFFFFFFF); }},
+        {"span start past the data", [](auto& b, size_t body, size_t, size_t) { Write_LE32(&b[body], 0x100000); }},
+        {"span end not at the last byte", [](auto& b, size_t body, size_t, size_t) { Write_LE32(&b[body + 24], 1); }},
+        {"only one table empty", [](auto& b, size_t body, size_t, size_t) { Write_LE32(&b[body + 24], 0xFFFFFFFF); }},
         {"counts disagree", [](auto& b, size_t, size_t, size_t c) { b[c + 4] = 1; }},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "graphics/voxel/slope_matrices.h"
 #include "io/file/ram_file.h"
 
@@ -67,6 +68,34 @@ TEST(VoxelPaletteTest, SaveLoadRoundTripIntoGlobals)
     EXPECT_EQ(VoxelPaletteHeader[3], 7);
     EXPECT_EQ(0, std::memcmp(VoxelPalette, source.Palette, 768));
     EXPECT_EQ(0, std::memcmp(VoxelShadeTables, source.ShadeTables, 32 * 256));
+}
+
+TEST(VoxelPaletteTest, LayoutExampleLoadsAndSavesUnchanged)
+{
+    // The example of voxel_palette.h: a grey palette, table 0 reversed.
+    std::vector<uint8_t> bytes;
+    for (uint32_t v : {16u, 31u, 1u, 0u}) {
+        Append_LE32(bytes, v);
+    }
+    for (int i = 0; i < 256; ++i) {
+        bytes.insert(bytes.end(), {uint8_t(i), uint8_t(i), uint8_t(i)});
+    }
+    for (int i = 0; i < 256; ++i) {
+        bytes.push_back(uint8_t(255 - i));
+    }
+    ASSERT_EQ(bytes.size(), 1040u);
+    RAMFileClass file(bytes.data(), int32_t(bytes.size()));
+    VoxelPaletteClass palette;
+    ASSERT_FALSE(palette.Load(file));
+    EXPECT_EQ(palette.RemapStart, 16);
+    EXPECT_EQ(palette.RemapEnd, 31);
+    EXPECT_EQ(palette.TableCount, 1);
+    EXPECT_EQ(palette.Palette[3 * 200 + 1], 200);
+    EXPECT_EQ(palette.ShadeTables[10], 245);
+
+    RAMFileClass saved(nullptr, int32_t(bytes.size()));
+    ASSERT_FALSE(palette.Save(saved));
+    EXPECT_EQ(std::vector<uint8_t>(saved.Buffer, saved.Buffer + saved.Length), bytes);
 }
 
 TEST(VoxelPaletteTest, RefusesMoreTablesThanTheBlockHolds)

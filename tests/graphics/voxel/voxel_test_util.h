@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "graphics/voxel/mot_lib.h"
 #include "graphics/voxel/vox_lib.h"
 #include "graphics/voxel/voxel_writer.h"
@@ -31,9 +33,18 @@ inline std::vector<uint8_t> Model_Of(const std::vector<VoxelGrid>& sections, int
     return out;
 }
 
-inline void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+// Appends a 16-byte name field: the text, then zeros.
+inline void Append_Name(std::vector<uint8_t>& bytes, const char* name)
 {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + i] = uint8_t(value >> (8 * i));
-    }
+    const size_t at = bytes.size();
+    bytes.resize(at + 16, 0);
+    std::memcpy(&bytes[at], name, std::strlen(name));
 }
+
+// IEEE single-precision bit patterns of the floats the example files use.
+inline constexpr uint32_t FLOAT_0 = 0;
+inline constexpr uint32_t FLOAT_1 = 0x3F800000;
+inline constexpr uint32_t FLOAT_2 = 0x40000000;
+inline constexpr uint32_t FLOAT_HALF = 0x3F000000;
+inline constexpr uint32_t FLOAT_MINUS_HALF = 0xBF000000;
+inline constexpr uint32_t FLOAT_MINUS_1 = 0xBF800000;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/buffer.h"
+#include "foundation/byte_order.h"
 #include "io/file/game_file.h"
 #include "io/file/cd.h"
 #include "io/file/mix_writer.h"
@@ -37,18 +38,6 @@ std::vector<uint8_t> Image(const std::vector<MixMember>& members, const MixWrite
     std::vector<uint8_t> image;
     EXPECT_TRUE(Build_Mix_Image(members, options, image));
     return image;
-}
-
-void Put16(std::vector<uint8_t>& out, int32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, int32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, (value >> 16) & 0xFFFF);
 }
 
 // The member's whole content as the standard file reads it.
@@ -106,6 +95,7 @@ TEST_F(MixFileTest, FindsMembersIgnoringCaseAndReadsThemAsWindowsOfTheArchive)
         Write("MAIN.MIX", Image(Members({{"RULES.INI", "[General]"}, {"art.ini", "abc"}, {"EMPTY.BIN", ""}})));
     MixFileClass& mix = Open(path);
     ASSERT_TRUE(mix.Is_Valid());
+    EXPECT_TRUE(mix.Is_Loaded());
     EXPECT_EQ(mix.FileCount, 3);
     EXPECT_FALSE(mix.HasDigest);
     EXPECT_EQ(mix.DataStart, 4 + 6 + 3 * 12);
@@ -328,21 +318,21 @@ TEST_F(MixFileTest, DamagedIndexesAreRejected)
 {
     auto current = [](int32_t count, int32_t data_size, int32_t flags, int32_t extra_bytes) {
         std::vector<uint8_t> image;
-        Put16(image, 0);
-        Put16(image, flags);
-        Put16(image, count);
-        Put32(image, data_size);
+        Append_LE16(image, 0);
+        Append_LE16(image, static_cast<uint16_t>(flags));
+        Append_LE16(image, static_cast<uint16_t>(count));
+        Append_LE32(image, static_cast<uint32_t>(data_size));
         for (int32_t i = 0; i < std::max(count, 0); ++i) {
-            Put32(image, i);
-            Put32(image, 0);
-            Put32(image, 0);
+            Append_LE32(image, static_cast<uint32_t>(i));
+            Append_LE32(image, 0);
+            Append_LE32(image, 0);
         }
         image.resize(image.size() + static_cast<size_t>(extra_bytes), 0);
         return image;
     };
     std::vector<uint8_t> old_negative;
-    Put16(old_negative, -5);
-    Put32(old_negative, 0);
+    Append_LE16(old_negative, static_cast<uint16_t>(-5));
+    Append_LE32(old_negative, 0);
     const struct {
         const char* What;
         std::vector<uint8_t> Image;
@@ -362,6 +352,7 @@ TEST_F(MixFileTest, DamagedIndexesAreRejected)
     for (const auto& c : cases) {
         MixFileClass& mix = Open(Write("BAD.MIX", c.Image));
         EXPECT_FALSE(mix.Is_Valid()) << c.What;
+        EXPECT_FALSE(mix.Is_Loaded()) << c.What;
         EXPECT_EQ(mix.FileCount, 0) << c.What;
         EXPECT_FALSE(MixFileClass::Offset("ANY")) << c.What;
     }
@@ -374,15 +365,15 @@ TEST_F(MixFileTest, MembersOutsideTheDataAreaAreDroppedAndTheRestFound)
     std::vector<std::pair<int32_t, const char*>> sorted = {{crc[0], "A"}, {crc[1], "B"}, {crc[2], "C"}, {crc[3], "D"}};
     std::sort(sorted.begin(), sorted.end());
     std::vector<uint8_t> image;
-    Put16(image, 0);
-    Put16(image, 0);
-    Put16(image, 4);
-    Put32(image, 8);
+    Append_LE16(image, 0);
+    Append_LE16(image, 0);
+    Append_LE16(image, 4);
+    Append_LE32(image, 8);
     for (const auto& [value, name] : sorted) {
         const char n = name[0];
-        Put32(image, value);
-        Put32(image, n == 'B' ? 6 : (n == 'C' ? 0x7FFFFFF0 : (n == 'D' ? 0 : 4)));
-        Put32(image, n == 'B' ? 4 : (n == 'C' ? 0x20 : (n == 'D' ? -1 : 4)));
+        Append_LE32(image, static_cast<uint32_t>(value));
+        Append_LE32(image, n == 'B' ? 6 : (n == 'C' ? 0x7FFFFFF0 : (n == 'D' ? 0 : 4)));
+        Append_LE32(image, static_cast<uint32_t>(n == 'B' ? 4 : (n == 'C' ? 0x20 : (n == 'D' ? -1 : 4))));
     }
     for (const char c : std::string("abcdwxyz")) {
         image.push_back(static_cast<uint8_t>(c));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "io/stream/codec_data.h"
 
 namespace {
@@ -86,6 +87,10 @@ TEST(LCWTest, DecoderFollowsTheCommands)
         {{0xFE, 0x03, 0x00, 0x07, 0x80}, {7, 7, 7}},
         {{0x80}, {}},
         {{0x81, 5, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x80}, {5}},  // a long copy of nothing reads nothing
+        // The example in lcw.h: a literal, an overlapping relative copy, a
+        // fill and a medium copy from the output start.
+        {{0x83, 'A', 'B', 'C', 0x30, 0x03, 0xFE, 0x04, 0x00, '.', 0xC1, 0x00, 0x00, 0x80},
+         {'A', 'B', 'C', 'A', 'B', 'C', 'A', 'B', 'C', '.', '.', '.', '.', 'A', 'B', 'C', 'A'}},
     };
     for (const Case& c : cases) {
         Bytes out;
@@ -160,10 +165,9 @@ TEST(LCWTest, DecoderRejectsStreamsThatLeaveTheirBounds)
 
 Bytes Data_Block(int8_t method, uint32_t size, int16_t extra, const Bytes& data)
 {
-    Bytes block = {static_cast<uint8_t>(method), 0,
-                   static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
-                   static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24),
-                   static_cast<uint8_t>(extra), static_cast<uint8_t>(extra >> 8)};
+    Bytes block = {static_cast<uint8_t>(method), 0};
+    Append_LE32(block, size);
+    Append_LE16(block, static_cast<uint16_t>(extra));
     block.insert(block.end(), static_cast<size_t>(std::max<int16_t>(extra, 0)), 0xEE);
     block.insert(block.end(), data.begin(), data.end());
     return block;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "foundation/wide_string.h"
 #include "io/text/ini.h"
 #include "io/file/mix_file.h"
@@ -28,13 +29,6 @@ std::u16string Fetch(const char* label)
 std::vector<uint8_t> Bytes(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
 }
 
 class StringTableTest : public ::testing::Test {
@@ -175,7 +169,7 @@ TEST_F(StringTableTest, CompiledFilesAreReadOnlyAsFarAsTheyHoldTogether)
     EXPECT_EQ(Fetch("SECOND"), u"MISSING:'SECOND'");
     StringTable_Shutdown();
     image.insert(image.end(), {'J', 'U', 'N', 'K'});
-    Put32(image, 0);
+    Append_LE32(image, 0);
     ASSERT_EQ(Load_Compiled(image), 1);
     EXPECT_EQ(Fetch("SECOND"), u"second");
     StringTable_Shutdown();

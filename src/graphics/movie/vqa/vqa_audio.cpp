@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "foundation/byte_order.h"
+
 namespace {
 
 constexpr int8_t NIBBLE_STEPS[16] = {-9, -8, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 8};
@@ -73,13 +75,6 @@ int16_t Next_Sample(VQAADPCMChannel& channel, uint32_t nibble)
     return static_cast<int16_t>(predictor);
 }
 
-void Put_Sample(uint8_t* out, int16_t sample)
-{
-    const auto v = static_cast<uint16_t>(sample);
-    out[0] = static_cast<uint8_t>(v);
-    out[1] = static_cast<uint8_t>(v >> 8);
-}
-
 }  // namespace
 
 int32_t VQA_Delta_Decode(const uint8_t* packed, int32_t packed_size, uint8_t* out, int32_t out_size)
@@ -87,6 +82,18 @@ int32_t VQA_Delta_Decode(const uint8_t* packed, int32_t packed_size, uint8_t* ou
     int32_t in = 0;
     int32_t at = 0;
     int32_t sample = 128;
+    // Up to count + 1 bytes of steps of bits bits each, lowest first, looked
+    // up in table.
+    auto steps = [&](int32_t count, int32_t bits, const int8_t* table) {
+        const uint32_t mask = (1u << bits) - 1;
+        for (int32_t i = 0; i <= count && in < packed_size; ++i) {
+            const uint8_t code = packed[in++];
+            for (int32_t shift = 0; shift < 8 && at < out_size; shift += bits) {
+                sample = Clamp_Sample(sample + table[(code >> shift) & mask]);
+                out[at++] = static_cast<uint8_t>(sample);
+            }
+        }
+    };
     while (at < out_size && in < packed_size) {
         const uint8_t command = packed[in++];
         const int32_t count = command & 0x3F;
@@ -105,22 +112,10 @@ int32_t VQA_Delta_Decode(const uint8_t* packed, int32_t packed_size, uint8_t* ou
             }
             break;
         case 1:
-            for (int32_t i = 0; i <= count && in < packed_size; ++i) {
-                const uint8_t code = packed[in++];
-                for (int32_t shift = 0; shift < 8 && at < out_size; shift += 4) {
-                    sample = Clamp_Sample(sample + NIBBLE_STEPS[(code >> shift) & 0x0F]);
-                    out[at++] = static_cast<uint8_t>(sample);
-                }
-            }
+            steps(count, 4, NIBBLE_STEPS);
             break;
         case 0:
-            for (int32_t i = 0; i <= count && in < packed_size; ++i) {
-                const uint8_t code = packed[in++];
-                for (int32_t shift = 0; shift < 8 && at < out_size; shift += 2) {
-                    sample = Clamp_Sample(sample + PAIR_STEPS[(code >> shift) & 3]);
-                    out[at++] = static_cast<uint8_t>(sample);
-                }
-            }
+            steps(count, 2, PAIR_STEPS);
             break;
         default:
             for (int32_t i = 0; i <= count && at < out_size; ++i) {
@@ -141,8 +136,8 @@ int32_t VQA_ADPCM_Decode(const uint8_t* packed, int32_t packed_size, bool stereo
     if (!stereo) {
         for (int32_t i = 0; i < packed_size; ++i) {
             const uint8_t code = packed[i];
-            Put_Sample(out + 4 * i, Next_Sample(state.Channel[0], code & 0x0F));
-            Put_Sample(out + 4 * i + 2, Next_Sample(state.Channel[0], code >> 4));
+            Write_LE16(out + 4 * i, static_cast<uint16_t>(Next_Sample(state.Channel[0], code & 0x0F)));
+            Write_LE16(out + 4 * i + 2, static_cast<uint16_t>(Next_Sample(state.Channel[0], code >> 4)));
         }
         return packed_size * 4;
     }
@@ -151,10 +146,10 @@ int32_t VQA_ADPCM_Decode(const uint8_t* packed, int32_t packed_size, bool stereo
         const uint8_t left = packed[i];
         const uint8_t right = packed[half + i];
         uint8_t* to = out + 8 * i;
-        Put_Sample(to, Next_Sample(state.Channel[0], left & 0x0F));
-        Put_Sample(to + 2, Next_Sample(state.Channel[1], right & 0x0F));
-        Put_Sample(to + 4, Next_Sample(state.Channel[0], left >> 4));
-        Put_Sample(to + 6, Next_Sample(state.Channel[1], right >> 4));
+        Write_LE16(to, static_cast<uint16_t>(Next_Sample(state.Channel[0], left & 0x0F)));
+        Write_LE16(to + 2, static_cast<uint16_t>(Next_Sample(state.Channel[1], right & 0x0F)));
+        Write_LE16(to + 4, static_cast<uint16_t>(Next_Sample(state.Channel[0], left >> 4)));
+        Write_LE16(to + 6, static_cast<uint16_t>(Next_Sample(state.Channel[1], right >> 4)));
     }
     return half * 8;
 }

@@ -4,15 +4,11 @@
 #include <cstddef>
 #include <map>
 
+#include "foundation/byte_order.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
 
 // Length of the run of equal codes from block i of a row, at most limit.
 uint32_t Run(const VQABlockCode* row, uint32_t i, uint32_t per_row, uint32_t limit)
@@ -35,9 +31,9 @@ bool Row_Mode0(const VQABlockCode* row, uint32_t per_row, Bytes& out)
                 return false;
             }
             if (r >= 2) {
-                Put16(out, 0xA000 | r);
+                Append_LE16(out, 0xA000 | r);
             }
-            Put16(out, b.Value);
+            Append_LE16(out, b.Value);
             break;
         case VQABlockCode::FILL: {
             if (b.Value > 0xFF) {
@@ -50,19 +46,19 @@ bool Row_Mode0(const VQABlockCode* row, uint32_t per_row, Bytes& out)
                 }
                 if (m >= 2) {
                     const uint32_t n = m & ~1u;
-                    Put16(out, 0xC000 | n);
+                    Append_LE16(out, 0xC000 | n);
                     for (uint32_t k = 0; k < n; k += 2) {
-                        Put16(out, row[i + k].Value << 8 | row[i + k + 1].Value);
+                        Append_LE16(out, row[i + k].Value << 8 | row[i + k + 1].Value);
                     }
                     i += n;
                     continue;
                 }
-                Put16(out, 0xF000 | b.Value);
+                Append_LE16(out, 0xF000 | b.Value);
             } else if (r <= 15) {
-                Put16(out, 0xB000 | r << 8 | b.Value);
+                Append_LE16(out, 0xB000 | r << 8 | b.Value);
             } else {
-                Put16(out, 0xA000 | r);
-                Put16(out, 0x8000 | b.Value);
+                Append_LE16(out, 0xA000 | r);
+                Append_LE16(out, 0x8000 | b.Value);
             }
             break;
         }
@@ -71,10 +67,10 @@ bool Row_Mode0(const VQABlockCode* row, uint32_t per_row, Bytes& out)
                 return false;
             }
             if (r >= 2) {
-                Put16(out, 0xA000 | r);
-                Put16(out, 0xC000 | b.Value);
+                Append_LE16(out, 0xA000 | r);
+                Append_LE16(out, 0xC000 | b.Value);
             } else {
-                Put16(out, 0xE000 | b.Value);
+                Append_LE16(out, 0xE000 | b.Value);
             }
             break;
         case VQABlockCode::SKIP:
@@ -96,9 +92,9 @@ bool Row_Mode1(const VQABlockCode* row, uint32_t per_row, Bytes& out)
         }
         const uint32_t r = Run(row, i, per_row, 4095);
         if (r >= 3 || b.Type == VQABlockCode::SKIP) {
-            Put16(out, run_command[b.Type] | r);
+            Append_LE16(out, run_command[b.Type] | r);
             if (b.Type != VQABlockCode::SKIP) {
-                Put16(out, b.Value);
+                Append_LE16(out, b.Value);
             }
             i += r;
             continue;
@@ -112,9 +108,9 @@ bool Row_Mode1(const VQABlockCode* row, uint32_t per_row, Bytes& out)
             }
             m += run;
         }
-        Put16(out, list_command[b.Type] | m);
+        Append_LE16(out, list_command[b.Type] | m);
         for (uint32_t k = 0; k < m; ++k) {
-            Put16(out, row[i + k].Value);
+            Append_LE16(out, row[i + k].Value);
         }
         i += m;
     }
@@ -131,15 +127,15 @@ bool Row_Mode4(const VQABlockCode* row, uint32_t per_row, Bytes& out)
         }
         switch (b.Type) {
         case VQABlockCode::SKIP:
-            Put16(out, r);
+            Append_LE16(out, r);
             i += r;
             break;
         case VQABlockCode::ENTRY:
             if (r >= 2) {
                 if (b.Value <= 0xFF && (r & 1) == 0 && r <= 64) {
-                    Put16(out, 0x2000 | (r - 2) / 2 << 8 | b.Value);
+                    Append_LE16(out, 0x2000 | (r - 2) / 2 << 8 | b.Value);
                 } else {
-                    Put16(out, 0xA000 | b.Value);
+                    Append_LE16(out, 0xA000 | b.Value);
                     out.push_back(static_cast<uint8_t>(r));
                 }
                 i += r;
@@ -153,7 +149,7 @@ bool Row_Mode4(const VQABlockCode* row, uint32_t per_row, Bytes& out)
                 }
                 const uint32_t k = m & ~1u;
                 if (k >= 2) {
-                    Put16(out, 0x4000 | (k - 2) / 2 << 8 | b.Value);
+                    Append_LE16(out, 0x4000 | (k - 2) / 2 << 8 | b.Value);
                     for (uint32_t j = 0; j < k; ++j) {
                         out.push_back(static_cast<uint8_t>(row[i + 1 + j].Value));
                     }
@@ -161,15 +157,15 @@ bool Row_Mode4(const VQABlockCode* row, uint32_t per_row, Bytes& out)
                     break;
                 }
             }
-            Put16(out, 0x6000 | b.Value);
+            Append_LE16(out, 0x6000 | b.Value);
             ++i;
             break;
         case VQABlockCode::CLEAR_ENTRY:
             if (r >= 2) {
-                Put16(out, 0xC000 | b.Value);
+                Append_LE16(out, 0xC000 | b.Value);
                 out.push_back(static_cast<uint8_t>(r));
             } else {
-                Put16(out, 0x8000 | b.Value);
+                Append_LE16(out, 0x8000 | b.Value);
             }
             i += r;
             break;
@@ -213,7 +209,7 @@ std::vector<VQABlockCode> VQA_Encode_Picture(const uint8_t* pixels, uint32_t wid
                 const uint8_t* from = pixels + (by + y) * pitch + size_t{bx} * pixel_bytes;
                 image.insert(image.end(), from, from + row_bytes);
             }
-            uint32_t color = image[0] | (pixel_bytes == 2 ? image[1] << 8 : 0);
+            uint32_t color = pixel_bytes == 2 ? Read_LE16(image.data()) : image[0];
             bool solid = fills && (pixel_bytes == 1 || color < 0x8000);
             for (size_t i = 0; solid && i < image.size(); i += pixel_bytes) {
                 solid = std::equal(image.begin() + static_cast<long>(i),
@@ -243,7 +239,7 @@ std::vector<uint8_t> VQA_Plain_Pointers(const std::vector<VQABlockCode>& blocks,
                 return {};
             }
             static const uint32_t command[] = {0x0000, 0, 0x2000, 0x4000};
-            Put16(out, command[b.Type] | (b.Type == VQABlockCode::SKIP ? 0 : b.Value));
+            Append_LE16(out, command[b.Type] | (b.Type == VQABlockCode::SKIP ? 0 : b.Value));
         }
         return out;
     }

@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/byte_order.h"
+
 // Chunk tags are four characters compared as one number: the tag's bytes
 // read little-endian.
 constexpr uint32_t VQA_Tag(const char (&text)[5])
 {
-    return uint32_t{static_cast<uint8_t>(text[0])} | uint32_t{static_cast<uint8_t>(text[1])} << 8 |
-           uint32_t{static_cast<uint8_t>(text[2])} << 16 | uint32_t{static_cast<uint8_t>(text[3])} << 24;
+    const uint8_t bytes[4] = {static_cast<uint8_t>(text[0]), static_cast<uint8_t>(text[1]),
+                              static_cast<uint8_t>(text[2]), static_cast<uint8_t>(text[3])};
+    return Read_LE32(bytes);
 }
 
 // Container and header part.

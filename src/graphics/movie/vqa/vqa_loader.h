@@ -3,7 +3,33 @@
 #include <vector>
 
 #include "graphics/movie/vqa/vqa_header.h"
+#include "graphics/movie/vqa/vqa_result.h"
 #include "graphics/movie/vqa/vqa_unpack.h"
+
+// A movie file is a chain of chunks: a four-character tag (compared as one
+// number, its bytes read little-endian; see VQA_Tag), the data size as a
+// big-endian uint32, the data, and after data of odd size one pad byte that
+// the size does not count. The file is one "FORM" chunk whose data begin
+// with "WVQA"; then come the header part ("VQHD", the tables, and chunks the
+// reader does not know, which it passes over) up to "FINF", the frame index,
+// and after it each frame's chunks, ending at its pointer chunk or its frame
+// container. Numbers inside chunk data are little-endian.
+//
+//   53 4E 44 30  00 00 00 05  01 02 03 04 05  00   56 50 54 30 ...
+//   "SND0"       size 5       data            pad  next chunk: "VPT0"
+//
+// is read as tag VQA_TAG_SND0 with size 5; data and pad take 6 bytes, so
+// the next chunk header starts 14 bytes on.
+//
+// The reader refuses as not a movie (VQAERR_NOTVQA) a file that does not
+// begin with "FORM", a size other than 0 and "WVQA", or whose "VQHD" is not
+// 42 bytes. It fails with VQAERR_READ on a header-part chunk or any chunk's
+// data cut short, data larger than the buffer they go to, table sub-chunks
+// out of their fixed order, a frame index shorter than the frame count, and
+// in a frame container a sub-chunk that overruns it or is not a codebook,
+// palette or pointer chunk; with VQAERR_SEEK on a chunk it cannot pass over.
+// In the frame part, a chunk header cut short outside a container is the
+// end (VQAERR_EOF).
 
 class FileClass;
 
@@ -116,13 +142,15 @@ public:
     virtual ~VQALoader();
 
     // Reads from the stream's start up to and including "FINF"; the buffers
-    // are made when "FINF" is met. Returns -1, or -4 (short read, bad
-    // sub-chunk), -6 (failed skip), -7 (not a movie) or -8 (no buffers).
+    // are made when "FINF" is met. Returns VQAERR_NONE, or VQAERR_READ
+    // (short read, bad sub-chunk), VQAERR_SEEK (failed skip), VQAERR_NOTVQA
+    // (not a movie) or VQAERR_NOMEM (no buffers).
     int32_t Read_Header();
 
-    // Reads the next frame, skipping what the skip set names. Returns -1 (a
-    // frame was read), -2 (the end), -9 (the buffer to fill is still
-    // loaded), -11 (no room for sound: call again), -4 or -6.
+    // Reads the next frame, skipping what the skip set names. Returns
+    // VQAERR_NONE (a frame was read), VQAERR_EOF (the end), VQAERR_NOBUFFER
+    // (the buffer to fill is still loaded), VQAERR_SLEEPING (no room for
+    // sound: call again), VQAERR_READ or VQAERR_SEEK.
     int32_t Load_Frame(uint32_t skip);
 
     // The frame's pointer data, LCW-expanded first when compressed; null
@@ -213,22 +241,27 @@ protected:
     virtual void Free(void* block);
     // Slots of the codebook ring; the default is CodebookSlotCount.
     virtual int32_t Codebook_Slots() { return CodebookSlotCount; }
-    // Called at "FINF": sizes and makes the buffers. -1 or -8.
+    // Called at "FINF": sizes and makes the buffers. VQAERR_NONE or
+    // VQAERR_NOMEM.
     virtual int32_t Alloc_Buffers();
     // A sound chunk ("SND*", "SNA*", "SN2J") not in the skip set: consume
-    // its rounded data and return -1, or return -11 without consuming it to
-    // be called with it again; the default skips it.
+    // its rounded data and return VQAERR_NONE, or return VQAERR_SLEEPING
+    // without consuming it to be called with it again; the default skips it.
     virtual int32_t Sound_Chunk(uint32_t tag, uint32_t size);
-    // The frame to read lies past the stop frame: -1 to end the movie, or
-    // -11 to be asked again on the next call.
+    // The frame to read lies past the stop frame: VQAERR_NONE to end the
+    // movie, or VQAERR_SLEEPING to be asked again on the next call.
     virtual int32_t Movie_Ended(uint32_t skip);
 
     // Chunk data: size bytes into buffer, then the pad byte of an odd size.
     bool Read_Data(void* buffer, uint32_t size);
     // Passes over a chunk's rounded data.
     bool Skip_Data(uint32_t size);
+    // The same as a result: VQAERR_NONE, or VQAERR_SEEK.
+    int32_t Pass_Over(uint32_t size);
 
 private:
+    // A chunk's tag and size; false, with both unchanged, on a short read.
+    bool Read_Chunk(uint32_t& tag, uint32_t& size);
     int32_t Read_Tables(uint32_t tag);
     int32_t Read_Frame_Index(uint32_t size);
     template <typename T, typename F>

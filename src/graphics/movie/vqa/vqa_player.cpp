@@ -4,26 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/byte_order.h"
+#include "graphics/movie/vqa/vqa_chunk.h"
 #include "graphics/movie/vqa/vqa_result.h"
 
 namespace {
 
 constexpr int64_t SIZE_LIMIT = INT32_MAX / 4;
-
-int64_t Rounded(uint32_t size)
-{
-    return int64_t{size} + (size & 1);
-}
-
-uint16_t Get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t Get32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 int32_t Get_Block_Of(VQAPlayer* player)
 {
@@ -33,16 +20,6 @@ int32_t Get_Block_Of(VQAPlayer* player)
 int32_t Block_Done_Of(VQAPlayer* player, const void* data)
 {
     return player != nullptr ? player->Ring.Block_Done(data) : VQAERR_NO_BLOCK_OUT;
-}
-
-bool Is_Main_Track(uint32_t tag)
-{
-    return tag == VQA_TAG_SND0 || tag == VQA_TAG_SND1 || tag == VQA_TAG_SND2;
-}
-
-bool Is_Alternate_Track(uint32_t tag)
-{
-    return tag == VQA_TAG_SNA0 || tag == VQA_TAG_SNA1 || tag == VQA_TAG_SNA2;
 }
 
 }  // namespace
@@ -387,8 +364,8 @@ int32_t VQAPlayer::Read_State(uint32_t size)
         return VQAERR_READ;
     }
     for (int32_t c = 0; c < 2 && int64_t{c} * 6 + 6 <= size; ++c) {
-        ADPCM.Channel[c].StepIndex32 = Get16(data + c * 6);
-        ADPCM.Channel[c].Predictor = static_cast<int32_t>(Get32(data + c * 6 + 2));
+        ADPCM.Channel[c].StepIndex32 = Read_LE16(data + c * 6);
+        ADPCM.Channel[c].Predictor = static_cast<int32_t>(Read_LE32(data + c * 6 + 2));
     }
     return VQAERR_NONE;
 }
@@ -397,13 +374,13 @@ int32_t VQAPlayer::Sound_Chunk(uint32_t tag, uint32_t size)
 {
     const bool alternate = (Config.Options & VQAOPT_ALT_SOUND) != 0;
     if (!Has_Sound()) {
-        return Skip_Data(size) ? VQAERR_NONE : VQAERR_SEEK;
+        return Pass_Over(size);
     }
     if (tag == VQA_TAG_SN2J) {
-        return alternate ? (Skip_Data(size) ? VQAERR_NONE : VQAERR_SEEK) : Read_State(size);
+        return alternate ? Pass_Over(size) : Read_State(size);
     }
-    if (alternate ? !Is_Alternate_Track(tag) : !Is_Main_Track(tag)) {
-        return Skip_Data(size) ? VQAERR_NONE : VQAERR_SEEK;
+    if (alternate ? !VQA_Is_Alternate_Track(tag) : !VQA_Is_Main_Track(tag)) {
+        return Pass_Over(size);
     }
     int32_t result = Ring.Flush();
     if (result == VQAERR_SLEEPING && PrimingSound) {
@@ -418,7 +395,7 @@ int32_t VQAPlayer::Sound_Chunk(uint32_t tag, uint32_t size)
 
 int32_t VQAPlayer::Place_Sound(uint32_t tag, uint32_t size)
 {
-    auto pass = [&] { return Skip_Data(size) ? VQAERR_NONE : VQAERR_SEEK; };
+    auto pass = [&] { return Pass_Over(size); };
     const char encoding = static_cast<char>(tag >> 24);
     const bool stereo = SoundFormat.Channels == 2;
     int64_t decoded = 0;
@@ -438,8 +415,8 @@ int32_t VQAPlayer::Place_Sound(uint32_t tag, uint32_t size)
         if (!Stream_Read(head, 4)) {
             return VQAERR_READ;
         }
-        unpacked = Get16(head);
-        declared = Get16(head + 2);
+        unpacked = Read_LE16(head);
+        declared = Read_LE16(head + 2);
         packed = size - 4;
         if (declared > packed) {
             return VQAERR_READ;
@@ -474,11 +451,11 @@ int32_t VQAPlayer::Place_Sound(uint32_t tag, uint32_t size)
         room = Ring.Size();
         direct = true;
     }
-    if (Rounded(packed) > room) {
+    if (VQA_Rounded(packed) > room) {
         return VQAERR_READ;
     }
     // The pad byte of an odd chunk lands in the tail too.
-    uint8_t* tail = out + (room - Rounded(packed));
+    uint8_t* tail = out + (room - VQA_Rounded(packed));
     if (encoding == '0') {
         if (!Read_Data(out, size)) {
             return VQAERR_READ;

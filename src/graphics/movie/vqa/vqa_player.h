@@ -226,8 +226,8 @@ private:
     uint8_t* SoundExtra = nullptr;
 };
 
-// The entry points. Results: -1 success, -2 the end, other negatives the
-// errors of vqa_result.h.
+// The entry points. Results: VQAERR_NONE on success, VQAERR_EOF at the end
+// of the movie, the other VQAERR_* codes of vqa_result.h on failure.
 int32_t VQA_Open(const char* name, const VQASettings* settings, VQAPlayer** player);
 void VQA_Close(VQAPlayer* player);
 // Mode 0 plays on, 1 takes one step, 2 pauses, 3 plays and stops. Flags: 1

@@ -6,6 +6,32 @@
 #include "graphics/movie/vqa/vqa_player.h"
 #include "graphics/movie/vqa/vqa_result.h"
 
+namespace {
+
+// The range in force: its first and last frame, the repeats left and the
+// loop it plays; kept to be put back when a jump fails.
+struct LoopRange {
+    int32_t Start;
+    int32_t End;
+    int32_t Repeats;
+    int32_t Loop;
+};
+
+LoopRange Range_Of(const VQAPlayer& player)
+{
+    return {player.RangeStart, player.RangeEnd, player.LoopRepeats, player.LoopNum};
+}
+
+void Set_Range(VQAPlayer& player, const LoopRange& range)
+{
+    player.RangeStart = range.Start;
+    player.RangeEnd = range.End;
+    player.LoopRepeats = range.Repeats;
+    player.LoopNum = range.Loop;
+}
+
+}  // namespace
+
 VQAFrameInfo& VQAPlayer::Info_Of(const VQAFrameBuffer* frame)
 {
     const ptrdiff_t index = frame - FirstFrame;
@@ -209,16 +235,10 @@ int32_t VQAPlayer::Loop_Check(uint32_t& extra)
     if (LoadBuffer == nullptr || (LoadBuffer->Flags & VQAFRM_LOADED) != 0) {
         return VQAERR_NOBUFFER;
     }
-    const int32_t old_start = RangeStart;
-    const int32_t old_end = RangeEnd;
-    const int32_t old_repeats = LoopRepeats;
-    const int32_t old_loop = LoopNum;
+    const LoopRange old = Range_Of(*this);
     const int32_t old_frame = FrameNum;
     if (queued) {
-        RangeStart = QueuedStart;
-        RangeEnd = QueuedEnd;
-        LoopRepeats = QueuedCount;
-        LoopNum = QueuedLoop;
+        Set_Range(*this, {QueuedStart, QueuedEnd, QueuedCount, QueuedLoop});
     } else if (LoopRepeats > 0) {
         --LoopRepeats;
     }
@@ -234,10 +254,7 @@ int32_t VQAPlayer::Loop_Check(uint32_t& extra)
             result = Seek_To_Frame(RangeStart, false, false, stays);
         }
         if (result != VQAERR_NONE) {
-            RangeStart = old_start;
-            RangeEnd = old_end;
-            LoopRepeats = old_repeats;
-            LoopNum = old_loop;
+            Set_Range(*this, old);
             Position_Loader(old_frame);
             File_Seek(Frame_Offset(old_frame));
             return result;
@@ -471,22 +488,13 @@ int32_t VQAPlayer::Set_Loop_Range(int32_t start, int32_t end, int32_t count, int
         QueuedLoop = loop;
         return VQAERR_NONE;
     }
-    const int32_t old_start = RangeStart;
-    const int32_t old_end = RangeEnd;
-    const int32_t old_repeats = LoopRepeats;
-    const int32_t old_loop = LoopNum;
+    const LoopRange old = Range_Of(*this);
     const int32_t old_stop = StopFrame;
-    RangeStart = start;
-    RangeEnd = end;
-    LoopRepeats = count;
-    LoopNum = loop;
+    Set_Range(*this, {start, end, count, loop});
     if (mode == 2) {
         StopFrame = end;
         if (Seek(start) < 0) {
-            RangeStart = old_start;
-            RangeEnd = old_end;
-            LoopRepeats = old_repeats;
-            LoopNum = old_loop;
+            Set_Range(*this, old);
             StopFrame = old_stop;
             return VQAERR_LOOP;
         }

@@ -122,7 +122,8 @@ struct VQASettings {
 // functions run on the sound handler's thread: Get_Block hands the next
 // block over through VQA_SOUND_BLOCK and returns its bytes (0 when the sound
 // has finished); Block_Done reports a delivered block as played and returns
-// -1, or -19 (not the block handed out) or -20 (none handed out).
+// VQAERR_NONE, or VQAERR_BLOCK_MISMATCH (not the block handed out) or
+// VQAERR_NO_BLOCK_OUT (none handed out).
 struct VQASoundStream {
     uint16_t Rate;
     uint8_t Channels;

@@ -52,8 +52,9 @@ public:
 
     // Loader's side. Decoded sound waits in the pending buffer (at most
     // Pending_Size bytes, decoded in place from the buffer's tail within
-    // Pending_Room) until Flush moves it into the ring: -1, -11 (no room
-    // yet) or -4 (the sound can never fit).
+    // Pending_Room) until Flush moves it into the ring: VQAERR_NONE,
+    // VQAERR_SLEEPING (no room yet) or VQAERR_READ (the sound can never
+    // fit).
     uint8_t* Pending_Area() const { return Pending; }
     int32_t Pending_Size() const { return PendingSize; }
     int32_t Pending_Room() const { return PendingRoom; }

@@ -1,6 +1,5 @@
 #include "graphics/movie/vqa/vqa_unpack.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -11,10 +10,14 @@ namespace {
 
 using VQABlocks::Blocks16;
 using VQABlocks::Book;
-using VQABlocks::Get16;
 using VQABlocks::Grid;
 using VQABlocks::Plain_Mode4;
+using VQABlocks::Plain_Planes;
+using VQABlocks::Pointers;
+using VQABlocks::Run_Length_16;
 using VQABlocks::Run_Length_Mode4;
+using VQABlocks::Stored_Color;
+using VQABlocks::Walk;
 
 // Block painters. ENTRY: codebook bytes per entry; STEP: bytes from one block
 // to the next in a picture row; ROWS: picture rows per block row; PIXEL:
@@ -96,178 +99,68 @@ struct Blocks8Half {
     }
 };
 
-// Plain pointers of modes 0 and 1: low bytes of n blocks, then their high bytes.
-template <typename B, bool Mode16>
-void Plain_Planes(const uint8_t* codebook, int32_t codebook_size, const uint8_t* pointers, int32_t pointer_size,
-                  uint8_t* destination, uint32_t per_row, uint32_t rows, uint32_t width)
-{
-    const uint64_t n = uint64_t{per_row} * rows;
-    if (pointers == nullptr || destination == nullptr || n == 0 || pointer_size <= 0 ||
-        static_cast<uint64_t>(pointer_size) <= n) {
-        return;
-    }
-    // Block i needs bytes i and n + i.
-    const uint64_t have = std::min<uint64_t>(n, static_cast<uint64_t>(pointer_size) - n);
-    const Book<B> book(codebook, codebook_size);
-    const size_t pitch = size_t{width} * B::PIXEL;
-    const uint8_t* const low = pointers;
-    const uint8_t* const high = pointers + n;
-    uint64_t i = 0;
-    for (uint32_t r = 0; r < rows && i < have; ++r) {
-        uint8_t* d = destination + size_t{r} * pitch * B::ROWS;
-        for (uint32_t c = 0; c < per_row && i < have; ++c, ++i, d += B::STEP) {
-            const uint32_t l = low[i];
-            const uint32_t h = high[i];
-            if constexpr (Mode16) {
-                if ((h & 0x80) != 0) {
-                    B::Fill(d, pitch, (h & 0x7F) << 8 | l);
-                    continue;
-                }
-            } else {
-                if (h == 0xFF) {
-                    B::Fill(d, pitch, l);
-                    continue;
-                }
-            }
-            if (const uint8_t* e = book.Entry(h << 8 | l)) {
-                B::Draw(d, pitch, e);
-            }
-        }
-    }
-}
-
 // Run-length pointers of mode 0: 16-bit words told apart by their top nibble.
 // Undefined words and an odd count of paired colors stop the frame.
 template <typename B>
 void Run_Length_8(const uint8_t* codebook, int32_t codebook_size, const uint8_t* pointers, int32_t pointer_size,
                   uint8_t* destination, uint32_t per_row, uint32_t rows, uint32_t width)
 {
-    if (pointers == nullptr || pointer_size < 2) {
-        return;
-    }
-    Grid<B> grid(destination, per_row, rows, width);
-    const Book<B> book(codebook, codebook_size);
-    const uint8_t* p = pointers;
-    const uint8_t* const end = pointers + (pointer_size & ~1);
-    const size_t pitch = grid.Pitch;
-    while (!grid.Done() && p < end) {
-        const uint32_t w = Get16(p);
-        p += 2;
-        switch (w >> 12) {
-        case 0x0: case 0x1: case 0x2: case 0x3: case 0x4: case 0x5: case 0x6: case 0x7:
-            grid.Draw(book.Entry(w));
-            break;
-        case 0xA: {
-            if (p == end) {
-                return;
-            }
-            const uint32_t x = Get16(p);
-            p += 2;
-            const uint32_t n = w & 0x0FFF;
-            if ((x & 0x8000) == 0) {
-                const uint8_t* e = book.Entry(x);
-                grid.Run(n, [&](uint8_t* d) {
-                    if (e != nullptr) {
-                        B::Draw(d, pitch, e);
+    Walk<B>(codebook, codebook_size, pointers, pointer_size, destination, per_row, rows, width,
+            [](Grid<B>& grid, const Book<B>& book, Pointers& p, uint32_t w) {
+                const size_t pitch = grid.Pitch;
+                switch (w >> 12) {
+                case 0x0: case 0x1: case 0x2: case 0x3: case 0x4: case 0x5: case 0x6: case 0x7:
+                    grid.Draw(book.Entry(w));
+                    return true;
+                case 0xA: {
+                    if (!p.Has_Word()) {
+                        return false;
                     }
-                });
-            } else if ((x & 0x4000) == 0) {
-                grid.Run(n, [&](uint8_t* d) { B::Fill(d, pitch, x); });
-            } else {
-                const uint8_t* e = book.Entry(x & 0x0FFF);
-                grid.Run(n, [&](uint8_t* d) {
-                    if (e != nullptr) {
-                        B::Draw_Clear(d, pitch, e);
+                    const uint32_t x = p.Word();
+                    const uint32_t n = w & 0x0FFF;
+                    if ((x & 0x8000) == 0) {
+                        const uint8_t* e = book.Entry(x);
+                        grid.Run(n, [&](uint8_t* d) {
+                            if (e != nullptr) {
+                                B::Draw(d, pitch, e);
+                            }
+                        });
+                    } else if ((x & 0x4000) == 0) {
+                        grid.Run(n, [&](uint8_t* d) { B::Fill(d, pitch, x); });
+                    } else {
+                        const uint8_t* e = book.Entry(x & 0x0FFF);
+                        grid.Run(n, [&](uint8_t* d) {
+                            if (e != nullptr) {
+                                B::Draw_Clear(d, pitch, e);
+                            }
+                        });
                     }
-                });
-            }
-            break;
-        }
-        case 0xB:
-            grid.Run((w >> 8) & 0x0F, [&](uint8_t* d) { B::Fill(d, pitch, w); });
-            break;
-        case 0xC: {
-            const uint32_t n = w & 0x0FFF;
-            if ((n & 1) != 0) {
-                return;
-            }
-            for (uint32_t pair = 0; pair < n / 2 && p < end; ++pair, p += 2) {
-                grid.Fill(p[1]);
-                grid.Fill(p[0]);
-            }
-            break;
-        }
-        case 0xE:
-            grid.Draw_Clear(book.Entry(w & 0x0FFF));
-            break;
-        case 0xF:
-            grid.Fill(w);
-            break;
-        default:
-            return;
-        }
-    }
-}
-
-// Run-length pointers of mode 1: command in bits 12-15, count in bits 0-11.
-template <typename B>
-void Run_Length_16(const uint8_t* codebook, int32_t codebook_size, const uint8_t* pointers, int32_t pointer_size,
-                   uint8_t* destination, uint32_t per_row, uint32_t rows, uint32_t width)
-{
-    if (pointers == nullptr || pointer_size < 2) {
-        return;
-    }
-    Grid<B> grid(destination, per_row, rows, width);
-    const Book<B> book(codebook, codebook_size);
-    const uint8_t* p = pointers;
-    const uint8_t* const end = pointers + (pointer_size & ~1);
-    const size_t pitch = grid.Pitch;
-    while (!grid.Done() && p < end) {
-        const uint32_t w = Get16(p);
-        p += 2;
-        const uint32_t n = w & 0x0FFF;
-        switch (w >> 12) {
-        case 0:
-        case 2:
-        case 3: {
-            if (p == end) {
-                return;
-            }
-            const uint32_t v = Get16(p);
-            p += 2;
-            if ((w >> 12) == 0) {
-                grid.Run(n, [&](uint8_t* d) { B::Fill(d, pitch, v); });
-            } else if (const uint8_t* e = book.Entry(v); e == nullptr) {
-                grid.Skip(n);
-            } else if ((w >> 12) == 2) {
-                grid.Run(n, [&](uint8_t* d) { B::Draw(d, pitch, e); });
-            } else {
-                grid.Run(n, [&](uint8_t* d) { B::Draw_Clear(d, pitch, e); });
-            }
-            break;
-        }
-        case 1:
-            grid.Skip(n);
-            break;
-        case 5:
-            for (uint32_t i = 0; i < n && p < end; ++i, p += 2) {
-                grid.Fill(Get16(p));
-            }
-            break;
-        case 6:
-            for (uint32_t i = 0; i < n && p < end; ++i, p += 2) {
-                grid.Draw(book.Entry(Get16(p)));
-            }
-            break;
-        case 7:
-            for (uint32_t i = 0; i < n && p < end; ++i, p += 2) {
-                grid.Draw_Clear(book.Entry(Get16(p)));
-            }
-            break;
-        default:
-            break;
-        }
-    }
+                    return true;
+                }
+                case 0xB:
+                    grid.Run((w >> 8) & 0x0F, [&](uint8_t* d) { B::Fill(d, pitch, w); });
+                    return true;
+                case 0xC: {
+                    const uint32_t n = w & 0x0FFF;
+                    if ((n & 1) != 0) {
+                        return false;
+                    }
+                    for (uint32_t pair = 0; pair < n / 2 && p.Has_Word(); ++pair, p.At += 2) {
+                        grid.Fill(p.At[1]);
+                        grid.Fill(p.At[0]);
+                    }
+                    return true;
+                }
+                case 0xE:
+                    grid.Draw_Clear(book.Entry(w & 0x0FFF));
+                    return true;
+                case 0xF:
+                    grid.Fill(w);
+                    return true;
+                default:
+                    return false;
+                }
+            });
 }
 
 }  // namespace
@@ -276,20 +169,21 @@ void Run_Length_16(const uint8_t* codebook, int32_t codebook_size, const uint8_t
     const uint8_t *codebook, int32_t codebook_size, const uint8_t *pointers, int32_t pointer_size,           \
         uint8_t *destination, uint32_t per_row, uint32_t rows, uint32_t width
 #define VQA_UNPACK_PASS codebook, codebook_size, pointers, pointer_size, destination, per_row, rows, width
+#define VQA_UNPACK_PASS_COLOR VQA_UNPACK_PASS, Stored_Color()
 
 void UnVQ_4x2(VQA_UNPACK_ARGS)
 {
-    Plain_Planes<Blocks8<2, true>, false>(VQA_UNPACK_PASS);
+    Plain_Planes<Blocks8<2, true>, false>(VQA_UNPACK_PASS_COLOR);
 }
 
 void UnVQ_4x4(VQA_UNPACK_ARGS)
 {
-    Plain_Planes<Blocks8<4, true>, false>(VQA_UNPACK_PASS);
+    Plain_Planes<Blocks8<4, true>, false>(VQA_UNPACK_PASS_COLOR);
 }
 
 void UnVQ_4x4_Half(VQA_UNPACK_ARGS)
 {
-    Plain_Planes<Blocks8Half<2, true>, false>(VQA_UNPACK_PASS);
+    Plain_Planes<Blocks8Half<2, true>, false>(VQA_UNPACK_PASS_COLOR);
 }
 
 void UnVQ_4x2_RLE(VQA_UNPACK_ARGS)
@@ -319,12 +213,12 @@ void UnVQ_4x4_RLE_Half(VQA_UNPACK_ARGS)
 
 void UnVQ_4x4_16(VQA_UNPACK_ARGS)
 {
-    Plain_Planes<Blocks16<4, 1>, true>(VQA_UNPACK_PASS);
+    Plain_Planes<Blocks16<4, 1>, true>(VQA_UNPACK_PASS_COLOR);
 }
 
 void UnVQ_4x4_16_RLE(VQA_UNPACK_ARGS)
 {
-    Run_Length_16<Blocks16<4, 1>>(VQA_UNPACK_PASS);
+    Run_Length_16<Blocks16<4, 1>, false>(VQA_UNPACK_PASS_COLOR);
 }
 
 void UnVQ_4x2_Mode4(VQA_UNPACK_ARGS)
@@ -351,6 +245,7 @@ void UnVQ_Nothing(const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, ui
 
 #undef VQA_UNPACK_ARGS
 #undef VQA_UNPACK_PASS
+#undef VQA_UNPACK_PASS_COLOR
 
 void VQA_Choose_Unpackers(const VQAHeader& header, uint32_t draw_flags, VQAUnpacker& plain, VQAUnpacker& run_length)
 {

@@ -2,41 +2,25 @@
 
 #include <cstddef>
 
+#include "foundation/byte_order.h"
+#include "graphics/movie/vqa/vqa_chunk.h"
 #include "io/stream/lcw.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-void Put32_Big(Bytes& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<uint8_t>(v >> shift));
-    }
-}
-
 void Append(Bytes& out, const Bytes& more)
 {
     out.insert(out.end(), more.begin(), more.end());
 }
 
-Bytes Padded(const Bytes& data, size_t size)
+// A table chunk: a header sub-chunk of 8 bytes (head, then zeros) and the
+// entries' sub-chunk.
+VQAChunk Table(uint32_t tag, uint32_t head_tag, Bytes head, uint32_t entries_tag, const Bytes& entries)
 {
-    Bytes out = data;
-    out.resize(size, 0);
-    return out;
+    head.resize(8, 0);
+    return {tag, VQA_Container({{head_tag, head}, {entries_tag, entries}})};
 }
 
 bool Holds_Palette(const std::vector<VQAChunk>& chunks, bool inside);
@@ -46,13 +30,10 @@ bool Container_Holds_Palette(const Bytes& data)
 {
     std::vector<VQAChunk> chunks;
     size_t at = 0;
-    while (at + 8 <= data.size()) {
-        const uint32_t tag = uint32_t{data[at]} | uint32_t{data[at + 1]} << 8 | uint32_t{data[at + 2]} << 16 |
-                             uint32_t{data[at + 3]} << 24;
-        const uint32_t size = uint32_t{data[at + 4]} << 24 | uint32_t{data[at + 5]} << 16 |
-                              uint32_t{data[at + 6]} << 8 | uint32_t{data[at + 7]};
-        chunks.push_back({tag, {}});
-        at += 8 + size + (size & 1);
+    while (at + VQA_CHUNK_HEAD <= data.size()) {
+        const uint8_t* head = data.data() + at;
+        chunks.push_back({VQA_Chunk_Tag(head), {}});
+        at += VQA_CHUNK_HEAD + static_cast<size_t>(VQA_Rounded(VQA_Chunk_Size(head)));
     }
     return Holds_Palette(chunks, true);
 }
@@ -76,8 +57,8 @@ bool Holds_Palette(const std::vector<VQAChunk>& chunks, bool inside)
 std::vector<uint8_t> VQA_Chunk_Bytes(uint32_t tag, const std::vector<uint8_t>& data)
 {
     Bytes out;
-    Put32(out, tag);
-    Put32_Big(out, static_cast<uint32_t>(data.size()));
+    Append_LE32(out, tag);
+    Append_BE32(out, static_cast<uint32_t>(data.size()));
     Append(out, data);
     if ((data.size() & 1) != 0) {
         out.push_back(0);
@@ -126,21 +107,21 @@ std::vector<uint8_t> VQA_Pack(const std::vector<uint8_t>& data, bool relative)
             position += static_cast<uint32_t>(count);
             at += 1 + count;
         } else if (command < 0xFE) {
-            const uint32_t from = packed[at + 1] | packed[at + 2] << 8;
+            const uint32_t from = Read_LE16(&packed[at + 1]);
             out.push_back(command);
-            Put16(out, position - from);
+            Append_LE16(out, static_cast<uint16_t>(position - from));
             position += (command & 0x3F) + 3;
             at += 3;
         } else if (command == 0xFE) {
             out.insert(out.end(), packed.begin() + static_cast<long>(at), packed.begin() + static_cast<long>(at) + 4);
-            position += packed[at + 1] | packed[at + 2] << 8;
+            position += Read_LE16(&packed[at + 1]);
             at += 4;
         } else {
-            const uint32_t count = packed[at + 1] | packed[at + 2] << 8;
-            const uint32_t from = packed[at + 3] | packed[at + 4] << 8;
+            const uint32_t count = Read_LE16(&packed[at + 1]);
+            const uint32_t from = Read_LE16(&packed[at + 3]);
             out.push_back(command);
-            Put16(out, count);
-            Put16(out, position - from);
+            Append_LE16(out, static_cast<uint16_t>(count));
+            Append_LE16(out, static_cast<uint16_t>(position - from));
             position += count;
             at += 5;
         }
@@ -151,58 +132,58 @@ std::vector<uint8_t> VQA_Pack(const std::vector<uint8_t>& data, bool relative)
 void VQAWriter::Add_Group_Table(uint16_t parts, const std::vector<VQAGroupDeclaration>& groups)
 {
     Bytes head;
-    Put16(head, static_cast<uint32_t>(groups.size()));
-    Put16(head, parts);
+    Append_LE16(head, static_cast<uint16_t>(groups.size()));
+    Append_LE16(head, parts);
     Bytes table;
     for (const VQAGroupDeclaration& group : groups) {
-        Put16(table, group.Frame);
-        Put32(table, group.Size);
+        Append_LE16(table, group.Frame);
+        Append_LE32(table, group.Size);
     }
-    HeaderChunks.push_back({VQA_TAG_CINF, VQA_Container({{VQA_TAG_CINH, Padded(head, 8)}, {VQA_TAG_CIND, table}})});
+    HeaderChunks.push_back(Table(VQA_TAG_CINF, VQA_TAG_CINH, head, VQA_TAG_CIND, table));
 }
 
 void VQAWriter::Add_Palette_Table(const std::vector<uint16_t>& frames)
 {
     Bytes head;
-    Put16(head, static_cast<uint32_t>(frames.size()));
+    Append_LE16(head, static_cast<uint16_t>(frames.size()));
     Bytes table;
     for (uint16_t frame : frames) {
-        Put16(table, frame);
+        Append_LE16(table, frame);
     }
-    HeaderChunks.push_back({VQA_TAG_PINF, VQA_Container({{VQA_TAG_PINH, Padded(head, 8)}, {VQA_TAG_PIND, table}})});
+    HeaderChunks.push_back(Table(VQA_TAG_PINF, VQA_TAG_PINH, head, VQA_TAG_PIND, table));
 }
 
 void VQAWriter::Add_Loop_Table(uint16_t flags, const std::vector<VQALoopDeclaration>& loops)
 {
     Bytes head;
-    Put16(head, static_cast<uint32_t>(loops.size()));
-    Put16(head, flags);
+    Append_LE16(head, static_cast<uint16_t>(loops.size()));
+    Append_LE16(head, flags);
     Bytes table;
     for (const VQALoopDeclaration& loop : loops) {
-        Put16(table, loop.Start);
-        Put16(table, loop.End);
+        Append_LE16(table, loop.Start);
+        Append_LE16(table, loop.End);
     }
-    HeaderChunks.push_back({VQA_TAG_LINF, VQA_Container({{VQA_TAG_LINH, Padded(head, 8)}, {VQA_TAG_LIND, table}})});
+    HeaderChunks.push_back(Table(VQA_TAG_LINF, VQA_TAG_LINH, head, VQA_TAG_LIND, table));
 }
 
 void VQAWriter::Add_Scheduled_Types(const std::vector<VQAScheduleDeclaration>& schedule,
                                     const std::vector<VQACustomDeclaration>& types)
 {
     Bytes head;
-    Put32(head, static_cast<uint32_t>(schedule.size()));
-    Put32(head, static_cast<uint32_t>(types.size()));
+    Append_LE32(head, static_cast<uint32_t>(schedule.size()));
+    Append_LE32(head, static_cast<uint32_t>(types.size()));
     Bytes entries;
     for (const VQAScheduleDeclaration& entry : schedule) {
-        Put32(entries, entry.Frame);
-        Put32(entries, entry.Tag);
+        Append_LE32(entries, entry.Frame);
+        Append_LE32(entries, entry.Tag);
         entries.resize(entries.size() + 16, 0);
     }
     Bytes declared;
     for (const VQACustomDeclaration& type : types) {
-        Put32(declared, type.Tag);
-        Put32(declared, type.FramesPerInstance);
-        Put32(declared, type.MaxSize);
-        Put32(declared, 0);
+        Append_LE32(declared, type.Tag);
+        Append_LE32(declared, type.FramesPerInstance);
+        Append_LE32(declared, type.MaxSize);
+        Append_LE32(declared, 0);
     }
     HeaderChunks.push_back(
         {VQA_TAG_MFCI, VQA_Container({{VQA_TAG_MFCH, head}, {VQA_TAG_MFCD, entries}, {VQA_TAG_MFCT, declared}})});
@@ -211,22 +192,22 @@ void VQAWriter::Add_Scheduled_Types(const std::vector<VQAScheduleDeclaration>& s
 void VQAWriter::Add_Unscheduled_Types(const std::vector<VQACustomDeclaration>& types)
 {
     Bytes head;
-    Put32(head, static_cast<uint32_t>(types.size()));
+    Append_LE32(head, static_cast<uint32_t>(types.size()));
     Bytes declared;
     for (const VQACustomDeclaration& type : types) {
-        Put32(declared, type.Tag);
-        Put32(declared, type.MaxSize);
-        Put32(declared, 0);
-        Put32(declared, 0);
+        Append_LE32(declared, type.Tag);
+        Append_LE32(declared, type.MaxSize);
+        Append_LE32(declared, 0);
+        Append_LE32(declared, 0);
     }
-    HeaderChunks.push_back({VQA_TAG_MSCI, VQA_Container({{VQA_TAG_MSCH, Padded(head, 8)}, {VQA_TAG_MSCT, declared}})});
+    HeaderChunks.push_back(Table(VQA_TAG_MSCI, VQA_TAG_MSCH, head, VQA_TAG_MSCT, declared));
 }
 
 void VQAWriter::Add_Clip(uint32_t width, uint32_t height)
 {
     Bytes data;
-    Put32(data, width);
-    Put32(data, height);
+    Append_LE32(data, width);
+    Append_LE32(data, height);
     HeaderChunks.push_back({VQA_TAG_CLIP, data});
 }
 
@@ -251,7 +232,7 @@ std::vector<uint8_t> VQAWriter::Write() const
         if (Holds_Palette(frame, false)) {
             entry |= VQA_INDEX_PALETTE;
         }
-        Put32(index, entry);
+        Append_LE32(index, entry);
         for (const VQAChunk& chunk : frame) {
             Append(body, VQA_Chunk_Bytes(chunk.Tag, chunk.Data));
         }
@@ -260,9 +241,9 @@ std::vector<uint8_t> VQAWriter::Write() const
     Append(head, body);
 
     Bytes out;
-    Put32(out, VQA_TAG_FORM);
-    Put32_Big(out, static_cast<uint32_t>(head.size() + 4));
-    Put32(out, VQA_TAG_WVQA);
+    Append_LE32(out, VQA_TAG_FORM);
+    Append_BE32(out, static_cast<uint32_t>(head.size() + 4));
+    Append_LE32(out, VQA_TAG_WVQA);
     Append(out, head);
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "graphics/movie/vqa/vqa_audio.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::vector<int16_t> Samples(const Bytes& bytes)
 {
     std::vector<int16_t> out;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        out.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8));
+        out.push_back(static_cast<int16_t>(Read_LE16(&bytes[i])));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/byte_order.h"
 #include "graphics/movie/vqa/movie_helpers.h"
 #include "graphics/movie/vqa/vqa_result.h"
 
@@ -49,9 +50,8 @@ Bytes Raw_Movie(const std::vector<VQAChunk>& chunks)
     Bytes body = {'W', 'V', 'Q', 'A'};
     const Bytes rest = VQA_Container(chunks);
     body.insert(body.end(), rest.begin(), rest.end());
-    Bytes out = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
-    out[7] = static_cast<uint8_t>(body.size());
-    out[6] = static_cast<uint8_t>(body.size() >> 8);
+    Bytes out = {'F', 'O', 'R', 'M'};
+    Append_BE32(out, static_cast<uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
@@ -265,8 +265,7 @@ TEST(VQALoaderFrames, FrameIndexMarksPaletteFramesAndIgnoresOtherBits)
     for (uint32_t entry : movie.FrameIndex) {
         const uint32_t offset = VQA_Frame_Offset(entry | 0xB0000000u);
         ASSERT_LT(offset + 4, m.Data.size());
-        const uint32_t tag = m.Data[offset] | m.Data[offset + 1] << 8 | m.Data[offset + 2] << 16 |
-                             uint32_t{m.Data[offset + 3]} << 24;
+        const uint32_t tag = Read_LE32(&m.Data[offset]);
         EXPECT_TRUE(tag == VQA_TAG_CBF0 || tag == VQA_TAG_CPL0 || tag == VQA_TAG_VQFR);
     }
     ASSERT_EQ(movie.Load_Frame(0), VQAERR_NONE);
@@ -310,7 +309,7 @@ TEST(VQALoaderFrames, EncodedMoviesDecodeFrameByFrame)
         const uint32_t pixel = s.Mode == VQA_COLOUR_8BIT ? 1 : 2;
         std::vector<Bytes> pictures;
         for (uint32_t f = 0; f < 6; ++f) {
-            pictures.push_back(Test_Picture(64, 32, pixel, f));
+            pictures.push_back(VQA_Test_Picture(64, 32, pixel, f));
         }
         VQAWriter writer;
         writer.Header = Movie_Header(s.Mode, s.BlockHeight, 64, 32, s.Version);
@@ -601,6 +600,7 @@ namespace {
 class SoundLoader : public VQALoader {
 public:
     std::vector<uint32_t> Heard;
+    std::vector<uint32_t> HeardSizes;
     bool Full = true;
     bool Flushed = false;
 
@@ -608,6 +608,7 @@ protected:
     int32_t Sound_Chunk(uint32_t tag, uint32_t size) override
     {
         Heard.push_back(tag);
+        HeardSizes.push_back(size);
         if (Full) {
             Full = false;
             return VQAERR_SLEEPING;
@@ -656,6 +657,28 @@ TEST(VQALoaderFrames, RingSoundRetryAndEnd)
     stopped.Movie.StopFrame = 0;
     EXPECT_EQ(stopped.Movie.Load_Frame(0), VQAERR_NONE);
     EXPECT_EQ(stopped.Movie.Load_Frame(0), VQAERR_EOF);
+}
+
+TEST(VQALoaderFrames, ChunkFramingOfTheLayoutExample)
+{
+    // The example of vqa_loader.h: "SND0", big-endian size 5, five bytes of
+    // data and their pad byte; then a "VPT0" of 8 bytes.
+    const Bytes frame = {
+        0x53, 0x4E, 0x44, 0x30, 0x00, 0x00, 0x00, 0x05, 0x01, 0x02, 0x03, 0x04, 0x05, 0x00,  // "SND0"
+        0x56, 0x50, 0x54, 0x30, 0x00, 0x00, 0x00, 0x08, 3, 2, 1, 0, 0, 0, 0, 0,              // "VPT0"
+    };
+    Bytes bytes = Tiny_Movie({{}});
+    bytes.insert(bytes.end(), frame.begin(), frame.end());
+    MemoryMovie<SoundLoader> m(bytes);
+    SoundLoader& movie = m.Movie;
+    movie.Full = false;
+    ASSERT_EQ(movie.Read_Header(), VQAERR_NONE);
+    ASSERT_EQ(movie.Load_Frame(0), VQAERR_NONE);
+    EXPECT_EQ(movie.Heard, (std::vector<uint32_t>{VQA_TAG_SND0}));
+    EXPECT_EQ(movie.HeardSizes, (std::vector<uint32_t>{5}));
+    const VQAFrameBuffer& loaded = *movie.FirstFrame;
+    ASSERT_EQ(loaded.PtrSize, 8);
+    EXPECT_EQ(Bytes(loaded.Pointers + loaded.PtrOffset, loaded.Pointers + loaded.PtrOffset + 8), TINY_POINTERS);
 }
 
 TEST(VQALoaderCustom, ChunksFillTheirTypesRings)

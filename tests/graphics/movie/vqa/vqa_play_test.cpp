@@ -396,7 +396,7 @@ TEST(VQAPlaySeek, CodebookGroupsAfterSeeksAndLoops)
     writer.Header = Movie_Header(VQA_COLOUR_8BIT, 2, 16, 8);
     std::vector<Bytes> pictures;
     for (uint32_t f = 0; f < 8; ++f) {
-        pictures.push_back(Test_Picture(16, 8, 1, f));
+        pictures.push_back(VQA_Test_Picture(16, 8, 1, f));
     }
     VQAMovieOptions options;
     options.GroupSize = 2;

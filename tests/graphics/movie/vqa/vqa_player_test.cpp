@@ -19,11 +19,10 @@ SolidMovie With_Sound(uint16_t frames = 6, int32_t bytes = 40)
 // "SND1" data: unpacked size, packed size, packed bytes.
 Bytes Delta_Chunk(uint16_t unpacked, const Bytes& packed)
 {
-    Bytes data = {static_cast<uint8_t>(unpacked), static_cast<uint8_t>(unpacked >> 8),
-                  static_cast<uint8_t>(packed.size()), static_cast<uint8_t>(packed.size() >> 8)};
-    for (uint8_t b : packed) {
-        data.push_back(b);
-    }
+    Bytes data;
+    Append_LE16(data, unpacked);
+    Append_LE16(data, static_cast<uint16_t>(packed.size()));
+    data.insert(data.end(), packed.begin(), packed.end());
     return data;
 }
 

@@ -45,9 +45,10 @@ Bytes Make_Codebook(uint32_t entries, uint32_t pixels, uint32_t pixel_bytes, F v
     for (uint32_t e = 0; e < entries; ++e) {
         for (uint32_t i = 0; i < pixels; ++i) {
             const uint32_t v = value(e, i);
-            book.push_back(static_cast<uint8_t>(v));
             if (pixel_bytes == 2) {
-                book.push_back(static_cast<uint8_t>(v >> 8));
+                Append_LE16(book, static_cast<uint16_t>(v));
+            } else {
+                book.push_back(static_cast<uint8_t>(v));
             }
         }
     }
@@ -88,7 +89,7 @@ Bytes Render(const Layout& l, const Bytes& codebook, const std::vector<Want>& wa
                 bool write = want[b].Kind != '.';
                 if (want[b].Kind == 'e' || want[b].Kind == 't') {
                     const uint8_t* p = codebook.data() + want[b].Value * entry_bytes + (sy * 4 + sx) * l.Pixel;
-                    v = l.Pixel == 2 ? uint32_t(p[0] | p[1] << 8) : p[0];
+                    v = l.Pixel == 2 ? Read_LE16(p) : p[0];
                     const bool clear_pixel = clear == Clear::COLOUR0 ? v == 0
                                              : clear == Clear::BIT15 ? (v & 0x8000) != 0
                                                                      : v == 0x8000;
@@ -98,25 +99,16 @@ Bytes Render(const Layout& l, const Bytes& codebook, const std::vector<Want>& wa
                 }
                 if (write) {
                     uint8_t* d = picture.data() + (size_t{by + y} * Width(l) + bx + x) * l.Pixel;
-                    d[0] = static_cast<uint8_t>(v);
                     if (l.Pixel == 2) {
-                        d[1] = static_cast<uint8_t>(v >> 8);
+                        Write_LE16(d, static_cast<uint16_t>(v));
+                    } else {
+                        d[0] = static_cast<uint8_t>(v);
                     }
                 }
             }
         }
     }
     return picture;
-}
-
-Bytes Words(std::initializer_list<uint32_t> words)
-{
-    Bytes out;
-    for (uint32_t w : words) {
-        out.push_back(static_cast<uint8_t>(w));
-        out.push_back(static_cast<uint8_t>(w >> 8));
-    }
-    return out;
 }
 
 Bytes Unpack(VQAUnpacker unpack, const Layout& l, const Bytes& codebook, const Bytes& pointers)
@@ -297,7 +289,7 @@ TEST(VQAUnpack, EncodedPicturesComeBackUnchanged)
         const uint32_t pixel = m.ColorMode == VQA_COLOUR_8BIT ? 1 : 2;
         const uint32_t width = 64;
         const uint32_t height = 32;
-        const Bytes picture = Test_Picture(width, height, pixel, 1);
+        const Bytes picture = VQA_Test_Picture(width, height, pixel, 1);
         Bytes codebook;
         const auto codes = VQA_Encode_Picture(picture.data(), width, height, m.BlockHeight, pixel,
                                               m.ColorMode != VQA_COLOUR_MODE4, codebook);
