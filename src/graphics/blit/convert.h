@@ -62,3 +62,6 @@ public:
 
 // Every live converter, in order of construction.
 extern DynamicVectorClass<ConvertClass*> Converters;
+
+// The converters of the fixed palettes; null until start-up makes them.
+extern ConvertClass *TileDrawer, *AnimDrawer, *PaletteDrawer, *UnitDrawer, *CameoDrawer, *GrafTextDrawer;

@@ -19,12 +19,12 @@ using HWND = HWND__*;
 
 // The mouse as the game sees it. Every operation of the base does nothing
 // and answers 0 or false.
-class MouseClass {
+class MouseBaseClass {
 public:
-    MouseClass() = default;
-    MouseClass(const MouseClass&) = delete;
-    MouseClass& operator=(const MouseClass&) = delete;
-    virtual ~MouseClass() = default;
+    MouseBaseClass() = default;
+    MouseBaseClass(const MouseBaseClass&) = delete;
+    MouseBaseClass& operator=(const MouseBaseClass&) = delete;
+    virtual ~MouseBaseClass() = default;
 
     // The hot spot is the point of the frame that sits at the mouse position.
     virtual void Set_Cursor(const Point2D& /*hot_spot*/, const ShapeFile* /*shape*/, uint32_t /*frame*/) {}
@@ -55,7 +55,7 @@ public:
 // every field used for drawing, and all drawing on the screen by this class,
 // through MouseMutex; an operation that cannot have the mutex in time logs a
 // warning and leaves the drawing state as it was.
-class KXMouseClass : public MouseClass {
+class KXMouseClass : public MouseBaseClass {
 public:
     // Starts hidden and released with the system cursor hidden; becomes the
     // mouse the thread updates.

@@ -121,3 +121,6 @@ private:
     // The DirectDraw lock behind the outermost Lock.
     bool Lock_Surface();
 };
+
+// The screen and the five drawing pages; null until start-up makes them.
+extern DSurface *PrimarySurface, *HiddenSurface, *AlternateSurface, *CompositeSurface, *TileSurface, *SidebarSurface;

@@ -45,3 +45,6 @@ public:
     uint32_t FrameCount = 0;
     Matrix3D* Matrices = nullptr;
 };
+
+// The drop-pod motion; null until start-up loads it.
+extern MotLibClass* MotLib;

@@ -30,7 +30,8 @@ struct VoxelShadowEntry;
 // data of the column's first span and of its last span's closing byte, -1 in
 // both for an empty column. A span is byte skip, byte count, count voxels
 // (a color byte, and a normal index byte unless the normals mode is 0) and
-// the count again; a column's skips and counts add up to the z size.
+// the count again; a column's skips and counts add up to the z size, and
+// spans of skip 0 and count 0 may follow up to the column's end.
 //
 // Example, 164 bytes: one section "S" of one frame, a 1 × 1 × 2 grid whose
 // top voxel has color 5, no palette block:
@@ -110,3 +111,6 @@ public:
 private:
     bool Check_Record(const VoxelSectionRecord& record) const;
 };
+
+// The drop-pod model; null until start-up loads it.
+extern VoxLibClass* VoxLib;

@@ -1,0 +1,5 @@
+#pragma once
+
+// A line of the announcer's speech.
+class VoxClass {
+};

@@ -1,0 +1,5 @@
+#pragma once
+
+// The players' beacons on the map and their messages.
+class BeaconManager {
+};

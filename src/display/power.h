@@ -1,0 +1,6 @@
+#pragma once
+#include "display/radar.h"
+
+// The power bar layer of the screen.
+class PowerClass : public RadarClass {
+};

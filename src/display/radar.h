@@ -1,0 +1,6 @@
+#pragma once
+#include "display/display.h"
+
+// The radar layer of the screen.
+class RadarClass : public DisplayClass {
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// The music player: the themes, the one playing and the one to come.
+class ThemeClass {
+};
+
+extern ThemeClass Theme;

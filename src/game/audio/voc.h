@@ -1,0 +1,5 @@
+#pragma once
+
+// A sound effect of the game.
+class VocClass {
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "objects/core/abstract.h"
+#include "objects/core/com_identity.h"
+
+// A tunnel between two cells that tunnel movers travel through.
+class TubeClass : public AbstractClass {
+public:
+    static constexpr CLSID ClassID = Make_GUID("0B4CA41C-B3A7-11D1-B457-006097C6A979");
+
+    HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
+    RTTIType Get_RTTI() const override { return RTTI_TUBE; }
+    int32_t Size_Of() const override { return sizeof(*this); }
+};

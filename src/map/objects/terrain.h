@@ -1,0 +1,14 @@
+#pragma once
+#include "objects/core/com_identity.h"
+#include "objects/core/object.h"
+#include "objects/core/stage.h"
+
+// A tree, rock or other terrain object.
+class TerrainClass : public ObjectClass, public StageClass {
+public:
+    static constexpr CLSID ClassID = Make_GUID("0E272DCE-9C0F-11D1-B709-00A024DDAFD1");
+
+    HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
+    RTTIType Get_RTTI() const override { return RTTI_TERRAIN; }
+    int32_t Size_Of() const override { return sizeof(*this); }
+};

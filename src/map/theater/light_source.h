@@ -1,0 +1,13 @@
+#pragma once
+#include "objects/core/abstract.h"
+#include "objects/core/com_identity.h"
+
+// A light that tints the cells around it.
+class LightSourceClass : public AbstractClass {
+public:
+    static constexpr CLSID ClassID = Make_GUID("6F9C48F0-1207-11D2-8174-006008055BB5");
+
+    HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
+    RTTIType Get_RTTI() const override { return RTTI_LIGHTSOURCE; }
+    int32_t Size_Of() const override { return sizeof(*this); }
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+// Why a techno may or may not fire at a target now.
+enum FireError : int32_t {
+    FIRE_OK = 0,
+    FIRE_AMMO = 1,      // no ammunition
+    FIRE_REARM = 3,     // must wait
+    FIRE_ILLEGAL = 5,   // may never fire at this target
+    FIRE_CANT = 6,      // cannot fire now for a reason outside the target
+    FIRE_RANGE = 8,     // out of range
+    FIRE_CLOAKED = 9,   // must decloak first
+};

@@ -1,0 +1,6 @@
+#pragma once
+#include "objects/core/techno.h"
+
+// A techno that moves through a locomotor: vehicles, infantry and aircraft.
+class FootClass : public TechnoClass {
+};

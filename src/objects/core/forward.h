@@ -1,0 +1,215 @@
+#pragma once
+#include <cstdint>
+
+// Every class of the game, named for headers that hold only pointers or
+// references to them. Grouped by folder.
+
+// From the lower libraries.
+class CRCAccumulator;
+class ConvertClass;
+class DSurface;
+class GameINIClass;
+class MotLibClass;
+class PKey;
+class PaletteClass;
+class RandomStraw;
+class VoxLibClass;
+template <class T>
+class SortedIndexClass;
+
+// objects/core
+class AbstractClass;
+class AbstractTypeClass;
+class CStreamClass;
+class CaptureManagerClass;
+class FlasherClass;
+class FootClass;
+class LoadStream;
+class MissionClass;
+class MissionControlClass;
+class ObjectClass;
+class ObjectTypeClass;
+class ParasiteClass;
+class RadioClass;
+class SaveStream;
+class SpawnManagerClass;
+class StageClass;
+class SwizzleManagerClass;
+class TargetClass;
+class TechnoClass;
+class TechnoTrackerClass;
+class TechnoTypeClass;
+struct ILinkStream;
+
+// objects/units
+class AircraftClass;
+class BuildingClass;
+class InfantryClass;
+class UnitClass;
+struct IFlyControl;
+
+// objects/effects
+class AlphaShapeClass;
+class AnimClass;
+class BombClass;
+class BombListClass;
+class BounceClass;
+class BuildingLightClass;
+class BulletClass;
+class EBolt;
+class EMPulseClass;
+class FuseClass;
+class IonBlastClass;
+class KamikazeTracker;
+class LaserDrawClass;
+class LightningStorm;
+class LineTrail;
+class ParticleClass;
+class ParticleSystemClass;
+class RadBeam;
+class RadSiteClass;
+class TemporalClass;
+class VoxelAnimClass;
+class WaveClass;
+
+// rules
+class AircraftTypeClass;
+class AnimTypeClass;
+class BuildingTypeClass;
+class BulletTypeClass;
+class HouseTypeClass;
+class InfantryTypeClass;
+class OverlayTypeClass;
+class ParticleSystemTypeClass;
+class ParticleTypeClass;
+class RulesClass;
+class SideClass;
+class SmudgeTypeClass;
+class SuperWeaponTypeClass;
+class TerrainTypeClass;
+class UnitTypeClass;
+class VoxelAnimTypeClass;
+class WarheadTypeClass;
+class WeaponTypeClass;
+
+// map
+class AStarPathFinderClass;
+class CellClass;
+class FoggedObjectClass;
+class IsometricTileClass;
+class IsometricTileTypeClass;
+class LightSourceClass;
+class MapClass;
+class OverlayClass;
+class SmudgeClass;
+class TerrainClass;
+class VeinholeMonsterClass;
+class XeloriteClass;
+
+// locomotion
+class DriveLocomotionClass;
+class DropPodLocomotionClass;
+class FlyLocomotionClass;
+class HoverLocomotionClass;
+class JumpjetLocomotionClass;
+class LocomotionClass;
+class MechLocomotionClass;
+class RocketLocomotionClass;
+class ShipLocomotionClass;
+class TeleportLocomotionClass;
+class TubeClass;
+class TunnelLocomotionClass;
+class WalkLocomotionClass;
+struct ILocomotion;
+struct IPiggyback;
+
+// ai
+class AITriggerTypeClass;
+class BaseClass;
+class BaseNodeClass;
+class FactoryClass;
+class HouseClass;
+class NeuronClass;
+class ScriptClass;
+class ScriptTypeClass;
+class SuperClass;
+class TaskForceClass;
+class TeamClass;
+class TeamTypeClass;
+struct IHouse;
+struct IPublicHouse;
+
+// scenario
+class CampaignClass;
+class EndGameRecord;
+class ScenarioClass;
+class SpecialClass;
+class TActionClass;
+class TEventClass;
+class TagClass;
+class TagTypeClass;
+class TriggerClass;
+class TriggerTypeClass;
+class WaypointPathClass;
+
+// display
+class BeaconManager;
+class CreditsCounter;
+class DisplayClass;
+class GScreenClass;
+class MouseClass;
+class PlanningBranchClass;
+class PlanningMemberClass;
+class PlanningNodeClass;
+class PlanningTokenClass;
+class PowerClass;
+class RadarClass;
+class ScrollClass;
+class SidebarClass;
+class TabClass;
+class Tactical;
+class ToolTipManager;
+struct IGameMap;
+
+// game
+class CommandClass;
+class EventClass;
+class KeyboardClass;
+class LayerClass;
+class LogicClass;
+template <class T, int32_t Capacity>
+class QueueClass;
+
+// game/audio and audio
+class ThemeClass;
+class VocClass;
+class VoxClass;
+
+// ui
+class ControlClass;
+class GadgetClass;
+class LinkClass;
+class MessageListClass;
+class OptionsClass;
+
+// net
+class ConnManClass;
+class IPXManagerClass;
+class NullModemClass;
+class SessionClass;
+
+// app
+class ApplicationClass;
+class ConnectionPointClass;
+class GetCDClass;
+class ImageArenaClass;
+class MarovianZolClassFactory;
+class OSVersionRecord;
+class TimerPeriodClass;
+class TimerPeriodCountdown;
+class VersionClass;
+struct AcceleratorTracker;
+struct IApplication;
+struct IClassFactory;
+struct IConnectionPoint;
+struct IConnectionPointContainer;

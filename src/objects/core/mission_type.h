@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+// The standing orders of objects; scenario files and logs name them.
+enum MissionType : int32_t {
+    MISSION_NONE = -1,
+    MISSION_SLEEP = 0,
+    MISSION_ATTACK = 1,
+    MISSION_MOVE = 2,
+    MISSION_QMOVE = 3,
+    MISSION_RETREAT = 4,
+    MISSION_GUARD = 5,
+    MISSION_STICKY = 6,
+    MISSION_ENTER = 7,
+    MISSION_CAPTURE = 8,
+    MISSION_EATEN = 9,
+    MISSION_HARVEST = 10,
+    MISSION_AREA_GUARD = 11,
+    MISSION_RETURN = 12,
+    MISSION_STOP = 13,
+    MISSION_AMBUSH = 14,
+    MISSION_HUNT = 15,
+    MISSION_UNLOAD = 16,
+    MISSION_SABOTAGE = 17,
+    MISSION_CONSTRUCTION = 18,
+    MISSION_SELLING = 19,
+    MISSION_REPAIR = 20,
+    MISSION_RESCUE = 21,
+    MISSION_MISSILE = 22,
+    MISSION_HARMLESS = 23,
+    MISSION_OPEN = 24,
+    MISSION_PATROL = 25,
+    MISSION_PARADROP_APPROACH = 26,
+    MISSION_PARADROP_OVERFLY = 27,
+    MISSION_WAIT = 28,
+    MISSION_ATTACK_MOVE = 29,
+    MISSION_COUNT = 30,
+};

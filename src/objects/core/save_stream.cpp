@@ -1,0 +1,106 @@
+#include "objects/core/save_stream.h"
+
+#include <cstring>
+
+#include "foundation/byte_order.h"
+#include "objects/core/swizzle.h"
+
+HRESULT SaveStream::Write_Bytes(const void* data, uint32_t size)
+{
+    if (FAILED(State)) {
+        return State;
+    }
+    uint32_t done = 0;
+    const HRESULT result = Stream->Write(data, size, &done);
+    if (FAILED(result)) {
+        return Fail(result);
+    }
+    return done == size ? S_OK : Fail(E_FAIL);
+}
+
+HRESULT SaveStream::Write_Unsigned(uint64_t value, uint32_t width)
+{
+    uint8_t bytes[8];
+    Write_LE64(bytes, value);
+    return Write_Bytes(bytes, width);
+}
+
+HRESULT SaveStream::Write_Text(const char* text, uint32_t size)
+{
+    if (size == 0) {
+        return State;
+    }
+    const uint32_t length = text != nullptr ? static_cast<uint32_t>(strnlen(text, size - 1)) : 0;
+    if (length > 0) {
+        Write_Bytes(text, length);
+    }
+    static constexpr uint8_t zeros[64] = {};
+    for (uint32_t left = size - length; left > 0;) {
+        const uint32_t part = left < sizeof(zeros) ? left : static_cast<uint32_t>(sizeof(zeros));
+        Write_Bytes(zeros, part);
+        left -= part;
+    }
+    return State;
+}
+
+HRESULT SaveStream::Write_Pointer(const void* object)
+{
+    return Write(SwizzleManager.Save_Key(object));
+}
+
+HRESULT LoadStream::Read_Bytes(void* data, uint32_t size)
+{
+    if (FAILED(State)) {
+        return State;
+    }
+    uint32_t done = 0;
+    const HRESULT result = Stream->Read(data, size, &done);
+    if (FAILED(result)) {
+        return Fail(result);
+    }
+    return done == size ? S_OK : Fail(E_FAIL);
+}
+
+HRESULT LoadStream::Read_Unsigned(uint64_t& value, uint32_t width)
+{
+    uint8_t bytes[8] = {};
+    const HRESULT result = Read_Bytes(bytes, width);
+    if (SUCCEEDED(result)) {
+        value = Read_LE64(bytes);
+    }
+    return result;
+}
+
+HRESULT LoadStream::Read_Text(char* text, uint32_t size)
+{
+    if (size == 0 || FAILED(State)) {
+        return State;
+    }
+    const HRESULT result = Read_Bytes(text, size);
+    text[size - 1] = '\0';
+    return result;
+}
+
+HRESULT LoadStream::Read_Pointer_Field(void** field)
+{
+    int32_t key = 0;
+    const HRESULT result = Read(key);
+    if (FAILED(result)) {
+        return result;
+    }
+    return SwizzleManager.Swizzle(key, field);
+}
+
+HRESULT LoadStream::Read_Count(int32_t& count, int32_t maximum)
+{
+    int32_t value = 0;
+    const HRESULT result = Read(value);
+    if (FAILED(result)) {
+        return result;
+    }
+    if (value < 0 || value > maximum) {
+        return Fail(E_FAIL);
+    }
+    count = value;
+    return S_OK;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The flight of a piece of debris that bounces off the ground.
+class BounceClass {
+};

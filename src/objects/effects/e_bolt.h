@@ -1,0 +1,5 @@
+#pragma once
+
+// An electric bolt drawn between two points.
+class EBolt {
+};

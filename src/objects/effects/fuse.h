@@ -1,0 +1,5 @@
+#pragma once
+
+// The proximity fuse of a projectile.
+class FuseClass {
+};

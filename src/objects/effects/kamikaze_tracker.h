@@ -1,0 +1,5 @@
+#pragma once
+
+// Keeps launched missiles flying at their targets' cells.
+class KamikazeTracker {
+};

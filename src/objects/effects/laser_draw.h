@@ -1,0 +1,5 @@
+#pragma once
+
+// A laser line drawn for a few frames.
+class LaserDrawClass {
+};

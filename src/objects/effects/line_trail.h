@@ -1,0 +1,5 @@
+#pragma once
+
+// A fading line that follows a moving object.
+class LineTrail {
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "objects/core/com_identity.h"
+#include "objects/core/foot.h"
+
+// An infantry soldier.
+class InfantryClass : public FootClass {
+public:
+    static constexpr CLSID ClassID = Make_GUID("0E272DC4-9C0F-11D1-B709-00A024DDAFD1");
+
+    HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
+    RTTIType Get_RTTI() const override { return RTTI_INFANTRY; }
+    int32_t Size_Of() const override { return sizeof(*this); }
+};

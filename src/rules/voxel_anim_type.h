@@ -1,0 +1,13 @@
+#pragma once
+#include "objects/core/com_identity.h"
+#include "objects/core/object_type.h"
+
+// A kind of voxel debris or voxel animation.
+class VoxelAnimTypeClass : public ObjectTypeClass {
+public:
+    static constexpr CLSID ClassID = Make_GUID("2EBB6D66-0D4D-11D2-8172-006008055BB5");
+
+    HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
+    RTTIType Get_RTTI() const override { return RTTI_VOXELANIMTYPE; }
+    int32_t Size_Of() const override { return sizeof(*this); }
+};

@@ -1,0 +1,5 @@
+#pragma once
+
+// The game options word of a scenario.
+class SpecialClass {
+};

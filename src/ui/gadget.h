@@ -1,0 +1,6 @@
+#pragma once
+#include "ui/link.h"
+
+// A control the game draws on its own surfaces and feeds with input.
+class GadgetClass : public LinkClass {
+};

@@ -1,0 +1,5 @@
+#pragma once
+
+// A node of an intrusive doubly linked list.
+class LinkClass {
+};
