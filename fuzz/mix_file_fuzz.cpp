@@ -1,7 +1,8 @@
 // Archive opening on any bytes: as a file of its own (plain or old form), with
 // the index part enciphered by the target so that the fuzzer reaches the
 // index reader behind the cipher, and as a member of another archive, cached
-// or not. Whatever opens must hold only members inside its data area.
+// or not. Whatever opens must hold only members inside its data area, in
+// CRC order, and count the entries it dropped.
 #include <unistd.h>
 
 #include <cstddef>
@@ -91,9 +92,13 @@ void Exercise(MixFileClass& mix, int64_t physical_size)
     if (mix.DataStart < 0 || int64_t{mix.DataStart} + mix.DataSize > physical_size) {
         std::abort();
     }
-    for (int32_t i = 0; i < mix.FileCount; ++i) {
+    // The members lie inside the data area in CRC order, the dropped
+    // entries after them outside it.
+    for (int32_t i = 0; i < mix.FileCount + mix.DroppedCount; ++i) {
         const MixIndexEntry& entry = mix.IndexEntries[i];
-        if (entry.Offset < 0 || entry.Size < 0 || int64_t{entry.Offset} + entry.Size > mix.DataSize) {
+        const bool inside = entry.Offset >= 0 && entry.Size >= 0 && int64_t{entry.Offset} + entry.Size <= mix.DataSize;
+        if (inside != (i < mix.FileCount) ||
+            (i > 0 && i < mix.FileCount && mix.IndexEntries[i - 1].NameCRC > entry.NameCRC)) {
             std::abort();
         }
     }

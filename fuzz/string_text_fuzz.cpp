@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         for (size_t v = 0; v < labels[i].Values.size(); ++v) {
             const StringFileValue& read = labels[i].Values[v];
             const StringFileValue& back = again[i].Values[v];
-            // A character 0 ends a compiled text; long speech names are dropped.
-            const std::u16string text = read.Text.substr(0, read.Text.find(u'\0'));
-            if (back.Text != text.substr(0, text.find(u'\uFFFF')) ||
+            // Both forms end a text at a character 0; long speech names are
+            // dropped.
+            if (back.Text != read.Text || read.Text.find(u'\0') != std::u16string::npos ||
                 (read.Extra.size() <= STRING_EXTRA_MAX && back.Extra != read.Extra)) {
                 std::abort();
             }

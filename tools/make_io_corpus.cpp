@@ -1,7 +1,8 @@
-// Writes seed inputs for the LCW and LZO fuzz targets:
+// Writes seed inputs for the LCW, LZO, compiled string table and archive
+// fuzz targets:
 //   make_io_corpus <corpus folder>
 // fills <corpus folder>/<target>/ for lcw_uncompress_fuzz, lcw_straw_fuzz,
-// lzo_straw_fuzz and unpack_data_block_fuzz.
+// lzo_straw_fuzz, unpack_data_block_fuzz, csf_fuzz and mix_file_fuzz.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -10,9 +11,12 @@
 
 #include "corpus_writer.h"
 #include "foundation/byte_order.h"
+#include "io/file/mix_file.h"
+#include "io/file/mix_writer.h"
 #include "io/stream/lcw.h"
 #include "io/stream/lcw_pipe.h"
 #include "io/stream/lzo_pipe.h"
+#include "io/text/string_file_writer.h"
 
 namespace {
 
@@ -96,6 +100,56 @@ Bytes Data_Block(int8_t method, const Bytes& payload, uint32_t size)
     return block;
 }
 
+// Compiled string tables: both tag kinds, a label without texts, versions
+// with and without a language.
+std::vector<Bytes> String_Tables()
+{
+    const std::vector<StringFileLabel> labels = {
+        {"TXT_SHORT_TITLE", {{u"Iron Test", ""}, {u"second value", "SPEECH01"}}},
+        {"GUI:LoadGame", {{u"Load\nGame", "LOAD01"}}},
+        {"EMPTY", {}},
+        {"Name:Tank", {{u"Tank \u00E9\u4E00", ""}}},
+    };
+    return {Write_CSF_Image(labels), Write_CSF_Image(labels, 1), Write_CSF_Image({labels[0]}, 2, 3)};
+}
+
+// The archive target's first byte picks the mode: 0 a file of its own, 1
+// the same with the index part enciphered by the target, 2 and 3 a member of
+// another archive (3 cached). It reads the member "A".
+std::vector<Bytes> Archives()
+{
+    const std::vector<MixMember> members = {
+        {"A", {'a', 'l', 'p', 'h', 'a'}}, {"RULES.INI", {'[', 'G', ']', '\n'}}, {"EMPTY.BIN", {}}};
+    MixWriteOptions digest;
+    digest.Digest = true;
+    MixWriteOptions old;
+    old.OldForm = true;
+    Bytes plain;
+    Bytes with_digest;
+    Bytes old_form;
+    if (!Build_Mix_Image(members, {}, plain) || !Build_Mix_Image(members, digest, with_digest) ||
+        !Build_Mix_Image(members, old, old_form)) {
+        return {};
+    }
+    const auto mode = [](uint8_t first, const Bytes& image) {
+        Bytes seed{first};
+        seed.insert(seed.end(), image.begin(), image.end());
+        return seed;
+    };
+    // For mode 1: the flags, the length of the index part, the index part
+    // as plain bytes, then the rest.
+    const auto to_encipher = [](const Bytes& image) {
+        const size_t part = 6 + 12 * size_t(Read_LE16(&image[4]));
+        Bytes seed{1, image[2], image[3]};
+        seed.push_back(uint8_t(part));
+        seed.push_back(uint8_t(part >> 8));
+        seed.insert(seed.end(), image.begin() + 4, image.end());
+        return seed;
+    };
+    return {mode(0, plain),     mode(0, with_digest),        mode(0, old_form),     to_encipher(plain),
+            mode(2, plain),     to_encipher(with_digest),    mode(3, with_digest),  mode(2, old_form)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -128,5 +182,16 @@ int main(int argc, char** argv)
     ok &= Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(text.size(), Data_Block(4, LCW(text), static_cast<uint32_t>(text.size()))));
     ok &= Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(random.size(), Data_Block(0, random, static_cast<uint32_t>(random.size()))));
     ok &= Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(16, Data_Block(3, {1, 2, 3}, 16)));
+
+    i = 0;
+    for (const Bytes& table : String_Tables()) {
+        ok &= Save_Seed(folder, "csf_fuzz", i++, table);
+    }
+    const std::vector<Bytes> archives = Archives();
+    ok &= !archives.empty();
+    i = 0;
+    for (const Bytes& archive : archives) {
+        ok &= Save_Seed(folder, "mix_file_fuzz", i++, archive);
+    }
     return ok ? 0 : 1;
 }

@@ -142,8 +142,9 @@ BSurface* Read_Picture(FileClass& file, PaletteClass* palette, void* buffer, int
     if (file.Read(header, sizeof(header)) != int32_t(sizeof(header))) {
         return nullptr;
     }
-    if (header[PCXFile::MANUFACTURER_AT] != 0x0A && header[PCXFile::VERSION_AT] != 5 &&
-        header[PCXFile::BITS_AT] != 8) {
+    // Only 8 bits a plane are decoded; either of the other two marks will do.
+    if (header[PCXFile::BITS_AT] != 8 ||
+        (header[PCXFile::MANUFACTURER_AT] != 0x0A && header[PCXFile::VERSION_AT] != 5)) {
         return nullptr;
     }
     const int x_min = Read_LE16(header + PCXFile::XMIN_AT);

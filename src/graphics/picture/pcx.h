@@ -30,7 +30,8 @@ inline constexpr int64_t MAX_PIXELS = int64_t(1) << 26;
 // new surface owned by the caller: 8-bit indices for one plane (the palette,
 // when given, receives the file's last 768 bytes as they are), the display's
 // 16-bit pixels for three planes (the palette is left alone). A header is
-// accepted when byte 0 is 0x0A, byte 1 is 5 or byte 3 is 8. A buffer, when
+// accepted when byte 3 (bits a plane) is 8 and byte 0 is 0x0A or byte 1 is
+// 5. A buffer, when
 // given, holds the pixels and the height is cut to what it holds.
 //
 // Null when the file is missing, the header is refused, the plane count is

@@ -10,11 +10,16 @@
 
 namespace {
 
-// BMP header fields.
+// BMP header fields: the 14-byte file header, then the information header
+// (40 bytes, or 108 or 124 in later forms that add fields after these).
+constexpr int32_t BMP_PIXELS_AT = 10;
+constexpr int32_t BMP_INFO_AT = 14;
+constexpr int32_t BMP_INFO_MIN = 40;
 constexpr int32_t BMP_WIDTH_AT = 18;
 constexpr int32_t BMP_HEIGHT_AT = 22;
 constexpr int32_t BMP_BITS_AT = 28;
-constexpr int32_t BMP_TABLE_AT = 54;
+constexpr int32_t BMP_COMPRESSION_AT = 30;
+constexpr int32_t BMP_COLORS_USED_AT = 46;
 
 // 8-bit pixels through a 256-entry table into a new 16-bit surface.
 BSurface* Translate(const BSurface& picture, const uint16_t* table)
@@ -187,24 +192,32 @@ bool PCXCacheClass::Load(const char* name, int depth, bool alpha)
 
 bool PCXCacheClass::Add_BMP(const char* name, const void* bmp, int size, int depth)
 {
-    if (name == nullptr || bmp == nullptr || depth != 2 || size < BMP_TABLE_AT) {
+    if (name == nullptr || bmp == nullptr || depth != 2 || size < BMP_INFO_AT + BMP_INFO_MIN) {
         return false;
     }
     const auto* bytes = static_cast<const uint8_t*>(bmp);
+    const int64_t pixels_at = Read_LE32(bytes + BMP_PIXELS_AT);
+    const int64_t info_size = Read_LE32(bytes + BMP_INFO_AT);
     const int bits = Read_LE16(bytes + BMP_BITS_AT);
     const auto width = int32_t(Read_LE32(bytes + BMP_WIDTH_AT));
     const auto height = int32_t(Read_LE32(bytes + BMP_HEIGHT_AT));
-    if (bits < 1 || bits > 8 || width < 1 || width > MAX_BMP_SIDE || height < 1 || height > MAX_BMP_SIDE) {
+    const uint32_t compression = Read_LE32(bytes + BMP_COMPRESSION_AT);
+    const uint32_t used = Read_LE32(bytes + BMP_COLORS_USED_AT);
+    if (info_size < BMP_INFO_MIN || bits != 8 || compression != 0 || width < 1 || width > MAX_BMP_SIDE ||
+        height < 1 || height > MAX_BMP_SIDE) {
         return false;
     }
-    const int64_t table_end = BMP_TABLE_AT + 4 * (int64_t(1) << bits);
+    // The color table follows the information header, whatever its size;
+    // the rows lie where the file header says.
+    const int colors = used >= 1 && used <= 256 ? int(used) : 256;
+    const int64_t table_at = BMP_INFO_AT + info_size;
     const int64_t stride = (int64_t(width) + 3) & ~int64_t(3);
-    if (table_end + stride * height > size) {
+    if (table_at + 4 * colors > size || pixels_at + stride * height > size) {
         return false;
     }
     uint16_t table[256] = {};
-    for (int i = 0; i < (1 << bits); ++i) {
-        const uint8_t* entry = bytes + BMP_TABLE_AT + 4 * i;
+    for (int i = 0; i < colors; ++i) {
+        const uint8_t* entry = bytes + table_at + 4 * i;
         table[i] = DSurface::Pack_RGB(entry[2], entry[1], entry[0]);
     }
     auto* picture = new BSurface(width, height, 2);
@@ -215,7 +228,7 @@ bool PCXCacheClass::Add_BMP(const char* name, const void* bmp, int size, int dep
     auto* out = static_cast<uint16_t*>(picture->Buffer.Data);
     for (int32_t y = 0; y < height; ++y) {
         // Rows are stored bottom row first.
-        const uint8_t* row = bytes + table_end + stride * (height - 1 - y);
+        const uint8_t* row = bytes + pixels_at + stride * (height - 1 - y);
         for (int32_t x = 0; x < width; ++x) {
             *out++ = table[row[x]];
         }

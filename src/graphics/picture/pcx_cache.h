@@ -47,9 +47,12 @@ public:
     bool Load(const char* name, int depth, bool alpha = false);
     bool Load_Alpha(const char* name) { return Load(name, 1, true); }
     // Stores a 256-color BMP held in memory (size bytes) as a 16-bit
-    // picture. Refused (false, cache unchanged) unless the depth is 2, the
-    // bit count 1 to 8, width and height 1 to MAX_BMP_SIDE, and the color
-    // table and every padded row lie inside size.
+    // picture: the color table right after the information header (of 40
+    // bytes or more; the colors-used field's count, else 256, pixels past it
+    // black), the rows at the file header's pixel offset. Refused (false,
+    // cache unchanged) unless the depth is 2, the bit count 8, the rows
+    // uncompressed, width and height 1 to MAX_BMP_SIDE, and the color table
+    // and every padded row lie inside size.
     bool Add_BMP(const char* name, const void* bmp, int size, int depth = 2);
     // The picture of that name or null; a found entry's palette is copied to
     // palette when given.

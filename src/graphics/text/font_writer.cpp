@@ -1,9 +1,12 @@
 #include "graphics/text/font_writer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 
 #include "foundation/byte_order.h"
@@ -11,6 +14,50 @@
 #include "graphics/text/bit_font.h"
 
 namespace {
+
+// A glyph line is at most 8 + 1 + 64 characters; the rest leaves room for
+// trailing blanks. The whole file is bounded far above any real font.
+constexpr size_t HEX_LINE_MAX = 256;
+constexpr size_t HEX_FILE_MAX = size_t(64) << 20;
+
+// Reads the .hex text line by line within those bounds, so that an endless
+// source (a device, a pipe) ends in a message rather than in exhausted
+// memory. False with why told for what cannot be read as such a file.
+bool Read_Hex_Text(const char* path, std::string& text, std::string& why)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        why = "a folder";
+        return false;
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path, "rb"), &std::fclose);
+    if (in == nullptr) {
+        why = std::strerror(errno);
+        return false;
+    }
+    size_t line_start = 0;
+    int line_number = 1;
+    for (int c = std::getc(in.get()); c != EOF; c = std::getc(in.get())) {
+        if (text.size() == HEX_FILE_MAX) {
+            why = "larger than " + std::to_string(HEX_FILE_MAX >> 20) + " MiB";
+            return false;
+        }
+        if (c == '\n') {
+            line_start = text.size() + 1;
+            ++line_number;
+        } else if (text.size() - line_start == HEX_LINE_MAX) {
+            why = "line " + std::to_string(line_number) + " is longer than " + std::to_string(HEX_LINE_MAX) +
+                  " characters";
+            return false;
+        }
+        text.push_back(char(c));
+    }
+    if (std::ferror(in.get())) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
 
 int32_t Glyph_Size(const FontDescription& font)
 {
@@ -163,19 +210,27 @@ bool Parse_Hex_Font(std::string_view text, FontDescription& font, std::string* e
         }
     }
     font.Glyphs = std::move(unique);
+    // Glyph numbers are 16-bit and 0 means none.
+    if (font.Glyphs.size() > size_t(FontFile::MAX_GLYPH_COUNT)) {
+        if (error != nullptr) {
+            *error = std::to_string(font.Glyphs.size()) + " glyphs, more than the " +
+                     std::to_string(FontFile::MAX_GLYPH_COUNT) + " a font file can number";
+        }
+        return false;
+    }
     return true;
 }
 
 bool Convert_Hex_Font(const char* hex_path, const char* font_path, std::string* error)
 {
-    std::ifstream in(hex_path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    std::string why;
+    if (!Read_Hex_Text(hex_path, text, why)) {
         if (error != nullptr) {
-            *error = std::string("cannot read ") + hex_path;
+            *error = std::string("cannot read ") + hex_path + ": " + why;
         }
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     FontDescription font;
     if (!Parse_Hex_Font(text, font, error)) {
         return false;

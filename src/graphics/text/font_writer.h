@@ -33,7 +33,10 @@ std::vector<uint8_t> Build_Range_Font(const FontDescription& font);
 // GNU Unifont's .hex text: one "XXXX:bits" line per character, the bits 32
 // hex digits (8 × 16 pixels) or 64 (16 × 16). Gives a font of 16 rows of two
 // bytes, line height 16, each glyph as wide as its bits. Characters past
-// U+FFFF are skipped; false (error tells the line) for any other line.
+// U+FFFF are skipped; false (error tells why) for any other line, and for
+// more glyphs than FontFile::MAX_GLYPH_COUNT.
 bool Parse_Hex_Font(std::string_view text, FontDescription& font, std::string* error = nullptr);
-// Reads a .hex file and writes it as a range-form font file.
+// Reads a .hex file and writes it as a range-form font file. False, with
+// "cannot read …" in error, for a folder, a line longer than 256 characters
+// or a file above 64 MiB; else as Parse_Hex_Font.
 bool Convert_Hex_Font(const char* hex_path, const char* font_path, std::string* error = nullptr);

@@ -157,7 +157,8 @@ bool VoxLibClass::Load(FileClass& file, bool load_palette)
 
 // Every column's spans must stay inside the body, add up to the height, and
 // end where the span-end table says, so that both walks of the renderer
-// read only what they were given.
+// read only what they were given. Spans of skip 0 and count 0 may close a
+// column whose height is filled.
 bool VoxLibClass::Check_Record(const VoxelSectionRecord& record) const
 {
     if (record.NormalsMode > 4) {
@@ -193,7 +194,9 @@ bool VoxLibClass::Check_Record(const VoxelSectionRecord& record) const
             }
             remaining -= skip + count;
             pos = last + 1;
-        } while (remaining > 0);
+            // Once the height is filled only closing spans of skip 0 and
+            // count 0 may follow, up to the span end.
+        } while (remaining > 0 || last < end);
         if (last != end) {
             return false;
         }

@@ -96,6 +96,7 @@ MixFileClass::MixFileClass(const char* name, const PKey* key)
         delete[] IndexEntries;
         IndexEntries = nullptr;
         FileCount = 0;
+        DroppedCount = 0;
         DataSize = 0;
         DataStart = 0;
         return;
@@ -173,25 +174,32 @@ bool MixFileClass::Read_Index(const char* name, const PKey* key)
     }
     const bool complete = source->Get(raw, index_bytes) == index_bytes;
 
-    // The data area must lie within the file, and every member within it.
+    // The data area must lie within the file, and every member within it. A
+    // file without a size (a device) gives no position to trust.
     const int64_t position = file.Seek(0, FILE_SEEK_CURRENT);
     const int64_t end = position + DataSize + (HasDigest ? DIGEST_SIZE : 0);
     const int64_t start = physical_start + position;
-    if (!complete || end > file_size || start + DataSize > INT32_MAX) {
+    if (!complete || position < 0 || end > file_size || start + DataSize > INT32_MAX) {
         delete[] raw;
         return false;
     }
-    FileCount = 0;
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* record = raw + 12 * i;
-        MixIndexEntry entry{static_cast<int32_t>(Read_LE32(record)), static_cast<int32_t>(Read_LE32(record + 4)),
-                            static_cast<int32_t>(Read_LE32(record + 8))};
-        if (entry.Offset < 0 || entry.Size < 0 || int64_t{entry.Offset} + entry.Size > DataSize) {
-            continue;
-        }
-        IndexEntries[FileCount++] = entry;
+        IndexEntries[i] = {static_cast<int32_t>(Read_LE32(record)), static_cast<int32_t>(Read_LE32(record + 4)),
+                           static_cast<int32_t>(Read_LE32(record + 8))};
     }
     delete[] raw;
+    const auto inside = [this](const MixIndexEntry& entry) {
+        return entry.Offset >= 0 && entry.Size >= 0 && int64_t{entry.Offset} + entry.Size <= DataSize;
+    };
+    MixIndexEntry* const kept_end = std::stable_partition(IndexEntries, IndexEntries + count, inside);
+    FileCount = static_cast<int32_t>(kept_end - IndexEntries);
+    DroppedCount = count - FileCount;
+    // Find searches by halves: an index out of order is put in order here.
+    const auto by_crc = [](const MixIndexEntry& a, const MixIndexEntry& b) { return a.NameCRC < b.NameCRC; };
+    if (!std::is_sorted(IndexEntries, kept_end, by_crc)) {
+        std::stable_sort(IndexEntries, kept_end, by_crc);
+    }
     DataStart = static_cast<int32_t>(start);
     return true;
 }

@@ -20,7 +20,7 @@ static_assert(sizeof(MixIndexEntry) == 12);
 inline void (*MixCacheCallBack)() = nullptr;
 
 // An archive file: many member files behind an index sorted by the signed
-// CRC of their names. Every archive that opens is appended to one global
+// CRC of their names (an index out of order is sorted when it is read). Every archive that opens is appended to one global
 // list; a name is looked up in all of them in the order they were opened.
 //
 // Layout (little-endian): int16 0 and uint16 flags (bit 0: a SHA-1 digest of
@@ -37,8 +37,10 @@ public:
 
     // Opens the archive (a disk file, or a member of an archive opened
     // before) and links it into the list. key deciphers an enciphered index.
-    // An archive that cannot be read stays empty and unlinked. When the disc
-    // service cannot supply the required disc the program ends (code 1).
+    // An archive that cannot be read (a short index, a data area that would
+    // start at a negative position or end past the file) stays empty and
+    // unlinked. When the disc service cannot supply the required disc the
+    // program ends (code 1).
     MixFileClass(const char* name, const PKey* key);
     MixFileClass(const MixFileClass&) = delete;
     MixFileClass& operator=(const MixFileClass&) = delete;
@@ -84,9 +86,12 @@ public:
     bool IndexEnciphered = false;
     bool OwnsData = false;
     int32_t FileCount = 0;  // 0 when the archive could not be read
+    // Index entries dropped because their data run past the data area; they
+    // follow the FileCount members in IndexEntries, in index order.
+    int32_t DroppedCount = 0;
     int32_t DataSize = 0;
     int32_t DataStart = 0;  // position of the data area in the physical file
-    MixIndexEntry* IndexEntries = nullptr;
+    MixIndexEntry* IndexEntries = nullptr;  // FileCount members by CRC, then the dropped entries
     uint8_t* CachedData = nullptr;
 
 private:

@@ -226,10 +226,11 @@ bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, s
     std::vector<uint16_t> units;
     for (;;) {
         uint8_t head[12];
-        if (!take(head, 4)) {
+        // What follows the last label the header counts is not read.
+        if (static_cast<int32_t>(labels.size()) >= max_labels || !take(head, 4)) {
             return true;
         }
-        if (Read_LE32(head) != CSF_LABEL_TAG || static_cast<int32_t>(labels.size()) >= max_labels || !take(head + 4, 8)) {
+        if (Read_LE32(head) != CSF_LABEL_TAG || !take(head + 4, 8)) {
             return false;
         }
         const uint32_t count = Read_LE32(head + 4);
@@ -329,6 +330,9 @@ bool Read_Text_String_File(const char* text, std::size_t length, bool reverse_wo
                     Reverse_Words(raw);
                 }
                 value.Text = Resolve_Escapes(raw);
+                // A character 0 ends the text as it ends a compiled one, so
+                // both forms are cleaned and shown alike.
+                value.Text.resize(std::min(value.Text.find(u'\0'), value.Text.size()));
                 Clean_White_Space(value.Text);
                 label.Values.push_back(std::move(value));
             } else if (Is_End(trimmed)) {

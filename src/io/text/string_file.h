@@ -17,7 +17,8 @@ class FileClass;
 // Text: labels on lines of their own, their values on lines starting with a
 // double quote (a value may run over several lines and be followed by its
 // speech file name), each label closed by a line "END"; empty lines and
-// lines starting with "//" between labels are skipped.
+// lines starting with "//" between labels are skipped. In both forms a
+// character 0 ends a text.
 constexpr uint32_t CSF_MAGIC = 0x43534620;           // " FSC"
 constexpr uint32_t CSF_LABEL_TAG = 0x4C424C20;       // " LBL"
 constexpr uint32_t CSF_TEXT_TAG = 0x53545220;        // " RTS"
@@ -52,12 +53,13 @@ struct CSFHeader {
 // magic is wrong.
 bool Read_CSF_Header(FileClass& file, CSFHeader& header);
 
-// Reads the label records that follow the header up to the end of the file
-// (true), or until a record is malformed or cut short (false). At most
-// max_labels labels and max_strings values in all are taken; names are cut
-// to STRING_LABEL_MAX characters and texts to STRING_TEXT_MAX units, a
-// longer speech name is dropped. What was read stays in labels, a label cut
-// short with the values it got.
+// Reads the label records that follow the header: true once max_labels
+// labels are read (the rest of the file is not looked at) or when the file
+// ends between two records; false when a record is malformed or cut short,
+// or the labels hold more than max_strings values in all. Names are cut to
+// STRING_LABEL_MAX characters and texts to STRING_TEXT_MAX units, a longer
+// speech name is dropped. What was read stays in labels, a label cut short
+// with the values it got.
 bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, std::vector<StringFileLabel>& labels);
 
 // Reads the text form; true when the text ends between labels, false when it

@@ -153,11 +153,10 @@ bool Load_Labels(StringTable& table, const char* name, std::vector<StringFileLab
         }
         table.HaveArrays = true;
         table.Language = header.Language;
-        if (file.Open(FILE_READ) && Read_CSF_Header(file, header)) {
-            Read_CSF_Labels(file, label_count, string_count, labels);
-        }
+        const bool whole = file.Open(FILE_READ) && Read_CSF_Header(file, header) &&
+                           Read_CSF_Labels(file, label_count, string_count, labels);
         file.Close();
-        return true;
+        return whole;
     }
     if (!table.TextFallback) {
         return false;

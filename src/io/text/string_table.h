@@ -11,7 +11,10 @@
 // of the speech file that goes with them.
 
 // 1 when a table is loaded or was loaded before (also after a failed try:
-// StringTable_Shutdown allows a new one), 0 on failure.
+// StringTable_Shutdown allows a new one), 0 on failure: no file, a compiled
+// file without labels or texts, or one that is malformed or cut short inside
+// a record within the labels its header counts; a text file that ends inside
+// a label. A failed load keeps no texts.
 int32_t StringTable_Load(const char* name);
 
 // The label's text, never null: "MISSING:'label'" for a label that is not in

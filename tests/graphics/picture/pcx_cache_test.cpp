@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/byte_order.h"
 #include "graphics/convert_helpers.h"
 #include "graphics/picture/bmp_writer.h"
 #include "graphics/surface/bsurface.h"
@@ -72,9 +73,9 @@ protected:
         ASSERT_TRUE(Archive->Is_Valid());
     }
 
-    static Bytes BMP(int width, int height, const Bytes& pixels, int bits = 8)
+    static Bytes BMP(int width, int height, const Bytes& pixels)
     {
-        return Build_BMP_Image(width, height, pixels, Test_Palette(), bits);
+        return Build_BMP_Image(width, height, pixels, Test_Palette());
     }
     bool Add(PCXCacheClass& cache, const char* name, const Bytes& bmp)
     {
@@ -181,10 +182,55 @@ TEST_F(PictureCache, BMPRowsArePaddedToFourBytesAndStoredBottomUp)
         const int last = width * 2 + 19;
         EXPECT_EQ(Pixel16(*picture, width - 1, 1), DSurface::Pack_RGB(last, 255 - last, last / 2));
     }
-    // A 4-bit table holds 16 colors; higher pixel values are black.
-    ASSERT_TRUE(Add(Cache, "four.bmp", BMP(2, 1, {3, 200}, 4)));
-    EXPECT_EQ(Pixel16(*Cache.Get_Image("four.bmp"), 0, 0), DSurface::Pack_RGB(3, 252, 1));
-    EXPECT_EQ(Pixel16(*Cache.Get_Image("four.bmp"), 1, 0), 0);
+}
+
+// The 3 × 2 BMP of the indices 3, 200, 10 / 0, 255, 17 with its information
+// header grown to header_size bytes (the fields past 40 filled with 0xEE),
+// gap bytes of 0xEE between the color table and the rows, and the colors-used
+// field set to colors with a table of that many entries.
+Bytes Later_BMP(uint32_t header_size, uint32_t gap, uint32_t colors = 256)
+{
+    Bytes bmp = Build_BMP_Image(3, 2, {3, 200, 10, 0, 255, 17}, Test_Palette());
+    const size_t table_at = 54;
+    const size_t rows_at = table_at + 1024;
+    bmp.insert(bmp.begin() + std::ptrdiff_t(rows_at), gap, 0xEE);
+    bmp.erase(bmp.begin() + std::ptrdiff_t(table_at + 4 * colors), bmp.begin() + std::ptrdiff_t(rows_at));
+    bmp.insert(bmp.begin() + std::ptrdiff_t(table_at), header_size - 40, 0xEE);
+    Write_LE32(&bmp[10], uint32_t(table_at + header_size - 40 + 4 * colors + gap));
+    Write_LE32(&bmp[14], header_size);
+    Write_LE32(&bmp[46], colors);
+    return bmp;
+}
+
+TEST_F(PictureCache, BMPTablesFollowTheirHeaderAndRowsLieAtThePixelOffset)
+{
+    ASSERT_TRUE(Add(Cache, "plain.bmp", Later_BMP(40, 0)));
+    const BSurface& plain = *Cache.Get_Image("plain.bmp");
+    EXPECT_EQ(Pixel16(plain, 1, 0), DSurface::Pack_RGB(200, 55, 100));
+    EXPECT_EQ(Pixel16(plain, 2, 0), DSurface::Pack_RGB(200, 200, 200));
+    const struct {
+        const char* What;
+        Bytes Data;
+    } same[] = {
+        {"108-byte header", Later_BMP(108, 0)},
+        {"124-byte header", Later_BMP(124, 0)},
+        {"rows apart from the table", Later_BMP(40, 6)},
+        {"124-byte header, rows apart", Later_BMP(124, 9)},
+    };
+    for (const auto& c : same) {
+        ASSERT_TRUE(Add(Cache, "later.bmp", c.Data)) << c.What;
+        const BSurface& later = *Cache.Get_Image("later.bmp");
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(Pixel16(later, i % 3, i / 3), Pixel16(plain, i % 3, i / 3)) << c.What << " " << i;
+        }
+    }
+
+    // A table of fewer colors than 256: higher pixel values are black.
+    ASSERT_TRUE(Add(Cache, "few.bmp", Later_BMP(108, 0, 16)));
+    const BSurface& few = *Cache.Get_Image("few.bmp");
+    EXPECT_EQ(Pixel16(few, 0, 0), DSurface::Pack_RGB(3, 252, 1));
+    EXPECT_EQ(Pixel16(few, 1, 0), 0);
+    EXPECT_EQ(Pixel16(few, 2, 0), DSurface::Pack_RGB(200, 200, 200));
 }
 
 TEST_F(PictureCache, BMPsFromTheNetworkAreCheckedBeforeTheyAreRead)
@@ -210,6 +256,14 @@ TEST_F(PictureCache, BMPsFromTheNetworkAreCheckedBeforeTheyAreRead)
         {"rows past the end", Bytes(good.begin(), good.end() - 1)},
         {"table past the end", Bytes(good.begin(), good.begin() + 600)},
         {"headers cut", Bytes(good.begin(), good.begin() + 40)},
+        {"4 bits", with(28, 4, 2)},
+        {"1 bit", with(28, 1, 2)},
+        {"compressed rows", with(30, 1, 4)},
+        {"an information header below 40 bytes", with(14, 12, 4)},
+        {"pixel offset one byte too far", with(10, uint32_t(good.size() - 23), 4)},
+        {"pixel offset far past the end", with(10, 0xFFFFFFF0u, 4)},
+        {"table after a long header past the end", with(14, uint32_t(good.size() - 14 - 1023), 4)},
+        {"information header past the end", with(14, 0x7FFFFFFF, 4)},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(Add(Cache, "bad.bmp", c.Data)) << c.What;

@@ -64,7 +64,7 @@ PCXPicture Noise(int width, int height, int planes)
     return picture;
 }
 
-TEST(ReadPCX, AnyOneOfTheThreeMarksIsAccepted)
+TEST(ReadPCX, EightBitsAPlaneAndEitherOtherMarkAreAccepted)
 {
     struct Case {
         uint8_t Manufacturer;
@@ -72,13 +72,15 @@ TEST(ReadPCX, AnyOneOfTheThreeMarksIsAccepted)
         uint8_t Bits;
         bool Accepted;
     };
-    for (const Case& c : {Case{0x0A, 5, 8, true}, Case{0x0A, 0, 0, true}, Case{0, 5, 0, true},
-                          Case{0, 0, 8, true}, Case{0x0B, 4, 7, false}}) {
+    for (const Case& c : {Case{0x0A, 5, 8, true}, Case{0x0A, 0, 8, true}, Case{0, 5, 8, true},
+                          Case{0, 0, 8, false}, Case{0x0A, 5, 1, false}, Case{0x0A, 5, 4, false},
+                          Case{0x0A, 5, 0, false}, Case{0x0B, 4, 7, false}}) {
         Bytes bytes = Header(2, 1, 2, 1, {1, 2});
         bytes[0] = c.Manufacturer;
         bytes[1] = c.Version;
         bytes[3] = c.Bits;
-        EXPECT_EQ(Read(bytes) != nullptr, c.Accepted) << int(c.Manufacturer) << " " << int(c.Version);
+        EXPECT_EQ(Read(bytes) != nullptr, c.Accepted)
+            << int(c.Manufacturer) << " " << int(c.Version) << " " << int(c.Bits);
     }
 }
 

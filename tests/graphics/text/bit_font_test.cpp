@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "font_helpers.h"
 #include "foundation/byte_order.h"
 #include "graphics/text/font_writer.h"
+#include "io/temp_folder.h"
 
 namespace {
 
@@ -283,6 +285,65 @@ TEST(HexFont, ConvertsUnifontLinesIntoARangeFontFile)
     EXPECT_FALSE(Convert_Hex_Font(hex.c_str(), fnt.c_str(), &error));
     EXPECT_NE(error.find("line 1"), std::string::npos);
     std::filesystem::remove_all(folder);
+}
+
+// One 8-pixel .hex line for each code of [first, last].
+std::string Hex_Lines(uint32_t first, uint32_t last)
+{
+    std::string text;
+    char code[8];
+    for (uint32_t c = first; c <= last; ++c) {
+        std::snprintf(code, sizeof(code), "%04X", unsigned(c));
+        text += std::string(code) + ":0000000018242442427E424242420000\n";
+    }
+    return text;
+}
+
+TEST(HexFont, RefusesMoreGlyphsThanAFontFileCanNumber)
+{
+    TempFolder folder;
+    const std::string hex = folder / "full.hex";
+    const std::string fnt = folder / "FULL.FNT";
+    {
+        std::ofstream out(hex);
+        out << Hex_Lines(0, 0xFFFF);
+    }
+    std::string error;
+    EXPECT_FALSE(Convert_Hex_Font(hex.c_str(), fnt.c_str(), &error));
+    EXPECT_NE(error.find("65536 glyphs"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(fnt));
+
+    // One fewer is the most a font holds, and it loads.
+    {
+        std::ofstream out(hex);
+        out << Hex_Lines(1, 0xFFFF);
+    }
+    ASSERT_TRUE(Convert_Hex_Font(hex.c_str(), fnt.c_str(), &error)) << error;
+    BitFont font(fnt.c_str());
+    ASSERT_TRUE(font.Is_Loaded());
+    EXPECT_EQ(font.Data->GlyphCount, FontFile::MAX_GLYPH_COUNT);
+}
+
+TEST(HexFont, WhatCannotBeReadAsAFontFileIsReportedNotThrown)
+{
+    TempFolder folder;
+    const std::string long_line = folder / "long.hex";
+    {
+        std::ofstream out(long_line);
+        out << "0041:0000000018242442427E424242420000" << std::string(300, ' ') << "\n";
+    }
+    const std::string cases[] = {
+        folder.Path.string(),          // a folder
+        "/dev/zero",                   // endless, without a line break
+        long_line,                     // a line past any glyph and its blanks
+        (folder / "missing.hex"),
+    };
+    for (const std::string& path : cases) {
+        std::string error;
+        EXPECT_FALSE(Convert_Hex_Font(path.c_str(), (folder / "OUT.FNT").c_str(), &error)) << path;
+        EXPECT_EQ(error.rfind("cannot read " + path, 0), 0u) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "OUT.FNT"));
 }
 
 }  // namespace

@@ -119,6 +119,42 @@ TEST(VoxLibTest, LayoutExampleIsWhatTheWriterWritesAndTheLoaderReads)
     EXPECT_EQ(r->SpanData[Span_Entry(r->SpanStarts, 0) + 2], 5);
 }
 
+TEST(VoxLibTest, ClosingSpansOfNothingMayFollowAFilledColumn)
+{
+    // The example's column with more spans after its one span, and its
+    // span end moved to end.
+    const auto with_tail = [](std::vector<uint8_t> tail, int32_t end) {
+        std::vector<uint8_t> bytes = Example_Model();
+        const size_t body = 60;
+        const size_t data_end = body + 12;
+        bytes.insert(bytes.begin() + std::ptrdiff_t(data_end), tail.begin(), tail.end());
+        Write_LE32(&bytes[28], uint32_t(12 + tail.size()));
+        Write_LE32(&bytes[body + 4], uint32_t(end));
+        return bytes;
+    };
+    const struct {
+        const char* What;
+        std::vector<uint8_t> Bytes;
+        bool Loads;
+    } cases[] = {
+        {"one closing span", with_tail({0, 0, 0}, 6), true},
+        {"two closing spans", with_tail({0, 0, 0, 0, 0, 0}, 9), true},
+        {"bytes after the span end", with_tail({0, 0, 0}, 3), true},
+        {"a voxel past the height", with_tail({0, 1, 7, 1}, 7), false},
+        {"a skip past the height", with_tail({1, 0, 0}, 6), false},
+        {"counts disagree", with_tail({0, 0, 1}, 6), false},
+        {"span end inside a closing span", with_tail({0, 0, 0}, 5), false},
+        {"span end past the body", with_tail({0, 0, 0}, 8), false},
+    };
+    for (const auto& c : cases) {
+        VoxLibClass lib;
+        EXPECT_EQ(Load_Model(lib, c.Bytes), c.Loads) << c.What;
+    }
+    VoxLibClass lib;
+    ASSERT_TRUE(Load_Model(lib, cases[0].Bytes));
+    EXPECT_EQ(lib.Section_Record(0)->SpanData[2], 5);
+}
+
 TEST(VoxLibTest, PaletteFlagLoadsTheFirstBlock)
 {
     std::vector<VoxelPaletteBlock> blocks(2);

@@ -382,9 +382,53 @@ TEST_F(MixFileTest, MembersOutsideTheDataAreaAreDroppedAndTheRestFound)
     ASSERT_TRUE(mix.Is_Valid());
     EXPECT_EQ(mix.FileCount, 1);
     EXPECT_EQ(Read_Member("A"), "wxyz");
+    // The dropped entries are counted and kept after the members, in index order.
+    ASSERT_EQ(mix.DroppedCount, 3);
+    std::vector<int32_t> dropped;
+    for (int32_t i = 0; i < mix.DroppedCount; ++i) {
+        dropped.push_back(mix.IndexEntries[mix.FileCount + i].NameCRC);
+    }
+    std::vector<int32_t> expected;
+    for (const auto& [value, name] : sorted) {
+        if (name[0] != 'A') {
+            expected.push_back(value);
+        }
+    }
+    EXPECT_EQ(dropped, expected);
     EXPECT_FALSE(MixFileClass::Offset("B"));
     EXPECT_FALSE(MixFileClass::Offset("C"));
     EXPECT_FALSE(MixFileClass::Offset("D"));
+}
+
+TEST_F(MixFileTest, AnIndexOutOfOrderIsSortedWhenRead)
+{
+    std::vector<uint8_t> image = Image(Members({{"A", "alpha"}, {"B", "beta"}, {"C", "gamma"}, {"D", "delta"}}));
+    // Reverse the four records.
+    const size_t records = 10;
+    for (size_t i = 0; i < 2; ++i) {
+        std::swap_ranges(image.begin() + std::ptrdiff_t(records + 12 * i),
+                         image.begin() + std::ptrdiff_t(records + 12 * i + 12),
+                         image.begin() + std::ptrdiff_t(records + 12 * (3 - i)));
+    }
+    MixFileClass& mix = Open(Write("BACKWARDS.MIX", image));
+    ASSERT_TRUE(mix.Is_Loaded());
+    EXPECT_EQ(mix.FileCount, 4);
+    EXPECT_EQ(mix.DroppedCount, 0);
+    for (const auto& [name, text] : {std::pair{"A", "alpha"}, {"B", "beta"}, {"C", "gamma"}, {"D", "delta"}}) {
+        EXPECT_EQ(Read_Member(name), text) << name;
+    }
+    EXPECT_TRUE(std::is_sorted(mix.IndexEntries, mix.IndexEntries + mix.FileCount,
+                               [](const MixIndexEntry& a, const MixIndexEntry& b) { return a.NameCRC < b.NameCRC; }));
+}
+
+TEST_F(MixFileTest, AFileWithoutASizeIsNoArchive)
+{
+    // A device reads as zeros for ever: an empty index whose data area
+    // would lie before the file's start.
+    MixFileClass& mix = Open("/dev/zero");
+    EXPECT_FALSE(mix.Is_Loaded());
+    EXPECT_EQ(mix.FileCount, 0);
+    EXPECT_EQ(mix.DataStart, 0);
 }
 
 TEST_F(MixFileTest, ArchivesAreFoundByTheirFileNameWithoutFolder)

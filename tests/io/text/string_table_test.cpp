@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,16 +159,8 @@ TEST_F(StringTableTest, CompiledFilesAreReadOnlyAsFarAsTheyHoldTogether)
     EXPECT_EQ(Fetch("AFTER"), u"after");
     StringTable_Shutdown();
 
-    // A text longer than the file, then an unknown tag: reading stops, what
-    // was read stays.
+    // An unknown tag after the labels the header counts is not read.
     image = Write_CSF_Image({{"FIRST", {{u"first", ""}}}, {"SECOND", {{u"second", ""}}}});
-    std::vector<uint8_t> cut = image;
-    const size_t length_at = cut.size() - 12 - 4;  // the length field of "second"
-    cut[length_at + 3] = 0x7F;
-    ASSERT_EQ(Load_Compiled(cut), 1);
-    EXPECT_EQ(Fetch("FIRST"), u"first");
-    EXPECT_EQ(Fetch("SECOND"), u"MISSING:'SECOND'");
-    StringTable_Shutdown();
     image.insert(image.end(), {'J', 'U', 'N', 'K'});
     Append_LE32(image, 0);
     ASSERT_EQ(Load_Compiled(image), 1);
@@ -292,6 +285,61 @@ TEST_F(StringTableTest, LoadHooksRunAfterEverySuccessfulLoad)
     StringTable_Shutdown();
     EXPECT_EQ(StringTable_Load((Folder / "none.str").c_str()), 0);
     EXPECT_EQ(HookCalls, 1);
+}
+
+TEST_F(StringTableTest, ACompiledFileCutShortOrMalformedInsideItsLabelsFailsToLoad)
+{
+    const std::vector<uint8_t> image =
+        Write_CSF_Image({{"FIRST", {{u"first", ""}}}, {"SECOND", {{u"second", "VOICE"}}}, {"LAST", {}}});
+    // "SECOND" starts after the header and the 35 bytes of "FIRST"; "LAST"
+    // is the image's last 16 bytes.
+    const size_t second = CSF_HEADER_SIZE + 12 + 5 + 8 + 10;
+    const struct {
+        const char* What;
+        size_t Keep;          // bytes kept of the image
+        size_t At;            // a byte set to 0x7F, when inside what is kept
+    } cases[] = {
+        {"cut inside a label header", second + 6, SIZE_MAX},
+        {"cut inside a name", second + 12 + 3, SIZE_MAX},
+        {"cut inside a value header", second + 12 + 6 + 5, SIZE_MAX},
+        {"cut inside a text", second + 12 + 6 + 8 + 7, SIZE_MAX},
+        {"cut inside a speech name", image.size() - 16 - 2, SIZE_MAX},
+        {"a text longer than the file", image.size(), second + 12 + 6 + 7},
+        {"a wrong label tag", image.size(), second},
+        {"a wrong value tag", image.size(), second + 12 + 6},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(c.Keep));
+        if (c.At < bytes.size()) {
+            bytes[c.At] = 0x7F;
+        }
+        EXPECT_EQ(Load_Compiled(bytes), 0) << c.What;
+        EXPECT_TRUE(StringTable_Is_Loaded()) << c.What;  // as after any failed try
+        EXPECT_EQ(Fetch("FIRST"), u"MISSING:'FIRST'") << c.What;
+        StringTable_Shutdown();
+    }
+    // Ending between two records is no cut.
+    const size_t last = image.size() - 12 - 4;
+    ASSERT_EQ(Load_Compiled({image.begin(), image.begin() + static_cast<std::ptrdiff_t>(last)}), 1);
+    EXPECT_EQ(Fetch("SECOND"), u"second");
+}
+
+TEST_F(StringTableTest, ACharacter0EndsATextInBothForms)
+{
+    const char raw[] = "ZERO\n\"one two \0three\" VOICE\nEND\n";
+    const std::string text(raw, sizeof(raw) - 1);
+    std::vector<StringFileLabel> labels;
+    ASSERT_TRUE(Read_Text_String_File(text.data(), text.size(), false, labels));
+    ASSERT_EQ(labels.size(), 1u);
+    ASSERT_EQ(labels[0].Values.size(), 1u);
+    EXPECT_EQ(labels[0].Values[0].Text, u"one two");
+    EXPECT_EQ(labels[0].Values[0].Extra, "VOICE");
+
+    ASSERT_EQ(Load_Text(text), 1);
+    EXPECT_EQ(Fetch("ZERO"), u"one two");
+    StringTable_Shutdown();
+    ASSERT_EQ(Load_Compiled(Write_CSF_Image(labels)), 1);
+    EXPECT_EQ(Fetch("ZERO"), u"one two");
 }
 
 TEST(TextConversionTest, CopiesAreBoundedAndAlwaysTerminated)
