@@ -1,8 +1,5 @@
 #include "graphics/mouse/mouse_cursor.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +11,7 @@
 #include "graphics/mouse/mouse_system.h"
 #include "graphics/shape/shape.h"
 #include "platform/ddraw/ddraw.h"
+#include "platform/thread/named_thread.h"
 
 KXMouseClass* Mouse = nullptr;
 ConvertClass* MouseDrawer = nullptr;
@@ -27,15 +25,11 @@ namespace {
 KXMouseClass* CurrentMouse = nullptr;
 std::atomic<bool> ForceRedraw{false};
 
-std::thread MouseThread;
+NamedThread MouseThread;
 std::atomic<bool> ThreadRunning{false};
-// Wakes the thread early when it is to stop.
-std::mutex WakeMutex;
-std::condition_variable Wake;
 
 std::atomic<MouseRecorderQuery> RecorderQuery{nullptr};
 std::atomic<MouseLogHandler> LogHandler{nullptr};
-std::atomic<bool> PriorityRefusalLogged{false};
 
 thread_local bool PresentGuardHeld = false;
 
@@ -71,17 +65,13 @@ const uint8_t* Raw_Frame(const ShapeFile* shape, uint32_t frame)
     return shape->Get_Frame_Data(int32_t(frame));
 }
 
-void Mouse_Thread_Main(MouseThreadRecord* record)
+void Mouse_Thread_Main(MouseThreadRecord* record, ThreadControl& control)
 {
     record->Stopped.store(false);
     record->Started.store(true);
     while (!record->StopRequest.load()) {
         Mouse_Update();
-        {
-            std::unique_lock<std::mutex> lock(WakeMutex);
-            Wake.wait_for(lock, std::chrono::milliseconds(record->PeriodMs),
-                          [record] { return record->StopRequest.load(); });
-        }
+        control.Wait_For_Quit(record->PeriodMs);
         record->Ticks.fetch_add(1);
     }
     record->Stopped.store(true);
@@ -561,15 +551,11 @@ void Mouse_Thread_Start(uint32_t period_ms)
     MouseThreadData.Stopped.store(false);
     MouseThreadData.Started.store(false);
     MouseThreadData.PeriodMs = period_ms;
-    MouseThread = std::thread(Mouse_Thread_Main, &MouseThreadData);
-    ThreadRunning.store(true);
-    sched_param param{};
-    param.sched_priority = sched_get_priority_max(SCHED_FIFO);
-    const int result = pthread_setschedparam(MouseThread.native_handle(), SCHED_FIFO, &param);
-    // Without the privilege the thread runs on at its normal priority.
-    if (result != 0 && !PriorityRefusalLogged.exchange(true)) {
-        Mouse_Log("Unable to change the priority of the mouse thread - %s\n", std::strerror(result));
+    if (!MouseThread.Start("mouse", ThreadPriority::Time_Critical,
+                           [](ThreadControl& control) { Mouse_Thread_Main(&MouseThreadData, control); })) {
+        return;
     }
+    ThreadRunning.store(true);
     Set_Present_Guard(Mouse_Present_Guard);
 }
 
@@ -578,12 +564,8 @@ void Mouse_Thread_Stop()
     if (!ThreadRunning.load()) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(WakeMutex);
-        MouseThreadData.StopRequest.store(true);
-    }
-    Wake.notify_all();
-    MouseThread.join();
+    MouseThreadData.StopRequest.store(true);
+    MouseThread.Stop(THREAD_WAIT_FOREVER);
     ThreadRunning.store(false);
     Set_Present_Guard(nullptr);
 }
