@@ -110,7 +110,7 @@ GameINIClass AIINI; MARK(AIINI);
 DynamicVectorClass<ScriptClass*> Scripts; MARK(Scripts);
 MsecCountdown FrameCountdownTimer(0); MARK(FrameCountdownTimer);
 MsecCountdown NetDialogCountdown(0); MARK(NetDialogCountdown);
-MsecCountdown NetFrameCountdownTimer(0); MARK(NetFrameCountdownTimer);
+TimerPeriodCountdown NetFrameCountdownTimer; MARK(NetFrameCountdownTimer);
 DynamicVectorClass<VoxelAnimClass*> VoxelAnimList; MARK(VoxelAnimList);
 ImageArenaClass ImageArena; MARK(ImageArena);
 DynamicVectorClass<WarheadTypeClass*> WarheadTypeHeap; MARK(WarheadTypeHeap);

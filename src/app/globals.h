@@ -115,7 +115,8 @@ extern TRect<int32_t> SidebarRect;
 // started at start-up with nothing to count.
 extern MsecCountdown FrameCountdownTimer;
 extern MsecCountdown NetDialogCountdown;
-extern MsecCountdown NetFrameCountdownTimer;
+// The third keeps the system timer at millisecond resolution while it lives.
+extern TimerPeriodCountdown NetFrameCountdownTimer;
 
 // Where the drawing code packs voxel images.
 extern ImageArenaClass ImageArena;

@@ -18,6 +18,7 @@
 #include "app/image_arena.h"
 #include "app/message_pump.h"
 #include "app/os_record.h"
+#include "app/timer_period.h"
 #include "app/version.h"
 #include "display/mouse.h"
 #include "display/tactical.h"
@@ -231,7 +232,8 @@ TEST(Globals, SingleObjectsStartInTheirKnownState)
     EXPECT_EQ(ViewRect, TRect<int32_t>(0, 0, 640, 400));
     EXPECT_EQ(SidebarRect, TRect<int32_t>());
 
-    for (const MsecCountdown* countdown : {&FrameCountdownTimer, &NetDialogCountdown, &NetFrameCountdownTimer}) {
+    const std::array<const MsecCountdown*, 3> countdowns = {&FrameCountdownTimer, &NetDialogCountdown, &NetFrameCountdownTimer};
+    for (const MsecCountdown* countdown : countdowns) {
         EXPECT_NE(countdown->Started, -1);
         EXPECT_EQ(countdown->Duration, 0);
     }

@@ -27,14 +27,24 @@ struct TimerEvent {
     std::thread Thread;
 };
 
-std::mutex RegistryGuard;
-std::map<uint32_t, std::shared_ptr<TimerEvent>> Events;
-uint32_t NextId = 1;
-bool ManualEvents = false;
-bool RefuseEvents = false;
+struct TimerRegistry {
+    std::mutex RegistryGuard;
+    std::map<uint32_t, std::shared_ptr<TimerEvent>> Events;
+    uint32_t NextId = 1;
+    bool ManualEvents = false;
+    bool RefuseEvents = false;
 
-std::mutex PeriodGuard;
-std::map<uint32_t, uint32_t> PeriodRequests;
+    std::mutex PeriodGuard;
+    std::map<uint32_t, uint32_t> PeriodRequests;
+};
+
+// Made on first use and never destroyed: global objects elsewhere raise and
+// restore the timer period while they are constructed and destroyed.
+TimerRegistry& Registry()
+{
+    static TimerRegistry* const registry = new TimerRegistry;
+    return *registry;
+}
 
 void Run_Event(const std::shared_ptr<TimerEvent>& event)
 {
@@ -72,9 +82,9 @@ void Run_Event(const std::shared_ptr<TimerEvent>& event)
 
 std::shared_ptr<TimerEvent> Find_Event(uint32_t id)
 {
-    std::lock_guard<std::mutex> lock(RegistryGuard);
-    const auto found = Events.find(id);
-    return found != Events.end() ? found->second : nullptr;
+    std::lock_guard<std::mutex> lock(Registry().RegistryGuard);
+    const auto found = Registry().Events.find(id);
+    return found != Registry().Events.end() ? found->second : nullptr;
 }
 
 }  // namespace
@@ -90,21 +100,21 @@ uint32_t timeSetEvent(uint32_t delay, uint32_t /*resolution*/, LPTIMECALLBACK ca
     event->Period = delay;
     event->Callback = callback;
     event->User = user;
-    std::lock_guard<std::mutex> lock(RegistryGuard);
-    if (RefuseEvents) {
+    std::lock_guard<std::mutex> lock(Registry().RegistryGuard);
+    if (Registry().RefuseEvents) {
         return 0;
     }
-    event->Manual = ManualEvents;
+    event->Manual = Registry().ManualEvents;
     // Ids are never 0 and never one in use.
     do {
-        event->Id = NextId++;
-    } while (event->Id == 0 || Events.count(event->Id) != 0);
+        event->Id = Registry().NextId++;
+    } while (event->Id == 0 || Registry().Events.count(event->Id) != 0);
     try {
         event->Thread = std::thread(Run_Event, event);
     } catch (const std::system_error&) {
         return 0;
     }
-    Events[event->Id] = event;
+    Registry().Events[event->Id] = event;
     return event->Id;
 }
 
@@ -112,13 +122,13 @@ uint32_t timeKillEvent(uint32_t id)
 {
     std::shared_ptr<TimerEvent> event;
     {
-        std::lock_guard<std::mutex> lock(RegistryGuard);
-        const auto found = Events.find(id);
-        if (found == Events.end()) {
+        std::lock_guard<std::mutex> lock(Registry().RegistryGuard);
+        const auto found = Registry().Events.find(id);
+        if (found == Registry().Events.end()) {
             return TIMERR_NOCANDO;
         }
         event = found->second;
-        Events.erase(found);
+        Registry().Events.erase(found);
     }
     {
         std::lock_guard<std::mutex> lock(event->Guard);
@@ -139,29 +149,29 @@ uint32_t timeBeginPeriod(uint32_t period)
     if (period < TIMER_PERIOD_MIN || period > TIMER_PERIOD_MAX) {
         return TIMERR_NOCANDO;
     }
-    std::lock_guard<std::mutex> lock(PeriodGuard);
-    ++PeriodRequests[period];
+    std::lock_guard<std::mutex> lock(Registry().PeriodGuard);
+    ++Registry().PeriodRequests[period];
     return TIMERR_NOERROR;
 }
 
 uint32_t timeEndPeriod(uint32_t period)
 {
-    std::lock_guard<std::mutex> lock(PeriodGuard);
-    const auto found = PeriodRequests.find(period);
-    if (found == PeriodRequests.end()) {
+    std::lock_guard<std::mutex> lock(Registry().PeriodGuard);
+    const auto found = Registry().PeriodRequests.find(period);
+    if (found == Registry().PeriodRequests.end()) {
         return TIMERR_NOCANDO;
     }
     if (--found->second == 0) {
-        PeriodRequests.erase(found);
+        Registry().PeriodRequests.erase(found);
     }
     return TIMERR_NOERROR;
 }
 
 uint32_t Timer_Period_Requests()
 {
-    std::lock_guard<std::mutex> lock(PeriodGuard);
+    std::lock_guard<std::mutex> lock(Registry().PeriodGuard);
     uint32_t count = 0;
-    for (const auto& entry : PeriodRequests) {
+    for (const auto& entry : Registry().PeriodRequests) {
         count += entry.second;
     }
     return count;
@@ -169,14 +179,14 @@ uint32_t Timer_Period_Requests()
 
 void Set_Timer_Events_Manual(bool manual)
 {
-    std::lock_guard<std::mutex> lock(RegistryGuard);
-    ManualEvents = manual;
+    std::lock_guard<std::mutex> lock(Registry().RegistryGuard);
+    Registry().ManualEvents = manual;
 }
 
 void Set_Timer_Events_Refused(bool refused)
 {
-    std::lock_guard<std::mutex> lock(RegistryGuard);
-    RefuseEvents = refused;
+    std::lock_guard<std::mutex> lock(Registry().RegistryGuard);
+    Registry().RefuseEvents = refused;
 }
 
 bool Step_Timer_Event(uint32_t id)
@@ -197,6 +207,6 @@ bool Step_Timer_Event(uint32_t id)
 
 uint32_t Timer_Event_Count()
 {
-    std::lock_guard<std::mutex> lock(RegistryGuard);
-    return uint32_t(Events.size());
+    std::lock_guard<std::mutex> lock(Registry().RegistryGuard);
+    return uint32_t(Registry().Events.size());
 }
