@@ -1,7 +1,136 @@
 #pragma once
+#include <cstdint>
+
+#include "foundation/coordinate.h"
+#include "foundation/point.h"
+#include "foundation/rect.h"
+#include "foundation/wide_char.h"
+#include "game/layer.h"
+#include "game/layer_type.h"
 #include "map/map.h"
 
-// The map view layer of the screen: object layers, placement cursor, mouse
-// modes and the map's mouse actions.
+class ShapeFile;
+
+// The map view layer of the screen: the object layers, the placement cursor
+// and the placement waiting to be carried out, the mouse modes, the object
+// the view follows, and the tactical view's rectangle with its depth and
+// alpha buffers.
+//
+// A footprint is a list of cell offsets ended by LIST_END.
 class DisplayClass : public MapClass {
+public:
+    // Places of the footprint buffers, the terminator included.
+    static constexpr int32_t CURSOR_CELLS = 120;
+    static constexpr int32_t QUEUED_CELLS = 50;
+    static constexpr Cell LIST_END{0x7FFF, 0x7FFF};
+    // Cell flags of the footprints.
+    static constexpr uint32_t CELL_PLACEMENT = 0x02;
+    static constexpr uint32_t CELL_QUEUED = 0x04;
+
+    DisplayClass();
+    ~DisplayClass() override;
+
+    // Loads the placement and shroud-edge shapes, then sizes the view.
+    void One_Time() override;
+    // Forgets the placement, the band and the modes other than waypoint and
+    // beacon placement, and empties the layers.
+    void Init_Clear() override;
+    void Init_IO() override;
+    void AI(int32_t& key, Point2D& point) override;
+
+    // The five layers' objects as save keys, in layer order. The first
+    // failure ends the record and is the result.
+    virtual HRESULT Load(IStream* stream);
+    virtual HRESULT Save(IStream* stream);
+    // The tool-tip text of a gadget id; null for none.
+    virtual const WideChar* Help_Text(int32_t id);
+    // Lays the layer out again after the view changed size or a game was
+    // loaded.
+    virtual void Close_Layer_Window();
+    // Drops the drag band and its cursor.
+    virtual void Abort_Drag_Select();
+    virtual MouseType Get_Mouse_Shape();
+    // Sets the tactical rectangle, tells the view and makes fresh depth and
+    // alpha buffers for it.
+    virtual void Set_View_Dimensions(int32_t x, int32_t y, int32_t width, int32_t height);
+    void Set_View_Dimensions(const TRect<int32_t>& rect);
+
+    // The placement cursor's footprint (null removes it). A list longer than
+    // the buffer is refused: no cursor.
+    void Set_Cursor_Shape(const Cell* list);
+    // The same for the queued placement.
+    void Set_Queued_Shape(const Cell* list);
+    // Moves the placement cursor to the cell ((0, 0): the cell under the
+    // mouse); previous gets the cursor cell it had.
+    void Set_Cursor_Pos(Cell& previous, Cell cell);
+    // The bounding box of a footprint; (0, 0) for an empty one.
+    static Cell Cursor_Size(const Cell* list);
+
+    // 1 on, 0 off, -1 toggles; any other value keeps the state. At most one
+    // mode is on, and none changes while an object waits to be placed.
+    void Sell_Mode_Control(int32_t control);
+    void Repair_Mode_Control(int32_t control);
+    void Power_Mode_Control(int32_t control);
+    void Beacon_Mode_Control(int32_t control);
+    // The second argument is not used.
+    void Waypoint_Mode_Control(int32_t control, int32_t unused);
+
+    ObjectClass* Follow_Object() const;
+    void Set_Follow_Object(ObjectClass* object);
+
+    // Centres the view on the mean of the selection, without the object
+    // farthest from it when three or more are selected.
+    void Center_On_Selection();
+    // Loads the eight line colours of a waypoint path (-1 for none) into
+    // entries 1 to 8 of the cursor converter.
+    void Set_Path_Colors(int32_t path);
+
+    Cell CursorCell;
+    Cell CursorOffset;
+    // Points at CursorBuffer, or null while no placement cursor shows.
+    const Cell* CursorList = nullptr;
+    bool CursorAdjacent = false;
+    bool CursorUnshrouded = false;
+    Cell QueuedCell;
+    Cell QueuedOffset;
+    const Cell* QueuedList = nullptr;
+    ObjectClass* QueuedObject = nullptr;
+    ObjectTypeClass* QueuedType = nullptr;
+    int32_t QueuedHouse = -1;
+    bool FollowActive = false;
+    ObjectClass* FollowTarget = nullptr;
+    // The object waiting to be placed from the sidebar, its building type
+    // and house.
+    ObjectClass* PlaceObject = nullptr;
+    ObjectTypeClass* PlaceType = nullptr;
+    int32_t PlaceHouse = -1;
+    bool RepairModeOn = false;
+    bool SellModeOn = false;
+    bool PowerModeOn = false;
+    bool WaypointModeOn = false;
+    bool BeaconModeOn = false;
+    // The super weapon type whose target is being chosen; -1 none.
+    int32_t TargetingWeapon = -1;
+    // Written back with WaypointSaveCoord when waypoint mode ends.
+    Coordinate* WaypointSaveTarget = nullptr;
+    Coordinate WaypointSaveCoord;
+    bool BandDragging = false;
+    bool BandPending = false;
+    Point2D BandStart;
+    Point2D BandEnd;
+
+    // The object layers, by LayerType.
+    static LayerClass Layer[LAYER_COUNT];
+    static Cell CursorBuffer[CURSOR_CELLS];
+    static Cell QueuedBuffer[QUEUED_CELLS];
+    // "PLACE.SHP" and "SHADOW.SHP"; null until One_Time finds them.
+    static const ShapeFile* PlaceShape;
+    static const ShapeFile* ShadowShape;
+
+private:
+    // One mode control; allowed tells whether the mode may go on.
+    void Mode_Control(bool DisplayClass::*mode, int32_t control, bool (*allowed)());
+    // Copies a footprint into a buffer of `places`; the list there, or null
+    // when it does not fit. offset becomes its top-left offset.
+    static const Cell* Copy_Footprint(const Cell* list, Cell* buffer, int32_t places, Cell& offset);
 };

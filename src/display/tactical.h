@@ -1,16 +1,167 @@
 #pragma once
+#include <cstdint>
+
+#include "foundation/countdown.h"
+#include "foundation/map_constants.h"
+#include "foundation/matrix3d.h"
+#include "foundation/rect.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
 
+// Height projection: one level (LevelHeight leptons) rises 15 pixels. Fixed
+// numbers so that they are ready before any static initialiser runs; a test
+// checks them against their table definitions:
+//   HeightPixelsPerLepton = Fast_Sin(60 degrees) * 60 / CellDiagonal
+//   HeightLeptonsPerPixel = CellDiagonal / (Fast_Sin(60 degrees) * 60)
+// where the table sine of 60 degrees is the float 0.865897536277771.
+inline constexpr double HeightPixelsPerLepton = double(0.865897536277771f) * 60 / double(CellDiagonal);
+inline constexpr double HeightLeptonsPerPixel = double(CellDiagonal) / (double(0.865897536277771f) * 60);
+
+// The tactical view's rectangle on the screen. The display layer sets it;
+// the view reads it for the centre clamp and the visible-object bounds.
+extern TRect<int32_t> TacticalRect;
+
+// Steps of the view that other parts of the game answer. Each is null until
+// its owner fills it in; a null step is skipped.
+struct TacticalViewRows {
+    // Recorded player input is being played back: the recording moves the
+    // view, so AI leaves it alone.
+    bool (*Playback_Active)();
+};
+extern TacticalViewRows TacticalRows;
+
 // The map view: where it looks and how the isometric world maps onto screen
-// pixels.
+// pixels. World pixels are a coordinate's projection; client pixels are world
+// pixels less TopLeft.
+//
+// Saved record after the common part, in this order: CentreText (64 UTF-16
+// units), CentreShapeFrame, LastAIFrame, TopLeft, LastTopLeft, PanStart,
+// PanTarget, PanRate, PanProgress (float bits), DirtyCellCount, the 800
+// DirtyCells slots (save keys), Centre, LastCentre, RequestedCentre,
+// IsViewReset, IsViewChanged, BandStart, BandEnd, AnimationFrame,
+// AnimationTimer (three words), VisibleObjectCount, PixelToLepton (12 float
+// bits).
 class Tactical : public AbstractClass {
 public:
     static constexpr CLSID ClassID = Make_GUID("CF56B38A-240D-11D2-817C-006008055BB5");
 
+    static constexpr int32_t CENTRE_TEXT_SIZE = 64;
+    // The array has one place more than a queue may use.
+    static constexpr int32_t DIRTY_CELL_SLOTS = 800;
+    static constexpr int32_t MAX_DIRTY_CELLS = DIRTY_CELL_SLOTS - 1;
+    static constexpr int32_t MAX_VISIBLE_OBJECTS = 500;
+    // Pan rates per game frame, speed 0 to 4.
+    static constexpr float PanRates[5] = {0.0015f, 0.003f, 0.0075f, 0.03f, 0.06f};
+
+    Tactical();
+    // Load form: the fields are about to be read.
+    explicit Tactical(const NoInitClass& marker);
+    // Forgets TacticalMap when it names this view.
+    ~Tactical() override;
+
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    // Nulls the visible entries of target; when it is the object waiting to
+    // be placed, the display layer drops the placement.
+    void Detach(AbstractClass* target, bool all) override;
     RTTIType Get_RTTI() const override { return RTTI_TACTICALMAP; }
     int32_t Size_Of() const override { return sizeof(*this); }
+    // Once per game frame: the pan and the animation timer; every call: a
+    // pending scroll request, unless the pan moved the view this frame.
+    void AI() override;
+    // A depth-tested line between two coordinates on the current drawing
+    // surface, clipped to the tactical rectangle.
+    virtual bool Draw_Coord_Line(const Coordinate& from, const Coordinate& to, unsigned color, bool style);
+
+    // Conversions; divisions truncate toward zero.
+    static Point2D Coord_To_Pixel(const Coordinate& coord);
+    static Point2D Coord2D_To_Pixel(const Coordinate& coord);
+    static Point2D Cell_Offset_To_Pixel(int32_t a, int32_t b);
+    // X is moved by 15360 (512 cells) so that every X of the largest map is
+    // non-negative.
+    static Point2D Lepton_To_Pixel_Wide(int32_t a, int32_t b);
+    static int32_t Z_To_Pixels(int32_t z);
+    static int32_t Pixels_To_Z(int32_t pixels);
+    // The lepton X and Y of a world pixel, through PixelToLepton.
+    Point2D Pixel_To_Coord2D(const Point2D& pixel) const;
+    // False when the point lies beyond 360 pixels left or right of the view,
+    // or 180 above or below it; out is set either way.
+    bool Coord_To_Client(const Coordinate& coord, Point2D& out) const;
+    // (0, 0, 0) outside the view.
+    Coordinate Client_To_Coord(const Point2D& client) const;
+    Coordinate World_Pixel_To_Coord(const Point2D& pixel) const;
+
+    // View position.
+    Point2D Get_Tactical_Centre() const { return Centre; }
+    Point2D Centre_Offset() const { return Centre - TopLeft; }
+    // Applies a centre at once, clamped to the local area unless the map is
+    // being edited.
+    void Set_Tactical_Centre(const Point2D& centre);
+    void Set_Tactical_Position(const Coordinate& coord);
+    void Set_View_Rect(const TRect<int32_t>& rect);
+    // Direction 0 (north) to 7 clockwise; AI applies the request. Any other
+    // direction does nothing.
+    void Scroll(int32_t direction, int32_t distance);
+    // -1 when a one-pixel move that way would leave the centre where it is.
+    int32_t Can_Scroll(int32_t direction) const;
+    // Starts a pan to the coordinate; speed 0 (slowest) to 4, others clamped.
+    void Focus_On(const Coordinate& coord, int32_t speed);
+    // Clamps a centre to the local area: true when the point changed.
+    bool Clamp_Centre(Point2D& centre) const;
+
+    // Visible objects, in client pixels on the way in and world pixels in
+    // the list.
+    bool Register_Visible_Object(ObjectClass* object, int32_t x, int32_t y);
+    int32_t Visible_Object_Count() const { return VisibleObjectCount; }
+    // Null past the count.
+    ObjectClass* Visible_Object(int32_t index) const;
+
+    // A null text empties the message; at most 63 units are kept.
+    void Set_Centre_Message(const char16_t* text, int32_t frame);
+
+    // The dirty-area list (display/dirty_area.h), reachable through the view.
+    static void Register_Dirty_Area(TRect<int32_t> rect, bool redraw_shroud);
+    static void Clear_Dirty_Areas();
+
+    struct VisibleObjectStruct {
+        ObjectClass* Object;
+        int32_t X;
+        int32_t Y;
+    };
+    // Class-wide: the view's own copy of the tactical rectangle and the
+    // objects drawn on screen in the current render.
+    static TRect<int32_t> ViewRect;
+    static VisibleObjectStruct VisibleObjects[MAX_VISIBLE_OBJECTS];
+
+    char16_t CentreText[CENTRE_TEXT_SIZE];
+    // Frame of the message shape shown instead of the text; -1 for none.
+    int32_t CentreShapeFrame;
+    int32_t LastAIFrame;
+    Point2D TopLeft;
+    Point2D LastTopLeft;
+    Point2D PanStart;
+    // (0, 0): no pan.
+    Point2D PanTarget;
+    float PanRate;
+    float PanProgress;
+    int32_t DirtyCellCount;
+    CellClass* DirtyCells[DIRTY_CELL_SLOTS];
+    Point2D Centre;
+    Point2D LastCentre;
+    // Where scrolling asks the centre to go.
+    Point2D RequestedCentre;
+    bool IsViewReset;
+    bool IsViewChanged;
+    // Selection band corners in client pixels; (0, 0) when there is none.
+    Point2D BandStart;
+    Point2D BandEnd;
+    int32_t AnimationFrame;
+    TickCountdown AnimationTimer;
+    int32_t VisibleObjectCount;
+    Matrix3D PixelToLepton;
+    // Not saved: the blit shows the centred 1/Zoom part of the picture.
+    double Zoom;
 };
 
 // Null until start-up creates the view.

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/link.h"
+#include "ui/gadgets/link.h"
 
 // A control the game draws on its own surfaces and feeds with input.
 class GadgetClass : public LinkClass {

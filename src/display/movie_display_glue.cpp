@@ -1,0 +1,16 @@
+#include "display/movie_display_glue.h"
+
+#include "display/gscreen.h"
+#include "display/mouse.h"
+#include "game/game_loop.h"
+#include "graphics/movie/movie_play_hooks.h"
+#include "graphics/movie/vqa_glue.h"
+#include "graphics/surface/dsurface.h"
+
+void Install_Movie_Display_Hooks()
+{
+    MovieShell.Blit_Hidden_Page = [] { Blit_Hidden_Page(false, HiddenSurface); };
+    MoviePlay.Flag_To_Redraw = [](int32_t how) { GameMap.Flag_To_Redraw(how); };
+    MoviePlay.Get_Game_Screen_Active = [] { return InGameScreen; };
+    MoviePlay.Set_Game_Screen_Active = [](bool active) { InGameScreen = active; };
+}

@@ -1,0 +1,63 @@
+#include "display/screen_rows.h"
+
+ScreenChainRows ScreenRows;
+
+namespace {
+
+constexpr const char* MAP_GRID = "Map grid, cell record, cell contents and cell steps";
+constexpr const char* WINDOW_LAYER =
+    "Window and message layer, keyboard queue, main window, pump, IME, debug screen, command line, machine profile";
+constexpr const char* GADGETS = "gadgets";
+constexpr const char* RENDERER = "tactical renderer";
+constexpr const char* SELECTION_BAND = "picking and the selection band";
+constexpr const char* SIDEBAR = "sidebar";
+constexpr const char* COMMAND_BAR = "command bar";
+constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
+constexpr const char* INTERFACE_ART = "interface artwork";
+constexpr const char* RADAR = "radar";
+constexpr const char* BUILDINGS = "buildings";
+constexpr const char* SHROUD = "Sight, shroud and fog of war, fogged objects";
+constexpr const char* HOUSES = "Countries, sides and the house object";
+constexpr const char* BEACONS = "beacons";
+constexpr const char* WAYPOINT_PATHS = "waypoint paths";
+constexpr const char* OBJECTS = "ObjectClass: lifecycle, placement, damage and the virtual interface";
+
+}  // namespace
+
+std::vector<ScreenRowOwner> Screen_Missing_Rows()
+{
+    std::vector<ScreenRowOwner> missing;
+#define SCREEN_ROW(name, owner)            \
+    if (ScreenRows.name == nullptr) {      \
+        missing.push_back({#name, owner}); \
+    }
+    SCREEN_ROW(Redraw_Stamp, MAP_GRID)
+    SCREEN_ROW(Keyboard_Key, WINDOW_LAYER)
+    SCREEN_ROW(Gadget_Input, GADGETS)
+    SCREEN_ROW(Gadget_Draw_All, GADGETS)
+    SCREEN_ROW(Message_List_Draw, GADGETS)
+    SCREEN_ROW(Tactical_Render, RENDERER)
+    SCREEN_ROW(Sidebar_Drew, SIDEBAR)
+    SCREEN_ROW(Tool_Tips_Draw, CURSOR_TIPS)
+    SCREEN_ROW(Tool_Tip_Showing, CURSOR_TIPS)
+    SCREEN_ROW(Command_Bar_Drawn, COMMAND_BAR)
+    SCREEN_ROW(Command_Bar_Height, COMMAND_BAR)
+    SCREEN_ROW(Mark_Footprint, MAP_GRID)
+    SCREEN_ROW(Tactical_Rect, INTERFACE_ART)
+    SCREEN_ROW(Click_Gadget, CURSOR_TIPS)
+    SCREEN_ROW(Click_Gadget_Place, CURSOR_TIPS)
+    SCREEN_ROW(Tool_Tip_View, CURSOR_TIPS)
+    SCREEN_ROW(Message_List_Setup, GADGETS)
+    SCREEN_ROW(Band_Clear, SELECTION_BAND)
+    SCREEN_ROW(Radar_Ignore_Release, RADAR)
+    SCREEN_ROW(Radar_Click, RADAR)
+    SCREEN_ROW(Adjacent_To_Base, BUILDINGS)
+    SCREEN_ROW(Footprint_Unshrouded, SHROUD)
+    SCREEN_ROW(Player_Building_Count, HOUSES)
+    SCREEN_ROW(Beacon_Allowed, BEACONS)
+    SCREEN_ROW(Take_Waypoint_Path, WAYPOINT_PATHS)
+    SCREEN_ROW(Unselect_All, OBJECTS)
+    SCREEN_ROW(Help_Text_At, CURSOR_TIPS)
+#undef SCREEN_ROW
+    return missing;
+}

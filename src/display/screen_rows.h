@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/wide_char.h"
+#include "objects/core/forward.h"
+
+class Surface;
+struct Cell;
+struct Point2D;
+template <typename T>
+struct TRect;
+
+// Steps of the screen chain that other parts of the game carry out. Each
+// owner fills its entries as it arrives; while an entry is null its step is
+// skipped and the part answers as it does before it exists: no map, an
+// empty keyboard queue, no gadgets, no renderer, no tool tips, nothing drawn
+// on the sidebar or the command bar, no radar, no buildings, nothing shrouded,
+// no beacon or waypoint path to be had.
+struct ScreenChainRows {
+    // Flag_To_Redraw: the map's redraw generation counter goes up by one.
+    void (*Redraw_Stamp)() = nullptr;
+    // Input with an empty input list: the keyboard queue's next key (low 16
+    // bits), 0 when the queue is empty.
+    int32_t (*Keyboard_Key)() = nullptr;
+    // Input: the list's input pass, after Flag_To_Redraw(0) on the screen
+    // when a gadget of it needs repainting; the key it hands back.
+    int32_t (*Gadget_Input)(GScreenClass& screen, GadgetClass& list) = nullptr;
+    // Render: every gadget of the list draws itself.
+    void (*Gadget_Draw_All)(GadgetClass& list, bool forced) = nullptr;
+    // Render: the on-screen message list draws itself.
+    void (*Message_List_Draw)() = nullptr;
+    // Render: the tactical view's passes 0, 1 and 2.
+    void (*Tactical_Render)(Surface* surface, bool forced, int32_t pass) = nullptr;
+    // Render: true once after the sidebar drew on its surface (the flag is
+    // taken).
+    bool (*Sidebar_Drew)() = nullptr;
+    // Render and the blit: the tool tips draw themselves; one is showing.
+    void (*Tool_Tips_Draw)() = nullptr;
+    bool (*Tool_Tip_Showing)() = nullptr;
+    // The blit: the command bar was drawn this frame; the height of its
+    // rectangle.
+    bool (*Command_Bar_Drawn)() = nullptr;
+    int32_t (*Command_Bar_Height)() = nullptr;
+
+    // The placement footprints: sets or clears a cell flag (0x02 placement
+    // cursor, 0x04 queued placement) on each cell of the list at cell.
+    void (*Mark_Footprint)(Cell cell, const Cell* list, uint32_t flag, bool set) = nullptr;
+    // One_Time: the tactical rectangle of the interface art for the screen.
+    TRect<int32_t> (*Tactical_Rect)() = nullptr;
+    // The tactical view's click gadget.
+    GadgetClass* (*Click_Gadget)() = nullptr;
+    // Set_View_Dimensions: the click gadget, the view's tool tip (500) and
+    // the message list take the new rectangle.
+    void (*Click_Gadget_Place)(const TRect<int32_t>& rect) = nullptr;
+    void (*Tool_Tip_View)(const TRect<int32_t>& rect) = nullptr;
+    void (*Message_List_Setup)(const TRect<int32_t>& rect) = nullptr;
+    // Abort_Drag_Select: the view drops its band; the radar ignores the next
+    // left release.
+    void (*Band_Clear)() = nullptr;
+    void (*Radar_Ignore_Release)() = nullptr;
+    // Set_Cursor_Pos: the cell under a screen pixel by the radar, (0, 0)
+    // when it has none.
+    Cell (*Radar_Click)(const Point2D& pixel) = nullptr;
+    // The placement tests past their trivial cases, for a building type of
+    // the player's house at the footprint's top-left cell.
+    bool (*Adjacent_To_Base)(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell) = nullptr;
+    bool (*Footprint_Unshrouded)(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell) = nullptr;
+    // The mode switches: the player house's building count; another beacon
+    // may be placed; the player house has a current waypoint path (taking a
+    // free one when it can); the selection is emptied.
+    int32_t (*Player_Building_Count)() = nullptr;
+    bool (*Beacon_Allowed)() = nullptr;
+    bool (*Take_Waypoint_Path)() = nullptr;
+    void (*Unselect_All)() = nullptr;
+    // Help_Text inside the tactical view's id range.
+    const WideChar* (*Help_Text_At)(int32_t id) = nullptr;
+};
+extern ScreenChainRows ScreenRows;
+
+// An entry still null and the work that fills it.
+struct ScreenRowOwner {
+    const char* Row;
+    const char* Owner;
+};
+std::vector<ScreenRowOwner> Screen_Missing_Rows();

@@ -1,0 +1,4 @@
+#pragma once
+
+// The in-game screen (the map view with its interface) is up.
+inline bool InGameScreen = false;

@@ -1,5 +1,0 @@
-#pragma once
-
-// A node of an intrusive doubly linked list.
-class LinkClass {
-};

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "display/movie_display_glue.h"
+#include "display/screen_helpers.h"
+#include "foundation/clock.h"
+#include "graphics/movie/movie_play_hooks.h"
+#include "graphics/movie/vqa_glue.h"
+#include "graphics/video_helpers.h"
+
+namespace {
+
+class MovieDisplayGlueTest : public VideoTest {
+protected:
+    void TearDown() override
+    {
+        MovieShell = MovieShellHooks{};
+        MoviePlay = MoviePlayHooks{};
+        PrimarySurface = nullptr;
+        HiddenSurface = nullptr;
+        InGameScreen = false;
+        GameMap.RedrawLevel = 2;
+        VideoTest::TearDown();
+    }
+};
+
+TEST_F(MovieDisplayGlueTest, MoviesReachTheScreen)
+{
+    Install_Movie_Display_Hooks();
+
+    InGameScreen = true;
+    EXPECT_TRUE(Movie_Game_Screen_Active());
+    Movie_Set_Game_Screen_Active(false);
+    EXPECT_FALSE(InGameScreen);
+
+    GameMap.RedrawLevel = 0;
+    Movie_Flag_To_Redraw(1);
+    EXPECT_EQ(GameMap.RedrawLevel, 1);
+
+    // Clearing the screen fills the hidden page and copies it to the window.
+    Start(640, 480, 16);
+    DSurface hidden(640, 480, true);
+    hidden.Fill(0x1234);
+    PrimarySurface = Primary;
+    HiddenSurface = &hidden;
+    MovieShell.HiddenSurface = &hidden;
+    Primary->Fill(0xFFFF);
+    Movie_Clear_Screen();
+    EXPECT_EQ(Primary->Get_Pixel(Point2D(0, 0)), 0u);
+    EXPECT_EQ(Primary->Get_Pixel(Point2D(639, 479)), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The chain's slots and steps that other work still has to fill in. When an
+// owner arrives its entries here flip; the lists below then lose them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "display/mouse.h"
+#include "display/screen_rows.h"
+#include "game/layer.h"
+#include "ui/gadgets/link.h"
+
+namespace {
+
+template <class M>
+struct MemberClass;
+template <class C, class R, class... A>
+struct MemberClass<R (C::*)(A...)> {
+    using Type = C;
+};
+template <class C, class R, class... A>
+struct MemberClass<R (C::*)(A...) const> {
+    using Type = C;
+};
+
+// Whether the class itself declares (or overrides) the member function.
+#define DECLARES(Class, name)                                                         \
+    []<class T>() {                                                                   \
+        if constexpr (requires { &T::name; }) {                                       \
+            return std::is_same_v<typename MemberClass<decltype(&T::name)>::Type, T>; \
+        } else {                                                                      \
+            return false;                                                             \
+        }                                                                             \
+    }.template operator()<Class>()
+
+struct Slot {
+    const char* Name;
+    bool Declared;
+    // Null: built.
+    const char* Owner;
+};
+
+#define BUILT(Class, name) Slot{#Class "::" #name, DECLARES(Class, name), nullptr}
+#define PENDING(Class, name, owner) Slot{#Class "::" #name, DECLARES(Class, name), owner}
+
+constexpr const char* MAP_GRID = "Map grid, cell record, cell contents and cell steps";
+constexpr const char* CRATES = "crates";
+constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections and the [Map] section";
+constexpr const char* SHROUD = "Sight, shroud and fog of war, fogged objects";
+constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
+constexpr const char* RADAR = "radar";
+constexpr const char* POWER_BAR = "power bar";
+constexpr const char* SIDEBAR = "sidebar";
+constexpr const char* COMMAND_BAR = "command bar";
+constexpr const char* OBJECTS = "ObjectClass: lifecycle, placement, damage and the virtual interface";
+constexpr const char* CELL_CLASSES = "Cell classification, passability, land characteristics, counters";
+constexpr const char* TECHNOS = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
+constexpr const char* PATHS = "Path finder, nearby searches, facing rings";
+constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
+
+TEST(ScreenSlots, BuiltAndStillPending)
+{
+    const Slot slots[] = {
+        BUILT(GScreenClass, Is_Visible),
+        BUILT(GScreenClass, One_Time),
+        BUILT(GScreenClass, Init),
+        BUILT(GScreenClass, Init_Clear),
+        BUILT(GScreenClass, Init_IO),
+        BUILT(GScreenClass, Input),
+        BUILT(GScreenClass, AI),
+        BUILT(GScreenClass, Is_Button_Listed),
+        BUILT(GScreenClass, Add_A_Button),
+        BUILT(GScreenClass, Remove_A_Button),
+        BUILT(GScreenClass, Flag_To_Redraw),
+        BUILT(GScreenClass, Render),
+        BUILT(GScreenClass, Draw_It),
+        BUILT(GScreenClass, Blit_Display),
+        BUILT(GScreenClass, Set_Default_Mouse),
+        BUILT(GScreenClass, Override_Mouse_Shape),
+        BUILT(GScreenClass, Revert_Mouse_Shape),
+        BUILT(GScreenClass, Mouse_Small),
+
+        PENDING(MapClass, Is_Visible, MAP_GRID),
+        PENDING(MapClass, One_Time, MAP_GRID),
+        PENDING(MapClass, Init_Clear, MAP_GRID),
+        PENDING(MapClass, Alloc_Cells, MAP_GRID),
+        PENDING(MapClass, Free_Cells, MAP_GRID),
+        PENDING(MapClass, Init_Cells, MAP_GRID),
+        PENDING(MapClass, Detach, MAP_GRID),
+        PENDING(MapClass, Is_View_Panning, MAP_GRID),
+        PENDING(MapClass, Crate_AI, CRATES),
+        PENDING(MapClass, Resize_Map, MAP_GRID),
+        PENDING(MapClass, Set_Map_Dimensions, MAP_GRID),
+
+        BUILT(DisplayClass, One_Time),
+        BUILT(DisplayClass, Init_Clear),
+        BUILT(DisplayClass, Init_IO),
+        BUILT(DisplayClass, AI),
+        BUILT(DisplayClass, Load),
+        BUILT(DisplayClass, Save),
+        PENDING(DisplayClass, Read_INI, MAP_SECTION),
+        BUILT(DisplayClass, Help_Text),
+        BUILT(DisplayClass, Close_Layer_Window),
+        BUILT(DisplayClass, Abort_Drag_Select),
+        PENDING(DisplayClass, Map_Cell, SHROUD),
+        PENDING(DisplayClass, Sight_Cell, SHROUD),
+        PENDING(DisplayClass, Clear_Fog_Cell, SHROUD),
+        PENDING(DisplayClass, Reveal_Cell, SHROUD),
+        BUILT(DisplayClass, Get_Mouse_Shape),
+        PENDING(DisplayClass, Scroll_Map, CURSOR_TIPS),
+        PENDING(DisplayClass, Mouse_Right_Down, CURSOR_TIPS),
+        PENDING(DisplayClass, Start_Drag_Band, CURSOR_TIPS),
+        PENDING(DisplayClass, Mouse_Left_Press, CURSOR_TIPS),
+        PENDING(DisplayClass, Mouse_Left_Held, CURSOR_TIPS),
+        PENDING(DisplayClass, Mouse_Left_Release, CURSOR_TIPS),
+        PENDING(DisplayClass, Mouse_Right_Press, CURSOR_TIPS),
+        BUILT(DisplayClass, Set_Cursor_Shape),
+        BUILT(DisplayClass, Set_Queued_Shape),
+        BUILT(DisplayClass, Set_Cursor_Pos),
+        BUILT(DisplayClass, Sell_Mode_Control),
+        BUILT(DisplayClass, Waypoint_Mode_Control),
+        BUILT(DisplayClass, Follow_Object),
+        BUILT(DisplayClass, Center_On_Selection),
+        BUILT(DisplayClass, Set_Path_Colors),
+        PENDING(DisplayClass, Submit, OBJECTS),
+        PENDING(DisplayClass, Remove, OBJECTS),
+        PENDING(DisplayClass, Next_Object, OBJECTS),
+        PENDING(DisplayClass, Prev_Object, OBJECTS),
+        PENDING(DisplayClass, Cell_Find_Object, MAP_GRID),
+        PENDING(DisplayClass, Closest_Free_Spot, CELL_CLASSES),
+        PENDING(DisplayClass, Center_On_Owned, TECHNOS),
+        PENDING(DisplayClass, Find_Edge_Cell, PATHS),
+        PENDING(DisplayClass, Update_All_Cells, LIGHTING),
+        PENDING(DisplayClass, Reset_Cell_Lighting, LIGHTING),
+
+        PENDING(RadarClass, One_Time, RADAR),
+        PENDING(RadarClass, Init_Clear, RADAR),
+        PENDING(RadarClass, Init_IO, RADAR),
+        PENDING(RadarClass, AI, RADAR),
+        PENDING(RadarClass, Draw_It, RADAR),
+        PENDING(RadarClass, Resize_Map, RADAR),
+        PENDING(RadarClass, Set_Map_Dimensions, RADAR),
+        PENDING(RadarClass, Load, RADAR),
+        PENDING(RadarClass, Save, RADAR),
+        PENDING(RadarClass, Help_Text, RADAR),
+        PENDING(RadarClass, Close_Layer_Window, RADAR),
+        PENDING(RadarClass, Map_Cell, RADAR),
+        PENDING(RadarClass, Sight_Cell, RADAR),
+        PENDING(RadarClass, Free_Art, RADAR),
+        PENDING(RadarClass, Radar_Click, RADAR),
+        PENDING(RadarClass, Set_Tactical_Position, RADAR),
+        PENDING(RadarClass, Init_For_House, RADAR),
+
+        PENDING(PowerClass, Init_Clear, POWER_BAR),
+        PENDING(PowerClass, AI, POWER_BAR),
+        PENDING(PowerClass, Draw_It, POWER_BAR),
+        PENDING(PowerClass, Help_Text, POWER_BAR),
+        PENDING(PowerClass, Close_Layer_Window, POWER_BAR),
+        PENDING(PowerClass, Free_Art, POWER_BAR),
+        PENDING(PowerClass, Init_For_House, POWER_BAR),
+
+        PENDING(SidebarClass, One_Time, SIDEBAR),
+        PENDING(SidebarClass, Init_Clear, SIDEBAR),
+        PENDING(SidebarClass, Init_IO, SIDEBAR),
+        PENDING(SidebarClass, AI, SIDEBAR),
+        PENDING(SidebarClass, Draw_It, SIDEBAR),
+        PENDING(SidebarClass, Load, SIDEBAR),
+        PENDING(SidebarClass, Save, SIDEBAR),
+        PENDING(SidebarClass, Help_Text, SIDEBAR),
+        PENDING(SidebarClass, Close_Layer_Window, SIDEBAR),
+        PENDING(SidebarClass, Free_Art, SIDEBAR),
+        PENDING(SidebarClass, Init_For_House, SIDEBAR),
+        PENDING(SidebarClass, Activate, SIDEBAR),
+
+        PENDING(TabClass, Init_IO, COMMAND_BAR),
+        PENDING(TabClass, AI, COMMAND_BAR),
+        PENDING(TabClass, Draw_It, COMMAND_BAR),
+        PENDING(TabClass, Free_Art, COMMAND_BAR),
+        PENDING(TabClass, Init_For_House, COMMAND_BAR),
+        PENDING(TabClass, Activate, COMMAND_BAR),
+
+        PENDING(ScrollClass, AI, CURSOR_TIPS),
+        PENDING(ScrollClass, Is_View_Panning, CURSOR_TIPS),
+        PENDING(ScrollClass, Abort_Drag_Select, CURSOR_TIPS),
+        PENDING(ScrollClass, Mouse_Right_Down, CURSOR_TIPS),
+        PENDING(ScrollClass, Mouse_Right_Press, CURSOR_TIPS),
+
+        PENDING(MouseClass, One_Time, CURSOR_TIPS),
+        PENDING(MouseClass, Init_Clear, CURSOR_TIPS),
+        PENDING(MouseClass, AI, CURSOR_TIPS),
+        PENDING(MouseClass, Load, CURSOR_TIPS),
+        PENDING(MouseClass, Save, CURSOR_TIPS),
+        PENDING(MouseClass, Set_Default_Mouse, CURSOR_TIPS),
+        PENDING(MouseClass, Override_Mouse_Shape, CURSOR_TIPS),
+        PENDING(MouseClass, Revert_Mouse_Shape, CURSOR_TIPS),
+        PENDING(MouseClass, Mouse_Small, CURSOR_TIPS),
+        PENDING(MouseClass, Get_Mouse_Shape, CURSOR_TIPS),
+
+        BUILT(LayerClass, Init),
+        BUILT(LayerClass, Save),
+        BUILT(LayerClass, Load),
+        PENDING(LayerClass, Submit, OBJECTS),
+        PENDING(LayerClass, Sorted_Add, OBJECTS),
+        PENDING(LayerClass, Sort, OBJECTS),
+
+        BUILT(LinkClass, Get_Next),
+        BUILT(LinkClass, Get_Prev),
+        BUILT(LinkClass, Add),
+        BUILT(LinkClass, Add_Tail),
+        BUILT(LinkClass, Add_Head),
+        BUILT(LinkClass, Head_Of_List),
+        BUILT(LinkClass, Tail_Of_List),
+        BUILT(LinkClass, Zap),
+        BUILT(LinkClass, Remove),
+    };
+    for (const Slot& slot : slots) {
+        EXPECT_EQ(slot.Declared, slot.Owner == nullptr)
+            << slot.Name << (slot.Owner != nullptr ? std::string(" is now built: drop its owner ") + slot.Owner
+                                                   : std::string(" is missing"));
+    }
+}
+
+TEST(ScreenRows, StepsStillMissing)
+{
+    std::vector<std::string> missing;
+    for (const ScreenRowOwner& row : Screen_Missing_Rows()) {
+        missing.push_back(std::string(row.Row) + ": " + row.Owner);
+    }
+    const std::string map_grid = "Map grid, cell record, cell contents and cell steps";
+    const std::string window = "Window and message layer, keyboard queue, main window, pump, IME, debug screen, "
+                               "command line, machine profile";
+    EXPECT_EQ(missing, (std::vector<std::string>{
+                           "Redraw_Stamp: " + map_grid,
+                           "Keyboard_Key: " + window,
+                           "Gadget_Input: gadgets",
+                           "Gadget_Draw_All: gadgets",
+                           "Message_List_Draw: gadgets",
+                           "Tactical_Render: tactical renderer",
+                           "Sidebar_Drew: sidebar",
+                           "Tool_Tips_Draw: cursor, tooltip and scrolling",
+                           "Tool_Tip_Showing: cursor, tooltip and scrolling",
+                           "Command_Bar_Drawn: command bar",
+                           "Command_Bar_Height: command bar",
+                           "Mark_Footprint: " + map_grid,
+                           "Tactical_Rect: interface artwork",
+                           "Click_Gadget: cursor, tooltip and scrolling",
+                           "Click_Gadget_Place: cursor, tooltip and scrolling",
+                           "Tool_Tip_View: cursor, tooltip and scrolling",
+                           "Message_List_Setup: gadgets",
+                           "Band_Clear: picking and the selection band",
+                           "Radar_Ignore_Release: radar",
+                           "Radar_Click: radar",
+                           "Adjacent_To_Base: buildings",
+                           "Footprint_Unshrouded: Sight, shroud and fog of war, fogged objects",
+                           "Player_Building_Count: Countries, sides and the house object",
+                           "Beacon_Allowed: beacons",
+                           "Take_Waypoint_Path: waypoint paths",
+                           "Unselect_All: ObjectClass: lifecycle, placement, damage and the virtual interface",
+                           "Help_Text_At: cursor, tooltip and scrolling",
+                       }));
+}
+
+}  // namespace
