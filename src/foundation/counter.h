@@ -23,6 +23,10 @@ public:
     // Sum of all counts (0 for an empty table).
     int32_t Total() const;
 
+    // The table itself, one slot per index, for saving and loading it.
+    const VectorClass<int32_t>& Table() const { return Counts; }
+    VectorClass<int32_t>& Table() { return Counts; }
+
 private:
     int32_t* Slot(int32_t index);
 

@@ -7,7 +7,10 @@
 // From the lower libraries.
 class CRCAccumulator;
 class ConvertClass;
+class CounterClass;
 class DSurface;
+template <class T>
+class DynamicVectorClass;
 class GameINIClass;
 class MotLibClass;
 class PKey;
@@ -16,6 +19,8 @@ class RandomStraw;
 class VoxLibClass;
 template <class T>
 class SortedIndexClass;
+template <class T>
+class TypeList;
 
 // objects/core
 class AbstractClass;
@@ -34,6 +39,7 @@ class RadioClass;
 class SaveStream;
 class SpawnManagerClass;
 class StageClass;
+class StorageClass;
 class SwizzleManagerClass;
 class TargetClass;
 class TechnoClass;

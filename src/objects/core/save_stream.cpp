@@ -1,8 +1,12 @@
 #include "objects/core/save_stream.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "foundation/byte_order.h"
+#include "foundation/counter.h"
 #include "objects/core/swizzle.h"
 
 HRESULT SaveStream::Write_Bytes(const void* data, uint32_t size)
@@ -81,14 +85,9 @@ HRESULT LoadStream::Read_Text(char* text, uint32_t size)
     return result;
 }
 
-HRESULT LoadStream::Read_Pointer_Field(void** field)
+HRESULT LoadStream::Queue_Field(int32_t key, void** field, void* (*cast)(AbstractClass*))
 {
-    int32_t key = 0;
-    const HRESULT result = Read(key);
-    if (FAILED(result)) {
-        return result;
-    }
-    return SwizzleManager.Swizzle(key, field);
+    return SwizzleManager.Swizzle(key, field, cast);
 }
 
 HRESULT LoadStream::Read_Count(int32_t& count, int32_t maximum)
@@ -102,5 +101,53 @@ HRESULT LoadStream::Read_Count(int32_t& count, int32_t maximum)
         return Fail(E_FAIL);
     }
     count = value;
+    return S_OK;
+}
+
+HRESULT LoadStream::Read_Words(std::vector<int32_t>& words, int32_t maximum)
+{
+    int32_t count = 0;
+    if (FAILED(Read_Count(count, maximum))) {
+        return State;
+    }
+    std::vector<int32_t> read;
+    try {
+        read.resize(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return Fail(E_OUTOFMEMORY);
+    }
+    for (int32_t& word : read) {
+        if (FAILED(Read(word))) {
+            return State;
+        }
+    }
+    words = std::move(read);
+    return S_OK;
+}
+
+HRESULT SaveStream::Write(const CounterClass& counter)
+{
+    const VectorClass<int32_t>& counts = counter.Table();
+    Write(counts.Length());
+    for (int32_t i = 0; i < counts.Length() && SUCCEEDED(State); ++i) {
+        Write(counts[i]);
+    }
+    return State;
+}
+
+HRESULT LoadStream::Read(CounterClass& counter, int32_t maximum)
+{
+    std::vector<int32_t> words;
+    if (FAILED(Read_Words(words, maximum))) {
+        return State;
+    }
+    VectorClass<int32_t> counts;
+    if (!counts.Resize(static_cast<int32_t>(words.size()))) {
+        return Fail(E_OUTOFMEMORY);
+    }
+    for (int32_t i = 0; i < counts.Length(); ++i) {
+        counts[i] = words[i];
+    }
+    counter.Table() = std::move(counts);
     return S_OK;
 }

@@ -2,12 +2,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "objects/core/forward.h"
 #include "platform/com/com.h"
 
 // Field-by-field writing and reading of saved records over an IStream.
 // Values are little-endian with the width of their type (bool is one byte),
 // texts are fixed-size fields, pointers are 32-bit save keys.
+//
+// Containers: a TypeList is its 32-bit count, then each entry in 4 bytes
+// (integers as they are, pointers as save keys); a CounterClass is its
+// 32-bit slot count, then each count.
 //
 // Both keep the first failure: once an operation fails every later one does
 // nothing and answers that failure, so a record can be written or read field
@@ -68,6 +75,23 @@ public:
     // The object's save key (0 for null).
     HRESULT Write_Pointer(const void* object);
 
+    template <class T>
+    HRESULT Write(const TypeList<T>& list)
+    {
+        static_assert(sizeof(T) == 4 || std::is_pointer_v<T>, "list entries are saved in 4 bytes");
+        Write(list.Count());
+        for (int32_t i = 0; i < list.Count() && SUCCEEDED(State); ++i) {
+            if constexpr (std::is_pointer_v<T>) {
+                Write_Pointer(list[i]);
+            } else {
+                Write(list[i]);
+            }
+        }
+        return State;
+    }
+
+    HRESULT Write(const CounterClass& counter);
+
 private:
     HRESULT Write_Unsigned(uint64_t value, uint32_t width);
 };
@@ -111,17 +135,76 @@ public:
 
     // Reads a save key: the field becomes null and, for a key other than 0,
     // is queued with the swizzle manager, which points it at the object
-    // announced under that key when the load is resolved.
+    // announced under that key when the load is resolved. A field of a game
+    // class takes only an object of that class (its header must be included).
     template <class T>
     HRESULT Read_Pointer(T*& field)
     {
-        return Read_Pointer_Field(reinterpret_cast<void**>(&field));
+        int32_t key = 0;
+        const HRESULT result = Read(key);
+        if (FAILED(result)) {
+            return result;
+        }
+        return Queue_Pointer(key, field);
     }
 
     // A count from 0 to maximum; anything else is E_FAIL.
     HRESULT Read_Count(int32_t& count, int32_t maximum);
 
+    // Replaces the list by one of at most `maximum` entries, checked before
+    // anything is allocated; pointer entries are queued for fix-up. A
+    // failure leaves the list and the swizzle manager as they were.
+    template <class T>
+    HRESULT Read(TypeList<T>& list, int32_t maximum)
+    {
+        static_assert(sizeof(T) == 4 || std::is_pointer_v<T>, "list entries are saved in 4 bytes");
+        std::vector<int32_t> words;
+        if (FAILED(Read_Words(words, maximum))) {
+            return State;
+        }
+        const int32_t count = static_cast<int32_t>(words.size());
+        TypeList<T> loaded;
+        if (count > 0 && !loaded.Resize(count)) {
+            return Fail(E_OUTOFMEMORY);
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            if constexpr (std::is_pointer_v<T>) {
+                loaded.Add(nullptr);
+            } else {
+                loaded.Add(static_cast<T>(words[i]));
+            }
+        }
+        // The storage moves over whole, so the fields queued below stay put.
+        list = std::move(loaded);
+        if constexpr (std::is_pointer_v<T>) {
+            for (int32_t i = 0; i < count; ++i) {
+                Queue_Pointer(words[i], list[i]);
+            }
+        }
+        return State;
+    }
+
+    // Replaces the counts by a table of at most `maximum` slots; a failure
+    // leaves the counter as it was.
+    HRESULT Read(CounterClass& counter, int32_t maximum);
+
 private:
     HRESULT Read_Unsigned(uint64_t& value, uint32_t width);
-    HRESULT Read_Pointer_Field(void** field);
+    // A count from 0 to maximum, then that many 32-bit words.
+    HRESULT Read_Words(std::vector<int32_t>& words, int32_t maximum);
+
+    // Queues the field with the swizzle manager; `cast` as its typed
+    // Swizzle takes it.
+    HRESULT Queue_Field(int32_t key, void** field, void* (*cast)(AbstractClass*));
+
+    template <class T>
+    HRESULT Queue_Pointer(int32_t key, T*& field)
+    {
+        void** const slot = reinterpret_cast<void**>(&field);
+        if constexpr (std::is_class_v<T> && std::is_base_of_v<AbstractClass, T>) {
+            return Queue_Field(key, slot, [](AbstractClass* object) -> void* { return dynamic_cast<T*>(object); });
+        } else {
+            return Queue_Field(key, slot, nullptr);
+        }
+    }
 };

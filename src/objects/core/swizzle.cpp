@@ -3,8 +3,60 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "objects/core/com_identity.h"
+
+namespace {
+
+// Stores `value` into a field of any pointer type: the field is copied into,
+// not written through a void**.
+void Store(void* field, void* value)
+{
+    std::memcpy(field, &value, sizeof(value));
+}
+
+// Sorts the entries by signed key, keeping the order of equal keys: a radix
+// sort a byte at a time from the lowest, skipping bytes all keys share. A
+// load's keys count up from 1, so this is two or three linear passes.
+void Sort_By_Key(SwizzlePointerClass* entries, int32_t count, std::vector<SwizzlePointerClass>& scratch)
+{
+    if (count < 2) {
+        return;
+    }
+    scratch.resize(static_cast<std::size_t>(count));
+    SwizzlePointerClass* from = entries;
+    SwizzlePointerClass* to = scratch.data();
+    // The sign bit flipped, so negative keys come first.
+    const auto digit = [](const SwizzlePointerClass& e, int shift) {
+        return ((static_cast<uint32_t>(e.Key) ^ 0x80000000u) >> shift) & 0xFFu;
+    };
+    for (int shift = 0; shift < 32; shift += 8) {
+        int32_t starts[256] = {};
+        for (int32_t i = 0; i < count; ++i) {
+            ++starts[digit(from[i], shift)];
+        }
+        if (starts[digit(from[0], shift)] == count) {
+            continue;
+        }
+        int32_t total = 0;
+        for (int32_t& start : starts) {
+            const int32_t size = start;
+            start = total;
+            total += size;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            to[starts[digit(from[i], shift)]++] = from[i];
+        }
+        std::swap(from, to);
+    }
+    if (from != entries) {
+        std::copy(from, from + count, entries);
+    }
+}
+
+}  // namespace
 
 SwizzleManagerClass::SwizzleManagerClass()
 {
@@ -29,41 +81,83 @@ uint32_t SwizzleManagerClass::Release()
 
 HRESULT SwizzleManagerClass::Reset()
 {
+    return Resolve().Total() == 0 ? S_OK : S_FALSE;
+}
+
+SwizzleFaults SwizzleManagerClass::Resolve()
+{
+    SwizzleFaults faults;
     if (Requests.Count() > 0) {
-        // Both lists in one order, then one merge walk: every request for a
-        // key gets the first registration of that key; a key nobody
-        // registered leaves its field null.
-        const auto by_key = [](const SwizzlePointerClass& a, const SwizzlePointerClass& b) { return a.Key < b.Key; };
-        std::sort(Registrations.Items, Registrations.Items + Registrations.Count(), by_key);
-        std::sort(Requests.Items, Requests.Items + Requests.Count(), by_key);
-        int32_t cursor = 0;
-        for (int32_t i = 0; i < Requests.Count(); ++i) {
-            const SwizzlePointerClass& request = Requests[i];
-            while (cursor < Registrations.Count() && Registrations[cursor].Key < request.Key) {
+        SwizzlePointerClass* const first = Registrations.Items;
+        SwizzlePointerClass* const last = first + Registrations.Count();
+        SwizzlePointerClass* const requests = Requests.Items;
+        SwizzlePointerClass* const requests_end = requests + Requests.Count();
+        std::vector<SwizzlePointerClass> scratch;
+        Sort_By_Key(first, Registrations.Count(), scratch);
+        Sort_By_Key(requests, Requests.Count(), scratch);
+
+        // The registrations of the cursor's key run from the cursor to
+        // run_end; `ambiguous` tells whether they name different objects.
+        // The requests of one key come together: the last class test made
+        // on its object is remembered for them.
+        SwizzlePointerClass* cursor = first;
+        SwizzlePointerClass* run_end = first;
+        bool ambiguous = false;
+        SwizzleCast tested = nullptr;
+        void* tested_object = nullptr;
+        for (const SwizzlePointerClass* r = requests; r < requests_end; ++r) {
+            const SwizzlePointerClass& request = *r;
+            while (cursor < last && cursor->Key < request.Key) {
                 ++cursor;
             }
-            if (cursor < Registrations.Count() && Registrations[cursor].Key == request.Key) {
-                // The field is a typed pointer: copied into, not written
-                // through a void**.
-                void* object = Registrations[cursor].Pointer;
-                std::memcpy(request.Pointer, &object, sizeof(object));
+            if (cursor == last || cursor->Key != request.Key) {
+                ++faults.Unresolved;
+                continue;
             }
+            if (run_end <= cursor) {
+                ambiguous = false;
+                tested = nullptr;
+                for (run_end = cursor + 1; run_end < last && run_end->Key == cursor->Key; ++run_end) {
+                    ambiguous = ambiguous || run_end->Pointer != cursor->Pointer;
+                }
+            }
+            if (ambiguous) {
+                ++faults.Ambiguous;
+                continue;
+            }
+            void* object = cursor->Pointer;
+            if (request.Cast != nullptr) {
+                if (request.Cast != tested) {
+                    tested = request.Cast;
+                    tested_object = cursor->Object != nullptr ? tested(cursor->Object) : nullptr;
+                }
+                object = tested_object;
+                if (object == nullptr) {
+                    ++faults.WrongClass;
+                    continue;
+                }
+            }
+            Store(request.Pointer, object);
         }
     }
     Requests.Clear();
     Registrations.Clear();
-    return S_OK;
+    return faults;
 }
 
 HRESULT SwizzleManagerClass::Swizzle(int32_t key, void** field)
 {
+    return Swizzle(key, field, nullptr);
+}
+
+HRESULT SwizzleManagerClass::Swizzle(int32_t key, void** field, SwizzleCast cast)
+{
     if (field == nullptr) {
         return E_POINTER;
     }
-    void* none = nullptr;
-    std::memcpy(field, &none, sizeof(none));
+    Store(field, nullptr);
     if (key != 0) {
-        Requests.Add({key, field});
+        Requests.Add({key, field, cast, nullptr});
     }
     return S_OK;
 }
@@ -79,7 +173,13 @@ HRESULT SwizzleManagerClass::Fetch_Swizzle_Pair(int32_t key, void** out)
 
 HRESULT SwizzleManagerClass::Here_I_Am(int32_t key, void* object)
 {
-    Registrations.Add({key, object});
+    Registrations.Add({key, object, nullptr, nullptr});
+    return S_OK;
+}
+
+HRESULT SwizzleManagerClass::Here_I_Am(int32_t key, AbstractClass* object)
+{
+    Registrations.Add({key, object, nullptr, object});
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "foundation/vector.h"
+#include "objects/core/forward.h"
 #include "platform/com/com.h"
 
 // Pointer fix-up between a save and a load. A saved pointer is its target's
@@ -27,18 +28,44 @@ protected:
 };
 inline constexpr IID IID_ISwizzle = Make_GUID("5FF0CA70-8B12-11D1-B708-00A024DDAFD1");
 
+// How a typed field takes a game object: the object as the field's class
+// (adjusted for that class's place in the object), or null when the object
+// is of another class.
+using SwizzleCast = void* (*)(AbstractClass* object);
+
 // One entry of either list: a saved key and, for a request, the address of
 // the field to patch; for a registration, the object's address.
 struct SwizzlePointerClass {
     int32_t Key = 0;
     void* Pointer = nullptr;
+    // Request: the class test of a typed field; null for a field that takes
+    // any address.
+    SwizzleCast Cast = nullptr;
+    // Registration: the announced game object; null for anything else (a
+    // locomotor), which no typed field accepts.
+    AbstractClass* Object = nullptr;
+};
+
+// What one resolution could not do, in requests; each such field stays null.
+// A load that meets any of them has read a damaged or foreign save.
+struct SwizzleFaults {
+    // No object announced the key.
+    int32_t Unresolved = 0;
+    // The object of the key is not of the field's class.
+    int32_t WrongClass = 0;
+    // Two different objects announced the key.
+    int32_t Ambiguous = 0;
+
+    int32_t Total() const { return Unresolved + WrongClass + Ambiguous; }
+    bool operator==(const SwizzleFaults&) const = default;
 };
 
 // The one manager (SwizzleManager). Not reference counted.
 //
-// Fields are patched with the address that the object announced: a field's
+// An untyped field is patched with the address that the object announced: its
 // class must begin with the part that announces itself (every class derived
-// from AbstractClass alone does).
+// from AbstractClass alone does). A typed field takes the object converted to
+// its own class.
 class SwizzleManagerClass : public ISwizzle {
 public:
     static constexpr int32_t GROWTH_STEP = 1000;
@@ -55,15 +82,27 @@ public:
     uint32_t AddRef() override;
     uint32_t Release() override;
 
+    // Resolve, answering S_OK when every request was met and S_FALSE when a
+    // field was left null.
     HRESULT Reset() override;
     HRESULT Swizzle(int32_t key, void** field) override;
+    // A typed field: only an object that `cast` accepts is stored in it.
+    HRESULT Swizzle(int32_t key, void** field, SwizzleCast cast);
     HRESULT Fetch_Swizzle_Pair(int32_t key, void** out) override;
+    // Anything announced this way meets untyped fields only.
     HRESULT Here_I_Am(int32_t key, void* object) override;
+    // A game object (loads and the scenario readers' identifiers alike).
+    HRESULT Here_I_Am(int32_t key, AbstractClass* object);
     // Unused: E_NOTIMPL.
     HRESULT Reserved_A(int32_t a, int32_t b) override;
     HRESULT Reserved_B(int32_t a, int32_t b, int32_t c) override;
     // 4.
     HRESULT Swizzle_Version(int32_t* version) override;
+
+    // Patches every pending field with the object announced under its key,
+    // empties both lists and reports what it could not patch. Both lists are
+    // sorted by signed key and walked once together.
+    SwizzleFaults Resolve();
 
     // Save keys: during a save every object gets a key from 1 upwards in the
     // order it is first asked for; null is 0. Start_Save forgets the keys of

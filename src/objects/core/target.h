@@ -1,9 +1,42 @@
 #pragma once
+#include <cstdint>
+
+#include "foundation/coordinate.h"
 #include "objects/core/forward.h"
 
 // A target as it travels in orders and files: an object by its ID or a cell by
-// its position.
+// its position. It holds no pointer, so it stays valid across saving, loading
+// and the network; an ID whose object has left the game resolves to nothing.
 class TargetClass {
+public:
+    // No target.
+    TargetClass() = default;
+    // Null gives no target; any other object is named by its ID.
+    explicit TargetClass(AbstractClass* object);
+
+    // Kind 0: nothing; every conversion gives null.
+    static constexpr uint8_t KIND_NONE = 0;
+    // Kind 11: a cell, packed by Pack_Cell.
+    static constexpr uint8_t KIND_CELL = 11;
+    // Kind 52: an object by its ID in TargetIndex.
+    static constexpr uint8_t KIND_OBJECT = 52;
+
+    // The named object; null for no target, a cell or an ID nobody has.
+    AbstractClass* As_Abstract() const;
+    // The named object when its class is the one asked for, else null.
+    TechnoClass* As_Techno() const;
+    ObjectClass* As_Object() const;
+    TechnoTypeClass* As_TechnoType() const;
+    BuildingClass* As_Building() const;
+
+    // x + 1000 * y: exact for 0 <= x < 1000 and y >= 0, which covers every map.
+    static uint32_t Pack_Cell(const Cell& cell);
+    // The cell of a packed value; false, and `cell` untouched, when its y
+    // does not fit a cell coordinate (a value from outside can be anything).
+    static bool Unpack_Cell(uint32_t value, Cell& cell);
+
+    uint32_t Value = 0;
+    uint8_t Kind = KIND_NONE;
 };
 
 // Every object by its ID.

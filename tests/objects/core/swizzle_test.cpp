@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "objects/core/core_objects.h"
+#include "objects/units/building.h"
+#include "objects/units/unit.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ TEST_F(SwizzleTest, ResetPointsEveryRequestAtItsRegistration)
     EXPECT_EQ(orphan, nullptr);  // null until resolution
     EXPECT_EQ(SwizzleManager.Requests.Count(), 5);  // the null key queues nothing
 
-    ASSERT_EQ(SwizzleManager.Reset(), S_OK);
+    ASSERT_EQ(SwizzleManager.Reset(), S_FALSE);  // the orphan
     EXPECT_EQ(early, &a);
     EXPECT_EQ(first, &a);
     EXPECT_EQ(second, &a);
@@ -58,6 +61,148 @@ TEST_F(SwizzleTest, ResetWithoutRequestsOnlyEmptiesTheLists)
     ASSERT_EQ(SwizzleManager.Reset(), S_OK);
     EXPECT_EQ(SwizzleManager.Registrations.Count(), 0);
     EXPECT_EQ(SwizzleManager.Registrations.Length(), 0);
+}
+
+// The objects that announce themselves, and a field of each class a request
+// can name.
+struct Announced {
+    Concrete<UnitClass> Unit;
+    Concrete<BuildingClass> Building;
+    int Raw = 0;  // an address that is no game object (a locomotor)
+};
+enum Who { UNIT, BUILDING, RAW, NONE };
+enum class Field { ANY, ABSTRACT, TECHNO, BUILDING };
+
+struct Fields {
+    void* Any = nullptr;
+    AbstractClass* Abstract = nullptr;
+    TechnoClass* Techno = nullptr;
+    BuildingClass* Building = nullptr;
+
+    void Request(int32_t key, Field field)
+    {
+        switch (field) {
+        case Field::ANY:
+            SwizzleManager.Swizzle(key, &Any);
+            break;
+        case Field::ABSTRACT:
+            SwizzleManager.Swizzle(key, reinterpret_cast<void**>(&Abstract), [](AbstractClass* o) -> void* { return o; });
+            break;
+        case Field::TECHNO:
+            SwizzleManager.Swizzle(key, reinterpret_cast<void**>(&Techno),
+                                   [](AbstractClass* o) -> void* { return dynamic_cast<TechnoClass*>(o); });
+            break;
+        case Field::BUILDING:
+            SwizzleManager.Swizzle(key, reinterpret_cast<void**>(&Building),
+                                   [](AbstractClass* o) -> void* { return dynamic_cast<BuildingClass*>(o); });
+            break;
+        }
+    }
+
+    // The field as an address, and what it should hold for `who`.
+    void* Held(Field field) const
+    {
+        switch (field) {
+        case Field::ANY:
+            return Any;
+        case Field::ABSTRACT:
+            return Abstract;
+        case Field::TECHNO:
+            return Techno;
+        case Field::BUILDING:
+            return Building;
+        }
+        return nullptr;
+    }
+    static void* Expected(Announced& a, Who who, Field field)
+    {
+        AbstractClass* object = who == UNIT ? static_cast<AbstractClass*>(&a.Unit) : &a.Building;
+        if (who == NONE) {
+            return nullptr;
+        }
+        if (who == RAW) {
+            return &a.Raw;
+        }
+        if (field == Field::TECHNO) {
+            return dynamic_cast<TechnoClass*>(object);
+        }
+        return object;
+    }
+};
+
+TEST_F(SwizzleTest, TypedFieldsTakeOnlyTheirClassAndEveryFaultIsCounted)
+{
+    Announced a;
+    struct Announce {
+        int32_t key;
+        Who who;
+    };
+    struct Request {
+        int32_t key;
+        Field field;
+        Who holds;  // after resolution; NONE for null
+    };
+    const struct {
+        const char* name;
+        std::vector<Announce> announced;
+        std::vector<Request> requests;
+        SwizzleFaults faults;
+    } cases[] = {
+        {"a techno field takes a unit", {{5, UNIT}}, {{5, Field::TECHNO, UNIT}}, {}},
+        {"an untyped field takes the announced address",
+         {{5, UNIT}, {6, RAW}},
+         {{5, Field::ANY, UNIT}, {6, Field::ANY, RAW}},
+         {}},
+        {"a building field refuses a unit", {{5, UNIT}}, {{5, Field::BUILDING, NONE}}, {0, 1, 0}},
+        {"a typed field refuses a raw address", {{5, RAW}}, {{5, Field::ABSTRACT, NONE}}, {0, 1, 0}},
+        {"nothing announced under the key", {{4, UNIT}}, {{5, Field::TECHNO, NONE}, {-5, Field::ANY, NONE}}, {2, 0, 0}},
+        {"two objects under one key",
+         {{5, UNIT}, {5, BUILDING}, {6, BUILDING}},
+         {{5, Field::ABSTRACT, NONE}, {5, Field::ANY, NONE}, {6, Field::BUILDING, BUILDING}},
+         {0, 0, 2}},
+        {"one object announced twice", {{5, UNIT}, {5, UNIT}}, {{5, Field::TECHNO, UNIT}}, {}},
+        {"every fault at once",
+         {{1, UNIT}, {2, BUILDING}, {2, UNIT}, {3, RAW}},
+         {{1, Field::BUILDING, NONE},
+          {2, Field::ABSTRACT, NONE},
+          {3, Field::TECHNO, NONE},
+          {9, Field::ANY, NONE},
+          {1, Field::TECHNO, UNIT}},
+         {1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Announce& announce : c.announced) {
+            if (announce.who == RAW) {
+                SwizzleManager.Here_I_Am(announce.key, static_cast<void*>(&a.Raw));
+            } else {
+                SwizzleManager.Here_I_Am(announce.key, static_cast<AbstractClass*>(Fields::Expected(a, announce.who, Field::ABSTRACT)));
+            }
+        }
+        std::vector<Fields> fields(c.requests.size());
+        for (size_t i = 0; i < c.requests.size(); ++i) {
+            fields[i] = {&a.Raw, &a.Unit, &a.Unit, &a.Building};  // cleared by the request
+            fields[i].Request(c.requests[i].key, c.requests[i].field);
+            EXPECT_EQ(fields[i].Held(c.requests[i].field), nullptr);
+        }
+
+        EXPECT_EQ(SwizzleManager.Resolve(), c.faults);
+        EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
+        EXPECT_EQ(SwizzleManager.Registrations.Count(), 0);
+        for (size_t i = 0; i < c.requests.size(); ++i) {
+            const Request& r = c.requests[i];
+            EXPECT_EQ(fields[i].Held(r.field), Fields::Expected(a, r.holds, r.field)) << i;
+        }
+    }
+
+    // Through the interface the faults only show as S_FALSE.
+    Fields field;
+    field.Request(7, Field::ANY);
+    EXPECT_EQ(SwizzleManager.Reset(), S_FALSE);
+    SwizzleManager.Here_I_Am(7, static_cast<AbstractClass*>(&a.Unit));
+    field.Request(7, Field::TECHNO);
+    EXPECT_EQ(SwizzleManager.Reset(), S_OK);
+    EXPECT_EQ(field.Techno, &a.Unit);
 }
 
 TEST_F(SwizzleTest, SaveKeysCountFromOneInOrderAsked)

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "objects/core/abstract.h"
+
+// A game object of one kind and nothing more, for the benchmarks and fuzz
+// targets of the object roots.
+template <RTTIType KIND>
+class BenchObject : public AbstractClass {
+public:
+    HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
+    HRESULT Load(IStream*) override { return E_NOTIMPL; }
+    HRESULT Save(IStream*, int32_t) override { return E_NOTIMPL; }
+    RTTIType Get_RTTI() const override { return KIND; }
+    int32_t Size_Of() const override { return sizeof(*this); }
+};
