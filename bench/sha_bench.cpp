@@ -1,6 +1,8 @@
 // SHAHasher against nettle's sha1 over the same bytes in the same run.
 // "time_ratio" is our time over nettle's (goal: at most 1.25, that is at
-// least 0.8 of nettle's throughput).
+// least 0.8 of nettle's throughput). The second argument asks for the SHA
+// instructions (1) or the portable code (0); the label names the path that
+// ran, as a processor without the instructions runs the portable code.
 #include <benchmark/benchmark.h>
 #include <nettle/sha1.h>
 
@@ -27,6 +29,8 @@ std::vector<uint8_t> Make_Data(size_t size)
 void BM_SHA1_vs_nettle(benchmark::State& state)
 {
     const auto data = Make_Data(size_t(state.range(0)));
+    SHAHasher::Use_Instructions(state.range(1) != 0);
+    state.SetLabel(SHAHasher::Uses_Instructions() ? "sha instructions" : "portable");
     using clock = std::chrono::steady_clock;
     clock::duration ours{}, theirs{};
     for (auto _ : state) {
@@ -54,8 +58,9 @@ void BM_SHA1_vs_nettle(benchmark::State& state)
     if (theirs.count() > 0) {
         state.counters["time_ratio"] = double(ours.count()) / double(theirs.count());
     }
+    SHAHasher::Use_Instructions(true);
 }
 
-BENCHMARK(BM_SHA1_vs_nettle)->Arg(64)->Arg(64 * 1024);
+BENCHMARK(BM_SHA1_vs_nettle)->ArgNames({"bytes", "instructions"})->ArgsProduct({{64, 64 * 1024}, {1, 0}});
 
 } // namespace

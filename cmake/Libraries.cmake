@@ -24,8 +24,13 @@ function(xe_library name)
   endif()
 endfunction()
 
-# One test executable per *_test.cpp file, discovered by CTest. Helpers
-# (*_fixture.cpp) of the folder and of the folders above it are linked in.
+# Every test fails after this many seconds instead of hanging the run.
+set(XE_TEST_TIMEOUT 120)
+
+# One test executable per *_test.cpp file, discovered by CTest and labelled
+# with its folder; the executables named in XE_THREADED_TESTS also carry the
+# label `threads` (the ThreadSanitizer run). Helpers (*_fixture.cpp) of the
+# folder and of the folders above it are linked in.
 function(xe_tests folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
@@ -43,6 +48,15 @@ function(xe_tests folder)
     add_executable(${exe} ${t} ${helpers})
     target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${prefix})
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${prefix} TIMEOUT ${XE_TEST_TIMEOUT})
+    # A list does not pass through gtest_discover_tests' PROPERTIES, so the
+    # second label is set by a file CTest reads after the discovered tests.
+    if(exe IN_LIST XE_THREADED_TESTS)
+      set(f ${CMAKE_CURRENT_BINARY_DIR}/${exe}_threads.cmake)
+      file(WRITE ${f} "foreach(t IN LISTS ${exe}_TESTS)\n"
+                      "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${prefix};threads\")\n"
+                      "endforeach()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${f})
+    endif()
   endforeach()
 endfunction()

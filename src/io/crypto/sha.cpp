@@ -1,8 +1,15 @@
 #include "io/crypto/sha.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "foundation/byte_order.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define XE_SHA_X86 1
+#endif
 
 namespace {
 
@@ -16,21 +23,9 @@ constexpr uint32_t K1 = 0x6ED9EBA1u;
 constexpr uint32_t K2 = 0x8F1BBCDCu;
 constexpr uint32_t K3 = 0xCA62C1D6u;
 
-} // namespace
-
-SHAHasher::SHAHasher()
-    : HasResult(false),
-      CachedDigest{},
-      State{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u},
-      BlockBytes(0),
-      PendingCount(0),
-      Pending{}
-{
-}
-
 // The schedule is kept as a rolling window of 16 words; the rounds are
 // unrolled in groups of five so that the working variables never move.
-void SHAHasher::Compress(uint32_t state[5], const uint8_t* block)
+void Compress_Portable(uint32_t state[5], const uint8_t* block)
 {
     uint32_t w[16];
     for (int i = 0; i < 16; ++i) {
@@ -90,6 +85,160 @@ void SHAHasher::Compress(uint32_t state[5], const uint8_t* block)
     state[4] += e;
 }
 
+void Compress_Portable_Blocks(uint32_t state[5], const uint8_t* blocks, size_t count)
+{
+    for (; count > 0; --count, blocks += SHAHasher::BLOCK_SIZE) {
+        Compress_Portable(state, blocks);
+    }
+}
+
+#ifdef XE_SHA_X86
+
+// Leaf 7 EBX bit 29 is SHA; the byte swap and lane extract need SSSE3 and
+// SSE4.1 (leaf 1 ECX bits 9 and 19).
+bool Processor_Has_SHA()
+{
+    unsigned a, b, c, d;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & (1u << 9)) == 0 || (c & (1u << 19)) == 0) {
+        return false;
+    }
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) {
+        return false;
+    }
+    return (b & (1u << 29)) != 0;
+}
+
+// The round instruction keeps A..D in one register, A in the top lane, and
+// takes E added to the first of four schedule words in the top lane of the
+// other. Four rounds on turn the old A into E (rotated by 30), which is what
+// sha1nexte adds to the next four words. sha1msg1, a xor and sha1msg2 make
+// the next four schedule words from the sixteen before them.
+__attribute__((target("sha,sse4.1")))
+void Compress_Instructions(uint32_t state[5], const uint8_t* blocks, size_t count)
+{
+    const __m128i swap = _mm_set_epi64x(0x0001020304050607LL, 0x08090A0B0C0D0E0FLL);
+    __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
+    __m128i e = _mm_set_epi32(static_cast<int>(state[4]), 0, 0, 0);
+
+    for (; count > 0; --count, blocks += SHAHasher::BLOCK_SIZE) {
+        const __m128i abcd_in = abcd;
+        const __m128i e_in = e;
+        __m128i m0, m1, m2, m3, x, before;
+
+#define XE_SHA_LOAD(m, i) m = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks) + (i)), swap);
+#define XE_SHA_4(m, f) \
+    x = _mm_sha1nexte_epu32(before, m); \
+    before = abcd; \
+    abcd = _mm_sha1rnds4_epu32(abcd, x, f);
+#define XE_SHA_NEXT(m, w4, w8, w12) m = _mm_sha1msg2_epu32(_mm_xor_si128(_mm_sha1msg1_epu32(m, w4), w8), w12);
+#define XE_SHA_16(f0, f1, f2, f3) \
+    XE_SHA_NEXT(m0, m1, m2, m3) XE_SHA_4(m0, f0) \
+    XE_SHA_NEXT(m1, m2, m3, m0) XE_SHA_4(m1, f1) \
+    XE_SHA_NEXT(m2, m3, m0, m1) XE_SHA_4(m2, f2) \
+    XE_SHA_NEXT(m3, m0, m1, m2) XE_SHA_4(m3, f3)
+
+        XE_SHA_LOAD(m0, 0)
+        before = abcd;
+        abcd = _mm_sha1rnds4_epu32(abcd, _mm_add_epi32(e, m0), 0);
+        XE_SHA_LOAD(m1, 1)
+        XE_SHA_4(m1, 0)
+        XE_SHA_LOAD(m2, 2)
+        XE_SHA_4(m2, 0)
+        XE_SHA_LOAD(m3, 3)
+        XE_SHA_4(m3, 0)
+        XE_SHA_16(0, 1, 1, 1)
+        XE_SHA_16(1, 1, 2, 2)
+        XE_SHA_16(2, 2, 2, 3)
+        XE_SHA_16(3, 3, 3, 3)
+
+#undef XE_SHA_16
+#undef XE_SHA_NEXT
+#undef XE_SHA_4
+#undef XE_SHA_LOAD
+
+        e = _mm_sha1nexte_epu32(before, e_in);
+        abcd = _mm_add_epi32(abcd, abcd_in);
+    }
+
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(abcd, 0x1B));
+    state[4] = static_cast<uint32_t>(_mm_extract_epi32(e, 3));
+}
+
+#else
+
+bool Processor_Has_SHA()
+{
+    return false;
+}
+
+void Compress_Instructions(uint32_t state[5], const uint8_t* blocks, size_t count)
+{
+    Compress_Portable_Blocks(state, blocks, count);
+}
+
+#endif
+
+using BlockFunction = void (*)(uint32_t state[5], const uint8_t* blocks, size_t count);
+
+void Compress_First(uint32_t state[5], const uint8_t* blocks, size_t count);
+
+// Starts at a function that makes the choice on first use, so that hashing
+// from a static initialiser anywhere finds it set.
+std::atomic<BlockFunction> Block_Function{Compress_First};
+
+BlockFunction Best_Function()
+{
+    return SHAHasher::Has_Instructions() ? Compress_Instructions : Compress_Portable_Blocks;
+}
+
+void Compress_First(uint32_t state[5], const uint8_t* blocks, size_t count)
+{
+    BlockFunction expected = Compress_First;
+    Block_Function.compare_exchange_strong(expected, Best_Function(), std::memory_order_relaxed);
+    Block_Function.load(std::memory_order_relaxed)(state, blocks, count);
+}
+
+} // namespace
+
+bool SHAHasher::Has_Instructions()
+{
+    static const bool has = Processor_Has_SHA();
+    return has;
+}
+
+bool SHAHasher::Use_Instructions(bool use)
+{
+    if (use && !Has_Instructions()) {
+        return false;
+    }
+    Block_Function.store(use ? Compress_Instructions : Compress_Portable_Blocks, std::memory_order_relaxed);
+    return true;
+}
+
+bool SHAHasher::Uses_Instructions()
+{
+    BlockFunction f = Block_Function.load(std::memory_order_relaxed);
+    if (f == Compress_First) {
+        f = Best_Function();
+    }
+    return f == Compress_Instructions;
+}
+
+void SHAHasher::Compress(uint32_t state[5], const uint8_t* blocks, size_t count)
+{
+    Block_Function.load(std::memory_order_relaxed)(state, blocks, count);
+}
+
+SHAHasher::SHAHasher()
+    : HasResult(false),
+      CachedDigest{},
+      State{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u},
+      BlockBytes(0),
+      PendingCount(0),
+      Pending{}
+{
+}
+
 void SHAHasher::Top_Up(const uint8_t*& data, int32_t& length)
 {
     int32_t n = BLOCK_SIZE - PendingCount;
@@ -101,7 +250,7 @@ void SHAHasher::Top_Up(const uint8_t*& data, int32_t& length)
     data += n;
     length -= n;
     if (PendingCount == BLOCK_SIZE) {
-        Compress(State, Pending);
+        Compress(State, Pending, 1);
         BlockBytes += BLOCK_SIZE;
         PendingCount = 0;
     }
@@ -118,11 +267,12 @@ void SHAHasher::Hash(const void* data, int32_t length)
         Top_Up(p, length);
     }
     // Whole blocks straight from the caller's buffer.
-    while (length >= BLOCK_SIZE) {
-        Compress(State, p);
-        BlockBytes += BLOCK_SIZE;
-        p += BLOCK_SIZE;
-        length -= BLOCK_SIZE;
+    const int32_t whole = length / BLOCK_SIZE;
+    if (whole > 0) {
+        Compress(State, p, static_cast<size_t>(whole));
+        BlockBytes += static_cast<uint32_t>(whole) * BLOCK_SIZE;
+        p += whole * BLOCK_SIZE;
+        length -= whole * BLOCK_SIZE;
     }
     if (length > 0) {
         Top_Up(p, length);
@@ -134,21 +284,16 @@ int32_t SHAHasher::Result(void* digest)
     if (!HasResult) {
         uint32_t state[5];
         std::memcpy(state, State, sizeof(state));
-        uint8_t block[BLOCK_SIZE];
+        // The padding takes a second block when the length field does not
+        // fit behind the 0x80 mark.
+        uint8_t block[2 * BLOCK_SIZE];
         const int32_t n = PendingCount;
+        const int32_t size = n >= 56 ? 2 * BLOCK_SIZE : BLOCK_SIZE;
         std::memcpy(block, Pending, static_cast<size_t>(n));
-        const uint32_t bits = (BlockBytes + static_cast<uint32_t>(n)) * 8u;
-
         block[n] = 0x80;
-        if (n >= 56) {
-            std::memset(block + n + 1, 0, static_cast<size_t>(BLOCK_SIZE - n - 1));
-            Compress(state, block);
-            std::memset(block, 0, BLOCK_SIZE);
-        } else {
-            std::memset(block + n + 1, 0, static_cast<size_t>(BLOCK_SIZE - n - 1));
-        }
-        Write_BE32(block + 60, bits);
-        Compress(state, block);
+        std::memset(block + n + 1, 0, static_cast<size_t>(size - n - 1));
+        Write_BE32(block + size - 4, (BlockBytes + static_cast<uint32_t>(n)) * 8u);
+        Compress(state, block, static_cast<size_t>(size / BLOCK_SIZE));
 
         for (int i = 0; i < 5; ++i) {
             Write_BE32(CachedDigest + 4 * i, state[i]);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // SHA-1 message digest (FIPS 180-1) over a stream of bytes.
@@ -22,6 +23,15 @@ public:
     // of the bytes hashed so far and returns 20.
     int32_t Result(void* digest);
 
+    // Blocks are compressed with the processor's SHA instructions where it
+    // has them, else with portable code; both give the same digests.
+    // Use_Instructions(false) forces the portable code (to compare the two);
+    // asking for the instructions where the processor lacks them changes
+    // nothing and returns false. The choice holds for every hasher.
+    static bool Has_Instructions();
+    static bool Use_Instructions(bool use);
+    static bool Uses_Instructions();
+
     // Fields in this order: the validity of the cached digest, the digest of
     // the last Result, the chaining values, the count of bytes folded into
     // them (a multiple of 64; unsigned so that it wraps instead of
@@ -36,5 +46,5 @@ public:
 
 private:
     void Top_Up(const uint8_t*& data, int32_t& length);
-    static void Compress(uint32_t state[5], const uint8_t* block);
+    static void Compress(uint32_t state[5], const uint8_t* blocks, size_t count);
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,85 @@ TEST(SHAHasher, ResultDoesNotEndTheMessage)
     sha.Hash("x", 0);      // ignored
     sha.Result(second);
     EXPECT_EQ(Hex(second, 20), "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
+// The processor's own account of its SHA instructions, where the system
+// gives one.
+TEST(SHAHasher, ChoosesInstructionsOnlyWhereTheProcessorHasThem)
+{
+    EXPECT_EQ(SHAHasher::Uses_Instructions(), SHAHasher::Has_Instructions());
+    EXPECT_EQ(SHAHasher::Use_Instructions(true), SHAHasher::Has_Instructions());
+    EXPECT_EQ(SHAHasher::Uses_Instructions(), SHAHasher::Has_Instructions());
+    EXPECT_TRUE(SHAHasher::Use_Instructions(false));
+    EXPECT_FALSE(SHAHasher::Uses_Instructions());
+    SHAHasher::Use_Instructions(true);
+
+#if defined(__x86_64__) || defined(__i386__)
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("flags", 0) == 0) {
+            const bool listed = (line + " ").find(" sha_ni ") != std::string::npos;
+            EXPECT_EQ(SHAHasher::Has_Instructions(), listed);
+            break;
+        }
+    }
+#endif
+}
+
+class SHAPaths : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!SHAHasher::Has_Instructions()) {
+            GTEST_SKIP() << "no SHA instructions on this processor: only the portable path runs";
+        }
+    }
+    void TearDown() override { SHAHasher::Use_Instructions(true); }
+
+    // The digest after each of a few random pieces of the message.
+    static std::vector<std::string> Digests_In_Pieces(const std::vector<uint8_t>& message, uint32_t seed)
+    {
+        std::mt19937 random(seed);
+        std::vector<std::string> digests;
+        SHAHasher sha;
+        size_t pos = 0;
+        do {
+            const size_t n = std::min(size_t(random() % 300), message.size() - pos);
+            sha.Hash(message.data() + pos, int32_t(n));
+            pos += n;
+            uint8_t d[20];
+            sha.Result(d);
+            digests.push_back(Hex(d, 20));
+        } while (pos < message.size());
+        return digests;
+    }
+};
+
+TEST_F(SHAPaths, InstructionsMatchPortableCode)
+{
+    std::mt19937 random(0x5EED);
+    for (int trial = 0; trial < 300; ++trial) {
+        // Every length over the first few blocks, then longer messages.
+        const size_t length = trial < 200 ? size_t(trial) : 200 + random() % 20000;
+        std::vector<uint8_t> message(length);
+        for (auto& b : message) {
+            b = uint8_t(random());
+        }
+        const uint32_t seed = random();
+
+        ASSERT_TRUE(SHAHasher::Use_Instructions(false));
+        const auto portable = Digests_In_Pieces(message, seed);
+        ASSERT_TRUE(SHAHasher::Use_Instructions(true));
+        const auto fast = Digests_In_Pieces(message, seed);
+        ASSERT_EQ(fast, portable) << "length " << length;
+
+        SHAHasher whole;
+        whole.Hash(message.data(), int32_t(length));
+        uint8_t d[20];
+        whole.Result(d);
+        ASSERT_EQ(Hex(d, 20), portable.back()) << "length " << length;
+    }
 }
 
 TEST(SHAPipe, DigestsWhatPasses)
