@@ -1,5 +1,8 @@
 #pragma once
-#include "app/class_factory.h"
+#include <atomic>
+#include <cstdint>
+
+#include "platform/com/class_factory.h"
 #include "platform/com/com.h"
 
 // What other processes may ask the running program.
@@ -27,7 +30,17 @@ public:
     HRESULT QueryInterface(const IID& iid, void** object) override;
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
+    // IApplication and IUnknown: the application object; IGameMap: the map.
+    // An outer object is CLASS_E_NOAGGREGATION, a null out pointer
+    // E_INVALIDARG, another id E_NOINTERFACE.
+    HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override;
+    HRESULT LockServer(int32_t) override { return S_OK; }
 };
 
 extern ApplicationClass Application;
 extern MarovianZolClassFactory ApplicationFactory;
+
+// The live references to the program's heap COM objects (the compressed
+// stream and the connection-point objects), moved by their AddRef and
+// Release beside their own counts.
+extern std::atomic<int32_t> ModuleReferences;

@@ -24,34 +24,6 @@ MemoryStream::MemoryStream(std::vector<uint8_t> bytes)
 {
 }
 
-HRESULT MemoryStream::QueryInterface(const IID& iid, void** object)
-{
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    *object = nullptr;
-    if (iid != IID_IUnknown && iid != IID_ISequentialStream && iid != IID_IStream) {
-        return E_NOINTERFACE;
-    }
-    *object = static_cast<IStream*>(this);
-    AddRef();
-    return S_OK;
-}
-
-uint32_t MemoryStream::AddRef()
-{
-    return Count.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-uint32_t MemoryStream::Release()
-{
-    const uint32_t left = Count.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 HRESULT MemoryStream::Check_Transfer(const void* buffer, uint32_t count, uint32_t* done, uint64_t fail_at,
                                      HRESULT failure) const
 {
@@ -173,7 +145,7 @@ HRESULT MemoryStream::CopyTo(IStream* target, uint64_t count, uint64_t* read, ui
 
 HRESULT MemoryStream::Commit(uint32_t)
 {
-    return S_OK;
+    return CommitResult;
 }
 
 HRESULT MemoryStream::Revert()

@@ -1,9 +1,9 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "platform/com/com.h"
+#include "platform/com/com_object.h"
 
 // An IStream over a growable byte buffer: seekable, reference counted, and
 // able to fail on demand so that callers' error paths can be driven.
@@ -11,7 +11,7 @@
 // Reads past the end deliver what is there and report success with the count
 // delivered, as stream reads do; a write past the end grows the buffer (a gap
 // left by a seek reads as zeros).
-class MemoryStream final : public IStream {
+class MemoryStream final : public ComObject<IStream> {
 public:
     // A new stream holding the bytes, positioned at 0, with a count of one;
     // null when out of memory.
@@ -20,18 +20,17 @@ public:
     MemoryStream(const MemoryStream&) = delete;
     MemoryStream& operator=(const MemoryStream&) = delete;
 
-    // IUnknown: IUnknown, ISequentialStream and IStream.
-    HRESULT QueryInterface(const IID& iid, void** object) override;
-    uint32_t AddRef() override;
-    // Deletes the stream when the last count goes.
-    uint32_t Release() override;
+    // IUnknown, ISequentialStream and IStream; the stream is deleted when
+    // the last count goes.
+    HRESULT QueryInterface(const IID& iid, void** object) override { return Query_Stream(this, iid, object); }
 
     HRESULT Read(void* buffer, uint32_t count, uint32_t* done) override;
     HRESULT Write(const void* buffer, uint32_t count, uint32_t* done) override;
     HRESULT Seek(int64_t move, uint32_t origin, uint64_t* new_position) override;
     HRESULT SetSize(uint64_t size) override;
     HRESULT CopyTo(IStream* target, uint64_t count, uint64_t* read, uint64_t* written) override;
-    // Nothing is buffered: both are S_OK and change nothing.
+    // Nothing is buffered: both are S_OK (or the injected failure of
+    // Commit) and change nothing.
     HRESULT Commit(uint32_t flags) override;
     HRESULT Revert() override;
     // Regions cannot be locked: STG_E_INVALIDFUNCTION.
@@ -51,6 +50,8 @@ public:
     // Reads stop short at `position` yet report success with the count that
     // came, as if the data ended there.
     void Short_Reads_At(uint64_t position);
+    // Commit answers `result` (S_OK again to stop).
+    void Fail_Commits(HRESULT result) { CommitResult = result; }
 
     const std::vector<uint8_t>& Bytes() const { return Data; }
     uint64_t Position() const { return At; }
@@ -59,7 +60,7 @@ private:
     static constexpr uint64_t NEVER = UINT64_MAX;
 
     explicit MemoryStream(std::vector<uint8_t> bytes);
-    ~MemoryStream() = default;
+    ~MemoryStream() override = default;
 
     // What a transfer of count bytes at the position meets before anything
     // moves: S_OK to go on, S_FALSE for nothing to move, else its failure.
@@ -67,7 +68,6 @@ private:
     HRESULT Check_Transfer(const void* buffer, uint32_t count, uint32_t* done, uint64_t fail_at,
                            HRESULT failure) const;
 
-    std::atomic<uint32_t> Count{1};
     std::vector<uint8_t> Data;
     uint64_t At = 0;
     uint64_t ReadFailAt = NEVER;
@@ -75,4 +75,5 @@ private:
     uint64_t WriteFailAt = NEVER;
     HRESULT WriteFailure = S_OK;
     uint64_t ShortReadAt = NEVER;
+    HRESULT CommitResult = S_OK;
 };
