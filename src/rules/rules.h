@@ -1,8 +1,402 @@
 #pragma once
+#include <cstdint>
+
+#include "foundation/type_list.h"
 #include "objects/core/forward.h"
 
+struct NoInitClass;
+
 // The game rules: everything the rules INI files set outside the types.
+// Fields are named after their keys; the key tables of the sections give
+// their kinds and defaults. Type fields point into the registries, which own
+// the types; the object owns its lists and nothing else.
 class RulesClass {
+public:
+    // The handicaps of one difficulty.
+    struct DifficultyRecord {
+        double FirePower;
+        double Groundspeed;
+        double Airspeed;
+        double Armor;
+        double ROF;
+        double Cost;
+        double BuildTime;
+        double RepairDelay;
+        double BuildDelay;
+        bool BuildSlowdown;
+        bool DestroyWalls;
+        bool ContentScan;
+    };
+    static constexpr int32_t DIFFICULTY_COUNT = 3;
+
+    RulesClass();
+    // Load form: builds the lists, empty, and leaves every other field as it
+    // is, for the loader to fill.
+    explicit RulesClass(const NoInitClass& marker);
+    RulesClass(const RulesClass&) = delete;
+    RulesClass& operator=(const RulesClass&) = delete;
+    // The lists go in the reverse order of their declaration.
+    ~RulesClass() = default;
+
+    // The full reading of a scenario start: empties the colour schemes and
+    // the registries (sides stay), reads [Maximums], processes the INI, then
+    // the language rules when their digest holds, then the game mode's INI.
+    // Fields keep their values wherever the INIs are silent.
+    void Initialize(GameINIClass& ini);
+    // Reads every section of the INI in the fixed order of the rules steps:
+    // list sections first, so a type's place in its list is its index.
+    void Process(GameINIClass& ini);
+    // MaxPlayers from [Maximums] "Players"; true with or without the section.
+    bool Maximums(GameINIClass& ini);
+    // False, and nothing changed, without the section.
+    bool General(GameINIClass& ini);
+    // Drops every reference held to the object: type fields become null and
+    // lists lose every occurrence.
+    void Detach(AbstractClass* object, bool all);
+
+    // ---- [General] ----
+
+    // Visceroids, resource healing and the buildings of the prerequisite
+    // groups POWER, FACTORY, BARRACKS, RADAR, TECH and PROC (indices).
+    UnitTypeClass* LargeVisceroid;
+    UnitTypeClass* SmallVisceroid;
+    double XeloriteHeal;
+    TypeList<int32_t> PrerequisitePower;
+    TypeList<int32_t> PrerequisiteFactory;
+    TypeList<int32_t> PrerequisiteBarracks;
+    TypeList<int32_t> PrerequisiteRadar;
+    TypeList<int32_t> PrerequisiteTech;
+    TypeList<int32_t> PrerequisiteProc;
+
+    // View, fog and production under low power.
+    double ZoomInFactor;
+    bool RevealByHeight;
+    bool AllowShroudedSubteranneanMoves;
+    int32_t AircraftFogReveal;
+    float MinLowPowerProductionSpeed;
+    float MaxLowPowerProductionSpeed;
+    float LowPowerPenaltyModifier;
+    float MultipleFactory;
+    int32_t MaximumCheerRate;
+
+    // Trees, missiles, drop pods, crews, tunnels and hover movement.
+    double TreeFlammability;
+    double MissileROTVar;
+    int32_t MissileSafetyAltitude;
+    double MissileSpeedVar;
+    WeaponTypeClass* DropPodWeapon;
+    int32_t DropPodHeight;
+    int32_t DropPodSpeed;
+    double DropPodAngle;
+    double CrewEscape;
+    double TunnelSpeed;
+    double HoverDampen;
+    double HoverBob;
+    int32_t HoverHeight;
+    double HoverBoost;
+    double HoverAcceleration;
+    double HoverBrake;
+
+    // Veterancy.
+    double VeteranRatio;
+    double VeteranCombat;
+    double VeteranSpeed;
+    double VeteranSight;
+    double VeteranArmor;
+    double VeteranROF;
+    double VeteranCap;
+
+    // Voxel debris, cloaking, ships and ice, placement and slopes.
+    TypeList<VoxelAnimTypeClass*> ExplosiveVoxelDebris;
+    int32_t BridgeVoxelMax;
+    VoxelAnimTypeClass* TireVoxelDebris;
+    VoxelAnimTypeClass* ScrapVoxelDebris;
+    int32_t CloakingStages;
+    double ShipSinkingWeight;
+    double IceCrackingWeight;
+    double IceBreakingWeight;
+    int8_t CliffBackImpassability;
+    double PlacementDelay;
+    double TrackedUphill;
+    double TrackedDownhill;
+    double WheeledUphill;
+    double WheeledDownhill;
+
+    // Wind, camera, flight level and falling.
+    int32_t WindDirection;
+    int32_t CameraRange; // leptons
+    int32_t FlightLevel;
+    int32_t ParachuteMaxFallRate;
+    int32_t NoParachuteMaxFallRate;
+
+    // Types the game needs by role.
+    BuildingTypeClass* RepairBay;
+    BuildingTypeClass* ULAGateOne;
+    BuildingTypeClass* ULAGateTwo;
+    BuildingTypeClass* VexGateOne;
+    BuildingTypeClass* VexGateTwo;
+    BuildingTypeClass* WallTower;
+    TypeList<BuildingTypeClass*> Shipyard;
+    BuildingTypeClass* ULAPowerPlant;
+    BuildingTypeClass* ULAPowerTurbine;
+    BuildingTypeClass* VexRegularPower;
+    BuildingTypeClass* VexAdvancedPower;
+    BuildingTypeClass* ULAFirestormGenerator;
+    UnitTypeClass* ULAHunterSeeker;
+    UnitTypeClass* VexHunterSeeker;
+    TypeList<UnitTypeClass*> BaseUnit;
+    TypeList<UnitTypeClass*> HarvesterUnit;
+    TypeList<AircraftTypeClass*> PadAircraft;
+    InfantryTypeClass* Paratrooper;
+
+    // Chronosphere.
+    int32_t ChronoDelay;
+    int32_t ChronoReinfDelay;
+    int32_t ChronoDistanceFactor;
+    bool ChronoTrigger;
+    int32_t ChronoMinimumDelay;
+    int32_t ChronoRangeMinimum;
+
+    // Disguises, spies, AI distances and delays, crews.
+    InfantryTypeClass* AlliedDisguise;
+    InfantryTypeClass* SovietDisguise;
+    int32_t SpyPowerBlackout;
+    float SpyMoneyStealPercent;
+    bool AttackCursorOnDisguise;
+    float AIMinorSuperReadyPercent;
+    int32_t AISafeDistance;
+    int32_t AINavalYardAdjacency;
+    int32_t MaximumBuildingPlacementFailures;
+    int32_t HarvesterTooFarDistance;
+    int32_t ApproachTargetResetMultiplier;
+    int32_t CampaignMoneyDeltaEasy;
+    int32_t CampaignMoneyDeltaHard;
+    int32_t GuardAreaTargetingDelay;
+    int32_t NormalTargetingDelay;
+    int32_t ChronoHarvTooFarDistance;
+    int32_t AIRestrictReplaceTime;
+    int32_t ThreatPerOccupant;
+    float PurifierBonus;
+    InfantryTypeClass* Engineer;
+    InfantryTypeClass* Technician;
+    InfantryTypeClass* Pilot;
+    InfantryTypeClass* AlliedCrew;
+    InfantryTypeClass* SovietCrew;
+
+    // Flags and the AI's integer lists.
+    bool CurleyShuffle;
+    bool FineDiffControl;
+    TypeList<int32_t> TeamDelays;
+    TypeList<int32_t> AlliedBaseDefenseCounts;
+    TypeList<int32_t> SovietBaseDefenseCounts;
+    TypeList<int32_t> DisabledDisguiseDetectionPercent;
+    TypeList<int32_t> AIAutoDeployFrameDelay;
+    TypeList<int32_t> AIPickWallDefensePercent;
+    TypeList<int32_t> AIHateDelays;
+    int32_t AIAlternateProductionCreditCutoff;
+    double AIUseTurbineUpgradeProbability;
+    bool VexAIBuildsWalls;
+    bool AIBuildsWalls;
+    TypeList<int32_t> FillEarliestTeamProbability;
+    TypeList<int32_t> MinimumAIDefensiveTeams;
+    TypeList<int32_t> MaximumAIDefensiveTeams;
+    TypeList<int32_t> TotalAITeamCap;
+    bool UseMinDefenseRule;
+    int32_t DissolveUnfilledTeamDelay;
+    TypeList<int32_t> MultiplayerAICM;
+    TypeList<int32_t> AIVirtualPurifiers;
+
+    // Paradrops: the infantry of each kind and, in the parallel list, how
+    // many of each.
+    TypeList<InfantryTypeClass*> AmerParaDropInf;
+    TypeList<int32_t> AmerParaDropNum;
+    TypeList<InfantryTypeClass*> AllyParaDropInf;
+    TypeList<int32_t> AllyParaDropNum;
+    TypeList<InfantryTypeClass*> SovParaDropInf;
+    TypeList<int32_t> SovParaDropNum;
+
+    // The AI's ion cannon target values.
+    TypeList<int32_t> AIIonCannonConYardValue;
+    TypeList<int32_t> AIIonCannonWarFactoryValue;
+    TypeList<int32_t> AIIonCannonPowerValue;
+    TypeList<int32_t> AIIonCannonEngineerValue;
+    TypeList<int32_t> AIIonCannonThiefValue;
+    TypeList<int32_t> AIIonCannonHarvesterValue;
+    TypeList<int32_t> AIIonCannonMCVValue;
+    TypeList<int32_t> AIIonCannonAPCValue;
+    TypeList<int32_t> AIIonCannonBaseDefenseValue;
+    TypeList<int32_t> AIIonCannonPlugValue;
+    TypeList<int32_t> AIIonCannonHelipadValue;
+    TypeList<int32_t> AIIonCannonTempleValue;
+
+    // Cloaking, speed and base biases, base defence, suspension, survivors,
+    // reloading, harvesting, building and repair.
+    double CloakDelay; // minutes
+    double GameSpeedBias;
+    double BaseBias;
+    bool SeparateAircraft;
+    double BaseDefenseDelay; // minutes
+    int32_t SuspendPriority;
+    double SuspendDelay; // minutes
+    double SurvivorRate;
+    int32_t AlliedSurvivorDivisor;
+    int32_t SovietSurvivorDivisor;
+    double ReloadRate;
+    double BuildupTime;
+    double HarvesterDumpRate; // minutes
+    int32_t HarvesterLoadRate;
+    double BuildSpeed; // minutes
+    double DamageDelay; // minutes
+    double GrowthRate;
+    double RefundPercent;
+    double RepairPercent;
+    int32_t RepairStep;
+    int32_t IRepairStep;
+    double RepairRate; // minutes
+    double URepairRate;
+    double IRepairRate;
+
+    // Stray distances (leptons).
+    int32_t Stray;
+    int32_t RelaxedStray;
+    int32_t GuardModeStray;
+    int32_t CloseEnough;
+
+    // Fog, sight and resource change.
+    bool BlendedFog;
+    int32_t AttackingAircraftSightRange;
+    int32_t LeptonsPerSightIncrease;
+    int32_t XeloriteTransmogrify;
+
+    // Lightning storm.
+    int32_t LightningDeferment;
+    int32_t LightningDamage;
+    int32_t LightningStormDuration;
+    int32_t LightningHitDelay;
+    int32_t LightningScatterDelay;
+    int32_t LightningCellSpread;
+    int32_t LightningSeparation;
+    WarheadTypeClass* LightningWarhead;
+    bool LightningPrintText;
+
+    // Prism towers.
+    BuildingTypeClass* PrismType;
+    int32_t PrismSupportModifier; // percent
+    int32_t PrismSupportMax;
+    int32_t PrismSupportDelay;
+    int32_t PrismSupportDuration;
+    int32_t PrismSupportHeight;
+
+    // The two rocket kinds.
+    int32_t V3RocketPauseFrames;
+    int32_t V3RocketTiltFrames;
+    float V3RocketPitchInitial;
+    float V3RocketPitchFinal;
+    float V3RocketTurnRate;
+    float V3RocketAcceleration;
+    int32_t V3RocketAltitude;
+    int32_t V3RocketDamage;
+    int32_t V3RocketEliteDamage;
+    int32_t V3RocketBodyLength;
+    bool V3RocketLazyCurve;
+    AircraftTypeClass* V3RocketType;
+    int32_t DMislPauseFrames;
+    int32_t DMislTiltFrames;
+    float DMislPitchInitial;
+    float DMislPitchFinal;
+    float DMislTurnRate;
+    float DMislAcceleration;
+    int32_t DMislAltitude;
+    int32_t DMislDamage;
+    int32_t DMislEliteDamage;
+    int32_t DMislBodyLength;
+    bool DMislLazyCurve;
+    AircraftTypeClass* DMislType;
+
+    // Paradrop radius, spotlights and trigger reveal.
+    int32_t ParadropRadius;
+    int32_t SpotlightMovementRadius;
+    int32_t SpotlightLocationRadius;
+    double SpotlightSpeed;
+    double SpotlightAcceleration;
+    double SpotlightAngle;
+    int32_t SpotlightRadius;
+    int32_t RevealTriggerRadius;
+
+    // Power, walls, firestorm damage, damage sparks, AI trigger weights.
+    double ChargeToDrainRatio;
+    double DamageToFirestormDamageCoefficient;
+    double WallBuildSpeedCoefficient;
+    double ConditionYellowSparkingProbability;
+    double ConditionRedSparkingProbability;
+    double AITriggerSuccessWeightDelta;
+    double AITriggerFailureWeightDelta;
+    double AITriggerTrackRecordCoefficient;
+
+    // Harvesting, flashes and radar events.
+    int32_t WeedCapacity;
+    int32_t HarvestersPerRefinery;
+    int32_t FlashFrameTime;
+    int32_t RadarCombatFlashTime;
+    float RadarEventSpeed;
+    float RadarEventRotationSpeed;
+    TypeList<int32_t> RadarEventSuppressionDistances;
+    TypeList<int32_t> RadarEventVisibilityDurations;
+    TypeList<int32_t> RadarEventDurations;
+    int32_t RadarEventMinRadius;
+    float RadarEventColorSpeed;
+
+    // Hunter seekers.
+    int32_t HunterSeekerDetonateProximity;
+    int32_t HunterSeekerDescendProximity;
+    int32_t HunterSeekerDescentSpeed;
+    int32_t HunterSeekerAscentSpeed;
+    int32_t HunterSeekerEmergeSpeed;
+
+    // AI targeting coefficients.
+    double MyEffectivenessCoefficientDefault;
+    double TargetEffectivenessCoefficientDefault;
+    double TargetSpecialThreatCoefficientDefault;
+    double TargetStrengthCoefficientDefault;
+    double TargetDistanceCoefficientDefault;
+    double DumbMyEffectivenessCoefficient;
+    double DumbTargetEffectivenessCoefficient;
+    double DumbTargetSpecialThreatCoefficient;
+    double DumbTargetStrengthCoefficient;
+    double DumbTargetDistanceCoefficient;
+    double EnemyHouseThreatBonus;
+
+    // Veinholes.
+    int32_t VeinholeMonsterStrength;
+    int32_t MaxVeinholeGrowth;
+    int32_t VeinholeGrowthRate;
+    int32_t VeinholeShrinkRate;
+    int32_t VeinDamage;
+    TerrainTypeClass* VeinholeTypeClass;
+
+    // Mirage disguises, queues, waypoint paths, trees, engineers, talk
+    // bubbles. Both capture levels take the one key when it is present.
+    TypeList<TerrainTypeClass*> DefaultMirageDisguises;
+    int32_t InfantryBlinkDisguiseTime;
+    int32_t MaximumQueuedObjects;
+    int32_t MaxWaypointPathLength;
+    int32_t TreeStrength;
+    float EngineerCaptureLevel;
+    float EngineerCaptureLevelTwo;
+    int32_t TalkBubbleTime; // frames
+
+    // ---- Outside the key tables ----
+
+    // Easy, Normal and Difficult.
+    DifficultyRecord Difficulties[DIFFICULTY_COUNT];
+    // From [Maximums].
+    int32_t MaxPlayers;
+    // What no key sets: the sound of the order to let occupants out (-1:
+    // none), the radius an aircraft searches around its target, and the
+    // health ratio of the green condition.
+    int32_t OccupantsExitSound;
+    int32_t AircraftSearchRadius;
+    double ConditionGreen;
 };
 
 // Null until start-up creates the rules.

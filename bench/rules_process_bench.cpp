@@ -1,0 +1,220 @@
+// Loading rules: a synthetic rules text of 3,000 types in the fourteen list
+// sections and a full [General], walked by the rules steps (every list
+// section making bench types), against the bare INI parse of the same text;
+// "time_ratio" is the steps' time over the parse's. Then Find_Or_Make's
+// linear scan over 3,000 types against a case-folded hash look-up of the
+// same names (identical answers checked first); "time_ratio" is the scan's
+// time over the hash's.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "io/stream/buffer_straw.h"
+#include "io/text/game_ini.h"
+#include "objects/core/abstract_type.h"
+#include "rules/rules.h"
+#include "rules/rules_key.h"
+#include "rules/rules_steps.h"
+#include "rules/type_registry.h"
+
+namespace {
+
+class BenchType : public AbstractTypeClass {
+public:
+    using Registry = TypeRegistry<BenchType>;
+
+    explicit BenchType(const char* name);
+    ~BenchType() override;
+
+    static BenchType* Find_Or_Make(const char* name) { return Registry::Find_Or_Make(name); }
+
+    HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
+    HRESULT Load(IStream*) override { return E_NOTIMPL; }
+    HRESULT Save(IStream*, int32_t) override { return E_NOTIMPL; }
+    RTTIType Get_RTTI() const override { return RTTI_NONE; }
+    int32_t Size_Of() const override { return sizeof(*this); }
+
+    int32_t HeapID = -1;
+    static inline DynamicVectorClass<BenchType*> Types;
+};
+
+}  // namespace
+
+template <>
+struct RegistryTraits<BenchType> : DefaultRegistryTraits {
+    static constexpr DynamicVectorClass<BenchType*>* Registry = &BenchType::Types;
+    static constexpr HeapIDRule HeapRule = HeapIDRule::INDEX_AFTER_APPEND;
+    static constexpr int32_t BenchType::*HeapField = &BenchType::HeapID;
+};
+
+namespace {
+
+BenchType::BenchType(const char* name)
+    : AbstractTypeClass(name)
+{
+    Registry::Enter(this);
+}
+
+BenchType::~BenchType()
+{
+    Registry::Leave(this);
+}
+
+constexpr int TypeCount = 3000;
+
+TypeMaker Bench_Makers(RTTIType)
+{
+    return &Make_Type<BenchType>;
+}
+
+// Type names of mixed case, as rules files write them.
+std::string Type_Name(int i)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "%sType%04d", (i & 1) ? "Heavy" : "LIGHT", i);
+    return name;
+}
+
+std::string Make_Text()
+{
+    const char* const lists[] = {"Countries",     "OverlayTypes", "SuperWeaponTypes", "Warheads",      "SmudgeTypes",
+                                 "TerrainTypes",  "BuildingTypes", "VehicleTypes",    "AircraftTypes", "InfantryTypes",
+                                 "Animations",    "VoxelAnims",    "Particles",       "ParticleSystems"};
+    constexpr int lists_count = sizeof(lists) / sizeof(lists[0]);
+    std::string text;
+    int made = 0;
+    for (int l = 0; l < lists_count; ++l) {
+        text += std::string("[") + lists[l] + "]\r\n";
+        const int share = (TypeCount - made) / (lists_count - l);
+        for (int i = 0; i < share; ++i, ++made) {
+            text += std::to_string(i) + "=" + Type_Name(made) + "\r\n";
+        }
+        text += "\r\n";
+    }
+    text += "[General]\r\n";
+    for (const RulesKey& key : General_Keys()) {
+        switch (key.Kind) {
+        case RulesValueKind::INTEGER_LIST:
+            text += std::string(key.Key) + "=1,2,3,4\r\n";
+            break;
+        case RulesValueKind::TRUTH:
+            text += std::string(key.Key) + "=yes\r\n";
+            break;
+        case RulesValueKind::TYPE:
+        case RulesValueKind::TYPE_LIST:
+        case RulesValueKind::PREREQUISITE_LIST:
+            break;
+        default:
+            text += std::string(key.Key) + "=1.5\r\n";
+            break;
+        }
+    }
+    return text;
+}
+
+void Load(GameINIClass& ini, const std::string& text)
+{
+    BufferStraw straw(text.data(), static_cast<int32_t>(text.size()));
+    ini.Load_Straw(straw, false, false);
+}
+
+void BM_Rules_Steps_vs_INI_Parse(benchmark::State& state)
+{
+    const std::string text = Make_Text();
+    RulesClass rules;
+    using clock = std::chrono::steady_clock;
+    clock::duration steps{};
+    clock::duration parse{};
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        GameINIClass ini;
+        Load(ini, text);
+        const auto t1 = clock::now();
+        Run_Rules_Steps(rules, ini, Bench_Makers);
+        const auto t2 = clock::now();
+        if (BenchType::Types.Count() != TypeCount) {
+            state.SkipWithError("the steps made a different number of types");
+            break;
+        }
+        parse += t1 - t0;
+        steps += t2 - t1;
+        state.PauseTiming();
+        BenchType::Registry::Empty();
+        state.ResumeTiming();
+    }
+    if (parse.count() > 0) {
+        state.counters["time_ratio"] = double(steps.count()) / double(parse.count());
+    }
+}
+
+BENCHMARK(BM_Rules_Steps_vs_INI_Parse)->Unit(benchmark::kMillisecond);
+
+// The hash look-up of the same rule: letters folded, names cut to the ID
+// length.
+std::string Key_Of(const char* name)
+{
+    std::string key(name);
+    key.resize(std::min<std::size_t>(key.size(), AbstractTypeClass::INI_NAME_LENGTH));
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return key;
+}
+
+void BM_Find_Or_Make_Scan_vs_Hash(benchmark::State& state)
+{
+    std::unordered_map<std::string, BenchType*> hash;
+    std::vector<std::string> lookups;
+    for (int i = 0; i < TypeCount; ++i) {
+        const std::string name = Type_Name(i);
+        hash.emplace(Key_Of(name.c_str()), BenchType::Find_Or_Make(name.c_str()));
+        std::string other_case = name;
+        for (char& c : other_case) {
+            c = static_cast<char>((c >= 'a' && c <= 'z') ? c - 32 : (c >= 'A' && c <= 'Z') ? c + 32 : c);
+        }
+        lookups.push_back(other_case);
+    }
+    for (const std::string& name : lookups) {
+        if (BenchType::Find_Or_Make(name.c_str()) != hash.at(Key_Of(name.c_str()))) {
+            state.SkipWithError("the scan and the hash disagree");
+            BenchType::Registry::Empty();
+            return;
+        }
+    }
+    using clock = std::chrono::steady_clock;
+    clock::duration scan{};
+    clock::duration hashed{};
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        for (const std::string& name : lookups) {
+            benchmark::DoNotOptimize(BenchType::Find_Or_Make(name.c_str()));
+        }
+        const auto t1 = clock::now();
+        for (const std::string& name : lookups) {
+            benchmark::DoNotOptimize(hash.find(Key_Of(name.c_str()))->second);
+        }
+        const auto t2 = clock::now();
+        scan += t1 - t0;
+        hashed += t2 - t1;
+    }
+    if (BenchType::Types.Count() != TypeCount) {
+        state.SkipWithError("a look-up made a type");
+    }
+    if (hashed.count() > 0) {
+        state.counters["time_ratio"] = double(scan.count()) / double(hashed.count());
+    }
+    BenchType::Registry::Empty();
+}
+
+BENCHMARK(BM_Find_Or_Make_Scan_vs_Hash)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "rules/rules.h"
+
+#include <array>
+
+#include "app/globals.h"
+#include "graphics/shape/color_scheme.h"
+#include "io/file/game_file.h"
+#include "io/text/game_ini.h"
+#include "rules/rules_key.h"
+#include "rules/rules_steps.h"
+#include "rules/type_registry.h"
+
+namespace {
+
+// The chosen game mode's INI, when the session is a multiplayer one that has
+// chosen a mode; null otherwise. It comes with the session's game modes.
+constexpr GameINIClass* (*GameModeINI)() = nullptr;
+
+constexpr const char* LANGUAGE_RULES = "LANGRULE.INI";
+
+constexpr RulesStep Steps[] = {
+    {1, "Colors", RTTI_NONE, nullptr},
+    {2, "Countries", RTTI_HOUSETYPE, nullptr},
+    {3, "Sides", RTTI_NONE, nullptr},
+    {4, "OverlayTypes", RTTI_OVERLAYTYPE, nullptr},
+    {5, "SuperWeaponTypes", RTTI_SUPERWEAPONTYPE, nullptr},
+    {6, "Warheads", RTTI_WARHEADTYPE, nullptr},
+    {7, "SmudgeTypes", RTTI_SMUDGETYPE, nullptr},
+    {8, "TerrainTypes", RTTI_TERRAINTYPE, nullptr},
+    {9, "BuildingTypes", RTTI_BUILDINGTYPE, nullptr},
+    {10, "VehicleTypes", RTTI_UNITTYPE, nullptr},
+    {11, "AircraftTypes", RTTI_AIRCRAFTTYPE, nullptr},
+    {12, "InfantryTypes", RTTI_INFANTRYTYPE, nullptr},
+    {13, "Animations", RTTI_ANIMTYPE, nullptr},
+    {14, "VoxelAnims", RTTI_VOXELANIMTYPE, nullptr},
+    {15, "Particles", RTTI_PARTICLETYPE, nullptr},
+    {16, "ParticleSystems", RTTI_PARTICLESYSTEMTYPE, nullptr},
+    {17, "JumpjetControls", RTTI_NONE, nullptr},
+    {18, "MultiplayerDialogSettings", RTTI_NONE, nullptr},
+    {19, "AI", RTTI_NONE, nullptr},
+    {20, "Powerups", RTTI_NONE, nullptr},
+    {21, "land characteristics", RTTI_NONE, nullptr},
+    {22, "IQ", RTTI_NONE, nullptr},
+    {23, "General", RTTI_NONE, &RulesClass::General},
+    {24, "type data", RTTI_NONE, nullptr},
+    {25, "Easy, Normal, Difficult", RTTI_NONE, nullptr},
+    {26, "CrateRules", RTTI_NONE, nullptr},
+    {27, "CombatDamage", RTTI_NONE, nullptr},
+    {28, "Radiation", RTTI_NONE, nullptr},
+    {29, "ElevationModel", RTTI_NONE, nullptr},
+    {30, "WallModel", RTTI_NONE, nullptr},
+    {31, "AudioVisual", RTTI_NONE, nullptr},
+    {32, "SpecialWeapons", RTTI_NONE, nullptr},
+    {33, "Xelorites", RTTI_NONE, nullptr},
+    {34, "AdvancedCommandBar", RTTI_NONE, nullptr},
+};
+
+// A difficulty as its reader leaves it without keys.
+constexpr RulesClass::DifficultyRecord StandardDifficulty = {
+    1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.02, 0.03, false, true, false,
+};
+
+// The key tables the rules read; each section adds its own.
+std::array<std::span<const RulesKey>, 1> Key_Tables()
+{
+    return {General_Keys()};
+}
+
+}  // namespace
+
+RulesClass::RulesClass()
+    : Difficulties{StandardDifficulty, StandardDifficulty, StandardDifficulty}
+    , MaxPlayers(8)
+    , OccupantsExitSound(-1)
+    , AircraftSearchRadius(8192)
+    , ConditionGreen(1.0)
+{
+    for (const std::span<const RulesKey> keys : Key_Tables()) {
+        Set_Key_Defaults(*this, keys);
+    }
+}
+
+RulesClass::RulesClass(const NoInitClass&) {}
+
+void RulesClass::Initialize(GameINIClass& ini)
+{
+    Empty_Registry(ColorSchemes);
+    ColorSchemes.Clear();
+    ColorSchemeRegistry::Clear_Colors();
+
+    Empty_Rules_Registries();
+    Maximums(ini);
+    Process(ini);
+
+    GameFileClass file(LANGUAGE_RULES);
+    if (file.Is_Available()) {
+        GameINIClass language;
+        // A file whose digest is missing or wrong is not read, and ends the
+        // reading here.
+        if (language.Load(file, true, false) > 1) {
+            return;
+        }
+        Process(language);
+    }
+
+    if (GameModeINI != nullptr) {
+        if (GameINIClass* const mode = GameModeINI()) {
+            Process(*mode);
+        }
+    }
+}
+
+void RulesClass::Process(GameINIClass& ini)
+{
+    Run_Rules_Steps(*this, ini, Type_Maker);
+}
+
+bool RulesClass::Maximums(GameINIClass& ini)
+{
+    if (ini.Find_Section("Maximums") != nullptr) {
+        MaxPlayers = ini.Get_Int("Maximums", "Players", MaxPlayers);
+    }
+    return true;
+}
+
+void RulesClass::Detach(AbstractClass* object, bool)
+{
+    for (const std::span<const RulesKey> keys : Key_Tables()) {
+        Drop_From_Keys(*this, keys, object);
+    }
+}
+
+std::span<const RulesStep> Rules_Steps()
+{
+    return Steps;
+}
+
+void Run_Rules_Steps(RulesClass& rules, GameINIClass& ini, TypeMakerLookup makers)
+{
+    for (const RulesStep& step : Steps) {
+        if (step.ListOf != RTTI_NONE) {
+            if (const TypeMaker make = makers(step.ListOf)) {
+                Read_List_Section(ini, step.Section, make);
+            }
+        } else if (step.Read != nullptr) {
+            (rules.*step.Read)(ini);
+        }
+    }
+}
+
+std::vector<const RulesStep*> Missing_Rules_Steps(TypeMakerLookup makers)
+{
+    std::vector<const RulesStep*> missing;
+    for (const RulesStep& step : Steps) {
+        if (step.ListOf != RTTI_NONE ? makers(step.ListOf) == nullptr : step.Read == nullptr) {
+            missing.push_back(&step);
+        }
+    }
+    return missing;
+}
+
+std::vector<const char*> Missing_Initialize_Steps()
+{
+    std::vector<const char*> missing;
+    if (GameModeINI == nullptr) {
+        missing.push_back("game mode INI");
+    }
+    return missing;
+}

@@ -1,0 +1,262 @@
+#include "rules/rules_key.h"
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <variant>
+
+#include "foundation/float_to_long.h"
+#include "io/text/game_ini.h"
+#include "rules/rules.h"
+
+namespace {
+
+struct MakerRow {
+    RTTIType Kind;
+    TypeMaker Make;
+};
+
+// Each class fills its row once it can be made; until then the list section
+// and the keys that name it are not read.
+constexpr MakerRow Makers[] = {
+    {RTTI_HOUSETYPE, nullptr},
+    {RTTI_OVERLAYTYPE, nullptr},
+    {RTTI_SUPERWEAPONTYPE, nullptr},
+    {RTTI_WARHEADTYPE, nullptr},
+    {RTTI_SMUDGETYPE, nullptr},
+    {RTTI_TERRAINTYPE, nullptr},
+    {RTTI_BUILDINGTYPE, nullptr},
+    {RTTI_UNITTYPE, nullptr},
+    {RTTI_AIRCRAFTTYPE, nullptr},
+    {RTTI_INFANTRYTYPE, nullptr},
+    {RTTI_ANIMTYPE, nullptr},
+    {RTTI_VOXELANIMTYPE, nullptr},
+    {RTTI_PARTICLETYPE, nullptr},
+    {RTTI_PARTICLESYSTEMTYPE, nullptr},
+    {RTTI_WEAPONTYPE, nullptr},
+};
+
+// Building-type indices and group words, read with the field's list as the
+// default; it comes with the building types.
+using PrerequisiteReader = TypeList<int32_t> (*)(const GameINIClass& ini, const char* section, const char* entry,
+                                                 const TypeList<int32_t>& defvalue);
+constexpr PrerequisiteReader ReadPrerequisites = nullptr;
+
+// Longest type ID a key value may give, and a list-section value.
+constexpr int32_t TYPE_TEXT_SIZE = 128;
+constexpr int32_t LIST_TEXT_SIZE = 32;
+
+template <class M>
+M& Field_Of(RulesClass& rules, const RulesKey& key)
+{
+    return rules.*std::get<M RulesClass::*>(key.Field);
+}
+
+double Scale_Of(RulesConversion conversion)
+{
+    return conversion == RulesConversion::TIMES_100 ? 100.0 : 60.0;
+}
+
+// The rows a section reader can read now.
+bool Is_Readable(const RulesKey& key, TypeMakerLookup makers)
+{
+    switch (key.Kind) {
+    case RulesValueKind::PREREQUISITE_LIST:
+        return ReadPrerequisites != nullptr;
+    case RulesValueKind::TYPE:
+    case RulesValueKind::TYPE_LIST:
+        return makers(std::get<const RulesTypeField*>(key.Field)->Class) != nullptr;
+    default:
+        return true;
+    }
+}
+
+void Read_Key(RulesClass& rules, const GameINIClass& ini, const char* section, const RulesKey& key,
+              TypeMakerLookup makers)
+{
+    switch (key.Kind) {
+    case RulesValueKind::INTEGER:
+        if (key.Conversion == RulesConversion::LOW_BYTE) {
+            int8_t& field = Field_Of<int8_t>(rules, key);
+            field = static_cast<int8_t>(ini.Get_Int(section, key.Key, field) & 0xFF);
+        } else {
+            int32_t& field = Field_Of<int32_t>(rules, key);
+            field = ini.Get_Int(section, key.Key, field);
+        }
+        break;
+    case RulesValueKind::REAL:
+        if (key.Conversion == RulesConversion::NONE) {
+            double& field = Field_Of<double>(rules, key);
+            field = ini.Get_Double(section, key.Key, field);
+        } else {
+            // Offering the integer scaled down as the default would lose one
+            // now and then to rounding (29 -> 28): without a value it stays.
+            const double value = ini.Get_Double(section, key.Key, std::numeric_limits<double>::quiet_NaN());
+            if (!std::isnan(value)) {
+                Field_Of<int32_t>(rules, key) =
+                    static_cast<int32_t>(Float_To_Long(value * Scale_Of(key.Conversion)));
+            }
+        }
+        break;
+    case RulesValueKind::FLOAT: {
+        float& field = Field_Of<float>(rules, key);
+        field = static_cast<float>(ini.Get_Double(section, key.Key, field));
+        break;
+    }
+    case RulesValueKind::TRUTH: {
+        bool& field = Field_Of<bool>(rules, key);
+        field = ini.Get_Bool(section, key.Key, field);
+        break;
+    }
+    case RulesValueKind::DISTANCE: {
+        int32_t& field = Field_Of<int32_t>(rules, key);
+        field = ini.Get_Lepton(section, key.Key, field);
+        break;
+    }
+    case RulesValueKind::INTEGER_LIST: {
+        TypeList<int32_t>& field = Field_Of<TypeList<int32_t>>(rules, key);
+        field = ini.Get_Integer_List(section, key.Key, field);
+        break;
+    }
+    case RulesValueKind::PREREQUISITE_LIST: {
+        TypeList<int32_t>& field = Field_Of<TypeList<int32_t>>(rules, key);
+        field = ReadPrerequisites(ini, section, key.Key, field);
+        break;
+    }
+    case RulesValueKind::TYPE: {
+        const RulesTypeField& field = *std::get<const RulesTypeField*>(key.Field);
+        AbstractTypeClass* const type = Read_Type(ini, section, key.Key, field.At(rules, 0), makers(field.Class));
+        field.Assign(rules, &type, type != nullptr ? 1 : 0);
+        break;
+    }
+    case RulesValueKind::TYPE_LIST: {
+        const RulesTypeField& field = *std::get<const RulesTypeField*>(key.Field);
+        DynamicVectorClass<AbstractTypeClass*> types;
+        if (Read_Type_Names(ini, section, key.Key, makers(field.Class), types)) {
+            field.Assign(rules, types.Items, types.Count());
+        }
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+TypeMaker Type_Maker(RTTIType kind)
+{
+    for (const MakerRow& row : Makers) {
+        if (row.Kind == kind) {
+            return row.Make;
+        }
+    }
+    return nullptr;
+}
+
+void Set_Key_Defaults(RulesClass& rules, std::span<const RulesKey> keys)
+{
+    for (const RulesKey& key : keys) {
+        const double value = key.Default;
+        std::visit(
+            [&rules, value](auto field) {
+                using Field = decltype(field);
+                if constexpr (std::is_same_v<Field, const RulesTypeField*>) {
+                    field->Assign(rules, nullptr, 0);
+                } else if constexpr (std::is_same_v<Field, TypeList<int32_t> RulesClass::*>) {
+                    (rules.*field).Clear();
+                } else if constexpr (std::is_same_v<Field, bool RulesClass::*>) {
+                    rules.*field = value != 0.0;
+                } else if constexpr (std::is_same_v<Field, double RulesClass::*>) {
+                    rules.*field = value;
+                } else if constexpr (std::is_same_v<Field, float RulesClass::*>) {
+                    rules.*field = static_cast<float>(value);
+                } else {
+                    using Value = std::remove_reference_t<decltype(rules.*field)>;
+                    rules.*field = static_cast<Value>(value);
+                }
+            },
+            key.Field);
+    }
+}
+
+bool Read_Keys(RulesClass& rules, const GameINIClass& ini, const char* section, std::span<const RulesKey> keys,
+               TypeMakerLookup makers)
+{
+    if (ini.Find_Section(section) == nullptr) {
+        return false;
+    }
+    for (const RulesKey& key : keys) {
+        if (Is_Readable(key, makers)) {
+            Read_Key(rules, ini, section, key, makers);
+        }
+    }
+    return true;
+}
+
+std::vector<const RulesKey*> Keys_Not_Read(std::span<const RulesKey> keys, TypeMakerLookup makers)
+{
+    std::vector<const RulesKey*> rows;
+    for (const RulesKey& key : keys) {
+        if (!Is_Readable(key, makers)) {
+            rows.push_back(&key);
+        }
+    }
+    return rows;
+}
+
+void Drop_From_Keys(RulesClass& rules, std::span<const RulesKey> keys, const AbstractClass* object)
+{
+    for (const RulesKey& key : keys) {
+        if (const auto* field = std::get_if<const RulesTypeField*>(&key.Field)) {
+            (*field)->Drop(rules, object);
+        }
+    }
+}
+
+AbstractTypeClass* Read_Type(const GameINIClass& ini, const char* section, const char* key,
+                             AbstractTypeClass* current, TypeMaker make)
+{
+    char name[TYPE_TEXT_SIZE];
+    if (ini.Get_String(section, key, "", name, sizeof(name)) == 0) {
+        return current;
+    }
+    return make(name);
+}
+
+bool Read_Type_Names(const GameINIClass& ini, const char* section, const char* key, TypeMaker make,
+                     DynamicVectorClass<AbstractTypeClass*>& types)
+{
+    char text[TYPE_TEXT_SIZE];
+    if (ini.Get_String(section, key, "", text, sizeof(text)) == 0) {
+        return false;
+    }
+    char* piece = text;
+    for (;;) {
+        char* end = piece;
+        while (*end != '\0' && *end != ',') {
+            ++end;
+        }
+        const bool last = *end == '\0';
+        *end = '\0';
+        if (piece[0] != '\0') {
+            if (AbstractTypeClass* const type = make(piece)) {
+                types.Add(type);
+            }
+        }
+        if (last) {
+            return true;
+        }
+        piece = end + 1;
+    }
+}
+
+bool Read_List_Section(const GameINIClass& ini, const char* section, TypeMaker make)
+{
+    const int32_t count = ini.Entry_Count(section);
+    char name[LIST_TEXT_SIZE];
+    for (int32_t i = 0; i < count; ++i) {
+        if (ini.Get_String(section, ini.Get_Entry(section, i), "", name, sizeof(name)) > 0) {
+            make(name);
+        }
+    }
+    return count > 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "rules/rules_key.h"
+
+// The steps of RulesClass::Process, in order: the list sections first (each
+// makes the types of one class, so a type's place in its list is its
+// registry index), then the global sections, the types' own sections and
+// the rest. A step's owner fills its reader; a list step runs once its class
+// has a maker.
+struct RulesStep {
+    int32_t Number;
+    // The section read, or what the step does.
+    const char* Section;
+    // A list section: the kind of type it makes (else RTTI_NONE).
+    RTTIType ListOf;
+    bool (RulesClass::*Read)(GameINIClass& ini);
+};
+
+std::span<const RulesStep> Rules_Steps();
+
+// Process with the given makers for the list sections.
+void Run_Rules_Steps(RulesClass& rules, GameINIClass& ini, TypeMakerLookup makers);
+
+// The steps that read nothing yet.
+std::vector<const RulesStep*> Missing_Rules_Steps(TypeMakerLookup makers = Type_Maker);
+// The steps of Initialize whose owners come later, by name.
+std::vector<const char*> Missing_Initialize_Steps();

@@ -1,0 +1,255 @@
+#include "rules/type_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "rules/rules_types.h"
+
+namespace {
+
+// The classes that keep a count as their index and tell no holder.
+template <class T>
+struct SuperWeaponLike : PlainTraits<T> {
+    static constexpr HeapIDRule HeapRule = HeapIDRule::COUNT_BEFORE_APPEND;
+    static constexpr bool DetachOnLeave = false;
+};
+// An empty text past the end; a holder of type pointers.
+template <class T>
+struct AnimLike : PlainTraits<T> {
+    static constexpr bool EmptyTextOutOfRange = true;
+    static constexpr HolderMoment Holders = HolderMoment::AFTER_APPEND;
+};
+// From_Name refuses the special names too.
+template <class T>
+struct InfantryLike : PlainTraits<T> {
+    static constexpr NoneNames FromNameRefuses = NoneNames::BOTH;
+};
+// No index kept; Find_Or_Make_Index refuses only "<none>".
+template <class T>
+struct BulletLike : PlainTraits<T> {
+    static constexpr HeapIDRule HeapRule = HeapIDRule::NONE;
+    static constexpr NoneNames IndexRefuses = NoneNames::BRACKETED;
+};
+// A holder that joins before its append.
+template <class T>
+struct VoxelLike : PlainTraits<T> {
+    static constexpr HeapIDRule HeapRule = HeapIDRule::NONE;
+    static constexpr HolderMoment Holders = HolderMoment::BEFORE_APPEND;
+};
+
+using SuperProbe = ProbeType<SuperWeaponLike>;
+using AnimProbe = ProbeType<AnimLike>;
+using InfantryProbe = ProbeType<InfantryLike>;
+using BulletProbe = ProbeType<BulletLike>;
+using VoxelProbe = ProbeType<VoxelLike>;
+
+// A holder of type pointers that notes the ID of every type it is told to
+// let go of.
+class Recorder : public TestObject {
+public:
+    void Detach(AbstractClass* target, bool all) override
+    {
+        Told.push_back(static_cast<AbstractTypeClass*>(target)->IniName);
+        Alls.push_back(all);
+    }
+    std::vector<std::string> Told;
+    std::vector<bool> Alls;
+};
+
+class TypeRegistryTest : public CoreTest {
+protected:
+    ~TypeRegistryTest() override
+    {
+        Probe::Registry::Empty();
+        SuperProbe::Registry::Empty();
+        AnimProbe::Registry::Empty();
+        InfantryProbe::Registry::Empty();
+        BulletProbe::Registry::Empty();
+        VoxelProbe::Registry::Empty();
+        TypeTrackers.Clear();
+    }
+
+    template <class T>
+    static std::vector<std::string> IDs()
+    {
+        std::vector<std::string> ids;
+        for (int32_t i = 0; i < T::Types.Count(); ++i) {
+            ids.push_back(T::Types[i]->IniName);
+        }
+        return ids;
+    }
+};
+
+const char* const NoneSpellings[] = {"none", "NONE", "None", "nOnE", "<none>", "<NONE>", "<None>"};
+
+TEST_F(TypeRegistryTest, SpecialNamesAreRefusedAsEachLookupSays)
+{
+    for (const char* name : NoneSpellings) {
+        EXPECT_EQ(Probe::Find_Or_Make(name), nullptr) << name;
+        EXPECT_EQ(InfantryProbe::Find_Or_Make(name), nullptr) << name;
+        EXPECT_EQ(Probe::Registry::Find_Or_Make_Index(name), -1) << name;
+    }
+    EXPECT_EQ(Probe::Types.Count(), 0);
+    EXPECT_EQ(InfantryProbe::Types.Count(), 0);
+
+    // Types of those names can exist; only some lookups refuse them.
+    new Probe("none");
+    new Probe("<none>");
+    new InfantryProbe("none");
+    new InfantryProbe("<none>");
+    EXPECT_EQ(Probe::Registry::From_Name("NONE"), 0);
+    EXPECT_EQ(Probe::Registry::From_Name("<None>"), 1);
+    EXPECT_EQ(InfantryProbe::Registry::From_Name("none"), -1);
+    EXPECT_EQ(InfantryProbe::Registry::From_Name("<none>"), -1);
+
+    // The projectile's index lookup refuses "<none>" alone.
+    EXPECT_EQ(BulletProbe::Registry::Find_Or_Make_Index("<NONE>"), -1);
+    EXPECT_EQ(BulletProbe::Types.Count(), 0);
+    EXPECT_EQ(BulletProbe::Registry::Find_Or_Make_Index("None"), 0);
+    EXPECT_EQ(IDs<BulletProbe>(), (std::vector<std::string>{"None"}));
+}
+
+TEST_F(TypeRegistryTest, NamesMatchWithAsciiLettersFoldedAndKeepTheirFirstSpelling)
+{
+    Probe* const tank = Probe::Find_Or_Make("Tank");
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(Probe::Find_Or_Make("TANK"), tank);
+    EXPECT_EQ(Probe::Find_Or_Make("tank"), tank);
+    EXPECT_STREQ(tank->IniName, "Tank");
+
+    EXPECT_EQ(Probe::Registry::Find_Or_Make_Index("tAnK"), 0);
+    EXPECT_EQ(Probe::Registry::Find_Or_Make_Index("Jeep"), 1);
+    EXPECT_EQ(Probe::Registry::From_Name("JEEP"), 1);
+
+    // Bytes beyond ASCII are compared as they are.
+    Probe* const upper = Probe::Find_Or_Make("\xC4rt");
+    EXPECT_NE(Probe::Find_Or_Make("\xE4rt"), upper);
+
+    // Looking up makes nothing.
+    EXPECT_EQ(Probe::Registry::From_Name("Truck"), -1);
+    EXPECT_EQ(Probe::Registry::From_Name(nullptr), -1);
+    EXPECT_EQ(Probe::Find_Or_Make(nullptr), nullptr);
+    EXPECT_EQ(IDs<Probe>(), (std::vector<std::string>{"Tank", "Jeep", "\xC4rt", "\xE4rt"}));
+}
+
+TEST_F(TypeRegistryTest, ALongNameMakesOneTypeWhateverItsLength)
+{
+    const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 characters
+    Probe* const type = Probe::Find_Or_Make(name.c_str());
+    ASSERT_NE(type, nullptr);
+    EXPECT_STREQ(type->IniName, name.substr(0, 24).c_str());
+    EXPECT_EQ(Probe::Find_Or_Make(name.c_str()), type);
+    EXPECT_EQ(Probe::Find_Or_Make((name + "Z-and-more").c_str()), type);
+    EXPECT_EQ(Probe::Registry::From_Name(name.c_str()), 0);
+    EXPECT_EQ(Probe::Registry::Find_Or_Make_Index(name.c_str()), 0);
+    EXPECT_EQ(Probe::Types.Count(), 1);
+}
+
+TEST_F(TypeRegistryTest, NameFromIndexAnswersOutOfRangeAsTheClassSays)
+{
+    Probe::Find_Or_Make("Alpha");
+    AnimProbe::Find_Or_Make("Fire");
+    EXPECT_STREQ(Probe::Registry::Name_From_Index(0), "Alpha");
+    EXPECT_STREQ(AnimProbe::Registry::Name_From_Index(0), "Fire");
+    for (const int32_t index : {-1, 1, 1000}) {
+        EXPECT_EQ(Probe::Registry::Name_From_Index(index), nullptr) << index;
+        EXPECT_STREQ(AnimProbe::Registry::Name_From_Index(index), "") << index;
+    }
+}
+
+TEST_F(TypeRegistryTest, EachHeapIDRuleHoldsWhenTheAppendFails)
+{
+    Probe* const first = Probe::Find_Or_Make("First");
+    SuperProbe* const super_first = SuperProbe::Find_Or_Make("First");
+    BulletProbe* const bullet = BulletProbe::Find_Or_Make("First");
+    EXPECT_EQ(first->HeapID, 0);
+    EXPECT_EQ(super_first->HeapID, 0);
+    EXPECT_EQ(bullet->HeapID, -1);  // not kept: left as constructed
+
+    // A registry that cannot grow: the type exists outside it.
+    Probe::Types.Set_Growth_Step(0);
+    SuperProbe::Types.Set_Growth_Step(0);
+    while (Probe::Types.Count() < Probe::Types.Length()) {
+        new Probe(nullptr);
+    }
+    while (SuperProbe::Types.Count() < SuperProbe::Types.Length()) {
+        new SuperProbe(nullptr);
+    }
+    Probe* const outside = new Probe("Outside");
+    SuperProbe* const super_outside = new SuperProbe("Outside");
+    const int32_t full = Probe::Types.Count();
+    EXPECT_EQ(Probe::Types.Index_Of(outside), -1);
+    EXPECT_EQ(outside->HeapID, -1);
+    EXPECT_EQ(super_outside->HeapID, SuperProbe::Types.Count());  // the index it would have had
+    EXPECT_EQ(Probe::Registry::Find_Or_Make_Index("Elsewhere"), -1);
+    delete AbstractTypes[AbstractTypes.Count() - 1];  // made, but in no registry
+    delete outside;
+    delete super_outside;
+    Probe::Types.Set_Growth_Step(10);
+    SuperProbe::Types.Set_Growth_Step(10);
+    EXPECT_EQ(Probe::Types.Count(), full);
+}
+
+TEST_F(TypeRegistryTest, LeavingShiftsLaterTypesButKeepsTheirHeapIDs)
+{
+    std::vector<Probe*> types;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        types.push_back(Probe::Find_Or_Make(name));
+    }
+    delete types[2];
+    EXPECT_EQ(IDs<Probe>(), (std::vector<std::string>{"A", "B", "D", "E"}));
+    EXPECT_EQ(Probe::Registry::From_Name("D"), 2);
+    EXPECT_EQ(Probe::Registry::From_Name("E"), 3);
+    EXPECT_EQ(types[3]->HeapID, 3);
+    EXPECT_EQ(types[4]->HeapID, 4);
+    // The next type takes the next free place, not a stored index.
+    EXPECT_EQ(Probe::Find_Or_Make("F")->HeapID, 4);
+}
+
+TEST_F(TypeRegistryTest, HoldersOfTypePointersJoinAndLeaveWithTheirType)
+{
+    AnimProbe* const anim = AnimProbe::Find_Or_Make("Fire");
+    VoxelProbe* const voxel = VoxelProbe::Find_Or_Make("Debris");
+    Probe* const plain = Probe::Find_Or_Make("Plain");
+    EXPECT_GE(TypeTrackers.Index_Of(anim), 0);
+    EXPECT_GE(TypeTrackers.Index_Of(voxel), 0);
+    EXPECT_EQ(TypeTrackers.Index_Of(plain), -1);
+    delete anim;
+    delete voxel;
+    EXPECT_EQ(TypeTrackers.Count(), 0);
+}
+
+TEST_F(TypeRegistryTest, LeavingTellsTheHoldersUnlessTheClassSkipsIt)
+{
+    Recorder recorder;
+    TypeTrackers.Add(&recorder);
+    delete Probe::Find_Or_Make("Told");
+    delete SuperProbe::Find_Or_Make("Untold");
+    EXPECT_EQ(recorder.Told, (std::vector<std::string>{"Told"}));
+    EXPECT_EQ(recorder.Alls, (std::vector<bool>{true}));
+}
+
+TEST_F(TypeRegistryTest, EmptyingDeletesTheFirstEntryUntilNoneIsLeft)
+{
+    Recorder recorder;
+    TypeTrackers.Add(&recorder);
+    for (const char* name : {"A", "B", "C"}) {
+        Probe::Find_Or_Make(name);
+    }
+    Probe::Registry::Empty();
+    EXPECT_EQ(recorder.Told, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(Probe::Types.Count(), 0);
+
+    // Entries whose destructor leaves them listed are dropped all the same.
+    DynamicVectorClass<TestObject*> unlisting;
+    for (int i = 0; i < 3; ++i) {
+        unlisting.Add(new TestObject);
+    }
+    Empty_Registry(unlisting);
+    EXPECT_EQ(unlisting.Count(), 0);
+}
+
+}  // namespace
