@@ -1,14 +1,20 @@
 #include "app/class_factories.h"
 
+#include "display/tactical.h"
 #include "foundation/debug.h"
+#include "map/cell.h"
 #include "objects/core/cstream.h"
 #include "platform/com/class_objects.h"
+#include "scenario/waypoint_path.h"
 
 namespace {
 
 // Each class adds its row at its number once it can be built and loaded.
 const ClassFactoryRow Rows[] = {
     {1, "CStreamClass", CStreamClass::ClassID, Make_Class_Factory<TClassFactory<CStreamClass>>},
+    {7, "Tactical", Tactical::ClassID, Make_Class_Factory<TClassFactory<Tactical>>},
+    {8, "CellClass", CellClass::ClassID, Make_Class_Factory<TClassFactory<CellClass>>},
+    {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "graphics/shape/shape.h"
 #include "graphics/surface/ring_buffer.h"
 #include "io/file/game_file.h"
+#include "map/cell.h"
 #include "ui/gadget.h"
 
 LayerClass DisplayClass::Layer[LAYER_COUNT];
@@ -207,6 +208,11 @@ void DisplayClass::Set_View_Dimensions(int32_t x, int32_t y, int32_t width, int3
 void DisplayClass::Set_View_Dimensions(const TRect<int32_t>& rect)
 {
     Set_View_Dimensions(rect.X, rect.Y, rect.Width, rect.Height);
+}
+
+ObjectClass* DisplayClass::Cell_Find_Object(Cell cell, const Point2D& offset)
+{
+    return (*this)[cell]->Cell_Find_Object(offset, false);
 }
 
 ObjectClass* DisplayClass::Follow_Object() const

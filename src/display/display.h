@@ -75,6 +75,9 @@ public:
     // The second argument is not used.
     void Waypoint_Mode_Control(int32_t control, int32_t unused);
 
+    // The object to pick in the cell at the pick offset, on the ground.
+    ObjectClass* Cell_Find_Object(Cell cell, const Point2D& offset);
+
     ObjectClass* Follow_Object() const;
     void Set_Follow_Object(ObjectClass* object);
 

@@ -11,15 +11,19 @@ struct Point2D;
 template <typename T>
 struct TRect;
 
+// The map's two steps (map/map.cpp).
+void Map_Redraw_Stamp();
+void Map_Mark_Footprint(Cell cell, const Cell* list, uint32_t flag, bool set);
+
 // Steps of the screen chain that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
-// skipped and the part answers as it does before it exists: no map, an
-// empty keyboard queue, no gadgets, no renderer, no tool tips, nothing drawn
-// on the sidebar or the command bar, no radar, no buildings, nothing shrouded,
-// no beacon or waypoint path to be had.
+// skipped and the part answers as it does before it exists: an empty
+// keyboard queue, no gadgets, no renderer, no tool tips, nothing drawn on the
+// sidebar or the command bar, no radar, no buildings, nothing shrouded, no
+// beacon or waypoint path to be had.
 struct ScreenChainRows {
     // Flag_To_Redraw: the map's redraw generation counter goes up by one.
-    void (*Redraw_Stamp)() = nullptr;
+    void (*Redraw_Stamp)() = Map_Redraw_Stamp;
     // Input with an empty input list: the keyboard queue's next key (low 16
     // bits), 0 when the queue is empty.
     int32_t (*Keyboard_Key)() = nullptr;
@@ -45,7 +49,7 @@ struct ScreenChainRows {
 
     // The placement footprints: sets or clears a cell flag (0x02 placement
     // cursor, 0x04 queued placement) on each cell of the list at cell.
-    void (*Mark_Footprint)(Cell cell, const Cell* list, uint32_t flag, bool set) = nullptr;
+    void (*Mark_Footprint)(Cell cell, const Cell* list, uint32_t flag, bool set) = Map_Mark_Footprint;
     // One_Time: the tactical rectangle of the interface art for the screen.
     TRect<int32_t> (*Tactical_Rect)() = nullptr;
     // The tactical view's click gadget.

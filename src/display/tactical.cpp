@@ -11,6 +11,8 @@
 #include "foundation/wide_char.h"
 #include "graphics/surface/surface.h"
 #include "map/cell.h"
+#include "map/cell_flags.h"
+#include "map/map.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/object.h"
 #include "objects/core/save_stream.h"
@@ -32,39 +34,6 @@ constexpr Point2D ScrollSteps[8] = {
     Point2D(0, -1), Point2D(1, -1), Point2D(1, 0), Point2D(1, 1),
     Point2D(0, 1),  Point2D(-1, 1), Point2D(-1, 0), Point2D(-1, -1),
 };
-
-// The record's fields, one overload per direction, so that the field list
-// below is written once for both.
-template <SavedValue T>
-void Transfer(SaveStream& out, const T& value)
-{
-    out.Write(value);
-}
-template <SavedValue T>
-void Transfer(LoadStream& in, T& value)
-{
-    in.Read(value);
-}
-
-void Transfer(SaveStream& out, const float& value)
-{
-    out.Write(std::bit_cast<uint32_t>(value));
-}
-void Transfer(LoadStream& in, float& value)
-{
-    uint32_t bits = std::bit_cast<uint32_t>(value);
-    in.Read(bits);
-    value = std::bit_cast<float>(bits);
-}
-
-void Transfer(SaveStream& out, CellClass* const& cell)
-{
-    out.Write_Pointer(cell);
-}
-void Transfer(LoadStream& in, CellClass*& cell)
-{
-    in.Read_Pointer(cell);
-}
 
 // A count the renderer walks: a saved one past the slots fails the load.
 void Transfer_Count(SaveStream& out, const int32_t& count, int32_t)
@@ -403,6 +372,33 @@ void Tactical::Set_Centre_Message(const char16_t* text, int32_t frame)
 {
     Wide_Copy(CentreText, text, CENTRE_TEXT_SIZE);
     CentreShapeFrame = frame;
+}
+
+int32_t Tactical::Cell_Slope_At(const Coordinate& coord) const
+{
+    return TheMap.Cell_At_Coord(coord)->SlopeType;
+}
+
+void Tactical::Mark_Cell_Dirty(CellClass* cell)
+{
+    if (GameMap.RedrawLevel != 0 || cell->DirtyFrame == GameFrame ||
+        ((cell->Flags & CELL_MAPPED) == 0 && cell->NeedsRedraw == 0)) {
+        return;
+    }
+    cell->DirtyFrame = GameFrame;
+    // The centre at height 0: the cell's own height is not looked at.
+    const Coordinate centre(cell->MapCoords.X * 256 + 128, cell->MapCoords.Y * 256 + 128, 0);
+    const Point2D pixel = Coord2D_To_Pixel(centre) - TopLeft;
+    const TRect<int32_t>& view = TacticalRect;
+    if (pixel.X < view.X - 30 || pixel.X > view.X + view.Width + 30 || pixel.Y < -30 ||
+        pixel.Y > view.Y + view.Height + 15) {
+        return;
+    }
+    if (DirtyCellCount < MAX_DIRTY_CELLS) {
+        DirtyCells[DirtyCellCount++] = cell;
+    }
+    cell->NeedsRedraw = 0;
+    IsViewChanged = true;
 }
 
 void Tactical::Register_Dirty_Area(TRect<int32_t> rect, bool redraw_shroud)

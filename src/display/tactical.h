@@ -120,6 +120,14 @@ public:
     // A null text empties the message; at most 63 units are kept.
     void Set_Centre_Message(const char16_t* text, int32_t frame);
 
+    // The slope type of the cell under the point.
+    int32_t Cell_Slope_At(const Coordinate& coord) const;
+    // Queues a cell whose look changed for the next render, once a game
+    // frame: only a revealed cell or one flagged as needing it, never while
+    // the whole view is to be redrawn, and only near the view. A cell past
+    // the queue's room is dropped, its flag cleared all the same.
+    void Mark_Cell_Dirty(CellClass* cell);
+
     // The dirty-area list (display/dirty_area.h), reachable through the view.
     static void Register_Dirty_Area(TRect<int32_t> rect, bool redraw_shroud);
     static void Clear_Dirty_Areas();

@@ -15,7 +15,8 @@ inline constexpr int32_t LevelHeight = 104;
 inline constexpr int32_t BridgeHeight = 416;
 
 // One step in each of the eight directions, 0 north then clockwise, as a cell
-// offset and as a lepton offset.
+// offset and as a lepton offset. The steps themselves, with the tube step
+// that needs the map, are map/cell_step.h's Adjacent_Cell.
 inline constexpr Cell AdjacentCellOffsets[8] = {
     Cell(0, -1), Cell(1, -1), Cell(1, 0), Cell(1, 1), Cell(0, 1), Cell(-1, 1), Cell(-1, 0), Cell(-1, -1),
 };
@@ -23,18 +24,6 @@ inline constexpr Coordinate AdjacentLeptonOffsets[8] = {
     Coordinate(0, -256, 0),  Coordinate(256, -256, 0), Coordinate(256, 0, 0),  Coordinate(256, 256, 0),
     Coordinate(0, 256, 0),   Coordinate(-256, 256, 0), Coordinate(-256, 0, 0), Coordinate(-256, -256, 0),
 };
-
-// The neighbour of a cell in direction 0..7; any other direction gives the
-// cell itself.
-constexpr Cell Adjacent_Cell(const Cell& cell, int direction)
-{
-    if (direction < 0 || direction > 7) {
-        return cell;
-    }
-    Cell result = cell;
-    result += AdjacentCellOffsets[direction];
-    return result;
-}
 
 // The same constants under one name.
 namespace Map_Constants {

@@ -1,4 +1,23 @@
 #pragma once
+#include <cstdint>
 
 // The in-game screen (the map view with its interface) is up.
 inline bool InGameScreen = false;
+
+// Nonzero while a dialog of the game loop owns the screen: the main window
+// then paints nothing.
+inline int32_t InGameDialogState = 0;
+// Set: regaining the focus leaves the mouse released.
+inline bool SuppressMouseRecapture = false;
+// "-MPDEBUG": the multiplayer debug display and the extra synchronisation
+// information.
+inline bool MultiplayerDebug = false;
+inline bool ExtraSyncLogging = false;
+// A scenario's map is on the screen: set when it is shown, cleared when the
+// game ends.
+inline bool ScenarioOnScreen = false;
+
+// The service routine that long work calls between its steps: network,
+// music, sound. Network and audio are not running yet, so it has nothing to
+// serve.
+void Call_Back();

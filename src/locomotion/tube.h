@@ -10,4 +10,7 @@ public:
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
     RTTIType Get_RTTI() const override { return RTTI_TUBE; }
     int32_t Size_Of() const override { return sizeof(*this); }
+
+    // Where the tube comes out.
+    Cell ExitCell;
 };

@@ -19,30 +19,6 @@
 
 namespace {
 
-// The record's fields, one overload per direction, so that the field list
-// below is written once for both.
-template <SavedValue T>
-void Transfer(SaveStream& out, const T& value)
-{
-    out.Write(value);
-}
-template <SavedValue T>
-void Transfer(LoadStream& in, T& value)
-{
-    in.Read(value);
-}
-
-void Transfer(SaveStream& out, const double& value)
-{
-    out.Write(std::bit_cast<uint64_t>(value));
-}
-void Transfer(LoadStream& in, double& value)
-{
-    uint64_t bits = std::bit_cast<uint64_t>(value);
-    in.Read(bits);
-    value = std::bit_cast<double>(bits);
-}
-
 void Transfer(SaveStream& out, const SpecialClass& special)
 {
     out.Write(special.Word());
@@ -52,17 +28,6 @@ void Transfer(LoadStream& in, SpecialClass& special)
     uint32_t word = special.Word();
     in.Read(word);
     special.Set_Word(word);
-}
-
-template <std::size_t N>
-void Transfer(SaveStream& out, const char (&text)[N])
-{
-    out.Write_Text(text);
-}
-template <std::size_t N>
-void Transfer(LoadStream& in, char (&text)[N])
-{
-    in.Read_Text(text);
 }
 
 // Wide texts as their UTF-16 units up to the terminator, then zeros, in one

@@ -42,6 +42,7 @@
 #include "map/theater/isometric_tile.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/light_source.h"
+#include "objects/core/abstract.h"
 #include "objects/core/capture_manager.h"
 #include "objects/core/cstream.h"
 #include "objects/core/parasite.h"
@@ -319,18 +320,27 @@ TEST(ClassFactoryTable, FollowsTheRegistrationOrderOfTheHeads)
     RecordProperty("missing_rows", missing);
 
     for (const ClassFactoryRow& row : table) {
-        ComPtr<IClassFactory> factory;
-        factory.Attach(row.Make_Factory());
-        ASSERT_TRUE(factory) << row.Name;
-        factory->AddRef();
-        ComPtr<IUnknown> made;
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, made.Put_Void()), S_OK) << row.Name;
-        ComPtr<IPersist> persist;
-        if (SUCCEEDED(made->QueryInterface(IID_IPersist, persist.Put_Void()))) {
-            CLSID id;
-            ASSERT_EQ(persist->GetClassID(&id), S_OK);
-            EXPECT_EQ(id, row.ClassID) << row.Name;
+        // Game objects are not reference counted: their owner deletes them.
+        AbstractClass* owned = nullptr;
+        {
+            ComPtr<IClassFactory> factory;
+            factory.Attach(row.Make_Factory());
+            ASSERT_TRUE(factory) << row.Name;
+            factory->AddRef();
+            ComPtr<IUnknown> made;
+            ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, made.Put_Void()), S_OK) << row.Name;
+            ComPtr<IPersist> persist;
+            if (SUCCEEDED(made->QueryInterface(IID_IPersist, persist.Put_Void()))) {
+                CLSID id;
+                ASSERT_EQ(persist->GetClassID(&id), S_OK);
+                EXPECT_EQ(id, row.ClassID) << row.Name;
+            }
+            void* kind = nullptr;
+            if (SUCCEEDED(made->QueryInterface(IID_IRTTITypeInfo, &kind))) {
+                owned = static_cast<AbstractClass*>(static_cast<IRTTITypeInfo*>(kind));
+            }
         }
+        delete owned;
     }
     for (const CLSID& id : Not_Made_By_Class_ID) {
         for (const ExpectedRow& expected : Registration_Order) {

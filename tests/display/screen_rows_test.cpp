@@ -44,7 +44,6 @@ struct Slot {
 #define BUILT(Class, name) Slot{#Class "::" #name, DECLARES(Class, name), nullptr}
 #define PENDING(Class, name, owner) Slot{#Class "::" #name, DECLARES(Class, name), owner}
 
-constexpr const char* MAP_GRID = "Map grid, cell record, cell contents and cell steps";
 constexpr const char* CRATES = "crates";
 constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections and the [Map] section";
 constexpr const char* SHROUD = "Sight, shroud and fog of war, fogged objects";
@@ -81,17 +80,17 @@ TEST(ScreenSlots, BuiltAndStillPending)
         BUILT(GScreenClass, Revert_Mouse_Shape),
         BUILT(GScreenClass, Mouse_Small),
 
-        PENDING(MapClass, Is_Visible, MAP_GRID),
-        PENDING(MapClass, One_Time, MAP_GRID),
-        PENDING(MapClass, Init_Clear, MAP_GRID),
-        PENDING(MapClass, Alloc_Cells, MAP_GRID),
-        PENDING(MapClass, Free_Cells, MAP_GRID),
-        PENDING(MapClass, Init_Cells, MAP_GRID),
-        PENDING(MapClass, Detach, MAP_GRID),
-        PENDING(MapClass, Is_View_Panning, MAP_GRID),
+        BUILT(MapClass, Is_Visible),
+        BUILT(MapClass, One_Time),
+        BUILT(MapClass, Init_Clear),
+        BUILT(MapClass, Alloc_Cells),
+        BUILT(MapClass, Free_Cells),
+        BUILT(MapClass, Init_Cells),
+        BUILT(MapClass, Detach),
+        BUILT(MapClass, Is_View_Panning),
         PENDING(MapClass, Crate_AI, CRATES),
-        PENDING(MapClass, Resize_Map, MAP_GRID),
-        PENDING(MapClass, Set_Map_Dimensions, MAP_GRID),
+        BUILT(MapClass, Resize_Map),
+        BUILT(MapClass, Set_Map_Dimensions),
 
         BUILT(DisplayClass, One_Time),
         BUILT(DisplayClass, Init_Clear),
@@ -127,7 +126,7 @@ TEST(ScreenSlots, BuiltAndStillPending)
         PENDING(DisplayClass, Remove, OBJECTS),
         PENDING(DisplayClass, Next_Object, OBJECTS),
         PENDING(DisplayClass, Prev_Object, OBJECTS),
-        PENDING(DisplayClass, Cell_Find_Object, MAP_GRID),
+        BUILT(DisplayClass, Cell_Find_Object),
         PENDING(DisplayClass, Closest_Free_Spot, CELL_CLASSES),
         PENDING(DisplayClass, Center_On_Owned, TECHNOS),
         PENDING(DisplayClass, Find_Edge_Cell, PATHS),
@@ -227,11 +226,9 @@ TEST(ScreenRows, StepsStillMissing)
     for (const ScreenRowOwner& row : Screen_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string map_grid = "Map grid, cell record, cell contents and cell steps";
     const std::string window = "Window and message layer, keyboard queue, main window, pump, IME, debug screen, "
                                "command line, machine profile";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Redraw_Stamp: " + map_grid,
                            "Keyboard_Key: " + window,
                            "Gadget_Input: gadgets",
                            "Gadget_Draw_All: gadgets",
@@ -242,7 +239,6 @@ TEST(ScreenRows, StepsStillMissing)
                            "Tool_Tip_Showing: cursor, tooltip and scrolling",
                            "Command_Bar_Drawn: command bar",
                            "Command_Bar_Height: command bar",
-                           "Mark_Footprint: " + map_grid,
                            "Tactical_Rect: interface artwork",
                            "Click_Gadget: cursor, tooltip and scrolling",
                            "Click_Gadget_Place: cursor, tooltip and scrolling",

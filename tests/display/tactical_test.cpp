@@ -575,11 +575,6 @@ TEST_F(TacticalTest, LoadRefusesBadRecords)
 // Operations of the view that later work brings, with that work; a row leaves
 // this list when its owner arrives.
 template <class View>
-concept HasCellSlopeAt = requires(View& view, const Coordinate& coord) { view.Cell_Slope_At(coord); };
-template <class View, class CellType>
-concept HasMarkCellDirty = requires(CellType* cell) { Mark_Cell_Dirty(cell); } ||
-                           requires(View& view, CellType* cell) { view.Mark_Cell_Dirty(cell); };
-template <class View>
 concept HasRender = requires { &View::Render; };
 template <class View>
 concept HasAnyBuildingNeedsRedraw = requires { &View::Any_Building_Needs_Redraw; };
@@ -588,19 +583,12 @@ concept HasRegisterRedrawnBuildings = requires { &View::Register_Redrawn_Buildin
 
 TEST(TacticalRowsTest, RowsStillMissing)
 {
-    const char* const map_grid = "Map grid, cell record, cell contents and cell steps";
     const char* const renderer = "Tactical renderer";
     const struct {
         const char* row;
         const char* owner;
         bool arrived;
     } rows[] = {
-        {"Tactical::Cell_Slope_At", map_grid, HasCellSlopeAt<Tactical>},
-        {"Mark_Cell_Dirty", map_grid, HasMarkCellDirty<Tactical, CellClass>},
-        // Rows of the persistence tables, which that work adds with them.
-        {"class-factory row 7 (Tactical)", map_grid, false},
-        {"Detach_This_From_All step 4.6 (Tactical::Detach)", map_grid, false},
-        {"DirtyCells round trip through a saved game", map_grid, false},
         {"Tactical::AI playback test",
          "Outer and per-frame game loop, key dispatch and chat entry, input-session recording",
          TacticalRows.Playback_Active != nullptr},

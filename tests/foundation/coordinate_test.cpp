@@ -178,10 +178,6 @@ TEST(MapConstants, MatchTheirTableDerivations)
         EXPECT_EQ(AdjacentCellOffsets[(d + 4) & 7], Cell(-step.X, -step.Y)) << d;
     }
     EXPECT_EQ(AdjacentCellOffsets[0], Cell(0, -1));
-    EXPECT_EQ(Adjacent_Cell(Cell(10, 10), 1), Cell(11, 9));
-    EXPECT_EQ(Adjacent_Cell(Cell(10, 10), 6), Cell(9, 10));
-    EXPECT_EQ(Adjacent_Cell(Cell(10, 10), 8), Cell(10, 10));
-    EXPECT_EQ(Adjacent_Cell(Cell(10, 10), -1), Cell(10, 10));
 }
 
 } // namespace

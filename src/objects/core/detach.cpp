@@ -1,9 +1,14 @@
 #include "objects/core/detach.h"
 
 #include "app/globals.h"
+#include "display/mouse.h"
+#include "display/tactical.h"
+#include "map/map.h"
 #include "objects/core/abstract.h"
 #include "objects/core/abstract_type.h"
+#include "objects/core/object.h"
 #include "objects/core/rtti.h"
+#include "rules/rules.h"
 
 namespace {
 
@@ -40,7 +45,16 @@ struct ServiceRow {
 constexpr ServiceRow ServiceRows[] = {
     // The display's two pending-placement pointers; clearing the second also
     // clears the placement cursor.
-    {"pending placement", nullptr},
+    {"pending placement",
+     [](AbstractClass* object, bool) {
+         if (GameMap.QueuedObject == object) {
+             GameMap.QueuedObject = nullptr;
+         }
+         if (GameMap.PlaceObject == object) {
+             GameMap.PlaceObject = nullptr;
+             GameMap.Set_Cursor_Shape(nullptr);
+         }
+     }},
     // The scenario's shared gas-cloud particle system.
     {"gas cloud", nullptr},
     {"bomb list", nullptr},
@@ -50,13 +64,23 @@ constexpr ServiceRow ServiceRows[] = {
     // The user interface's command object list, when it exists.
     {"command list", nullptr},
     // Tactical's Detach(object, true), when the view exists.
-    {"tactical", nullptr},
+    {"tactical",
+     [](AbstractClass* object, bool) {
+         if (TacticalMap != nullptr) {
+             TacticalMap->Detach(object, true);
+         }
+     }},
     // LogicClass::Detach(object, all) on Logic.
     {"logic", nullptr},
-    // RulesClass::Detach(object, all) on the rules object.
-    {"rules", nullptr},
+    // RulesClass::Detach(object, all) on the rules object, when it exists.
+    {"rules",
+     [](AbstractClass* object, bool all) {
+         if (Rules != nullptr) {
+             Rules->Detach(object, all);
+         }
+     }},
     // MapClass::Detach(object, true) on the map.
-    {"map", nullptr},
+    {"map", [](AbstractClass* object, bool) { TheMap.Detach(object, true); }},
 };
 static_assert(FIRST_DETACH_SERVICE == static_cast<int32_t>(sizeof(TrackerRows) / sizeof(TrackerRows[0])));
 static_assert(FIRST_DETACH_SERVICE + static_cast<int32_t>(sizeof(ServiceRows) / sizeof(ServiceRows[0])) ==

@@ -12,6 +12,9 @@ class DSurface;
 template <class T>
 class DynamicVectorClass;
 class GameINIClass;
+template <class K, class V>
+class HashTableClass;
+class LightConvertClass;
 class MotLibClass;
 class PKey;
 class PaletteClass;
@@ -101,6 +104,7 @@ class WeaponTypeClass;
 // map
 class AStarPathFinderClass;
 class CellClass;
+class CrateClass;
 class FoggedObjectClass;
 class IsometricTileClass;
 class IsometricTileTypeClass;
@@ -111,6 +115,12 @@ class SmudgeClass;
 class TerrainClass;
 class VeinholeMonsterClass;
 class XeloriteClass;
+class ZoneConnectionClass;
+struct MapStepRows;
+struct PassabilityEntry;
+struct SubzoneConnectionStruct;
+struct SubzoneGridStruct;
+struct SubzoneTrackingStruct;
 
 // locomotion
 class DriveLocomotionClass;
@@ -156,7 +166,10 @@ class TagClass;
 class TagTypeClass;
 class TriggerClass;
 class TriggerTypeClass;
+class WaypointClass;
 class WaypointPathClass;
+struct ScenarioRowTable;
+struct VariableRecord;
 
 // display
 class BeaconManager;
@@ -164,6 +177,7 @@ class CreditsCounter;
 class DisplayClass;
 class GScreenClass;
 class MouseClass;
+class PixelFXClass;
 class PlanningBranchClass;
 class PlanningMemberClass;
 class PlanningNodeClass;
@@ -203,6 +217,8 @@ class ConnManClass;
 class IPXManagerClass;
 class NullModemClass;
 class SessionClass;
+struct NodeNameType;
+struct SessionData;
 
 // app
 class ApplicationClass;

@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -208,3 +209,61 @@ private:
         }
     }
 };
+
+// Field transfers, one overload per direction, so that a record's field list
+// is written once for both saving and loading.
+template <SavedValue T>
+void Transfer(SaveStream& out, const T& value)
+{
+    out.Write(value);
+}
+template <SavedValue T>
+void Transfer(LoadStream& in, T& value)
+{
+    in.Read(value);
+}
+
+// Reals as their IEEE bits.
+inline void Transfer(SaveStream& out, const float& value)
+{
+    out.Write(std::bit_cast<uint32_t>(value));
+}
+inline void Transfer(LoadStream& in, float& value)
+{
+    uint32_t bits = std::bit_cast<uint32_t>(value);
+    in.Read(bits);
+    value = std::bit_cast<float>(bits);
+}
+inline void Transfer(SaveStream& out, const double& value)
+{
+    out.Write(std::bit_cast<uint64_t>(value));
+}
+inline void Transfer(LoadStream& in, double& value)
+{
+    uint64_t bits = std::bit_cast<uint64_t>(value);
+    in.Read(bits);
+    value = std::bit_cast<double>(bits);
+}
+
+template <std::size_t N>
+void Transfer(SaveStream& out, const char (&text)[N])
+{
+    out.Write_Text(text);
+}
+template <std::size_t N>
+void Transfer(LoadStream& in, char (&text)[N])
+{
+    in.Read_Text(text);
+}
+
+// Pointer fields as save keys.
+template <class T>
+void Transfer(SaveStream& out, T* const& object)
+{
+    out.Write_Pointer(object);
+}
+template <class T>
+void Transfer(LoadStream& in, T*& field)
+{
+    in.Read_Pointer(field);
+}

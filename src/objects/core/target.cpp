@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "foundation/sorted_index.h"
+#include "map/cell.h"
+#include "map/map.h"
 #include "objects/core/abstract.h"
 #include "objects/core/object.h"
 #include "objects/core/rtti.h"
@@ -17,9 +19,12 @@ constexpr uint32_t CELL_ROW = 1000;
 
 TargetClass::TargetClass(AbstractClass* object)
 {
-    // A cell names no object: it is packed by its position, which the cell
-    // record gives; until then it is no target rather than a wrong ID.
-    if (object == nullptr || object->Get_RTTI() == RTTI_CELL) {
+    if (object == nullptr) {
+        return;
+    }
+    if (object->Get_RTTI() == RTTI_CELL) {
+        Value = Pack_Cell(static_cast<CellClass*>(object)->MapCoords);
+        Kind = KIND_CELL;
         return;
     }
     Value = static_cast<uint32_t>(object->Fetch_ID());
@@ -28,30 +33,44 @@ TargetClass::TargetClass(AbstractClass* object)
 
 AbstractClass* TargetClass::As_Abstract() const
 {
+    return Kind == KIND_CELL ? As_Cell() : Find_Object();
+}
+
+AbstractClass* TargetClass::Find_Object() const
+{
     if (Kind != KIND_OBJECT) {
         return nullptr;
     }
     return TargetIndex.Fetch_Index(static_cast<int32_t>(Value));
 }
 
+CellClass* TargetClass::As_Cell() const
+{
+    Cell cell;
+    if (Kind != KIND_CELL || !Unpack_Cell(Value, cell)) {
+        return nullptr;
+    }
+    return TheMap[cell];
+}
+
 TechnoClass* TargetClass::As_Techno() const
 {
-    return ::As_Techno(As_Abstract());
+    return ::As_Techno(Find_Object());
 }
 
 ObjectClass* TargetClass::As_Object() const
 {
-    return dynamic_cast<ObjectClass*>(As_Abstract());
+    return dynamic_cast<ObjectClass*>(Find_Object());
 }
 
 TechnoTypeClass* TargetClass::As_TechnoType() const
 {
-    return dynamic_cast<TechnoTypeClass*>(As_Abstract());
+    return dynamic_cast<TechnoTypeClass*>(Find_Object());
 }
 
 BuildingClass* TargetClass::As_Building() const
 {
-    return dynamic_cast<BuildingClass*>(As_Abstract());
+    return dynamic_cast<BuildingClass*>(Find_Object());
 }
 
 uint32_t TargetClass::Pack_Cell(const Cell& cell)

@@ -11,7 +11,8 @@ class TargetClass {
 public:
     // No target.
     TargetClass() = default;
-    // Null gives no target; any other object is named by its ID.
+    // Null gives no target; a cell is named by its position, any other
+    // object by its ID.
     explicit TargetClass(AbstractClass* object);
 
     // Kind 0: nothing; every conversion gives null.
@@ -21,8 +22,11 @@ public:
     // Kind 52: an object by its ID in TargetIndex.
     static constexpr uint8_t KIND_OBJECT = 52;
 
-    // The named object; null for no target, a cell or an ID nobody has.
+    // The named object or cell; null for no target or an ID nobody has.
     AbstractClass* As_Abstract() const;
+    // The map's cell of a cell target (the null cell off the map); null for
+    // any other target and for a value that names no cell position.
+    CellClass* As_Cell() const;
     // The named object when its class is the one asked for, else null.
     TechnoClass* As_Techno() const;
     ObjectClass* As_Object() const;
@@ -37,6 +41,10 @@ public:
 
     uint32_t Value = 0;
     uint8_t Kind = KIND_NONE;
+
+private:
+    // The object of an object target; the checked conversions take no cell.
+    AbstractClass* Find_Object() const;
 };
 
 // Every object by its ID.

@@ -1,0 +1,3 @@
+#include "game/game_loop.h"
+
+void Call_Back() {}

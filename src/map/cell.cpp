@@ -1,0 +1,339 @@
+#include "map/cell.h"
+
+#include <bit>
+#include <cstddef>
+#include <type_traits>
+
+#include "foundation/map_constants.h"
+#include "foundation/type_list.h"
+#include "foundation/vector.h"
+#include "map/cell_fields.h"
+#include "map/cell_flags.h"
+#include "map/map.h"
+#include "map/map_rows.h"
+#include "map/objects/fogged_object.h"
+#include "objects/core/foot.h"
+#include "objects/core/game_flags.h"
+#include "objects/core/object.h"
+#include "objects/core/save_stream.h"
+#include "objects/effects/rad_site.h"
+#include "rules/building_type.h"
+#include "scenario/tag.h"
+
+namespace {
+
+// Height_At's planes: h = A * x * k + B * y * k + C + D, clamped to 0..M,
+// with k the rise of one lepton of run. Row 0 (flat) is never read.
+struct SlopePlane {
+    double A;
+    double B;
+    double C;
+    double M;
+    double D;
+};
+constexpr double H = LevelHeight;
+constexpr double RISE = H / 256;
+constexpr SlopePlane SlopePlanes[CellClass::LAST_SLOPE + 1] = {
+    {0, 0, 0, 0, 0},
+    // Ramps rising one level along an axis.
+    {1, 0, 0, H, 0}, {0, 1, 0, H, 0}, {-1, 0, H, H, 0}, {0, -1, H, H, 0},
+    // One corner raised.
+    {1, 1, -H, H, 0}, {-1, 1, 0, H, 0}, {-1, -1, H, H, 0}, {1, -1, 0, H, 0},
+    // One corner of a raised cell lowered.
+    {1, 1, 0, H, 0}, {-1, 1, H, H, 0}, {-1, -1, 2 * H, H, 0}, {1, -1, H, H, 0},
+    // Steep corners rising two levels.
+    {1, 1, 0, 2 * H, 0}, {-1, 1, H, 2 * H, 0}, {-1, -1, 2 * H, 2 * H, 0}, {1, -1, H, 2 * H, 0},
+    // Flat at half a level.
+    {0, 0, 0, H / 2, H / 2}, {0, 0, H, H / 2, -H / 2}, {0, 0, 0, H / 2, H / 2}, {0, 0, H, H / 2, -H / 2},
+};
+
+void Write_Field(SaveStream& out, double value)
+{
+    out.Write(std::bit_cast<uint64_t>(value));
+}
+void Write_Field(SaveStream& out, const Cell& cell)
+{
+    out.Write(cell.X);
+    out.Write(cell.Y);
+}
+void Write_Field(SaveStream& out, const TRect<int32_t>& rect)
+{
+    out.Write(rect.X);
+    out.Write(rect.Y);
+    out.Write(rect.Width);
+    out.Write(rect.Height);
+}
+template <class T>
+void Write_Field(SaveStream& out, T* const& object)
+{
+    out.Write_Pointer(object);
+}
+template <SavedValue T>
+void Write_Field(SaveStream& out, const T& value)
+{
+    out.Write(value);
+}
+template <SavedValue T, size_t N>
+void Write_Field(SaveStream& out, const T (&values)[N])
+{
+    for (const T& value : values) {
+        out.Write(value);
+    }
+}
+
+void Read_Field(LoadStream& in, double& value)
+{
+    uint64_t bits = std::bit_cast<uint64_t>(value);
+    in.Read(bits);
+    value = std::bit_cast<double>(bits);
+}
+void Read_Field(LoadStream& in, Cell& cell)
+{
+    in.Read(cell.X);
+    in.Read(cell.Y);
+}
+void Read_Field(LoadStream& in, TRect<int32_t>& rect)
+{
+    in.Read(rect.X);
+    in.Read(rect.Y);
+    in.Read(rect.Width);
+    in.Read(rect.Height);
+}
+template <class T>
+void Read_Field(LoadStream& in, T*& object)
+{
+    in.Read_Pointer(object);
+}
+template <SavedValue T>
+void Read_Field(LoadStream& in, T& value)
+{
+    in.Read(value);
+}
+template <SavedValue T, size_t N>
+void Read_Field(LoadStream& in, T (&values)[N])
+{
+    for (T& value : values) {
+        in.Read(value);
+    }
+}
+
+// Where a loaded cell may stand: inside the array, and on the diamond once
+// the map has one.
+bool Loadable_Position(const Cell& cell)
+{
+    if (cell.X < 0 || cell.X >= MapClass::GRID_SIDE || cell.Y < 0 || cell.Y >= MapClass::GRID_SIDE) {
+        return false;
+    }
+    return !TheMap.MapRect.Is_Valid() || TheMap.In_Map(cell);
+}
+
+// The tag's count of the objects and cells that carry it.
+void Count_Tag(TagClass* tag, int32_t change)
+{
+    if (MapRows.Count_Tag != nullptr) {
+        MapRows.Count_Tag(*tag, change);
+    }
+}
+
+}  // namespace
+
+CellClass::CellClass()
+{
+    Create_ID();
+}
+
+CellClass::CellClass(const NoInitClass& marker)
+    : AbstractClass(marker)
+{
+}
+
+CellClass::~CellClass()
+{
+    delete FoggedObjects;
+    FoggedObjects = nullptr;
+    if (PixelFX != nullptr && MapRows.Delete_Pixel_FX != nullptr) {
+        MapRows.Delete_Pixel_FX(PixelFX);
+    }
+    PixelFX = nullptr;
+    FirstObject = nullptr;
+    if (MapCoords != Cell() && LightConvert != nullptr) {
+        if (GameActive && MapRows.Release_Light != nullptr) {
+            MapRows.Release_Light(LightConvert);
+        }
+        LightConvert = nullptr;
+    }
+}
+
+HRESULT CellClass::Save(IStream* stream, int32_t clear_dirty)
+{
+    SaveStream out(stream);
+    Save_Common(out, clear_dirty != 0);
+    Cell_Record_Fields([this, &out](auto member) {
+        if constexpr (std::is_same_v<decltype(member), FoggedListMark>) {
+            out.Write(uint32_t(FoggedObjects != nullptr ? 1 : 0));
+        } else {
+            Write_Field(out, this->*member);
+        }
+    });
+    if (FoggedObjects != nullptr) {
+        out.Write(FoggedObjects->Count());
+        for (int32_t i = 0; i < FoggedObjects->Count(); ++i) {
+            out.Write_Pointer((*FoggedObjects)[i]);
+        }
+    }
+    return out.Result();
+}
+
+HRESULT CellClass::Load(IStream* stream)
+{
+    LoadStream in(stream);
+    const HRESULT result = Load_Common(in);
+    if (FAILED(result)) {
+        return result;
+    }
+    uint32_t fogged = 0;
+    Cell_Record_Fields([this, &in, &fogged](auto member) {
+        if constexpr (std::is_same_v<decltype(member), FoggedListMark>) {
+            in.Read(fogged);
+        } else {
+            Read_Field(in, this->*member);
+        }
+    });
+    if (FAILED(in.Result())) {
+        return in.Result();
+    }
+    if (!Loadable_Position(MapCoords) || SlopeType > LAST_SLOPE) {
+        return E_FAIL;
+    }
+    LightConvert = nullptr;
+    PassabilityClass = 0;
+    PixelFX = nullptr;
+    DirtyFrame = -1;
+    NeedsRedraw = 0;
+
+    delete FoggedObjects;
+    FoggedObjects = nullptr;
+    if (fogged != 0) {
+        auto* list = new TypeList<FoggedObjectClass*>(NoInitClass());
+        if (FAILED(in.Read(*list, MAX_FOGGED))) {
+            delete list;
+            return in.Result();
+        }
+        FoggedObjects = list;
+    }
+
+    // The cell replaces whatever stands at its place in the map.
+    CellClass** const slot = TheMap.Cell_Slot(MapCoords);
+    if (slot == nullptr) {
+        return E_FAIL;
+    }
+    if (*slot != nullptr && *slot != this) {
+        delete *slot;
+    }
+    *slot = this;
+
+    for (const int32_t dropped : DROPPED_OVERLAYS) {
+        if (OverlayTypeIndex == dropped) {
+            OverlayTypeIndex = -1;
+            OverlayData = 0;
+        }
+    }
+    return S_OK;
+}
+
+void CellClass::Detach(AbstractClass* target, bool)
+{
+    if (target == nullptr) {
+        return;
+    }
+    if (AttachedTag == target) {
+        Count_Tag(AttachedTag, -1);
+        AttachedTag = nullptr;
+        TheMap.TaggedCells.Delete_Item(MapCoords);
+    }
+    if (BridgeOwnerCell == target) {
+        BridgeOwnerCell = nullptr;
+    }
+    if (FoggedObjects != nullptr && target->Get_RTTI() == RTTI_FOGGEDOBJECT) {
+        FoggedObjects->Delete(dynamic_cast<FoggedObjectClass*>(target));
+    }
+}
+
+Coordinate CellClass::Center_Coord() const
+{
+    Coordinate centre(MapCoords.X * 256 + 128, MapCoords.Y * 256 + 128, 0);
+    centre.Z = Height_At(centre);
+    return centre;
+}
+
+Coordinate CellClass::Render_Coord() const
+{
+    Coordinate coord = Center_Coord();
+    if ((Flags2 & CELL2_BRIDGE_DECK) != 0) {
+        coord.Z += BridgeHeight;
+    }
+    return coord;
+}
+
+CellClass* CellClass::Adjacent_Cell(int32_t direction)
+{
+    if (direction < 0 || direction > 7) {
+        return this;
+    }
+    Cell cell = MapCoords;
+    cell += AdjacentCellOffsets[direction];
+    return TheMap[cell];
+}
+
+void CellClass::Set_Tag(TagClass* tag)
+{
+    if (AttachedTag != nullptr) {
+        Count_Tag(AttachedTag, -1);
+    }
+    AttachedTag = tag;
+    if (tag != nullptr) {
+        TheMap.TaggedCells.Add(MapCoords);
+        Count_Tag(tag, 1);
+    }
+}
+
+int32_t CellClass::Has_Bridge_Deck() const
+{
+    return (Flags2 & CELL2_BRIDGE_DECK) != 0 ? 1 : 0;
+}
+
+int32_t CellClass::Height_At(const Coordinate& coord) const
+{
+    const int32_t base = static_cast<int32_t>(Level * H + 0.5);
+    if (SlopeType == 0 || SlopeType > LAST_SLOPE) {
+        return base;
+    }
+    const SlopePlane& plane = SlopePlanes[SlopeType];
+    const double x = coord.X & 0xFF;
+    const double y = coord.Y & 0xFF;
+    double h = plane.A * x * RISE + plane.B * y * RISE + plane.C + plane.D;
+    if (h < 0) {
+        h = 0;
+    } else if (h > plane.M) {
+        h = plane.M;
+    }
+    return static_cast<int32_t>(base + h);
+}
+
+int32_t CellClass::Effective_Level() const
+{
+    return Level + ((Flags2 & CELL2_BRIDGE_LEVEL) != 0 ? 4 : 0);
+}
+
+bool CellClass::Set_Jumpjet(FootClass* unit)
+{
+    if (unit == nullptr) {
+        Jumpjet = nullptr;
+        return true;
+    }
+    if (Jumpjet != nullptr && Jumpjet != unit) {
+        return false;
+    }
+    Jumpjet = unit;
+    return true;
+}

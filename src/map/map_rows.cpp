@@ -1,0 +1,58 @@
+#include "map/map_rows.h"
+
+MapStepRows MapRows;
+
+namespace {
+
+constexpr const char* SIGHT = "Sight, shroud and fog of war, fogged objects";
+constexpr const char* OBJECTS = "ObjectClass: lifecycle, placement, damage and the virtual interface";
+constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
+constexpr const char* PIXEL_PULSES = "pixel pulses";
+constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
+constexpr const char* TAGS = "triggers and tags";
+constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
+constexpr const char* PATHS = "Path finder, nearby searches, facing rings";
+constexpr const char* ZONES = "Zones, bridge and tube links, subzone layers";
+constexpr const char* CELL_SETUP = "cell set-up pass";
+constexpr const char* RADAR = "radar";
+constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections and the [Map] section";
+constexpr const char* LOCOMOTORS = "Drive, ship and walk locomotors, track tables, tube network";
+constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
+constexpr const char* BRIDGES = "bridges";
+
+}  // namespace
+
+std::vector<MapRowOwner> Map_Missing_Rows()
+{
+    std::vector<MapRowOwner> missing;
+#define MAP_ROW(name, owner)               \
+    if (MapRows.name == nullptr) {         \
+        missing.push_back({#name, owner}); \
+    }
+    MAP_ROW(Object_Seen, SIGHT)
+    MAP_ROW(Occupy_Bit, OBJECTS)
+    MAP_ROW(Release_Light, LIGHTING)
+    MAP_ROW(Delete_Pixel_FX, PIXEL_PULSES)
+    MAP_ROW(Count_Tag, TAGS)
+    MAP_ROW(Hidden_From_Pick, TARGETING)
+    MAP_ROW(Forget_Cell_Tag, TAGS)
+    MAP_ROW(Clear_Work_Lists, RESOURCES)
+    MAP_ROW(Path_Map_Size, PATHS)
+    MAP_ROW(Size_Subzone_Layers, ZONES)
+    MAP_ROW(Setup_Cell_States, CELL_SETUP)
+    MAP_ROW(Find_Bridge_Links, ZONES)
+    MAP_ROW(Build_Zones, ZONES)
+    MAP_ROW(Build_Subzone_Layers, ZONES)
+    MAP_ROW(Path_Clear_Cache, PATHS)
+    MAP_ROW(Technos_Enter_Local_Area, TARGETING)
+    MAP_ROW(Mark_All_Objects, OBJECTS)
+    MAP_ROW(Radar_Large_Map, RADAR)
+    MAP_ROW(Shift_Waypoints, MAP_SECTION)
+    MAP_ROW(Shift_Tubes, LOCOMOTORS)
+    MAP_ROW(Shift_Objects, OBJECTS)
+    MAP_ROW(Shift_Animations, COMBAT)
+    MAP_ROW(Remove_Objects_Off_Map, OBJECTS)
+    MAP_ROW(Drop_Stranded_Deck, BRIDGES)
+#undef MAP_ROW
+    return missing;
+}

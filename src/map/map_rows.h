@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/coordinate.h"
+#include "objects/core/forward.h"
+
+template <typename T>
+struct TRect;
+
+// Steps of the map and its cells that other parts of the game carry out.
+// Each owner fills its entries as it arrives; while an entry is null its
+// step is skipped: nobody sees an object, nothing is marked, hidden or
+// moved, no lit converter or colour pulse exists, and the grids stay as
+// they were allocated.
+struct MapStepRows {
+    // Add_Object: the player has seen the object, unless its cell is
+    // shrouded or fogged for the player (always outside a campaign).
+    void (*Object_Seen)(ObjectClass& object, CellClass& cell) = nullptr;
+    // Add_Object and Remove_Object, not for infantry: sets or clears the
+    // object's occupation bit in the cell when the object marks cells.
+    void (*Occupy_Bit)(ObjectClass& object, CellClass& cell, bool set) = nullptr;
+    // The cell's destructor: its lit converter loses a user while a game is
+    // in progress; its colour pulse is deleted.
+    void (*Release_Light)(LightConvertClass* converter) = nullptr;
+    void (*Delete_Pixel_FX)(PixelFXClass* effect) = nullptr;
+
+    // Set_Tag and Detach: the tag's attach count changes by `change`.
+    void (*Count_Tag)(TagClass& tag, int32_t change) = nullptr;
+
+    // Nearest_Object leaves the object out (cloaked from the player).
+    bool (*Hidden_From_Pick)(const ObjectClass& object) = nullptr;
+    // Detach of a tag: the tag leaves the global list of cell tags.
+    void (*Forget_Cell_Tag)(AbstractClass* tag) = nullptr;
+    // The map's destructor: the vein code and the resource types empty
+    // their map-wide work lists.
+    void (*Clear_Work_Lists)() = nullptr;
+
+    // Init_Zone_Grids after the grids are made, in this order.
+    void (*Path_Map_Size)(const TRect<int32_t>& map_rect) = nullptr;
+    void (*Size_Subzone_Layers)(MapClass& map) = nullptr;
+    void (*Setup_Cell_States)(MapClass& map) = nullptr;
+    void (*Find_Bridge_Links)(MapClass& map) = nullptr;
+    void (*Build_Zones)(MapClass& map) = nullptr;
+    // Layers 2, 1 and 0, each emptied and built.
+    void (*Build_Subzone_Layers)(MapClass& map) = nullptr;
+    void (*Path_Clear_Cache)() = nullptr;
+
+    // Set_Map_Dimensions: each techno's in-local-area flag follows its cell,
+    // and the player's technos that just came in look around.
+    void (*Technos_Enter_Local_Area)() = nullptr;
+
+    // Resize_Map, in the order of its steps. Objects lift (false) and put
+    // back (true) their cell marks.
+    void (*Mark_All_Objects)(bool mark) = nullptr;
+    // A side of the new map is above 63 cells.
+    void (*Radar_Large_Map)() = nullptr;
+    void (*Shift_Waypoints)(Cell offset) = nullptr;
+    void (*Shift_Tubes)(Cell offset) = nullptr;
+    // Objects not in limbo, and the animations attached to no object.
+    void (*Shift_Objects)(const Coordinate& shift) = nullptr;
+    void (*Shift_Animations)(const Coordinate& shift) = nullptr;
+    // Objects with a cell off the new diamond are taken off and deleted.
+    void (*Remove_Objects_Off_Map)() = nullptr;
+    // A bridge-piece cell left without objects drops its deck.
+    void (*Drop_Stranded_Deck)(CellClass& cell) = nullptr;
+};
+extern MapStepRows MapRows;
+
+// An entry still null and the work that fills it.
+struct MapRowOwner {
+    const char* Row;
+    const char* Owner;
+};
+std::vector<MapRowOwner> Map_Missing_Rows();

@@ -1,0 +1,328 @@
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "foundation/debug.h"
+#include "foundation/hash_table.h"
+#include "game/game_loop.h"
+#include "graphics/surface/ring_buffer.h"
+#include "map/cell.h"
+#include "map/cell_flags.h"
+#include "map/map.h"
+#include "map/map_rows.h"
+#include "objects/core/game_flags.h"
+
+namespace {
+
+// A map side is at least one cell, and the walks need W + H below 512.
+constexpr int32_t LARGEST_SPAN = MapClass::GRID_SIDE - 1;
+// A side above this gets the radar's large-map setting.
+constexpr int32_t RADAR_SMALL_SIDE = 63;
+
+template <class Table>
+Table* Make_Table()
+{
+    return new (std::nothrow) Table(MapClass::TABLE_GROWTH, MapClass::TABLE_BUCKETS, Region_Link_Hash);
+}
+
+// A fresh cell of the diamond; null when memory runs out.
+CellClass* Make_Cell(const Cell& position, int8_t level)
+{
+    CellClass* cell = new (std::nothrow) CellClass();
+    if (cell != nullptr) {
+        cell->MapCoords = position;
+        cell->Level = level;
+    }
+    return cell;
+}
+
+}  // namespace
+
+MapClass::MapClass()
+{
+    for (CrateClass& crate : Crates) {
+        crate.Location = Cell();
+    }
+}
+
+MapClass::~MapClass()
+{
+    if (MapRows.Clear_Work_Lists != nullptr) {
+        MapRows.Clear_Work_Lists();
+    }
+    delete[] PassabilityGrid;
+    PassabilityGrid = nullptr;
+    delete ZoneConnectionTable;
+    ZoneConnectionTable = nullptr;
+    delete[] SubzoneGrid;
+    SubzoneGrid = nullptr;
+    for (auto*& table : SubzoneTables) {
+        delete table;
+        table = nullptr;
+    }
+}
+
+void MapClass::One_Time()
+{
+    GScreenClass::One_Time();
+    MaxWidth = GRID_SIDE;
+    MaxHeight = GRID_SIDE;
+    CellSlots = GRID_SLOTS;
+    Alloc_Cells();
+    if (ZoneConnectionTable == nullptr) {
+        ZoneConnectionTable = Make_Table<HashTableClass<uint32_t, uint32_t>>();
+    }
+    for (int32_t layer = 0; layer < SUBZONE_LAYERS; ++layer) {
+        SubzoneLayers[layer].Clear();
+        if (SubzoneTables[layer] == nullptr) {
+            SubzoneTables[layer] = Make_Table<HashTableClass<uint32_t, SubzoneConnectionStruct>>();
+        }
+    }
+    for (uint16_t*& table : ZoneTables) {
+        table = nullptr;
+    }
+}
+
+void MapClass::Init_Clear()
+{
+    Mono_Printf("MapClass::Init_Clear entry\n");
+    Call_Back();
+    if (ZBuffer != nullptr) {
+        ZBuffer->Clear(0xFFFF);
+    }
+    if (ABuffer != nullptr) {
+        ABuffer->Clear(0x7F);
+    }
+    Call_Back();
+    GScreenClass::Init_Clear();
+    Call_Back();
+    for (CrateClass& crate : Crates) {
+        crate.Location = Cell();
+        if (crate.Timer.Started != -1) {
+            crate.Timer.Stop();
+        }
+    }
+    LowestLevel = LEVEL_UNKNOWN;
+    RedrawStamp = 0;
+    Mono_Printf("MapClass::Init_Clear done\n");
+}
+
+void MapClass::Alloc_Cells()
+{
+    Cells.Clear();
+    Cells.IsValid = true;
+    Cells.Resize(CellSlots);
+}
+
+void MapClass::Free_Cells()
+{
+    // No cell may point at a neighbour freed before it.
+    for (int32_t slot = 0; slot < Cells.Capacity; ++slot) {
+        if (CellClass* cell = Cells.Items[slot]) {
+            cell->FirstObject = nullptr;
+            cell->AltObject = nullptr;
+            cell->BridgeOwnerCell = nullptr;
+        }
+    }
+    for (int32_t slot = 0; slot < Cells.Capacity; ++slot) {
+        if (Cells.Items[slot] != nullptr) {
+            delete Cells.Items[slot];
+            Cells.Items[slot] = nullptr;
+        }
+    }
+    if (Cells.Capacity < GRID_SLOTS) {
+        Cells.Clear();
+        Cells.Resize(GRID_SLOTS);
+    }
+}
+
+void MapClass::Init_Cells()
+{
+    for (int32_t slot = 0; slot < Cells.Capacity && slot < GRID_SLOTS; ++slot) {
+        if (CellClass* cell = Cells.Items[slot]) {
+            cell->Reinitialise();
+        }
+    }
+}
+
+void MapClass::Init_Zone_Grids()
+{
+    delete[] PassabilityGrid;
+    PassabilityGrid = nullptr;
+    delete[] SubzoneGrid;
+    SubzoneGrid = nullptr;
+
+    const int32_t side = MapRect.Width + MapRect.Height + 1;
+    PassabilityGridSize = side * side;
+    // Every entry starts outside: passability 7, level 0.
+    PassabilityGrid = new (std::nothrow) PassabilityEntry[size_t(PassabilityGridSize)];
+    SubzoneGrid = new (std::nothrow) SubzoneGridStruct[size_t(PassabilityGridSize)];
+
+    if (MapRows.Path_Map_Size != nullptr) {
+        MapRows.Path_Map_Size(MapRect);
+    }
+    for (auto* step : {MapRows.Size_Subzone_Layers, MapRows.Setup_Cell_States, MapRows.Find_Bridge_Links,
+                       MapRows.Build_Zones, MapRows.Build_Subzone_Layers}) {
+        if (step != nullptr) {
+            step(*this);
+        }
+    }
+    if (MapRows.Path_Clear_Cache != nullptr) {
+        MapRows.Path_Clear_Cache();
+    }
+}
+
+void MapClass::Set_Map_Dimensions(const TRect<int32_t>& rect)
+{
+    LocalRect = Rect_Intersect(TRect<int32_t>(0, 0, MapRect.Width, MapRect.Height), rect);
+    LocalRect.X = std::max(LocalRect.X, 2);
+    LocalRect.Y = std::max(LocalRect.Y, 2);
+    // A map too small for the margins has no local area left.
+    LocalRect.Width = std::max(std::min(LocalRect.Width, MapRect.Width - LocalRect.X - 2), 0);
+    LocalRect.Height = std::max(std::min(LocalRect.Height, MapRect.Height - LocalRect.Y - 6), 0);
+    Flag_To_Redraw(2);
+    if (MapRows.Technos_Enter_Local_Area != nullptr) {
+        MapRows.Technos_Enter_Local_Area();
+    }
+}
+
+bool MapClass::Resize_Map(const TRect<int32_t>& rect, bool fresh, int8_t level, bool rebuild)
+{
+    const int32_t width = rect.Width;
+    const int32_t height = rect.Height;
+    if (width < 1 || height < 1 || width + height > LARGEST_SPAN || Cells.Capacity < GRID_SLOTS) {
+        return false;
+    }
+    const int32_t old_width = MapRect.Width;
+    const int32_t old_height = MapRect.Height;
+
+    if (MapRows.Mark_All_Objects != nullptr) {
+        MapRows.Mark_All_Objects(false);
+    }
+    for (int32_t slot = 0; slot < GRID_SLOTS; ++slot) {
+        CellClass* cell = Cells.Items[slot];
+        if (cell != nullptr && !In_Map(cell->MapCoords)) {
+            cell->Level = level;
+        }
+    }
+
+    // The old map's cells, in walk order, without their objects.
+    std::vector<std::unique_ptr<CellClass>> saved;
+    if (!fresh) {
+        const size_t room = size_t(2 * old_height + 8) * size_t(old_width);
+        Reset_Cell_Iterator();
+        for (CellClass* cell = Next_Cell(); cell != nullptr && saved.size() < room; cell = Next_Cell()) {
+            auto copy = std::make_unique<CellClass>(NoInitClass());
+            copy->MapCoords = cell->MapCoords;
+            copy->Copy_State(*cell);
+            copy->FirstObject = nullptr;
+            copy->AltObject = nullptr;
+            saved.push_back(std::move(copy));
+        }
+    }
+
+    MapRect = TRect<int32_t>(0, 0, width, height);
+    if ((width > RADAR_SMALL_SIDE || height > RADAR_SMALL_SIDE) && MapRows.Radar_Large_Map != nullptr) {
+        MapRows.Radar_Large_Map();
+    }
+    CellBounds = TRect<int32_t>(1, 1, width + height - 1, width + height - 1);
+
+    for (int32_t y = 0; y <= 2 * (width + height - 1) + 1 && y < GRID_SIDE; ++y) {
+        for (int32_t x = 0; x <= width + height; ++x) {
+            const Cell position(x, y);
+            if (!In_Map(position)) {
+                continue;
+            }
+            CellClass*& slot = Cells.Items[(y << 9) + x];
+            if (slot == nullptr) {
+                slot = Make_Cell(position, level);
+            } else {
+                slot->Reinitialise();
+                slot->MapCoords = position;
+                slot->Level = level;
+            }
+        }
+    }
+
+    if (!fresh) {
+        // The old map's first cell (1, W0) lands on the new one's (1, W),
+        // moved by the rectangle's corner.
+        // In 64 bits, then cut to the 16 bits of a cell.
+        const int64_t rect_x = rect.X;
+        const int64_t rect_y = rect.Y;
+        const Cell offset(int32_t(-(rect_x + rect_y)), int32_t(width - old_width - (rect_y - rect_x)));
+        for (const auto& copy : saved) {
+            Cell target = copy->MapCoords;
+            target += offset;
+            CellClass* cell = (*this)[target];
+            cell->Copy_State(*copy);
+        }
+
+        // Cells the old map did not cover become clear ground. The bottom
+        // bound is the old map's last row.
+        const int64_t top = width - 2 * rect_y + 1;
+        const int64_t left = width + 2 * rect_x - 1;
+        const int64_t right = width + 2 * (old_width - rect_x - width) - 1;
+        const int64_t bottom = width + 2 * (old_height - rect_y);
+        Reset_Cell_Iterator();
+        for (CellClass* cell = Next_Cell(); cell != nullptr; cell = Next_Cell()) {
+            const int32_t x = cell->MapCoords.X;
+            const int32_t y = cell->MapCoords.Y;
+            if (x + y >= top && y - x <= left && x - y <= right && x + y <= bottom) {
+                continue;
+            }
+            const Cell position = cell->MapCoords;
+            delete cell;
+            Cells.Items[(y << 9) + x] = Make_Cell(position, level);
+        }
+
+        if (MapRows.Shift_Waypoints != nullptr) {
+            MapRows.Shift_Waypoints(offset);
+        }
+        if (MapRows.Shift_Tubes != nullptr) {
+            MapRows.Shift_Tubes(offset);
+        }
+        const Coordinate shift(offset.X * 256, offset.Y * 256, 0);
+        if (MapRows.Shift_Objects != nullptr) {
+            MapRows.Shift_Objects(shift);
+        }
+        if (MapRows.Shift_Animations != nullptr) {
+            MapRows.Shift_Animations(shift);
+        }
+        if (MapRows.Remove_Objects_Off_Map != nullptr) {
+            ScenarioInitScope setting_up;
+            MapRows.Remove_Objects_Off_Map();
+        }
+    }
+
+    // Only the new diamond keeps cells (a fresh map too, so that the walk
+    // ends after its last row).
+    for (int32_t slot = 0; slot < GRID_SLOTS; ++slot) {
+        CellClass*& cell = Cells.Items[slot];
+        if (cell != nullptr && !In_Map(cell->MapCoords)) {
+            delete cell;
+            cell = nullptr;
+        }
+    }
+    if (!fresh && MapRows.Drop_Stranded_Deck != nullptr) {
+        for (int32_t slot = 0; slot < GRID_SLOTS; ++slot) {
+            CellClass* cell = Cells.Items[slot];
+            if (cell != nullptr && (cell->Flags2 & CELL2_BRIDGE_LEVEL) != 0 && cell->FirstObject == nullptr) {
+                MapRows.Drop_Stranded_Deck(*cell);
+            }
+        }
+    }
+
+    if (rebuild) {
+        Init_Zone_Grids();
+    }
+    if (!fresh) {
+        if (MapRows.Mark_All_Objects != nullptr) {
+            MapRows.Mark_All_Objects(true);
+        }
+        Flag_To_Redraw(2);
+    }
+    NullCell.Reinitialise();
+    return true;
+}

@@ -1,0 +1,51 @@
+// The steps of the map that later work carries out. When an owner arrives
+// its entries leave the list below.
+#include "map/map_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(MapRows, StepsStillMissing)
+{
+    std::vector<std::string> missing;
+    for (const MapRowOwner& row : Map_Missing_Rows()) {
+        missing.push_back(std::string(row.Row) + ": " + row.Owner);
+    }
+    const std::string objects = "ObjectClass: lifecycle, placement, damage and the virtual interface";
+    const std::string targeting = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
+    const std::string zones = "Zones, bridge and tube links, subzone layers";
+    const std::string paths = "Path finder, nearby searches, facing rings";
+    EXPECT_EQ(missing, (std::vector<std::string>{
+                           "Object_Seen: Sight, shroud and fog of war, fogged objects",
+                           "Occupy_Bit: " + objects,
+                           "Release_Light: Cell lighting, light sources, cell drawing",
+                           "Delete_Pixel_FX: pixel pulses",
+                           "Count_Tag: triggers and tags",
+                           "Hidden_From_Pick: " + targeting,
+                           "Forget_Cell_Tag: triggers and tags",
+                           "Clear_Work_Lists: Resource growth, terrain objects, veins and veinholes, area queries, "
+                           "wall lines",
+                           "Path_Map_Size: " + paths,
+                           "Size_Subzone_Layers: " + zones,
+                           "Setup_Cell_States: cell set-up pass",
+                           "Find_Bridge_Links: " + zones,
+                           "Build_Zones: " + zones,
+                           "Build_Subzone_Layers: " + zones,
+                           "Path_Clear_Cache: " + paths,
+                           "Technos_Enter_Local_Area: " + targeting,
+                           "Mark_All_Objects: " + objects,
+                           "Radar_Large_Map: radar",
+                           "Shift_Waypoints: Theater, tile files, packed map sections and the [Map] section",
+                           "Shift_Tubes: Drive, ship and walk locomotors, track tables, tube network",
+                           "Shift_Objects: " + objects,
+                           "Shift_Animations: Combat core: animations, area damage, bullets, fuse, firing and damage",
+                           "Remove_Objects_Off_Map: " + objects,
+                           "Drop_Stranded_Deck: bridges",
+                       }));
+}
+
+}  // namespace
