@@ -9,13 +9,12 @@
 
 #include "foundation/point.h"
 #include "foundation/rect.h"
+#include "platform/win32/hwnd.h"
 
 class BSurface;
 class ConvertClass;
 class ShapeFile;
 class Surface;
-struct HWND__;
-using HWND = HWND__*;
 
 // The mouse as the game sees it. Every operation of the base does nothing
 // and answers 0 or false.

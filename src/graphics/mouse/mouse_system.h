@@ -4,9 +4,7 @@
 
 #include "foundation/point.h"
 #include "foundation/rect.h"
-
-struct HWND__;
-using HWND = HWND__*;
+#include "platform/win32/hwnd.h"
 
 // What the software cursor asks of the window system: where the system
 // cursor is, showing and hiding it, and where a window's client area lies

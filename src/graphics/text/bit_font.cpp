@@ -8,6 +8,7 @@
 #include "foundation/byte_order.h"
 #include "io/file/game_file.h"
 #include "io/file/file.h"
+#include "platform/win32/win_types.h"
 
 namespace {
 
@@ -204,6 +205,11 @@ void BitFont::Set_Clip_Rect(int left, int top, int right, int bottom)
     ClipTop = top;
     ClipRight = right;
     ClipBottom = bottom;
+}
+
+void BitFont::Set_Clip_Rect(const RECT& rect)
+{
+    Set_Clip_Rect(rect.left, rect.top, rect.right, rect.bottom);
 }
 
 const uint8_t* BitFont::Glyph_Data(WideChar ch) const

@@ -5,6 +5,7 @@
 #include "foundation/wide_char.h"
 
 class FileClass;
+struct RECT;
 
 // Font files, little-endian, in one of two forms told apart by the first four
 // bytes. The fields at 8 to 24 sit at the same place in both forms.
@@ -100,6 +101,8 @@ public:
     bool Reset_Clip(bool clip);
     // Edges inclusive: x, y, x + width − 1, y + height − 1.
     void Set_Clip_Rect(int left, int top, int right, int bottom);
+    // The same four edges from a window rectangle's fields.
+    void Set_Clip_Rect(const RECT& rect);
     void Set_Tab_Origin(int x) { TabOrigin = x; }
 
     // The width byte of ch's glyph; 0 without font or glyph.

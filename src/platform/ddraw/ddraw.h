@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win32/hwnd.h"
+
 // The DirectDraw calls the graphics layer makes, over a VideoBackend. Every
 // surface lives in system memory; "video memory" is a budget that surfaces
 // without DDSCAPS_SYSTEMMEMORY draw on while it lasts, and only surfaces in
@@ -9,8 +11,6 @@
 // primary surface is a memory page shown by DirectDraw_Present on the main
 // thread.
 
-struct HWND__;
-using HWND = HWND__*;
 struct HDC__;
 using HDC = HDC__*;
 

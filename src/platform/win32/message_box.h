@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
 
-struct HWND__;
-using HWND = HWND__*;
+#include "platform/win32/hwnd.h"
 
 // Button sets, icons and default buttons of MessageBoxA's style word.
 constexpr uint32_t MB_OK = 0x0;

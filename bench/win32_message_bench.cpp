@@ -1,0 +1,120 @@
+// The window layer's message queue against the plainest code doing the same
+// job. "time_ratio" is the layer's time over the reference's.
+//  - An idle peek on SDL (dummy driver: it drains SDL's events, then finds
+//    nothing) against a bare SDL_PollEvent loop.
+//  - 1,000 messages posted and then taken, against a std::deque of the same
+//    records.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/win32/win32.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+LRESULT Bench_Proc(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
+{
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+HWND Bench_Window()
+{
+    WNDCLASSA window_class;
+    window_class.lpfnWndProc = Bench_Proc;
+    window_class.lpszClassName = "Bench";
+    RegisterClassA(&window_class);
+    return CreateWindowExA(0, "Bench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+// Times ours and then the reference in every iteration, each doing count
+// items, and reports the ratio of the totals.
+template <typename Ours, typename Reference>
+void Compare(benchmark::State& state, int count, Ours ours, Reference reference)
+{
+    Clock::duration ours_time{};
+    Clock::duration reference_time{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        reference();
+        const auto t2 = Clock::now();
+        ours_time += t1 - t0;
+        reference_time += t2 - t1;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+    if (reference_time.count() > 0) {
+        state.counters["time_ratio"] = double(ours_time.count()) / double(reference_time.count());
+    }
+}
+
+void BM_Idle_Peek_vs_SDL_PollEvent(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Reset_Window_Layer();
+    if (!Start_Sdl_Window_System()) {
+        state.SkipWithError("SDL video unavailable");
+        return;
+    }
+    Bench_Window();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageA(&msg);
+    }
+    constexpr int Peeks = 1000;
+    Compare(
+        state, Peeks,
+        [&msg] {
+            for (int i = 0; i < Peeks; ++i) {
+                benchmark::DoNotOptimize(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+            }
+        },
+        [] {
+            SDL_Event event;
+            for (int i = 0; i < Peeks; ++i) {
+                benchmark::DoNotOptimize(SDL_PollEvent(&event));
+            }
+        });
+    Reset_Window_Layer();
+}
+BENCHMARK(BM_Idle_Peek_vs_SDL_PollEvent)->Unit(benchmark::kMicrosecond);
+
+void BM_Posted_Messages_vs_Deque(benchmark::State& state)
+{
+    Reset_Window_Layer();
+    HWND window = Bench_Window();
+    constexpr int Messages = 1000;
+    std::deque<MSG> plain;
+    MSG msg;
+    Compare(
+        state, Messages,
+        [&] {
+            for (int i = 0; i < Messages; ++i) {
+                PostMessageA(window, WM_USER, WPARAM(i), 0);
+            }
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                benchmark::DoNotOptimize(msg.wParam);
+            }
+        },
+        [&] {
+            for (int i = 0; i < Messages; ++i) {
+                plain.push_back(MSG{window, WM_USER, WPARAM(i), 0, 0, POINT{}});
+            }
+            while (!plain.empty()) {
+                msg = plain.front();
+                plain.pop_front();
+                benchmark::DoNotOptimize(msg.wParam);
+            }
+        });
+    Reset_Window_Layer();
+}
+BENCHMARK(BM_Posted_Messages_vs_Deque)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
