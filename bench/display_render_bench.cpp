@@ -4,7 +4,6 @@
 // "time_ratio" is the frame's time over memcpy's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "graphics/surface/dsurface.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/memory_video.h"
+#include "time_ratio.h"
 
 namespace {
 
@@ -49,23 +49,14 @@ void BM_Static_Frame_1280x1024_vs_memcpy(benchmark::State& state)
     const size_t size = 1280 * 1024 * 2;
     std::vector<uint8_t> page(size, 0x5A);
     std::vector<uint8_t> copy(size);
-    using clock = std::chrono::steady_clock;
-    clock::duration ours{}, reference{};
-    for (auto _ : state) {
-        auto t0 = clock::now();
-        screen.Render();
-        auto t1 = clock::now();
-        std::memcpy(copy.data(), page.data(), size);
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-        auto t2 = clock::now();
-        ours += t1 - t0;
-        reference += t2 - t1;
-    }
+    Time_Ratio(
+        state, [&] { screen.Render(); },
+        [&] {
+            std::memcpy(copy.data(), page.data(), size);
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-    if (reference.count() > 0) {
-        state.counters["time_ratio"] = double(ours.count()) / double(reference.count());
-    }
     state.counters["presents"] = double(display.Presents);
     PrimarySurface = nullptr;
     CompositeSurface = nullptr;

@@ -8,15 +8,13 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <deque>
 
 #include "platform/win32/win32.h"
+#include "time_ratio.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 LRESULT Bench_Proc(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
 {
@@ -33,26 +31,12 @@ HWND Bench_Window()
                            nullptr);
 }
 
-// Times ours and then the reference in every iteration, each doing count
-// items, and reports the ratio of the totals.
+// Ratio of the totals, with count items an iteration.
 template <typename Ours, typename Reference>
 void Compare(benchmark::State& state, int count, Ours ours, Reference reference)
 {
-    Clock::duration ours_time{};
-    Clock::duration reference_time{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours();
-        const auto t1 = Clock::now();
-        reference();
-        const auto t2 = Clock::now();
-        ours_time += t1 - t0;
-        reference_time += t2 - t1;
-    }
+    Time_Ratio(state, ours, reference);
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
-    if (reference_time.count() > 0) {
-        state.counters["time_ratio"] = double(ours_time.count()) / double(reference_time.count());
-    }
 }
 
 void BM_Idle_Peek_vs_SDL_PollEvent(benchmark::State& state)

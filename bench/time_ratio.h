@@ -1,0 +1,26 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+// Times ours and then the reference in every iteration and reports the ratio
+// of the totals as "time_ratio" (ours over the reference).
+template <typename Ours, typename Reference>
+void Time_Ratio(benchmark::State& state, Ours ours, Reference reference)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours_time{};
+    Clock::duration reference_time{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        reference();
+        const auto t2 = Clock::now();
+        ours_time += t1 - t0;
+        reference_time += t2 - t1;
+    }
+    if (reference_time.count() > 0) {
+        state.counters["time_ratio"] = double(ours_time.count()) / double(reference_time.count());
+    }
+}
