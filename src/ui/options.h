@@ -1,7 +1,13 @@
 #pragma once
+#include <cstdint>
 
 // The player's settings: game speed, volumes, scrolling, keys.
 class OptionsClass {
+public:
+    // The screen size asked for by the command line or the settings file;
+    // -1 while neither set it.
+    int32_t ScreenWidth = -1;
+    int32_t ScreenHeight = -1;
 };
 
 extern OptionsClass Options;

@@ -18,6 +18,9 @@ extern HWND MainWindow;
 extern std::atomic<bool> WindowedMode;
 // The program's window is the active application.
 extern std::atomic<bool> GameInFocus;
+// The screen runs at 16 bits a pixel (else 8); set from the start, by the
+// command line's "-16" and by the primary surface's depth.
+inline bool ScreenIs16Bit = true;
 
 extern IDirectDraw* DirectDrawObject;
 // 8-bit modes only.

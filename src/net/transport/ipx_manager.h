@@ -29,6 +29,10 @@ public:
     int32_t Pvt_NumPackets = 0;
     int32_t Rtr_MaxPacketLen = 0;
     int32_t Rtr_NumPackets = 0;
+    // The socket number, kept in network byte order as the constructor keeps
+    // it.
+    void Set_Socket(uint16_t socket) { Socket = uint16_t((socket << 8) | (socket >> 8)); }
+
     // Magic number of the private connections and product of global packets.
     uint16_t ProductID = 0;
     uint16_t Socket = 0;

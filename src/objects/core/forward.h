@@ -214,9 +214,11 @@ class OptionsClass;
 
 // net
 class ConnManClass;
+class IPXAddressClass;
 class IPXManagerClass;
 class NullModemClass;
 class SessionClass;
+class WinsockInterfaceClass;
 struct NodeNameType;
 struct SessionData;
 
@@ -226,12 +228,16 @@ class ConnectionPointClass;
 class GetCDClass;
 class ImageArenaClass;
 class MarovianZolClassFactory;
+class MonoPage;
 class OSVersionRecord;
 class TimerPeriodClass;
 class TimerPeriodCountdown;
 class VersionClass;
 struct AcceleratorTracker;
+struct BuildRecord;
 struct IApplication;
 struct IClassFactory;
 struct IConnectionPoint;
 struct IConnectionPointContainer;
+struct SessionSwitches;
+struct ShellRowTable;

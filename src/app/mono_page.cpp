@@ -1,0 +1,586 @@
+#include "app/mono_page.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "app/shell_rows.h"
+#include "foundation/debug.h"
+#include "io/text/string_table.h"
+#include "game/input_recorder.h"
+#include "platform/win32/win32.h"
+
+namespace {
+
+constexpr const char* MONO_CLASS = "Debug Output";
+// The window's timer, which shows what other threads printed.
+constexpr uintptr_t REFRESH_TIMER = 1;
+constexpr uint32_t REFRESH_PERIOD_MS = 100;
+// The character cell until the game's font draws the cells.
+constexpr int32_t CELL_WIDTH = 8;
+constexpr int32_t CELL_HEIGHT = 16;
+constexpr int32_t MARGIN = 10;
+constexpr int32_t STREAM_LIMIT = 5;
+constexpr int32_t SPEECH_INDEX_LIMIT = 16;
+
+// Guards the pages and the module's state: pages are written from any
+// thread.
+std::recursive_mutex MonoLock;
+
+MonoPage* Pages[MonoPage::PAGE_COUNT] = {};
+MonoPage* CurrentPage = nullptr;
+HINSTANCE Instance = nullptr;
+HWND MainWindowOfScreen = nullptr;
+HWND Window = nullptr;
+SDL_Window* DesktopWindow = nullptr;
+std::thread::id MainThread;
+bool Windowed = false;
+bool Enabled = false;
+bool Visible = false;
+// Another thread changed the current page since the window last showed it.
+std::atomic<bool> RefreshWanted{false};
+
+// The test keys' state.
+int32_t TestSpeechIndex = 0;
+int32_t TestSpeechType = 0;
+int32_t TestStreams = 0;
+bool TestFlag = false;
+
+void Print_To_Current_Page(const char* text)
+{
+    std::lock_guard lock(MonoLock);
+    if (CurrentPage != nullptr) {
+        CurrentPage->Print(text);
+    }
+}
+
+void Create_Window()
+{
+    WNDCLASSA window_class;
+    window_class.lpfnWndProc = Mono_Window_Proc;
+    window_class.hInstance = Instance;
+    window_class.lpszClassName = MONO_CLASS;
+    RegisterClassA(&window_class);
+
+    RECT frame{0, 0, (MonoPage::COLUMNS - 1) * CELL_WIDTH + 2 * MARGIN, MonoPage::ROWS * CELL_HEIGHT + 2 * MARGIN};
+    constexpr uint32_t STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    AdjustWindowRectEx(&frame, STYLE, false, 0);
+    RECT main_rect;
+    GetWindowRect(MainWindowOfScreen, &main_rect);
+    Window = CreateWindowExA(0, MONO_CLASS, MONO_CLASS, STYLE, main_rect.right + 5, 0, frame.right - frame.left,
+                             frame.bottom - frame.top, MainWindowOfScreen, nullptr, Instance, nullptr);
+    if (Window == nullptr) {
+        return;
+    }
+    InputRecorder_Add_Window(Window);
+    SetTimer(Window, REFRESH_TIMER, REFRESH_PERIOD_MS, nullptr);
+    if (Sdl_Window_System_Running()) {
+        DesktopWindow = Create_Desktop_Window(Window);
+    }
+    SetFocus(MainWindowOfScreen);
+}
+
+// In a window: make the window when needed, show it and give the focus back.
+void Bring_Up_Window()
+{
+    if (!Windowed || MainWindowOfScreen == nullptr) {
+        return;
+    }
+    if (Window == nullptr) {
+        Create_Window();
+    }
+    if (Window == nullptr) {
+        return;
+    }
+    Visible = true;
+    ShowWindow(Window, SW_SHOWNA);
+    SetFocus(MainWindowOfScreen);
+}
+
+void Speak_Test(int32_t type, int32_t priority)
+{
+    const int32_t count = ShellRows.Speech_Count != nullptr ? ShellRows.Speech_Count() : 0;
+    if (TestSpeechIndex > SPEECH_INDEX_LIMIT || TestSpeechIndex >= count) {
+        TestSpeechIndex = 0;
+    }
+    if (ShellRows.Test_Speak != nullptr) {
+        ShellRows.Test_Speak(TestSpeechIndex, type, priority);
+    }
+    ++TestSpeechIndex;
+}
+
+// Main thread only. The audio rows run without the pages' lock, which the
+// threads that log take.
+void Test_Key(char key)
+{
+    const MonoPage* page = Mono_Current_Page();
+    const int32_t current = page != nullptr ? page->Get_Index() : 0;
+    switch (std::toupper(static_cast<unsigned char>(key))) {
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+        TestSpeechType = key - '1';
+        break;
+    case 'Q':
+        Speak_Test(TestSpeechType, 1);
+        break;
+    case 'W':
+        Speak_Test(TestSpeechType, 0);
+        break;
+    case 'E':
+        Speak_Test(TestSpeechType, 2);
+        break;
+    case 'O':
+        Speak_Test(-1, -1);
+        break;
+    case 'L':
+        if (ShellRows.Test_Sound_Effect != nullptr) {
+            ShellRows.Test_Sound_Effect("TestEnvelopeFShift", true);
+        }
+        break;
+    case 'T':
+        if (ShellRows.Test_Sound_Effect != nullptr) {
+            ShellRows.Test_Sound_Effect("TestEffect", false);
+        }
+        break;
+    case '[':
+        if (TestStreams < STREAM_LIMIT && ShellRows.Test_Stream_Open != nullptr &&
+            ShellRows.Test_Stream_Open("intro.wav")) {
+            ++TestStreams;
+        }
+        break;
+    case ']':
+        if (TestStreams > 0 && ShellRows.Test_Stream_Close != nullptr) {
+            ShellRows.Test_Stream_Close();
+            --TestStreams;
+        }
+        break;
+    case 'N':
+        TestFlag = !TestFlag;
+        break;
+    case 'S':
+        if (ShellRows.Test_Stream_Service != nullptr) {
+            ShellRows.Test_Stream_Service();
+        }
+        break;
+    case 'A':
+        Mono_View_Page(5);
+        break;
+    case 'M':
+        Mono_View_Page(6);
+        break;
+    case 'I':
+        Mono_View_Page(7);
+        break;
+    case ',':
+    case '<':
+        Mono_View_Page((current + 1) % MonoPage::PAGE_COUNT);
+        break;
+    case '.':
+    case '>':
+        Mono_View_Page((current + MonoPage::PAGE_COUNT - 1) % MonoPage::PAGE_COUNT);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+MonoPage::MonoPage(int32_t index) : Index(index)
+{
+    Clear();
+}
+
+void MonoPage::Blank(int32_t column, int32_t row)
+{
+    Text[Cell(column, row)] = ' ';
+    Attributes[Cell(column, row)] = NORMAL;
+}
+
+void MonoPage::Clear()
+{
+    std::lock_guard lock(MonoLock);
+    for (int32_t column = 0; column < COLUMNS; ++column) {
+        for (int32_t row = 0; row < ROWS; ++row) {
+            Blank(column, row);
+        }
+    }
+    IsDirty = true;
+    Refresh(0, 0, WindowWidth, WindowHeight);
+}
+
+void MonoPage::View()
+{
+    std::lock_guard lock(MonoLock);
+    if (!Visible) {
+        return;
+    }
+    if (CurrentPage != this) {
+        CurrentPage = this;
+        Clear();
+    }
+    Refresh(0, 0, WindowWidth, WindowHeight);
+}
+
+void MonoPage::Set_Attribute(int32_t attribute)
+{
+    std::lock_guard lock(MonoLock);
+    if (Visible) {
+        Attribute = std::clamp<int32_t>(attribute, NORMAL, INVERSE);
+    }
+}
+
+void MonoPage::Fill_Attribute(int32_t column, int32_t row, int32_t width, int32_t height, int32_t attribute)
+{
+    std::lock_guard lock(MonoLock);
+    if (!Visible) {
+        return;
+    }
+    attribute = std::clamp<int32_t>(attribute, NORMAL, INVERSE);
+    const int32_t left = std::clamp(column, 0, WindowWidth);
+    const int32_t top = std::clamp(row, 0, WindowHeight);
+    const int32_t right = std::clamp(column + std::max(width, 0), left, WindowWidth);
+    const int32_t bottom = std::clamp(row + std::max(height, 0), top, WindowHeight);
+    for (int32_t x = left; x < right; ++x) {
+        for (int32_t y = top; y < bottom; ++y) {
+            Attributes[Cell(WindowColumn + x, WindowRow + y)] = attribute;
+        }
+    }
+    Refresh(left, top, right - left, bottom - top);
+}
+
+void MonoPage::Shift(int32_t direction, bool columns)
+{
+    std::lock_guard lock(MonoLock);
+    // Each line of the window runs along the shift: a row when columns move.
+    const int32_t lines = columns ? WindowHeight : WindowWidth;
+    const int32_t length = columns ? WindowWidth : WindowHeight;
+    if (direction == 0 || length == 0) {
+        return;
+    }
+    const auto cell = [&](int32_t line, int32_t at) {
+        return columns ? Cell(WindowColumn + at, WindowRow + line) : Cell(WindowColumn + line, WindowRow + at);
+    };
+    const int32_t step = direction > 0 ? 1 : -1;
+    const int32_t first = direction > 0 ? 0 : length - 1;
+    const int32_t last = direction > 0 ? length - 1 : 0;
+    for (int32_t line = 0; line < lines; ++line) {
+        for (int32_t at = first; at != last; at += step) {
+            Text[cell(line, at)] = Text[cell(line, at + step)];
+            Attributes[cell(line, at)] = Attributes[cell(line, at + step)];
+        }
+        Text[cell(line, last)] = ' ';
+        Attributes[cell(line, last)] = NORMAL;
+    }
+    Refresh(0, 0, WindowWidth, WindowHeight);
+}
+
+void MonoPage::Scroll_Columns(int32_t direction)
+{
+    Shift(direction, true);
+}
+
+void MonoPage::Scroll_Rows(int32_t direction)
+{
+    Shift(direction, false);
+}
+
+void MonoPage::Print(const char* text)
+{
+    std::lock_guard lock(MonoLock);
+    if (!Visible || text == nullptr) {
+        return;
+    }
+    IsDirty = false;
+    if (CursorRow >= WindowHeight) {
+        return;
+    }
+    const int32_t row = WindowRow + CursorRow;
+    const int32_t first = CursorColumn;
+    int32_t column = first;
+    for (const char* p = text; *p != '\0' && column < WindowWidth; ++p, ++column) {
+        Text[Cell(WindowColumn + column, row)] = Mono_Translate_Char(*p);
+        Attributes[Cell(WindowColumn + column, row)] = Attribute;
+        if (*p == '\n') {
+            CursorColumn = 0;
+            CursorRow = std::min(CursorRow + 1, WindowHeight);
+        } else {
+            CursorColumn = std::min(CursorColumn + 1, WindowWidth);
+        }
+    }
+    Refresh(first, row - WindowRow, column - first, 1);
+}
+
+void MonoPage::Print_At(const char* text, int32_t column, int32_t row, int32_t attribute)
+{
+    std::lock_guard lock(MonoLock);
+    Set_Cursor(column, row);
+    Set_Attribute(attribute);
+    Print(text);
+}
+
+void MonoPage::Print_Wide_At(const WideChar* text, int32_t column, int32_t row, int32_t attribute)
+{
+    char narrow[1024];
+    Wide_To_Narrow(narrow, text != nullptr ? text : u"", int32_t(sizeof(narrow)) - 1);
+    Print_At(narrow, column, row, attribute);
+}
+
+void MonoPage::Set_Cursor(int32_t column, int32_t row)
+{
+    std::lock_guard lock(MonoLock);
+    CursorColumn = std::clamp(column, 0, WindowWidth);
+    CursorRow = std::clamp(row, 0, WindowHeight);
+}
+
+void MonoPage::Set_Window(int32_t column, int32_t row, int32_t width, int32_t height)
+{
+    std::lock_guard lock(MonoLock);
+    WindowColumn = std::clamp(column, 0, COLUMNS - 1);
+    WindowRow = std::clamp(row, 0, ROWS - 1);
+    WindowWidth = std::clamp(width, 0, COLUMNS - WindowColumn);
+    WindowHeight = std::clamp(height, 0, ROWS - WindowRow);
+    Set_Cursor(CursorColumn, CursorRow);
+}
+
+bool MonoPage::Is_Dirty() const
+{
+    std::lock_guard lock(MonoLock);
+    return IsDirty;
+}
+
+void MonoPage::Refresh(int32_t /*column*/, int32_t /*row*/, int32_t /*width*/, int32_t /*height*/)
+{
+    std::lock_guard lock(MonoLock);
+    if (!Visible || CurrentPage != this || Window == nullptr) {
+        return;
+    }
+    // The window is the main thread's: another thread leaves it to the
+    // window's timer.
+    if (std::this_thread::get_id() == MainThread) {
+        InvalidateRect(Window, nullptr, false);
+    } else {
+        RefreshWanted = true;
+    }
+}
+
+char MonoPage::Cell_Text(int32_t column, int32_t row) const
+{
+    std::lock_guard lock(MonoLock);
+    if (column < 0 || column >= COLUMNS || row < 0 || row >= ROWS) {
+        return ' ';
+    }
+    return Text[Cell(column, row)];
+}
+
+int32_t MonoPage::Cell_Attribute(int32_t column, int32_t row) const
+{
+    std::lock_guard lock(MonoLock);
+    if (column < 0 || column >= COLUMNS || row < 0 || row >= ROWS) {
+        return NORMAL;
+    }
+    return Attributes[Cell(column, row)];
+}
+
+int32_t MonoPage::Cursor_Column() const
+{
+    std::lock_guard lock(MonoLock);
+    return CursorColumn;
+}
+
+int32_t MonoPage::Cursor_Row() const
+{
+    std::lock_guard lock(MonoLock);
+    return CursorRow;
+}
+
+void Mono_Init(HINSTANCE instance, HWND main_window, bool windowed)
+{
+    std::lock_guard lock(MonoLock);
+    Instance = instance;
+    MainWindowOfScreen = main_window;
+    Windowed = windowed;
+    MainThread = std::this_thread::get_id();
+    for (int32_t index = 0; index < MonoPage::PAGE_COUNT; ++index) {
+        delete Pages[index];
+        Pages[index] = new MonoPage(index);
+    }
+    CurrentPage = Pages[0];
+    Set_Mono_Sink(Print_To_Current_Page);
+    if (Enabled && Windowed) {
+        Bring_Up_Window();
+    }
+}
+
+void Mono_Shutdown()
+{
+    Set_Mono_Sink(nullptr);
+    std::lock_guard lock(MonoLock);
+    CurrentPage = nullptr;
+    for (MonoPage*& page : Pages) {
+        delete page;
+        page = nullptr;
+    }
+    if (Window != nullptr) {
+        InputRecorder_Remove_Window(Window);
+        DestroyWindow(Window);
+        Window = nullptr;
+    }
+    if (DesktopWindow != nullptr) {
+        Destroy_Desktop_Window(DesktopWindow);
+        DesktopWindow = nullptr;
+    }
+    MainWindowOfScreen = nullptr;
+    Visible = false;
+    Enabled = false;
+    RefreshWanted = false;
+}
+
+void Mono_Enable()
+{
+    std::lock_guard lock(MonoLock);
+    Enabled = true;
+    Bring_Up_Window();
+}
+
+void Mono_Show()
+{
+    std::lock_guard lock(MonoLock);
+    Bring_Up_Window();
+}
+
+void Mono_Hide()
+{
+    std::lock_guard lock(MonoLock);
+    Enabled = false;
+    if (Window != nullptr) {
+        Visible = false;
+        ShowWindow(Window, SW_HIDE);
+    }
+}
+
+bool Mono_Is_Visible()
+{
+    std::lock_guard lock(MonoLock);
+    return Visible;
+}
+
+HWND Mono_Window()
+{
+    std::lock_guard lock(MonoLock);
+    return Window;
+}
+
+MonoPage* Mono_Current_Page()
+{
+    std::lock_guard lock(MonoLock);
+    return CurrentPage;
+}
+
+MonoPage* Mono_Get_Page(int32_t index)
+{
+    std::lock_guard lock(MonoLock);
+    return index >= 0 && index < MonoPage::PAGE_COUNT ? Pages[index] : nullptr;
+}
+
+void Mono_View_Page(int32_t index)
+{
+    std::lock_guard lock(MonoLock);
+    MonoPage* page = Mono_Get_Page(index);
+    if (page == nullptr) {
+        return;
+    }
+    CurrentPage = page;
+    page->Clear();
+    page->Refresh(0, 0, MonoPage::COLUMNS, MonoPage::ROWS);
+}
+
+void Mono_Clear_All()
+{
+    std::lock_guard lock(MonoLock);
+    for (MonoPage* page : Pages) {
+        if (page != nullptr) {
+            page->Clear();
+        }
+    }
+}
+
+void Mono_Printf(int32_t page, const char* format, ...)
+{
+    std::lock_guard lock(MonoLock);
+    MonoPage* target = Mono_Get_Page(page);
+    if (target == nullptr || !Visible || format == nullptr) {
+        return;
+    }
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    target->Print(buffer);
+}
+
+char Mono_Translate_Char(char character)
+{
+    switch (static_cast<unsigned char>(character)) {
+    case 10:
+        return ' ';
+    case 179:
+        return '|';
+    case 196:
+        return '-';
+    case 205:
+        return '=';
+    case 180:
+    case 181:
+    case 191:
+    case 192:
+    case 193:
+    case 194:
+    case 195:
+    case 197:
+    case 198:
+    case 209:
+    case 213:
+    case 216:
+    case 217:
+    case 218:
+        return '+';
+    default:
+        return character;
+    }
+}
+
+LRESULT Mono_Window_Proc(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_TIMER:
+        if (wparam == REFRESH_TIMER && RefreshWanted.exchange(false)) {
+            InvalidateRect(window, nullptr, false);
+        }
+        return 0;
+    case WM_PAINT: {
+        // The cells are drawn once the game's font exists; until then the
+        // window shows blank.
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_COMMAND:
+    case WM_CLOSE:
+        Mono_Hide();
+        return 0;
+    case WM_CHAR:
+        Test_Key(char(wparam & 0xFF));
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wparam, lparam);
+    }
+}

@@ -1,0 +1,45 @@
+#include "app/shell_rows.h"
+
+ShellRowTable ShellRows;
+
+namespace {
+
+constexpr const char* TRANSPORT = "Datagram transport, sockets, IPX emulation, frame-sync packets";
+constexpr const char* CURSOR_TIPS = "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions";
+constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
+constexpr const char* COMMANDS = "Keyboard commands and selection/team/view commands; PCX writer";
+constexpr const char* DIALOGS = "Dialog manager stand-in, template compiler, dialog stack";
+constexpr const char* SOUNDS = "Sound definitions, audio events, play lists, sound effects";
+constexpr const char* SPEECH = "Speech, music themes, audio content";
+
+}  // namespace
+
+std::vector<ShellRowOwner> Missing_Shell_Rows()
+{
+    std::vector<ShellRowOwner> missing;
+#define SHELL_ROW(name, owner)             \
+    if (ShellRows.name == nullptr) {       \
+        missing.push_back({#name, owner}); \
+    }
+    SHELL_ROW(Socket_Event, TRANSPORT)
+    SHELL_ROW(Scroll_Window_Message, CURSOR_TIPS)
+    SHELL_ROW(Scroll_Drag_Off, CURSOR_TIPS)
+    SHELL_ROW(Tool_Tip_Create, CURSOR_TIPS)
+    SHELL_ROW(Tool_Tip_Delete, CURSOR_TIPS)
+    SHELL_ROW(Tool_Tip_Relay, CURSOR_TIPS)
+    SHELL_ROW(Blit_Sidebar, SIDEBAR)
+    SHELL_ROW(Sidebar_Full_Redraw, SIDEBAR)
+    SHELL_ROW(Execute_Command_By_Name, COMMANDS)
+    SHELL_ROW(Dialog_Top_Window, DIALOGS)
+    SHELL_ROW(Is_Dialog_Message, DIALOGS)
+    SHELL_ROW(Translate_Accelerator, DIALOGS)
+    SHELL_ROW(Version_Info_Dialog, DIALOGS)
+    SHELL_ROW(Test_Speak, SPEECH)
+    SHELL_ROW(Speech_Count, SPEECH)
+    SHELL_ROW(Test_Sound_Effect, SOUNDS)
+    SHELL_ROW(Test_Stream_Open, SOUNDS)
+    SHELL_ROW(Test_Stream_Close, SOUNDS)
+    SHELL_ROW(Test_Stream_Service, SOUNDS)
+#undef SHELL_ROW
+    return missing;
+}
