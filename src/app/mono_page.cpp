@@ -245,8 +245,11 @@ void MonoPage::Fill_Attribute(int32_t column, int32_t row, int32_t width, int32_
     attribute = std::clamp<int32_t>(attribute, NORMAL, INVERSE);
     const int32_t left = std::clamp(column, 0, WindowWidth);
     const int32_t top = std::clamp(row, 0, WindowHeight);
-    const int32_t right = std::clamp(column + std::max(width, 0), left, WindowWidth);
-    const int32_t bottom = std::clamp(row + std::max(height, 0), top, WindowHeight);
+    // The far edges in 64 bits: a huge start plus a huge size must not wrap.
+    const auto right = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t(column) + std::max(width, 0), left, WindowWidth));
+    const auto bottom = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t(row) + std::max(height, 0), top, WindowHeight));
     for (int32_t x = left; x < right; ++x) {
         for (int32_t y = top; y < bottom; ++y) {
             Attributes[Cell(WindowColumn + x, WindowRow + y)] = attribute;

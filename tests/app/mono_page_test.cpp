@@ -120,6 +120,9 @@ TEST_F(MonoPageTest, PrintStaysInsideThePageWindow)
     EXPECT_EQ(page.Cell_Attribute(79, 24), MonoPage::INVERSE);
     page.Fill_Attribute(-10, -10, 1000, 1000, -4);
     EXPECT_EQ(page.Cell_Attribute(79, 24), MonoPage::NORMAL);
+    // A huge start and size reach the window's edge without wrapping.
+    page.Fill_Attribute(1909458713, 2000000000, 1246884096, 1246884096, MonoPage::INVERSE);
+    EXPECT_EQ(page.Cell_Attribute(79, 24), MonoPage::NORMAL);
 }
 
 TEST_F(MonoPageTest, HiddenScreenWritesNothing)
