@@ -4,6 +4,9 @@
 //    nothing) against a bare SDL_PollEvent loop.
 //  - 1,000 messages posted and then taken, against a std::deque of the same
 //    records.
+//  - 1,000 SendMessageA through a window subclassed twice (each layer passes
+//    the message on with CallWindowProcA), against calling the same three
+//    procedures directly.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -100,5 +103,54 @@ void BM_Posted_Messages_vs_Deque(benchmark::State& state)
     Reset_Window_Layer();
 }
 BENCHMARK(BM_Posted_Messages_vs_Deque)->Unit(benchmark::kMicrosecond);
+
+// The chain's procedures: each layer adds to wParam and passes it down.
+WNDPROC Below_Inner = nullptr;
+WNDPROC Below_Outer = nullptr;
+
+LRESULT Chain_Base(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
+{
+    return message == WM_USER ? LRESULT(wparam) : DefWindowProcA(window, message, wparam, lparam);
+}
+
+LRESULT Chain_Inner(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
+{
+    return CallWindowProcA(Below_Inner, window, message, wparam + 1, lparam);
+}
+
+LRESULT Chain_Outer(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
+{
+    return CallWindowProcA(Below_Outer, window, message, wparam + 1, lparam);
+}
+
+void BM_Send_Through_Subclasses_vs_Direct_Calls(benchmark::State& state)
+{
+    Reset_Window_Layer();
+    WNDCLASSA window_class;
+    window_class.lpfnWndProc = Chain_Base;
+    window_class.lpszClassName = "Chain";
+    RegisterClassA(&window_class);
+    HWND window =
+        CreateWindowExA(0, "Chain", "chain", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+    Below_Inner = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, LONG_PTR(&Chain_Inner)));
+    Below_Outer = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, LONG_PTR(&Chain_Outer)));
+    constexpr int Sends = 1000;
+    // Read through a volatile so the direct calls stay calls.
+    WNDPROC volatile direct = &Chain_Outer;
+    Compare(
+        state, Sends,
+        [window] {
+            for (int i = 0; i < Sends; ++i) {
+                benchmark::DoNotOptimize(SendMessageA(window, WM_USER, WPARAM(i), 0));
+            }
+        },
+        [window, &direct] {
+            for (int i = 0; i < Sends; ++i) {
+                benchmark::DoNotOptimize(direct(window, WM_USER, WPARAM(i), 0));
+            }
+        });
+    Reset_Window_Layer();
+}
+BENCHMARK(BM_Send_Through_Subclasses_vs_Direct_Calls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -96,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     FuzzType::Registry::Empty();
     Empty_Rules_Registries();
+    // The sides too, which a rules reading keeps.
+    Empty_Type_Registries();
     Rules = nullptr;
     return 0;
 }

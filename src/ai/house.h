@@ -1,19 +1,437 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ai/base.h"
 #include "ai/house_interface.h"
 #include "app/connection_point.h"
+#include "foundation/coordinate.h"
+#include "foundation/countdown.h"
+#include "foundation/counter.h"
+#include "foundation/type_list.h"
+#include "foundation/vector.h"
+#include "foundation/wide_char.h"
+#include "graphics/color/rgb.h"
+#include "graphics/text/type_count_table.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
+#include "objects/core/storage.h"
+
+// How angry a house is with another.
+struct AngerStruct {
+    HouseClass* House = nullptr;
+    int32_t Anger = 0;
+};
+
+// Whether a house's teams have found another house.
+struct ScoutStruct {
+    HouseClass* House = nullptr;
+    bool IsScouted = false;
+};
+
+// Three combat sums of a base zone.
+struct ZoneTallyStruct {
+    int32_t Sums[3] = {};
+};
+
+// Twenty values and how many are used.
+struct ScoreTableStruct {
+    int32_t Values[20] = {};
+    int32_t Count = 0;
+};
 
 // A player, human or computer: money, power, production, alliances and the
 // computer player's mind. Its events go out through its connection point.
+//
+// ID is the house number, its bit in house masks: fixed at creation, and
+// the index in Houses only until an earlier house leaves, so look a house
+// up by ID (Find_By_ID) rather than indexing Houses with it. Masks have 32
+// bits: a house numbered 32 or more is nobody's ally by mask and has no
+// vision bit of its own.
+//
+// Saved record: the common part; every field in declaration order (the
+// containers, Base and the tallies apart; pointers as save keys, timers as
+// their three words, texts as fixed fields); Base; the twelve counters;
+// Supers, Tags, Angers, Scouts and the five BuildingLists, each a 32-bit
+// count and its entries; the tallies, each its size and that many counters;
+// and a 32-bit 0 where an external controller would follow, which no house
+// has: a record naming one is refused. A loaded house keeps the connection
+// point it was made with.
 class HouseClass : public AbstractClass, public IHouse, public IPublicHouse, public IConnectionPointContainer {
 public:
     static constexpr CLSID ClassID = Make_GUID("D9D4A910-87C6-11D1-B707-00A024DDAFD1");
+    static constexpr int32_t INI_NAME_LENGTH = 20;
+    static constexpr int32_t UI_NAME_LENGTH = 31;
+    static constexpr int32_t WIDE_NAME_LENGTH = 20;
+    static constexpr int32_t REGION_COUNT = 130 * 130;
+    static constexpr int32_t WAYPOINT_PATH_COUNT = 12;
+    static constexpr int32_t FACTORY_SLOTS = 9;
+    static constexpr int32_t BUILDING_LIST_COUNT = 5;
+    static constexpr int32_t TALLY_COUNT = 10;
+    // The size of the last statistics tally.
+    static constexpr int32_t STATISTICS_KINDS = 19;
+    // Bounds of the lists a load accepts.
+    static constexpr int32_t MAX_SAVED_ENTRIES = 65536;
 
+    // The factory slots by production kind; ProductionFlags and the
+    // factory pointers follow this order.
+    enum FactorySlot : int32_t {
+        SLOT_AIRCRAFT = 0,
+        SLOT_INFANTRY = 1,
+        SLOT_UNIT = 2,
+        SLOT_NAVAL = 3,
+        SLOT_BUILDING = 4,
+        SLOT_DEFENSE = 8,
+        SLOT_NONE = -1,
+    };
+
+    // A house of the country, numbered after the houses there are; a null
+    // country (as the class factory makes before a load) gives no records of
+    // the other houses, no names, no side and no colour. Draws the attack
+    // delay from the scenario's generator.
+    explicit HouseClass(HouseTypeClass* country = nullptr);
+    // Every holder lets go; the house's paths, supers, tags and connection
+    // points go with it, and it leaves Houses (later houses keep their IDs).
+    ~HouseClass() override;
+
+    // IUnknown, IPersist and IPersistStream: the house; the container face;
+    // IRTTITypeInfo as every game object. Not counted: AddRef and Release
+    // answer 1.
+    HRESULT QueryInterface(const IID& iid, void** object) override;
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
+    // A failed load takes back what it asked of the fix-up manager.
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    // Drops the target from LastAttacker, Tags, the building lists (all
+    // only), the waypoint paths and the factory slots.
+    void Detach(AbstractClass* target, bool all) override;
     RTTIType Get_RTTI() const override { return RTTI_HOUSE; }
     int32_t Size_Of() const override { return sizeof(*this); }
+    void Compute_CRC(CRCAccumulator& crc) const override;
+    int32_t Get_Heap_ID() const override { return ID; }
+
+    // IConnectionPointContainer: an enumerator over ConnectionPoints; the
+    // first point of the interface, counted (CONNECT_E_NOCONNECTION when
+    // none).
+    HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
+    HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override;
+
+    // ---- Creation, lookups and handicap ----
+
+    // The first house of that country index; null when none.
+    static HouseClass* As_Pointer(int32_t country);
+    // The house of that number; null when none.
+    static HouseClass* Find_By_ID(int32_t id);
+    // The ID of the first house whose IniName is exactly the name, letter
+    // case included; -1 when none.
+    static int32_t Find_By_Name(const char* name);
+    // Difficulty (kept to 0..2) and its biases, with the country's
+    // multipliers outside single-player games; restarts the team delay.
+    // Answers the difficulty before.
+    int32_t Assign_Handicap(int32_t difficulty);
+    // Money (also the starting credits) and colour scheme of a multiplayer
+    // house; the second value is ignored.
+    void Init_Credits_And_Color(int32_t color, int32_t ignored, int32_t credits);
+
+    // ---- Control and production slots ----
+
+    // Single player: IsHuman or IsPlayerControl; otherwise the local
+    // player's house (only for what the local player sees and hears).
+    bool Is_Player_Control() const;
+    // Single player: IsHuman or IsPlayerControl; otherwise IsHuman.
+    bool Is_Human_Control() const;
+    // The slot of a kind: units and their types (naval ones when asked),
+    // aircraft, buildings (defences for build category 5), infantry.
+    static FactorySlot Production_Slot(RTTIType kind, bool naval, int32_t build_category);
+    // Null for a kind with no slot.
+    FactoryClass* Fetch_Factory(RTTIType kind, bool naval, int32_t build_category) const;
+    // The factory pointer of a slot; null for SLOT_NONE.
+    FactoryClass** Factory_Of(FactorySlot slot);
+    void Set_Production_Flag(RTTIType kind, bool naval, int32_t build_category);
+    void Clear_Production_Flag(RTTIType kind, bool naval, int32_t build_category);
+    void Put_Production_Flag(RTTIType kind, bool naval, int32_t build_category, bool value);
+    bool Get_Production_Flag(RTTIType kind, bool naval, int32_t build_category) const;
+    // The factory count of the kind (buildings and defences share one);
+    // null for a kind with no slot.
+    int32_t* Production_Counter(RTTIType kind, bool naval, int32_t build_category);
+    // The country's "IncomeMult"; 1.0 without a country.
+    double Income_Multiplier() const;
+
+    // ---- Money, stores and power ----
+
+    // Credits stay within 0 .. 2,147,483,647.
+    void Add_Money(int32_t amount);
+    // Pays from Credits and then from stored ore; what was paid joins
+    // CreditsSpent. A negative amount pays nothing.
+    void Spend_Money(int32_t amount);
+    // Fills the weed store one unit at a time while it is below the rules'
+    // "WeedCapacity".
+    void Add_Weed(int32_t count, int32_t kind);
+    // Store over capacity: 0.0 for an empty store, 1.0 for a store that
+    // holds something without any capacity.
+    double Weed_Fraction() const;
+    double Ore_Fraction() const;
+    // 1.0 while Power covers Drain (or nothing drains), else Power / Drain.
+    double Power_Fraction() const;
+
+    // ---- What the automation faces report ----
+
+    int32_t ID_Number() const { return ID; }
+    // The country's name, at most 32 characters; empty without a country.
+    std::u16string Name() const;
+    int32_t Available_Money() const;
+    int32_t Available_Storage() const;
+    int32_t Power_Output() const { return Power; }
+    int32_t Power_Drain() const { return Drain; }
+    Cell Base_Center() const;
+    bool Has_Enough_Power() const { return Power >= Drain; }
+
+    // ---- Alliances and threat ----
+
+    // Its own ID is an ally; -1 and numbers without a mask bit are not.
+    bool Is_Ally(int32_t house) const;
+    bool Is_Ally(const HouseClass* house) const;
+    // By the object's owner.
+    bool Is_Ally(const ObjectClass* object) const;
+    // Only objects that are game objects (IsObject) have owners to ask.
+    bool Is_Ally(const AbstractClass* object) const;
+    // Allies with the house (one way) when Can_Ally allows, forgiving its
+    // anger; announces it to the local player when asked.
+    void Make_Ally(HouseClass* house, bool announce = true);
+    void Make_Ally(int32_t house, bool announce = true);
+    // Ends an alliance on both sides and raises anger.
+    void Make_Enemy(HouseClass* house, bool announce = true);
+    void Make_Enemy(int32_t house, bool announce = true);
+    // Clears the threat map.
+    void Recalc_Threat();
+    // Spreads the amount over the 3 x 3 regions around the region: the
+    // centre gets it all, the sides half, the corners a quarter. Regions
+    // off the table are passed over; values never go below 0 or past
+    // 2,147,483,647.
+    void Adjust_Threat(int32_t region, int32_t amount);
+
+    // ---- Computer player's services ----
+
+    // Whether an alliance with the house may be made: not with itself or an
+    // ally; always during scenario set-up; never while defeated, with the
+    // neutral side outside single player, or when it would leave no
+    // opponent.
+    bool Can_Ally(const HouseClass* house) const;
+    // Changes the anger with the house, then takes the angriest house
+    // that is neither defeated, this house nor an ally as Enemy.
+    void Adjust_Anger(int32_t amount, const HouseClass* house);
+    void Forget_Anger(const HouseClass* house);
+    // Every computer house allies with the others and turns against the
+    // houses people control, without announcement.
+    static void Ally_Computer_Houses();
+
+    // ---- Fields ----
+
+    int32_t ID;
+    HouseTypeClass* Type;
+    TypeList<TagClass*> Tags;
+    // 0 construction yards, 1 all owned buildings, 2 repair facilities,
+    // 3 cloning buildings, 4 psychic detectors.
+    TypeList<BuildingClass*> BuildingLists[BUILDING_LIST_COUNT];
+    int32_t Difficulty;
+    double FirepowerBias = 1.0;
+    double GroundspeedBias = 1.0;
+    double AirspeedBias = 1.0;
+    double ArmorBias = 1.0;
+    double ROFBias = 1.0;
+    double CostBias = 1.0;
+    double BuildTimeBias = 1.0;
+    double RepairDelay = 0.0;
+    double BuildDelay = 0.0;
+    int32_t IQ = 0;
+    int32_t TechLevel = 1;
+    uint32_t VisionShare = 0;
+    int32_t InitialCredits = 0;
+    int32_t Edge = 0;
+    int32_t AIMode = 0;
+    int32_t SideIndex = -1;
+    bool IsHuman = false;
+    bool IsPlayerControl = false;
+    bool IsStarted = false;
+    bool IsAlerted = false;
+    bool IsNavalAllowed = true;
+    bool ReservedFlag1 = false;
+    bool AITriggersActive = false;
+    bool IsAIActive = false;
+    // Set when Ally_Computer_Houses made this computer house's alliances.
+    bool IsComputerAllied = false;
+    bool IsDefeated = false;
+    bool IsToDie = false;
+    bool IsToWin = false;
+    bool IsToLose = false;
+    // The third is set for a house of a country.
+    bool ReservedFlags2[3] = {};
+    bool RecalcNeeded = true;
+    int32_t ReservedWord1 = 0;
+    int32_t ReservedWord2 = 0;
+    bool ReservedFlag3 = false;
+    int32_t ReservedWord3 = -1;
+    WaypointPathClass* WaypointPaths[WAYPOINT_PATH_COUNT] = {};
+    bool IsMapRevealed = false;
+    bool HarvesterBlock = false;
+    bool ReservedFlags4[3] = {};
+    bool IsBuiltSomething = false;
+    bool ReservedFlags5[4] = {};
+    bool IsRefreshObjects = true;
+    int32_t CurrentIQ = 0;
+    int32_t AIState = 0;
+    TypeList<SuperClass*> Supers;
+    int32_t JustBuiltStructure = -1;
+    int32_t JustBuiltInfantry = -1;
+    int32_t JustBuiltUnit = -1;
+    int32_t JustBuiltAircraft = -1;
+    int32_t WinBlockCount = 0;
+    FrameCountdown AlertTimer;
+    FrameCountdown ReservedTimer1;
+    FrameCountdown BorrowedTime;
+    FrameCountdown PowerBlackoutTimer;
+    FrameCountdown RadarBlackoutTimer;
+    bool HasStolenSovietTech = false;
+    bool HasStolenAlliedTech = false;
+    bool ReservedFlags6[2] = {};
+    uint32_t ExtraInfantryOwners = 0;
+    uint32_t ExtraUnitOwners = 0;
+    uint32_t ExtraAircraftOwners = 0;
+    uint32_t ExtraBuildingOwners = 0;
+    int32_t ReservedWord4 = 0;
+    int32_t CreditsSpent = 0;
+    int32_t ReservedWords5[2] = {};
+    int32_t CurUnits = 0;
+    int32_t CurNavalUnits = 0;
+    int32_t CurBuildings = 0;
+    int32_t CurInfantry = 0;
+    int32_t CurAircraft = 0;
+    StorageClass OreStorage;
+    int32_t Credits = 0;
+    int32_t Capacity = 0;
+    StorageClass SecondaryStorage;
+    TypeCountTable AircraftEverOwned;
+    TypeCountTable InfantryEverOwned;
+    TypeCountTable UnitsEverOwned;
+    TypeCountTable BuildingsEverOwned;
+    // Per type, for the end-of-game statistics report; the object code
+    // fills them (the building code the fifth).
+    TypeCountTable AircraftStatistics;
+    TypeCountTable InfantryStatistics;
+    TypeCountTable UnitStatistics;
+    TypeCountTable BuildingStatistics;
+    TypeCountTable BuildingTypeStatistics;
+    TypeCountTable KindStatistics;
+    int32_t AircraftFactories = 0;
+    int32_t InfantryFactories = 0;
+    int32_t UnitFactories = 0;
+    int32_t BuildingFactories = 0;
+    int32_t NavalFactories = 0;
+    int32_t ReservedWord6 = 0;
+    int32_t Power = 0;
+    int32_t Drain = 0;
+    // The factory serving each kind, in FactorySlot order.
+    FactoryClass* AircraftFactory = nullptr;
+    FactoryClass* InfantryFactory = nullptr;
+    FactoryClass* UnitFactory = nullptr;
+    FactoryClass* NavalFactory = nullptr;
+    FactoryClass* BuildingFactory = nullptr;
+    FactoryClass* UnusedFactories[3] = {};
+    FactoryClass* DefenseFactory = nullptr;
+    bool ProductionFlags[FACTORY_SLOTS] = {};
+    UnitClass* FlagHolder = nullptr;
+    Cell FlagLocation;
+    ScoreTableStruct ScoreTables[2];
+    int32_t ReservedWord7 = -1;
+    Coordinate BaseCenter;
+    int32_t BaseRadius = 0;
+    ZoneTallyStruct ZoneTallies[5];
+    int32_t LastAttackFrame = 0;
+    int32_t ReservedWord8 = -1;
+    ObjectClass* LastAttacker = nullptr;
+    uint32_t RevealMask = 0;
+    int32_t HarvestedTally = 0;
+    // The super weapon targeting mode; trigger actions set it.
+    int32_t SuperTargetingMode = 1;
+    CounterClass BuildingsOwned;
+    CounterClass UnitsOwned;
+    CounterClass InfantryOwned;
+    CounterClass AircraftOwned;
+    CounterClass BuildingsActive;
+    CounterClass UnitsActive;
+    CounterClass InfantryActive;
+    CounterClass AircraftActive;
+    CounterClass BuildingsBuilt;
+    CounterClass UnitsBuilt;
+    CounterClass InfantryBuilt;
+    CounterClass AircraftBuilt;
+    FrameCountdown AttackDelayTimer;
+    // The duration AttackDelayTimer was started with.
+    int32_t AttackDelay = 0;
+    int32_t Enemy = -1;
+    DynamicVectorClass<AngerStruct> Angers;
+    DynamicVectorClass<ScoutStruct> Scouts;
+    FrameCountdown ChooserTimer;
+    FrameCountdown EnemyTimer;
+    int32_t BuildStructure = -1;
+    int32_t BuildUnit = -1;
+    int32_t BuildInfantry = -1;
+    int32_t BuildAircraft = -1;
+    int32_t RatioAITriggerTeam = 100;
+    int32_t RatioTeamAircraft = 75;
+    int32_t RatioTeamInfantry = 75;
+    int32_t RatioTeamUnits = 75;
+    // Base-defence teams of the house.
+    int32_t TeamCount = 0;
+    FrameCountdown ReservedTimers2[3];
+    int32_t ReservedWord9 = 0;
+    bool ReservedFlag7 = false;
+    RGBClass HouseColor;
+    RGBClass BrightColor{255, 255, 255};
+    BaseClass Base;
+    bool PowerRecalcNeeded = true;
+    bool RadarRecalcNeeded = true;
+    bool ReservedFlag8 = false;
+    int16_t ReservedShorts[4] = {};
+    uint32_t Allies = 0;
+    FrameCountdown DamageTimer;
+    FrameCountdown TeamDelayTimer;
+    FrameCountdown ChooseTimer;
+    FrameCountdown AttackTimer;
+    FrameCountdown LowPowerSpeakTimer;
+    FrameCountdown ReservedTimer3;
+    FrameCountdown InsufficientFundsSpeakTimer;
+    // An external controller; none exists, so it stays null.
+    IUnknown* AIPlugin = nullptr;
+    // One value per 4 x 4 cells (MapClass::Region_Index).
+    int32_t RegionValues[REGION_COUNT];
+    char IniName[INI_NAME_LENGTH + 1] = {};
+    char UIName[UI_NAME_LENGTH + 1] = {};
+    WideChar WideUIName[WIDE_NAME_LENGTH + 1] = {};
+    int32_t ColorSchemeIndex = 0;
+    int32_t ReservedWord10 = 0;
+    DynamicVectorClass<IConnectionPoint*> ConnectionPoints;
+    ConnectionPointClass* EventPoint = nullptr;
+    int32_t ReservedWords11[2] = {};
+    double ReservedDoubles[2] = {1.0, 1.0};
+    // What the computer player aims at, in shares.
+    float TargetShares[3] = {0.33f, 0.33f, 0.34f};
+    int32_t ReservedWord12 = 0;
+
+private:
+    // Load's reading; Load takes back the fix-up requests of a failed one.
+    HRESULT Load_Record(IStream* stream);
+    // The nine factory pointers in FactorySlot order.
+    std::array<FactoryClass**, FACTORY_SLOTS> Factory_Fields();
 };
+
+// The interface of a house's events.
+inline constexpr IID IID_IHouseEvents = Make_GUID("56272740-89BB-11D1-B707-00A024DDAFD1");
 
 // The local player's house; differs from machine to machine.
 extern HouseClass* PlayerPtr;
+// The local player was defeated and watches on.
+extern bool ObserverMode;

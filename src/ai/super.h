@@ -1,13 +1,56 @@
 #pragma once
+#include <cstdint>
+
+#include "foundation/coordinate.h"
+#include "foundation/countdown.h"
+#include "foundation/wide_char.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
 
-// A house's super weapon: its charge and readiness.
+// A house's super weapon: its charge and readiness. Every house holds one
+// for each super weapon type, in the types' order.
 class SuperClass : public AbstractClass {
 public:
     static constexpr CLSID ClassID = Make_GUID("D7F754C6-391C-11D2-9B64-00104B972FE8");
 
+    // DrainState of a type that drains its charge while in use.
+    static constexpr int32_t DRAIN_CHARGING = 0;
+    static constexpr int32_t DRAIN_READY = 1;
+    static constexpr int32_t DRAIN_ACTIVE = 2;
+
+    // Absent and charging nothing; listed in SuperHeap, HouseTrackers and
+    // TypeTrackers, with an ID of its own.
+    SuperClass(SuperWeaponTypeClass* type, HouseClass* house);
+    // For a class factory: the same defaults, listed in SuperHeap only.
+    SuperClass();
+    // Leaves every list it joined.
+    ~SuperClass() override;
+
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
+    // Its record comes with its charging: until then E_NOTIMPL, and no
+    // class factory makes one for a load.
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, int32_t clear_dirty) override;
     RTTIType Get_RTTI() const override { return RTTI_SUPERWEAPON; }
     int32_t Size_Of() const override { return sizeof(*this); }
+
+    SuperWeaponTypeClass* Type = nullptr;
+    HouseClass* House = nullptr;
+    // Started at construction with nothing to count.
+    FrameCountdown RechargeTimer;
+    // The type's display name once enabled; the empty text before.
+    const WideChar* UIName = u"";
+    bool IsFlashing = false;
+    // Milliseconds of the high-resolution clock; 0 at creation.
+    uint64_t FlashTime = 0;
+    bool IsBuildingBound = true;
+    Cell ChronoMapCell;
+    AnimClass* Anim = nullptr;
+    bool IsAnimTracked = false;
+    bool IsPresent = false;
+    bool IsOneTime = false;
+    bool IsReady = false;
+    bool IsSuspended = false;
+    int32_t LastStage = -1;
+    int32_t DrainState = -1;
 };

@@ -1,10 +1,17 @@
 #include "app/class_factories.h"
 
+#include "ai/house.h"
 #include "display/tactical.h"
 #include "foundation/debug.h"
 #include "map/cell.h"
 #include "objects/core/cstream.h"
 #include "platform/com/class_objects.h"
+#include "rules/anim_type.h"
+#include "rules/bullet_type.h"
+#include "rules/house_type.h"
+#include "rules/side.h"
+#include "rules/warhead_type.h"
+#include "rules/weapon_type.h"
 #include "scenario/waypoint_path.h"
 
 namespace {
@@ -14,7 +21,14 @@ const ClassFactoryRow Rows[] = {
     {1, "CStreamClass", CStreamClass::ClassID, Make_Class_Factory<TClassFactory<CStreamClass>>},
     {7, "Tactical", Tactical::ClassID, Make_Class_Factory<TClassFactory<Tactical>>},
     {8, "CellClass", CellClass::ClassID, Make_Class_Factory<TClassFactory<CellClass>>},
+    {11, "SideClass", SideClass::ClassID, Make_Class_Factory<TClassFactory<SideClass>>},
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
+    {40, "BulletTypeClass", BulletTypeClass::ClassID, Make_Class_Factory<TClassFactory<BulletTypeClass>>},
+    {49, "AnimTypeClass", AnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<AnimTypeClass>>},
+    {50, "HouseTypeClass", HouseTypeClass::ClassID, Make_Class_Factory<TClassFactory<HouseTypeClass>>},
+    {51, "HouseClass", HouseClass::ClassID, Make_Class_Factory<TClassFactory<HouseClass>>},
+    {65, "WarheadTypeClass", WarheadTypeClass::ClassID, Make_Class_Factory<TClassFactory<WarheadTypeClass>>},
+    {66, "WeaponTypeClass", WeaponTypeClass::ClassID, Make_Class_Factory<TClassFactory<WeaponTypeClass>>},
 };
 
 }  // namespace

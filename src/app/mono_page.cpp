@@ -12,11 +12,13 @@
 #include "foundation/debug.h"
 #include "io/text/string_table.h"
 #include "game/input_recorder.h"
+#include "io/resources.h"
+#include "platform/win32/user/dialog.h"
 #include "platform/win32/win32.h"
 
 namespace {
 
-constexpr const char* MONO_CLASS = "Debug Output";
+constexpr uint32_t MONO_DIALOG = 248;
 // The window's timer, which shows what other threads printed.
 constexpr uintptr_t REFRESH_TIMER = 1;
 constexpr uint32_t REFRESH_PERIOD_MS = 100;
@@ -58,24 +60,42 @@ void Print_To_Current_Page(const char* text)
     }
 }
 
+// The dialog procedure of the window: what Mono_Window_Proc handles is
+// taken, the rest left to the dialog manager.
+INT_PTR Mono_Dialog_Proc(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_TIMER:
+    case WM_PAINT:
+    case WM_COMMAND:
+    case WM_CLOSE:
+    case WM_CHAR:
+        Mono_Window_Proc(window, message, wparam, lparam);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The modeless dialog 248, owned by the main window, sized for the cells
+// and kept hidden.
 void Create_Window()
 {
-    WNDCLASSA window_class;
-    window_class.lpfnWndProc = Mono_Window_Proc;
-    window_class.hInstance = Instance;
-    window_class.lpszClassName = MONO_CLASS;
-    RegisterClassA(&window_class);
-
-    RECT frame{0, 0, (MonoPage::COLUMNS - 1) * CELL_WIDTH + 2 * MARGIN, MonoPage::ROWS * CELL_HEIGHT + 2 * MARGIN};
-    constexpr uint32_t STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    AdjustWindowRectEx(&frame, STYLE, false, 0);
-    RECT main_rect;
-    GetWindowRect(MainWindowOfScreen, &main_rect);
-    Window = CreateWindowExA(0, MONO_CLASS, MONO_CLASS, STYLE, main_rect.right + 5, 0, frame.right - frame.left,
-                             frame.bottom - frame.top, MainWindowOfScreen, nullptr, Instance, nullptr);
+    size_t size = 0;
+    const uint8_t* dialog = Load_Resource_Data(MONO_DIALOG, RESOURCE_TYPE_DIALOG, &size);
+    if (dialog == nullptr) {
+        return;
+    }
+    Window = CreateDialogIndirectParamA(Instance, dialog, size, MainWindowOfScreen, Mono_Dialog_Proc, 0);
     if (Window == nullptr) {
         return;
     }
+    RECT frame{0, 0, (MonoPage::COLUMNS - 1) * CELL_WIDTH + 2 * MARGIN, MonoPage::ROWS * CELL_HEIGHT + 2 * MARGIN};
+    AdjustWindowRectEx(&frame, uint32_t(GetWindowLongA(Window, GWL_STYLE)), false,
+                       uint32_t(GetWindowLongA(Window, GWL_EXSTYLE)));
+    RECT main_rect;
+    GetWindowRect(MainWindowOfScreen, &main_rect);
+    MoveWindow(Window, main_rect.right + 5, 0, frame.right - frame.left, frame.bottom - frame.top, false);
     InputRecorder_Add_Window(Window);
     SetTimer(Window, REFRESH_TIMER, REFRESH_PERIOD_MS, nullptr);
     if (Sdl_Window_System_Running()) {

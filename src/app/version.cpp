@@ -4,7 +4,12 @@
 #include <cstring>
 
 #include "app/build_record.h"
+#include "app/machine_profile.h"
 #include "io/file/raw_file.h"
+#include "platform/win32/user/controls.h"
+#include "platform/win32/win32.h"
+#include "ui/dialogs/dialog_rows.h"
+#include "ui/dialogs/dialog_stack.h"
 
 VersionClass::VersionClass() = default;
 
@@ -114,4 +119,51 @@ const char* Product_Version_Text()
 {
     const char* stamped = Program_Build_Record().ProductVersion;
     return stamped[0] != '\0' ? stamped : "zzz";
+}
+
+namespace {
+
+constexpr uint32_t VERSION_DIALOG = 212;
+constexpr int32_t VERSION_LIST = 1461;
+
+INT_PTR Version_Info_Proc(HWND dialog, uint32_t message, WPARAM wparam, LPARAM lparam)
+{
+    if (DialogRows.Dialog_Proc != nullptr) {
+        DialogRows.Dialog_Proc(dialog, message, wparam, lparam);
+    }
+    if (message == WM_INITDIALOG) {
+        for (const std::string& line : Version_Info_Lines()) {
+            SendDlgItemMessageA(dialog, VERSION_LIST, LB_ADDSTRING, 0, LPARAM(line.c_str()));
+        }
+        return 1;
+    }
+    if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
+        if (auto* result = reinterpret_cast<int32_t*>(GetWindowLongPtrA(dialog, DWL_USER)); result != nullptr) {
+            *result = LOWORD(wparam);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void Version_Info_Dialog()
+{
+    int32_t result = 0;
+    HWND dialog = Dialog_Create(VERSION_DIALOG, Version_Info_Proc, 0);
+    if (dialog == nullptr) {
+        return;
+    }
+    SetWindowLongPtrA(dialog, DWL_USER, LONG_PTR(&result));
+    Dialog_Show(dialog);
+    while (result == 0 && IsWindow(dialog)) {
+        if (Dialog_Run_Frame()) {
+            break;
+        }
+        if (DialogRows.Restore_Screen != nullptr) {
+            DialogRows.Restore_Screen(false);
+        }
+    }
+    Dialog_Destroy(dialog);
 }

@@ -65,3 +65,8 @@ int32_t Version_Protocol(uint32_t version);
 // The product version the build stamped into the program; "zzz" when it
 // stamped none.
 const char* Product_Version_Text();
+
+// The version information box (dialog 212): the lines of Version_Info_Lines
+// in its list; returns once OK (1) or Cancel (2) closed it, or the game
+// ended meanwhile. Returns at once when the box cannot be made.
+void Version_Info_Dialog();

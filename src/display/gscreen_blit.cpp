@@ -14,7 +14,7 @@
 #include "graphics/surface/ddraw_setup.h"
 #include "graphics/surface/dsurface.h"
 #include "platform/ddraw/ddraw.h"
-#include "ui/dialog_stack.h"
+#include "ui/dialogs/dialog_stack.h"
 
 namespace {
 

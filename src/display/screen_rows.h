@@ -14,6 +14,8 @@ struct TRect;
 // The map's two steps (map/map.cpp).
 void Map_Redraw_Stamp();
 void Map_Mark_Footprint(Cell cell, const Cell* list, uint32_t flag, bool set);
+// The local player's house's building count, 0 without one (ai/house_query.cpp).
+int32_t Player_House_Buildings();
 
 // Steps of the screen chain that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
@@ -73,7 +75,7 @@ struct ScreenChainRows {
     // The mode switches: the player house's building count; another beacon
     // may be placed; the player house has a current waypoint path (taking a
     // free one when it can); the selection is emptied.
-    int32_t (*Player_Building_Count)() = nullptr;
+    int32_t (*Player_Building_Count)() = Player_House_Buildings;
     bool (*Beacon_Allowed)() = nullptr;
     bool (*Take_Waypoint_Path)() = nullptr;
     void (*Unselect_All)() = nullptr;

@@ -1,5 +1,6 @@
 #include "map/map.h"
 
+#include "ai/house.h"
 #include "display/mouse.h"
 #include "display/screen_rows.h"
 #include "map/cell.h"
@@ -307,6 +308,15 @@ Cell MapClass::Cell_To_Local_Cell(const Cell& cell) const
 int32_t MapClass::Region_Index(const Cell& cell)
 {
     return (cell.Y / 4) * 130 + cell.X / 4 + 131;
+}
+
+int32_t MapClass::Region_Value(const Cell& cell, const HouseClass* house)
+{
+    if (house == nullptr) {
+        return 0;
+    }
+    const int32_t region = Region_Index(TheMap[cell]->MapCoords);
+    return region >= 0 && region < HouseClass::REGION_COUNT ? house->RegionValues[region] : 0;
 }
 
 ObjectClass* MapClass::Nearest_Object(const Coordinate& coord)

@@ -115,6 +115,10 @@ public:
 
     // The 4 x 4-cell threat region of a cell in a grid 130 wide.
     static int32_t Region_Index(const Cell& cell);
+    // The house's threat value of the cell's region, read through the cell
+    // found (the null cell on a miss); 0 for no house or a region off its
+    // table.
+    static int32_t Region_Value(const Cell& cell, const HouseClass* house);
     // The object nearest the point on the nine cells around it, within 181
     // leptons; a building counts from its cell's centre.
     ObjectClass* Nearest_Object(const Coordinate& coord);

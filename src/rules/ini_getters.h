@@ -2,8 +2,34 @@
 #include <cstdint>
 
 #include "objects/core/forward.h"
+#include "rules/armor_type.h"
 
 // The INI getters that name game types. The INI library knows no game code,
 // so each is a free function over the INI, in the form
 //   Value Get_Name(const GameINIClass& ini, const char* section, const char* entry, Value defvalue);
 // and comes with the type it names.
+
+// A side by name: its SideHeap index, the side made when no side has that
+// name; defvalue for an empty or absent value.
+int32_t Get_Side(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue);
+
+// Country indices from a ',' list: a country's name or ID adds its index, a
+// side's ID adds the side's countries in order, other names add nothing.
+// An empty or absent value gives a copy of defvalue.
+TypeList<int32_t> Get_Country_List(const GameINIClass& ini, const char* section, const char* entry,
+                                   const TypeList<int32_t>& defvalue);
+
+// The index in ColorSchemes of the one-shade scheme of that name (case
+// ignored); defvalue when none has it. Without the entry the name of the
+// scheme at defvalue is looked up.
+int32_t Get_ColorScheme(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue);
+
+// The armour of that name (case ignored; an unknown name is ARMOR_NONE);
+// defvalue for an empty or absent value.
+ArmorType Get_Armor(const GameINIClass& ini, const char* section, const char* entry, ArmorType defvalue);
+
+// The type of that ID, made on first mention; null for "none" and "<none>";
+// defvalue for an empty or absent value.
+WarheadTypeClass* Get_Warhead(const GameINIClass& ini, const char* section, const char* entry,
+                              WarheadTypeClass* defvalue);
+AnimTypeClass* Get_Anim(const GameINIClass& ini, const char* section, const char* entry, AnimTypeClass* defvalue);

@@ -21,7 +21,7 @@ constexpr const char* LANGUAGE_RULES = "LANGRULE.INI";
 constexpr RulesStep Steps[] = {
     {1, "Colors", RTTI_NONE, nullptr},
     {2, "Countries", RTTI_HOUSETYPE, nullptr},
-    {3, "Sides", RTTI_NONE, nullptr},
+    {3, "Sides", RTTI_NONE, &RulesClass::Sides},
     {4, "OverlayTypes", RTTI_OVERLAYTYPE, nullptr},
     {5, "SuperWeaponTypes", RTTI_SUPERWEAPONTYPE, nullptr},
     {6, "Warheads", RTTI_WARHEADTYPE, nullptr},
@@ -74,6 +74,11 @@ RulesClass::RulesClass()
     , OccupantsExitSound(-1)
     , AircraftSearchRadius(8192)
     , ConditionGreen(1.0)
+    , Gravity(3)
+    , AttackDelay(5.0)
+    , Paranoid(true)
+    , MessageDelay(0.6)
+    , BaseUnderAttackSound(-1)
 {
     for (const std::span<const RulesKey> keys : Key_Tables()) {
         Set_Key_Defaults(*this, keys);

@@ -50,6 +50,10 @@ public:
     bool Maximums(GameINIClass& ini);
     // False, and nothing changed, without the section.
     bool General(GameINIClass& ini);
+    // [Sides]: each entry names a side (made when new) and lists its
+    // countries; each listed country takes that side. True when the section
+    // has entries.
+    bool Sides(GameINIClass& ini);
     // Drops every reference held to the object: type fields become null and
     // lists lose every occurrence.
     void Detach(AbstractClass* object, bool all);
@@ -397,6 +401,17 @@ public:
     int32_t OccupantsExitSound;
     int32_t AircraftSearchRadius;
     double ConditionGreen;
+    // [AudioVisual] "Gravity": what an arcing projectile falls by per frame.
+    // Its reader comes with that section.
+    int32_t Gravity;
+    // [AI] "AttackDelay" (minutes before a computer house may attack) and
+    // "Paranoid" (computer houses ally against the people); [AudioVisual]
+    // "MessageDelay" (minutes a message stays) and "BaseUnderAttackSound"
+    // (-1: none). Their readers come with those sections.
+    double AttackDelay;
+    bool Paranoid;
+    double MessageDelay;
+    int32_t BaseUnderAttackSound;
 };
 
 // Null until start-up creates the rules.

@@ -7,7 +7,11 @@
 
 #include "foundation/float_to_long.h"
 #include "io/text/game_ini.h"
+#include "rules/anim_type.h"
+#include "rules/house_type.h"
 #include "rules/rules.h"
+#include "rules/warhead_type.h"
+#include "rules/weapon_type.h"
 
 namespace {
 
@@ -19,21 +23,21 @@ struct MakerRow {
 // Each class fills its row once it can be made; until then the list section
 // and the keys that name it are not read.
 constexpr MakerRow Makers[] = {
-    {RTTI_HOUSETYPE, nullptr},
+    {RTTI_HOUSETYPE, &Make_Type<HouseTypeClass>},
     {RTTI_OVERLAYTYPE, nullptr},
     {RTTI_SUPERWEAPONTYPE, nullptr},
-    {RTTI_WARHEADTYPE, nullptr},
+    {RTTI_WARHEADTYPE, &Make_Type<WarheadTypeClass>},
     {RTTI_SMUDGETYPE, nullptr},
     {RTTI_TERRAINTYPE, nullptr},
     {RTTI_BUILDINGTYPE, nullptr},
     {RTTI_UNITTYPE, nullptr},
     {RTTI_AIRCRAFTTYPE, nullptr},
     {RTTI_INFANTRYTYPE, nullptr},
-    {RTTI_ANIMTYPE, nullptr},
+    {RTTI_ANIMTYPE, &Make_Type<AnimTypeClass>},
     {RTTI_VOXELANIMTYPE, nullptr},
     {RTTI_PARTICLETYPE, nullptr},
     {RTTI_PARTICLESYSTEMTYPE, nullptr},
-    {RTTI_WEAPONTYPE, nullptr},
+    {RTTI_WEAPONTYPE, &Make_Type<WeaponTypeClass>},
 };
 
 // Building-type indices and group words, read with the field's list as the

@@ -8,6 +8,7 @@
 #include "graphics/mouse/mouse_cursor.h"
 #include "io/text/string_table.h"
 #include "net/session/session.h"
+#include "rules/house_type.h"
 #include "scenario/scenario_rows.h"
 #include "scenario/tag.h"
 #include "scenario/waypoint_path.h"
@@ -450,10 +451,11 @@ int32_t Get_Player_Side()
         }
         return ScenarioRows.Campaign_Side(campaign);
     }
-    if (Session.Players.Count() == 0 || Session.Players[0] == nullptr || ScenarioRows.Country_Side == nullptr) {
+    if (Session.Players.Count() == 0 || Session.Players[0] == nullptr) {
         return 0;
     }
-    return ScenarioRows.Country_Side(Session.Players[0]->Country);
+    const HouseTypeClass* const country = HouseTypeClass::From_Index(Session.Players[0]->Country);
+    return country != nullptr ? country->Side : 0;
 }
 
 int32_t Scale_By_CPU_Speed(int32_t value)
@@ -485,12 +487,7 @@ std::vector<const char*> Missing_Scenario_Rows()
         {"Full_Redraw", rows.Full_Redraw != nullptr},
         {"Set_Tool_Tips", rows.Set_Tool_Tips != nullptr},
         {"Campaign_Side", rows.Campaign_Side != nullptr},
-        {"Country_Side", rows.Country_Side != nullptr},
         {"Processor_Class", rows.Processor_Class != nullptr},
-        {"House_Available_Money", rows.House_Available_Money != nullptr},
-        {"House_Difficulty", rows.House_Difficulty != nullptr},
-        {"House_Add_Carry_Over", rows.House_Add_Carry_Over != nullptr},
-        {"House_Assign_Handicap", rows.House_Assign_Handicap != nullptr},
     };
     std::vector<const char*> missing;
     for (const auto& entry : entries) {

@@ -7,8 +7,7 @@
 // Steps of the scenario object that other parts of the game carry out. Each
 // owner fills its entries as it starts; while an entry is null its step is
 // skipped and the part answers as it does before it exists: nothing to abort,
-// clear, pause or redraw, no tool tips, side 0, a processor of no class, and
-// no house to take money, difficulty or handicap from or give them to.
+// clear, pause or redraw, no tool tips, side 0, a processor of no class.
 struct ScenarioRowTable {
     // Lock_Input and Suspend_Game: the display drops its drag selection.
     void (*Abort_Drag_Select)() = nullptr;
@@ -26,20 +25,10 @@ struct ScenarioRowTable {
     // Turns the tool tips on or off; answers whether they were on.
     bool (*Set_Tool_Tips)(bool on) = nullptr;
 
-    // Get_Player_Side: the side of a campaign (an index of Campaigns), and
-    // the side of a country.
+    // Get_Player_Side: the side of a campaign (an index of Campaigns).
     int32_t (*Campaign_Side)(int32_t campaign) = nullptr;
-    int32_t (*Country_Side)(int32_t country) = nullptr;
     // Scale_By_CPU_Speed: the processor's class number.
     int32_t (*Processor_Class)() = nullptr;
-
-    // The end-game record: the player house's available money and
-    // difficulty; the carried-over money added to its money and to its
-    // initial credits; a difficulty given with its biases.
-    int32_t (*House_Available_Money)(HouseClass& house) = nullptr;
-    int32_t (*House_Difficulty)(HouseClass& house) = nullptr;
-    void (*House_Add_Carry_Over)(HouseClass& house, int32_t amount) = nullptr;
-    void (*House_Assign_Handicap)(HouseClass& house, int32_t difficulty) = nullptr;
 };
 extern ScenarioRowTable ScenarioRows;
 

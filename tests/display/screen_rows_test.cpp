@@ -249,7 +249,6 @@ TEST(ScreenRows, StepsStillMissing)
                            "Radar_Click: radar",
                            "Adjacent_To_Base: buildings",
                            "Footprint_Unshrouded: Sight, shroud and fog of war, fogged objects",
-                           "Player_Building_Count: Countries, sides and the house object",
                            "Beacon_Allowed: beacons",
                            "Take_Waypoint_Path: waypoint paths",
                            "Unselect_All: ObjectClass: lifecycle, placement, damage and the virtual interface",

@@ -26,7 +26,6 @@ namespace {
 
 using TestUnit = HeadType<UnitTypeClass, &UnitTypeHeap>;
 using TestBuilding = HeadType<BuildingTypeClass, &BuildingTypeRegistry>;
-using TestWeapon = HeadType<WeaponTypeClass, &WeaponTypeHeap>;
 
 TypeMaker Test_Makers(RTTIType kind)
 {
@@ -36,7 +35,7 @@ TypeMaker Test_Makers(RTTIType kind)
     case RTTI_BUILDINGTYPE:
         return TestBuilding::Make;
     case RTTI_WEAPONTYPE:
-        return TestWeapon::Make;
+        return &Make_Type<WeaponTypeClass>;
     default:
         return nullptr;
     }
@@ -211,7 +210,7 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
     EXPECT_EQ(keys, (std::vector<std::string>{
                         "LargeVisceroid",    "SmallVisceroid",   "PrerequisitePower",    "PrerequisiteFactory",
                         "PrerequisiteBarracks", "PrerequisiteRadar", "PrerequisiteTech",  "PrerequisiteProc",
-                        "DropPodWeapon",     "ExplosiveVoxelDebris", "TireVoxelDebris",   "ScrapVoxelDebris",
+                        "ExplosiveVoxelDebris", "TireVoxelDebris",   "ScrapVoxelDebris",
                         "RepairBay",         "ULAGateOne",       "ULAGateTwo",           "VexGateOne",
                         "VexGateTwo",        "WallTower",        "Shipyard",             "ULAPowerPlant",
                         "ULAPowerTurbine",   "VexRegularPower",  "VexAdvancedPower",     "ULAFirestormGenerator",
@@ -219,7 +218,7 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
                         "PadAircraft",       "Paratrooper",      "AlliedDisguise",       "SovietDisguise",
                         "Engineer",          "Technician",       "Pilot",                "AlliedCrew",
                         "SovietCrew",        "AmerParaDropInf",  "AllyParaDropInf",      "SovParaDropInf",
-                        "LightningWarhead",  "PrismType",        "V3RocketType",         "DMislType",
+                        "PrismType",         "V3RocketType",     "DMislType",
                         "VeinholeTypeClass", "DefaultMirageDisguises",
                     }));
 
@@ -229,18 +228,14 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
     }
     EXPECT_EQ(steps, (std::vector<std::string>{
                          "1 Colors",
-                         "2 Countries",
-                         "3 Sides",
                          "4 OverlayTypes",
                          "5 SuperWeaponTypes",
-                         "6 Warheads",
                          "7 SmudgeTypes",
                          "8 TerrainTypes",
                          "9 BuildingTypes",
                          "10 VehicleTypes",
                          "11 AircraftTypes",
                          "12 InfantryTypes",
-                         "13 Animations",
                          "14 VoxelAnims",
                          "15 Particles",
                          "16 ParticleSystems",
@@ -273,9 +268,8 @@ TEST_F(RulesTest, InitializeEmptiesTheRegistriesButTheSidesAndLayersItsINIs)
     PaletteClass palette;
     new ColorScheme("Red", HSVClass(0, 255, 255), palette, palette, 16, true);
     ColorSchemeRegistry::Add_Color("Red", HSVClass(0, 255, 255));
-    auto* side = new Concrete<SideClass>;
-    SideHeap.Add(side);
-    Houses.Add(new Concrete<HouseClass>);
+    auto* side = new SideClass("GDI");
+    new HouseClass(nullptr);  // it joins Houses itself
     Object.BaseUnit.Add(new TestUnit("MCV"));
     new TestBuilding("Yard");
 
@@ -349,9 +343,9 @@ TEST_F(RulesTest, TheSaveGameReaderEmptiesEveryTypeRegistryAndTheSides)
 {
     new TestUnit("Tank");
     new TestBuilding("Yard");
-    new TestWeapon("Gun");
-    SideHeap.Add(new Concrete<SideClass>);
-    Houses.Add(new Concrete<HouseClass>);
+    new WeaponTypeClass("Gun");
+    new SideClass("GDI");
+    new HouseClass(nullptr);  // it joins Houses itself
     Empty_Type_Registries();
     EXPECT_EQ(UnitTypeHeap.Count(), 0);
     EXPECT_EQ(BuildingTypeRegistry.Count(), 0);

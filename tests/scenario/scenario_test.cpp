@@ -258,11 +258,9 @@ TEST_F(ScenarioTest, RowsStillMissingWithTheirOwners)
                             "Full_Redraw"};
     const Strings tool_tips = {"Set_Tool_Tips"};
     const Strings campaign_list = {"Campaign_Side"};
-    const Strings houses = {"Country_Side", "House_Available_Money", "House_Difficulty", "House_Add_Carry_Over",
-                            "House_Assign_Handicap"};
     const Strings machine_profile = {"Processor_Class"};
     Strings expected;
-    for (const Strings* owner : {&window, &tool_tips, &campaign_list, &houses, &machine_profile}) {
+    for (const Strings* owner : {&window, &tool_tips, &campaign_list, &machine_profile}) {
         expected.insert(expected.end(), owner->begin(), owner->end());
     }
     Strings missing;

@@ -9,6 +9,7 @@
 #include "graphics/movie/movie_play_hooks.h"
 #include "graphics/movie/vqa_glue.h"
 #include "graphics/surface/surface.h"
+#include "io/file/bare_name.h"
 #include "io/file/cd_file.h"
 #include "io/file/mix_file.h"
 
@@ -108,7 +109,7 @@ uint32_t BinkMovieClass::Frames_Per_Second() const
 bool BinkMovieClass::Open(const char* name)
 {
     Close();
-    if (!Is_Movie_Base_Name(name)) {
+    if (!Is_Bare_File_Name(name, MOVIE_NAME_LENGTH)) {
         Movie_Log("Bink Error: bad movie name");
         return false;
     }

@@ -11,6 +11,7 @@
 #include "graphics/movie/vq_audio_handler.h"
 #include "graphics/movie/vqa/vqa_player.h"
 #include "graphics/movie/vqa/vqa_result.h"
+#include "io/file/bare_name.h"
 #include "io/file/mix_file.h"
 
 uint8_t VQA_Options[3] = {};
@@ -76,25 +77,13 @@ bool VQA_Toggle_Option(int32_t bit)
     return VQA_Test_Option(bit);
 }
 
-bool Is_Movie_Base_Name(const char* name, size_t size)
-{
-    if (name == nullptr || name[0] == '\0') {
-        return false;
-    }
-    const size_t length = strnlen(name, size);
-    if (length >= size) {
-        return false;
-    }
-    return std::strpbrk(name, "/\\:") == nullptr && std::strstr(name, "..") == nullptr;
-}
-
 bool Copy_Movie_Name(char* buffer, size_t size, const char* name)
 {
     if (buffer == nullptr || size == 0) {
         return false;
     }
     buffer[0] = '\0';
-    if (!Is_Movie_Base_Name(name, size)) {
+    if (!Is_Bare_File_Name(name, size - 1)) {
         return false;
     }
     std::memcpy(buffer, name, std::strlen(name) + 1);
@@ -565,7 +554,7 @@ intptr_t VQAClass::Stream_Handler(VQAPlayer* player, int32_t op, intptr_t a1, in
     switch (op) {
     case VQA_STREAM_OPEN: {
         const auto* name = reinterpret_cast<const char*>(a1);
-        if (!Is_Movie_Base_Name(name, NAME_SIZE)) {
+        if (!Is_Bare_File_Name(name, MOVIE_NAME_LENGTH)) {
             return 1;
         }
         file.Set_Name(name);
@@ -619,7 +608,7 @@ intptr_t VQAClass::Archive_Stream_Handler(VQAPlayer* player, int32_t op, intptr_
         // The file class reads an archive member as a window of the archive's
         // own file; a name no archive holds is taken from the data folders.
         const auto* name = reinterpret_cast<const char*>(a1);
-        if (!Is_Movie_Base_Name(name, NAME_SIZE)) {
+        if (!Is_Bare_File_Name(name, MOVIE_NAME_LENGTH)) {
             return 1;
         }
         MixFileClass::Offset(name);

@@ -70,12 +70,11 @@ extern MovieShellHooks MovieShell;
 // The released Escape key as KeyboardClass::Get reports it.
 constexpr int32_t MOVIE_KEY_ESCAPE_RELEASED = 0x81B;
 
-// Movie and speech names become file paths: only a plain base name (no
-// '/', '\\', ':' or "..", not empty, shorter than size) is accepted. It is
-// then found in the open archives and the data folders like any file.
-bool Is_Movie_Base_Name(const char* name, size_t size = 263);
-// Copies a valid base name into buffer (size bytes, terminated); false,
-// with buffer emptied, for any other name.
+// Longest movie name.
+inline constexpr size_t MOVIE_NAME_LENGTH = 262;
+// Movie names become file names: only a bare name (Is_Bare_File_Name) that
+// fits the buffer is copied into buffer (size bytes, terminated); false, with
+// buffer emptied, for any other name.
 bool Copy_Movie_Name(char* buffer, size_t size, const char* name);
 
 // Log line through the debug print and MovieShell.Log.
@@ -96,7 +95,7 @@ public:
         FLAG_LOOPS = 2,    // looping allowed
         FLAG_CACHE = 4,    // with FLAG_LOOPS, a playing loop is cached
     };
-    static constexpr size_t NAME_SIZE = 263;
+    static constexpr size_t NAME_SIZE = MOVIE_NAME_LENGTH + 1;
 
     // A name that is not a plain base name is not kept; Open then fails.
     VQAClass(const char* name, uint32_t flags, VQALockCallback lock, VQAUnlockCallback unlock,

@@ -9,6 +9,7 @@
 #include "graphics/movie/subtitles.h"
 #include "graphics/movie/vqa_glue.h"
 #include "graphics/surface/surface.h"
+#include "io/file/bare_name.h"
 #include "io/file/game_file.h"
 
 VQMovie* CurrentVQAMovie = nullptr;
@@ -43,7 +44,7 @@ VQMovie::~VQMovie()
 VQMovie* Open_VQA_Movie(const char* name, Surface* surface, const TRect<int>& source, const TRect<int>& dest,
                         int32_t volume, bool screen_copy)
 {
-    if (surface == nullptr || !Is_Movie_Base_Name(name, VQAClass::NAME_SIZE)) {
+    if (surface == nullptr || !Is_Bare_File_Name(name, MOVIE_NAME_LENGTH)) {
         return nullptr;
     }
     auto movie = std::make_unique<VQMovie>();

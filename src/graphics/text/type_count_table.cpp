@@ -23,6 +23,13 @@ void TypeCountTable::Decrement(int32_t type)
     }
 }
 
+void TypeCountTable::Set(int32_t type, int32_t count)
+{
+    if (type >= 0 && type < Used) {
+        Count[type] = count;
+    }
+}
+
 void TypeCountTable::Reset(int32_t size)
 {
     std::fill(Count, Count + MAX_TYPES, 0);

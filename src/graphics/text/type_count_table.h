@@ -12,6 +12,8 @@ public:
     // Count changes for type numbers in 0 .. Size() - 1; others are ignored.
     void Increment(int32_t type);
     void Decrement(int32_t type);
+    // Sets one counter in use (a saved table read back).
+    void Set(int32_t type, int32_t count);
     // Clears every counter and uses the first size (kept to 0 .. 512).
     void Reset(int32_t size);
     // Sum of the counters in use.

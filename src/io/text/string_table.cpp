@@ -9,6 +9,7 @@
 
 #include "foundation/debug.h"
 #include "foundation/wide_string.h"
+#include "io/file/bare_name.h"
 #include "io/file/game_file.h"
 #include "io/file/raw_file.h"
 #include "io/text/string_file.h"
@@ -83,13 +84,6 @@ int Compare_No_Case(const char* a, const char* b)
     }
 }
 
-// A speech name becomes a file name: a bare name of bounded length only.
-bool Is_Safe_Speech_Name(const std::string& name)
-{
-    return !name.empty() && name.size() <= static_cast<size_t>(STRING_EXTRA_MAX) &&
-           name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
-}
-
 std::string Compiled_Name(const char* name)
 {
     std::string compiled = name;
@@ -125,7 +119,7 @@ void Store(StringTable& table, std::vector<StringFileLabel>& labels)
         table.MaxLabelLen = std::max(table.MaxLabelLen, static_cast<int32_t>(length));
         for (StringFileValue& value : label.Values) {
             table.Strings.push_back(std::move(value.Text));
-            table.Extras.push_back(Is_Safe_Speech_Name(value.Extra) ? std::move(value.Extra) : std::string());
+            table.Extras.push_back(Is_Bare_File_Name(value.Extra, STRING_EXTRA_MAX) ? std::move(value.Extra) : std::string());
         }
         table.Labels.push_back(record);
     }

@@ -24,4 +24,6 @@ struct SessionData {
     GameType Type = GAME_NORMAL;
     // The players of the game; entry 0 is the local player. Not owned.
     DynamicVectorClass<NodeNameType*> Players;
+    // The game's packets go through the separate packet-router program.
+    bool ViaPacketRouter = false;
 };

@@ -5,20 +5,26 @@
 // references to them. Grouped by folder.
 
 // From the lower libraries.
+struct AudioEventDef;
+class BitFont;
 class CRCAccumulator;
 class ConvertClass;
 class CounterClass;
 class DSurface;
 template <class T>
 class DynamicVectorClass;
+class FieldClass;
 class GameINIClass;
 template <class K, class V>
 class HashTableClass;
+class ImageArenaClass;
 class LightConvertClass;
 class MotLibClass;
 class PKey;
 class PaletteClass;
 class RandomStraw;
+class ShapeFile;
+class Surface;
 class VoxLibClass;
 template <class T>
 class SortedIndexClass;
@@ -100,6 +106,7 @@ class UnitTypeClass;
 class VoxelAnimTypeClass;
 class WarheadTypeClass;
 class WeaponTypeClass;
+struct TypeKey;
 
 // map
 class AStarPathFinderClass;
@@ -121,6 +128,7 @@ struct PassabilityEntry;
 struct SubzoneConnectionStruct;
 struct SubzoneGridStruct;
 struct SubzoneTrackingStruct;
+struct TheaterRecord;
 
 // locomotion
 class DriveLocomotionClass;
@@ -152,8 +160,13 @@ class SuperClass;
 class TaskForceClass;
 class TeamClass;
 class TeamTypeClass;
+struct AngerStruct;
+struct HouseRowTable;
 struct IHouse;
 struct IPublicHouse;
+struct ScoreTableStruct;
+struct ScoutStruct;
+struct ZoneTallyStruct;
 
 // scenario
 class CampaignClass;
@@ -211,9 +224,18 @@ class GadgetClass;
 class LinkClass;
 class MessageListClass;
 class OptionsClass;
+namespace OwnerDraw {
+class DialogControl;
+class SimpleDialogControl;
+class WindowData;
+struct ItemText;
+struct ListEntry;
+}  // namespace OwnerDraw
 
 // net
+class CommBufferClass;
 class ConnManClass;
+class ConnectionClass;
 class IPXAddressClass;
 class IPXManagerClass;
 class NullModemClass;
@@ -222,11 +244,15 @@ class WinsockInterfaceClass;
 struct NodeNameType;
 struct SessionData;
 
+// online
+class PacketClass;
+
 // app
 class ApplicationClass;
 class ConnectionPointClass;
+class EnumConnectionPointsClass;
+class EnumConnectionsClass;
 class GetCDClass;
-class ImageArenaClass;
 class MarovianZolClassFactory;
 class MonoPage;
 class OSVersionRecord;
@@ -235,9 +261,12 @@ class TimerPeriodCountdown;
 class VersionClass;
 struct AcceleratorTracker;
 struct BuildRecord;
+struct CONNECTDATA;
 struct IApplication;
 struct IClassFactory;
 struct IConnectionPoint;
 struct IConnectionPointContainer;
+struct IEnumConnectionPoints;
+struct IEnumConnections;
 struct SessionSwitches;
 struct ShellRowTable;

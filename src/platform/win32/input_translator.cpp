@@ -5,6 +5,7 @@
 #include "platform/win32/input.h"
 #include "platform/win32/keyboard_layout.h"
 #include "platform/win32/message.h"
+#include "platform/win32/user/window_tree.h"
 #include "platform/win32/window.h"
 #include "platform/win32/window_layer.h"
 
@@ -61,10 +62,11 @@ void Press(int32_t virtual_key, bool down)
     State().Keys = nullptr;
 }
 
-void Queue(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
+void Queue(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam, LRESULT hit_test = HTCLIENT)
 {
     if (window != nullptr) {
-        Queue_Input(MSG{window, message, wparam, lparam, Get_Msec_Count(), Stored_Cursor()}, Current_Keys());
+        Queue_Input(MSG{window, message, wparam, lparam, Get_Msec_Count(), Stored_Cursor()}, Current_Keys(),
+                    hit_test);
     }
 }
 
@@ -103,8 +105,9 @@ LPARAM Point_Param(POINT point)
 
 // Places the cursor at a point of the record's window (null: the active
 // one); returns the window that gets the mouse message (the capture, else
-// that window) and the point in its client area.
-HWND Place_Cursor(const InputRecord& record, POINT& client)
+// the window of that window's tree under the point), its hit code and the
+// point in its client area.
+HWND Place_Cursor(const InputRecord& record, POINT& client, LRESULT& hit_test)
 {
     const HWND base = Live_Or_Active(record.Window);
     POINT screen{record.X, record.Y};
@@ -112,10 +115,7 @@ HWND Place_Cursor(const InputRecord& record, POINT& client)
         ClientToScreen(base, &screen);
     }
     Store_Cursor(screen);
-    HWND target = GetCapture();
-    if (target == nullptr) {
-        target = base;
-    }
+    const HWND target = Mouse_Target(base, screen, hit_test);
     client = screen;
     if (target != nullptr) {
         ScreenToClient(target, &client);
@@ -227,7 +227,8 @@ void Translate_Button(const InputRecord& record)
         logical = physical == VK_LBUTTON ? VK_RBUTTON : VK_LBUTTON;
     }
     POINT client;
-    const HWND target = Place_Cursor(record, client);
+    LRESULT hit_test = HTCLIENT;
+    const HWND target = Place_Cursor(record, client, hit_test);
     // Each button's down, up and double-click are three messages in a row.
     uint32_t first = WM_LBUTTONDOWN;
     uint32_t high = 0;
@@ -249,7 +250,7 @@ void Translate_Button(const InputRecord& record)
     const bool double_click = record.Down && record.Clicks >= 2 && record.Clicks % 2 == 0 &&
                               (Class_Style(target) & CS_DBLCLKS) != 0;
     const uint32_t message = !record.Down ? first + 1 : double_click ? first + 2 : first;
-    Queue(target, message, MAKEWPARAM(Mouse_Key_Bits(), high), Point_Param(client));
+    Queue(target, message, MAKEWPARAM(Mouse_Key_Bits(), high), Point_Param(client), hit_test);
 }
 
 void Translate_Wheel(const InputRecord& record)
@@ -288,8 +289,9 @@ void Translate_Input(const InputRecord& record)
         break;
     case InputKind::Move: {
         POINT client;
-        const HWND target = Place_Cursor(record, client);
-        Queue(target, WM_MOUSEMOVE, Mouse_Key_Bits(), Point_Param(client));
+        LRESULT hit_test = HTCLIENT;
+        const HWND target = Place_Cursor(record, client, hit_test);
+        Queue(target, WM_MOUSEMOVE, Mouse_Key_Bits(), Point_Param(client), hit_test);
         break;
     }
     case InputKind::Button:

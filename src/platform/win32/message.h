@@ -10,8 +10,13 @@
 // Retrieval order, as Windows has it: posted messages, then input messages
 // (made from the input backend, which every peek drains first), then WM_QUIT
 // once PostQuitMessage was called, then WM_PAINT for a window with an update
-// rectangle, then WM_TIMER for a due timer. A mouse move queued behind
-// another one of the same window and buttons replaces it.
+// rectangle (parents before children, platform/win32/user/window_tree.h),
+// then WM_TIMER for a due timer. A mouse move queued behind another one of
+// the same window and buttons replaces it. A mouse message goes to the
+// capture, else to the deepest window under the cursor; as it is removed,
+// a press over an inactive top-level window first sends WM_MOUSEACTIVATE
+// (which may drop it), and WM_SETCURSOR is sent unless the mouse is
+// captured.
 
 constexpr uint32_t WM_NULL = 0x0000;
 constexpr uint32_t WM_CREATE = 0x0001;
@@ -33,14 +38,25 @@ constexpr uint32_t WM_ERASEBKGND = 0x0014;
 constexpr uint32_t WM_ENDSESSION = 0x0016;
 constexpr uint32_t WM_SHOWWINDOW = 0x0018;
 constexpr uint32_t WM_ACTIVATEAPP = 0x001C;
+constexpr uint32_t WM_CANCELMODE = 0x001F;
 constexpr uint32_t WM_SETCURSOR = 0x0020;
 constexpr uint32_t WM_MOUSEACTIVATE = 0x0021;
 constexpr uint32_t WM_GETMINMAXINFO = 0x0024;
+constexpr uint32_t WM_NEXTDLGCTL = 0x0028;
+constexpr uint32_t WM_SETFONT = 0x0030;
+constexpr uint32_t WM_GETFONT = 0x0031;
+constexpr uint32_t WM_VKEYTOITEM = 0x002E;
+constexpr uint32_t WM_CHARTOITEM = 0x002F;
+constexpr uint32_t WM_QUERYDRAGICON = 0x0037;
+constexpr uint32_t WM_COMPAREITEM = 0x0039;
 constexpr uint32_t WM_WINDOWPOSCHANGING = 0x0046;
 constexpr uint32_t WM_WINDOWPOSCHANGED = 0x0047;
 constexpr uint32_t WM_DISPLAYCHANGE = 0x007E;
+constexpr uint32_t WM_NOTIFY = 0x004E;
 constexpr uint32_t WM_NCCREATE = 0x0081;
 constexpr uint32_t WM_NCDESTROY = 0x0082;
+constexpr uint32_t WM_NCHITTEST = 0x0084;
+constexpr uint32_t WM_GETDLGCODE = 0x0087;
 constexpr uint32_t WM_NCACTIVATE = 0x0086;
 constexpr uint32_t WM_KEYFIRST = 0x0100;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
@@ -60,6 +76,14 @@ constexpr uint32_t WM_INITDIALOG = 0x0110;
 constexpr uint32_t WM_COMMAND = 0x0111;
 constexpr uint32_t WM_SYSCOMMAND = 0x0112;
 constexpr uint32_t WM_TIMER = 0x0113;
+constexpr uint32_t WM_ENTERIDLE = 0x0121;
+constexpr uint32_t WM_CTLCOLORMSGBOX = 0x0132;
+constexpr uint32_t WM_CTLCOLOREDIT = 0x0133;
+constexpr uint32_t WM_CTLCOLORLISTBOX = 0x0134;
+constexpr uint32_t WM_CTLCOLORBTN = 0x0135;
+constexpr uint32_t WM_CTLCOLORDLG = 0x0136;
+constexpr uint32_t WM_CTLCOLORSCROLLBAR = 0x0137;
+constexpr uint32_t WM_CTLCOLORSTATIC = 0x0138;
 constexpr uint32_t WM_MOUSEFIRST = 0x0200;
 constexpr uint32_t WM_MOUSEMOVE = 0x0200;
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
@@ -76,6 +100,7 @@ constexpr uint32_t WM_XBUTTONDOWN = 0x020B;
 constexpr uint32_t WM_XBUTTONUP = 0x020C;
 constexpr uint32_t WM_XBUTTONDBLCLK = 0x020D;
 constexpr uint32_t WM_MOUSELAST = 0x020D;
+constexpr uint32_t WM_PARENTNOTIFY = 0x0210;
 constexpr uint32_t WM_SIZING = 0x0214;
 constexpr uint32_t WM_CAPTURECHANGED = 0x0215;
 constexpr uint32_t WM_MOVING = 0x0216;
@@ -152,7 +177,8 @@ bool PeekMessageA(MSG* msg, HWND window, uint32_t filter_min, uint32_t filter_ma
 // that is not a window, 1 for any other message.
 int32_t GetMessageA(MSG* msg, HWND window, uint32_t filter_min, uint32_t filter_max);
 // Calls the window's procedure now and returns its answer; 0 for a
-// destroyed window.
+// destroyed window. A live MessageTrace (platform/win32/user/message_trace.h)
+// records the message.
 LRESULT SendMessageA(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam);
 // Queues the message; any thread. A null window makes a message for the
 // thread. False for a window that does not exist. Messages still queued for

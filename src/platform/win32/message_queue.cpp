@@ -9,6 +9,7 @@
 #include "foundation/clock.h"
 #include "platform/win32/input.h"
 #include "platform/win32/message.h"
+#include "platform/win32/user/message_trace.h"
 #include "platform/win32/window_layer.h"
 
 using namespace win32_layer;
@@ -18,7 +19,15 @@ namespace {
 struct QueuedInput {
     MSG Msg;
     std::shared_ptr<const KeyTable> Keys;
+    LRESULT HitTest = 1;
 };
+
+// Mouse messages that ask WM_SETCURSOR (and, for a press, WM_MOUSEACTIVATE)
+// as they leave the queue; the wheel goes to the focus instead.
+bool Is_Pointer_Message(uint32_t message)
+{
+    return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL;
+}
 
 struct Timer {
     HWND Window = nullptr;
@@ -118,15 +127,27 @@ bool Peek(MSG* msg, HWND window, uint32_t filter_min, uint32_t filter_max, bool 
             }
         }
     }
-    for (auto it = q.Input.begin(); it != q.Input.end(); ++it) {
-        if (In_Range(it->Msg.message, filter_min, filter_max) && Window_Passes(it->Msg.hwnd, window)) {
+    for (;;) {
+        const auto it = std::find_if(q.Input.begin(), q.Input.end(), [&](const QueuedInput& i) {
+            return In_Range(i.Msg.message, filter_min, filter_max) && Window_Passes(i.Msg.hwnd, window);
+        });
+        if (it == q.Input.end()) {
+            break;
+        }
+        if (!remove) {
             *msg = it->Msg;
-            if (remove) {
-                Set_Thread_Key_State(*it->Keys);
-                q.Input.erase(it);
-            }
             return true;
         }
+        const QueuedInput taken = *it;
+        Set_Thread_Key_State(*taken.Keys);
+        q.Input.erase(it);
+        // The sends below may destroy windows and so change the queue.
+        if (Is_Pointer_Message(taken.Msg.message) &&
+            (!Mouse_Message_Taken(taken.Msg, taken.HitTest) || !IsWindow(taken.Msg.hwnd))) {
+            continue;
+        }
+        *msg = taken.Msg;
+        return true;
     }
     if (q.QuitPending) {
         *msg = Make_Message(nullptr, WM_QUIT, WPARAM(q.QuitCode), 0);
@@ -165,7 +186,9 @@ bool Bad_Filter(HWND window)
 
 namespace win32_layer {
 
-void Queue_Input(const MSG& msg, std::shared_ptr<const KeyTable> keys)
+MessageTrace* Active_Trace = nullptr;
+
+void Queue_Input(const MSG& msg, std::shared_ptr<const KeyTable> keys, LRESULT hit_test)
 {
     auto& input = Queue().Input;
     if (msg.message == WM_MOUSEMOVE && !input.empty()) {
@@ -173,10 +196,11 @@ void Queue_Input(const MSG& msg, std::shared_ptr<const KeyTable> keys)
         if (last.Msg.message == WM_MOUSEMOVE && last.Msg.hwnd == msg.hwnd && last.Msg.wParam == msg.wParam) {
             last.Msg = msg;
             last.Keys = std::move(keys);
+            last.HitTest = hit_test;
             return;
         }
     }
-    input.push_back(QueuedInput{msg, std::move(keys)});
+    input.push_back(QueuedInput{msg, std::move(keys), hit_test});
 }
 
 void Queue_Window_Created(HWND window)
@@ -257,6 +281,9 @@ LRESULT SendMessageA(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam
     const WindowRecord* record = Find_Window(window);
     if (record == nullptr || record->Procedure == nullptr) {
         return 0;
+    }
+    if (Active_Trace != nullptr) {
+        MessageTrace::Record(window, message);
     }
     return record->Procedure(window, message, wparam, lparam);
 }

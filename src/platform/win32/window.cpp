@@ -7,6 +7,8 @@
 
 #include "platform/win32/input.h"
 #include "platform/win32/message.h"
+#include "platform/win32/user/gdi.h"
+#include "platform/win32/user/window_tree.h"
 #include "platform/win32/window_layer.h"
 
 // Handles are addresses of these, which are never freed: no two windows of a
@@ -25,6 +27,8 @@ struct WindowTables {
     uint16_t NextAtom = 0xC000;
     std::unordered_map<HWND, std::unique_ptr<WindowRecord>> Windows;
     std::vector<HWND> Order;
+    // Top-level windows, the top of the Z-order first.
+    std::vector<HWND> TopLevels;
     HWND Active = nullptr;
     HWND Focus = nullptr;
     HWND Capture = nullptr;
@@ -73,6 +77,49 @@ bool Is_Child(const WindowRecord& record)
 LRESULT Send(HWND window, uint32_t message, WPARAM wparam = 0, LPARAM lparam = 0)
 {
     return SendMessageA(window, message, wparam, lparam);
+}
+
+std::vector<HWND>& Siblings(const WindowRecord& record)
+{
+    return Is_Child(record) ? Find_Window(record.Parent)->Children : Tables().TopLevels;
+}
+
+// Puts the window among its siblings: at the top, the bottom, or below
+// another sibling (the top when that is none). Topmost top-level windows
+// stay above the others.
+void Link(HWND window, HWND insert_after)
+{
+    const WindowRecord* record = Find_Window(window);
+    std::vector<HWND>& list = Siblings(*record);
+    std::erase(list, window);
+    auto at = list.begin();
+    if (insert_after == HWND_BOTTOM) {
+        at = list.end();
+    } else if (insert_after != HWND_TOP && insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
+        const auto sibling = std::find(list.begin(), list.end(), insert_after);
+        at = sibling == list.end() ? list.begin() : sibling + 1;
+    }
+    list.insert(at, window);
+    if (!Is_Child(*record)) {
+        std::stable_partition(list.begin(), list.end(),
+                              [](HWND w) { return (Find_Window(w)->ExStyle & WS_EX_TOPMOST) != 0; });
+    }
+}
+
+// Raises a top-level window, and above it the windows it owns in their
+// order.
+void Raise(HWND window)
+{
+    Link(window, HWND_TOP);
+    std::vector<HWND> owned;
+    for (HWND w : Tables().TopLevels) {
+        if (Find_Window(w)->Owner == window) {
+            owned.push_back(w);
+        }
+    }
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        Raise(*it);
+    }
 }
 
 RECT Client_Area(const WindowRecord& record)
@@ -144,6 +191,9 @@ void Activate(HWND top)
     }
     const HWND old = t.AppActive ? t.Active : nullptr;
     t.Active = top;
+    if (top != nullptr) {
+        Raise(top);
+    }
     if (old != nullptr && Find_Window(old) != nullptr) {
         Send(old, WM_NCACTIVATE, 0);
         Send(old, WM_ACTIVATE, Activation_Word(old, WA_INACTIVE), LPARAM(top));
@@ -199,21 +249,41 @@ void Leave_Activation(HWND window)
     }
 }
 
-// Moves and sizes a window (rect in its parent's client area, or the
-// screen), with WM_MOVE and WM_SIZE for what changed.
-void Place(HWND window, const RECT& rect, bool repaint)
+// Moves, sizes and restacks a window as SetWindowPos asks (a place in its
+// parent's client area, or on the screen): WM_WINDOWPOSCHANGING may change
+// the request, WM_WINDOWPOSCHANGED reports what was done, and its default
+// sends WM_MOVE and WM_SIZE for what changed.
+void Position(HWND window, WINDOWPOS pos, bool repaint)
 {
+    pos.hwnd = window;
+    if ((pos.flags & SWP_NOSENDCHANGING) == 0) {
+        Send(window, WM_WINDOWPOSCHANGING, 0, LPARAM(&pos));
+    }
     WindowRecord* record = Find_Window(window);
     if (record == nullptr) {
         return;
     }
     const RECT old = record->Rect;
+    RECT rect = old;
+    if ((pos.flags & SWP_NOMOVE) == 0) {
+        OffsetRect(&rect, pos.x - rect.left, pos.y - rect.top);
+    }
+    if ((pos.flags & SWP_NOSIZE) == 0) {
+        rect.right = rect.left + std::max(0, pos.cx);
+        rect.bottom = rect.top + std::max(0, pos.cy);
+    }
+    if ((pos.flags & SWP_NOZORDER) == 0) {
+        if (!Is_Child(*record) && pos.hwndInsertAfter == HWND_TOPMOST) {
+            record->ExStyle |= WS_EX_TOPMOST;
+        } else if (!Is_Child(*record) && pos.hwndInsertAfter == HWND_NOTOPMOST) {
+            record->ExStyle &= ~WS_EX_TOPMOST;
+        }
+        Link(window, pos.hwndInsertAfter);
+    }
     record->Rect = rect;
-    record->Rect.right = std::max(rect.right, rect.left);
-    record->Rect.bottom = std::max(rect.bottom, rect.top);
-    const bool moved = old.left != record->Rect.left || old.top != record->Rect.top;
-    const int32_t width = record->Rect.right - record->Rect.left;
-    const int32_t height = record->Rect.bottom - record->Rect.top;
+    const bool moved = old.left != rect.left || old.top != rect.top;
+    const int32_t width = rect.right - rect.left;
+    const int32_t height = rect.bottom - rect.top;
     const bool sized = width != old.right - old.left || height != old.bottom - old.top;
     if (sized && record->HasUpdate) {
         RECT clipped;
@@ -225,13 +295,12 @@ void Place(HWND window, const RECT& rect, bool repaint)
     if (repaint) {
         InvalidateRect(window, nullptr, true);
     }
-    if (moved) {
-        const POINT origin = Is_Child(*record) ? POINT{record->Rect.left, record->Rect.top} : Client_Origin(window);
-        Send(window, WM_MOVE, 0, MAKELPARAM(uint32_t(origin.x), uint32_t(origin.y)));
-    }
-    if (sized && Find_Window(window) != nullptr) {
-        Send(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(uint32_t(width), uint32_t(height)));
-    }
+    pos.x = rect.left;
+    pos.y = rect.top;
+    pos.cx = width;
+    pos.cy = height;
+    pos.flags |= (moved ? 0 : SWP_NOCLIENTMOVE) | (sized ? 0 : SWP_NOCLIENTSIZE);
+    Send(window, WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
 }
 
 // Sends WM_DESTROY to the window and its children, parents first, then
@@ -239,13 +308,8 @@ void Place(HWND window, const RECT& rect, bool repaint)
 void Destroy_Tree(HWND window)
 {
     Send(window, WM_DESTROY);
-    std::vector<HWND> children;
-    for (HWND w : Tables().Order) {
-        const WindowRecord* r = Find_Window(w);
-        if (r->Parent == window && Is_Child(*r)) {
-            children.push_back(w);
-        }
-    }
+    const WindowRecord* parent = Find_Window(window);
+    const std::vector<HWND> children = parent == nullptr ? std::vector<HWND>{} : parent->Children;
     for (HWND child : children) {
         WindowRecord* r = Find_Window(child);
         if (r != nullptr && !r->Destroying) {
@@ -276,6 +340,9 @@ void Destroy_Tree(HWND window)
     Queue_Window_Destroyed(window);
     Unbind_Desktop_Window(window);
     t.Order.erase(std::remove(t.Order.begin(), t.Order.end(), window), t.Order.end());
+    if (!Is_Child(*record) || Find_Window(record->Parent) != nullptr) {
+        std::erase(Siblings(*record), window);
+    }
     t.Windows.erase(window);
 }
 
@@ -301,6 +368,11 @@ WindowRecord* Find_Window(HWND window)
     auto& windows = Tables().Windows;
     const auto it = windows.find(window);
     return it == windows.end() ? nullptr : it->second.get();
+}
+
+const WindowClassRecord* Find_Window_Class(const char* name)
+{
+    return Find_Class(name);
 }
 
 const std::vector<HWND>& Window_Order()
@@ -350,16 +422,124 @@ uint32_t Class_Style(HWND window)
     return record == nullptr || record->Class == nullptr ? 0 : record->Class->Class.style;
 }
 
+const std::vector<HWND>& Top_Levels()
+{
+    return Tables().TopLevels;
+}
+
+const std::vector<HWND>* Children_Of(HWND window)
+{
+    if (window == nullptr) {
+        return &Tables().TopLevels;
+    }
+    const WindowRecord* record = Find_Window(window);
+    return record == nullptr ? nullptr : &record->Children;
+}
+
+bool Is_Child_Window(HWND window)
+{
+    const WindowRecord* record = Find_Window(window);
+    return record != nullptr && Is_Child(*record);
+}
+
+bool Includes_Children(const WindowRecord& record, ChildPaint children)
+{
+    return children == ChildPaint::All || (children == ChildPaint::ByClipStyle && (record.Style & WS_CLIPCHILDREN) == 0);
+}
+
+bool Invalidate_Tree(HWND window, const RECT* rect, bool erase, ChildPaint children)
+{
+    WindowRecord* record = Find_Window(window);
+    if (record == nullptr) {
+        return false;
+    }
+    const RECT area = Client_Area(*record);
+    RECT added;
+    if (!IntersectRect(&added, rect == nullptr ? &area : rect, &area)) {
+        return true;
+    }
+    RECT update = added;
+    if (record->HasUpdate) {
+        UnionRect(&update, &record->Update, &added);
+    }
+    Set_Update(*record, true, update);
+    record->Erase = record->Erase || erase;
+    if (Includes_Children(*record, children)) {
+        for (HWND child : std::vector<HWND>(record->Children)) {
+            const WindowRecord* c = Find_Window(child);
+            RECT part;
+            if (c != nullptr && (c->Style & WS_VISIBLE) != 0 && IntersectRect(&part, &c->Rect, &added)) {
+                OffsetRect(&part, -c->Rect.left, -c->Rect.top);
+                Invalidate_Tree(child, &part, erase, children);
+            }
+        }
+    }
+    return true;
+}
+
+bool Validate_Tree(HWND window, const RECT* rect, ChildPaint children)
+{
+    const WindowRecord* record = Find_Window(window);
+    if (record == nullptr) {
+        return false;
+    }
+    ValidateRect(window, rect);
+    if (Includes_Children(*record, children)) {
+        for (HWND child : std::vector<HWND>(record->Children)) {
+            const WindowRecord* c = Find_Window(child);
+            RECT part;
+            if (c != nullptr && rect == nullptr) {
+                Validate_Tree(child, nullptr, children);
+            } else if (c != nullptr && IntersectRect(&part, &c->Rect, rect)) {
+                OffsetRect(&part, -c->Rect.left, -c->Rect.top);
+                Validate_Tree(child, &part, children);
+            }
+        }
+    }
+    return true;
+}
+
+void Paint_Tree_Now(HWND window, ChildPaint children)
+{
+    UpdateWindow(window);
+    const WindowRecord* record = Find_Window(window);
+    if (record != nullptr && Includes_Children(*record, children)) {
+        for (HWND child : std::vector<HWND>(record->Children)) {
+            Paint_Tree_Now(child, children);
+        }
+    }
+}
+
 HWND Window_To_Paint(HWND filter)
 {
     if (Tables().WithUpdate == 0) {
         return nullptr;
     }
-    for (HWND w : Tables().Order) {
-        const WindowRecord* record = Find_Window(w);
-        if (record->HasUpdate && (filter == nullptr || Is_Within(w, filter)) && IsWindowVisible(w) &&
-            !IsIconic(Top_Level(w))) {
-            return w;
+    // Shown windows of the tree, each before its children.
+    const auto search = [](const auto& self, HWND window) -> HWND {
+        const WindowRecord* record = Find_Window(window);
+        if ((record->Style & WS_VISIBLE) == 0) {
+            return nullptr;
+        }
+        if (record->HasUpdate) {
+            return window;
+        }
+        for (HWND child : record->Children) {
+            if (const HWND found = self(self, child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    if (filter != nullptr) {
+        return IsWindowVisible(filter) && !IsIconic(Top_Level(filter)) ? search(search, filter) : nullptr;
+    }
+    for (HWND top : Tables().TopLevels) {
+        if (IsIconic(top)) {
+            continue;
+        }
+        if (const HWND found = search(search, top)) {
+            return found;
         }
     }
     return nullptr;
@@ -428,10 +608,8 @@ void Window_Moved_By_User(HWND window, int32_t x, int32_t y)
     record = Find_Window(window);
     if (record != nullptr) {
         // The size stays the window's own: WM_MOVING only places it.
-        Place(window,
-              RECT{rect.left, rect.top, rect.left + record->Rect.right - record->Rect.left,
-                   rect.top + record->Rect.bottom - record->Rect.top},
-              false);
+        Position(window, WINDOWPOS{window, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE},
+                 false);
     }
 }
 
@@ -444,6 +622,7 @@ void Reset_Windows()
     }
     t.Windows.clear();
     t.Order.clear();
+    t.TopLevels.clear();
     t.Classes.clear();
     t.Active = nullptr;
     t.Focus = nullptr;
@@ -488,6 +667,7 @@ HWND CreateWindowExA(uint32_t ex_style, const char* class_name, const char* wind
                      int32_t y, int32_t width, int32_t height, HWND parent, HMENU menu, HINSTANCE instance,
                      void* param)
 {
+    Ensure_Standard_Classes();
     WindowClassRecord* window_class = Find_Class(class_name);
     if (window_class == nullptr || (parent != nullptr && Find_Window(parent) == nullptr) ||
         ((style & WS_CHILD) != 0 && parent == nullptr)) {
@@ -523,6 +703,9 @@ HWND CreateWindowExA(uint32_t ex_style, const char* class_name, const char* wind
     ++window_class->Windows;
     t.Windows.emplace(handle, std::move(record));
     t.Order.push_back(handle);
+    // A child goes below its siblings (a dialog's controls keep their
+    // template's order), a top-level window on top.
+    Link(handle, child ? HWND_BOTTOM : HWND_TOP);
     Queue_Window_Created(handle);
 
     CREATESTRUCTA create;
@@ -768,6 +951,65 @@ LRESULT DefWindowProcA(HWND window, uint32_t message, WPARAM wparam, LPARAM lpar
     case WM_PAINT:
         ValidateRect(window, nullptr);
         return 0;
+    case WM_ERASEBKGND: {
+        // Nothing is drawn: the background counts as erased when the class
+        // names a brush for it.
+        const WindowRecord* record = Find_Window(window);
+        return record != nullptr && record->Class != nullptr && record->Class->Class.hbrBackground != nullptr ? 1 : 0;
+    }
+    case WM_SETTEXT: {
+        WindowRecord* record = Find_Window(window);
+        if (record == nullptr) {
+            return 0;
+        }
+        const char* text = reinterpret_cast<const char*>(lparam);
+        record->Title = text == nullptr ? "" : text;
+        Desktop_Window_Changed(window);
+        return 1;
+    }
+    case WM_GETTEXT: {
+        const WindowRecord* record = Find_Window(window);
+        auto* text = reinterpret_cast<char*>(lparam);
+        if (record == nullptr || text == nullptr || wparam == 0) {
+            return 0;
+        }
+        const size_t length = std::min(record->Title.size(), size_t(wparam - 1));
+        std::memcpy(text, record->Title.data(), length);
+        text[length] = 0;
+        return LRESULT(length);
+    }
+    case WM_GETTEXTLENGTH: {
+        const WindowRecord* record = Find_Window(window);
+        return record == nullptr ? 0 : LRESULT(record->Title.size());
+    }
+    case WM_NCHITTEST: {
+        RECT rect;
+        const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        return GetWindowRect(window, &rect) && PtInRect(&rect, point) ? HTCLIENT : HTNOWHERE;
+    }
+    case WM_SETCURSOR:
+        // No cursor shapes: a parent may still claim the message.
+        return Is_Child_Window(window) && Send(GetParent(window), WM_SETCURSOR, wparam, lparam) != 0 ? 1 : 0;
+    case WM_MOUSEACTIVATE: {
+        const LRESULT parent = Is_Child_Window(window) ? Send(GetParent(window), WM_MOUSEACTIVATE, wparam, lparam) : 0;
+        return parent != 0 ? parent : MA_ACTIVATE;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lparam);
+        const WindowRecord* record = Find_Window(window);
+        if (pos == nullptr || record == nullptr) {
+            return 0;
+        }
+        const RECT rect = record->Rect;
+        if ((pos->flags & SWP_NOCLIENTMOVE) == 0) {
+            Send(window, WM_MOVE, 0, MAKELPARAM(uint32_t(rect.left), uint32_t(rect.top)));
+        }
+        if ((pos->flags & SWP_NOCLIENTSIZE) == 0 && Find_Window(window) != nullptr) {
+            Send(window, WM_SIZE, IsIconic(window) ? SIZE_MINIMIZED : SIZE_RESTORED,
+                 MAKELPARAM(uint32_t(rect.right - rect.left), uint32_t(rect.bottom - rect.top)));
+        }
+        return 0;
+    }
     default:
         return 0;
     }
@@ -829,34 +1071,19 @@ bool MoveWindow(HWND window, int32_t x, int32_t y, int32_t width, int32_t height
     if (Find_Window(window) == nullptr) {
         return false;
     }
-    Place(window, RECT{x, y, x + width, y + height}, repaint);
+    Position(window, WINDOWPOS{window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE}, repaint);
     return true;
 }
 
 bool SetWindowPos(HWND window, HWND insert_after, int32_t x, int32_t y, int32_t width, int32_t height,
                   uint32_t flags)
 {
-    WindowRecord* record = Find_Window(window);
-    if (record == nullptr) {
+    if (Find_Window(window) == nullptr) {
         return false;
     }
-    if ((flags & SWP_NOZORDER) == 0) {
-        if (insert_after == HWND_TOPMOST) {
-            record->ExStyle |= WS_EX_TOPMOST;
-        } else if (insert_after == HWND_NOTOPMOST) {
-            record->ExStyle &= ~WS_EX_TOPMOST;
-        }
-    }
-    RECT rect = record->Rect;
-    if ((flags & SWP_NOMOVE) == 0) {
-        OffsetRect(&rect, x - rect.left, y - rect.top);
-    }
-    if ((flags & SWP_NOSIZE) == 0) {
-        rect.right = rect.left + width;
-        rect.bottom = rect.top + height;
-    }
-    if (rect != record->Rect) {
-        Place(window, rect, false);
+    Position(window, WINDOWPOS{window, insert_after, x, y, width, height, flags}, false);
+    if (Find_Window(window) == nullptr) {
+        return true;
     }
     if ((flags & SWP_HIDEWINDOW) != 0) {
         ShowWindow(window, SW_HIDE);
@@ -924,33 +1151,28 @@ bool AdjustWindowRect(RECT* rect, uint32_t style, bool menu)
 
 bool SetWindowTextA(HWND window, const char* text)
 {
-    WindowRecord* record = Find_Window(window);
-    if (record == nullptr) {
+    if (Find_Window(window) == nullptr) {
         return false;
     }
-    record->Title = text == nullptr ? "" : text;
-    Desktop_Window_Changed(window);
-    return true;
+    return Send(window, WM_SETTEXT, 0, LPARAM(text == nullptr ? "" : text)) != 0;
 }
 
 int32_t GetWindowTextA(HWND window, char* text, int32_t size)
 {
-    const WindowRecord* record = Find_Window(window);
     if (text == nullptr || size <= 0) {
         return 0;
     }
-    const size_t length = record == nullptr ? 0 : std::min(record->Title.size(), size_t(size - 1));
-    if (length > 0) {
-        std::memcpy(text, record->Title.data(), length);
+    text[0] = 0;
+    if (Find_Window(window) == nullptr) {
+        return 0;
     }
-    text[length] = 0;
-    return int32_t(length);
+    const LRESULT copied = Send(window, WM_GETTEXT, WPARAM(size), LPARAM(text));
+    return int32_t(std::clamp<LRESULT>(copied, 0, size - 1));
 }
 
 int32_t GetWindowTextLengthA(HWND window)
 {
-    const WindowRecord* record = Find_Window(window);
-    return record == nullptr ? 0 : int32_t(record->Title.size());
+    return Find_Window(window) == nullptr ? 0 : int32_t(Send(window, WM_GETTEXTLENGTH));
 }
 
 HWND FindWindowA(const char* class_name, const char* window_name)
@@ -1063,22 +1285,7 @@ bool InvalidateRect(HWND window, const RECT* rect, bool erase)
         }
         return true;
     }
-    WindowRecord* record = Find_Window(window);
-    if (record == nullptr) {
-        return false;
-    }
-    const RECT area = Client_Area(*record);
-    RECT added;
-    if (!IntersectRect(&added, rect == nullptr ? &area : rect, &area)) {
-        return true;
-    }
-    RECT update = added;
-    if (record->HasUpdate) {
-        UnionRect(&update, &record->Update, &added);
-    }
-    Set_Update(*record, true, update);
-    record->Erase = record->Erase || erase;
-    return true;
+    return Invalidate_Tree(window, rect, erase, ChildPaint::ByClipStyle);
 }
 
 bool ValidateRect(HWND window, const RECT* rect)
@@ -1141,19 +1348,24 @@ bool GetUpdateRect(HWND window, RECT* rect, bool /*erase*/)
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint)
 {
-    const WindowRecord* record = Find_Window(window);
+    WindowRecord* record = Find_Window(window);
     if (record == nullptr || paint == nullptr) {
         return nullptr;
     }
-    paint->hdc = nullptr;
-    paint->fErase = record->Erase;
+    const HDC dc = GetDC(window);
+    paint->hdc = dc;
     paint->rcPaint = record->HasUpdate ? record->Update : RECT{};
+    const bool erase = record->Erase;
     ValidateRect(window, nullptr);
-    return nullptr;
+    paint->fErase = erase && Send(window, WM_ERASEBKGND, WPARAM(dc)) == 0;
+    return dc;
 }
 
-bool EndPaint(HWND window, const PAINTSTRUCT* /*paint*/)
+bool EndPaint(HWND window, const PAINTSTRUCT* paint)
 {
+    if (paint != nullptr && paint->hdc != nullptr) {
+        ReleaseDC(window, paint->hdc);
+    }
     return Find_Window(window) != nullptr;
 }
 

@@ -47,10 +47,15 @@ constexpr uint32_t WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
 
 // Extended styles.
 constexpr uint32_t WS_EX_DLGMODALFRAME = 0x00000001;
+constexpr uint32_t WS_EX_NOPARENTNOTIFY = 0x00000004;
 constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
+constexpr uint32_t WS_EX_ACCEPTFILES = 0x00000010;
+constexpr uint32_t WS_EX_TRANSPARENT = 0x00000020;
 constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080;
 constexpr uint32_t WS_EX_WINDOWEDGE = 0x00000100;
 constexpr uint32_t WS_EX_CLIENTEDGE = 0x00000200;
+constexpr uint32_t WS_EX_CONTROLPARENT = 0x00010000;
+constexpr uint32_t WS_EX_STATICEDGE = 0x00020000;
 constexpr uint32_t WS_EX_APPWINDOW = 0x00040000;
 
 // CreateWindowExA's position or size left to the system: the position is
@@ -84,8 +89,9 @@ constexpr int32_t SW_SHOWNA = 8;
 constexpr int32_t SW_RESTORE = 9;
 constexpr int32_t SW_SHOWDEFAULT = 10;
 
-// SetWindowPos's flags and places in the Z-order (kept as WS_EX_TOPMOST
-// only; the order itself is the dialog manager's).
+// SetWindowPos's flags and places in the Z-order. Among siblings the order
+// runs from the top; top-level windows with WS_EX_TOPMOST stay above the
+// others, and a window stays above the window that owns it.
 constexpr uint32_t SWP_NOSIZE = 0x0001;
 constexpr uint32_t SWP_NOMOVE = 0x0002;
 constexpr uint32_t SWP_NOZORDER = 0x0004;
@@ -94,11 +100,31 @@ constexpr uint32_t SWP_NOACTIVATE = 0x0010;
 constexpr uint32_t SWP_FRAMECHANGED = 0x0020;
 constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
 constexpr uint32_t SWP_HIDEWINDOW = 0x0080;
+constexpr uint32_t SWP_NOCOPYBITS = 0x0100;
 constexpr uint32_t SWP_NOOWNERZORDER = 0x0200;
+constexpr uint32_t SWP_NOSENDCHANGING = 0x0400;
+// WM_WINDOWPOSCHANGED's flags also say what did not change.
+constexpr uint32_t SWP_NOCLIENTSIZE = 0x0800;
+constexpr uint32_t SWP_NOCLIENTMOVE = 0x1000;
+constexpr uint32_t SWP_DEFERERASE = 0x2000;
+constexpr uint32_t SWP_ASYNCWINDOWPOS = 0x4000;
 inline const HWND HWND_TOP = nullptr;
 inline const HWND HWND_BOTTOM = reinterpret_cast<HWND>(intptr_t(1));
 inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(intptr_t(-1));
 inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(intptr_t(-2));
+
+// WM_WINDOWPOSCHANGING's lParam (the window may change the place, size,
+// Z-order and flags before they are applied) and WM_WINDOWPOSCHANGED's
+// (what was applied). Positions as for SetWindowPos.
+struct WINDOWPOS {
+    HWND hwnd = nullptr;
+    HWND hwndInsertAfter = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t cx = 0;
+    int32_t cy = 0;
+    uint32_t flags = 0;
+};
 
 struct WNDCLASSA {
     uint32_t style = 0;
@@ -129,8 +155,8 @@ struct CREATESTRUCTA {
     uint32_t dwExStyle = 0;
 };
 
-// BeginPaint's record. There is no device context (drawing goes through the
-// video stand-in): hdc is null.
+// BeginPaint's record. Its DC is a record only (platform/win32/user/gdi.h):
+// drawing goes through the video stand-in.
 struct PAINTSTRUCT {
     HDC hdc = nullptr;
     bool fErase = false;
@@ -175,7 +201,12 @@ LRESULT CallWindowProcA(WNDPROC procedure, HWND window, uint32_t message, WPARAM
 // What a procedure leaves to the system: Alt+F4 (WM_SYSKEYDOWN) posts
 // WM_SYSCOMMAND SC_CLOSE; SC_CLOSE sends WM_CLOSE; WM_CLOSE destroys the
 // window; SC_MINIMIZE and SC_RESTORE show it so; WM_PAINT validates the
-// update rectangle; WM_NCCREATE answers TRUE; everything else 0.
+// update rectangle; WM_NCCREATE answers TRUE; WM_SETTEXT, WM_GETTEXT and
+// WM_GETTEXTLENGTH keep the title; WM_NCHITTEST answers HTCLIENT inside the
+// window; WM_SETCURSOR and WM_MOUSEACTIVATE go to a child's parent first
+// (MA_ACTIVATE when it has no answer); WM_WINDOWPOSCHANGED sends WM_MOVE and
+// WM_SIZE for what changed; WM_ERASEBKGND answers whether the class has a
+// background brush; everything else 0.
 LRESULT DefWindowProcA(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam);
 
 // Shows, hides, minimises or restores the window (WM_SHOWWINDOW when its
@@ -183,9 +214,14 @@ LRESULT DefWindowProcA(HWND window, uint32_t message, WPARAM wparam, LPARAM lpar
 // activating commands make a top-level window active. Returns whether it was
 // visible.
 bool ShowWindow(HWND window, int32_t command);
-// WM_MOVE (client origin) when the place changed, WM_SIZE when the size did;
-// the update rectangle grows over the whole window when repaint is asked.
+// SetWindowPos without a Z-order change or activation; the update
+// rectangle grows over the whole window when repaint is asked.
 bool MoveWindow(HWND window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
+// WM_WINDOWPOSCHANGING (whose WINDOWPOS the window may change), then the
+// new place, size and Z-order, then WM_WINDOWPOSCHANGED (its default sends
+// WM_MOVE with the client origin when the place changed and WM_SIZE when the
+// size did); then SWP_SHOWWINDOW and SWP_HIDEWINDOW as ShowWindow, and the
+// window's top-level window is activated unless SWP_NOACTIVATE.
 bool SetWindowPos(HWND window, HWND insert_after, int32_t x, int32_t y, int32_t width, int32_t height,
                   uint32_t flags);
 bool GetClientRect(HWND window, RECT* rect);
@@ -195,9 +231,10 @@ bool ScreenToClient(HWND window, POINT* point);
 bool AdjustWindowRectEx(RECT* rect, uint32_t style, bool menu, uint32_t ex_style);
 bool AdjustWindowRect(RECT* rect, uint32_t style, bool menu);
 
+// Through WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH (a control keeps its
+// own text). GetWindowTextA copies at most size - 1 characters and a zero;
+// returns the characters copied.
 bool SetWindowTextA(HWND window, const char* text);
-// Copies at most size - 1 characters and a zero; returns the characters
-// copied.
 int32_t GetWindowTextA(HWND window, char* text, int32_t size);
 int32_t GetWindowTextLengthA(HWND window);
 // The first live window of that class (null: any) and title (null: any).
@@ -227,14 +264,18 @@ HWND GetCapture();
 
 // One update rectangle per window (the bounds of everything invalidated),
 // clipped to its client area. A window with one gets WM_PAINT when the queue
-// has nothing before it. Null rectangles mean the whole client area.
+// has nothing before it, parents before their children. Null rectangles
+// mean the whole client area. Invalidating a window without
+// WS_CLIPCHILDREN invalidates what its shown children cover too.
 bool InvalidateRect(HWND window, const RECT* rect, bool erase);
 bool ValidateRect(HWND window, const RECT* rect);
 // Sends WM_PAINT now when the window has an update rectangle.
 bool UpdateWindow(HWND window);
 // False when there is none (rect is then empty).
 bool GetUpdateRect(HWND window, RECT* rect, bool erase);
-// Hands out the update rectangle and validates it.
+// Hands out the update rectangle and a DC, validates the rectangle, and
+// sends WM_ERASEBKGND when an erase was asked (fErase: it answered 0).
+// EndPaint releases the DC.
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 bool EndPaint(HWND window, const PAINTSTRUCT* paint);
 

@@ -12,6 +12,9 @@
 
 // What the window layer's sources share among themselves; nothing outside
 // platform/win32 includes this.
+class MessageTrace;
+struct HFONT__;
+
 namespace win32_layer {
 
 // A 256-entry key state: bit 7 down, bit 0 toggled.
@@ -22,6 +25,20 @@ struct WindowClassRecord {
     WNDCLASSA Class;
     uint16_t Atom = 0;
     int32_t Windows = 0;
+};
+
+// What a dialog keeps beside its window longs.
+struct DialogRecord {
+    HFONT__* Font = nullptr;
+    // DM_SETDEFID's id, when one was set.
+    bool HasDefaultId = false;
+    uint32_t DefaultId = 0;
+    // The control that had the focus when the dialog last lost it.
+    HWND SavedFocus = nullptr;
+    bool Ended = false;
+    intptr_t Result = 0;
+    // The owner a modal loop disabled, enabled again when the dialog ends.
+    HWND DisabledOwner = nullptr;
 };
 
 struct WindowRecord {
@@ -44,10 +61,16 @@ struct WindowRecord {
     std::vector<uint8_t> Extra;
     HIMC Ime = nullptr;
     bool Destroying = false;
+    // Child windows, the top of the Z-order first.
+    std::vector<HWND> Children;
+    // Set for a window made by the dialog manager.
+    std::unique_ptr<DialogRecord> Dialog;
 };
 
 // window.cpp
 WindowRecord* Find_Window(HWND window);
+// A registered class by name (ASCII case folded), or null.
+const WindowClassRecord* Find_Window_Class(const char* name);
 // Live windows, oldest first.
 const std::vector<HWND>& Window_Order();
 // The window itself unless it is a child: then its first non-child parent.
@@ -57,8 +80,22 @@ bool Is_Within(HWND window, HWND ancestor);
 // Screen point of the client area's corner.
 POINT Client_Origin(HWND window);
 uint32_t Class_Style(HWND window);
+// Top-level windows, the top of the Z-order first.
+const std::vector<HWND>& Top_Levels();
+// A window's children, or the top-level windows for null; null for a bad
+// window.
+const std::vector<HWND>* Children_Of(HWND window);
+bool Is_Child_Window(HWND window);
+// Which children an invalidation, validation or immediate paint reaches:
+// those of a window without WS_CLIPCHILDREN (as InvalidateRect does), all,
+// or none; each level by its own style for the first.
+enum class ChildPaint : uint8_t { ByClipStyle, All, None };
+bool Invalidate_Tree(HWND window, const RECT* rect, bool erase, ChildPaint children);
+bool Validate_Tree(HWND window, const RECT* rect, ChildPaint children);
+// WM_PAINT now to each shown window with an update rectangle, parents first.
+void Paint_Tree_Now(HWND window, ChildPaint children);
 // The first shown window with an update rectangle that the window filter
-// lets through (null: any).
+// lets through (null: any), in Z-order with parents before children.
 HWND Window_To_Paint(HWND filter);
 // Windows with an update rectangle.
 int32_t Windows_With_Update();
@@ -73,8 +110,11 @@ void Reset_Windows();
 
 // message_queue.cpp
 // Queues an input message; the key state it carries becomes the thread's
-// when the message is removed.
-void Queue_Input(const MSG& msg, std::shared_ptr<const KeyTable> keys);
+// when the message is removed. A mouse message carries the hit-test code of
+// its window.
+void Queue_Input(const MSG& msg, std::shared_ptr<const KeyTable> keys, LRESULT hit_test = 1);
+// The trace that SendMessageA records into, or null.
+extern MessageTrace* Active_Trace;
 void Queue_Window_Created(HWND window);
 // Drops its queued messages and timers; posts to it fail from now on.
 void Queue_Window_Destroyed(HWND window);
@@ -106,6 +146,26 @@ void Reset_Translator();
 // imm.cpp
 // The program's one input context, which windows hold until told otherwise.
 HIMC Program_Ime_Context();
+
+// user/window_tree.cpp
+// Where a mouse event at the screen point over the base window goes: the
+// capture, else the deepest visible, enabled window of the base's tree under
+// the point (HTTRANSPARENT ones passed over), else the base; its hit code.
+HWND Mouse_Target(HWND base, POINT screen, LRESULT& hit_test);
+// Run as a mouse message leaves the queue: WM_MOUSEACTIVATE for a button
+// press over an inactive top-level window (which may activate it), then
+// WM_SETCURSOR unless the mouse is captured. False when the message is to
+// be dropped.
+bool Mouse_Message_Taken(const MSG& msg, LRESULT hit_test);
+
+// user/dialog.cpp
+// Registers the dialog class and the standard controls once after each
+// reset of the layer (before the first window is made).
+void Ensure_Standard_Classes();
+void Reset_Dialog_Manager();
+
+// user/gdi.cpp
+void Reset_Gdi();
 
 // window_system.cpp
 // Turns the backend's pending events into messages.

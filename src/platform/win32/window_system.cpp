@@ -436,6 +436,8 @@ void Set_Headless_Ime(bool available)
 void Reset_Window_Layer()
 {
     Reset_Windows();
+    Reset_Dialog_Manager();
+    Reset_Gdi();
     Reset_Queue();
     Reset_Input_State();
     Reset_Translator();

@@ -12,6 +12,7 @@
 #include "graphics/movie/movie_colors.h"
 #include "graphics/movie/vqa/movie_helpers.h"
 #include "graphics/movie/vqa/vqa_player.h"
+#include "io/file/bare_name.h"
 #include "movie_test_files.h"
 
 namespace {
@@ -78,10 +79,10 @@ TEST(VQAGlueNames, OnlyPlainBaseNamesAreMovieNames)
     } cases[] = {{"intro.vqa", true}, {"a..vqa", false}, {"../intro.vqa", false}, {"movies/intro.vqa", false},
                  {"movies\\intro.vqa", false}, {"c:intro.vqa", false}, {"", false}, {nullptr, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(Is_Movie_Base_Name(c.Name), c.Valid) << (c.Name != nullptr ? c.Name : "null");
+        EXPECT_EQ(Is_Bare_File_Name(c.Name, MOVIE_NAME_LENGTH), c.Valid) << (c.Name != nullptr ? c.Name : "null");
     }
     const std::string long_name(300, 'a');
-    EXPECT_FALSE(Is_Movie_Base_Name(long_name.c_str()));
+    EXPECT_FALSE(Is_Bare_File_Name(long_name.c_str(), MOVIE_NAME_LENGTH));
     char buffer[8] = "x";
     EXPECT_FALSE(Copy_Movie_Name(buffer, sizeof(buffer), "longer.vqa"));
     EXPECT_STREQ(buffer, "");

@@ -1,0 +1,141 @@
+// Reading weapon data: a generated rules text of 500 warheads, 500 weapons,
+// 300 projectiles and 300 animations that name one another, made into types
+// (the list sections, the weapons as the unit keys would name them) and read
+// section by section with the launch speeds derived, against the bare INI
+// load of the same text; "time_ratio" is the reading's time over the load's.
+// (The load is part of every run, so the two are timed apart inside it
+// rather than by Time_Ratio.)
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+#include "io/stream/buffer_straw.h"
+#include "io/text/game_ini.h"
+#include "rules/anim_type.h"
+#include "rules/bullet_type.h"
+#include "rules/rules.h"
+#include "rules/type_registry.h"
+#include "rules/warhead_type.h"
+#include "rules/weapon_type.h"
+
+namespace {
+
+constexpr int WARHEADS = 500;
+constexpr int WEAPONS = 500;
+constexpr int PROJECTILES = 300;
+constexpr int ANIMATIONS = 300;
+
+std::string Name(const char* prefix, int i)
+{
+    char name[16];
+    std::snprintf(name, sizeof(name), "%s%03d", prefix, i);
+    return name;
+}
+
+std::string Make_Text()
+{
+    std::string text = "[Warheads]\n";
+    for (int i = 0; i < WARHEADS; ++i) {
+        text += std::to_string(i) + "=" + Name("Warhead", i) + "\n";
+    }
+    text += "[Animations]\n";
+    for (int i = 0; i < ANIMATIONS; ++i) {
+        text += std::to_string(i) + "=" + Name("Anim", i) + "\n";
+    }
+    for (int i = 0; i < WARHEADS; ++i) {
+        text += "[" + Name("Warhead", i) + "]\nCellSpread=1.5\nPercentAtMax=50%\nWall=yes\nWood=no\nInfDeath=2\n"
+                "AnimList=" + Name("Anim", i % ANIMATIONS) + "," + Name("Anim", (i + 7) % ANIMATIONS) + "," +
+                Name("Anim", (i + 13) % ANIMATIONS) + "\nVerses=100%,90%,80%,70%,60%,50%,40%,30%,20%,10%,5%\n"
+                "ProneDamage=150%\nShakeXlo=1\nShakeXhi=3\n";
+    }
+    for (int i = 0; i < WEAPONS; ++i) {
+        text += "[" + Name("Weapon", i) + "]\nDamage=40\nROF=30\nRange=5.5\nMinimumRange=1\nSpeed=40\nBurst=2\n"
+                "Warhead=" + Name("Warhead", i % WARHEADS) + "\nProjectile=" + Name("Bullet", i % PROJECTILES) +
+                "\nAnim=" + Name("Anim", i % ANIMATIONS) + "," + Name("Anim", (i + 1) % ANIMATIONS) +
+                "\nReport=Fire,Bang\nLaserInnerColor=255,0,0\nLaserDuration=15\nIsLaser=" +
+                ((i & 1) ? "yes" : "no") + "\n";
+    }
+    for (int i = 0; i < PROJECTILES; ++i) {
+        text += "[" + Name("Bullet", i) + "]\nROT=" + std::to_string(i % 3) + "\nArcing=yes\nAA=" +
+                ((i & 1) ? "yes" : "no") + "\nAG=yes\nFloater=" + ((i % 5 == 0) ? "yes" : "no") +
+                "\nInviso=yes\nAcceleration=4\n";
+    }
+    for (int i = 0; i < ANIMATIONS; ++i) {
+        text += "[" + Name("Anim", i) + "]\nRate=15\nLoopCount=2\nNext=" + Name("Anim", (i + 1) % ANIMATIONS) +
+                "\nDamage=0.5\nWarhead=" + Name("Warhead", i % WARHEADS) + "\nLayer=air\n";
+    }
+    return text;
+}
+
+void Load(GameINIClass& ini, const std::string& text)
+{
+    BufferStraw straw(text.data(), static_cast<int32_t>(text.size()));
+    ini.Load_Straw(straw, false, false);
+}
+
+template <class T>
+void Read_Registry(DynamicVectorClass<T*>& registry, GameINIClass& ini)
+{
+    for (int32_t i = 0; i < registry.Count(); ++i) {
+        registry[i]->Read_INI(ini);
+    }
+}
+
+// Reads every type the text names into emptied registries.
+bool Read_Types(RulesClass& rules, GameINIClass& ini)
+{
+    rules.Process(ini);
+    for (int i = 0; i < WEAPONS; ++i) {
+        WeaponTypeClass::Find_Or_Make(Name("Weapon", i).c_str());
+    }
+    Read_Registry(WeaponTypeHeap, ini);
+    Read_Registry(WarheadTypeHeap, ini);
+    Read_Registry(BulletTypeRegistry, ini);
+    Read_Registry(AnimTypeRegistry, ini);
+    for (int32_t i = 0; i < WeaponTypeHeap.Count(); ++i) {
+        WeaponTypeHeap[i]->Set_Speed();
+    }
+    return WarheadTypeHeap.Count() == WARHEADS && WeaponTypeHeap.Count() == WEAPONS &&
+           BulletTypeRegistry.Count() == PROJECTILES && AnimTypeRegistry.Count() == ANIMATIONS;
+}
+
+// The registries are emptied between the runs outside the timing: every
+// deletion tells every holder, which is the rules reset's cost, not the
+// reading's.
+void BM_Read_Weapon_Types_vs_INI_Load(benchmark::State& state)
+{
+    const std::string text = Make_Text();
+    RulesClass rules;
+    Rules = &rules;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration reading{};
+    Clock::duration loading{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        GameINIClass ini;
+        Load(ini, text);
+        const auto t1 = Clock::now();
+        const bool complete = Read_Types(rules, ini);
+        const auto t2 = Clock::now();
+        loading += t1 - t0;
+        reading += t2 - t1;
+        state.PauseTiming();
+        Empty_Type_Registries();
+        state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("the reading made a different number of types");
+            break;
+        }
+    }
+    if (loading.count() > 0) {
+        state.counters["time_ratio"] = double(reading.count()) / double(loading.count());
+    }
+    Rules = nullptr;
+}
+
+BENCHMARK(BM_Read_Weapon_Types_vs_INI_Load)->Unit(benchmark::kMillisecond);
+
+}  // namespace

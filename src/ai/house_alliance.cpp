@@ -1,0 +1,262 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "ai/house.h"
+#include "ai/house_rows.h"
+#include "display/mouse.h"
+#include "foundation/float_to_long.h"
+#include "io/text/string_table.h"
+#include "net/session/session.h"
+#include "objects/core/game_flags.h"
+#include "objects/core/object.h"
+#include "rules/house_type.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr int32_t MASK_BITS = 32;
+// Minutes of message to 16-ms ticks.
+constexpr double TICKS_PER_MINUTE = 3750.0;
+constexpr uint32_t MESSAGE_STYLE = 0x4046;
+constexpr int32_t MESSAGE_LENGTH = 256;
+
+// The 3 x 3 regions around a region: offset and the share (a right shift).
+struct ThreatSpread {
+    int32_t Offset;
+    int32_t Shift;
+};
+constexpr ThreatSpread THREAT_SPREAD[] = {
+    {-131, 2}, {-130, 1}, {-129, 2}, {-1, 1}, {0, 0}, {1, 1}, {129, 2}, {130, 1}, {131, 2},
+};
+
+// The house's bit in a house mask; 0 for a number without one.
+uint32_t House_Bit(int32_t id)
+{
+    return id >= 0 && id < MASK_BITS ? 1u << id : 0u;
+}
+
+bool Is_Passive(const HouseClass* house)
+{
+    return house != nullptr && house->Type != nullptr && house->Type->MultiplayPassive;
+}
+
+bool Is_Setting_Up()
+{
+    return ScenarioInit != 0;
+}
+
+void Speak(const char* name)
+{
+    if (HouseRows.Speak_Name != nullptr) {
+        HouseRows.Speak_Name(name, -1, -1);
+    }
+}
+
+void Refresh_Display_Technos()
+{
+    if (HouseRows.Refresh_Technos != nullptr) {
+        HouseRows.Refresh_Technos(0, 0);
+    }
+}
+
+void Refresh_Display_Objects()
+{
+    if (HouseRows.Refresh_Objects != nullptr) {
+        HouseRows.Refresh_Objects(0, 0);
+    }
+}
+
+// The text with each "%s" (or "%ls") replaced by the next name, "%%" by
+// "%"; cut to the buffer.
+void Format_Names(WideChar* out, const WideChar* pattern, const WideChar* first, const WideChar* second)
+{
+    const WideChar* names[] = {first, second};
+    int32_t next = 0;
+    int32_t at = 0;
+    const auto put = [&](WideChar c) {
+        if (at < MESSAGE_LENGTH - 1) {
+            out[at++] = c;
+        }
+    };
+    for (const WideChar* p = pattern; p != nullptr && *p != 0; ++p) {
+        const bool wide = p[0] == u'%' && p[1] == u'l' && p[2] == u's';
+        if (p[0] == u'%' && (p[1] == u's' || wide)) {
+            for (const WideChar* name = next < 2 ? names[next] : nullptr; name != nullptr && *name != 0; ++name) {
+                put(*name);
+            }
+            ++next;
+            p += wide ? 2 : 1;
+        } else if (p[0] == u'%' && p[1] == u'%') {
+            put(u'%');
+            ++p;
+        } else {
+            put(*p);
+        }
+    }
+    out[at] = 0;
+}
+
+// The alliance messages over the game view, in the first house's colour.
+void Alliance_Message(const char* label, const HouseClass& house, const HouseClass& other)
+{
+    if (HouseRows.Add_Message == nullptr) {
+        return;
+    }
+    WideChar text[MESSAGE_LENGTH];
+    Format_Names(text, StringTable_Fetch(label, __FILE__, __LINE__), house.WideUIName, other.WideUIName);
+    const int32_t color = house.Type != nullptr ? house.Type->Color : house.ColorSchemeIndex;
+    const double minutes = Rules != nullptr ? Rules->MessageDelay : 0.0;
+    HouseRows.Add_Message(nullptr, 0, text, color, MESSAGE_STYLE,
+                          static_cast<int32_t>(Float_To_Long(minutes * TICKS_PER_MINUTE)), false);
+}
+
+// The local player's house, a house sharing its number or one of its allies.
+bool Is_Player_Friend(const HouseClass* house)
+{
+    return PlayerPtr != nullptr && PlayerPtr->Is_Ally(house);
+}
+
+}  // namespace
+
+bool HouseClass::Is_Ally(int32_t house) const
+{
+    if (house == ID) {
+        return true;
+    }
+    return (Allies & House_Bit(house)) != 0;
+}
+
+bool HouseClass::Is_Ally(const HouseClass* house) const
+{
+    if (house == nullptr) {
+        return false;
+    }
+    if (house == this || house->ID == ID) {
+        return true;
+    }
+    return (Allies & House_Bit(house->ID)) != 0;
+}
+
+bool HouseClass::Is_Ally(const ObjectClass* object) const
+{
+    return object != nullptr && Is_Ally(object->Owner_House());
+}
+
+bool HouseClass::Is_Ally(const AbstractClass* object) const
+{
+    if (object == nullptr || !object->IsObject) {
+        return false;
+    }
+    return Is_Ally(object->Owner_House());
+}
+
+void HouseClass::Make_Ally(int32_t house, bool announce)
+{
+    Make_Ally(Find_By_ID(house), announce);
+}
+
+void HouseClass::Make_Ally(HouseClass* house, bool announce)
+{
+    if (!Can_Ally(house)) {
+        return;
+    }
+    Refresh_Display_Technos();
+    Allies |= House_Bit(house->ID);
+    Recalc_Threat();
+    Forget_Anger(house);
+    if (Enemy == house->ID) {
+        Enemy = -1;
+    }
+    if (Is_Setting_Up()) {
+        VisionShare |= House_Bit(house->ID);
+    }
+
+    if (!Is_Setting_Up() || Session.Type == GAME_INTERNET) {
+        const bool multiplayer = Session.Type != GAME_NORMAL;
+        if (Is_Human_Control() && multiplayer && Rules != nullptr && Rules->Paranoid && !Is_Passive(house)) {
+            Ally_Computer_Houses();
+        }
+        // Here the house's technos are to drop targets that became
+        // friendly, once technos take targets.
+        if (Is_Human_Control() && multiplayer && !Is_Passive(house)) {
+            Alliance_Message("TXT_HAS_ALLIED", *this, *house);
+            if (announce) {
+                if (house->Is_Ally(this)) {
+                    if (!ObserverMode) {
+                        Speak(Is_Player_Friend(house) && Is_Player_Friend(this) ? "EVA_AllianceFormed"
+                                                                                : "EVA_EnemyAllianceFormed");
+                    }
+                } else if (this == PlayerPtr) {
+                    Speak("EVA_RequestingAlliance");
+                } else if (house == PlayerPtr) {
+                    Speak("EVA_AllianceRequested");
+                }
+            }
+        }
+        GameMap.Flag_To_Redraw(1);
+    }
+    Refresh_Display_Objects();
+}
+
+void HouseClass::Make_Enemy(int32_t house, bool announce)
+{
+    Make_Enemy(Find_By_ID(house), announce);
+}
+
+void HouseClass::Make_Enemy(HouseClass* house, bool announce)
+{
+    if (Session.Type != GAME_NORMAL && (Is_Passive(house) || Is_Passive(this))) {
+        return;
+    }
+    Refresh_Display_Technos();
+    Adjust_Anger(1, house);
+    if (house != nullptr && Is_Ally(house)) {
+        Allies &= ~House_Bit(house->ID);
+        if (Is_Setting_Up()) {
+            VisionShare &= ~House_Bit(house->ID);
+        }
+        Recalc_Threat();
+
+        bool mutual = false;
+        if (house->Is_Ally(this)) {
+            house->Allies &= ~House_Bit(ID);
+            if (Is_Setting_Up()) {
+                house->VisionShare &= ~House_Bit(ID);
+            }
+            house->Recalc_Threat();
+            house->Adjust_Anger(1, this);
+            mutual = true;
+        }
+
+        if (Session.Type != GAME_NORMAL && !Is_Setting_Up() && IsHuman) {
+            Alliance_Message("TXT_AT_WAR", *this, *house);
+            GameMap.Flag_To_Redraw(1);
+            if (announce && mutual && (this == PlayerPtr || house == PlayerPtr)) {
+                Speak("EVA_AllianceBroken");
+            }
+        }
+    }
+    Refresh_Display_Objects();
+}
+
+void HouseClass::Recalc_Threat()
+{
+    // The technos' threat is spread again by their own threat scan.
+    std::fill(std::begin(RegionValues), std::end(RegionValues), 0);
+}
+
+void HouseClass::Adjust_Threat(int32_t region, int32_t amount)
+{
+    const int64_t size = std::llabs(int64_t(amount));
+    for (const ThreatSpread& spread : THREAT_SPREAD) {
+        const int64_t at = int64_t(region) + spread.Offset;
+        if (at < 0 || at >= REGION_COUNT) {
+            continue;
+        }
+        const int64_t share = size >> spread.Shift;
+        int32_t& value = RegionValues[at];
+        value = static_cast<int32_t>(
+            std::clamp<int64_t>(amount < 0 ? value - share : value + share, 0, INT32_MAX));
+    }
+}

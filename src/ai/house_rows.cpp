@@ -1,0 +1,24 @@
+#include "ai/house_rows.h"
+
+HouseRowTable HouseRows;
+
+std::vector<HouseRowOwner> House_Missing_Rows()
+{
+    std::vector<HouseRowOwner> missing;
+    const struct {
+        const char* Row;
+        bool Filled;
+        const char* Owner;
+    } rows[] = {
+        {"Speak_Name", HouseRows.Speak_Name != nullptr, "speech"},
+        {"Add_Message", HouseRows.Add_Message != nullptr, "message list"},
+        {"Refresh_Technos", HouseRows.Refresh_Technos != nullptr, "display objects"},
+        {"Refresh_Objects", HouseRows.Refresh_Objects != nullptr, "display objects"},
+    };
+    for (const auto& row : rows) {
+        if (!row.Filled) {
+            missing.push_back({row.Row, row.Owner});
+        }
+    }
+    return missing;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/wide_char.h"
+
+// What the house has the speech, the message list and the display do for
+// it. Each owner fills its entries as it arrives; while an entry is null its
+// step is skipped, as the owner's off state would answer: no speech stream,
+// no message list, no map shown.
+struct HouseRowTable {
+    // VoxClass::Speak_Name: an announcer line by name (-1, -1: the line's
+    // own type and priority).
+    void (*Speak_Name)(const char* name, int32_t type, int32_t priority) = nullptr;
+    // MessageListClass::Add_Message: a timed message over the game view
+    // (duration in 16-ms ticks; the last flag keeps it quiet).
+    void (*Add_Message)(const char* name, int32_t id, const WideChar* text, int32_t color, uint32_t style,
+                        int32_t duration, bool quiet) = nullptr;
+    // The display's refresh pass over every techno, and
+    // DisplayClass::Refresh_Objects.
+    void (*Refresh_Technos)(int32_t a, int32_t b) = nullptr;
+    void (*Refresh_Objects)(int32_t a, int32_t b) = nullptr;
+};
+extern HouseRowTable HouseRows;
+
+// An entry still null and the work that fills it.
+struct HouseRowOwner {
+    const char* Row;
+    const char* Owner;
+};
+std::vector<HouseRowOwner> House_Missing_Rows();

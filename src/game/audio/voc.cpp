@@ -1,0 +1,64 @@
+#include "game/audio/voc.h"
+
+#include "foundation/text_ops.h"
+
+DynamicVectorClass<VocClass*> Vocs;
+VocDefaults VocSectionDefaults;
+
+// The definition comes from the audio engine's definitions by name; until
+// those exist no engine is available, and every sound is made without one.
+VocClass::VocClass(const char*)
+    : Definition(nullptr)
+{
+    Vocs.Add(this);
+}
+
+VocClass::~VocClass()
+{
+    Vocs.Delete(this);
+}
+
+const char* VocClass::Name() const
+{
+    return INVALID_NAME;
+}
+
+int32_t VocClass::From_Name(const char* name)
+{
+    if (name == nullptr) {
+        return -1;
+    }
+    for (int32_t i = 0; i < Vocs.Count(); ++i) {
+        if (text_ops::Equal(Vocs[i]->Name(), name, true)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+VocClass* VocClass::From_Name(const char* name, SoundForm)
+{
+    if (name == nullptr || text_ops::Equal(name, "<none>", true)) {
+        return nullptr;
+    }
+    const int32_t index = From_Name(name);
+    return index >= 0 ? Vocs[index] : nullptr;
+}
+
+int32_t VocClass::Index_Of(const VocClass* sound)
+{
+    for (int32_t i = 0; i < Vocs.Count(); ++i) {
+        if (Vocs[i] == sound) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+const char* VocClass::Name_Of(int32_t index)
+{
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(Vocs.Count())) {
+        return "<none>";
+    }
+    return Vocs[index]->Name();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "map/theater/theater_type.h"
+
+// One climate's names: its archives, the extension of its theater art and
+// tiles, the letter its art names carry and the extension of its alternative
+// tile images. The numbers' roles belong to the code that reads them.
+struct TheaterRecord {
+    char Name[16];
+    // String-table label of the name shown to players.
+    char UIName[32];
+    // Root of the theater archive and its palette.
+    char Root[10];
+    // Root of the isometric tile archive.
+    char IsoRoot[10];
+    // File extension of theater art and tiles.
+    char Suffix[10];
+    float Float1;
+    float Float2;
+    double Double1;
+    int32_t Int1;
+    int32_t Int2;
+    // Put into art names of NewTheater types.
+    char Letter[2];
+    // File extension of the alternative ("marble madness") tile images.
+    char MarbleMadness[10];
+};
+
+// By TheaterType.
+extern const TheaterRecord Theaters[THEATER_COUNT];
+
+// The record of a theater number, null outside THEATER_TEMPERATE to
+// THEATER_URBAN.
+const TheaterRecord* Theater_Record(int32_t theater);

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "io/resources.h"
+#include "platform/win32/user/dialog.h"
+#include "ui/dialogs/dialog_test_support.h"
+
+namespace {
+
+// Every dialog template the screens use, by id.
+constexpr uint32_t ALL_TEMPLATES[] = {
+    107, 115, 148, 163, 181, 182, 183, 184, 186, 187, 188, 189, 190, 191,  192,  193,  194,  195,  196,  197,
+    198, 201, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216,  217,  222,  225,  226,  230,  231,
+    232, 234, 236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 247, 248,  251,  252,  253,  254,  255,  256,
+    257, 258, 259, 261, 264, 265, 266, 268, 269, 270, 271, 274, 275, 276,  277,  278,  279,  283,  284,  285,
+    286, 287, 288, 289, 290, 293, 294, 297, 692, 693, 700, 3002, 3003, 3012, 3014, 3015,
+};
+
+std::string Narrow(const std::u16string& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+DialogTemplate Parsed(uint32_t id)
+{
+    size_t size = 0;
+    const uint8_t* data = Load_Resource_Data(id, RESOURCE_TYPE_DIALOG, &size);
+    DialogTemplate parsed;
+    EXPECT_NE(data, nullptr) << id;
+    EXPECT_TRUE(data != nullptr && Parse_Dialog_Template(data, size, parsed)) << id;
+    return parsed;
+}
+
+// The templates still to come with the screens that drive them.
+TEST(DialogTemplates, StillMissing)
+{
+    std::set<uint32_t> built;
+    for (const ResourceEntry& entry : Resource_Entries()) {
+        if (entry.Type == RESOURCE_TYPE_DIALOG) {
+            built.insert(entry.ID);
+        }
+    }
+    std::vector<uint32_t> missing;
+    for (uint32_t id : ALL_TEMPLATES) {
+        if (!built.contains(id)) {
+            missing.push_back(id);
+        }
+        built.erase(id);
+    }
+    EXPECT_TRUE(built.empty()) << "a template the screens do not use: " << *built.begin();
+    EXPECT_EQ(missing, (std::vector<uint32_t>{
+                           107, 115, 148, 163, 181, 182, 183, 184, 186, 187, 188, 189, 190, 191, 192, 193,  194,
+                           195, 196, 197, 201, 205, 206, 207, 208, 209, 210, 211, 213, 214, 215, 216, 217,  222,
+                           225, 226, 230, 231, 232, 234, 236, 237, 238, 239, 241, 242, 243, 244, 245, 247,  251,
+                           252, 253, 254, 255, 256, 257, 258, 259, 261, 264, 265, 266, 268, 270, 271, 274,  275,
+                           276, 277, 278, 279, 283, 284, 285, 286, 287, 288, 289, 290, 293, 294, 297, 692,  693,
+                           700, 3002, 3003, 3012, 3014, 3015}));
+}
+
+// The built templates: form, style, size, caption and each control's id,
+// class, text key and visibility.
+TEST(DialogTemplates, FixedIdsClassesAndKeys)
+{
+    struct Control {
+        uint32_t ID;
+        const char* Class;
+        const char* Text;
+        bool Visible;
+    };
+    struct Expected {
+        uint32_t ID;
+        bool Extended;
+        uint32_t Style;
+        uint32_t ExStyle;
+        int16_t Width;
+        int16_t Height;
+        const char* Caption;
+        std::vector<Control> Controls;
+    };
+    constexpr uint32_t CHILD = 0x40000040;
+    const Expected templates[] = {
+        {198, false, 0x80000040, 0x20, 200, 100, "",
+         {{0xFFFF, "Static", "GUI:Blank", true}, {1, "Button", "GUI:OK", true}}},
+        {212, true, CHILD, 0, 300, 200, "", {{1461, "ListBox", "", true}, {1, "Button", "GUI:OK", true}}},
+        {240, true, CHILD, 0, 300, 200, "", {{1456, "Static", "Msg", true}, {1472, "Button", "GUI:Cancel", false}}},
+        {248, true, 0x80C800C0, 0, 305, 196, "Debug Output", {}},
+        {269, true, CHILD, 0, 300, 200, "",
+         {{1456, "Static", "Msg", true}, {1473, "Button", "GUI:OK", true}, {1472, "Button", "GUI:Cancel", true}}},
+    };
+    const std::pair<uint16_t, const char*> atoms[] = {{0x80, "Button"}, {0x81, "Edit"},      {0x82, "Static"},
+                                                      {0x83, "ListBox"}, {0x84, "ScrollBar"}, {0x85, "ComboBox"}};
+    for (const Expected& e : templates) {
+        SCOPED_TRACE(e.ID);
+        const DialogTemplate t = Parsed(e.ID);
+        EXPECT_EQ(t.Extended, e.Extended);
+        EXPECT_EQ(t.Style, e.Style);
+        EXPECT_EQ(t.ExStyle, e.ExStyle);
+        EXPECT_EQ(t.X, 0);
+        EXPECT_EQ(t.Y, 0);
+        EXPECT_EQ(t.Width, e.Width);
+        EXPECT_EQ(t.Height, e.Height);
+        EXPECT_EQ(Narrow(t.Title), e.Caption);
+        EXPECT_TRUE(t.HasFont);
+        EXPECT_EQ(t.PointSize, 8);
+        EXPECT_EQ(Narrow(t.Typeface), "MS Sans Serif");
+        ASSERT_EQ(t.Items.size(), e.Controls.size());
+        for (size_t i = 0; i < t.Items.size(); ++i) {
+            const DialogItem& item = t.Items[i];
+            const Control& want = e.Controls[i];
+            std::string name = Narrow(item.Class.Text);
+            for (const auto& [atom, atom_name] : atoms) {
+                if (item.Class.Ordinal == atom) {
+                    name = atom_name;
+                }
+            }
+            EXPECT_EQ(item.Id & 0xFFFF, want.ID);
+            EXPECT_EQ(name, want.Class);
+            EXPECT_EQ(Narrow(item.Title.Text), want.Text);
+            EXPECT_EQ((item.Style & 0x10000000) != 0, want.Visible) << want.ID;
+            // Only the few boxes that have one carry the help line.
+            EXPECT_NE(item.Id, 1685u);
+        }
+    }
+}
+
+// Every compiled template builds a dialog with all its controls.
+TEST_F(DialogTest, EveryTemplateBuilds)
+{
+    for (const ResourceEntry& entry : Resource_Entries()) {
+        SCOPED_TRACE(entry.ID);
+        const DialogTemplate parsed = Parsed(entry.ID);
+        HWND dialog = CreateDialogIndirectParamA(nullptr, entry.Data, entry.Size, Main, Dialog_Null_Proc, 0);
+        ASSERT_NE(dialog, nullptr);
+        for (const DialogItem& item : parsed.Items) {
+            if (int16_t(item.Id) == -1) {
+                continue;
+            }
+            EXPECT_NE(GetDlgItem(dialog, int32_t(int16_t(item.Id))), nullptr) << item.Id;
+        }
+        RECT rect{0, 0, parsed.Width, parsed.Height};
+        MapDialogRect(dialog, &rect);
+        RECT client;
+        GetClientRect(dialog, &client);
+        EXPECT_EQ(client.right, rect.right);
+        DestroyWindow(dialog);
+    }
+}
+
+}  // namespace

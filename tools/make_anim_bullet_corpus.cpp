@@ -1,0 +1,110 @@
+// Writes seed inputs for the animation and projectile type fuzz target:
+//   make_anim_bullet_corpus <corpus folder>
+// fills <corpus folder>/anim_bullet_type_fuzz/ with a selector byte (bit 0:
+// projectile, bit 1: a saved record) and then INI text naming every key of
+// the class, or a record the class saved.
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "corpus_writer.h"
+#include "objects/core/swizzle.h"
+#include "platform/com/memory_stream.h"
+#include "rules/anim_type.h"
+#include "rules/bullet_type.h"
+#include "rules/type_key.h"
+#include "rules/type_registry.h"
+
+namespace {
+
+using CorpusWriter::Bytes;
+
+const char* Value_Of(TypeKeyForm form)
+{
+    switch (form) {
+    case TypeKeyForm::INTEGER:
+        return "$1F";
+    case TypeKeyForm::TRUTH:
+        return "yes";
+    case TypeKeyForm::COLOR:
+        return "1,2,3";
+    case TypeKeyForm::TYPE:
+        return "OTHER";
+    case TypeKeyForm::NAME:
+        return "ART";
+    case TypeKeyForm::SOUND:
+        return "BOOM";
+    case TypeKeyForm::ARMOR:
+        return "heavy";
+    case TypeKeyForm::LAYER:
+        return "air";
+    case TypeKeyForm::INTEGER_PAIR:
+        return "15,30";
+    case TypeKeyForm::COLOR_SCHEME:
+        return "Red";
+    default:
+        return "1.5%";
+    }
+}
+
+// The rows under the section name, each with a value of its form.
+std::string Section(const char* name, std::span<const TypeKey> keys)
+{
+    std::string text = std::string("[") + name + "]\n";
+    for (const TypeKey& key : keys) {
+        text += std::string(key.Key) + "=" + Value_Of(key.Form) + "\n";
+    }
+    return text;
+}
+
+// The type "FUZZ" and its art "ART", every key given.
+template <class T>
+Bytes Full_Text(uint8_t selector)
+{
+    const std::string text = Section("FUZZ", ObjectTypeClass::Keys()) + Section("FUZZ", T::Keys()) +
+                             Section("ART", ObjectTypeClass::Art_Keys()) + Section("ART", T::Art_Keys());
+    Bytes bytes{selector};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+Bytes Record(uint8_t selector, AbstractClass& type)
+{
+    SwizzleManager.Start_Save();
+    MemoryStream* stream = MemoryStream::Create();
+    type.Save(stream, 1);
+    Bytes bytes{selector};
+    bytes.insert(bytes.end(), stream->Bytes().begin(), stream->Bytes().end());
+    stream->Release();
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_anim_bullet_corpus <corpus folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const char* const target = "anim_bullet_type_fuzz";
+
+    AnimTypeClass* const anim = AnimTypeClass::Find_Or_Make("FIRE");
+    anim->Next = AnimTypeClass::Find_Or_Make("SMOKE");
+    anim->Spawns = anim;
+    anim->Rate = 60;
+    BulletTypeClass* const bullet = BulletTypeClass::Find_Or_Make("SHELL");
+    bullet->Trailer = anim->Next;
+    bullet->AnimLow = 44;
+
+    bool ok = true;
+    int i = 0;
+    ok &= CorpusWriter::Save_Seed(folder, target, i++, Full_Text<AnimTypeClass>(0));
+    ok &= CorpusWriter::Save_Seed(folder, target, i++, Full_Text<BulletTypeClass>(1));
+    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(2, *anim));
+    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(3, *bullet));
+    Empty_Type_Registries();
+    return ok ? 0 : 1;
+}

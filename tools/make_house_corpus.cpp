@@ -1,0 +1,72 @@
+// Writes seed inputs for the house fuzz target:
+//   make_house_corpus <corpus folder>
+// fills <corpus folder>/house_load_fuzz/ with saved houses: one made with no
+// country, and two of a country that know each other, with a base plan,
+// counters, tallies and money.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+#include "ai/house.h"
+#include "corpus_writer.h"
+#include "objects/core/swizzle.h"
+#include "platform/com/memory_stream.h"
+#include "rules/house_type.h"
+#include "rules/rules.h"
+#include "scenario/scenario.h"
+
+namespace {
+
+using CorpusWriter::Bytes;
+using CorpusWriter::Save_Seed;
+
+Bytes Saved(HouseClass& house)
+{
+    MemoryStream* stream = MemoryStream::Create();
+    house.Save(stream, true);
+    Bytes bytes = stream->Bytes();
+    stream->Release();
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_house_corpus <corpus folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    RulesClass rules;
+    ScenarioClass scenario;
+    Rules = &rules;
+    Scen = &scenario;
+    SwizzleManager.Start_Save();
+
+    bool ok = true;
+    auto* bare = new HouseClass(nullptr);
+    ok &= Save_Seed(folder, "house_load_fuzz", 0, Saved(*bare));
+    delete bare;
+
+    auto* country = new HouseTypeClass("Seed");
+    auto* first = new HouseClass(country);
+    auto* second = new HouseClass(country);
+    first->Credits = 2500;
+    first->Angers[0].Anger = 3;
+    first->Scouts[0].IsScouted = true;
+    first->Allies = 1u << second->ID;
+    first->BuildingsOwned.Increment(2);
+    first->KindStatistics.Increment(4);
+    first->Base.Nodes.Add(BaseNodeClass{1, Cell(12, 20), 0, 0});
+    first->Base.Nodes.Add(BaseNodeClass{-1, Cell(), 0, 0});
+    first->Adjust_Threat(2000, 64);
+    ok &= Save_Seed(folder, "house_load_fuzz", 1, Saved(*first));
+    ok &= Save_Seed(folder, "house_load_fuzz", 2, Saved(*second));
+    delete second;
+    delete first;
+    delete country;
+    Scen = nullptr;
+    Rules = nullptr;
+    return ok ? 0 : 1;
+}
