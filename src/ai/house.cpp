@@ -449,6 +449,21 @@ HouseClass::HouseClass(HouseTypeClass* country)
 HouseClass::~HouseClass()
 {
     Detach_This_From_All(this, true);
+    // Houses hold no tracker entry for each other, so the anger and scout
+    // records of the others let go of this one here.
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        HouseClass* const other = Houses[i];
+        for (int32_t n = 0; other != this && n < other->Angers.Count(); ++n) {
+            if (other->Angers[n].House == this) {
+                other->Angers[n].House = nullptr;
+            }
+        }
+        for (int32_t n = 0; other != this && n < other->Scouts.Count(); ++n) {
+            if (other->Scouts[n].House == this) {
+                other->Scouts[n].House = nullptr;
+            }
+        }
+    }
     Type = nullptr;
     for (WaypointPathClass*& path : WaypointPaths) {
         delete path;
