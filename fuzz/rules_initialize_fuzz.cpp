@@ -2,6 +2,7 @@
 // from the first, then the second processed over them as a map's own rules
 // would be, once as the game does and once with every list section making
 // fuzz types, which must number no more than the list entries the text has.
+// What follows a second NUL is the art INI all along.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -76,7 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     GameINIClass map_ini;
     Load(rules_ini, input.substr(0, split));
     if (split != std::string_view::npos) {
-        Load(map_ini, input.substr(split + 1));
+        const std::string_view rest = input.substr(split + 1);
+        const std::size_t art = rest.find('\0');
+        Load(map_ini, rest.substr(0, art));
+        if (art != std::string_view::npos) {
+            Load(ArtINI, rest.substr(art + 1));
+        }
     }
 
     RulesClass rules;
@@ -98,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Empty_Rules_Registries();
     // The sides too, which a rules reading keeps.
     Empty_Type_Registries();
+    ArtINI.Clear();
     Rules = nullptr;
     return 0;
 }

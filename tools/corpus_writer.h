@@ -6,10 +6,38 @@
 #include <system_error>
 #include <vector>
 
+#include "io/stream/block_codec_pipe.h"
+
 // File writing shared by the corpus makers.
 namespace CorpusWriter {
 
 using Bytes = std::vector<uint8_t>;
+
+// The end of a pipe chain that keeps every byte it is given.
+class VectorPipe : public Pipe {
+public:
+    int32_t Put(const void* source, int32_t length) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(source);
+        Data.insert(Data.end(), bytes, bytes + length);
+        return length;
+    }
+    Bytes Data;
+};
+
+// The bytes through a compressing block pipe (LCWPipe, LZOPipe, ...) of
+// that block size.
+template <class Coder>
+Bytes Block_Stream(const Bytes& raw, int32_t block_size)
+{
+    VectorPipe sink;
+    Coder coder(BLOCK_COMPRESS, block_size);
+    coder.Put_To(&sink);
+    coder.Put(raw.data(), static_cast<int32_t>(raw.size()));
+    coder.Flush();
+    coder.Put_To(nullptr);
+    return sink.Data;
+}
 
 // Writes bytes to path; false when the file cannot be written.
 inline bool Save(const std::filesystem::path& path, const Bytes& bytes)

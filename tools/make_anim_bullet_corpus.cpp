@@ -13,50 +13,13 @@
 #include "platform/com/memory_stream.h"
 #include "rules/anim_type.h"
 #include "rules/bullet_type.h"
-#include "rules/type_key.h"
 #include "rules/type_registry.h"
+#include "type_key_text.h"
 
 namespace {
 
 using CorpusWriter::Bytes;
-
-const char* Value_Of(TypeKeyForm form)
-{
-    switch (form) {
-    case TypeKeyForm::INTEGER:
-        return "$1F";
-    case TypeKeyForm::TRUTH:
-        return "yes";
-    case TypeKeyForm::COLOR:
-        return "1,2,3";
-    case TypeKeyForm::TYPE:
-        return "OTHER";
-    case TypeKeyForm::NAME:
-        return "ART";
-    case TypeKeyForm::SOUND:
-        return "BOOM";
-    case TypeKeyForm::ARMOR:
-        return "heavy";
-    case TypeKeyForm::LAYER:
-        return "air";
-    case TypeKeyForm::INTEGER_PAIR:
-        return "15,30";
-    case TypeKeyForm::COLOR_SCHEME:
-        return "Red";
-    default:
-        return "1.5%";
-    }
-}
-
-// The rows under the section name, each with a value of its form.
-std::string Section(const char* name, std::span<const TypeKey> keys)
-{
-    std::string text = std::string("[") + name + "]\n";
-    for (const TypeKey& key : keys) {
-        text += std::string(key.Key) + "=" + Value_Of(key.Form) + "\n";
-    }
-    return text;
-}
+using TypeKeyText::Section;
 
 // The type "FUZZ" and its art "ART", every key given.
 template <class T>

@@ -1,23 +1,27 @@
 // Writes seed inputs for the rules fuzz target:
 //   make_rules_corpus <corpus folder>
 // fills <corpus folder>/rules_initialize_fuzz/ with pairs of INI texts (the
-// rules, a NUL, a map's own rules).
+// rules, a NUL, a map's own rules), some with the art text after a second
+// NUL.
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "corpus_writer.h"
+#include "objects/core/techno_type.h"
 #include "rules/rules_key.h"
+#include "type_key_text.h"
 
 namespace {
 
 using CorpusWriter::Bytes;
 
-// [General] in full, each key with a value of its kind.
-std::string Full_General()
+// A section in full, each key with a value of its kind.
+std::string Full_Section(const char* section, std::span<const RulesKey> keys)
 {
-    std::string text = "[Maximums]\nPlayers=6\n[General]\n";
-    for (const RulesKey& key : General_Keys()) {
+    std::string text = "[" + std::string(section) + "]\n";
+    for (const RulesKey& key : keys) {
         text += key.Key;
         switch (key.Kind) {
         case RulesValueKind::INTEGER:
@@ -36,6 +40,12 @@ std::string Full_General()
         case RulesValueKind::TYPE_LIST:
             text += "=A,,B, C\n";
             break;
+        case RulesValueKind::COLOR:
+            text += "=1,-2,300\n";
+            break;
+        case RulesValueKind::FIXED:
+            text += "=150\n";
+            break;
         default:
             text += "=1.5%\n";
             break;
@@ -44,11 +54,43 @@ std::string Full_General()
     return text;
 }
 
+std::string Full_General()
+{
+    return "[Maximums]\nPlayers=6\n" + Full_Section("General", General_Keys());
+}
+
+// The combat sections in full.
+std::string Full_Combat()
+{
+    return Full_Section("CombatDamage", Combat_Damage_Keys()) + Full_Section("Radiation", Radiation_Keys()) +
+           Full_Section("ElevationModel", Elevation_Model_Keys()) + Full_Section("WallModel", Wall_Model_Keys());
+}
+
 Bytes Pair(const std::string& rules, const std::string& map)
 {
     Bytes bytes(rules.begin(), rules.end());
     bytes.push_back(0);
     bytes.insert(bytes.end(), map.begin(), map.end());
+    return bytes;
+}
+
+// Combat types of every kind with every shared key, and their art with the
+// firing offsets of both weapon layouts.
+Bytes Techno_Types()
+{
+    std::string rules = "[VehicleTypes]\n0=TANK\n1=MULTI\n[InfantryTypes]\n0=E1\n[AircraftTypes]\n0=ORCA\n"
+                        "[BuildingTypes]\n0=PAD\n[Countries]\n0=Red\n";
+    for (const char* id : {"TANK", "E1", "ORCA", "PAD"}) {
+        rules += TypeKeyText::Section(id, ObjectTypeClass::Keys()) + TypeKeyText::Section(id, TechnoTypeClass::Keys());
+    }
+    rules += "[MULTI]\nTurretCount=3\nWeaponCount=16\nWeapon1=GUN\nEliteWeapon3=GUN\nClearAllWeapons=yes\n";
+    std::string art = TypeKeyText::Section("ART", ObjectTypeClass::Art_Keys()) +
+                      TypeKeyText::Section("ART", TechnoTypeClass::Art_Keys()) +
+                      "PrimaryFireFLH=1,2,3\nElitePBarrelLength=4\nEliteSecondaryFireFLH=-5,6\n"
+                      "[MULTI]\nWeapon1FLH=1,1,1\nEliteWeapon2TurretLocked=yes\nWeapon15BarrelThickness=2\n";
+    Bytes bytes = Pair(rules, "[TANK]\nCost=5\nOwner=\n");
+    bytes.push_back(0);
+    bytes.insert(bytes.end(), art.begin(), art.end());
     return bytes;
 }
 
@@ -73,5 +115,7 @@ int main(int argc, char** argv)
     ok &= CorpusWriter::Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(Full_General(), lists));
     ok &= CorpusWriter::Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(conversions, lists + conversions));
     ok &= CorpusWriter::Save_Seed(folder, "rules_initialize_fuzz", i++, Pair("[General]\n", Full_General()));
+    ok &= CorpusWriter::Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(Full_Combat(), lists + Full_Combat()));
+    ok &= CorpusWriter::Save_Seed(folder, "rules_initialize_fuzz", i++, Techno_Types());
     return ok ? 0 : 1;
 }

@@ -171,7 +171,8 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.RadarBlackoutTimer);
     Transfer(s, h.HasStolenSovietTech);
     Transfer(s, h.HasStolenAlliedTech);
-    Transfer(s, h.ReservedFlags6);
+    Transfer(s, h.InfantryStartVeteran);
+    Transfer(s, h.VehiclesStartVeteran);
     Transfer(s, h.ExtraInfantryOwners);
     Transfer(s, h.ExtraUnitOwners);
     Transfer(s, h.ExtraAircraftOwners);

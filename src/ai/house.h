@@ -159,6 +159,9 @@ public:
     int32_t* Production_Counter(RTTIType kind, bool naval, int32_t build_category);
     // The country's "IncomeMult"; 1.0 without a country.
     double Income_Multiplier() const;
+    // The country's cost multiplier for the type's kind (infantry, vehicles,
+    // aircraft, buildings); 1.0 for a null type, another kind or no country.
+    float Cost_Multiplier(const TechnoTypeClass* type) const;
 
     // ---- Money, stores and power ----
 
@@ -296,7 +299,9 @@ public:
     FrameCountdown RadarBlackoutTimer;
     bool HasStolenSovietTech = false;
     bool HasStolenAlliedTech = false;
-    bool ReservedFlags6[2] = {};
+    // New infantry, and new vehicles, of the house start as veterans.
+    bool InfantryStartVeteran = false;
+    bool VehiclesStartVeteran = false;
     uint32_t ExtraInfantryOwners = 0;
     uint32_t ExtraUnitOwners = 0;
     uint32_t ExtraAircraftOwners = 0;

@@ -5,6 +5,7 @@
 #include "display/screen_rows.h"
 #include "io/text/string_table.h"
 #include "net/session/session.h"
+#include "objects/core/techno_type.h"
 #include "rules/house_type.h"
 
 namespace {
@@ -107,6 +108,27 @@ int32_t* HouseClass::Production_Counter(RTTIType kind, bool naval, int32_t build
 double HouseClass::Income_Multiplier() const
 {
     return Type != nullptr ? Type->IncomeMult : 1.0;
+}
+
+float HouseClass::Cost_Multiplier(const TechnoTypeClass* type) const
+{
+    if (type == nullptr || Type == nullptr) {
+        return 1.0f;
+    }
+    // Defences (building category 5) take CostDefensesMult once building
+    // types carry their category.
+    switch (type->Get_RTTI()) {
+    case RTTI_INFANTRYTYPE:
+        return Type->CostInfantryMult;
+    case RTTI_UNITTYPE:
+        return Type->CostUnitsMult;
+    case RTTI_AIRCRAFTTYPE:
+        return Type->CostAircraftMult;
+    case RTTI_BUILDINGTYPE:
+        return Type->CostBuildingsMult;
+    default:
+        return 1.0f;
+    }
 }
 
 int32_t HouseClass::Find_By_Name(const char* name)

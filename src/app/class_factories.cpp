@@ -4,6 +4,7 @@
 #include "display/tactical.h"
 #include "foundation/debug.h"
 #include "map/cell.h"
+#include "map/theater/isometric_tile_type.h"
 #include "objects/core/cstream.h"
 #include "platform/com/class_objects.h"
 #include "rules/anim_type.h"
@@ -24,6 +25,8 @@ const ClassFactoryRow Rows[] = {
     {11, "SideClass", SideClass::ClassID, Make_Class_Factory<TClassFactory<SideClass>>},
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
     {40, "BulletTypeClass", BulletTypeClass::ClassID, Make_Class_Factory<TClassFactory<BulletTypeClass>>},
+    {41, "IsometricTileTypeClass", IsometricTileTypeClass::ClassID,
+     Make_Class_Factory<TClassFactory<IsometricTileTypeClass, 0, 0, 0, nullptr, false>>},
     {49, "AnimTypeClass", AnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<AnimTypeClass>>},
     {50, "HouseTypeClass", HouseTypeClass::ClassID, Make_Class_Factory<TClassFactory<HouseTypeClass>>},
     {51, "HouseClass", HouseClass::ClassID, Make_Class_Factory<TClassFactory<HouseClass>>},

@@ -42,6 +42,15 @@ public:
     // failure ends the record and is the result.
     virtual HRESULT Load(IStream* stream);
     virtual HRESULT Save(IStream* stream);
+    // The scenario's map (display/display_ini.cpp): the map rectangle, the
+    // fill, the theater and its set-up, the home view, the packed cells and
+    // the playable rectangle. Refused, nothing changed: a map rectangle off
+    // the 512 x 512 grid or with W + H of 512 or more, or a playable
+    // rectangle outside it. False also when a packed section is cut short
+    // (the cells it reached keep what it gave them).
+    virtual bool Read_INI(GameINIClass& ini);
+    // [Map] and the packed cells; false when a put fails.
+    bool Write_INI(GameINIClass& ini);
     // The tool-tip text of a gadget id; null for none.
     virtual const WideChar* Help_Text(int32_t id);
     // Lays the layer out again after the view changed size or a game was

@@ -55,6 +55,8 @@ public:
     Coordinate Center_Coord() const override;
     // The centre, raised by a bridge height under a bridge deck.
     Coordinate Render_Coord() const override;
+    // Not on a water-set tile.
+    bool On_Ground() const override;
     RTTIType What_Kind() override { return RTTI_CELL; }
 
     // Back to the defaults with a new ID, in place.
@@ -83,6 +85,34 @@ public:
     // Claims the air position over the cell for a jump-jet: false when
     // another one holds it. Null frees it.
     bool Set_Jumpjet(FootClass* unit);
+
+    // Which theater tile set the cell's tile belongs to, each set taken as
+    // its usual number of tiles from its first (map/theater/tile_sets.h); a
+    // set the theater lacks holds no tile. 0 and 65535 are the clear tile.
+    bool Is_Clear_Tile() const;
+    bool Is_Water_Set_Tile() const;
+    bool Is_Ramp_Tile() const;
+    // Cliffs, the cliff-like sides of waterfalls (by sub-tile), cliff ramps,
+    // water caves, bridges, destroyable cliffs and water cliffs.
+    bool Is_Cliff_Like() const;
+    bool Is_Shore_Tile() const;
+    bool Is_Water_Or_Shore_Tile() const;
+    bool Is_Misc_Pave_Tile() const;
+    bool Is_Pave_Tile() const;
+    bool Is_Dirt_Road_Tile() const;
+    bool Is_Paved_Road_Tile() const;
+    bool Is_Paved_Road_End_Tile() const;
+    bool Is_Paved_Road_Slope_Tile() const;
+    bool Is_Median_Tile() const;
+    bool Is_Bridge_Tile() const;
+    bool Is_Wood_Bridge_Tile() const;
+    bool Is_Clear_To_Sand_Tile() const;
+    // The green tile itself, or a clear-to-green transition.
+    bool Is_Green_Tile() const;
+    bool Is_Destroyable_Cliff() const;
+    // Which of `count` variants of tile `tile` the cell shows, from the
+    // position of the tile's first cell; 0 when the tile has no file.
+    int32_t Tile_Variant(int32_t tile, int32_t count) const;
 
     // The chains. An object already in the chain is left where it is.
     void Add_Object(ObjectClass* object, bool alt);

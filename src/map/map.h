@@ -69,6 +69,20 @@ public:
     // outside; then the zone data through its rows.
     void Init_Zone_Grids();
 
+    // The packed cell sections, versions 1 to 5 (map/iso_map_pack.cpp).
+    // Each applies its data to the cells; a tile passes through the
+    // old-number conversion, and one the catalogue lacks is clear ground.
+    // False when the data end before their end or a block is bad; what was
+    // read stays applied.
+    bool Read_IsoMapPack(Straw& straw);
+    bool Read_IsoMapPack2(Straw& straw);
+    bool Read_IsoMapPack3(Straw& straw);
+    bool Read_IsoMapPack4(Straw& straw);
+    bool Read_IsoMapPack5(Straw& straw);
+    // The version-5 section of the cells worth keeping: bytes put into the
+    // pipe, -1 when it refused any.
+    int32_t Write_IsoMapPack5(Pipe& pipe);
+
     // Lookups.
     CellClass* operator[](const Cell& cell);
     // The cell that holds the point (X / 256, Y / 256, truncating).
@@ -119,6 +133,11 @@ public:
     // found (the null cell on a miss); 0 for no house or a region off its
     // table.
     static int32_t Region_Value(const Cell& cell, const HouseClass* house);
+    // The tile lies in the theater's 42 shore pieces.
+    static bool Is_Shore_Tile(int32_t tile);
+    // The tile is a cliff, a cliff ramp, or a waterfall end that is a cliff
+    // on that side (0 to 4); a set the theater lacks holds no tile.
+    static bool Is_Cliff_Tile(int32_t tile, int32_t side);
     // The object nearest the point on the nine cells around it, within 181
     // leptons; a building counts from its cell's centre.
     ObjectClass* Nearest_Object(const Coordinate& coord);

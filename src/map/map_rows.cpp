@@ -1,6 +1,15 @@
 #include "map/map_rows.h"
 
+#include "scenario/scenario.h"
+
 MapStepRows MapRows;
+
+void Map_Shift_Waypoints(Cell offset)
+{
+    if (Scen != nullptr) {
+        Scen->Shift_Waypoints(offset);
+    }
+}
 
 namespace {
 
@@ -15,7 +24,6 @@ constexpr const char* PATHS = "Path finder, nearby searches, facing rings";
 constexpr const char* ZONES = "Zones, bridge and tube links, subzone layers";
 constexpr const char* CELL_SETUP = "cell set-up pass";
 constexpr const char* RADAR = "radar";
-constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections and the [Map] section";
 constexpr const char* LOCOMOTORS = "Drive, ship and walk locomotors, track tables, tube network";
 constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
 constexpr const char* BRIDGES = "bridges";
@@ -47,7 +55,6 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Technos_Enter_Local_Area, TARGETING)
     MAP_ROW(Mark_All_Objects, OBJECTS)
     MAP_ROW(Radar_Large_Map, RADAR)
-    MAP_ROW(Shift_Waypoints, MAP_SECTION)
     MAP_ROW(Shift_Tubes, LOCOMOTORS)
     MAP_ROW(Shift_Objects, OBJECTS)
     MAP_ROW(Shift_Animations, COMBAT)

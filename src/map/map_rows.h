@@ -8,6 +8,9 @@
 template <typename T>
 struct TRect;
 
+// Resize_Map's waypoint step: the scenario's waypoints move with the map.
+void Map_Shift_Waypoints(Cell offset);
+
 // Steps of the map and its cells that other parts of the game carry out.
 // Each owner fills its entries as it arrives; while an entry is null its
 // step is skipped: nobody sees an object, nothing is marked, hidden or
@@ -55,7 +58,7 @@ struct MapStepRows {
     void (*Mark_All_Objects)(bool mark) = nullptr;
     // A side of the new map is above 63 cells.
     void (*Radar_Large_Map)() = nullptr;
-    void (*Shift_Waypoints)(Cell offset) = nullptr;
+    void (*Shift_Waypoints)(Cell offset) = Map_Shift_Waypoints;
     void (*Shift_Tubes)(Cell offset) = nullptr;
     // Objects not in limbo, and the animations attached to no object.
     void (*Shift_Objects)(const Coordinate& shift) = nullptr;

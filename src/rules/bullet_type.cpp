@@ -4,6 +4,7 @@
 #include "foundation/text_ops.h"
 #include "graphics/shape/color_scheme.h"
 #include "io/text/game_ini.h"
+#include "map/map.h"
 #include "objects/core/save_stream.h"
 #include "rules/anim_type.h"
 #include "rules/rules.h"
@@ -222,6 +223,16 @@ void BulletTypeClass::Load_Pictures()
     if (Voxel) {
         Load_Voxel();
     }
+}
+
+Coordinate& BulletTypeClass::Coord_Fixup(Coordinate& out, const Coordinate& coord) const
+{
+    out = coord;
+    const int32_t ground = TheMap.Get_Height_At(coord);
+    if (out.Z <= ground) {
+        out.Z = ground + 1;
+    }
+    return out;
 }
 
 void BulletTypeClass::Detach(AbstractClass* target, bool all)

@@ -46,6 +46,8 @@ public:
     // invisible, and the voxel model of a Voxel type. False, reading
     // nothing, without the type's section.
     bool Read_INI(GameINIClass& ini) override;
+    // A point at or below the ground there is lifted one lepton above it.
+    Coordinate& Coord_Fixup(Coordinate& out, const Coordinate& coord) const override;
 
     void Set_Trailer(AnimTypeClass* trailer) { Trailer = trailer; }
 

@@ -1,19 +1,37 @@
 #include "rules/ini_getters.h"
 
+#include <optional>
+
 #include "app/globals.h"
 #include "foundation/type_list.h"
 #include "graphics/shape/color_scheme.h"
 #include "io/text/game_ini.h"
+#include "foundation/text_ops.h"
+#include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
+#include "rules/building_type.h"
 #include "rules/house_type.h"
+#include "rules/infantry_type.h"
+#include "rules/prerequisite_group.h"
 #include "rules/rules_key.h"
 #include "rules/side.h"
+#include "rules/unit_type.h"
 #include "rules/warhead_type.h"
 
 namespace {
 
 // Longest name a getter reads.
 constexpr int32_t NAME_SIZE = 128;
+
+struct GroupWord {
+    const char* Word;
+    PrerequisiteGroup Code;
+};
+
+constexpr GroupWord GroupWords[] = {
+    {"POWER", PREREQ_POWER}, {"FACTORY", PREREQ_FACTORY}, {"BARRACKS", PREREQ_BARRACKS},
+    {"RADAR", PREREQ_RADAR}, {"TECH", PREREQ_TECH},       {"PROC", PREREQ_PROC},
+};
 
 }  // namespace
 
@@ -84,4 +102,96 @@ WarheadTypeClass* Get_Warhead(const GameINIClass& ini, const char* section, cons
 AnimTypeClass* Get_Anim(const GameINIClass& ini, const char* section, const char* entry, AnimTypeClass* defvalue)
 {
     return Read_Type(ini, section, entry, defvalue);
+}
+
+TypeList<int32_t> Get_Prerequisite_List(const GameINIClass& ini, const char* section, const char* entry,
+                                        const TypeList<int32_t>& defvalue)
+{
+    return Read_INI_List<int32_t>(ini, section, entry, defvalue, [](const char* name) -> std::optional<int32_t> {
+        for (const GroupWord& group : GroupWords) {
+            if (text_ops::Equal(group.Word, name, true)) {
+                return group.Code;
+            }
+        }
+        BuildingTypeClass* const building = BuildingTypeClass::Find_Or_Make(name);
+        const int32_t index = building != nullptr ? BuildingTypeRegistry.Index_Of(building) : -1;
+        return index >= 0 ? std::optional<int32_t>(index) : std::nullopt;
+    });
+}
+
+TypeList<BuildingTypeClass*> Get_BuildingType_List(const GameINIClass& ini, const char* section, const char* entry,
+                                                   const TypeList<BuildingTypeClass*>& defvalue)
+{
+    TypeList<BuildingTypeClass*> list = defvalue;
+    Read_Type_List(ini, section, entry, list);
+    return list;
+}
+
+TechnoTypeClass* Get_Techno_Type(const GameINIClass& ini, const char* section, const char* entry)
+{
+    char name[NAME_SIZE];
+    ini.Get_String(section, entry, "<none>", name, sizeof(name));
+    if (const int32_t index = InfantryTypeClass::From_Name(name); index >= 0) {
+        return InfantryTypeRegistry[index];
+    }
+    if (const int32_t index = UnitTypeClass::From_Name(name); index >= 0) {
+        return UnitTypeHeap[index];
+    }
+    if (const int32_t index = AircraftTypeClass::From_Name(name); index >= 0) {
+        return AircraftTypeRegistry[index];
+    }
+    if (const int32_t index = BuildingTypeClass::From_Name(name); index >= 0) {
+        return BuildingTypeRegistry[index];
+    }
+    return nullptr;
+}
+
+int32_t Name_Table_Index(const char* text, const char* const* names, int32_t count)
+{
+    if (text == nullptr) {
+        return -1;
+    }
+    const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (int32_t i = 0; i < count; ++i) {
+        const char* a = names[i];
+        const char* b = text;
+        while (*a != '\0' && fold(*a) == fold(*b)) {
+            ++a;
+            ++b;
+        }
+        if (*a == '\0' && *b == '\0') {
+            return i;
+        }
+    }
+    return -1;
+}
+
+::SpeedType Get_SpeedType(const GameINIClass& ini, const char* section, const char* entry, ::SpeedType defvalue)
+{
+    static constexpr const char* SpeedNames[SPEED_COUNT] = {
+        "Foot", "Track", "Wheel", "Hover", "Winged", "Float", "Amphibious", "FloatBeach",
+    };
+    char name[NAME_SIZE];
+    if (ini.Get_String(section, entry, "", name, sizeof(name)) == 0) {
+        return defvalue;
+    }
+    return static_cast<::SpeedType>(Name_Table_Index(name, SpeedNames, SPEED_COUNT));
+}
+
+AbilityFlags Get_Abilities(const GameINIClass& ini, const char* section, const char* entry,
+                           const AbilityFlags& defvalue)
+{
+    char text[NAME_SIZE];
+    if (ini.Get_String(section, entry, "", text, sizeof(text)) == 0) {
+        return defvalue;
+    }
+    AbilityFlags flags{};
+    Read_INI_List<int32_t>(ini, section, entry, TypeList<int32_t>(), [&flags](const char* name) {
+        const AbilityType ability = Ability_From_Name(name);
+        if (ability != ABILITY_NONE) {
+            flags[ability] = true;
+        }
+        return -1;
+    });
+    return flags;
 }

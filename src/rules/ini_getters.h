@@ -2,7 +2,9 @@
 #include <cstdint>
 
 #include "objects/core/forward.h"
+#include "objects/core/veterancy.h"
 #include "rules/armor_type.h"
+#include "rules/speed_type.h"
 
 // The INI getters that name game types. The INI library knows no game code,
 // so each is a free function over the INI, in the form
@@ -33,3 +35,35 @@ ArmorType Get_Armor(const GameINIClass& ini, const char* section, const char* en
 WarheadTypeClass* Get_Warhead(const GameINIClass& ini, const char* section, const char* entry,
                               WarheadTypeClass* defvalue);
 AnimTypeClass* Get_Anim(const GameINIClass& ini, const char* section, const char* entry, AnimTypeClass* defvalue);
+
+// Building-type indices from a ',' list: a group word (POWER, FACTORY,
+// BARRACKS, RADAR, TECH, PROC; case ignored) gives its PrerequisiteGroup
+// code, any other name the index of the building type of that ID, made on
+// first mention ("none" adds nothing). An empty or absent value gives a copy
+// of defvalue.
+TypeList<int32_t> Get_Prerequisite_List(const GameINIClass& ini, const char* section, const char* entry,
+                                        const TypeList<int32_t>& defvalue);
+
+// The building types of a ',' list, each made on first mention, in order
+// ("none" adds nothing; pieces are not trimmed). An empty or absent value
+// gives a copy of defvalue.
+TypeList<BuildingTypeClass*> Get_BuildingType_List(const GameINIClass& ini, const char* section, const char* entry,
+                                                   const TypeList<BuildingTypeClass*>& defvalue);
+
+// The infantry, vehicle, aircraft or building type of that ID, looked for in
+// that order; null when none has it or the value is empty. Makes nothing.
+TechnoTypeClass* Get_Techno_Type(const GameINIClass& ini, const char* section, const char* entry);
+
+// The index of the first name equal to the whole text, ASCII letters folded;
+// -1 for none or a null text.
+int32_t Name_Table_Index(const char* text, const char* const* names, int32_t count);
+
+// A speed type by name ("Foot", "Track", "Wheel", "Hover", "Winged",
+// "Float", "Amphibious", "FloatBeach"; case ignored); SPEED_NONE for any
+// other name; defvalue for an empty or absent value.
+::SpeedType Get_SpeedType(const GameINIClass& ini, const char* section, const char* entry, ::SpeedType defvalue);
+
+// Veteran abilities from a ',' list of their names: the flags of the known
+// names, all others clear; defvalue for an empty or absent value.
+AbilityFlags Get_Abilities(const GameINIClass& ini, const char* section, const char* entry,
+                           const AbilityFlags& defvalue);

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "graphics/shape/color_scheme.h"
+#include "graphics/shape/shape.h"
 #include "io/file/game_file.h"
 #include "io/text/game_ini.h"
 #include "rules/rules_key.h"
@@ -42,13 +43,13 @@ constexpr RulesStep Steps[] = {
     {21, "land characteristics", RTTI_NONE, nullptr},
     {22, "IQ", RTTI_NONE, nullptr},
     {23, "General", RTTI_NONE, &RulesClass::General},
-    {24, "type data", RTTI_NONE, nullptr},
+    {24, "type data", RTTI_NONE, &RulesClass::Read_Type_Data},
     {25, "Easy, Normal, Difficult", RTTI_NONE, nullptr},
     {26, "CrateRules", RTTI_NONE, nullptr},
-    {27, "CombatDamage", RTTI_NONE, nullptr},
-    {28, "Radiation", RTTI_NONE, nullptr},
-    {29, "ElevationModel", RTTI_NONE, nullptr},
-    {30, "WallModel", RTTI_NONE, nullptr},
+    {27, "CombatDamage", RTTI_NONE, &RulesClass::Combat_Damage},
+    {28, "Radiation", RTTI_NONE, &RulesClass::Radiation},
+    {29, "ElevationModel", RTTI_NONE, &RulesClass::Elevation_Model},
+    {30, "WallModel", RTTI_NONE, &RulesClass::Wall_Model},
     {31, "AudioVisual", RTTI_NONE, nullptr},
     {32, "SpecialWeapons", RTTI_NONE, nullptr},
     {33, "Xelorites", RTTI_NONE, nullptr},
@@ -61,15 +62,16 @@ constexpr RulesClass::DifficultyRecord StandardDifficulty = {
 };
 
 // The key tables the rules read; each section adds its own.
-std::array<std::span<const RulesKey>, 1> Key_Tables()
+std::array<std::span<const RulesKey>, 5> Key_Tables()
 {
-    return {General_Keys()};
+    return {General_Keys(), Combat_Damage_Keys(), Radiation_Keys(), Elevation_Model_Keys(), Wall_Model_Keys()};
 }
 
 }  // namespace
 
 RulesClass::RulesClass()
-    : Difficulties{StandardDifficulty, StandardDifficulty, StandardDifficulty}
+    : TavoIcon(nullptr)
+    , Difficulties{StandardDifficulty, StandardDifficulty, StandardDifficulty}
     , MaxPlayers(8)
     , OccupantsExitSound(-1)
     , AircraftSearchRadius(8192)
@@ -86,6 +88,11 @@ RulesClass::RulesClass()
 }
 
 RulesClass::RulesClass(const NoInitClass&) {}
+
+RulesClass::~RulesClass()
+{
+    delete TavoIcon;
+}
 
 void RulesClass::Initialize(GameINIClass& ini)
 {

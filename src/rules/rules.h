@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "foundation/type_list.h"
+#include "graphics/color/rgb.h"
 #include "objects/core/forward.h"
 
 struct NoInitClass;
@@ -35,8 +36,9 @@ public:
     explicit RulesClass(const NoInitClass& marker);
     RulesClass(const RulesClass&) = delete;
     RulesClass& operator=(const RulesClass&) = delete;
-    // The lists go in the reverse order of their declaration.
-    ~RulesClass() = default;
+    // The lists go in the reverse order of their declaration, with the
+    // icon's view (not its bytes).
+    ~RulesClass();
 
     // The full reading of a scenario start: empties the colour schemes and
     // the registries (sides stay), reads [Maximums], processes the INI, then
@@ -50,6 +52,15 @@ public:
     bool Maximums(GameINIClass& ini);
     // False, and nothing changed, without the section.
     bool General(GameINIClass& ini);
+    // Every type reads its own sections, registry by registry; a walk takes
+    // in the types its readers make in the registry being walked. True.
+    bool Read_Type_Data(GameINIClass& ini);
+    // False, and nothing changed, without the section. [CombatDamage] also
+    // fetches TavoIcon again.
+    bool Combat_Damage(GameINIClass& ini);
+    bool Radiation(GameINIClass& ini);
+    bool Elevation_Model(GameINIClass& ini);
+    bool Wall_Model(GameINIClass& ini);
     // [Sides]: each entry names a side (made when new) and lists its
     // countries; each listed country takes that side. True when the section
     // has entries.
@@ -388,6 +399,109 @@ public:
     float EngineerCaptureLevel;
     float EngineerCaptureLevelTwo;
     int32_t TalkBubbleTime; // frames
+
+    // ---- [CombatDamage] ----
+
+    // Damage values, scorch marks (smudges of any size, then sizes 1 to 4)
+    // and water splashes.
+    int32_t AmmoCrateDamage;
+    int32_t IonCannonDamage;
+    int32_t RailgunDamageRadius;
+    int32_t XeloriteExplosionDamage;
+    int32_t XeloriteStrength;
+    TypeList<SmudgeTypeClass*> Scorches;
+    TypeList<SmudgeTypeClass*> Scorches1;
+    TypeList<SmudgeTypeClass*> Scorches2;
+    TypeList<SmudgeTypeClass*> Scorches3;
+    TypeList<SmudgeTypeClass*> Scorches4;
+    TypeList<AnimTypeClass*> SplashList;
+
+    // Warheads and weapons by role, and the time bomb.
+    WarheadTypeClass* FlameDamage;
+    WarheadTypeClass* FlameDamage2;
+    WarheadTypeClass* C4Warhead;
+    WarheadTypeClass* V3Warhead;
+    WarheadTypeClass* DMislWarhead;
+    WarheadTypeClass* V3EliteWarhead;
+    WarheadTypeClass* DMislEliteWarhead;
+    WarheadTypeClass* TavoWarhead;
+    bool CanDetonateTimeBomb;
+    bool CanDetonateDeathBomb;
+    WeaponTypeClass* DeathWeapon;
+    int32_t TavoDamage;
+    int32_t TavoTimedDelay;
+    // The time bomb's icon, "BOMBCURS.SHP" of the cached archives as each
+    // reading of [CombatDamage] finds it: null when no cached archive holds
+    // it. The view is the rules object's, the bytes the archive's.
+    ShapeFile* TavoIcon;
+    int32_t TavoIconFlickerRate;
+    int32_t IronCurtainDuration;
+    WarheadTypeClass* IonCannonWarhead;
+    WarheadTypeClass* FirestormWarhead;
+    WarheadTypeClass* VeinholeWarhead;
+
+    // The particle systems the game makes by role.
+    ParticleSystemTypeClass* DefaultFirestormExplosionSystem;
+    ParticleSystemTypeClass* DefaultLargeGreySmokeSystem;
+    ParticleSystemTypeClass* DefaultSmallGreySmokeSystem;
+    ParticleSystemTypeClass* DefaultSparkSystem;
+    ParticleSystemTypeClass* DefaultLargeRedSmokeSystem;
+    ParticleSystemTypeClass* DefaultSmallRedSmokeSystem;
+    ParticleSystemTypeClass* DefaultDebrisSmokeSystem;
+    ParticleSystemTypeClass* DefaultFireStreamSystem;
+    ParticleSystemTypeClass* DefaultTestParticleSystem;
+    ParticleSystemTypeClass* DefaultRepairParticleSystem;
+
+    // Damage limits, scatter and crush distances (leptons), the player's
+    // automatic behaviour.
+    bool BerzerkAllowed;
+    double TurboBoost;
+    int32_t AtomDamage;
+    int32_t BallisticScatter;
+    int32_t BridgeStrength;
+    double C4Delay; // minutes
+    int32_t Crush;
+    double ExpSpread;
+    int32_t FireSupress;
+    int32_t HomingScatter;
+    int32_t MaxDamage;
+    int32_t MinDamage;
+    bool XeloriteExplosive;
+    bool PlayerAutoCrush;
+    bool PlayerReturnFire;
+    bool PlayerScatter;
+    bool TreeTargeting;
+    // A percentage as a fraction of 256 (0 to 255).
+    int32_t Incoming;
+    int32_t CollapseChance;
+
+    // ---- [Radiation] ----
+
+    int32_t RadDurationMultiple;
+    int32_t RadApplicationDelay;
+    int32_t RadLevelMax;
+    int32_t RadLevelDelay;
+    int32_t RadLightDelay;
+    double RadLevelFactor;
+    double RadLightFactor;
+    double RadTintFactor;
+    RGBClass RadColor;
+    WarheadTypeClass* RadSiteWarhead;
+
+    // ---- [ElevationModel] ----
+
+    // Height levels per step of the range bonus a firer gets over a lower
+    // target; a value of 0 or less means no bonus, and the users never
+    // divide by it then.
+    int32_t ElevationIncrement;
+    // Cells of range per step, and the most all steps give.
+    double ElevationIncrementBonus;
+    double ElevationBonusCap;
+
+    // ---- [WallModel] ----
+
+    bool AlliedWallTransparency;
+    double WallPenetratorThreshold;
 
     // ---- Outside the key tables ----
 

@@ -7,9 +7,14 @@
 
 #include "foundation/float_to_long.h"
 #include "io/text/game_ini.h"
+#include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
+#include "rules/building_type.h"
 #include "rules/house_type.h"
+#include "rules/infantry_type.h"
+#include "rules/ini_getters.h"
 #include "rules/rules.h"
+#include "rules/unit_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 
@@ -29,22 +34,16 @@ constexpr MakerRow Makers[] = {
     {RTTI_WARHEADTYPE, &Make_Type<WarheadTypeClass>},
     {RTTI_SMUDGETYPE, nullptr},
     {RTTI_TERRAINTYPE, nullptr},
-    {RTTI_BUILDINGTYPE, nullptr},
-    {RTTI_UNITTYPE, nullptr},
-    {RTTI_AIRCRAFTTYPE, nullptr},
-    {RTTI_INFANTRYTYPE, nullptr},
+    {RTTI_BUILDINGTYPE, &Make_Type<BuildingTypeClass>},
+    {RTTI_UNITTYPE, &Make_Type<UnitTypeClass>},
+    {RTTI_AIRCRAFTTYPE, &Make_Type<AircraftTypeClass>},
+    {RTTI_INFANTRYTYPE, &Make_Type<InfantryTypeClass>},
     {RTTI_ANIMTYPE, &Make_Type<AnimTypeClass>},
     {RTTI_VOXELANIMTYPE, nullptr},
     {RTTI_PARTICLETYPE, nullptr},
     {RTTI_PARTICLESYSTEMTYPE, nullptr},
     {RTTI_WEAPONTYPE, &Make_Type<WeaponTypeClass>},
 };
-
-// Building-type indices and group words, read with the field's list as the
-// default; it comes with the building types.
-using PrerequisiteReader = TypeList<int32_t> (*)(const GameINIClass& ini, const char* section, const char* entry,
-                                                 const TypeList<int32_t>& defvalue);
-constexpr PrerequisiteReader ReadPrerequisites = nullptr;
 
 // Longest type ID a key value may give, and a list-section value.
 constexpr int32_t TYPE_TEXT_SIZE = 128;
@@ -65,8 +64,6 @@ double Scale_Of(RulesConversion conversion)
 bool Is_Readable(const RulesKey& key, TypeMakerLookup makers)
 {
     switch (key.Kind) {
-    case RulesValueKind::PREREQUISITE_LIST:
-        return ReadPrerequisites != nullptr;
     case RulesValueKind::TYPE:
     case RulesValueKind::TYPE_LIST:
         return makers(std::get<const RulesTypeField*>(key.Field)->Class) != nullptr;
@@ -124,7 +121,7 @@ void Read_Key(RulesClass& rules, const GameINIClass& ini, const char* section, c
     }
     case RulesValueKind::PREREQUISITE_LIST: {
         TypeList<int32_t>& field = Field_Of<TypeList<int32_t>>(rules, key);
-        field = ReadPrerequisites(ini, section, key.Key, field);
+        field = Get_Prerequisite_List(ini, section, key.Key, field);
         break;
     }
     case RulesValueKind::TYPE: {
@@ -139,6 +136,17 @@ void Read_Key(RulesClass& rules, const GameINIClass& ini, const char* section, c
         if (Read_Type_Names(ini, section, key.Key, makers(field.Class), types)) {
             field.Assign(rules, types.Items, types.Count());
         }
+        break;
+    }
+    case RulesValueKind::FIXED: {
+        int32_t& field = Field_Of<int32_t>(rules, key);
+        field = ini.Get_Fixed(section, key.Key, field);
+        break;
+    }
+    case RulesValueKind::COLOR: {
+        RGBClass& field = Field_Of<RGBClass>(rules, key);
+        const GameINIClass::ByteTriple color = ini.Get_RGB(section, key.Key, {field.Red, field.Green, field.Blue});
+        field = RGBClass(color[0], color[1], color[2]);
         break;
     }
     }
@@ -173,6 +181,9 @@ void Set_Key_Defaults(RulesClass& rules, std::span<const RulesKey> keys)
                     rules.*field = value;
                 } else if constexpr (std::is_same_v<Field, float RulesClass::*>) {
                     rules.*field = static_cast<float>(value);
+                } else if constexpr (std::is_same_v<Field, RGBClass RulesClass::*>) {
+                    const auto packed = static_cast<uint32_t>(value);
+                    rules.*field = RGBClass(uint8_t(packed >> 16), uint8_t(packed >> 8), uint8_t(packed));
                 } else {
                     using Value = std::remove_reference_t<decltype(rules.*field)>;
                     rules.*field = static_cast<Value>(value);

@@ -24,6 +24,8 @@ enum class RulesValueKind : uint8_t {
     PREREQUISITE_LIST,  // building-type indices and group words
     TYPE,               // a type's ID, made on first mention; "none" stores null
     TYPE_LIST,          // IDs split at ','
+    FIXED,              // Get_Fixed: a percentage 0..100 as 0..255
+    COLOR,              // Get_RGB: "red,green,blue"
 };
 
 // Conversions between the value read and the field.
@@ -61,14 +63,14 @@ struct RulesTypeField {
 
 using RulesField = std::variant<int32_t RulesClass::*, int8_t RulesClass::*, bool RulesClass::*,
                                 double RulesClass::*, float RulesClass::*, TypeList<int32_t> RulesClass::*,
-                                const RulesTypeField*>;
+                                const RulesTypeField*, RGBClass RulesClass::*>;
 
 struct RulesKey {
     const char* Key;
     RulesValueKind Kind;
     RulesField Field;
-    // Numbers as stored (distances in leptons, truth values 0 or 1); type
-    // fields start null and lists empty.
+    // Numbers as stored (distances in leptons, truth values 0 or 1, colours
+    // as 0xRRGGBB); type fields start null and lists empty.
     double Default = 0.0;
     RulesConversion Conversion = RulesConversion::NONE;
 };
@@ -87,6 +89,10 @@ void Drop_From_Keys(RulesClass& rules, std::span<const RulesKey> keys, const Abs
 
 // The key tables, in reading order within their sections.
 std::span<const RulesKey> General_Keys();
+std::span<const RulesKey> Combat_Damage_Keys();
+std::span<const RulesKey> Radiation_Keys();
+std::span<const RulesKey> Elevation_Model_Keys();
+std::span<const RulesKey> Wall_Model_Keys();
 
 // A type reference: the value (at most 127 characters) through make; an
 // empty value or absent key keeps current.

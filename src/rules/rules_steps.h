@@ -28,3 +28,15 @@ void Run_Rules_Steps(RulesClass& rules, GameINIClass& ini, TypeMakerLookup maker
 std::vector<const RulesStep*> Missing_Rules_Steps(TypeMakerLookup makers = Type_Maker);
 // The steps of Initialize whose owners come later, by name.
 std::vector<const char*> Missing_Initialize_Steps();
+
+// The rows of RulesClass::Read_Type_Data, in order: each walks one registry
+// (or finishes its types) over the INI processed.
+struct TypeDataRow {
+    int32_t Number;
+    const char* What;
+    void (*Run)(GameINIClass& ini);
+};
+
+std::span<const TypeDataRow> Type_Data_Rows();
+// The rows that do nothing yet.
+std::vector<const TypeDataRow*> Missing_Type_Data_Rows();

@@ -3,6 +3,7 @@
 #include <span>
 #include <type_traits>
 
+#include "foundation/coordinate.h"
 #include "foundation/type_list.h"
 #include "graphics/color/rgb.h"
 #include "io/text/game_ini.h"
@@ -32,6 +33,14 @@ enum class TypeKeyForm : uint8_t {
     LAYER,         // "Underground", "Surface", "Ground", "Air" or "Top"
     INTEGER_PAIR,  // "a,b"
     COLOR_SCHEME,  // a colour scheme's name
+    COORDINATE,    // "x,y,z" in leptons
+    INTEGER_LIST,  // integers split at ','
+    PREREQUISITE_LIST,  // building-type IDs and group words split at ','
+    ANGLE,         // degrees, stored as radians; -1 keeps the field
+    CLASS_ID,      // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+    CHOICE,        // one name of the key's own table
+    COUNTRY_SET,   // country IDs split at ','
+    ABILITY_LIST,  // veteran ability names split at ','
 };
 
 struct TypeKey {
@@ -79,6 +88,10 @@ constexpr TypeKeyForm Form_Of()
         return TypeKeyForm::REAL;
     } else if constexpr (std::is_same_v<V, RGBClass>) {
         return TypeKeyForm::COLOR;
+    } else if constexpr (std::is_same_v<V, Coordinate>) {
+        return TypeKeyForm::COORDINATE;
+    } else if constexpr (std::is_same_v<V, TypeList<int32_t>>) {
+        return TypeKeyForm::INTEGER_LIST;
     } else if constexpr (std::is_pointer_v<V>) {
         return TypeKeyForm::TYPE;
     } else if constexpr (std::is_integral_v<V>) {
@@ -110,6 +123,10 @@ void Read_Plain(AbstractTypeClass& type, const GameINIClass& ini, const char* se
     } else if constexpr (std::is_same_v<V, RGBClass>) {
         const GameINIClass::ByteTriple color = ini.Get_RGB(section, key, {field.Red, field.Green, field.Blue});
         field = RGBClass(color[0], color[1], color[2]);
+    } else if constexpr (std::is_same_v<V, Coordinate>) {
+        field = ini.Get_Coordinate_Triple(section, key, field);
+    } else if constexpr (std::is_same_v<V, TypeList<int32_t>>) {
+        field = ini.Get_Integer_List(section, key, field);
     } else if constexpr (std::is_pointer_v<V>) {
         field = Read_Type(ini, section, key, field);
     } else if constexpr (std::is_integral_v<V>) {
@@ -138,6 +155,17 @@ void Read_Distance(AbstractTypeClass& type, const GameINIClass& ini, const char*
 TypeList<int32_t> Read_Sound_List(const GameINIClass& ini, const char* section, const char* key,
                                   const TypeList<int32_t>& defvalue);
 
+// One sound: a name Vocs knows sets the field; an absent, empty or unknown
+// name keeps it.
+int32_t Read_Sound(const GameINIClass& ini, const char* section, const char* key, int32_t defvalue);
+
+template <auto Field>
+void Read_One_Sound(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)
+{
+    int32_t& field = Field_Of<Field>(type);
+    field = Read_Sound(ini, section, key, field);
+}
+
 template <auto Field>
 void Read_Sounds(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)
 {
@@ -164,6 +192,12 @@ template <auto Field>
 constexpr TypeKey Distance_Key(const char* key)
 {
     return {key, TypeKeyForm::DISTANCE, RTTI_NONE, &type_key::Read_Distance<Field>};
+}
+
+template <auto Field>
+constexpr TypeKey Sound_Key(const char* key)
+{
+    return {key, TypeKeyForm::SOUND, RTTI_NONE, &type_key::Read_One_Sound<Field>};
 }
 
 template <auto Field>

@@ -5,8 +5,12 @@
 #include "app/globals.h"
 #include "foundation/cpu.h"
 #include "foundation/debug.h"
+#include "foundation/map_constants.h"
 #include "graphics/mouse/mouse_cursor.h"
 #include "io/text/string_table.h"
+#include "map/cell.h"
+#include "map/cell_flags.h"
+#include "map/map.h"
 #include "net/session/session.h"
 #include "rules/house_type.h"
 #include "scenario/scenario_rows.h"
@@ -265,6 +269,32 @@ void ScenarioClass::Clear_All_Waypoints()
 {
     for (Cell& waypoint : Waypoints) {
         waypoint = Cell();
+    }
+}
+
+CellClass* ScenarioClass::Get_Waypoint_Cell(int32_t number) const
+{
+    Cell cell;
+    Get_Waypoint_Location(cell, number);
+    return TheMap[cell];
+}
+
+Coordinate& ScenarioClass::Get_Waypoint_Coord(Coordinate& coord, int32_t number) const
+{
+    const CellClass* cell = Get_Waypoint_Cell(number);
+    coord = cell->Center_Coord();
+    if ((cell->Flags2 & (CELL2_BRIDGE_LEVEL | CELL2_BRIDGE_DECK)) != 0) {
+        coord.Z += BridgeHeight;
+    }
+    return coord;
+}
+
+void ScenarioClass::Shift_Waypoints(const Cell& offset)
+{
+    for (int32_t number = 0; number < WAYPOINT_COUNT; ++number) {
+        if (Is_Valid_Waypoint(number)) {
+            Waypoints[number] += offset;
+        }
     }
 }
 

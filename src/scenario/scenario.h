@@ -64,6 +64,14 @@ public:
     // The letter name of the lowest empty waypoint; the empty text when all
     // hold a cell. One buffer, overwritten by the next call.
     const char* Free_Waypoint_Name() const;
+    // The map's cell of the waypoint (the null cell where there is none).
+    CellClass* Get_Waypoint_Cell(int32_t number) const;
+    // Its cell's centre at the ground, a bridge height higher on a cell of
+    // a bridge.
+    Coordinate& Get_Waypoint_Coord(Coordinate& coord, int32_t number) const;
+    // Every valid waypoint moves by the offset, as the map's contents do
+    // when it is resized.
+    void Shift_Waypoints(const Cell& offset);
 
     // Variables 0 to 49. A set answers the old value (false, with nothing
     // changed, outside the range); a change sets VariablesChanged and tells

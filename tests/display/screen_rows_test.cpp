@@ -45,7 +45,6 @@ struct Slot {
 #define PENDING(Class, name, owner) Slot{#Class "::" #name, DECLARES(Class, name), owner}
 
 constexpr const char* CRATES = "crates";
-constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections and the [Map] section";
 constexpr const char* SHROUD = "Sight, shroud and fog of war, fogged objects";
 constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
 constexpr const char* RADAR = "radar";
@@ -98,7 +97,7 @@ TEST(ScreenSlots, BuiltAndStillPending)
         BUILT(DisplayClass, AI),
         BUILT(DisplayClass, Load),
         BUILT(DisplayClass, Save),
-        PENDING(DisplayClass, Read_INI, MAP_SECTION),
+        BUILT(DisplayClass, Read_INI),
         BUILT(DisplayClass, Help_Text),
         BUILT(DisplayClass, Close_Layer_Window),
         BUILT(DisplayClass, Abort_Drag_Select),

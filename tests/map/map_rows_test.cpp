@@ -39,7 +39,6 @@ TEST(MapRows, StepsStillMissing)
                            "Technos_Enter_Local_Area: " + targeting,
                            "Mark_All_Objects: " + objects,
                            "Radar_Large_Map: radar",
-                           "Shift_Waypoints: Theater, tile files, packed map sections and the [Map] section",
                            "Shift_Tubes: Drive, ship and walk locomotors, track tables, tube network",
                            "Shift_Objects: " + objects,
                            "Shift_Animations: Combat core: animations, area damage, bullets, fuse, firing and damage",

@@ -24,23 +24,6 @@
 
 namespace {
 
-using TestUnit = HeadType<UnitTypeClass, &UnitTypeHeap>;
-using TestBuilding = HeadType<BuildingTypeClass, &BuildingTypeRegistry>;
-
-TypeMaker Test_Makers(RTTIType kind)
-{
-    switch (kind) {
-    case RTTI_UNITTYPE:
-        return TestUnit::Make;
-    case RTTI_BUILDINGTYPE:
-        return TestBuilding::Make;
-    case RTTI_WEAPONTYPE:
-        return &Make_Type<WeaponTypeClass>;
-    default:
-        return nullptr;
-    }
-}
-
 // The rules object in Rules, in a folder of its own (where the language
 // rules would be), with every registry it fills emptied afterwards.
 class RulesTest : public CoreTest {
@@ -162,15 +145,14 @@ TEST_F(RulesTest, EngineerCaptureLevelFillsBothFieldsWhenPresent)
 
 TEST_F(RulesTest, TypeKeysOfGeneralFindMakeAndKeepTheirTypes)
 {
-    Read_General("[General]\nShipyard=A,,B\nPrismType=A\nRepairBay=Bay\nDropPodWeapon=Gun\nBaseUnit=MCV\n",
-                 Test_Makers);
+    Read_General("[General]\nShipyard=A,,B\nPrismType=A\nRepairBay=Bay\nDropPodWeapon=Gun\nBaseUnit=MCV\n");
     EXPECT_EQ(Field_Text(Object, "Shipyard"), "A,B");
     EXPECT_EQ(Object.PrismType, Object.Shipyard[0]);
     EXPECT_EQ(Field_Text(Object, "DropPodWeapon"), "Gun");
     EXPECT_EQ(Field_Text(Object, "BaseUnit"), "MCV");
     EXPECT_EQ(BuildingTypeRegistry.Count(), 3);
 
-    Read_General("[General]\nShipyard=A, B\nPrismType=<none>\nRepairBay=\nDropPodWeapon=NONE\n", Test_Makers);
+    Read_General("[General]\nShipyard=A, B\nPrismType=<none>\nRepairBay=\nDropPodWeapon=NONE\n");
     EXPECT_EQ(Field_Text(Object, "Shipyard"), "A, B");
     EXPECT_EQ(Object.PrismType, nullptr);
     EXPECT_EQ(Field_Text(Object, "RepairBay"), "Bay");
@@ -180,8 +162,8 @@ TEST_F(RulesTest, TypeKeysOfGeneralFindMakeAndKeepTheirTypes)
 
 TEST_F(RulesTest, DetachDropsTheTypeFromEveryFieldAndEveryListEntry)
 {
-    TestUnit* const gone = new TestUnit("Gone");
-    TestUnit* const stays = new TestUnit("Stays");
+    UnitTypeClass* const gone = new UnitTypeClass("Gone");
+    UnitTypeClass* const stays = new UnitTypeClass("Stays");
     Object.LargeVisceroid = gone;
     Object.SmallVisceroid = stays;
     Object.ULAHunterSeeker = gone;
@@ -190,7 +172,7 @@ TEST_F(RulesTest, DetachDropsTheTypeFromEveryFieldAndEveryListEntry)
         Object.HarvesterUnit.Add(type);
     }
     const std::vector<std::string> before = General_Texts(Object);
-    Object.Detach(new TestUnit("Unheld"), true);
+    Object.Detach(new UnitTypeClass("Unheld"), true);
     EXPECT_EQ(General_Texts(Object), before);
 
     delete gone;
@@ -208,18 +190,11 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
         keys.push_back(row->Key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{
-                        "LargeVisceroid",    "SmallVisceroid",   "PrerequisitePower",    "PrerequisiteFactory",
-                        "PrerequisiteBarracks", "PrerequisiteRadar", "PrerequisiteTech",  "PrerequisiteProc",
-                        "ExplosiveVoxelDebris", "TireVoxelDebris",   "ScrapVoxelDebris",
-                        "RepairBay",         "ULAGateOne",       "ULAGateTwo",           "VexGateOne",
-                        "VexGateTwo",        "WallTower",        "Shipyard",             "ULAPowerPlant",
-                        "ULAPowerTurbine",   "VexRegularPower",  "VexAdvancedPower",     "ULAFirestormGenerator",
-                        "ULAHunterSeeker",   "VexHunterSeeker",  "BaseUnit",             "HarvesterUnit",
-                        "PadAircraft",       "Paratrooper",      "AlliedDisguise",       "SovietDisguise",
-                        "Engineer",          "Technician",       "Pilot",                "AlliedCrew",
-                        "SovietCrew",        "AmerParaDropInf",  "AllyParaDropInf",      "SovParaDropInf",
-                        "PrismType",         "V3RocketType",     "DMislType",
-                        "VeinholeTypeClass", "DefaultMirageDisguises",
+                        "ExplosiveVoxelDebris",
+                        "TireVoxelDebris",
+                        "ScrapVoxelDebris",
+                        "VeinholeTypeClass",
+                        "DefaultMirageDisguises",
                     }));
 
     std::vector<std::string> steps;
@@ -232,10 +207,6 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
                          "5 SuperWeaponTypes",
                          "7 SmudgeTypes",
                          "8 TerrainTypes",
-                         "9 BuildingTypes",
-                         "10 VehicleTypes",
-                         "11 AircraftTypes",
-                         "12 InfantryTypes",
                          "14 VoxelAnims",
                          "15 Particles",
                          "16 ParticleSystems",
@@ -245,13 +216,8 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
                          "20 Powerups",
                          "21 land characteristics",
                          "22 IQ",
-                         "24 type data",
                          "25 Easy, Normal, Difficult",
                          "26 CrateRules",
-                         "27 CombatDamage",
-                         "28 Radiation",
-                         "29 ElevationModel",
-                         "30 WallModel",
                          "31 AudioVisual",
                          "32 SpecialWeapons",
                          "33 Xelorites",
@@ -270,8 +236,8 @@ TEST_F(RulesTest, InitializeEmptiesTheRegistriesButTheSidesAndLayersItsINIs)
     ColorSchemeRegistry::Add_Color("Red", HSVClass(0, 255, 255));
     auto* side = new SideClass("GDI");
     new HouseClass(nullptr);  // it joins Houses itself
-    Object.BaseUnit.Add(new TestUnit("MCV"));
-    new TestBuilding("Yard");
+    Object.BaseUnit.Add(new UnitTypeClass("MCV"));
+    new BuildingTypeClass("Yard");
 
     GameINIClass first;
     Load_Text(first, "[Maximums]\nPlayers=6\n[General]\nFlightLevel=900\nHoverBob=12\nTeamDelays=1,2\n");
@@ -341,8 +307,8 @@ TEST_F(RulesTest, TheLanguageRulesCountOnlyWithTheirDigest)
 
 TEST_F(RulesTest, TheSaveGameReaderEmptiesEveryTypeRegistryAndTheSides)
 {
-    new TestUnit("Tank");
-    new TestBuilding("Yard");
+    new UnitTypeClass("Tank");
+    new BuildingTypeClass("Yard");
     new WeaponTypeClass("Gun");
     new SideClass("GDI");
     new HouseClass(nullptr);  // it joins Houses itself

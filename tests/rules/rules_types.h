@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -51,50 +52,23 @@ struct PlainTraits : DefaultRegistryTraits {
 };
 using Probe = ProbeType<PlainTraits>;
 
-// A head of the game's classes made a test type: named, listed in the
-// game's registry of that class, and let go of everywhere when destroyed.
-template <class Head, auto* Heap>
-class HeadType : public Concrete<Head> {
-public:
-    explicit HeadType(const char* name)
-    {
-        std::snprintf(this->IniName, sizeof(this->IniName), "%s", name);
-        Heap->Add(this);
-    }
-    ~HeadType() override
-    {
-        Detach_This_From_All(this, true);
-        Heap->Delete(this);
-    }
-
-    // Find_Or_Make of the tests: "none" makes nothing.
-    static AbstractTypeClass* Make(const char* name)
-    {
-        if (type_registry::Is_None_Name(name, NoneNames::BOTH)) {
-            return nullptr;
-        }
-        for (int32_t i = 0; i < Heap->Count(); ++i) {
-            if ((*Heap)[i]->Is_Named(name)) {
-                return (*Heap)[i];
-            }
-        }
-        return new HeadType(name);
-    }
-};
-
-// The row of that key (the first, for a key read twice).
+// The row of that key in the rules' key tables (the first, for a key read
+// twice).
 inline const RulesKey& Key_Row(const char* key)
 {
-    for (const RulesKey& row : General_Keys()) {
-        if (std::string(row.Key) == key) {
-            return row;
+    for (const std::span<const RulesKey> table :
+         {General_Keys(), Combat_Damage_Keys(), Radiation_Keys(), Elevation_Model_Keys(), Wall_Model_Keys()}) {
+        for (const RulesKey& row : table) {
+            if (std::string(row.Key) == key) {
+                return row;
+            }
         }
     }
     throw std::invalid_argument(key);
 }
 
 // The field of a row as text: numbers in full, lists joined by ',', types
-// by their IDs ("" for none).
+// by their IDs ("" for none), colours as "red,green,blue".
 inline std::string Field_Text(const RulesClass& rules, const RulesKey& row)
 {
     return std::visit(
@@ -112,6 +86,10 @@ inline std::string Field_Text(const RulesClass& rules, const RulesKey& row)
                     text += (i > 0 ? "," : "") + std::to_string((rules.*field)[i]);
                 }
                 return text;
+            } else if constexpr (std::is_same_v<Field, RGBClass RulesClass::*>) {
+                const RGBClass& color = rules.*field;
+                return std::to_string(color.Red) + "," + std::to_string(color.Green) + "," +
+                       std::to_string(color.Blue);
             } else {
                 char text[64];
                 std::snprintf(text, sizeof(text), "%.17g", static_cast<double>(rules.*field));

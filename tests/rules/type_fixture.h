@@ -31,6 +31,14 @@ protected:
         return type.Read_INI(ini);
     }
 
+    // The text through RulesClass::Process.
+    void Process(const std::string& text)
+    {
+        GameINIClass ini;
+        Load_Text(ini, text);
+        Object.Process(ini);
+    }
+
     RulesClass Object;
 };
 

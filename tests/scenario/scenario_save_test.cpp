@@ -22,9 +22,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A type that may be listed among the allowable units.
+// A type that may be listed among the allowable units; it joins
+// TechnoTypeRegistry as it is made.
 class TestTechnoType : public TechnoTypeClass {
 public:
+    TestTechnoType()
+        : TechnoTypeClass(nullptr, SPEED_TRACK)
+    {
+    }
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(CLSID{}, id); }
     HRESULT Load(IStream*) override { return E_NOTIMPL; }
     HRESULT Save(IStream*, int32_t) override { return E_NOTIMPL; }
@@ -170,9 +175,6 @@ TEST_F(ScenarioSaveTest, EveryLoadRestartsTheGeneratorFromSeedZero)
 TEST_F(ScenarioSaveTest, AllowableUnitsComeBackInOrderThroughTheirSaveKeys)
 {
     TestTechnoType types[3];
-    for (TestTechnoType& type : types) {
-        TechnoTypeRegistry.Add(&type);
-    }
     for (const int index : {2, 0, 1}) {
         Scen->AllowableUnits.Add(&types[index]);
     }
@@ -193,7 +195,9 @@ TEST_F(ScenarioSaveTest, AllowableUnitsComeBackInOrderThroughTheirSaveKeys)
     EXPECT_EQ(loaded.AllowableUnits.Growth_Step(), 10);
 
     // A list longer than the types there are is refused.
-    TechnoTypeRegistry.Delete(&types[0]);
+    for (TechnoTypeClass* type : {&types[0], &loaded_types[0], &loaded_types[1], &loaded_types[2]}) {
+        TechnoTypeRegistry.Delete(type);
+    }
     ScenarioClass refused;
     EXPECT_TRUE(FAILED(Load_Bytes(refused, saved)));
     EXPECT_EQ(refused.AllowableUnits.Count(), 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/vector.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
 
@@ -11,3 +12,7 @@ public:
     RTTIType Get_RTTI() const override { return RTTI_LIGHTSOURCE; }
     int32_t Size_Of() const override { return sizeof(*this); }
 };
+
+// The tile light converters, owned: entry 0 the neutral one, every other a
+// distinct tint. Empty until the tile lighting builds them.
+extern DynamicVectorClass<LightConvertClass*> TileLightConverts;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "map/theater/theater_type.h"
+#include "objects/core/forward.h"
 
 // One climate's names: its archives, the extension of its theater art and
 // tiles, the letter its art names carry and the extension of its alternative
@@ -33,3 +34,13 @@ extern const TheaterRecord Theaters[THEATER_COUNT];
 // The record of a theater number, null outside THEATER_TEMPERATE to
 // THEATER_URBAN.
 const TheaterRecord* Theater_Record(int32_t theater);
+
+// The theater of a name as "Theater=" holds it ("TEMPERATE", any case);
+// THEATER_NONE for a null name or one no theater has.
+TheaterType Theater_From_Name(const char* name);
+// The theater the entry names; `fallback` when the entry is missing or
+// names no theater.
+TheaterType Get_TheaterType(const INIClass& ini, const char* section, const char* entry, TheaterType fallback);
+// Writes the theater's name; false for a number outside the table or a
+// refused write.
+bool Put_TheaterType(INIClass& ini, const char* section, const char* entry, int32_t theater);

@@ -8,6 +8,7 @@
 struct AudioEventDef;
 class BitFont;
 class CRCAccumulator;
+class ColorScheme;
 class ConvertClass;
 class CounterClass;
 class DSurface;
@@ -18,12 +19,16 @@ class GameINIClass;
 template <class K, class V>
 class HashTableClass;
 class ImageArenaClass;
+class INIClass;
 class LightConvertClass;
 class MotLibClass;
 class PKey;
 class PaletteClass;
+class Pipe;
+class RGBClass;
 class RandomStraw;
 class ShapeFile;
+class Straw;
 class Surface;
 class VoxLibClass;
 template <class T>
@@ -55,6 +60,8 @@ class TechnoClass;
 class TechnoTrackerClass;
 class TechnoTypeClass;
 struct ILinkStream;
+struct RecoilData;
+struct WeaponStruct;
 
 // objects/units
 class AircraftClass;
@@ -120,15 +127,18 @@ class MapClass;
 class OverlayClass;
 class SmudgeClass;
 class TerrainClass;
+class TileFileView;
 class VeinholeMonsterClass;
 class XeloriteClass;
 class ZoneConnectionClass;
+struct IsoMapPackRecord;
 struct MapStepRows;
 struct PassabilityEntry;
 struct SubzoneConnectionStruct;
 struct SubzoneGridStruct;
 struct SubzoneTrackingStruct;
 struct TheaterRecord;
+struct TheaterStepRows;
 
 // locomotion
 class DriveLocomotionClass;

@@ -4,7 +4,6 @@
 
 #include "app/globals.h"
 #include "foundation/map_constants.h"
-#include "game/audio/voc.h"
 #include "graphics/shape/shape.h"
 #include "io/text/game_ini.h"
 #include "objects/core/save_stream.h"
@@ -17,9 +16,6 @@ namespace {
 
 using O = ObjectTypeClass;
 
-// The longest sound name read.
-constexpr int32_t SOUND_NAME_SIZE = 128;
-
 // The one cell of a type that covers no more.
 constexpr Cell SingleCell[] = {Cell(0, 0), Cell(0x7FFF, 0x7FFF)};
 
@@ -28,19 +24,6 @@ void Read_Name(AbstractTypeClass& type, const GameINIClass& ini, const char* sec
 {
     auto& name = type_key::Field_Of<Field>(type);
     ini.Get_String(section, key, name, name, sizeof(name));
-}
-
-// A sound by name; an unknown name keeps the sound.
-template <auto Field>
-void Read_Known_Sound(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)
-{
-    char name[SOUND_NAME_SIZE];
-    if (ini.Get_String(section, key, "", name, sizeof(name)) > 0) {
-        const int32_t sound = VocClass::From_Name(name);
-        if (sound >= 0) {
-            type_key::Field_Of<Field>(type) = sound;
-        }
-    }
 }
 
 void Read_Armor(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)
@@ -52,8 +35,8 @@ void Read_Armor(AbstractTypeClass& type, const GameINIClass& ini, const char* se
 constexpr TypeKey ObjectKeys[] = {
     {"Image", TypeKeyForm::NAME, RTTI_NONE, &Read_Name<&O::ImageName>},
     {"AlphaImage", TypeKeyForm::NAME, RTTI_NONE, &Read_Name<&O::AlphaImageName>},
-    {"CrushSound", TypeKeyForm::SOUND, RTTI_NONE, &Read_Known_Sound<&O::CrushSound>},
-    {"AmbientSound", TypeKeyForm::SOUND, RTTI_NONE, &Read_Known_Sound<&O::AmbientSound>},
+    Sound_Key<&O::CrushSound>("CrushSound"),
+    Sound_Key<&O::AmbientSound>("AmbientSound"),
     Plain_Key<&O::Crushable>("Crushable"),
     Plain_Key<&O::Bombable>("Bombable"),
     Plain_Key<&O::NoSpawnAlt>("NoSpawnAlt"),

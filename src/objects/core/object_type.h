@@ -89,9 +89,15 @@ public:
     // The shape picture for the scenario's theater (see Load_Image_For).
     void Load_Image();
     // The voxel body named by ImageName and, when their files exist, its
-    // "TUR" and "BARL" pieces. A missing or bad body frees the body and the
-    // turret models and answers false.
+    // pieces: "TUR" and "BARL"; a model per turret ("TUR", "TUR1" ...,
+    // "BARL", "BARL1" ..., all needed) for a vehicle with a turret count; for
+    // a vehicle without a turret only its alternate turret ("W" for "APC",
+    // then "WO" with NoSpawnAlt). A missing or bad body, or a bad piece,
+    // frees the body and the turret models and answers false.
     bool Load_Voxel();
+    // The "TUR" and "BARL" pieces, when their files exist, of a vehicle with a
+    // turret that is drawn as a shape (it has an image).
+    void Load_Turret_Barrel();
     // A voxel piece of turret `index` (0 to 14): "TUR" and "BARL", then the
     // number for turrets after the first. True only when the file was there
     // and both parts built; otherwise the slot is left empty.

@@ -8,6 +8,7 @@
 #include "graphics/voxel/vox_lib.h"
 #include "io/file/game_file.h"
 #include "objects/core/object_type.h"
+#include "objects/core/techno_type.h"
 
 namespace {
 
@@ -87,10 +88,29 @@ bool Load_Numbered(VoxelModel* slots, int32_t index, const char* base, const cha
 
 bool ObjectTypeClass::Load_Voxel()
 {
-    // The vehicle types' own pieces (the turret alternates, a model per
-    // turret) come with the vehicle types; every type loads these.
-    bool loaded = Load_Model(MainVoxel, ImageName, "") == ModelLoad::LOADED &&
-                  Load_Piece(TurretVoxel, ImageName, "TUR") && Load_Piece(BarrelVoxel, ImageName, "BARL");
+    const auto* vehicle = Get_RTTI() == RTTI_UNITTYPE ? dynamic_cast<const TechnoTypeClass*>(this) : nullptr;
+    const auto load_pieces = [this, vehicle] {
+        if (vehicle != nullptr && !vehicle->Turret) {
+            // The alternate turret; "WO" comes second and wins.
+            return (!Is_Named("APC") || Load_Piece(TurretVoxel, ImageName, "W")) &&
+                   (!NoSpawnAlt || Load_Piece(TurretVoxel, ImageName, "WO"));
+        }
+        if (vehicle != nullptr && vehicle->TurretCount > 0) {
+            for (int32_t i = 0; i < vehicle->TurretCount; ++i) {
+                if (!Load_Turret_Voxel(i)) {
+                    return false;
+                }
+            }
+            for (int32_t i = 0; i < vehicle->TurretCount; ++i) {
+                if (!Load_Barrel_Voxel(i)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        return Load_Piece(TurretVoxel, ImageName, "TUR") && Load_Piece(BarrelVoxel, ImageName, "BARL");
+    };
+    const bool loaded = Load_Model(MainVoxel, ImageName, "") == ModelLoad::LOADED && load_pieces();
     if (!loaded) {
         Free_Model(MainVoxel);
         Free_Model(TurretVoxel);
@@ -107,6 +127,16 @@ bool ObjectTypeClass::Load_Voxel()
     MaxDimension = largest < 9 ? 8 : largest;
     Empty_Voxel_Caches();
     return true;
+}
+
+void ObjectTypeClass::Load_Turret_Barrel()
+{
+    const auto* vehicle = Get_RTTI() == RTTI_UNITTYPE ? dynamic_cast<const TechnoTypeClass*>(this) : nullptr;
+    if (vehicle == nullptr || !vehicle->Turret || Get_Image() == nullptr) {
+        return;
+    }
+    Load_Piece(TurretVoxel, ImageName, "TUR");
+    Load_Piece(BarrelVoxel, ImageName, "BARL");
 }
 
 bool ObjectTypeClass::Load_Turret_Voxel(int32_t index)

@@ -1,0 +1,3 @@
+#include "map/theater/light_source.h"
+
+DynamicVectorClass<LightConvertClass*> TileLightConverts;

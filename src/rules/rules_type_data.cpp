@@ -1,0 +1,92 @@
+#include "app/globals.h"
+#include "io/text/game_ini.h"
+#include "rules/aircraft_type.h"
+#include "rules/anim_type.h"
+#include "rules/building_type.h"
+#include "rules/bullet_type.h"
+#include "rules/house_type.h"
+#include "rules/infantry_type.h"
+#include "rules/rules.h"
+#include "rules/rules_steps.h"
+#include "rules/unit_type.h"
+#include "rules/warhead_type.h"
+#include "rules/weapon_type.h"
+
+namespace {
+
+// Every type of the registry reads its sections from the INI, first to
+// last. The count is read again after each type, so a type that a reader
+// makes in this registry is read in this walk too.
+template <auto* Registry>
+void Walk(GameINIClass& ini)
+{
+    for (int32_t i = 0; i < Registry->Count(); ++i) {
+        (*Registry)[i]->Read_INI(ini);
+    }
+}
+
+// As Walk, from the art INI whatever INI is processed.
+template <auto* Registry>
+void Walk_Art(GameINIClass&)
+{
+    Walk<Registry>(ArtINI);
+}
+
+void Set_Weapon_Speeds(GameINIClass&)
+{
+    for (int32_t i = 0; i < WeaponTypeHeap.Count(); ++i) {
+        WeaponTypeHeap[i]->Set_Speed();
+    }
+}
+
+// Weapons before projectiles and warheads, which the weapons name; the
+// weapons' speeds once all three are read.
+constexpr TypeDataRow Rows[] = {
+    {1, "countries", &Walk<&HouseTypeRegistry>},
+    {2, "super weapon types", nullptr},
+    {3, "animation types (art)", &Walk_Art<&AnimTypeRegistry>},
+    {4, "building types", &Walk<&BuildingTypeRegistry>},
+    {5, "aircraft types", &Walk<&AircraftTypeRegistry>},
+    {6, "vehicle types", &Walk<&UnitTypeHeap>},
+    {7, "infantry types", &Walk<&InfantryTypeRegistry>},
+    {8, "weapon types", &Walk<&WeaponTypeHeap>},
+    {9, "projectile types", &Walk<&BulletTypeRegistry>},
+    {10, "warhead types", &Walk<&WarheadTypeHeap>},
+    {11, "weapon speeds", &Set_Weapon_Speeds},
+    {12, "building defense values", nullptr},
+    {13, "terrain types", nullptr},
+    {14, "smudge types", nullptr},
+    {15, "overlay types", nullptr},
+    {16, "particle types", nullptr},
+    {17, "particle system types", nullptr},
+    {18, "voxel animation types", nullptr},
+    {19, "mission control records", nullptr},
+};
+
+}  // namespace
+
+bool RulesClass::Read_Type_Data(GameINIClass& ini)
+{
+    for (const TypeDataRow& row : Rows) {
+        if (row.Run != nullptr) {
+            row.Run(ini);
+        }
+    }
+    return true;
+}
+
+std::span<const TypeDataRow> Type_Data_Rows()
+{
+    return Rows;
+}
+
+std::vector<const TypeDataRow*> Missing_Type_Data_Rows()
+{
+    std::vector<const TypeDataRow*> missing;
+    for (const TypeDataRow& row : Rows) {
+        if (row.Run == nullptr) {
+            missing.push_back(&row);
+        }
+    }
+    return missing;
+}
