@@ -3,6 +3,7 @@
 // fills <corpus folder>/<target>/ for iso_map_pack_fuzz (a version byte and
 // a section of that version) and display_read_ini_fuzz (scenario INI texts
 // with a [Map] section and packed cells).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -59,8 +60,9 @@ Bytes Planes()
 
 Bytes With_Version(uint8_t version, const Bytes& section)
 {
-    Bytes seed{static_cast<uint8_t>(version - 1)};
-    seed.insert(seed.end(), section.begin(), section.end());
+    Bytes seed(section.size() + 1);
+    seed[0] = static_cast<uint8_t>(version - 1);
+    std::copy(section.begin(), section.end(), seed.begin() + 1);
     return seed;
 }
 
