@@ -605,10 +605,16 @@ int32_t HouseClass::Assign_Handicap(int32_t difficulty)
     RepairDelay = r.RepairDelay;
     BuildDelay = r.BuildDelay;
 
-    // The list is empty unless the rules give one: a missing entry is 0.
-    const int32_t delay = d < Rules->TeamDelays.Count() ? Rules->TeamDelays[d] : 0;
-    TeamDelayTimer.Start(Clamp_To_Int(int64_t(delay) + int64_t(TEAM_DELAY_PER_HOUSE) * ID));
+    Start_Team_Delay();
     return old;
+}
+
+void HouseClass::Start_Team_Delay()
+{
+    // The list is empty unless the rules give one: a missing entry is 0.
+    const bool listed = Rules != nullptr && Difficulty >= 0 && Difficulty < Rules->TeamDelays.Count();
+    const int32_t delay = listed ? Rules->TeamDelays[Difficulty] : 0;
+    TeamDelayTimer.Start(Clamp_To_Int(int64_t(delay) + int64_t(TEAM_DELAY_PER_HOUSE) * ID));
 }
 
 void HouseClass::Init_Credits_And_Color(int32_t color, int32_t, int32_t credits)

@@ -135,6 +135,23 @@ public:
     // Money (also the starting credits) and colour scheme of a multiplayer
     // house; the second value is ignored.
     void Init_Credits_And_Color(int32_t color, int32_t ignored, int32_t credits);
+    // The team delay: the rules' "TeamDelays" entry of the difficulty (0
+    // past the list's end) plus 175 frames per house number.
+    void Start_Team_Delay();
+
+    // ---- Scenario files ----
+
+    // Makes the houses of the "Houses" list (one per country without it;
+    // never more than 32) and reads every house's section.
+    static void Read_Scenario_INI(GameINIClass& ini);
+    // The house's own section, named by IniName.
+    void Read_INI(GameINIClass& ini);
+    // Rewrites "Houses" and every house's section, in Houses order.
+    static void Write_Scenario_INI(GameINIClass& ini);
+    void Write_INI(GameINIClass& ini) const;
+    // HouseColor and BrightColor from the colour scheme; left alone for a
+    // scheme outside ColorSchemes or one without a 16-bit converter.
+    void Update_Colors();
 
     // ---- Control and production slots ----
 
@@ -432,6 +449,10 @@ private:
     // The nine factory pointers in FactorySlot order.
     std::array<FactoryClass**, FACTORY_SLOTS> Factory_Fields();
 };
+
+// The bright form of a house colour: scaled to length 240 (255 each for
+// black), channels below 96 dropped, scaled once more.
+RGBClass Bright_House_Color(const RGBClass& color);
 
 // The interface of a house's events.
 inline constexpr IID IID_IHouseEvents = Make_GUID("56272740-89BB-11D1-B707-00A024DDAFD1");

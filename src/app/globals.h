@@ -110,6 +110,9 @@ extern PKey FastKey;
 extern TRect<int32_t> ScreenRect;
 extern TRect<int32_t> ViewRect;
 extern TRect<int32_t> SidebarRect;
+// The command line's quiet load: a scenario's reading recalculates the tile
+// lighting.
+inline bool QuietLoad = false;
 
 // The game loop's two frame countdowns and the network dialogs' countdown,
 // started at start-up with nothing to count.

@@ -13,6 +13,8 @@
 #include "graphics/surface/ring_buffer.h"
 #include "io/file/game_file.h"
 #include "map/cell.h"
+#include "map/cell_flags.h"
+#include "foundation/map_constants.h"
 #include "ui/gadget.h"
 
 LayerClass DisplayClass::Layer[LAYER_COUNT];
@@ -213,6 +215,13 @@ void DisplayClass::Set_View_Dimensions(const TRect<int32_t>& rect)
 ObjectClass* DisplayClass::Cell_Find_Object(Cell cell, const Point2D& offset)
 {
     return (*this)[cell]->Cell_Find_Object(offset, false);
+}
+
+Coordinate DisplayClass::Closest_Free_Spot(const Coordinate& coord, bool keep)
+{
+    CellClass* cell = Cell_At_Coord(coord);
+    const bool deck = (cell->Flags2 & CELL2_BRIDGE_DECK) != 0 && coord.Z >= (cell->Level + 4) * LevelHeight;
+    return cell->Free_Spot_Coord(coord, keep, deck);
 }
 
 ObjectClass* DisplayClass::Follow_Object() const

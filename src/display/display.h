@@ -84,6 +84,11 @@ public:
     // The second argument is not used.
     void Waypoint_Mode_Control(int32_t control, int32_t unused);
 
+    // A free infantry spot of the cell under coord (CellClass::
+    // Free_Spot_Coord with keep), on the bridge deck when the cell has one
+    // and coord is at least 4 levels above the cell; (0, 0, 0) for none.
+    Coordinate Closest_Free_Spot(const Coordinate& coord, bool keep);
+
     // The object to pick in the cell at the pick offset, on the ground.
     ObjectClass* Cell_Find_Object(Cell cell, const Point2D& offset);
 

@@ -66,6 +66,18 @@ bool Good_Map_Rect(const TRect<int32_t>& rect)
            y + h <= MapClass::GRID_SIDE;
 }
 
+void Read_Scenario_Waypoints(GameINIClass& ini)
+{
+    Scen->Read_Waypoints(ini);
+}
+
+void Write_Scenario_Waypoints(GameINIClass& ini)
+{
+    if (Scen != nullptr) {
+        Scen->Write_Waypoints(ini);
+    }
+}
+
 }  // namespace
 
 TheaterSetupRow TheaterSetupRows[THEATER_SETUP_ROWS] = {
@@ -79,7 +91,7 @@ TheaterSetupRow TheaterSetupRows[THEATER_SETUP_ROWS] = {
     {"VeinholeMonsterClass::Init_Theater", VEINHOLES, nullptr},
 };
 
-MapSectionRowTable MapSectionRows;
+MapSectionRowTable MapSectionRows{Read_Scenario_Waypoints, Write_Scenario_Waypoints};
 int32_t LastMapTheater = -1;
 
 std::vector<MapSectionRowOwner> Map_Section_Missing_Rows()

@@ -6,6 +6,7 @@
 #include "map/land_type.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
+#include "rules/speed_type.h"
 
 // One cell of the map: its ground, overlay, occupants and what each house sees
 // of it. The map makes one for every position of its diamond and finds it by
@@ -132,6 +133,106 @@ public:
     // techno of the chain, then a terrain object.
     ObjectClass* Cell_Find_Object(const Point2D& offset, bool alt) const;
 
+    // Ground and ramp tiles from the four side neighbours (map/
+    // cell_attributes.cpp); true when IsoTileTypeIndex changed. Recalc_LAT
+    // is the ground steps alone.
+    bool Smooth_Tile();
+    bool Recalc_LAT();
+    // Land, slope, passability and the two grid entries from the tile, the
+    // overlay and the objects; a level other than -1 becomes Level for a
+    // cell with a tile. Nothing for the null cell.
+    void Recalc_Attributes(int32_t level = -1);
+    void Recalc_Passability();
+    // Whether the resource may appear here; the type is not looked at.
+    bool Can_Hold_Xelorite(const XeloriteClass* type) const;
+
+    // Movers (map/cell_move.cpp). Whether a mover of the speed type can
+    // stand here now; a speed type outside the land table never can, but
+    // "Winged" always. zone and level -1 ask for any.
+    bool Is_Clear_To_Move(::SpeedType speed, bool ignore_infantry, bool ignore_vehicles, int32_t zone,
+                          int32_t movement_zone, int32_t level, bool bridge_flag) const;
+    void Uncloak_Objects();
+    // The direction of the step from the cell holding coord to this one,
+    // bent by one where a diagonal step cuts past a cliff; -1 for the same
+    // cell or one that is no neighbour.
+    int32_t Direction_From_Coord(const Coordinate& coord) const;
+    // Tubes: an entrance has a tube of Tubes and the Tunnel land.
+    bool Is_Tube_Entrance() const;
+    TubeClass* Get_Tube() const;
+    bool Can_Enter_Tube(const ObjectClass* object) const;
+    // An entrance here or ending within three cells north or west.
+    bool Tube_Neighbour_Test() const;
+    // An entrance here or at (1, 1), (2, 2), (1, 2) or (2, 1) from here.
+    bool Tube_Block_Test() const;
+    bool Can_Burrow() const;
+    bool Is_Buildable_Land() const;
+    // Leptons above height 0 that a jump-jet hovers at to clear the cell.
+    int32_t Jumpjet_Clearance_Height() const;
+    // Queues the cell's screen area and its radar spot for redrawing
+    // (map/cell_geometry.cpp).
+    void Redraw_Cell();
+
+    // Infantry spots (map/cell_spots.cpp). Spot 0 is the centre, 1 to 4 the
+    // corners of low X low Y, high X low Y, low X high Y, high X high Y.
+    static constexpr int32_t SPOT_COUNT = 5;
+    // The spot a point lies in: 0, 2, 3 or 4 (the low corner counts as the
+    // centre).
+    static int32_t Spot_Index(const Coordinate& coord);
+    // Spots 0 and 1 are never free.
+    bool Is_Spot_Free(int32_t spot, bool alt) const;
+    // A free spot for an object at or coming to coord, at the ground height
+    // of coord (raised to the deck with alt); (0, 0, 0) when none is free.
+    // With keep, the spot of coord whatever holds it.
+    Coordinate Free_Spot_Coord(const Coordinate& coord, bool keep, bool alt);
+    // Asks the objects of the chain to scatter away from the threat.
+    void Scatter_Objects(const Coordinate& threat, bool forced, bool unconditional, bool alt);
+    // The threat goes to every other house's region of this cell, but for
+    // the human houses allied with `house`.
+    void Notify_Houses(int32_t house, int32_t threat);
+
+    // Coverage per house (map/cell_counters.cpp). A house index outside
+    // 0..23 (counters) or 0..31 (bits) changes nothing and answers false.
+    bool Cloaked_By(int32_t house) const;
+    void Set_Cloaked_By(int32_t house);
+    void Clear_Cloaked_By(int32_t house);
+    bool Count_Is_Positive(int32_t house) const;
+    void Sensor_Add(int32_t house);
+    void Sensor_Remove(int32_t house);
+    // Disguise detection covers the cell for the house.
+    bool Cell_Counter_B(int32_t house) const;
+    void Disguise_Detect_Add(int32_t house);
+    void Disguise_Detect_Remove(int32_t house);
+    // The house's objects here are hidden from the player: cloaked by it,
+    // and the player neither is that house nor senses the cell.
+    bool Is_Cloaked_For_Player(int32_t house) const;
+    // -1 without the house's mark here; else bit d for each direction d
+    // whose neighbour has the mark.
+    int32_t House_Mark_Neighbours(int32_t house);
+    bool Is_Irradiated() const;
+    // Capped at the rules' RadLevelMax, truncated.
+    int32_t Radiation_Level() const;
+    void Add_Radiation(double amount);
+    // Never below 0.
+    void Reduce_Radiation(double amount);
+    // A house's flag: placed where none stands and a tracked mover could
+    // stand; stores the house in OverlayOwnerIndex.
+    bool Place_Flag(int32_t house);
+    bool Remove_Flag();
+
+    // Fog and shroud (map/cell_fog.cpp). The column of a cell is the cells
+    // (X + k, Y + k) whose level is within one of 2k: those drawn on the
+    // same screen spot.
+    void Fog_Cell_Column();
+    void Unfog_Cell_Column();
+    void Free_Fogged_Objects();
+    // The shroud counter never goes above GapCount; it skips 0 both ways.
+    void Shroud_Count_Up();
+    void Shroud_Count_Down();
+    void Mark_Seen();
+    // The map's shroud and fog tests at the cell's centre.
+    bool Is_Shrouded();
+    bool Is_Fogged();
+
     Cell MapCoords;
     // Owned; null while nothing is remembered.
     DynamicVectorClass<FoggedObjectClass*>* FoggedObjects = nullptr;
@@ -195,6 +296,12 @@ public:
     uint8_t NeedsRedraw = 0;
 
 private:
+    // The passability entry and level of the map's two grids.
+    void Write_Zone_Grids();
+    // The land table's factor and flag; 0 and false outside the table.
+    static float Land_Speed(int32_t land, int32_t speed);
+    static bool Land_Buildable(int32_t land);
+
     ObjectClass*& Chain(bool alt) { return alt ? AltObject : FirstObject; }
     ObjectClass* Chain(bool alt) const { return alt ? AltObject : FirstObject; }
 };

@@ -8,6 +8,7 @@ inline constexpr uint32_t CELL_PLACEMENT = 0x02;         // under the building-p
 inline constexpr uint32_t CELL_QUEUED_PLACEMENT = 0x04;  // under the queued placement
 inline constexpr uint32_t CELL_MAPPED = 0x08;            // its shroud is off for the player
 inline constexpr uint32_t CELL_SEEN = 0x10;              // mapped with no shroud edge
+inline constexpr uint32_t CELL_WAYPOINT = 0x20;          // a scenario waypoint lies here
 // The bits the constructor clears; the rest of the word is free.
 inline constexpr uint32_t CELL_FLAGS_CLEARED = 0x1F;
 

@@ -68,6 +68,9 @@ public:
     // The passability and subzone grids for the map size, every entry
     // outside; then the zone data through its rows.
     void Init_Zone_Grids();
+    // The cell's entry of the passability and subzone grids:
+    // (W + H + 1) * Y + X, kept inside the grid.
+    int32_t Zone_Grid_Index(const Cell& cell) const;
 
     // The packed cell sections, versions 1 to 5 (map/iso_map_pack.cpp).
     // Each applies its data to the cells; a tile passes through the

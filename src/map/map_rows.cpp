@@ -27,6 +27,11 @@ constexpr const char* RADAR = "radar";
 constexpr const char* LOCOMOTORS = "Drive, ship and walk locomotors, track tables, tube network";
 constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
 constexpr const char* BRIDGES = "bridges";
+constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
+constexpr const char* RADAR_VIEW = "Radar";
+constexpr const char* TECHNOS = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
+constexpr const char* BUILDINGS =
+    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 
 }  // namespace
 
@@ -60,6 +65,28 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Shift_Animations, COMBAT)
     MAP_ROW(Remove_Objects_Off_Map, OBJECTS)
     MAP_ROW(Drop_Stranded_Deck, BRIDGES)
+    MAP_ROW(Is_Open_Gate, BUILDINGS)
+    MAP_ROW(Scatter, TECHNOS)
+    MAP_ROW(Is_Elite, TECHNOS)
+    MAP_ROW(Has_Scatter_Ability, TECHNOS)
+    MAP_ROW(Techno_House, TECHNOS)
+    MAP_ROW(Fog_Building, SIGHT)
+    MAP_ROW(Unselect, SIGHT)
+    MAP_ROW(Fogged_Occupy_List, SIGHT)
+    MAP_ROW(Map_Is_Shrouded, SIGHT)
+    MAP_ROW(Map_Is_Fogged, SIGHT)
+    MAP_ROW(Overlay_Resource, OVERLAYS)
+    MAP_ROW(Create_Tube, LOCOMOTORS)
+    MAP_ROW(Create_Tile_Animation, COMBAT)
+    MAP_ROW(Terrain_Occupation_Bits, RESOURCES)
+    MAP_ROW(Building_Passability, BUILDINGS)
+    MAP_ROW(Building_Blocks_Resource, BUILDINGS)
+    MAP_ROW(Terrain_Spawns_Xelorite, RESOURCES)
+    MAP_ROW(Zone_At, ZONES)
+    MAP_ROW(Uncloak, TARGETING)
+    MAP_ROW(Building_Height, BUILDINGS)
+    MAP_ROW(Cell_Rect, LIGHTING)
+    MAP_ROW(Radar_Mark_Cell, RADAR_VIEW)
 #undef MAP_ROW
     return missing;
 }

@@ -67,6 +67,55 @@ struct MapStepRows {
     void (*Remove_Objects_Off_Map)() = nullptr;
     // A bridge-piece cell left without objects drops its deck.
     void (*Drop_Stranded_Deck)(CellClass& cell) = nullptr;
+
+    // Spots: the building is a gate type whose gate is open now.
+    bool (*Is_Open_Gate)(const ObjectClass& building) = nullptr;
+    // Scatter_Objects: the object's scatter operation; whether it is a
+    // techno of elite veterancy, one with the scatter ability, and its
+    // owning house (null for no techno).
+    void (*Scatter)(ObjectClass& object, const Coordinate& threat, bool forced, bool unconditional) = nullptr;
+    bool (*Is_Elite)(const ObjectClass& object) = nullptr;
+    bool (*Has_Scatter_Ability)(const ObjectClass& object) = nullptr;
+    HouseClass* (*Techno_House)(const ObjectClass& object) = nullptr;
+
+    // Fog_Cell_Column: a building whose foundation is all fogged adds its
+    // fogged copy for the cell to the list; movers are unselected.
+    void (*Fog_Building)(ObjectClass& building, CellClass& cell,
+                         DynamicVectorClass<FoggedObjectClass*>& list) = nullptr;
+    void (*Unselect)(ObjectClass& object) = nullptr;
+    // Free_Fogged_Objects: the fogged object's cell offsets, ended by
+    // (32767, 32767); null for none.
+    const Cell* (*Fogged_Occupy_List)(const FoggedObjectClass& object) = nullptr;
+    // The map's shroud and fog tests of a point.
+    bool (*Map_Is_Shrouded)(const Coordinate& coord) = nullptr;
+    bool (*Map_Is_Fogged)(const Coordinate& coord) = nullptr;
+
+    // Recalc_Attributes and Can_Hold_Xelorite: the resource an overlay type
+    // shows, -1 for none.
+    int32_t (*Overlay_Resource)(int32_t overlay) = nullptr;
+    // A tunnel tile makes the cell's tube, facing direction 0..7.
+    void (*Create_Tube)(CellClass& cell, int32_t facing) = nullptr;
+    // The tile's looping animation at the cell (the caller marks the cell).
+    void (*Create_Tile_Animation)(CellClass& cell, IsometricTileTypeClass& tile) = nullptr;
+    // Recalc_Passability: a terrain object's occupation bits in the current
+    // theater; a building's class (6), or -1 when it does not count.
+    int32_t (*Terrain_Occupation_Bits)(const ObjectClass& terrain) = nullptr;
+    int32_t (*Building_Passability)(const ObjectClass& building) = nullptr;
+    // Can_Hold_Xelorite: a living, visible building stands in the way; a
+    // terrain object spawns the resource.
+    bool (*Building_Blocks_Resource)(const ObjectClass& building) = nullptr;
+    bool (*Terrain_Spawns_Xelorite)(const ObjectClass& terrain) = nullptr;
+    // Is_Clear_To_Move: the zone of the cell for the movement zone; while
+    // null every cell is in the zone asked for.
+    int32_t (*Zone_At)(const Cell& cell, int32_t movement_zone, bool bridge) = nullptr;
+    // Uncloak_Objects: the object's uncloak operation.
+    void (*Uncloak)(ObjectClass& object) = nullptr;
+    // Jumpjet_Clearance_Height: the height of the building type's box.
+    int32_t (*Building_Height)(const ObjectClass& building) = nullptr;
+    // Redraw_Cell: the union of the tile, overlay and overlay-shadow
+    // rectangles, and the radar's mark.
+    TRect<int32_t> (*Cell_Rect)(CellClass& cell) = nullptr;
+    void (*Radar_Mark_Cell)(const Cell& cell) = nullptr;
 };
 extern MapStepRows MapRows;
 

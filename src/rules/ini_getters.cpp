@@ -1,9 +1,15 @@
 #include "rules/ini_getters.h"
 
+#include <iterator>
 #include <optional>
+#include <string>
+#include <string_view>
 
+#include "ai/house.h"
 #include "app/globals.h"
 #include "foundation/type_list.h"
+#include "game/audio/theme.h"
+#include "graphics/movie/movie_play.h"
 #include "graphics/shape/color_scheme.h"
 #include "io/text/game_ini.h"
 #include "foundation/text_ops.h"
@@ -14,6 +20,7 @@
 #include "rules/infantry_type.h"
 #include "rules/prerequisite_group.h"
 #include "rules/rules_key.h"
+#include "rules/rules_land.h"
 #include "rules/side.h"
 #include "rules/unit_type.h"
 #include "rules/warhead_type.h"
@@ -22,6 +29,7 @@ namespace {
 
 // Longest name a getter reads.
 constexpr int32_t NAME_SIZE = 128;
+constexpr int32_t HOUSE_LIST_SIZE = 32 * 21 + 64;
 
 struct GroupWord {
     const char* Word;
@@ -127,10 +135,8 @@ TypeList<BuildingTypeClass*> Get_BuildingType_List(const GameINIClass& ini, cons
     return list;
 }
 
-TechnoTypeClass* Get_Techno_Type(const GameINIClass& ini, const char* section, const char* entry)
+TechnoTypeClass* Techno_Type_From_Name(const char* name)
 {
-    char name[NAME_SIZE];
-    ini.Get_String(section, entry, "<none>", name, sizeof(name));
     if (const int32_t index = InfantryTypeClass::From_Name(name); index >= 0) {
         return InfantryTypeRegistry[index];
     }
@@ -144,6 +150,13 @@ TechnoTypeClass* Get_Techno_Type(const GameINIClass& ini, const char* section, c
         return BuildingTypeRegistry[index];
     }
     return nullptr;
+}
+
+TechnoTypeClass* Get_Techno_Type(const GameINIClass& ini, const char* section, const char* entry)
+{
+    char name[NAME_SIZE];
+    ini.Get_String(section, entry, "<none>", name, sizeof(name));
+    return Techno_Type_From_Name(name);
 }
 
 int32_t Name_Table_Index(const char* text, const char* const* names, int32_t count)
@@ -194,4 +207,132 @@ AbilityFlags Get_Abilities(const GameINIClass& ini, const char* section, const c
         return -1;
     });
     return flags;
+}
+
+int32_t Get_House(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue)
+{
+    char name[NAME_SIZE];
+    if (ini.Get_String(section, entry, "", name, sizeof(name)) == 0) {
+        return defvalue;
+    }
+    const int32_t country = HouseTypeClass::From_Name(name);
+    if (country != -1) {
+        return country;
+    }
+    const HouseTypeClass* const made = HouseTypeClass::Find_Or_Make(name);
+    return made != nullptr ? made->CountryIndex : -1;
+}
+
+bool Put_House(GameINIClass& ini, const char* section, const char* entry, int32_t country)
+{
+    if (country == HouseTypeClass::RANDOM_COUNTRY) {
+        return ini.Put_String(section, entry, "<random>");
+    }
+    const HouseTypeClass* const type = HouseTypeClass::From_Index(country);
+    return ini.Put_String(section, entry, type != nullptr ? type->IniName : "<none>");
+}
+
+namespace {
+
+constexpr const char* EdgeNames[] = {"North", "East", "South", "West", "Air"};
+constexpr int32_t EDGE_COUNT = static_cast<int32_t>(std::size(EdgeNames));
+
+}  // namespace
+
+int32_t Get_Edge(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue)
+{
+    char name[NAME_SIZE];
+    if (ini.Get_String(section, entry, "", name, sizeof(name)) == 0) {
+        return defvalue;
+    }
+    const int32_t edge = Name_Table_Index(name, EdgeNames, EDGE_COUNT);
+    return edge >= 0 ? edge : defvalue;
+}
+
+bool Put_Edge(GameINIClass& ini, const char* section, const char* entry, int32_t edge)
+{
+    if (edge < 0 || edge >= EDGE_COUNT) {
+        return false;
+    }
+    return ini.Put_String(section, entry, EdgeNames[edge]);
+}
+
+uint32_t Get_Houses(const GameINIClass& ini, const char* section, const char* entry, uint32_t defvalue)
+{
+    // Room for 32 full house names and their commas.
+    char text[HOUSE_LIST_SIZE];
+    if (ini.Get_String(section, entry, "", text, sizeof(text)) == 0) {
+        return defvalue;
+    }
+    uint32_t mask = 0;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string name(INI_Trim(rest.substr(0, comma)));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const int32_t id = HouseClass::Find_By_Name(name.c_str());
+        // Masks have a bit for the first 32 houses only.
+        if (id >= 0 && id < 32) {
+            mask |= 1u << id;
+        }
+    }
+    return mask;
+}
+
+bool Put_Houses(GameINIClass& ini, const char* section, const char* entry, uint32_t mask)
+{
+    std::string names;
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        const HouseClass* const house = Houses[i];
+        if (house->ID >= 0 && house->ID < 32 && (mask & (1u << house->ID)) != 0) {
+            if (!names.empty()) {
+                names += ',';
+            }
+            names += house->IniName;
+        }
+    }
+    return ini.Put_String(section, entry, names.empty() ? "<none>" : names.c_str());
+}
+
+int32_t Get_Movie(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue)
+{
+    char name[NAME_SIZE];
+    if (ini.Get_String(section, entry, "", name, sizeof(name)) == 0) {
+        return defvalue;
+    }
+    return Movie_From_Name(name);
+}
+
+bool Put_Movie(GameINIClass& ini, const char* section, const char* entry, int32_t movie)
+{
+    const char* const name = movie >= 0 && movie < MovieNames.Count() ? MovieNames[movie] : nullptr;
+    return ini.Put_String(section, entry, name != nullptr ? name : "<none>");
+}
+
+int32_t Get_Theme(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue)
+{
+    char name[NAME_SIZE];
+    if (ini.Get_String(section, entry, "", name, sizeof(name)) == 0) {
+        return defvalue;
+    }
+    return Theme.From_Name(name);
+}
+
+bool Put_Theme(GameINIClass& ini, const char* section, const char* entry, int32_t theme)
+{
+    return ini.Put_String(section, entry, Theme.Id_Or_None(theme));
+}
+
+bool Put_ColorScheme(GameINIClass& ini, const char* section, const char* entry, int32_t scheme)
+{
+    if (scheme < 0 || scheme >= ColorSchemes.Count() || ColorSchemes[scheme]->Name == nullptr) {
+        return false;
+    }
+    return ini.Put_String(section, entry, ColorSchemes[scheme]->Name);
+}
+
+int32_t Land_From_Name(const char* name)
+{
+    const std::span<const char* const> names = Land_Names();
+    return Name_Table_Index(name, names.data(), static_cast<int32_t>(names.size()));
 }

@@ -53,10 +53,16 @@ TypeList<BuildingTypeClass*> Get_BuildingType_List(const GameINIClass& ini, cons
 // The infantry, vehicle, aircraft or building type of that ID, looked for in
 // that order; null when none has it or the value is empty. Makes nothing.
 TechnoTypeClass* Get_Techno_Type(const GameINIClass& ini, const char* section, const char* entry);
+// The same lookup by name.
+TechnoTypeClass* Techno_Type_From_Name(const char* name);
 
 // The index of the first name equal to the whole text, ASCII letters folded;
 // -1 for none or a null text.
 int32_t Name_Table_Index(const char* text, const char* const* names, int32_t count);
+
+// A land type by name: the land sections' names, case ignored; -1 for null,
+// "<none>" or an unknown name (rules/rules_land.cpp).
+int32_t Land_From_Name(const char* name);
 
 // A speed type by name ("Foot", "Track", "Wheel", "Hover", "Winged",
 // "Float", "Amphibious", "FloatBeach"; case ignored); SPEED_NONE for any
@@ -67,3 +73,41 @@ int32_t Name_Table_Index(const char* text, const char* const* names, int32_t cou
 // names, all others clear; defvalue for an empty or absent value.
 AbilityFlags Get_Abilities(const GameINIClass& ini, const char* section, const char* entry,
                            const AbilityFlags& defvalue);
+
+// A country by ID: its index (HouseTypeClass::From_Name), a country made
+// under that ID when none has it; RANDOM_COUNTRY for "<random>", -1 for
+// "none" and "<none>"; defvalue for an empty or absent value.
+int32_t Get_House(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue);
+// The country's ID; "<random>" for RANDOM_COUNTRY, "<none>" for any other
+// index without a country.
+bool Put_House(GameINIClass& ini, const char* section, const char* entry, int32_t country);
+
+// The edges by name: North 0, East 1, South 2, West 3, Air 4 (case
+// ignored). An unknown name, like an empty or absent value, gives defvalue.
+int32_t Get_Edge(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue);
+// Nothing is written for a number that is no edge.
+bool Put_Edge(GameINIClass& ini, const char* section, const char* entry, int32_t edge);
+
+// House names of a ',' list (HouseClass::Find_By_Name) as a mask of house
+// ID bits; unknown names and houses numbered 32 or more add nothing.
+// defvalue for an empty or absent value.
+uint32_t Get_Houses(const GameINIClass& ini, const char* section, const char* entry, uint32_t defvalue);
+// The names of the houses whose bits are set, in Houses order; "<none>"
+// when that names no house.
+bool Put_Houses(GameINIClass& ini, const char* section, const char* entry, uint32_t mask);
+
+// A movie by name: its number in MovieNames (Movie_From_Name), -1 for an
+// unknown name or "<none>"; defvalue for an absent or empty value.
+int32_t Get_Movie(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue);
+// The movie's name; "<none>" for a number outside MovieNames.
+bool Put_Movie(GameINIClass& ini, const char* section, const char* entry, int32_t movie);
+
+// A music theme by name (ThemeClass::From_Name), -1 for an unknown name;
+// defvalue for an absent or empty value.
+int32_t Get_Theme(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue);
+// The theme's identifier; "none" for a number outside the theme list.
+bool Put_Theme(GameINIClass& ini, const char* section, const char* entry, int32_t theme);
+
+// The name of the scheme at that index of ColorSchemes; nothing is written
+// for an index outside the list or a scheme without a name.
+bool Put_ColorScheme(GameINIClass& ini, const char* section, const char* entry, int32_t scheme);

@@ -20,7 +20,7 @@ constexpr GameINIClass* (*GameModeINI)() = nullptr;
 constexpr const char* LANGUAGE_RULES = "LANGRULE.INI";
 
 constexpr RulesStep Steps[] = {
-    {1, "Colors", RTTI_NONE, nullptr},
+    {1, "Colors", RTTI_NONE, &RulesClass::Colors},
     {2, "Countries", RTTI_HOUSETYPE, nullptr},
     {3, "Sides", RTTI_NONE, &RulesClass::Sides},
     {4, "OverlayTypes", RTTI_OVERLAYTYPE, nullptr},
@@ -36,11 +36,11 @@ constexpr RulesStep Steps[] = {
     {14, "VoxelAnims", RTTI_VOXELANIMTYPE, nullptr},
     {15, "Particles", RTTI_PARTICLETYPE, nullptr},
     {16, "ParticleSystems", RTTI_PARTICLESYSTEMTYPE, nullptr},
-    {17, "JumpjetControls", RTTI_NONE, nullptr},
+    {17, "JumpjetControls", RTTI_NONE, &RulesClass::Jumpjet_Controls},
     {18, "MultiplayerDialogSettings", RTTI_NONE, nullptr},
     {19, "AI", RTTI_NONE, nullptr},
     {20, "Powerups", RTTI_NONE, nullptr},
-    {21, "land characteristics", RTTI_NONE, nullptr},
+    {21, "land characteristics", RTTI_NONE, &RulesClass::Land_Characteristics},
     {22, "IQ", RTTI_NONE, nullptr},
     {23, "General", RTTI_NONE, &RulesClass::General},
     {24, "type data", RTTI_NONE, &RulesClass::Read_Type_Data},
@@ -53,7 +53,7 @@ constexpr RulesStep Steps[] = {
     {31, "AudioVisual", RTTI_NONE, nullptr},
     {32, "SpecialWeapons", RTTI_NONE, nullptr},
     {33, "Xelorites", RTTI_NONE, nullptr},
-    {34, "AdvancedCommandBar", RTTI_NONE, nullptr},
+    {34, "AdvancedCommandBar", RTTI_NONE, &RulesClass::Command_Bar_Step},
 };
 
 // A difficulty as its reader leaves it without keys.
@@ -62,9 +62,10 @@ constexpr RulesClass::DifficultyRecord StandardDifficulty = {
 };
 
 // The key tables the rules read; each section adds its own.
-std::array<std::span<const RulesKey>, 5> Key_Tables()
+std::array<std::span<const RulesKey>, 6> Key_Tables()
 {
-    return {General_Keys(), Combat_Damage_Keys(), Radiation_Keys(), Elevation_Model_Keys(), Wall_Model_Keys()};
+    return {General_Keys(),         Combat_Damage_Keys(), Radiation_Keys(),
+            Elevation_Model_Keys(), Wall_Model_Keys(),    Jumpjet_Controls_Keys()};
 }
 
 }  // namespace
@@ -79,8 +80,10 @@ RulesClass::RulesClass()
     , Gravity(3)
     , AttackDelay(5.0)
     , Paranoid(true)
+    , MaxIQLevels(5)
     , MessageDelay(0.6)
     , BaseUnderAttackSound(-1)
+    , Scatter(3)
 {
     for (const std::span<const RulesKey> keys : Key_Tables()) {
         Set_Key_Defaults(*this, keys);
@@ -91,6 +94,9 @@ RulesClass::RulesClass(const NoInitClass&) {}
 
 RulesClass::~RulesClass()
 {
+    if (MovieCopies.Count() > 0) {
+        Clear_Movies();
+    }
     delete TavoIcon;
 }
 
@@ -178,4 +184,10 @@ std::vector<const char*> Missing_Initialize_Steps()
         missing.push_back("game mode INI");
     }
     return missing;
+}
+
+std::vector<RulesCaller> Missing_Rules_Callers()
+{
+    // Start-up reads the art INI's movies right after the rules' colours.
+    return {{"Movies", "Game initialisation, campaign list, game settings; demo content v2"}};
 }

@@ -65,6 +65,29 @@ public:
     // countries; each listed country takes that side. True when the section
     // has entries.
     bool Sides(GameINIClass& ini);
+    // [Colors]: each entry's name and HSV colour join the colour names, and
+    // its schemes of 1 and 53 shades are made unless they exist. False
+    // without the section.
+    bool Colors(GameINIClass& ini);
+    // [JumpjetControls]; false, nothing changed, without the section.
+    bool Jumpjet_Controls(GameINIClass& ini);
+    // The land sections into LandCharacteristics: factors above 1 stored as
+    // 1, Winged always 1; a land without its section keeps its record. True.
+    bool Land_Characteristics(GameINIClass& ini);
+    // The art INI's [Movies]: each value not yet in MovieNames is appended
+    // as a copy that the rules keep ("<none>" and empty values are not).
+    // Runs at start-up, outside Process. False without the section.
+    bool Movies(GameINIClass& ini);
+    // Empties MovieNames and frees the rules' copies of the names.
+    void Clear_Movies();
+    // The command bar's slots from "ButtonList" of [AdvancedCommandBar], or
+    // [MultiplayerAdvancedCommandBar] with multiplayer: slot n takes the
+    // n-th name's button (-1 for an unknown name); names past the last
+    // slot are dropped. False, nothing changed, without the section.
+    bool Advanced_Command_Bar(GameINIClass& ini, bool multiplayer);
+    // Process's step: multiplayer unless the session is a campaign or a
+    // skirmish.
+    bool Command_Bar_Step(GameINIClass& ini);
     // Drops every reference held to the object: type fields become null and
     // lists lose every occurrence.
     void Detach(AbstractClass* object, bool all);
@@ -503,7 +526,23 @@ public:
     bool AlliedWallTransparency;
     double WallPenetratorThreshold;
 
+    // ---- [JumpjetControls] ----
+
+    int32_t JumpjetTurnRate;
+    int32_t JumpjetSpeed;
+    double JumpjetClimb;
+    int32_t JumpjetCruiseHeight;
+    double JumpjetAcceleration;
+    double JumpjetWobblesPerSecond;
+    int32_t JumpjetWobbleDeviation;
+
     // ---- Outside the key tables ----
+
+    // [IQ] "Scatter": the IQ from which a house's technos scatter by
+    // themselves. Its reader comes with that section.
+    int32_t Scatter;
+    // The movie names Movies appended to MovieNames; owned.
+    TypeList<char*> MovieCopies;
 
     // Easy, Normal and Difficult.
     DifficultyRecord Difficulties[DIFFICULTY_COUNT];
@@ -524,6 +563,9 @@ public:
     // (-1: none). Their readers come with those sections.
     double AttackDelay;
     bool Paranoid;
+    // [IQ] "MaxIQLevels": the IQ of a computer house and the highest a
+    // scenario may give. Its reader comes with that section.
+    int32_t MaxIQLevels;
     double MessageDelay;
     int32_t BaseUnderAttackSound;
 };

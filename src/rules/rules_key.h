@@ -93,6 +93,7 @@ std::span<const RulesKey> Combat_Damage_Keys();
 std::span<const RulesKey> Radiation_Keys();
 std::span<const RulesKey> Elevation_Model_Keys();
 std::span<const RulesKey> Wall_Model_Keys();
+std::span<const RulesKey> Jumpjet_Controls_Keys();
 
 // A type reference: the value (at most 127 characters) through make; an
 // empty value or absent key keeps current.

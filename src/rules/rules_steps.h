@@ -29,6 +29,14 @@ std::vector<const RulesStep*> Missing_Rules_Steps(TypeMakerLookup makers = Type_
 // The steps of Initialize whose owners come later, by name.
 std::vector<const char*> Missing_Initialize_Steps();
 
+// Readers that other work runs at its own time, with that work's name,
+// while it does not yet.
+struct RulesCaller {
+    const char* Reader;
+    const char* Caller;
+};
+std::vector<RulesCaller> Missing_Rules_Callers();
+
 // The rows of RulesClass::Read_Type_Data, in order: each walks one registry
 // (or finishes its types) over the INI processed.
 struct TypeDataRow {

@@ -112,6 +112,22 @@ public:
     // The settings and timers that every player's game must agree on.
     void Compute_CRC(CRCAccumulator& crc) const;
 
+    // [SpecialFlags], [Basic], [VariableNames], [Ranking] and [Lighting],
+    // then the player's house. Absent keys keep their fields.
+    bool Read_Basic(GameINIClass& ini);
+    // The same sections back; a network map leaves out the keys of single
+    // player (the player's house, movies, home cells, ...).
+    bool Write_Basic(GameINIClass& ini, bool network_map);
+    // [VariableNames] "N=name[,value]": every local name is emptied first.
+    bool Read_Local_Variables(GameINIClass& ini);
+    bool Write_Local_Variables(GameINIClass& ini);
+    // The rules' [VariableNames] "N=name": the global names; values stay.
+    bool Read_Global_Variable_Names(GameINIClass& ini);
+    // [Waypoints] "N=y*1000+x"; 0 or an absent key empties the waypoint.
+    // The cells of waypoints get their waypoint flag.
+    void Read_Waypoints(GameINIClass& ini);
+    void Write_Waypoints(GameINIClass& ini);
+
     SpecialClass Special;
     char NextScenario[FILE_NAME_LENGTH];
     char AltNextScenario[FILE_NAME_LENGTH];
@@ -236,6 +252,10 @@ private:
 
 // Null until start-up creates the scenario.
 extern ScenarioClass* Scen;
+
+// The format number of the scenario file read last ([Basic] "NewINIFormat",
+// 0 without it); section readers read older forms by it.
+extern int32_t NewINIFormat;
 
 // The interface's mirror of Scen->InputLocked, and the frame from which the
 // per-frame loop unlocks input by itself (0: never).

@@ -18,6 +18,7 @@
 #include "display/tactical.h"
 #include "foundation/byte_order.h"
 #include "foundation/debug.h"
+#include "map/cell_flags.h"
 #include "map/iso_map_pack.h"
 #include "map/map_fixture.h"
 #include "map/theater/isometric_tile_type.h"
@@ -66,7 +67,7 @@ protected:
                     {"SNOW.INI", Theater_INI({{"WaterSet", 0}, {"ClearTile", 1}}, {{"ice", 4}, {"snow", 1}})}})
     {
         std::copy(std::begin(TheaterSetupRows), std::end(TheaterSetupRows), SavedRows);
-        MapSectionRows = MapSectionRowTable{};
+        SavedSectionRows = MapSectionRows;
         LastMapTheater = -1;
         EndGame = EndGameRecord();
         Scenario = std::make_unique<ScenarioClass>();
@@ -78,7 +79,7 @@ protected:
     {
         Set_Mono_Sink(nullptr);
         std::copy(std::begin(SavedRows), std::end(SavedRows), TheaterSetupRows);
-        MapSectionRows = MapSectionRowTable{};
+        MapSectionRows = SavedSectionRows;
         LastMapTheater = -1;
         EndGame = EndGameRecord();
         Scen = nullptr;
@@ -115,6 +116,7 @@ protected:
 
     ArtArchive Theaters;
     TheaterSetupRow SavedRows[THEATER_SETUP_ROWS];
+    MapSectionRowTable SavedSectionRows;
     std::unique_ptr<ScenarioClass> Scenario;
 };
 
@@ -222,6 +224,23 @@ TEST_F(MapSectionTest, TheViewStartsAtTheHomeWaypoint)
     delete TacticalMap;
 }
 
+TEST_F(MapSectionTest, WaypointsAreReadBeforeTheHomeViewAndWrittenAfterTheMap)
+{
+    TacticalMap = new Tactical();
+    ASSERT_TRUE(Read("[Map]\nSize=0,0,40,30\n[Waypoints]\n98=40030\n3=12034\n"));
+    // The home waypoint came from the file, so the view's bookmarks are there
+    // and not in the middle.
+    EXPECT_EQ(Scen->ViewBookmarks[0], Cell(30, 40));
+    EXPECT_NE(TheMap[Cell(34, 12)]->Flags & CELL_WAYPOINT, 0u);
+
+    GameINIClass ini;
+    ASSERT_TRUE(GameMap.Write_INI(ini));
+    EXPECT_EQ(ini.Get_Int("Waypoints", "98", 0), 40030);
+    EXPECT_EQ(ini.Get_Int("Waypoints", "3", 0), 12034);
+    EXPECT_EQ(ini.Entry_Count("Waypoints"), 2);
+    delete TacticalMap;
+}
+
 TEST_F(MapSectionTest, RectanglesThatGiveNoMapAreRefused)
 {
     ASSERT_TRUE(Read("[Map]\nSize=0,0,30,20\nTheater=SNOW\n"));
@@ -319,7 +338,6 @@ TEST_F(MapSectionTest, RowsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string types = "Overlay, smudge, terrain, particle and voxel-animation types";
-    const std::string scenario = "Content generator, scenario basics and house sections, test world v1";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "TerrainTypeClass::Init: " + types,
                            "OverlayTypeClass::Init: " + types,
@@ -327,8 +345,6 @@ TEST_F(MapSectionTest, RowsStillMissing)
                            "SmudgeTypeClass::Init: " + types,
                            "VeinholeMonsterClass::Init_Theater: Resource growth, terrain objects, veins and "
                            "veinholes, area queries, wall lines",
-                           "Read_Waypoints: " + scenario,
-                           "Write_Waypoints: " + scenario,
                            "Read_Cell_Tags: triggers and tags",
                            "Write_Cell_Tags: triggers and tags",
                        }));

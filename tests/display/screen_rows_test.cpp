@@ -52,7 +52,6 @@ constexpr const char* POWER_BAR = "power bar";
 constexpr const char* SIDEBAR = "sidebar";
 constexpr const char* COMMAND_BAR = "command bar";
 constexpr const char* OBJECTS = "ObjectClass: lifecycle, placement, damage and the virtual interface";
-constexpr const char* CELL_CLASSES = "Cell classification, passability, land characteristics, counters";
 constexpr const char* TECHNOS = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
 constexpr const char* PATHS = "Path finder, nearby searches, facing rings";
 constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
@@ -126,7 +125,7 @@ TEST(ScreenSlots, BuiltAndStillPending)
         PENDING(DisplayClass, Next_Object, OBJECTS),
         PENDING(DisplayClass, Prev_Object, OBJECTS),
         BUILT(DisplayClass, Cell_Find_Object),
-        PENDING(DisplayClass, Closest_Free_Spot, CELL_CLASSES),
+        BUILT(DisplayClass, Closest_Free_Spot),
         PENDING(DisplayClass, Center_On_Owned, TECHNOS),
         PENDING(DisplayClass, Find_Edge_Cell, PATHS),
         PENDING(DisplayClass, Update_All_Cells, LIGHTING),

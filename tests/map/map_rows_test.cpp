@@ -19,6 +19,11 @@ TEST(MapRows, StepsStillMissing)
     const std::string targeting = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
     const std::string zones = "Zones, bridge and tube links, subzone layers";
     const std::string paths = "Path finder, nearby searches, facing rings";
+    const std::string technos = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
+    const std::string sight = "Sight, shroud and fog of war, fogged objects";
+    const std::string resources = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
+    const std::string buildings =
+        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Object_Seen: Sight, shroud and fog of war, fogged objects",
                            "Occupy_Bit: " + objects,
@@ -44,6 +49,31 @@ TEST(MapRows, StepsStillMissing)
                            "Shift_Animations: Combat core: animations, area damage, bullets, fuse, firing and damage",
                            "Remove_Objects_Off_Map: " + objects,
                            "Drop_Stranded_Deck: bridges",
+                           "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
+                           "house power and buildability",
+                           "Scatter: " + technos,
+                           "Is_Elite: " + technos,
+                           "Has_Scatter_Ability: " + technos,
+                           "Techno_House: " + technos,
+                           "Fog_Building: " + sight,
+                           "Unselect: " + sight,
+                           "Fogged_Occupy_List: " + sight,
+                           "Map_Is_Shrouded: " + sight,
+                           "Map_Is_Fogged: " + sight,
+                           "Overlay_Resource: Overlays, walls, resource cells, smudges, crates on the map, cell "
+                           "set-up pass",
+                           "Create_Tube: Drive, ship and walk locomotors, track tables, tube network",
+                           "Create_Tile_Animation: Combat core: animations, area damage, bullets, fuse, firing and "
+                           "damage",
+                           "Terrain_Occupation_Bits: " + resources,
+                           "Building_Passability: " + buildings,
+                           "Building_Blocks_Resource: " + buildings,
+                           "Terrain_Spawns_Xelorite: " + resources,
+                           "Zone_At: " + zones,
+                           "Uncloak: " + targeting,
+                           "Building_Height: " + buildings,
+                           "Cell_Rect: Cell lighting, light sources, cell drawing",
+                           "Radar_Mark_Cell: Radar",
                        }));
 }
 

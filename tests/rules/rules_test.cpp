@@ -202,7 +202,6 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
         steps.push_back(std::to_string(step->Number) + " " + step->Section);
     }
     EXPECT_EQ(steps, (std::vector<std::string>{
-                         "1 Colors",
                          "4 OverlayTypes",
                          "5 SuperWeaponTypes",
                          "7 SmudgeTypes",
@@ -210,18 +209,15 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
                          "14 VoxelAnims",
                          "15 Particles",
                          "16 ParticleSystems",
-                         "17 JumpjetControls",
                          "18 MultiplayerDialogSettings",
                          "19 AI",
                          "20 Powerups",
-                         "21 land characteristics",
                          "22 IQ",
                          "25 Easy, Normal, Difficult",
                          "26 CrateRules",
                          "31 AudioVisual",
                          "32 SpecialWeapons",
                          "33 Xelorites",
-                         "34 AdvancedCommandBar",
                      }));
 
     const std::vector<const char*> initialize = Missing_Initialize_Steps();

@@ -14,6 +14,9 @@ constexpr size_t MOVIE_FILE_NAME_SIZE = 260;
 // The rules' movie names in file order: movie number N is entry N. The
 // rules reader fills it; the names are not owned.
 extern DynamicVectorClass<const char*> MovieNames;
+// The number of the movie of that name in MovieNames (case ignored); -1 for
+// null, "<none>" or a name not in the list.
+int32_t Movie_From_Name(const char* name);
 // The radar movies waiting to play; entry 0 plays.
 extern DynamicVectorClass<MovieHandle*> MovieHandles;
 // The game's audio is held for a movie.

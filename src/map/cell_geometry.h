@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/coordinate.h"
+#include "foundation/point.h"
+
+// The neighbour in direction d & 7 of the direction table: never the cell
+// itself, no tube step (unlike Adjacent_Cell). Sums wrap in 16 bits.
+Cell Cell_In_Direction(const Cell& cell, int32_t direction);
+
+// (a.X - b.X, a.Y - b.Y): the heights are ignored.
+Point2D Coord_Minus_2D(const Coordinate& a, const Coordinate& b);

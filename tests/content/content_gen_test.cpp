@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content_gen.h"
+#include "io/text/game_ini.h"
+#include "io/stream/buffer_straw.h"
+#include "map/iso_map_pack.h"
+#include "map/theater/tile_sets.h"
+#include "objects/core/object_type.h"
+#include "objects/core/techno_type.h"
+#include "rules/anim_type.h"
+#include "rules/bullet_type.h"
+#include "rules/rules_key.h"
+#include "rules/rules_land.h"
+#include "rules/type_key.h"
+#include "rules/warhead_type.h"
+#include "rules/weapon_type.h"
+
+namespace {
+
+using content::Corners_Of_Ramp;
+using content::Ramp_Of_Corners;
+
+// Corner bits: 1 north, 2 east, 4 south, 8 west.
+TEST(ContentRamp, EachSlopeHasItsRaisedCorners)
+{
+    struct Case {
+        int Ramp;
+        uint32_t Corners;
+    };
+    const Case cases[] = {{1, 6}, {2, 12}, {3, 9}, {4, 3}, {5, 4}, {6, 8},
+                          {7, 1}, {8, 2}, {9, 14}, {10, 13}, {11, 11}, {12, 7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Corners_Of_Ramp(c.Ramp), c.Corners) << c.Ramp;
+        EXPECT_EQ(Ramp_Of_Corners(c.Corners), c.Ramp) << c.Ramp;
+    }
+    // Opposite corners, none and all have no slope.
+    for (uint32_t corners : {0u, 5u, 10u, 15u}) EXPECT_EQ(Ramp_Of_Corners(corners), 0) << corners;
+    EXPECT_EQ(Corners_Of_Ramp(13), 0u);
+}
+
+// Every picture cell must pass the map's local-area test with its height.
+TEST(ContentGeometry, PictureLiesInTheLocalArea)
+{
+    const content::WorldGeometry tiny = content::World_Geometry(24, 24, 2);
+    EXPECT_EQ(tiny.Width, 28);
+    EXPECT_EQ(tiny.Height, 32);
+    for (int n : {1, 5, 24, 48, 96}) {
+        for (int highest : {0, 1, 2, 5, 9}) {
+            const content::WorldGeometry g = content::World_Geometry(n, n, highest);
+            const int W = g.Width, LX = 2, LY = 2, LW = g.Width - 4, LH = g.Height - 8;
+            for (int r = 0; r < n; ++r) {
+                for (int c = 0; c < n; ++c) {
+                    int x = 0, y = 0;
+                    g.Picture_To_Cell(c, r, x, y);
+                    int col = 0, row = 0;
+                    g.Cell_To_Picture(x, y, col, row);
+                    ASSERT_EQ(col, c);
+                    ASSERT_EQ(row, r);
+                    for (int adjust : {0, highest}) {
+                        ASSERT_TRUE(x + y > W + 2 * LY + adjust && x + y <= W + 2 * (LY + LH) + 2 + adjust &&
+                                    x - y < 2 * (LX + LW) - W && y - x < W - 2 * LX)
+                            << "n " << n << " level " << adjust << " cell (" << c << "," << r << ")";
+                    }
+                }
+            }
+        }
+    }
+}
+
+bool Load(const content::GeneratedFile& file, GameINIClass& ini)
+{
+    BufferStraw straw(file.Bytes.data(), int32_t(file.Bytes.size()));
+    return ini.Load_Straw(straw, false, false) > 0;
+}
+
+std::string World_Error(const std::string& text)
+{
+    content::GeneratedFile out;
+    std::string error;
+    EXPECT_FALSE(content::Generate_World(text, out, &error));
+    return error;
+}
+
+TEST(ContentWorld, ErrorsNameTheLineAndCell)
+{
+    struct Case {
+        const char* Text;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"world w\npicture\n..\n.Q\n", "line 4: unknown character 'Q' at (1,1)"},
+        {"world w\npicture\n...\n..\n", "line 4: row 1 has 2 cells"},
+        {"world w\nfrobnicate\npicture\n.\n", "line 2: unknown keyword 'frobnicate'"},
+        {"world w\npicture\n...\n./.\n...\n", "line 4: ramp at (1,1) has no slope"},
+        {"world w\npicture\n1.\n.1\n", "line 4: waypoint 1 at (1,1) and at (0,0)"},
+        {"world w\npicture\n..\n..\nlevels\n1\n", "line 5: levels block of 1x1 cells, picture of 2x2"},
+        {"world w\npicture\n.$\n", "line 3: '$' (resource) at (1,0): its reader has not landed"},
+        {"world w\npicture\n..\nobjects\nAzure TANK 0,0\n", "line 5: object 'Azure TANK'"},
+        {"world w\nsize 20,30\npicture\n..............................\n",
+         "line 2: picture cell (16,0) lies outside the local area"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = World_Error(c.Text);
+        EXPECT_EQ(error.rfind(c.Expected, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(ContentWorld, WritesMapWaypointsHousesAndIniLines)
+{
+    content::GeneratedFile out;
+    std::string error;
+    ASSERT_TRUE(content::Generate_World("world sample // c\nplayer B\nhouse A country=Azure credits=5 control=computer\n"
+                                        "house B country=Crimson control=player\nini Basic TimerInherit=yes\n"
+                                        "picture\n2.\n.~\n",
+                                        out, &error))
+        << error;
+    EXPECT_EQ(out.Name, "SAMPLE.MAP");
+    GameINIClass ini;
+    ASSERT_TRUE(Load(out, ini));
+    char text[64];
+    ini.Get_String("Map", "Size", "", text, sizeof(text));
+    EXPECT_STREQ(text, "0,0,6,9");
+    ini.Get_String("Map", "LocalSize", "", text, sizeof(text));
+    EXPECT_STREQ(text, "2,2,2,1");
+    const content::WorldGeometry g = content::World_Geometry(2, 2, 0);
+    int x = 0, y = 0;
+    g.Picture_To_Cell(0, 0, x, y);
+    EXPECT_EQ(ini.Get_Int("Waypoints", "2", 0), y * 1000 + x);
+    ini.Get_String("Houses", "1", "", text, sizeof(text));
+    EXPECT_STREQ(text, "B");
+    ini.Get_String("Basic", "Player", "", text, sizeof(text));
+    EXPECT_STREQ(text, "B");
+    EXPECT_TRUE(ini.Get_Bool("A", "PlayerControl", true) == false);
+    EXPECT_TRUE(ini.Get_Bool("Basic", "TimerInherit", false));
+    EXPECT_TRUE(ini.Is_Present("IsoMapPack5", "1"));
+}
+
+// The IDs a list section of the rules names.
+std::vector<std::string> Listed(const GameINIClass& ini, const char* section)
+{
+    std::vector<std::string> ids;
+    for (int i = 0; i < ini.Entry_Count(section); ++i) {
+        char id[64];
+        ini.Get_String(section, ini.Get_Entry(section, i), "", id, sizeof(id));
+        ids.emplace_back(id);
+    }
+    return ids;
+}
+
+std::vector<std::string> Pieces(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1) {
+        pieces.push_back(text.substr(start, comma - start));
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+struct ContentRulesFiles : ::testing::Test {
+    void SetUp() override
+    {
+        content::FileList files;
+        std::string error;
+        ASSERT_TRUE(content::Generate_Rules("tiny", files, &error)) << error;
+        for (const content::GeneratedFile& file : files) {
+            ASSERT_TRUE(Load(file, file.Name == "RULES.INI" ? Rules : Art)) << file.Name;
+        }
+        Kinds[RTTI_UNITTYPE] = Listed(Rules, "VehicleTypes");
+        Kinds[RTTI_INFANTRYTYPE] = Listed(Rules, "InfantryTypes");
+        Kinds[RTTI_BUILDINGTYPE] = Listed(Rules, "BuildingTypes");
+        Kinds[RTTI_ANIMTYPE] = Listed(Rules, "Animations");
+        Kinds[RTTI_WARHEADTYPE] = Listed(Rules, "Warheads");
+        Kinds[RTTI_WEAPONTYPE] = {"Cannon", "MachineGun", "Rocket", "Artillery"};
+        Kinds[RTTI_BULLETTYPE] = {"ProjStraight", "ProjInstant", "ProjHoming", "ProjArc"};
+    }
+
+    // A type key's value names "none" or types of its class that the rules
+    // have: a name of another kind would make a stray type.
+    void Expect_Names(const char* section, const char* key, RTTIType names, bool groups)
+    {
+        char text[256];
+        Rules.Get_String(section, key, "", text, sizeof(text));
+        for (const std::string& piece : Pieces(text)) {
+            if (piece == "none") continue;
+            const std::vector<std::string>& ids = Kinds[names];
+            const bool group = groups && (piece == "POWER" || piece == "FACTORY" || piece == "BARRACKS");
+            EXPECT_TRUE(group || std::find(ids.begin(), ids.end(), piece) != ids.end())
+                << "[" << section << "] " << key << "=" << text;
+        }
+    }
+
+    GameINIClass Rules, Art;
+    std::map<RTTIType, std::vector<std::string>> Kinds;
+};
+
+// Every key of every type reader's table is written for every type of its
+// kind, where its reader looks: nothing a reader asks for is absent.
+TEST_F(ContentRulesFiles, EveryReaderKeyIsWrittenForEveryType)
+{
+    struct Case {
+        std::vector<RTTIType> Kinds;
+        const GameINIClass* Ini;
+        std::span<const TypeKey> Keys;
+    };
+    const std::vector<RTTIType> technos = {RTTI_UNITTYPE, RTTI_INFANTRYTYPE, RTTI_BUILDINGTYPE};
+    const Case cases[] = {
+        {technos, &Rules, ObjectTypeClass::Keys()},
+        {technos, &Rules, TechnoTypeClass::Keys()},
+        {technos, &Art, ObjectTypeClass::Art_Keys()},
+        {technos, &Art, TechnoTypeClass::Art_Keys()},
+        // Animations read all their keys from the art.
+        {{RTTI_ANIMTYPE}, &Art, ObjectTypeClass::Keys()},
+        {{RTTI_ANIMTYPE}, &Art, AnimTypeClass::Keys()},
+        {{RTTI_ANIMTYPE}, &Art, AnimTypeClass::Art_Keys()},
+        {{RTTI_BULLETTYPE}, &Rules, ObjectTypeClass::Keys()},
+        {{RTTI_BULLETTYPE}, &Rules, BulletTypeClass::Keys()},
+        {{RTTI_WARHEADTYPE}, &Rules, WarheadTypeClass::Keys()},
+        {{RTTI_WEAPONTYPE}, &Rules, WeaponTypeClass::Keys()},
+    };
+    for (const Case& c : cases) {
+        for (RTTIType kind : c.Kinds) {
+            ASSERT_FALSE(Kinds[kind].empty());
+            for (const std::string& id : Kinds[kind]) {
+                for (const TypeKey& key : c.Keys) {
+                    EXPECT_TRUE(c.Ini->Is_Present(id.c_str(), key.Key)) << "[" << id << "] " << key.Key;
+                    if (c.Ini == &Rules && (key.Form == TypeKeyForm::TYPE || key.Form == TypeKeyForm::TYPE_LIST)) {
+                        Expect_Names(id.c_str(), key.Key, key.Names, false);
+                    }
+                    if (key.Form == TypeKeyForm::PREREQUISITE_LIST) {
+                        Expect_Names(id.c_str(), key.Key, RTTI_BUILDINGTYPE, true);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The rules sections carry every key of their tables, type keys naming
+// types of the right kind, scaled reals giving the default back.
+TEST_F(ContentRulesFiles, EveryRulesSectionKeyIsWritten)
+{
+    const std::pair<const char*, std::span<const RulesKey>> sections[] = {
+        {"General", General_Keys()},           {"CombatDamage", Combat_Damage_Keys()},
+        {"Radiation", Radiation_Keys()},       {"ElevationModel", Elevation_Model_Keys()},
+        {"WallModel", Wall_Model_Keys()},      {JUMPJET_SECTION, Jumpjet_Controls_Keys()},
+    };
+    for (const auto& [section, keys] : sections) {
+        for (const RulesKey& key : keys) {
+            ASSERT_TRUE(Rules.Is_Present(section, key.Key)) << "[" << section << "] " << key.Key;
+            if (key.Kind == RulesValueKind::TYPE || key.Kind == RulesValueKind::TYPE_LIST) {
+                Expect_Names(section, key.Key, std::get<const RulesTypeField*>(key.Field)->Class, false);
+            }
+            if (key.Kind == RulesValueKind::PREREQUISITE_LIST) {
+                Expect_Names(section, key.Key, RTTI_BUILDINGTYPE, true);
+            }
+            if (key.Conversion == RulesConversion::TIMES_100 || key.Conversion == RulesConversion::TIMES_60) {
+                const double scale = key.Conversion == RulesConversion::TIMES_100 ? 100.0 : 60.0;
+                EXPECT_DOUBLE_EQ(Rules.Get_Double(section, key.Key, -1.0) * scale, key.Default) << key.Key;
+            }
+        }
+    }
+    for (const char* land : Land_Names()) {
+        for (const LandSpeedKey& key : Land_Speed_Keys()) EXPECT_TRUE(Rules.Is_Present(land, key.Key)) << land;
+        EXPECT_TRUE(Rules.Is_Present(land, LAND_BUILDABLE_KEY)) << land;
+    }
+    // Rules variables: numbers 0..49 as "name,value".
+    for (const std::string& name : {"0", "1"}) {
+        char text[64];
+        ASSERT_GT(Rules.Get_String("VariableNames", name.c_str(), "", text, sizeof(text)), 0);
+        EXPECT_EQ(Pieces(text).size(), 2u) << text;
+    }
+}
+
+// Every set key the theater reader knows names a set whose tile files are
+// all written, so no test of a set reads a missing one.
+TEST(ContentTheater, EverySetKeyNamesAWrittenSet)
+{
+    content::FileList files;
+    std::string error;
+    ASSERT_TRUE(content::Generate_Profile("tiny", files, &error)) << error;
+    const auto file = [&files](const std::string& name) -> const content::GeneratedFile* {
+        for (const content::GeneratedFile& f : files) {
+            if (f.Name == name) return &f;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(file("TEMPERAT.INI"), nullptr);
+    GameINIClass ini;
+    ASSERT_TRUE(Load(*file("TEMPERAT.INI"), ini));
+    for (const TheaterSetKey& key : Theater_Set_Keys()) {
+        const int set = ini.Get_Int("General", key.Name, -1);
+        ASSERT_GE(set, 0) << key.Name;
+        char section[16];
+        std::snprintf(section, sizeof(section), "TileSet%04d", set);
+        const int tiles = ini.Get_Int(section, "TilesInSet", 0);
+        EXPECT_GE(tiles, 1) << key.Name;
+        char stem[16];
+        ini.Get_String(section, "FileName", "", stem, sizeof(stem));
+        for (int t = 1; t <= tiles; ++t) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "%s%02d.TEM", stem, t);
+            EXPECT_NE(file(name), nullptr) << key.Name << ": " << name;
+        }
+    }
+    for (const TheaterSetKey& key : Theater_Bridge_Keys()) EXPECT_TRUE(ini.Is_Present("General", key.Name)) << key.Name;
+}
+
+TEST(ContentProfile, StandardWorldsGenerate)
+{
+    for (const char* profile : content::Profile_Names()) {
+        content::FileList files;
+        std::string error;
+        ASSERT_TRUE(content::Generate_Profile(profile, files, &error)) << profile << ": " << error;
+        for (size_t i = 1; i < files.size(); ++i) EXPECT_LT(files[i - 1].Name, files[i].Name);
+    }
+    content::FileList files;
+    EXPECT_FALSE(content::Generate_Profile("nosuch", files));
+}
+
+}  // namespace

@@ -1,0 +1,702 @@
+#include "world/test_world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "ai/house.h"
+#include "display/mouse.h"
+#include "foundation/crc.h"
+#include "graphics/shape/color_scheme.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/convert_helpers.h"
+#include "io/file/game_file.h"
+#include "io/file/mix_file.h"
+#include "io/file/mix_writer.h"
+#include "io/temp_folder.h"
+#include "io/text/game_ini.h"
+#include "map/cell.h"
+#include "map/map.h"
+#include "map/theater/isometric_tile_type.h"
+#include "map/theater/theater.h"
+#include "map/theater/tile_sets.h"
+#include "display/map_section_rows.h"
+#include "net/session/session.h"
+#include "objects/core/game_flags.h"
+#include "objects/core/swizzle.h"
+#include "platform/com/memory_stream.h"
+#include "rules/house_type.h"
+#include "rules/rules.h"
+#include "rules/side.h"
+#include "scenario/scenario.h"
+
+namespace {
+
+constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections and the [Map] section";
+constexpr const char* RULES_OBJECT = "Rules object, type registries and [General]";
+constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
+
+// The rules INI of the loaded rules profile.
+GameINIClass RulesText;
+bool Live = false;
+
+// ---- Files ----
+
+// One profile's files, generated once, packed into one archive in a
+// folder of their own.
+struct ProfileArchive {
+    TempFolder Folder;
+    std::string Path;
+};
+
+// The profiles generated so far and the archives open now. Built on first
+// use, so it goes before the game's globals at exit.
+struct FileStore {
+    std::map<std::string, std::unique_ptr<ProfileArchive>> Profiles;
+    std::string OpenProfile;
+    std::unique_ptr<MixFileClass> Open;
+    std::unique_ptr<TempFolder> WorldFolder;
+    std::unique_ptr<MixFileClass> World;
+    std::string RulesProfile;
+
+    ~FileStore()
+    {
+        World.reset();
+        Open.reset();
+    }
+};
+
+FileStore& Store()
+{
+    static FileStore store;
+    return store;
+}
+
+std::unique_ptr<MixFileClass> Open_Archive(const std::string& path)
+{
+    auto archive = std::make_unique<MixFileClass>(path.c_str(), nullptr);
+    archive->Cache();
+    return archive;
+}
+
+std::vector<MixMember> Members(const content::FileList& files)
+{
+    std::vector<MixMember> members;
+    for (const content::GeneratedFile& file : files) {
+        members.push_back({file.Name, file.Bytes});
+    }
+    return members;
+}
+
+// The profile's archive opened (generated on first use); the one open
+// before is closed, so each name has one archive to come from.
+bool Use_Profile(const std::string& profile, std::string& error)
+{
+    FileStore& store = Store();
+    if (store.Open != nullptr && store.OpenProfile == profile) {
+        return true;
+    }
+    auto& entry = store.Profiles[profile];
+    if (entry == nullptr) {
+        content::FileList files;
+        if (!content::Generate_Profile(profile, files, &error)) {
+            store.Profiles.erase(profile);
+            return false;
+        }
+        auto archive = std::make_unique<ProfileArchive>();
+        archive->Path = archive->Folder / (profile + ".MIX");
+        if (!Write_Mix_File(archive->Path.c_str(), Members(files), {})) {
+            error = "cannot write " + archive->Path;
+            store.Profiles.erase(profile);
+            return false;
+        }
+        entry = std::move(archive);
+    }
+    store.Open.reset();
+    store.Open = Open_Archive(entry->Path);
+    store.OpenProfile = profile;
+    return true;
+}
+
+// The text world's scenario file in an archive of its own.
+bool Use_World_File(const content::GeneratedFile& file, std::string& error)
+{
+    FileStore& store = Store();
+    store.World.reset();
+    store.WorldFolder = std::make_unique<TempFolder>();
+    const std::string path = *store.WorldFolder / "WORLD.MIX";
+    if (!Write_Mix_File(path.c_str(), {{file.Name, file.Bytes}}, {})) {
+        error = "cannot write " + path;
+        return false;
+    }
+    store.World = Open_Archive(path);
+    return true;
+}
+
+bool Load_INI(GameINIClass& ini, const char* name)
+{
+    GameFileClass file(name);
+    if (!file.Is_Available()) {
+        return false;
+    }
+    ini.Clear();
+    return ini.Load(file, false, false) > 0;
+}
+
+// ---- Start-up ----
+
+// What the display set-up leaves for the colour schemes: a 16-bit screen.
+void Start_Screen()
+{
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    Use_565();
+    static BSurface screen(8, 8, 2);
+    ColorScheme::TargetSurface = &screen;
+    if (TheMap.Cells.Capacity < MapClass::GRID_SLOTS) {
+        TheMap.Alloc_Cells();
+    }
+}
+
+// The rules and art INIs of the profile, read when they change.
+bool Start_Rules(const std::string& rules_profile, std::string& error)
+{
+    FileStore& store = Store();
+    if (store.RulesProfile == rules_profile) {
+        return true;
+    }
+    if (!Load_INI(RulesText, "RULES.INI") || !Load_INI(ArtINI, "ART.INI")) {
+        error = "the rules profile " + rules_profile + " has no RULES.INI or ART.INI";
+        return false;
+    }
+    store.RulesProfile = rules_profile;
+    return true;
+}
+
+// ---- Load steps ----
+
+bool Step_Theater(GameINIClass& scenario)
+{
+    Scen->Theater = Get_TheaterType(scenario, "Map", "Theater", THEATER_TEMPERATE);
+    return true;
+}
+
+bool Step_Rules_Initialize(GameINIClass&)
+{
+    Rules->Initialize(RulesText);
+    return true;
+}
+
+// Their results say only whether the sections were there.
+bool Step_Variable_Names(GameINIClass&)
+{
+    Scen->Read_Global_Variable_Names(RulesText);
+    return true;
+}
+
+bool Step_Houses(GameINIClass& scenario)
+{
+    HouseClass::Read_Scenario_INI(scenario);
+    return true;
+}
+
+bool Step_Basic(GameINIClass& scenario)
+{
+    Scen->Read_Basic(scenario);
+    return true;
+}
+
+bool Step_Rules_Process(GameINIClass& scenario)
+{
+    Rules->Process(scenario);
+    return true;
+}
+
+bool Step_Map(GameINIClass& scenario)
+{
+    return GameMap.Read_INI(scenario);
+}
+
+template <auto* Registry>
+int32_t Count_Of()
+{
+    return Registry->Count();
+}
+
+// ---- Dump ----
+
+// The tile count of the set that starts at `start` (0 when none does).
+int32_t Set_Count(int32_t start)
+{
+    for (int32_t set = 0; set < TileSetCount; ++set) {
+        if (TileSetStart[set] == start) {
+            return TileSetStart[set + 1] - start;
+        }
+    }
+    return 0;
+}
+
+int32_t Set_Start(const char* key)
+{
+    if (key == nullptr) {
+        return -1;
+    }
+    for (const TheaterSetKey& row : Theater_Set_Keys()) {
+        if (std::string(row.Name) == key) {
+            return *row.Global;
+        }
+    }
+    return -1;
+}
+
+bool In_Named_Set(int32_t tile, const char* key)
+{
+    const int32_t start = Set_Start(key);
+    return In_Tile_Set(tile, start, Set_Count(start));
+}
+
+// The picture character of a cell's ground, '?' for a tile no row draws.
+char Ground_Char(const CellClass& cell)
+{
+    const int32_t tile = cell.IsoTileTypeIndex;
+    if (tile == CellClass::CLEAR_TILE) {
+        return '.';
+    }
+    for (const content::LegendRow& row : content::World_Legend()) {
+        if (row.Kind == content::LegendKind::Reserved || row.Kind == content::LegendKind::Waypoint ||
+            row.Kind == content::LegendKind::Raised) {
+            continue;
+        }
+        if (In_Named_Set(tile, row.SetKey) || In_Named_Set(tile, row.LatKey)) {
+            return row.Symbol;
+        }
+    }
+    return '?';
+}
+
+bool Keyword_Line(const std::string& line)
+{
+    static const char* const keywords[] = {"world", "rules", "size", "player", "house",
+                                           "ini",   "picture", "levels", "objects"};
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    return std::any_of(std::begin(keywords), std::end(keywords), [&](const char* k) { return first == k; });
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = char(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+std::string Without_Comment(const std::string& line)
+{
+    const size_t at = line.find("//");
+    std::string text = at == std::string::npos ? line : line.substr(0, at);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+// The standard world's profile: its own, or "demo" for the demo maps.
+std::string Profile_Of(const std::string& world)
+{
+    for (const char* profile : content::Profile_Names()) {
+        if (world == profile) {
+            return world;
+        }
+    }
+    return world.rfind("demo", 0) == 0 ? "demo" : world;
+}
+
+}  // namespace
+
+bool Scan_World(const std::string& text, WorldPicture& out, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<std::string> picture;
+    std::vector<std::string> levels;
+    std::vector<std::string> objects;
+    std::vector<std::string>* block = nullptr;
+    int32_t size_w = 0;
+    int32_t size_h = 0;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (block != nullptr && !Keyword_Line(line)) {
+            if (!line.empty()) {
+                block->push_back(line);
+            }
+            continue;
+        }
+        block = nullptr;
+        std::istringstream words(Without_Comment(line));
+        std::string word;
+        words >> word;
+        if (word == "world") {
+            words >> out.Name;
+            out.Name = Upper(out.Name);
+        } else if (word == "rules") {
+            words >> out.Rules;
+        } else if (word == "size") {
+            char comma = 0;
+            words >> size_w >> comma >> size_h;
+        } else if (word == "picture") {
+            block = &picture;
+        } else if (word == "levels") {
+            block = &levels;
+        } else if (word == "objects") {
+            // Object lines are the generator's: skipped to the next keyword.
+            block = &objects;
+        }
+    }
+    if (picture.empty()) {
+        error = "the world has no picture";
+        return false;
+    }
+    int32_t highest = 0;
+    int32_t columns = 0;
+    for (size_t r = 0; r < picture.size(); ++r) {
+        columns = std::max(columns, int32_t(picture[r].size()));
+        for (size_t c = 0; c < picture[r].size(); ++c) {
+            int32_t level = 0;
+            if (r < levels.size() && c < levels[r].size() && levels[r][c] >= '0' && levels[r][c] <= '9') {
+                level = levels[r][c] - '0';
+            }
+            const content::LegendRow* row = content::Legend_Row(picture[r][c]);
+            if (row != nullptr && (row->Kind == content::LegendKind::Raised || row->Kind == content::LegendKind::Ramp)) {
+                ++level;
+            }
+            highest = std::max(highest, level);
+        }
+    }
+    out.Geometry = content::World_Geometry(columns, int32_t(picture.size()), highest, size_w, size_h);
+    return true;
+}
+
+// ---- The world ----
+
+TestWorld::TestWorld(const std::string& name)
+{
+    if (!Claim()) {
+        return;
+    }
+    Layout.Name = Upper(name);
+    const std::string text = content::Standard_World(name);
+    if (text.empty()) {
+        Fail("no standard world is named \"" + name + "\"");
+        return;
+    }
+    std::string error;
+    if (!Scan_World(text, Layout, error)) {
+        Fail(name + ": " + error);
+        return;
+    }
+    Load(Profile_Of(name), Layout.Name + ".MAP");
+}
+
+TestWorld::TestWorld(TextTag, const std::string& text)
+{
+    if (!Claim()) {
+        return;
+    }
+    std::string error;
+    if (!Scan_World(text, Layout, error)) {
+        Fail(error);
+        return;
+    }
+    content::GeneratedFile file;
+    if (!content::Generate_World(text, file, &error)) {
+        Fail(error);
+        return;
+    }
+    if (!Use_Profile(Layout.Rules, error) || !Use_World_File(file, error)) {
+        Fail(error);
+        return;
+    }
+    Load(Layout.Rules, file.Name);
+}
+
+TestWorld TestWorld::From_Text(const std::string& text)
+{
+    return TestWorld(TextTag{}, text);
+}
+
+void TestWorld::Fail(const std::string& problem)
+{
+    Problem = problem;
+    if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
+        ADD_FAILURE() << "test world: " << problem;
+    } else {
+        std::fprintf(stderr, "test world: %s\n", problem.c_str());
+    }
+}
+
+bool TestWorld::Claim()
+{
+    if (Live) {
+        Fail("a second world while one lives: one world at a time");
+        return false;
+    }
+    Live = true;
+    Owner = true;
+    return true;
+}
+
+void TestWorld::Load(const std::string& profile, const std::string& map_name)
+{
+    std::string error;
+    Start_Screen();
+    if (!Use_Profile(profile, error) || !Start_Rules(Layout.Rules, error)) {
+        Fail(error);
+        return;
+    }
+    GameINIClass scenario;
+    if (!Load_INI(scenario, map_name.c_str())) {
+        Fail("no scenario file " + map_name);
+        return;
+    }
+
+    delete Rules;
+    Rules = new RulesClass();
+    if (Scen == nullptr) {
+        Scen = new ScenarioClass();
+    }
+    Scen->Reset();
+    Scen->Clear_All_Waypoints();
+    Session.Type = GAME_NORMAL;
+    GameFrame = 0;
+    {
+        ScenarioInitScope scope;
+        for (const WorldLoadStep& step : World_Load_Steps()) {
+            if (step.Run != nullptr && !step.Run(scenario)) {
+                Fail(std::string(step.Name) + " refused " + map_name);
+                return;
+            }
+        }
+    }
+    GameActive = true;
+    IsLoaded = true;
+}
+
+TestWorld::~TestWorld()
+{
+    if (!Owner) {
+        return;
+    }
+    GameActive = false;
+    Empty_Rules_Registries();
+    Empty_Registry(SideHeap);
+    PlayerPtr = nullptr;
+    GameMap.Init_Clear();
+    TheMap.Free_Cells();
+    TheMap.MapRect = TRect<int32_t>();
+    TheMap.LocalRect = TRect<int32_t>();
+    IsometricTileTypeClass::Init_Theater(THEATER_NONE, true);
+    LastMapTheater = -1;
+    delete Rules;
+    Rules = nullptr;
+    if (Scen != nullptr) {
+        Scen->Reset();
+        Scen->Clear_All_Waypoints();
+    }
+    Store().World.reset();
+    Live = false;
+}
+
+::Cell TestWorld::At(int32_t col, int32_t row) const
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    Layout.Geometry.Picture_To_Cell(col, row, x, y);
+    return ::Cell(x, y);
+}
+
+CellClass& TestWorld::Cell(int32_t col, int32_t row) const
+{
+    CellClass* const cell = TheMap[At(col, row)];
+    return cell != nullptr ? *cell : TheMap.NullCell;
+}
+
+void TestWorld::Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const
+{
+    Layout.Geometry.Cell_To_Picture(cell.X, cell.Y, col, row);
+}
+
+HouseClass* TestWorld::House(const char* name) const
+{
+    return HouseClass::Find_By_ID(HouseClass::Find_By_Name(name));
+}
+
+int32_t TestWorld::Crc() const
+{
+    CRCAccumulator crc;
+    for (int32_t i = 0; i < AbstractTypes.Count(); ++i) {
+        AbstractTypes[i]->Compute_CRC(crc);
+    }
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        Houses[i]->Compute_CRC(crc);
+    }
+    if (Scen != nullptr) {
+        Scen->Compute_CRC(crc);
+    }
+    SwizzleManager.Start_Save();
+    MemoryStream* const stream = MemoryStream::Create();
+    TheMap.Reset_Cell_Iterator();
+    for (CellClass* cell = TheMap.Next_Cell(); cell != nullptr; cell = TheMap.Next_Cell()) {
+        cell->Save(stream, 0);
+    }
+    const std::vector<uint8_t>& bytes = stream->Bytes();
+    crc.Add_Buffer(bytes.data(), int32_t(bytes.size()));
+    stream->Release();
+    SwizzleManager.Start_Save();
+    return crc.Value();
+}
+
+std::string TestWorld::Dump() const
+{
+    const content::WorldGeometry& g = Layout.Geometry;
+    std::vector<std::string> picture(size_t(g.Rows), std::string(size_t(g.Columns), '.'));
+    std::vector<std::string> levels = picture;
+    bool raised_only = true;
+    bool any_level = false;
+    for (int32_t r = 0; r < g.Rows; ++r) {
+        for (int32_t c = 0; c < g.Columns; ++c) {
+            const CellClass& cell = Cell(c, r);
+            char& ch = picture[size_t(r)][size_t(c)];
+            ch = Ground_Char(cell);
+            const int32_t level = cell.Level;
+            levels[size_t(r)][size_t(c)] = level >= 0 && level <= 9 ? char('0' + level) : '?';
+            if (level != 0) {
+                any_level = true;
+                raised_only &= level == 1 && ch == '.';
+            }
+        }
+    }
+    if (any_level && raised_only) {
+        for (int32_t r = 0; r < g.Rows; ++r) {
+            for (int32_t c = 0; c < g.Columns; ++c) {
+                if (levels[size_t(r)][size_t(c)] == '1') {
+                    picture[size_t(r)][size_t(c)] = '^';
+                }
+            }
+        }
+    }
+    if (Scen != nullptr) {
+        for (int32_t n = 0; n <= 9; ++n) {
+            if (!Scen->Is_Valid_Waypoint(n)) {
+                continue;
+            }
+            ::Cell where;
+            Scen->Get_Waypoint_Location(where, n);
+            int32_t c = 0;
+            int32_t r = 0;
+            Picture_Of(where, c, r);
+            if (c >= 0 && r >= 0 && c < g.Columns && r < g.Rows && picture[size_t(r)][size_t(c)] == '.') {
+                picture[size_t(r)][size_t(c)] = char('0' + n);
+            }
+        }
+    }
+
+    std::ostringstream out;
+    out << "world " << (Layout.Name.empty() ? "DUMP" : Layout.Name) << "\n";
+    out << "rules " << Layout.Rules << "\n";
+    out << "size " << g.Width << "," << g.Height << "\n";
+    if (PlayerPtr != nullptr) {
+        out << "player " << PlayerPtr->IniName << "\n";
+    }
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        const HouseClass& house = *Houses[i];
+        out << "house " << house.IniName;
+        if (house.Type != nullptr) {
+            out << " country=" << house.Type->IniName;
+        }
+        out << " credits=" << house.Credits / 100 << " control=" << (house.IsPlayerControl ? "player" : "computer")
+            << " iq=" << house.IQ << " techlevel=" << house.TechLevel << "\n";
+    }
+    out << "picture\n";
+    for (const std::string& row : picture) {
+        out << row << "\n";
+    }
+    if (any_level && !raised_only) {
+        out << "levels\n";
+        for (const std::string& row : levels) {
+            out << row << "\n";
+        }
+    }
+    return out.str();
+}
+
+// ---- Tables ----
+
+const std::vector<WorldLoadStep>& World_Load_Steps()
+{
+    static const std::vector<WorldLoadStep> steps = {
+        {6, "theater of [Map] \"Theater\"", MAP_SECTION, Step_Theater},
+        {8, "RulesClass::Initialize", RULES_OBJECT, Step_Rules_Initialize},
+        {9, "ScenarioClass::Read_Global_Variable_Names", SCENARIO_BASICS, Step_Variable_Names},
+        {10, "RulesClass::Process", RULES_OBJECT, Step_Rules_Process},
+        {11, "HouseClass::Read_Scenario_INI", SCENARIO_BASICS, Step_Houses},
+        {12, "ScenarioClass::Read_Basic", SCENARIO_BASICS, Step_Basic},
+        {16, "DisplayClass::Read_INI", MAP_SECTION, Step_Map},
+    };
+    return steps;
+}
+
+std::vector<const WorldLoadStep*> Missing_World_Load_Steps()
+{
+    std::vector<const WorldLoadStep*> missing;
+    for (const WorldLoadStep& step : World_Load_Steps()) {
+        if (step.Run == nullptr) {
+            missing.push_back(&step);
+        }
+    }
+    return missing;
+}
+
+const std::vector<WorldRegistry>& World_Registries()
+{
+    static const std::vector<WorldRegistry> registries = {
+        {"AbstractTypes", Count_Of<&AbstractTypes>},
+        {"ObjectTypes", Count_Of<&ObjectTypes>},
+        {"TechnoTypeRegistry", Count_Of<&TechnoTypeRegistry>},
+        {"IsoTileTypes", Count_Of<&IsoTileTypes>},
+        {"HouseTypeRegistry", Count_Of<&HouseTypeRegistry>},
+        {"SideHeap", Count_Of<&SideHeap>},
+        {"Houses", Count_Of<&Houses>},
+        {"WarheadTypeHeap", Count_Of<&WarheadTypeHeap>},
+        {"WeaponTypeHeap", Count_Of<&WeaponTypeHeap>},
+        {"BulletTypeRegistry", Count_Of<&BulletTypeRegistry>},
+        {"AnimTypeRegistry", Count_Of<&AnimTypeRegistry>},
+        {"UnitTypeHeap", Count_Of<&UnitTypeHeap>},
+        {"InfantryTypeRegistry", Count_Of<&InfantryTypeRegistry>},
+        {"BuildingTypeRegistry", Count_Of<&BuildingTypeRegistry>},
+        {"AircraftTypeRegistry", Count_Of<&AircraftTypeRegistry>},
+        {"OverlayTypeRegistry", Count_Of<&OverlayTypeRegistry>},
+        {"SmudgeTypeHeap", Count_Of<&SmudgeTypeHeap>},
+        {"TerrainTypeHeap", Count_Of<&TerrainTypeHeap>},
+        {"VoxelAnimTypeHeap", Count_Of<&VoxelAnimTypeHeap>},
+        {"ParticleTypeRegistry", Count_Of<&ParticleTypeRegistry>},
+        {"ParticleSystemTypeRegistry", Count_Of<&ParticleSystemTypeRegistry>},
+        {"SuperWeaponTypeHeap", Count_Of<&SuperWeaponTypeHeap>},
+        {"TeamTypes", Count_Of<&TeamTypes>},
+        {"TaskForces", Count_Of<&TaskForces>},
+        {"ScriptTypes", Count_Of<&ScriptTypes>},
+    };
+    return registries;
+}

@@ -1,0 +1,259 @@
+// The shared test world: generated worlds loaded through the game's readers,
+// addressed by picture coordinates, torn down to the start state, dumped
+// back to world text and checksummed the same in two processes.
+#include "world/test_world.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ai/house.h"
+#include "map/cell.h"
+#include "map/map.h"
+#include "objects/core/game_flags.h"
+#include "rules/rules.h"
+#include "rules/unit_type.h"
+#include "rules/warhead_type.h"
+#include "scenario/scenario.h"
+
+namespace {
+
+// The ground of every picture cell: tile, sub-tile, level.
+std::vector<std::array<int32_t, 3>> Picture_Ground(const TestWorld& world)
+{
+    std::vector<std::array<int32_t, 3>> ground;
+    const content::WorldGeometry& g = world.Picture().Geometry;
+    for (int32_t r = 0; r < g.Rows; ++r) {
+        for (int32_t c = 0; c < g.Columns; ++c) {
+            const CellClass& cell = world.Cell(c, r);
+            ground.push_back({cell.IsoTileTypeIndex, cell.IsoTileSubIndex, cell.Level});
+        }
+    }
+    return ground;
+}
+
+std::vector<std::string> Nonempty_Registries()
+{
+    std::vector<std::string> left;
+    for (const WorldRegistry& registry : World_Registries()) {
+        if (registry.Count() != 0) {
+            left.push_back(registry.Name);
+        }
+    }
+    return left;
+}
+
+TEST(TestWorld, LoadsAStandardWorldThroughTheReaders)
+{
+    TestWorld w("tiny");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    EXPECT_TRUE(GameActive);
+    ASSERT_NE(Rules, nullptr);
+    EXPECT_EQ(ScenarioInit, 0);
+    const content::WorldGeometry& g = w.Picture().Geometry;
+    EXPECT_EQ(TheMap.MapRect, TRect<int32_t>(0, 0, g.Width, g.Height));
+    // Every picture cell is playable, raised ones included.
+    for (int32_t r = 0; r < g.Rows; ++r) {
+        for (int32_t c = 0; c < g.Columns; ++c) {
+            ASSERT_TRUE(TheMap.In_Local_Area(w.At(c, r), true)) << c << "," << r << "\n" << w.Dump();
+            ASSERT_EQ(&w.Cell(c, r), TheMap[w.At(c, r)]);
+        }
+    }
+    // The rules came from the generated RULES.INI, under their fixed IDs.
+    EXPECT_NE(w.Type<UnitTypeClass>("TANK"), nullptr);
+    EXPECT_NE(w.Type<WarheadTypeClass>("AP"), nullptr);
+    EXPECT_EQ(w.Type<UnitTypeClass>("AP"), nullptr);
+    EXPECT_EQ(w.Type<UnitTypeClass>("NOSUCH"), nullptr);
+    // The houses of the world, its first the player's.
+    EXPECT_EQ(Houses.Count(), 4);
+    ASSERT_NE(w.House("Azure"), nullptr);
+    EXPECT_EQ(PlayerPtr, w.House("Azure"));
+    EXPECT_NE(w.House("Special"), nullptr);
+    EXPECT_EQ(w.House("Nobody"), nullptr);
+}
+
+TEST(TestWorld, CellsOutsideThePictureCopyItsEdge)
+{
+    TestWorld w("tiny");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    const content::WorldGeometry& g = w.Picture().Geometry;
+    const auto ground = [&](int32_t c, int32_t r) {
+        const CellClass& cell = w.Cell(c, r);
+        return std::array<int32_t, 2>{cell.IsoTileTypeIndex, cell.Level};
+    };
+    for (int32_t r = 0; r < g.Rows; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_NE(TheMap[w.At(-1, r)], nullptr);
+        EXPECT_EQ(ground(-1, r), ground(0, r));
+        EXPECT_EQ(ground(g.Columns, r), ground(g.Columns - 1, r));
+    }
+}
+
+TEST(TestWorld, ASecondWorldWhileOneLivesFails)
+{
+    TestWorld first("tiny");
+    ASSERT_TRUE(first.Loaded()) << first.Error();
+    const int32_t crc = first.Crc();
+    EXPECT_NONFATAL_FAILURE({ TestWorld second("tiny"); }, "one world at a time");
+    EXPECT_NONFATAL_FAILURE({ TestWorld second = TestWorld::From_Text(first.Dump()); }, "one world at a time");
+    // The refused one took nothing down with it.
+    EXPECT_TRUE(GameActive);
+    EXPECT_EQ(first.Crc(), crc);
+}
+
+TEST(TestWorld, TeardownRestoresTheStartAndASecondLoadEqualsTheFirst)
+{
+    int32_t crc = 0;
+    std::string dump;
+    {
+        TestWorld w("tiny");
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        EXPECT_FALSE(Nonempty_Registries().empty());
+        crc = w.Crc();
+        dump = w.Dump();
+        // What the world changes must not reach the next one.
+        Scen->Set_Waypoint(40, Cell(5, 5));
+        w.Cell(0, 0).Level = 7;
+    }
+    EXPECT_EQ(Nonempty_Registries(), std::vector<std::string>{});
+    EXPECT_FALSE(GameActive);
+    EXPECT_EQ(Rules, nullptr);
+    EXPECT_EQ(PlayerPtr, nullptr);
+    EXPECT_EQ(TheMap.MapRect, TRect<int32_t>());
+
+    TestWorld again("tiny");
+    ASSERT_TRUE(again.Loaded()) << again.Error();
+    EXPECT_EQ(again.Crc(), crc);
+    EXPECT_EQ(again.Dump(), dump);
+}
+
+TEST(TestWorld, TheCrcSeesCellsScenarioAndTypes)
+{
+    TestWorld w("tiny");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    const int32_t crc = w.Crc();
+    EXPECT_EQ(w.Crc(), crc) << "taking the CRC changed the world";
+
+    CellClass& cell = w.Cell(1, 1);
+    ++cell.Level;
+    EXPECT_NE(w.Crc(), crc);
+    --cell.Level;
+
+    ++Scen->Difficulty;
+    EXPECT_NE(w.Crc(), crc);
+    --Scen->Difficulty;
+
+    UnitTypeClass* const tank = w.Type<UnitTypeClass>("TANK");
+    ASSERT_NE(tank, nullptr);
+    ++tank->Cost;
+    EXPECT_NE(w.Crc(), crc);
+    --tank->Cost;
+    EXPECT_EQ(w.Crc(), crc);
+}
+
+TEST(TestWorld, TheDumpedPictureLoadsToTheSameCells)
+{
+    const std::string hand_made =
+        "world hills\n"
+        "picture\n"
+        ".,:\"_~~\n"
+        ".|||..~\n"
+        ".|^|0.~\n"
+        ".|/|..1\n"
+        "levels\n"
+        "0000000\n"
+        "0000000\n"
+        "0000022\n"
+        "0000022\n";
+    const struct {
+        const char* Name;  // a standard world, or null for the text above
+    } cases[] = {{"tiny"}, {"battle"}, {nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name != nullptr ? c.Name : "hand-made");
+        std::vector<std::array<int32_t, 3>> ground;
+        std::string dump;
+        std::array<Cell, 10> waypoints;
+        {
+            TestWorld w = c.Name != nullptr ? TestWorld(c.Name) : TestWorld::From_Text(hand_made);
+            ASSERT_TRUE(w.Loaded()) << w.Error();
+            ground = Picture_Ground(w);
+            dump = w.Dump();
+            for (int32_t n = 0; n < 10; ++n) {
+                Scen->Get_Waypoint_Location(waypoints[size_t(n)], n);
+            }
+        }
+        EXPECT_EQ(dump.find('?'), std::string::npos) << dump;
+        TestWorld back = TestWorld::From_Text(dump);
+        ASSERT_TRUE(back.Loaded()) << back.Error() << "\n" << dump;
+        EXPECT_EQ(Picture_Ground(back), ground) << dump << "\n---\n" << back.Dump();
+        for (int32_t n = 0; n < 10; ++n) {
+            Cell where;
+            Scen->Get_Waypoint_Location(where, n);
+            EXPECT_EQ(where, waypoints[size_t(n)]) << "waypoint " << n;
+        }
+        EXPECT_EQ(back.Dump(), dump);
+    }
+}
+
+TEST(TestWorld, TextErrorsFailTheTestNamingTheirLine)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestWorld w = TestWorld::From_Text("world bad\npicture\n..\n.Q\n");
+            EXPECT_FALSE(w.Loaded());
+        },
+        "(1,1)");
+    EXPECT_NONFATAL_FAILURE({ TestWorld w("nosuchworld"); }, "nosuchworld");
+    // A failed world leaves nothing behind.
+    EXPECT_EQ(Nonempty_Registries(), std::vector<std::string>{});
+    EXPECT_FALSE(GameActive);
+}
+
+TEST(TestWorld, ReadersStillMissingFromTheLoad)
+{
+    std::vector<std::string> missing;
+    for (const WorldLoadStep* step : Missing_World_Load_Steps()) {
+        missing.push_back(std::to_string(step->Order) + " " + step->Name + " <- " + step->Owner);
+    }
+    EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// The CRC of a world in another process, from the world_crc program.
+std::string Child_Crc(const char* world)
+{
+    const std::string command = std::string(WORLD_CRC_PROGRAM) + " " + world;
+    FILE* const pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return "no process";
+    }
+    std::string out;
+    char buffer[64];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) {
+        out += buffer;
+    }
+    const int status = ::pclose(pipe);
+    return status == 0 ? out : "exit " + std::to_string(status) + ": " + out;
+}
+
+TEST(TestWorld, TwoLoadsAndAnotherProcessAgreeOnTheCrc)
+{
+    for (const char* name : {"tiny", "battle"}) {
+        SCOPED_TRACE(name);
+        int32_t first = 0;
+        {
+            TestWorld w(name);
+            ASSERT_TRUE(w.Loaded()) << w.Error();
+            first = w.Crc();
+        }
+        TestWorld w(name);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        EXPECT_EQ(w.Crc(), first);
+        EXPECT_EQ(Child_Crc(name), std::to_string(first) + "\n");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Procedural art: palettes, shapes, voxel boxes, cameos and interface
+// pieces.
+#include <cstdio>
+
+#include "content_internal.h"
+#include "foundation/random.h"
+#include "graphics/shape/shape_writer.h"
+#include "graphics/voxel/voxel_writer.h"
+
+namespace content {
+namespace {
+
+// The house remap range of every generated palette.
+constexpr uint8_t REMAP_START = 16;
+constexpr uint8_t REMAP_END = 31;
+
+// 768 bytes, 6-bit components: greys, then the remap range, then colour
+// ramps.
+std::vector<uint8_t> Unit_Palette()
+{
+    std::vector<uint8_t> palette(768);
+    for (int i = 0; i < 256; ++i) {
+        uint8_t r = uint8_t(i / 4), g = uint8_t(i / 4), b = uint8_t(i / 4);
+        if (i >= REMAP_START && i <= REMAP_END) {
+            r = uint8_t(63 - (i - REMAP_START) * 3);
+            g = 0;
+            b = 0;
+        } else if (i >= 64 && i < 128) {
+            r = uint8_t((i - 64) / 2);
+            g = uint8_t(i - 64);
+            b = uint8_t((i - 64) / 4);
+        }
+        palette[size_t(i * 3)] = r;
+        palette[size_t(i * 3 + 1)] = g;
+        palette[size_t(i * 3 + 2)] = b;
+    }
+    palette[0] = palette[1] = palette[2] = 0;
+    return palette;
+}
+
+// A 3x5 pixel font of the characters that IDs use.
+const char* Glyph(char ch)
+{
+    static constexpr struct {
+        char Ch;
+        const char* Rows;
+    } Font[] = {
+        {'A', "010101111101101"}, {'B', "110101110101110"}, {'C', "011100100100011"}, {'D', "110101101101110"},
+        {'E', "111100110100111"}, {'F', "111100110100100"}, {'G', "011100101101011"}, {'H', "101101111101101"},
+        {'I', "111010010010111"}, {'J', "001001001101010"}, {'K', "101101110101101"}, {'L', "100100100100111"},
+        {'M', "101111111101101"}, {'N', "110101101101101"}, {'O', "010101101101010"}, {'P', "110101110100100"},
+        {'Q', "010101101110011"}, {'R', "110101110101101"}, {'S', "011100010001110"}, {'T', "111010010010010"},
+        {'U', "101101101101111"}, {'V', "101101101101010"}, {'W', "101101111111101"}, {'X', "101101010101101"},
+        {'Y', "101101010010010"}, {'Z', "111001010100111"}, {'0', "111101101101111"}, {'1', "010110010010111"},
+        {'2', "110001010100111"}, {'3', "110001010001110"}, {'4', "101101111001001"}, {'5', "111100110001110"},
+        {'6', "011100111101111"}, {'7', "111001010010010"}, {'8', "111101111101111"}, {'9', "111101111001110"},
+    };
+    for (const auto& g : Font) {
+        if (g.Ch == ch) return g.Rows;
+    }
+    return "000000000000000";
+}
+
+// A frame filled with the item's noise, the text drawn in white.
+ShapeFrameImage Picture(int width, int height, const std::string& item, const std::string& text, uint8_t base)
+{
+    HashRandomClass random(Item_Seed("art", item.c_str()));
+    ShapeFrameImage frame;
+    frame.Width = width;
+    frame.Height = height;
+    frame.Pixels.resize(size_t(width * height));
+    for (uint8_t& p : frame.Pixels) p = uint8_t(base + random() % 8);
+    int x0 = 2;
+    for (char ch : text) {
+        const char* rows = Glyph(ch);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const int px = x0 + x, py = 2 + y;
+                if (rows[y * 3 + x] == '1' && px < width && py < height) frame.Pixels[size_t(py * width + px)] = 255;
+            }
+        }
+        x0 += 4;
+    }
+    return frame;
+}
+
+bool Add_Shape(FileList& out, const std::string& name, int width, int height, int frames, const std::string& text,
+               uint8_t base, std::string* error)
+{
+    std::vector<ShapeFrameImage> images;
+    for (int f = 0; f < frames; ++f) images.push_back(Picture(width, height, name + "#" + std::to_string(f), text, base));
+    std::vector<uint8_t> bytes;
+    if (!Build_Shape_Image(width, height, images, bytes)) {
+        if (error != nullptr) *error = name + " could not be written";
+        return false;
+    }
+    out.push_back({name, std::move(bytes)});
+    return true;
+}
+
+// A box of voxels in the remap range.
+VoxelGrid Box(int x, int y, int z)
+{
+    VoxelGrid grid(x, y, z, 2);
+    for (uint8_t& c : grid.Colors) c = REMAP_START + 4;
+    return grid;
+}
+
+bool Add_Voxel(FileList& out, const std::string& name, int x, int y, int z, std::string* error)
+{
+    VoxelModelSection section{name, {Box(x, y, z)}};
+    VoxelPaletteBlock palette;
+    palette.RemapStart = REMAP_START;
+    palette.RemapEnd = REMAP_END;
+    const std::vector<uint8_t> colors = Unit_Palette();
+    std::copy(colors.begin(), colors.end(), palette.Colors);
+    std::vector<uint8_t> model, motion;
+    if (!Build_Voxel_Model({section}, {palette}, model) || !Build_Voxel_Motion(1, 1, {Matrix3D()}, motion)) {
+        if (error != nullptr) *error = name + ".VXL could not be written";
+        return false;
+    }
+    out.push_back({name + ".VXL", std::move(model)});
+    out.push_back({name + ".HVA", std::move(motion)});
+    return true;
+}
+
+}  // namespace
+
+bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* error)
+{
+    const RulesPlan& plan = Rules_Of(rules_profile);
+    out.push_back({"UNITTEM.PAL", Unit_Palette()});
+    out.push_back({"CAMEO.PAL", Unit_Palette()});
+    out.push_back({"ANIM.PAL", Unit_Palette()});
+    bool ok = true;
+    auto cameo = [&](const std::string& id) { ok = ok && Add_Shape(out, id + "ICON.SHP", 60, 48, 1, id, 64, error); };
+    for (const std::vector<std::string>* list : {&plan.Vehicles, &plan.Infantry, &plan.Buildings}) {
+        for (const std::string& id : *list) cameo(id);
+    }
+    for (const std::string& id : plan.Vehicles) {
+        if (id == "MCV") {
+            ok = ok && Add_Shape(out, "MCV.SHP", 48, 48, 32, "", REMAP_START, error);
+            continue;
+        }
+        ok = ok && Add_Voxel(out, id, 12, 8, 6, error);
+        if (id == "TANK") {
+            ok = ok && Add_Voxel(out, id + "TUR", 6, 6, 3, error) && Add_Voxel(out, id + "BARL", 8, 2, 2, error);
+        }
+        if (id == "APC") ok = ok && Add_Voxel(out, id + "W", 12, 8, 6, error);
+    }
+    for (const std::string& id : plan.Infantry) ok = ok && Add_Shape(out, id + ".SHP", 24, 32, 8, "", REMAP_START, error);
+    for (const std::string& id : plan.Buildings) ok = ok && Add_Shape(out, id + ".SHP", 120, 90, 2, "", 96, error);
+    for (const std::string& id : plan.Animations) ok = ok && Add_Shape(out, id + ".SHP", 32, 32, 8, "", 224, error);
+    ok = ok && Add_Shape(out, "XXICON.SHP", 60, 48, 1, "XX", 64, error);
+    ok = ok && Add_Shape(out, "BOMBCURS.SHP", 32, 32, 4, "", 240, error);
+    ok = ok && Add_Shape(out, "PIPS.SHP", 4, 4, 8, "", 40, error);
+    ok = ok && Add_Shape(out, "PIPS2.SHP", 6, 4, 8, "", 40, error);
+    ok = ok && Add_Shape(out, "PIPBRD.SHP", 40, 6, 4, "", 8, error);
+    ok = ok && Add_Shape(out, "TALKBUBL.SHP", 16, 16, 4, "", 200, error);
+    return ok;
+}
+
+}  // namespace content

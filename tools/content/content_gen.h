@@ -1,0 +1,98 @@
+#pragma once
+// The content generator: rules, art, a theater and scenario files made from
+// a profile name or from world text, byte for byte the same on every run.
+// Nothing here touches a game global; the output goes through the project's
+// writers only.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace content {
+
+// One generated file: a bare upper-case name and its bytes.
+struct GeneratedFile {
+    std::string Name;
+    std::vector<uint8_t> Bytes;
+};
+// Generated files, sorted by name.
+using FileList = std::vector<GeneratedFile>;
+
+// The profiles: "tiny" and "battle" (tiny rules, one map each), "demo"
+// (demo rules, two maps).
+std::span<const char* const> Profile_Names();
+
+// Every file of a profile into `out` (sorted by name). False, with `error`
+// saying why, for an unknown profile or a standard world that fails.
+bool Generate_Profile(const std::string& profile, FileList& out, std::string* error = nullptr);
+// The same into a folder (made when missing).
+bool Generate_Profile_To_Folder(const std::string& profile, const std::string& folder,
+                                std::string* error = nullptr);
+
+// The text of a standard world ("tiny", "battle", "demo2", "demo4"); empty
+// for another name.
+std::string Standard_World(const std::string& name);
+
+// One world text made into its scenario file "<NAME>.MAP" (NAME the
+// world's name, upper case). `rules` is the rules profile the world's types
+// come from ("" takes the world's own "rules" line, default "tiny"). False,
+// with `error` naming the line and, for a cell, its (col,row).
+bool Generate_World(const std::string& text, GeneratedFile& out, std::string* error = nullptr,
+                    const std::string& rules = "");
+
+// The rules profile's RULES.INI and ART.INI.
+bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string* error = nullptr);
+
+// Where a picture lies on the map. Every map cell takes the character and
+// level of the picture cell nearest to it (column and row clamped).
+struct WorldGeometry {
+    int32_t Columns = 0;  // picture width
+    int32_t Rows = 0;     // picture height
+    int32_t Lift = 0;     // h: half the highest level (rounded up)
+    int32_t Width = 0;    // [Map] Size W
+    int32_t Height = 0;   // [Map] Size H
+
+    // Picture (col, row) -> map cell (x, y); also for col/row outside the
+    // picture.
+    void Picture_To_Cell(int32_t col, int32_t row, int32_t& x, int32_t& y) const;
+    // Map cell (x, y) -> picture (col, row), unclamped.
+    void Cell_To_Picture(int32_t x, int32_t y, int32_t& col, int32_t& row) const;
+};
+// The geometry of a picture of `columns` x `rows` cells whose highest level
+// (plus one on a ramp) is `highest`; `size_w`/`size_h` above 0 override the
+// map size as the world's "size" line does.
+WorldGeometry World_Geometry(int32_t columns, int32_t rows, int32_t highest, int32_t size_w = 0,
+                             int32_t size_h = 0);
+
+// What a picture character draws.
+enum class LegendKind : uint8_t {
+    Ground,    // a 1x1 ground set at the cell's base level
+    Raised,    // clear ground one level above the base
+    Cliff,     // rock: the cliff piece of its raised corners
+    Ramp,      // a slope of its raised corners
+    Waypoint,  // clear ground holding the digit's waypoint
+    Reserved,  // kept for a later reader: an error for now
+};
+struct LegendRow {
+    char Symbol;
+    LegendKind Kind;
+    // The theater [General] key naming the row's tile set ("ClearTile",
+    // "WaterSet", "CliffSet", "RampBase" ...); null for a reserved row.
+    const char* SetKey;
+    // The key of the LAT set that blends it with clear ground, or null.
+    const char* LatKey;
+    const char* Meaning;
+};
+// The legend, one row per character, in a fixed order.
+std::span<const LegendRow> World_Legend();
+// The row of a character, or null.
+const LegendRow* Legend_Row(char symbol);
+
+// Raised corners as a bit set: 1 north (top), 2 east (right), 4 south
+// (bottom), 8 west (left) corner of the cell.
+// The ramp type 1-12 of raised corners (0 for none or a set no slope has);
+// its inverse answers 0 outside 1..12.
+int32_t Ramp_Of_Corners(uint32_t corners);
+uint32_t Corners_Of_Ramp(int32_t ramp);
+
+}  // namespace content

@@ -1,0 +1,74 @@
+#pragma once
+// Shared between the generator's parts; not for its users.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content_gen.h"
+
+class GameINIClass;
+struct TypeKey;
+
+namespace content {
+
+// One tile set of the generated theater, in set order.
+struct TheaterSetPlan {
+    const char* Key;       // its [General] key, or null
+    const char* SetName;
+    const char* FileName;  // tile file stem
+    int32_t Tiles;
+};
+std::span<const TheaterSetPlan> Theater_Plan();
+// The first tile index of the set named by the [General] key; -1 for none.
+int32_t Theater_Set_Start(const char* key);
+
+// The INI's text as Save writes it.
+std::vector<uint8_t> INI_Bytes(const GameINIClass& ini);
+
+// The generator of an item: seeded with the CRC of (profile seed, name).
+uint32_t Item_Seed(const char* profile, const char* item);
+
+bool Generate_Theater(FileList& out, std::string* error);
+bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* error);
+
+// The types of a rules profile by kind, in list order.
+struct RulesPlan {
+    std::vector<std::string> Vehicles, Infantry, Buildings, Animations;
+};
+const RulesPlan& Rules_Of(const std::string& rules_profile);
+bool Known_Rules(const std::string& rules_profile);
+
+void Sort_Files(FileList& files);
+
+// key=value rows of a section, in order.
+using Rows = std::vector<std::pair<const char*, std::string>>;
+
+// A key's text where no type of the profile sets it.
+struct KeyText {
+    const char* Key;
+    const char* Value;
+};
+// The key tables of the type readers, as a section's writer walks them.
+enum class TypeTable : uint8_t {
+    TECHNO_OBJECT,  // the object keys of a techno type
+    EFFECT_OBJECT,  // the object keys of an animation or projectile
+    OBJECT_ART,
+    TECHNO,
+    TECHNO_ART,
+    ANIM,
+    ANIM_ART,
+    BULLET,
+    BULLET_ART,
+    WARHEAD,
+    WEAPON,
+};
+std::span<const TypeKey> Type_Keys(TypeTable table);
+std::span<const KeyText> Type_Starts(TypeTable table);
+// Every key of the table into the section: the type's own row, else the
+// class's start text, else the form's.
+void Put_Type_Section(GameINIClass& ini, const char* section, std::span<const TypeKey> keys,
+                      std::span<const KeyText> starts, const Rows& own);
+
+}  // namespace content

@@ -1,0 +1,529 @@
+// World text -> scenario file.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "content_internal.h"
+#include "io/text/game_ini.h"
+#include "map/iso_map_pack.h"
+
+namespace content {
+
+namespace {
+
+constexpr LegendRow Legend[] = {
+    {'.', LegendKind::Ground, "ClearTile", nullptr, "clear"},
+    {',', LegendKind::Ground, "RoughTile", "ClearToRoughLat", "rough"},
+    {':', LegendKind::Ground, "SandTile", "ClearToSandLat", "sand"},
+    {'"', LegendKind::Ground, "GreenTile", "ClearToGreenLat", "green"},
+    {'_', LegendKind::Ground, "PaveTile", "ClearToPaveLat", "pave"},
+    {'~', LegendKind::Ground, "WaterSet", nullptr, "water"},
+    {'^', LegendKind::Raised, "ClearTile", nullptr, "clear ground one level up"},
+    {'|', LegendKind::Cliff, "CliffSet", nullptr, "rock: cliff piece of its raised corners"},
+    {'/', LegendKind::Ramp, "RampBase", nullptr, "ramp: slope of its raised corners"},
+    {'0', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 0"},
+    {'1', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 1"},
+    {'2', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 2"},
+    {'3', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 3"},
+    {'4', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 4"},
+    {'5', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 5"},
+    {'6', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 6"},
+    {'7', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 7"},
+    {'8', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 8"},
+    {'9', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 9"},
+    {'$', LegendKind::Reserved, nullptr, nullptr, "resource"},
+    {'#', LegendKind::Reserved, nullptr, nullptr, "wall"},
+    {'T', LegendKind::Reserved, nullptr, nullptr, "tree"},
+    {'=', LegendKind::Reserved, nullptr, nullptr, "bridge"},
+};
+
+// Raised corners of each slope 1-12: 1 north, 2 east, 4 south, 8 west.
+constexpr uint32_t RampCorners[12] = {6, 12, 9, 3, 4, 8, 1, 2, 14, 13, 11, 7};
+
+// The corners a neighbour at (dx, dy) shares with the cell.
+uint32_t Shared_Corners(int dx, int dy)
+{
+    uint32_t corners = 0;
+    if (dy < 0 && dx <= 0) corners |= (dx == 0 ? 1u | 2u : 1u);
+    if (dy < 0 && dx > 0) corners |= 2u;
+    if (dx > 0 && dy == 0) corners |= 2u | 4u;
+    if (dy > 0 && dx > 0) corners |= 4u;
+    if (dy > 0 && dx == 0) corners |= 4u | 8u;
+    if (dy > 0 && dx < 0) corners |= 8u;
+    if (dx < 0 && dy == 0) corners |= 8u | 1u;
+    return corners;
+}
+
+struct HouseLine {
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Keys;
+};
+struct IniLine {
+    std::string Section, Key, Value;
+};
+
+struct World {
+    std::string Name;
+    std::string Rules = "tiny";
+    int32_t SizeW = 0, SizeH = 0;
+    int SizeLine = 0;
+    std::string Player;
+    std::vector<HouseLine> Houses;
+    std::vector<IniLine> Inis;
+    std::vector<std::string> Picture, Levels;
+    int PictureLine = 0, LevelsLine = 0;
+};
+
+struct Failure {
+    std::string Message;
+};
+
+[[noreturn]] void Fail_At(int line, const std::string& message)
+{
+    throw Failure{"line " + std::to_string(line) + ": " + message};
+}
+
+std::string Cell_Text(int col, int row)
+{
+    return "(" + std::to_string(col) + "," + std::to_string(row) + ")";
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        size_t j = i;
+        while (j < text.size() && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+        if (j > i) words.push_back(text.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+bool Parse_Int(const std::string& text, int32_t& value)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < -1000000 || v > 1000000) return false;
+    value = int32_t(v);
+    return true;
+}
+
+bool Parse_Pair(const std::string& text, int32_t& a, int32_t& b)
+{
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && Parse_Int(text.substr(0, comma), a) && Parse_Int(text.substr(comma + 1), b);
+}
+
+// Keyword lines and blocks: one table. A block keyword's lines run to the
+// next keyword.
+enum class BlockKind { NONE, PICTURE, LEVELS, OBJECTS };
+struct Keyword {
+    const char* Word;
+    BlockKind Block;
+    void (*Line)(World& world, const std::vector<std::string>& words, int line);
+};
+
+void Need_Words(const std::vector<std::string>& words, size_t count, int line)
+{
+    if (words.size() != count) Fail_At(line, "'" + words[0] + "' takes " + std::to_string(count - 1) + " value(s)");
+}
+
+constexpr const char* HouseKeys[][2] = {
+    {"country", "Country"}, {"credits", "Credits"}, {"control", "PlayerControl"}, {"iq", "IQ"},
+    {"edge", "Edge"},       {"color", "Color"},     {"allies", "Allies"},         {"techlevel", "TechLevel"},
+    {"uiname", "UIName"},
+};
+
+const Keyword Keywords[] = {
+    {"world", BlockKind::NONE,
+     [](World& w, const std::vector<std::string>& words, int line) {
+         Need_Words(words, 2, line);
+         w.Name = words[1];
+     }},
+    {"rules", BlockKind::NONE,
+     [](World& w, const std::vector<std::string>& words, int line) {
+         Need_Words(words, 2, line);
+         if (!Known_Rules(words[1])) Fail_At(line, "unknown rules profile '" + words[1] + "'");
+         w.Rules = words[1];
+     }},
+    {"size", BlockKind::NONE,
+     [](World& w, const std::vector<std::string>& words, int line) {
+         Need_Words(words, 2, line);
+         if (!Parse_Pair(words[1], w.SizeW, w.SizeH) || w.SizeW < 8 || w.SizeH < 12 || w.SizeW + w.SizeH >= 511) {
+             Fail_At(line, "bad size '" + words[1] + "'");
+         }
+         w.SizeLine = line;
+     }},
+    {"player", BlockKind::NONE,
+     [](World& w, const std::vector<std::string>& words, int line) {
+         Need_Words(words, 2, line);
+         w.Player = words[1];
+     }},
+    {"house", BlockKind::NONE,
+     [](World& w, const std::vector<std::string>& words, int line) {
+         if (words.size() < 2) Fail_At(line, "'house' needs a name");
+         HouseLine house{words[1], {}};
+         for (const auto& h : w.Houses) {
+             if (h.Name == house.Name) Fail_At(line, "house '" + house.Name + "' given twice");
+         }
+         for (size_t i = 2; i < words.size(); ++i) {
+             const size_t eq = words[i].find('=');
+             const std::string key = eq == std::string::npos ? words[i] : words[i].substr(0, eq);
+             const char* ini_key = nullptr;
+             for (const auto& row : HouseKeys) {
+                 if (key == row[0]) ini_key = row[1];
+             }
+             if (eq == std::string::npos || ini_key == nullptr) Fail_At(line, "unknown house key '" + key + "'");
+             std::string value = words[i].substr(eq + 1);
+             if (key == "control") {
+                 if (value != "player" && value != "computer") Fail_At(line, "control is player or computer");
+                 value = value == "player" ? "yes" : "no";
+             }
+             house.Keys.emplace_back(ini_key, value);
+         }
+         w.Houses.push_back(std::move(house));
+     }},
+    {"ini", BlockKind::NONE,
+     [](World& w, const std::vector<std::string>& words, int line) {
+         if (words.size() < 3) Fail_At(line, "'ini' takes SECTION KEY=VALUE");
+         std::string rest;
+         for (size_t i = 2; i < words.size(); ++i) rest += (i > 2 ? " " : "") + words[i];
+         const size_t eq = rest.find('=');
+         if (eq == std::string::npos || eq == 0) Fail_At(line, "'ini' takes SECTION KEY=VALUE");
+         w.Inis.push_back({words[1], rest.substr(0, eq), rest.substr(eq + 1)});
+     }},
+    {"picture", BlockKind::PICTURE, nullptr},
+    {"levels", BlockKind::LEVELS, nullptr},
+    {"objects", BlockKind::OBJECTS, nullptr},
+};
+
+std::string Strip_Comment(const std::string& line)
+{
+    const size_t at = line.find("//");
+    return at == std::string::npos ? line : line.substr(0, at);
+}
+
+World Parse_World(const std::string& text)
+{
+    World world;
+    BlockKind block = BlockKind::NONE;
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string raw = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::vector<std::string> words = Words(Strip_Comment(raw));
+        const Keyword* keyword = nullptr;
+        if (!words.empty()) {
+            for (const Keyword& k : Keywords) {
+                if (words[0] == k.Word) keyword = &k;
+            }
+        }
+        if (keyword != nullptr) {
+            block = keyword->Block;
+            if (block == BlockKind::NONE) {
+                keyword->Line(world, words, number);
+                continue;
+            }
+            if (words.size() != 1) Fail_At(number, "'" + words[0] + "' stands alone on its line");
+            if (block == BlockKind::PICTURE) {
+                if (world.PictureLine != 0) Fail_At(number, "a second picture");
+                world.PictureLine = number;
+            } else if (block == BlockKind::LEVELS) {
+                if (world.LevelsLine != 0) Fail_At(number, "a second levels block");
+                world.LevelsLine = number;
+            }
+            continue;
+        }
+        if (block == BlockKind::PICTURE || block == BlockKind::LEVELS) {
+            // Rows hold no spaces or comments; a blank line is skipped.
+            std::string row = raw;
+            while (!row.empty() && std::isspace(static_cast<unsigned char>(row.back()))) row.pop_back();
+            size_t lead = 0;
+            while (lead < row.size() && std::isspace(static_cast<unsigned char>(row[lead]))) ++lead;
+            row = row.substr(lead);
+            if (row.empty()) continue;
+            auto& rows = block == BlockKind::PICTURE ? world.Picture : world.Levels;
+            const int r = int(rows.size());
+            for (size_t c = 0; c < row.size(); ++c) {
+                const char ch = row[c];
+                if (block == BlockKind::PICTURE && Legend_Row(ch) == nullptr) {
+                    Fail_At(number, std::string("unknown character '") + ch + "' at " + Cell_Text(int(c), r));
+                }
+                if (block == BlockKind::PICTURE && Legend_Row(ch)->Kind == LegendKind::Reserved) {
+                    Fail_At(number, std::string("'") + ch + "' (" + Legend_Row(ch)->Meaning + ") at " +
+                                        Cell_Text(int(c), r) + ": its reader has not landed");
+                }
+                if (block == BlockKind::LEVELS && !std::isdigit(static_cast<unsigned char>(ch))) {
+                    Fail_At(number, std::string("level '") + ch + "' at " + Cell_Text(int(c), r) + " is no digit");
+                }
+            }
+            if (!rows.empty() && rows[0].size() != row.size()) {
+                Fail_At(number, "row " + std::to_string(r) + " has " + std::to_string(row.size()) +
+                                    " cells, row 0 has " + std::to_string(rows[0].size()));
+            }
+            rows.push_back(row);
+            continue;
+        }
+        if (words.empty()) continue;
+        if (block == BlockKind::OBJECTS) {
+            Fail_At(number, "object '" + words[0] + (words.size() > 1 ? " " + words[1] : "") +
+                                "': the objects' reader has not landed");
+        }
+        Fail_At(number, "unknown keyword '" + words[0] + "'");
+    }
+    if (world.Name.empty()) Fail_At(1, "no 'world NAME' line");
+    for (char ch : world.Name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') Fail_At(1, "world name '" + world.Name + "' is no bare name");
+    }
+    if (world.Name.size() > 8) Fail_At(1, "world name '" + world.Name + "' is longer than 8 characters");
+    if (world.Picture.empty()) Fail_At(number, "no picture");
+    if (world.LevelsLine != 0) {
+        bool same = world.Levels.size() == world.Picture.size() && world.Levels[0].size() == world.Picture[0].size();
+        if (!same) {
+            Fail_At(world.LevelsLine, "levels block of " + std::to_string(world.Levels.empty() ? 0 : world.Levels[0].size()) +
+                                          "x" + std::to_string(world.Levels.size()) + " cells, picture of " +
+                                          std::to_string(world.Picture[0].size()) + "x" +
+                                          std::to_string(world.Picture.size()));
+        }
+    }
+    return world;
+}
+
+// One cell of the picture as generated.
+struct PictureCell {
+    char Symbol;
+    int32_t Level;
+};
+
+struct Grid {
+    int32_t Columns = 0, Rows = 0;
+    std::vector<char> Symbols;
+    std::vector<int32_t> Levels;
+
+    char Symbol(int c, int r) const { return Symbols[size_t(Clamp_R(r) * Columns + Clamp_C(c))]; }
+    int32_t Level(int c, int r) const { return Levels[size_t(Clamp_R(r) * Columns + Clamp_C(c))]; }
+    int Clamp_C(int c) const { return std::clamp(c, 0, Columns - 1); }
+    int Clamp_R(int r) const { return std::clamp(r, 0, Rows - 1); }
+};
+
+// The corners the cell at (c, r) shares with higher neighbours; the
+// neighbours outside the picture continue it.
+uint32_t Raised_Corners(const Grid& grid, int c, int r)
+{
+    const int32_t level = grid.Level(c, r);
+    uint32_t corners = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if ((dx != 0 || dy != 0) && grid.Level(c + dx, r + dy) > level) corners |= Shared_Corners(dx, dy);
+        }
+    }
+    return corners;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+void Build_Scenario(const World& world, GeneratedFile& out)
+{
+    Grid grid;
+    grid.Rows = int32_t(world.Picture.size());
+    grid.Columns = int32_t(world.Picture[0].size());
+    int32_t highest = 0;
+    for (int r = 0; r < grid.Rows; ++r) {
+        for (int c = 0; c < grid.Columns; ++c) {
+            const char ch = world.Picture[size_t(r)][size_t(c)];
+            int32_t level = world.LevelsLine != 0 ? world.Levels[size_t(r)][size_t(c)] - '0' : 0;
+            if (ch == '^') ++level;
+            grid.Symbols.push_back(ch);
+            grid.Levels.push_back(level);
+            highest = std::max(highest, level + (ch == '/' ? 1 : 0));
+        }
+    }
+    const WorldGeometry geometry = World_Geometry(grid.Columns, grid.Rows, highest, world.SizeW, world.SizeH);
+    const int32_t W = geometry.Width;
+    const int32_t H = geometry.Height;
+    const int32_t LX = 2, LY = 2, LW = W - 4, LH = H - 8;
+
+    // Each picture cell must lie in the local area with its height.
+    std::vector<uint32_t> corners(grid.Symbols.size(), 0);
+    int waypoint_cells[10];
+    std::fill(std::begin(waypoint_cells), std::end(waypoint_cells), -1);
+    for (int r = 0; r < grid.Rows; ++r) {
+        for (int c = 0; c < grid.Columns; ++c) {
+            const size_t i = size_t(r * grid.Columns + c);
+            const char ch = grid.Symbols[i];
+            const int line = world.PictureLine + 1 + r;
+            int32_t x = 0, y = 0;
+            geometry.Picture_To_Cell(c, r, x, y);
+            int32_t adjust = grid.Levels[i];
+            if (ch == '/' && x + y < W + 2 * LY + 4 + adjust) ++adjust;
+            const bool local = x + y > W + 2 * LY + adjust && x + y <= W + 2 * (LY + LH) + 2 + adjust &&
+                               x - y < 2 * (LX + LW) - W && y - x < W - 2 * LX;
+            if (!local) Fail_At(world.SizeLine != 0 ? world.SizeLine : line, "picture cell " + Cell_Text(c, r) + " lies outside the local area");
+            const uint32_t raised = Raised_Corners(grid, c, r);
+            corners[i] = raised;
+            if (ch == '/' && Ramp_Of_Corners(raised) == 0) {
+                Fail_At(line, "ramp at " + Cell_Text(c, r) + " has no slope for its higher neighbours");
+            }
+            if (ch >= '0' && ch <= '9') {
+                if (waypoint_cells[ch - '0'] >= 0) {
+                    const int first = waypoint_cells[ch - '0'];
+                    Fail_At(line, std::string("waypoint ") + ch + " at " + Cell_Text(c, r) + " and at " +
+                                      Cell_Text(first % grid.Columns, first / grid.Columns));
+                }
+                waypoint_cells[ch - '0'] = int(i);
+            }
+        }
+    }
+
+    // Every cell of the diamond takes its nearest picture cell.
+    std::vector<IsoMapPackRecord> records;
+    for (int32_t y = 0; y <= W + H; ++y) {
+        for (int32_t x = 0; x <= W + H; ++x) {
+            const int32_t row = x + y - W;
+            if (row < 1 || row > 2 * H || std::abs(x - y) >= W || (x == 0 && y == 0)) continue;
+            int32_t pc = 0, pr = 0;
+            geometry.Cell_To_Picture(x, y, pc, pr);
+            const bool inside = pc >= 0 && pc < grid.Columns && pr >= 0 && pr < grid.Rows;
+            const int c = grid.Clamp_C(pc), r = grid.Clamp_R(pr);
+            const size_t i = size_t(r * grid.Columns + c);
+            const char ch = grid.Symbols[i];
+            const LegendRow& legend = *Legend_Row(ch);
+            IsoMapPackRecord record;
+            record.Position = Cell(x, y);
+            record.Level = int8_t(grid.Levels[i]);
+            record.Tile = Theater_Set_Start(legend.SetKey);
+            if (legend.Kind == LegendKind::Cliff) {
+                record.Tile += int32_t(corners[i]);
+            } else if (legend.Kind == LegendKind::Ramp) {
+                if (inside) {
+                    record.Tile += Ramp_Of_Corners(corners[i]) - 1;
+                } else {
+                    record.Tile = Theater_Set_Start("ClearTile");
+                }
+            }
+            if (record.Tile == Theater_Set_Start("ClearTile") && record.Level <= 0) continue;
+            records.push_back(record);
+        }
+    }
+
+    GameINIClass ini;
+    const std::string name = Upper(world.Name);
+    ini.Put_String("Basic", "Name", world.Name.c_str());
+    if (!world.Player.empty() || !world.Houses.empty()) {
+        const std::string player = world.Player.empty() ? world.Houses[0].Name : world.Player;
+        bool known = false;
+        for (const auto& h : world.Houses) known = known || h.Name == player;
+        if (!world.Houses.empty() && !known) Fail_At(1, "player '" + player + "' is no house of the world");
+        ini.Put_String("Basic", "Player", player.c_str());
+    }
+    char text[64];
+    std::snprintf(text, sizeof(text), "0,0,%d,%d", int(W), int(H));
+    ini.Put_String("Map", "Size", text);
+    std::snprintf(text, sizeof(text), "%d,%d,%d,%d", int(LX), int(LY), int(LW), int(LH));
+    ini.Put_String("Map", "LocalSize", text);
+    ini.Put_String("Map", "Theater", "TEMPERATE");
+    if (!Store_IsoMapPack5(ini, records.data(), int32_t(records.size()))) throw Failure{"the map pack could not be encoded"};
+    for (int w = 0; w < 10; ++w) {
+        if (waypoint_cells[w] < 0) continue;
+        int32_t x = 0, y = 0;
+        geometry.Picture_To_Cell(waypoint_cells[w] % grid.Columns, waypoint_cells[w] / grid.Columns, x, y);
+        ini.Put_Int("Waypoints", std::to_string(w).c_str(), y * 1000 + x);
+    }
+    for (size_t h = 0; h < world.Houses.size(); ++h) {
+        ini.Put_String("Houses", std::to_string(h).c_str(), world.Houses[h].Name.c_str());
+        for (const auto& [key, value] : world.Houses[h].Keys) {
+            ini.Put_String(world.Houses[h].Name.c_str(), key.c_str(), value.c_str());
+        }
+    }
+    for (const IniLine& line : world.Inis) ini.Put_String(line.Section.c_str(), line.Key.c_str(), line.Value.c_str());
+    out.Name = name + ".MAP";
+    out.Bytes = INI_Bytes(ini);
+}
+
+}  // namespace
+
+std::span<const LegendRow> World_Legend()
+{
+    return Legend;
+}
+
+const LegendRow* Legend_Row(char symbol)
+{
+    for (const LegendRow& row : Legend) {
+        if (row.Symbol == symbol) return &row;
+    }
+    return nullptr;
+}
+
+int32_t Ramp_Of_Corners(uint32_t corners)
+{
+    for (int32_t i = 0; i < 12; ++i) {
+        if (RampCorners[i] == corners) return i + 1;
+    }
+    return 0;
+}
+
+uint32_t Corners_Of_Ramp(int32_t ramp)
+{
+    return ramp >= 1 && ramp <= 12 ? RampCorners[ramp - 1] : 0;
+}
+
+WorldGeometry World_Geometry(int32_t columns, int32_t rows, int32_t highest, int32_t size_w, int32_t size_h)
+{
+    WorldGeometry g;
+    g.Columns = columns;
+    g.Rows = rows;
+    g.Lift = (std::max(highest, 0) + 1) / 2;
+    const int32_t n = std::max(columns, rows);
+    g.Width = size_w > 0 ? size_w : n + 4;
+    g.Height = size_h > 0 ? size_h : n + 7 + g.Lift;
+    return g;
+}
+
+void WorldGeometry::Picture_To_Cell(int32_t col, int32_t row, int32_t& x, int32_t& y) const
+{
+    const int32_t base = Width / 2 + 3 + Lift;
+    x = base + col;
+    y = base + row;
+}
+
+void WorldGeometry::Cell_To_Picture(int32_t x, int32_t y, int32_t& col, int32_t& row) const
+{
+    const int32_t base = Width / 2 + 3 + Lift;
+    col = x - base;
+    row = y - base;
+}
+
+bool Generate_World(const std::string& text, GeneratedFile& out, std::string* error, const std::string& rules)
+{
+    try {
+        World world = Parse_World(text);
+        if (!rules.empty()) {
+            if (!Known_Rules(rules)) throw Failure{"unknown rules profile '" + rules + "'"};
+            world.Rules = rules;
+        }
+        Build_Scenario(world, out);
+        return true;
+    } catch (const Failure& failure) {
+        if (error != nullptr) *error = failure.Message;
+        out = {};
+        return false;
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,332 @@
+// RULES.INI and ART.INI of a rules profile.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "content_internal.h"
+#include "io/text/game_ini.h"
+#include "locomotion/drive_locomotion.h"
+#include "locomotion/teleport_locomotion.h"
+#include "locomotion/walk_locomotion.h"
+#include "rules/rules_key.h"
+#include "rules/rules_land.h"
+
+namespace content {
+namespace {
+
+struct Side {
+    const char* Name;
+    const char* Countries;
+};
+constexpr Side Sides[] = {{"Blue", "Azure,Cobalt"}, {"Red", "Crimson,Neutral,Special"}};
+constexpr const char* Countries[] = {"Azure", "Cobalt", "Crimson", "Neutral", "Special"};
+
+// The tiny rules; the demo rules start equal to them.
+const RulesPlan TinyPlan = {
+    {"TANK", "HARV", "APC", "MCV"},
+    {"RIFLE", "ENGINEER"},
+    {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL"},
+    {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE"},
+};
+
+void Put_Rows(GameINIClass& ini, const char* section, const Rows& rows)
+{
+    for (const auto& [key, value] : rows) ini.Put_String(section, key, value.c_str());
+}
+
+void Put_List(GameINIClass& ini, const char* section, const std::vector<std::string>& ids)
+{
+    for (size_t i = 0; i < ids.size(); ++i) ini.Put_String(section, std::to_string(i + 1).c_str(), ids[i].c_str());
+}
+
+// The rules' type and list keys that name a type of the profile; the other
+// type keys name none, except warheads, which take HE.
+constexpr KeyText RulesTypeTexts[] = {
+    {"BaseUnit", "MCV"},
+    {"HarvesterUnit", "HARV"},
+    {"Engineer", "ENGINEER"},
+    {"Paratrooper", "RIFLE"},
+    {"Technician", "RIFLE"},
+    {"Pilot", "RIFLE"},
+    {"AlliedCrew", "RIFLE"},
+    {"SovietCrew", "RIFLE"},
+    {"AlliedDisguise", "RIFLE"},
+    {"SovietDisguise", "RIFLE"},
+    {"AmerParaDropInf", "RIFLE"},
+    {"AllyParaDropInf", "RIFLE"},
+    {"SovParaDropInf", "RIFLE"},
+    {"AmerParaDropNum", "1"},
+    {"AllyParaDropNum", "1"},
+    {"SovParaDropNum", "1"},
+    {"PrerequisitePower", "POWER"},
+    {"PrerequisiteFactory", "FACTORY"},
+    {"PrerequisiteBarracks", "BARRACKS"},
+    {"PrerequisiteProc", "REFINERY"},
+    {"PrerequisiteRadar", "YARD"},
+    {"PrerequisiteTech", "YARD"},
+    {"SplashList", "EXPSMALL"},
+    {"TeamDelays", "1000,2000,3000"},
+};
+
+std::string Type_Key_Text(const RulesKey& key)
+{
+    for (const KeyText& text : RulesTypeTexts) {
+        if (std::strcmp(text.Key, key.Key) == 0) return text.Value;
+    }
+    switch (key.Kind) {
+    case RulesValueKind::TYPE:
+    case RulesValueKind::TYPE_LIST:
+        return std::get<const RulesTypeField*>(key.Field)->Class == RTTI_WARHEADTYPE ? "HE" : "none";
+    case RulesValueKind::PREREQUISITE_LIST:
+        return "none";
+    default:
+        // One entry for each difficulty.
+        return "0,0,0";
+    }
+}
+
+// A rules section from its key table's defaults: what a reader makes of the
+// text is what the rules start with; type and list keys as above.
+void Put_Defaults(GameINIClass& ini, const char* section, std::span<const RulesKey> keys)
+{
+    for (const RulesKey& key : keys) {
+        const double value = key.Default;
+        switch (key.Kind) {
+        case RulesValueKind::INTEGER:
+            ini.Put_Int(section, key.Key, int32_t(value));
+            break;
+        case RulesValueKind::REAL:
+        case RulesValueKind::FLOAT:
+            // A scaled key is read as a real and multiplied.
+            ini.Put_Double(section, key.Key,
+                           key.Conversion == RulesConversion::TIMES_100  ? value / 100.0
+                           : key.Conversion == RulesConversion::TIMES_60 ? value / 60.0
+                                                                         : value);
+            break;
+        case RulesValueKind::TRUTH:
+            ini.Put_Bool(section, key.Key, value != 0.0);
+            break;
+        case RulesValueKind::DISTANCE:
+            ini.Put_Lepton(section, key.Key, int32_t(value));
+            break;
+        case RulesValueKind::FIXED:
+            // Percentages of 256ths, rounded up so that the reader's
+            // truncation gives the default back.
+            ini.Put_Int(section, key.Key, (int32_t(value) * 100 + 255) / 256);
+            break;
+        case RulesValueKind::COLOR: {
+            const int32_t rgb = int32_t(value);
+            ini.Put_RGB(section, key.Key, {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+            break;
+        }
+        case RulesValueKind::INTEGER_LIST:
+        case RulesValueKind::PREREQUISITE_LIST:
+        case RulesValueKind::TYPE:
+        case RulesValueKind::TYPE_LIST:
+            ini.Put_String(section, key.Key, Type_Key_Text(key).c_str());
+            break;
+        }
+    }
+}
+
+// The land sections: every movement crosses clear ground at full speed;
+// water floats, rock and walls stop everything but hover over water.
+void Put_Land(GameINIClass& ini)
+{
+    const std::span<const char* const> lands = Land_Names();
+    for (const char* land : lands) {
+        const std::string name = land;
+        const bool blocked = name == "Rock" || name == "Wall";
+        const bool water = name == "Water";
+        for (const LandSpeedKey& key : Land_Speed_Keys()) {
+            const std::string movement = key.Key;
+            const bool floats = movement == "Float" || movement == "Hover" || movement == "Amphibious" ||
+                                movement == "FloatBeach";
+            const char* speed = blocked ? "0%" : water ? (floats ? "100%" : "0%") : (movement == "Float" ? "0%" : "100%");
+            ini.Put_String(land, key.Key, speed);
+        }
+        ini.Put_Bool(land, LAND_BUILDABLE_KEY, !blocked && !water && name != "Tunnel");
+    }
+}
+
+// The country keys the country reader knows, in its order: the handicaps
+// and the multipliers at 1.
+void Put_Country(GameINIClass& ini, const std::string& country, const char* side)
+{
+    const bool passive = country == "Neutral" || country == "Special";
+    std::vector<std::pair<std::string, std::string>> rows = {
+        {"Name", country},         {"Suffix", country.substr(0, 3)},
+        {"ParentCountry", country}, {"Color", std::strcmp(side, "Blue") == 0 ? "Blue" : "Red"},
+        {"Prefix", country.substr(0, 1)}};
+    for (const char* key : {"Firepower", "Groundspeed", "Airspeed", "Armor", "ROF", "Cost", "BuildTime"}) {
+        rows.emplace_back(key, "1.0");
+    }
+    rows.emplace_back("Multiplay", passive ? "no" : "yes");
+    rows.emplace_back("MultiplayPassive", passive ? "yes" : "no");
+    rows.emplace_back("WallOwner", "no");
+    rows.emplace_back("SmartAI", "no");
+    for (const std::string kind : {"Armor", "Cost", "Speed", "BuildTime"}) {
+        for (const std::string of : {"Infantry", "Units", "Aircraft", "Buildings", "Defenses"}) {
+            if (kind == "Speed" && (of == "Buildings" || of == "Defenses")) continue;
+            rows.emplace_back(kind + of + "Mult", "1.0");
+        }
+    }
+    rows.emplace_back("IncomeMult", "1.0");
+    rows.emplace_back("Side", side);
+    for (const auto& [key, value] : rows) ini.Put_String(country.c_str(), key.c_str(), value.c_str());
+}
+
+// A class ID as the INI writes it: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+std::string GUID_Text(const CLSID& id)
+{
+    GameINIClass scratch;
+    scratch.Put_GUID("G", "G", id);
+    char text[64];
+    scratch.Get_String("G", "G", "", text, sizeof(text));
+    return text;
+}
+
+std::string Type_Name(const std::string& id)
+{
+    std::string name = id;
+    for (size_t i = 1; i < name.size(); ++i) name[i] = char(std::tolower(static_cast<unsigned char>(name[i])));
+    return name;
+}
+
+}  // namespace
+
+const RulesPlan& Rules_Of(const std::string& rules_profile)
+{
+    (void)rules_profile;
+    return TinyPlan;
+}
+
+bool Known_Rules(const std::string& rules_profile)
+{
+    return rules_profile == "tiny" || rules_profile == "demo";
+}
+
+bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string* error)
+{
+    if (!Known_Rules(rules_profile)) {
+        if (error != nullptr) *error = "unknown rules profile '" + rules_profile + "'";
+        return false;
+    }
+    const RulesPlan& plan = Rules_Of(rules_profile);
+    GameINIClass rules;
+    Put_List(rules, "Countries", std::vector<std::string>(std::begin(Countries), std::end(Countries)));
+    for (const Side& side : Sides) rules.Put_String("Sides", side.Name, side.Countries);
+    Put_List(rules, "Warheads", {"AP", "HE", "SA"});
+    Put_List(rules, "BuildingTypes", plan.Buildings);
+    Put_List(rules, "VehicleTypes", plan.Vehicles);
+    Put_List(rules, "InfantryTypes", plan.Infantry);
+    Put_List(rules, "Animations", plan.Animations);
+    Put_Defaults(rules, "General", General_Keys());
+    Put_Defaults(rules, "CombatDamage", Combat_Damage_Keys());
+    Put_Defaults(rules, "Radiation", Radiation_Keys());
+    Put_Defaults(rules, "ElevationModel", Elevation_Model_Keys());
+    Put_Defaults(rules, "WallModel", Wall_Model_Keys());
+    Put_Defaults(rules, JUMPJET_SECTION, Jumpjet_Controls_Keys());
+    Put_Land(rules);
+    // The global variables of every scenario: numbers 0..49, "name,value".
+    rules.Put_String("VariableNames", "0", "Started,0");
+    rules.Put_String("VariableNames", "1", "Alarm,0");
+
+    for (const Side& side : Sides) {
+        std::string list = side.Countries;
+        for (size_t start = 0; start < list.size();) {
+            const size_t comma = std::min(list.find(',', start), list.size());
+            Put_Country(rules, list.substr(start, comma - start), side.Name);
+            start = comma + 1;
+        }
+    }
+
+    GameINIClass art;
+    // A type's own rows over the key tables of its kind, then the rows the
+    // tables do not hold yet.
+    auto put_type = [](GameINIClass& ini, const char* id, std::initializer_list<TypeTable> tables, const Rows& own) {
+        for (TypeTable table : tables) Put_Type_Section(ini, id, Type_Keys(table), Type_Starts(table), own);
+        Put_Rows(ini, id, own);
+    };
+
+    put_type(rules, "AP", {TypeTable::WARHEAD}, {{"Verses", "100%,100%,90%,70%,25%,40%,100%,100%,100%,100%,100%"}});
+    put_type(rules, "HE", {TypeTable::WARHEAD},
+             {{"Verses", "90%,75%,60%,25%,100%,100%,100%,100%,100%,100%,100%"}, {"CellSpread", "1"}});
+    put_type(rules, "SA", {TypeTable::WARHEAD}, {{"Verses", "100%,80%,80%,50%,25%,25%,100%,100%,100%,100%,100%"}});
+    const std::pair<const char*, Rows> projectiles[] = {
+        {"ProjStraight", {}},
+        {"ProjInstant", {{"Inviso", "yes"}}},
+        {"ProjHoming", {{"ROT", "20"}}},
+        {"ProjArc", {{"Arcing", "yes"}}},
+    };
+    for (const auto& [id, own] : projectiles) {
+        put_type(rules, id, {TypeTable::EFFECT_OBJECT, TypeTable::BULLET}, own);
+        put_type(art, id, {TypeTable::OBJECT_ART, TypeTable::BULLET_ART}, {});
+    }
+    put_type(rules, "Cannon", {TypeTable::WEAPON}, {{"Damage", "60"}, {"ROF", "50"}, {"Range", "5.75"}, {"Projectile", "ProjStraight"}, {"Speed", "40"}, {"Warhead", "AP"}});
+    put_type(rules, "MachineGun", {TypeTable::WEAPON}, {{"Damage", "15"}, {"ROF", "20"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "SA"}});
+    put_type(rules, "Rocket", {TypeTable::WEAPON}, {{"Damage", "40"}, {"ROF", "60"}, {"Range", "6"}, {"Projectile", "ProjHoming"}, {"Speed", "30"}, {"Warhead", "HE"}});
+    put_type(rules, "Artillery", {TypeTable::WEAPON}, {{"Damage", "80"}, {"ROF", "90"}, {"Range", "9"}, {"Projectile", "ProjArc"}, {"Speed", "20"}, {"Warhead", "HE"}});
+
+    struct Unit {
+        const char* Id;
+        Rows Keys;
+    };
+    const Unit vehicles[] = {
+        {"TANK", {{"Primary", "Cannon"}, {"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "700"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Turret", "yes"}, {"Category", "AFV"}}},
+        {"HARV", {{"Strength", "600"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1400"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"Category", "Support"}, {"PipScale", "Xelorite"}}},
+        {"APC", {{"Primary", "MachineGun"}, {"Strength", "200"}, {"Armor", "heavy"}, {"Speed", "8"}, {"Cost", "900"}, {"Sight", "5"}, {"Voxel", "yes"}, {"Passengers", "5"}, {"Category", "Transport"}, {"PipScale", "Passengers"}}},
+        {"MCV", {{"Strength", "1000"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "3000"}, {"Sight", "4"}, {"Facings", "32"}, {"Category", "Support"}}},
+    };
+    const Unit infantry[] = {
+        {"RIFLE", {{"Primary", "MachineGun"}, {"Strength", "125"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "200"}, {"Sight", "5"}}},
+        {"ENGINEER", {{"Strength", "75"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "500"}, {"Sight", "4"}, {"Engineer", "yes"}}},
+    };
+    const Unit buildings[] = {
+        {"YARD", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "3000"}, {"Power", "0"}, {"Prerequisite", "none"}}},
+        {"POWER", {{"Strength", "750"}, {"Armor", "wood"}, {"Cost", "800"}, {"Power", "200"}, {"Prerequisite", "YARD"}}},
+        {"REFINERY", {{"Strength", "900"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}, {"Refinery", "yes"}}},
+        {"BARRACKS", {{"Strength", "500"}, {"Armor", "wood"}, {"Cost", "500"}, {"Power", "-20"}}},
+        {"FACTORY", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}}},
+        {"TURRET", {{"Primary", "Cannon"}, {"Strength", "600"}, {"Armor", "heavy"}, {"Cost", "600"}, {"Power", "-25"}, {"Turret", "yes"}}},
+        {"WALL", {{"Strength", "300"}, {"Armor", "concrete"}, {"Cost", "100"}, {"Wall", "yes"}}},
+    };
+    // What every type of a kind shares where its own rows are silent.
+    struct Kind {
+        std::span<const Unit> Units;
+        Rows Shared;
+    };
+    const Kind kinds[] = {
+        {vehicles, {{"SpeedType", "Track"}, {"MovementZone", "Normal"}, {"Locomotor", GUID_Text(DriveLocomotionClass::ClassID)}, {"Prerequisite", "FACTORY"}}},
+        {infantry, {{"SpeedType", "Foot"}, {"MovementZone", "Infantry"}, {"Category", "Soldier"}, {"Locomotor", GUID_Text(WalkLocomotionClass::ClassID)}, {"Prerequisite", "BARRACKS"}}},
+        {buildings, {{"SpeedType", "Foot"}, {"MovementZone", "Normal"}, {"Category", "<none>"}, {"Locomotor", GUID_Text(TeleportLocomotionClass::ClassID)}, {"Prerequisite", "POWER"}}},
+    };
+    for (const Kind& kind : kinds) {
+        for (const Unit& unit : kind.Units) {
+            Rows rows = {{"Name", Type_Name(unit.Id)}, {"Image", unit.Id}, {"TechLevel", "1"}};
+            rows.insert(rows.end(), unit.Keys.begin(), unit.Keys.end());
+            for (const auto& shared : kind.Shared) {
+                if (std::none_of(unit.Keys.begin(), unit.Keys.end(),
+                                 [&](const auto& own) { return std::strcmp(own.first, shared.first) == 0; })) {
+                    rows.push_back(shared);
+                }
+            }
+            put_type(rules, unit.Id, {TypeTable::TECHNO_OBJECT, TypeTable::TECHNO}, rows);
+            const std::string id = unit.Id;
+            const bool voxel = kind.Units.data() == vehicles && id != "MCV";
+            Rows art_rows = {{"Voxel", voxel ? "yes" : "no"}, {"Cameo", id + "ICON"}};
+            if (id == "MCV") art_rows.emplace_back("Image", "MCV");
+            put_type(art, unit.Id, {TypeTable::OBJECT_ART, TypeTable::TECHNO_ART}, art_rows);
+        }
+    }
+    for (const std::string& id : plan.Animations) {
+        put_type(art, id.c_str(),
+                 {TypeTable::EFFECT_OBJECT, TypeTable::ANIM, TypeTable::OBJECT_ART, TypeTable::ANIM_ART},
+                 {{"Image", id}});
+    }
+    out.push_back({"RULES.INI", INI_Bytes(rules)});
+    out.push_back({"ART.INI", INI_Bytes(art)});
+    return true;
+}
+
+}  // namespace content

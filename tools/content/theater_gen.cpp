@@ -1,0 +1,254 @@
+// The temperate theater: its INI, palette, cliff shadows and 1x1 tiles.
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "content_internal.h"
+#include "foundation/random.h"
+#include "graphics/shape/shape_writer.h"
+#include "map/theater/theater_ini_writer.h"
+#include "map/theater/tile_file.h"
+#include "map/theater/tile_writer.h"
+
+namespace content {
+namespace {
+
+// Set order is the tile order: clear ground is tile 0.
+constexpr TheaterSetPlan Plan[] = {
+    {"ClearTile", "Clear", "CLEAR", 1},
+    {"RoughTile", "Rough", "ROUGH", 1},
+    {"SandTile", "Sand", "SAND", 1},
+    {"GreenTile", "Green", "GREEN", 1},
+    {"PaveTile", "Pave", "PAVE", 16},
+    {"ClearToRoughLat", "Clear/Rough LAT", "CRLAT", 16},
+    {"ClearToSandLat", "Clear/Sand LAT", "CSLAT", 16},
+    {"ClearToGreenLat", "Clear/Green LAT", "CGLAT", 16},
+    {"ClearToPaveLat", "Clear/Pave LAT", "CPLAT", 16},
+    {"WaterSet", "Water", "WATER", 14},
+    {"ShorePieces", "Shore Pieces", "SHORE", 42},
+    {"CliffSet", "Cliffs", "CLIFF", 40},
+    {"RampBase", "Ramps", "RAMP", 20},
+    {"RampSmooth", "Smooth Ramps", "SRAMP", 12},
+    // The sets no legend row draws yet, each as large as the map's tests of
+    // it count (one tile where none counts it), so that no test reads past a
+    // set. Their tiles repeat the drawn pieces of their kind of ground.
+    {"MMRampBase", "Marble Ramps", "MRAMP", 20},
+    {"MiscPaveTile", "Misc Pavement", "MPAVE", 14},
+    {"HeightBase", "Height Base", "HEIGHT", 1},
+    {"BlackTile", "Black", "BLACK", 1},
+    {"BridgeSet", "Bridges", "BRIDGE", 16},
+    {"WoodBridgeSet", "Wood Bridges", "WBRIDGE", 16},
+    {"SlopeSetPieces", "Slope Pieces", "SLOPE", 10},
+    {"SlopeSetPieces2", "Slope Pieces 2", "SLOPEB", 10},
+    {"MonorailSlopes", "Monorail Slopes", "MONO", 4},
+    {"Tunnels", "Tunnels", "TUNNEL", 4},
+    {"TrackTunnels", "Track Tunnels", "TTUNNEL", 4},
+    {"DirtTunnels", "Dirt Tunnels", "DTUNNEL", 4},
+    {"DirtTrackTunnels", "Dirt Track Tunnels", "DTTUNL", 4},
+    {"WaterfallEast", "Waterfall East", "WFALLE", 4},
+    {"WaterfallWest", "Waterfall West", "WFALLW", 4},
+    {"WaterfallNorth", "Waterfall North", "WFALLN", 4},
+    {"WaterfallSouth", "Waterfall South", "WFALLS", 4},
+    {"CliffRamps", "Cliff Ramps", "CRAMP", 20},
+    {"PavedRoads", "Paved Roads", "ROAD", 21},
+    {"PavedRoadEnds", "Paved Road Ends", "ROADEND", 4},
+    {"Medians", "Medians", "MEDIAN", 14},
+    {"RoughGround", "Rough Ground", "RGROUND", 1},
+    {"DirtRoadJunction", "Dirt Road Junctions", "DRJUNC", 11},
+    {"DirtRoadCurve", "Dirt Road Curves", "DRCURVE", 24},
+    {"DirtRoadStraight", "Dirt Road Straights", "DRSTR", 66},
+    {"DestroyableCliffs", "Destroyable Cliffs", "DCLIFF", 2},
+    {"WaterCaves", "Water Caves", "WCAVE", 1},
+    {"WaterCliffs", "Water Cliffs", "WCLIFF", 28},
+    {"PavedRoadSlopes", "Paved Road Slopes", "ROADSLP", 4},
+    {"DirtRoadSlopes", "Dirt Road Slopes", "DRSLOPE", 4},
+    {"Rocks", "Rocks", "ROCKS", 1},
+    {"WaterBridge", "Water Bridge", "WATBRDG", 2},
+};
+
+// The bridge keys: 1-based tiles of the bridge set.
+constexpr std::pair<const char*, int32_t> BridgeTiles[] = {
+    {"BridgeTopLeft1", 1},     {"BridgeTopLeft2", 2},     {"BridgeBottomRight1", 3}, {"BridgeBottomRight2", 4},
+    {"BridgeTopRight1", 5},    {"BridgeTopRight2", 6},    {"BridgeBottomLeft1", 7},  {"BridgeBottomLeft2", 8},
+    {"BridgeMiddle1", 9},      {"BridgeMiddle2", 10},
+};
+
+// Land type nibble of a sub-tile: 0 clear, 2 rough, 9 water, 12 sand,
+// 14 rock.
+constexpr uint8_t TERRAIN_CLEAR = 0;
+constexpr uint8_t TERRAIN_ROUGH = 2;
+constexpr uint8_t TERRAIN_WATER = 9;
+constexpr uint8_t TERRAIN_SAND = 12;
+constexpr uint8_t TERRAIN_ROCK = 14;
+
+// Palette indices of the ground kinds: 16 shades each from these.
+struct Ground {
+    uint8_t Color;
+    uint8_t Terrain;
+    uint8_t Radar[3];
+};
+
+Ground Ground_Of(const char* key)
+{
+    const std::string k = key;
+    const auto has = [&k](const char* part) { return k.find(part) != std::string::npos; };
+    if (k == "RoughTile" || k == "ClearToRoughLat" || k == "RoughGround") return {48, TERRAIN_ROUGH, {90, 80, 60}};
+    if (k == "SandTile" || k == "ClearToSandLat") return {64, TERRAIN_SAND, {200, 180, 120}};
+    if (k == "GreenTile" || k == "ClearToGreenLat" || k == "ShorePieces") return {80, TERRAIN_CLEAR, {40, 140, 40}};
+    if (has("Pave") || has("Road") || has("Median") || has("Bridge") || has("Tunnel")) {
+        return {96, TERRAIN_CLEAR, {120, 120, 120}};
+    }
+    if (k == "WaterSet" || has("Waterfall") || k == "WaterCaves") return {112, TERRAIN_WATER, {30, 60, 160}};
+    if (has("Cliff") || k == "Rocks") return {128, TERRAIN_ROCK, {100, 90, 80}};
+    return {32, TERRAIN_CLEAR, {70, 120, 50}};
+}
+
+constexpr int DIAMOND_W = 60;
+constexpr int DIAMOND_H = 30;
+
+// The diamond's pixels: ground with a little noise from the tile's own
+// generator; a LAT tile mixes in clear ground on the sides of its mask.
+std::vector<uint8_t> Diamond(const Ground& ground, uint32_t seed, uint32_t lat_mask, uint32_t raised)
+{
+    HashRandomClass random(seed);
+    std::vector<uint8_t> pixels;
+    pixels.reserve(TileFileView::DIAMOND_PIXELS);
+    for (int y = 0; y < DIAMOND_H; ++y) {
+        const int first = TileFileView::Diamond_Row_Start(y);
+        for (int x = first; x < first + TileFileView::Diamond_Row_Length(y); ++x) {
+            uint8_t color = uint8_t(ground.Color + random() % 4);
+            // Quadrants: north-east (top right) 1, south-east 2, south-west 4, north-west 8.
+            const bool right = x >= DIAMOND_W / 2;
+            const bool bottom = y >= DIAMOND_H / 2;
+            const uint32_t side = right ? (bottom ? 2u : 1u) : (bottom ? 4u : 8u);
+            if ((lat_mask & side) != 0) color = uint8_t(32 + random() % 4);
+            // Raised corners shade lighter: north top, east right, south bottom, west left.
+            if (((raised & 1u) && y < DIAMOND_H / 3) || ((raised & 2u) && x > DIAMOND_W * 2 / 3) ||
+                ((raised & 4u) && y > DIAMOND_H * 2 / 3) || ((raised & 8u) && x < DIAMOND_W / 3)) {
+                color = uint8_t(color + 8);
+            }
+            pixels.push_back(color);
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> Tile_Bytes(const TheaterSetPlan& set, int32_t tile)
+{
+    const Ground ground = Ground_Of(set.Key);
+    const std::string key = set.Key;
+    uint32_t lat_mask = 0;
+    uint32_t raised = 0;
+    int8_t ramp = 0;
+    uint8_t terrain = ground.Terrain;
+    if (key.find("Lat") != std::string::npos) lat_mask = uint32_t(tile);
+    if (key == "CliffSet") raised = uint32_t(tile % 16);
+    if (key == "RampBase" || key == "MMRampBase") {
+        ramp = int8_t(tile + 1);
+        raised = Corners_Of_Ramp(tile % 12 + 1);
+    }
+    if (key == "RampSmooth") {
+        ramp = int8_t(tile / 3 + 1);
+        raised = Corners_Of_Ramp(ramp);
+    }
+    char item[64];
+    std::snprintf(item, sizeof(item), "%s%02d", set.FileName, int(tile + 1));
+    TileSubTileImage sub;
+    Default_SubTile_Box(0, 0, 1, sub.X, sub.Y);
+    sub.TerrainType = terrain;
+    sub.RampType = ramp;
+    std::memcpy(sub.RadarLeft, ground.Radar, 3);
+    std::memcpy(sub.RadarRight, ground.Radar, 3);
+    sub.Pixels = Diamond(ground, Item_Seed("theater", item), lat_mask, raised);
+    TileImage image;
+    image.SubTiles.push_back(sub);
+    std::vector<uint8_t> out;
+    Build_Tile_Image(image, out);
+    return out;
+}
+
+// A palette of 256 6-bit entries: ramps of greys and earth colours.
+std::vector<uint8_t> Iso_Palette()
+{
+    std::vector<uint8_t> palette(768);
+    for (int i = 0; i < 256; ++i) {
+        const int band = i / 16, shade = i % 16;
+        const int base[16][3] = {{0, 0, 0},    {40, 10, 10}, {18, 30, 12}, {14, 20, 10}, {22, 20, 15}, {40, 35, 24},
+                                 {10, 30, 10}, {24, 24, 24}, {6, 14, 40},  {25, 22, 20}, {30, 30, 30}, {40, 40, 20},
+                                 {20, 40, 40}, {40, 20, 40}, {35, 35, 35}, {50, 50, 50}};
+        for (int c = 0; c < 3; ++c) palette[size_t(i * 3 + c)] = uint8_t(std::min(63, base[band][c] + shade));
+    }
+    palette[0] = palette[1] = palette[2] = 0;
+    return palette;
+}
+
+}  // namespace
+
+std::span<const TheaterSetPlan> Theater_Plan()
+{
+    return Plan;
+}
+
+int32_t Theater_Set_Start(const char* key)
+{
+    if (key == nullptr) return -1;
+    int32_t start = 0;
+    for (const TheaterSetPlan& set : Plan) {
+        if (std::strcmp(set.Key, key) == 0) return start;
+        start += set.Tiles;
+    }
+    return -1;
+}
+
+bool Generate_Theater(FileList& out, std::string* error)
+{
+    TheaterImage theater;
+    for (size_t s = 0; s < std::size(Plan); ++s) {
+        theater.General.emplace_back(Plan[s].Key, int32_t(s));
+        theater.Sets.push_back(Theater_Set(Plan[s].SetName, Plan[s].FileName, Plan[s].Tiles));
+    }
+    for (const auto& [key, tile] : BridgeTiles) theater.General.emplace_back(key, tile);
+    std::string ini;
+    if (!Build_Theater_INI(theater, ini, error)) return false;
+    out.push_back({"TEMPERAT.INI", std::vector<uint8_t>(ini.begin(), ini.end())});
+    for (const TheaterSetPlan& set : Plan) {
+        for (int32_t tile = 0; tile < set.Tiles; ++tile) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "%s%02d.TEM", set.FileName, int(tile + 1));
+            std::vector<uint8_t> bytes = Tile_Bytes(set, tile);
+            if (bytes.empty()) {
+                if (error != nullptr) *error = std::string("tile ") + name + " could not be written";
+                return false;
+            }
+            out.push_back({name, std::move(bytes)});
+        }
+    }
+    out.push_back({"ISOTEM.PAL", Iso_Palette()});
+    // One dark half-diamond shadow per cliff piece.
+    std::vector<ShapeFrameImage> frames;
+    for (int f = 0; f < 16; ++f) {
+        ShapeFrameImage frame;
+        frame.Width = DIAMOND_W;
+        frame.Height = DIAMOND_H / 2;
+        frame.Pixels.assign(size_t(frame.Width * frame.Height), 0);
+        for (int y = 0; y < frame.Height; ++y) {
+            for (int x = 0; x < frame.Width; ++x) {
+                if (std::abs(x - DIAMOND_W / 2) * DIAMOND_H / DIAMOND_W <= y + f % 4) {
+                    frame.Pixels[size_t(y * frame.Width + x)] = 1;
+                }
+            }
+        }
+        frames.push_back(std::move(frame));
+    }
+    std::vector<uint8_t> shadow;
+    if (!Build_Shape_Image(DIAMOND_W, DIAMOND_H / 2, frames, shadow)) {
+        if (error != nullptr) *error = "C_SHADOW.SHP could not be written";
+        return false;
+    }
+    out.push_back({"C_SHADOW.SHP", std::move(shadow)});
+    return true;
+}
+
+}  // namespace content

@@ -1,0 +1,238 @@
+// The sections of the profile's types: every key the type readers know,
+// walked from their key tables, so a reader never meets an absent key.
+#include <cstring>
+#include <string>
+
+#include "content_internal.h"
+#include "io/text/game_ini.h"
+#include "objects/core/object_type.h"
+#include "objects/core/techno_type.h"
+#include "rules/anim_type.h"
+#include "rules/bullet_type.h"
+#include "rules/type_key.h"
+#include "rules/warhead_type.h"
+#include "rules/weapon_type.h"
+
+namespace content {
+namespace {
+
+// What a class starts with where that is not zero, "no" or nothing: a key
+// that no type of the profile sets is written with this.
+constexpr KeyText TechnoObjectStarts[] = {
+    {"Bombable", "yes"}, {"Selectable", "yes"}, {"LegalTarget", "yes"}, {"Armor", "none"},
+};
+// Animations and projectiles are effects: not selectable, not targets.
+constexpr KeyText EffectObjectStarts[] = {
+    {"RadarInvisible", "yes"}, {"Selectable", "no"}, {"LegalTarget", "no"},
+    {"Insignificant", "yes"},  {"Immune", "yes"},    {"Armor", "none"},
+};
+constexpr KeyText ObjectArtStarts[] = {
+    {"LineTrailColor", "128,128,128"},
+    {"LineTrailColorDecrement", "16"},
+};
+constexpr KeyText TechnoStarts[] = {
+    {"WalkRate", "1"},
+    {"SlowdownDistance", "500"},
+    {"DeaccelerationFactor", "0.002"},
+    {"AccelerationFactor", "0.03"},
+    {"CloakingSpeed", "7"},
+    {"Weight", "1"},
+    {"PhysicalSize", "2"},
+    {"Size", "1"},
+    {"RollAngle", "30"},
+    {"PitchAngle", "20"},
+    {"PitchSpeed", "0.25"},
+    {"VHPScan", "None"},
+    {"BuildLimit", "2147483647"},
+    {"FireAngle", "8"},
+    {"LeadershipRating", "5"},
+    {"FlightLevel", "-1"},
+    {"TechLevel", "1"},
+    {"InitialAmmo", "-1"},
+    {"Ammo", "-1"},
+    {"EmptyReload", "-1"},
+    {"DeployFireWeapon", "1"},
+    {"MobileFire", "yes"},
+    {"UndeployDelay", "-1"},
+    {"AIBasePlanningSide", "-1"},
+    {"AllowedToStartInMultiplayer", "yes"},
+    {"MoveToShroud", "yes"},
+    {"Trainable", "yes"},
+    {"Disableable", "yes"},
+    {"TurretRecoil", "yes"},
+    {"Repairable", "yes"},
+    {"DeathWeaponDamageModifier", "1"},
+    {"TiltsWhenCrushes", "yes"},
+    {"CanApproachTarget", "yes"},
+    {"CanRecalcApproachTarget", "yes"},
+    {"Warpable", "yes"},
+    {"JumpjetTurnRate", "4"},
+    {"JumpjetSpeed", "14"},
+    {"JumpjetClimb", "5"},
+    {"JumpjetCrash", "5"},
+    {"JumpjetHeight", "500"},
+    {"JumpjetAccel", "2"},
+    {"JumpjetWobbles", "0.15"},
+    {"JumpjetDeviation", "40"},
+    {"CanPassiveAquire", "yes"},
+    {"CanRetaliate", "yes"},
+    {"Accelerates", "yes"},
+    {"ZFudgeCliff", "10"},
+    {"ZFudgeColumn", "5"},
+    {"ZFudgeTunnel", "10"},
+    {"TurretCompressFrames", "1"},
+    {"TurretHoldFrames", "1"},
+    {"TurretRecoverFrames", "1"},
+    {"BarrelCompressFrames", "1"},
+    {"BarrelHoldFrames", "1"},
+    {"BarrelRecoverFrames", "1"},
+    {"PipScale", "none"},
+    {"Owner", "Azure,Cobalt,Crimson,Neutral,Special"},
+    {"RequiredHouses", "Azure,Cobalt,Crimson,Neutral,Special"},
+    {"ForbiddenHouses", "none"},
+};
+constexpr KeyText TechnoArtStarts[] = {
+    {"Remapable", "yes"},
+};
+constexpr KeyText AnimStarts[] = {
+    {"Layer", "Ground"},     {"RandomLoopDelay", "0,0"},    {"ShouldFogRemove", "yes"},
+    {"ShouldUseCellDrawer", "yes"}, {"Rate", "100"}, {"RandomRate", "-1,-1"}, {"DetailLevel", "0"},
+};
+constexpr KeyText BulletStarts[] = {
+    {"Elasticity", "0.75"}, {"Acceleration", "3"}, {"Shadow", "yes"}, {"AG", "yes"}, {"Cluster", "1"},
+    {"Image", "none"},
+};
+constexpr KeyText BulletArtStarts[] = {
+    {"SpawnDelay", "3"},
+    {"Rotates", "no"},
+};
+constexpr KeyText WarheadStarts[] = {
+    {"ProneDamage", "100%"}, {"PercentAtMax", "1"}, {"DelayKillFrames", "5"}, {"DelayKillAtMax", "1"},
+    {"Verses", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%"},
+};
+constexpr KeyText WeaponStarts[] = {
+    {"Burst", "1"}, {"DecloakToFire", "yes"}, {"RevealOnFire", "yes"}, {"LaserDuration", "10"},
+    {"LaserInnerColor", "0,0,0"}, {"LaserOuterColor", "0,0,0"}, {"LaserOuterSpread", "0,0,0"},
+};
+
+const KeyText* Find_Text(std::span<const KeyText> texts, const char* key)
+{
+    for (const KeyText& text : texts) {
+        if (std::strcmp(text.Key, key) == 0) return &text;
+    }
+    return nullptr;
+}
+
+// The text of a key that neither the type nor its class sets: what reads as
+// the field's start.
+const char* Form_Text(const TypeKey& key)
+{
+    switch (key.Form) {
+    case TypeKeyForm::TRUTH:
+        return "no";
+    case TypeKeyForm::COLOR:
+        return "0,0,0";
+    case TypeKeyForm::SOUND_LIST:
+    case TypeKeyForm::SOUND:
+        return "<none>";
+    case TypeKeyForm::TYPE:
+    case TypeKeyForm::TYPE_LIST:
+    case TypeKeyForm::PREREQUISITE_LIST:
+    case TypeKeyForm::ABILITY_LIST:
+    case TypeKeyForm::ARMOR:
+    case TypeKeyForm::COLOR_SCHEME:
+        return "none";
+    case TypeKeyForm::LAYER:
+        return "Ground";
+    case TypeKeyForm::INTEGER_PAIR:
+        return "0,0";
+    case TypeKeyForm::COORDINATE:
+        return "0,0,0";
+    case TypeKeyForm::ANGLE:
+        return "-1";
+    case TypeKeyForm::NAME:
+    case TypeKeyForm::CLASS_ID:
+    case TypeKeyForm::CHOICE:
+    case TypeKeyForm::COUNTRY_SET:
+        // Empty: the reader keeps the field.
+        return "";
+    default:
+        return "0";
+    }
+}
+
+}  // namespace
+
+void Put_Type_Section(GameINIClass& ini, const char* section, std::span<const TypeKey> keys,
+                      std::span<const KeyText> starts, const Rows& own)
+{
+    for (const TypeKey& key : keys) {
+        const char* value = nullptr;
+        for (const auto& [name, text] : own) {
+            if (std::strcmp(name, key.Key) == 0) value = text.c_str();
+        }
+        if (value == nullptr) {
+            const KeyText* start = Find_Text(starts, key.Key);
+            value = start != nullptr ? start->Value : Form_Text(key);
+        }
+        ini.Put_String(section, key.Key, value);
+    }
+}
+
+std::span<const KeyText> Type_Starts(TypeTable table)
+{
+    switch (table) {
+    case TypeTable::TECHNO_OBJECT:
+        return TechnoObjectStarts;
+    case TypeTable::EFFECT_OBJECT:
+        return EffectObjectStarts;
+    case TypeTable::OBJECT_ART:
+        return ObjectArtStarts;
+    case TypeTable::TECHNO:
+        return TechnoStarts;
+    case TypeTable::TECHNO_ART:
+        return TechnoArtStarts;
+    case TypeTable::ANIM:
+        return AnimStarts;
+    case TypeTable::BULLET:
+        return BulletStarts;
+    case TypeTable::BULLET_ART:
+        return BulletArtStarts;
+    case TypeTable::WARHEAD:
+        return WarheadStarts;
+    case TypeTable::WEAPON:
+        return WeaponStarts;
+    default:
+        return {};
+    }
+}
+
+std::span<const TypeKey> Type_Keys(TypeTable table)
+{
+    switch (table) {
+    case TypeTable::TECHNO_OBJECT:
+    case TypeTable::EFFECT_OBJECT:
+        return ObjectTypeClass::Keys();
+    case TypeTable::OBJECT_ART:
+        return ObjectTypeClass::Art_Keys();
+    case TypeTable::TECHNO:
+        return TechnoTypeClass::Keys();
+    case TypeTable::TECHNO_ART:
+        return TechnoTypeClass::Art_Keys();
+    case TypeTable::ANIM:
+        return AnimTypeClass::Keys();
+    case TypeTable::ANIM_ART:
+        return AnimTypeClass::Art_Keys();
+    case TypeTable::BULLET:
+        return BulletTypeClass::Keys();
+    case TypeTable::BULLET_ART:
+        return BulletTypeClass::Art_Keys();
+    case TypeTable::WARHEAD:
+        return WarheadTypeClass::Keys();
+    case TypeTable::WEAPON:
+        return WeaponTypeClass::Keys();
+    }
+    return {};
+}
+
+}  // namespace content
