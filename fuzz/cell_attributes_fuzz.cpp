@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     if (TheMap.Cells.Capacity < MapClass::GRID_SLOTS) {
         TheMap.Alloc_Cells();
+        // The map keeps its cells until shut-down frees them; do it here so
+        // the leak check at exit sees none.
+        std::atexit([] { TheMap.Free_Cells(); });
         TheMap.Resize_Map(TRect<int32_t>(0, 0, SIDE, SIDE), true, 0, false);
         TheMap.Set_Map_Dimensions(TRect<int32_t>(0, 0, SIDE, SIDE));
         TheMap.Init_Zone_Grids();

@@ -27,7 +27,9 @@ void Check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static ScenarioClass scenario;
-    static const bool ready = (GameMap.Alloc_Cells(), true);
+    // The map keeps its cells until shut-down frees them; do it at exit so
+    // the leak check sees none.
+    static const bool ready = (GameMap.Alloc_Cells(), std::atexit([] { GameMap.Free_Cells(); }), true);
     (void)ready;
     Scen = &scenario;
 

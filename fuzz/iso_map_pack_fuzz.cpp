@@ -28,6 +28,14 @@ void Check(bool condition)
 void Set_Up()
 {
     TheMap.Alloc_Cells();
+    // The map keeps its cells, and the catalogue its tile types, until
+    // shut-down frees them; do it here so the leak check at exit sees none.
+    std::atexit([] {
+        TheMap.Free_Cells();
+        while (IsoTileTypes.Count() > 0) {
+            delete IsoTileTypes[IsoTileTypes.Count() - 1];
+        }
+    });
     TheMap.Resize_Map(TRect<int32_t>(0, 0, 60, 50), true, 0, false);
     for (int32_t i = 0; i < TILES; ++i) {
         new IsometricTileTypeClass(i);
