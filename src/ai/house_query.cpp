@@ -6,6 +6,7 @@
 #include "io/text/string_table.h"
 #include "net/session/session.h"
 #include "objects/core/techno_type.h"
+#include "rules/building_type.h"
 #include "rules/house_type.h"
 
 namespace {
@@ -115,8 +116,6 @@ float HouseClass::Cost_Multiplier(const TechnoTypeClass* type) const
     if (type == nullptr || Type == nullptr) {
         return 1.0f;
     }
-    // Defences (building category 5) take CostDefensesMult once building
-    // types carry their category.
     switch (type->Get_RTTI()) {
     case RTTI_INFANTRYTYPE:
         return Type->CostInfantryMult;
@@ -125,7 +124,8 @@ float HouseClass::Cost_Multiplier(const TechnoTypeClass* type) const
     case RTTI_AIRCRAFTTYPE:
         return Type->CostAircraftMult;
     case RTTI_BUILDINGTYPE:
-        return Type->CostBuildingsMult;
+        return static_cast<const BuildingTypeClass*>(type)->BuildCat == DEFENSE_CATEGORY ? Type->CostDefensesMult
+                                                                                         : Type->CostBuildingsMult;
     default:
         return 1.0f;
     }

@@ -7,10 +7,14 @@
 #include "map/theater/isometric_tile_type.h"
 #include "objects/core/cstream.h"
 #include "platform/com/class_objects.h"
+#include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
+#include "rules/building_type.h"
 #include "rules/bullet_type.h"
 #include "rules/house_type.h"
+#include "rules/infantry_type.h"
 #include "rules/side.h"
+#include "rules/unit_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/waypoint_path.h"
@@ -24,6 +28,10 @@ const ClassFactoryRow Rows[] = {
     {8, "CellClass", CellClass::ClassID, Make_Class_Factory<TClassFactory<CellClass>>},
     {11, "SideClass", SideClass::ClassID, Make_Class_Factory<TClassFactory<SideClass>>},
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
+    {36, "UnitTypeClass", UnitTypeClass::ClassID, Make_Class_Factory<TClassFactory<UnitTypeClass>>},
+    {37, "BuildingTypeClass", BuildingTypeClass::ClassID, Make_Class_Factory<TClassFactory<BuildingTypeClass>>},
+    {38, "AircraftTypeClass", AircraftTypeClass::ClassID, Make_Class_Factory<TClassFactory<AircraftTypeClass>>},
+    {39, "InfantryTypeClass", InfantryTypeClass::ClassID, Make_Class_Factory<TClassFactory<InfantryTypeClass>>},
     {40, "BulletTypeClass", BulletTypeClass::ClassID, Make_Class_Factory<TClassFactory<BulletTypeClass>>},
     {41, "IsometricTileTypeClass", IsometricTileTypeClass::ClassID,
      Make_Class_Factory<TClassFactory<IsometricTileTypeClass, 0, 0, 0, nullptr, false>>},

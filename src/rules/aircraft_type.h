@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "objects/core/com_identity.h"
 #include "objects/core/techno_type.h"
@@ -29,7 +30,36 @@ public:
     int32_t Size_Of() const override { return sizeof(*this); }
     int32_t Get_Heap_ID() const override { return HeapID; }
 
+    // Fetches the rotor shapes from the cached archives.
+    static void One_Time();
+    // Archive bytes; null when no cached archive holds them.
+    static const void* LeftRotor;
+    static const void* RightRotor;
+
+    // The key rows of the type's own section and of its art section (named
+    // by ImageName), each in reading order.
+    static std::span<const TypeKey> Keys();
+    static std::span<const TypeKey> Art_Keys();
+
+    // The techno record, then the own fields.
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    void Detach(AbstractClass* target, bool all) override;
+    // The techno type's, then the five flags and HeapID.
+    void Compute_CRC(CRCAccumulator& crc) const override;
+    bool Read_INI(GameINIClass& ini) override;
+    bool Is_Ground_Foot_Type() const override { return false; }
+    bool Can_Attack_Move() const override { return false; }
+
     // The index in AircraftTypeRegistry given when the type was made; it does not
     // follow later removals.
     int32_t HeapID;
+    bool Carryall;
+    AnimTypeClass* Trailer;
+    int32_t SpawnDelay;
+    bool Rotors;
+    bool CustomRotor;
+    bool Landable;
+    bool AirportBound;
+    bool Fighter;
 };

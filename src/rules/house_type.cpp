@@ -10,6 +10,7 @@
 #include "rules/aircraft_type.h"
 #include "rules/infantry_type.h"
 #include "rules/ini_getters.h"
+#include "rules/rules_key.h"
 #include "rules/side.h"
 #include "rules/type_registry.h"
 #include "rules/unit_type.h"
@@ -250,6 +251,10 @@ bool HouseTypeClass::Read_INI(GameINIClass& ini)
     for (const FloatKey& key : FloatKeys) {
         this->*key.Field = static_cast<float>(ini.Get_Double(section, key.Key, this->*key.Field));
     }
+
+    Read_Type_List(ini, section, "VeteranInfantry", VeteranInfantry);
+    Read_Type_List(ini, section, "VeteranUnits", VeteranUnits);
+    Read_Type_List(ini, section, "VeteranAircraft", VeteranAircraft);
 
     const int32_t side = Get_Side(ini, section, "Side", Side);
     if (side != Side) {

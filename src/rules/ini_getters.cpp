@@ -191,6 +191,29 @@ int32_t Name_Table_Index(const char* text, const char* const* names, int32_t cou
     return static_cast<::SpeedType>(Name_Table_Index(name, SpeedNames, SPEED_COUNT));
 }
 
+int32_t Get_LandType(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue)
+{
+    char name[NAME_SIZE];
+    if (ini.Get_String(section, entry, "", name, sizeof(name)) == 0) {
+        return defvalue;
+    }
+    return Land_From_Name(name);
+}
+
+int32_t Get_Foundation(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue)
+{
+    char name[32];
+    if (ini.Get_String(section, entry, "", name, sizeof(name)) == 0) {
+        return defvalue;
+    }
+    for (int32_t foundation = 0; foundation < FOUNDATION_COUNT; ++foundation) {
+        if (text_ops::Equal(name, Foundation_Name(foundation), true)) {
+            return foundation;
+        }
+    }
+    return 0;
+}
+
 AbilityFlags Get_Abilities(const GameINIClass& ini, const char* section, const char* entry,
                            const AbilityFlags& defvalue)
 {

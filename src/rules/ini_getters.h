@@ -68,6 +68,12 @@ int32_t Land_From_Name(const char* name);
 // "Float", "Amphibious", "FloatBeach"; case ignored); SPEED_NONE for any
 // other name; defvalue for an empty or absent value.
 ::SpeedType Get_SpeedType(const GameINIClass& ini, const char* section, const char* entry, ::SpeedType defvalue);
+// A land type by name (Land_From_Name): -1 for an unknown name or "<none>";
+// defvalue for an empty or absent value.
+int32_t Get_LandType(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue);
+// A building foundation by name ("1x1" ... "0x0", case ignored; at most 31
+// characters): 0 ("1x1") for an unknown name; defvalue when absent or empty.
+int32_t Get_Foundation(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue);
 
 // Veteran abilities from a ',' list of their names: the flags of the known
 // names, all others clear; defvalue for an empty or absent value.

@@ -563,6 +563,9 @@ public:
     // (-1: none). Their readers come with those sections.
     double AttackDelay;
     bool Paranoid;
+    // [AI] "MaximumBaseDefenseValue": the cap of a base defence's figures.
+    // Its reader comes with that section.
+    int32_t MaximumBaseDefenseValue;
     // [IQ] "MaxIQLevels": the IQ of a computer house and the highest a
     // scenario may give. Its reader comes with that section.
     int32_t MaxIQLevels;

@@ -39,6 +39,14 @@ void Set_Weapon_Speeds(GameINIClass&)
     }
 }
 
+// After the weapons, their projectiles and warheads are read.
+void Finish_Defense_Values(GameINIClass&)
+{
+    for (int32_t i = 0; i < BuildingTypeRegistry.Count(); ++i) {
+        BuildingTypeRegistry[i]->Finish_Defense_Value();
+    }
+}
+
 // Weapons before projectiles and warheads, which the weapons name; the
 // weapons' speeds once all three are read.
 constexpr TypeDataRow Rows[] = {
@@ -53,7 +61,7 @@ constexpr TypeDataRow Rows[] = {
     {9, "projectile types", &Walk<&BulletTypeRegistry>},
     {10, "warhead types", &Walk<&WarheadTypeHeap>},
     {11, "weapon speeds", &Set_Weapon_Speeds},
-    {12, "building defense values", nullptr},
+    {12, "building defense values", &Finish_Defense_Values},
     {13, "terrain types", nullptr},
     {14, "smudge types", nullptr},
     {15, "overlay types", nullptr},

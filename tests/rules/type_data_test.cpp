@@ -40,7 +40,6 @@ TEST_F(TypeDataTest, TheRowsStillMissingWaitForTheirOwners)
         const char* Owner;
     } expected[] = {
         {2, "super weapon types", "Rules sections, super weapon types, type data pass"},
-        {12, "building defense values", "Building, vehicle, infantry and aircraft types"},
         {13, "terrain types", "Overlay, smudge, terrain, particle and voxel-animation types"},
         {14, "smudge types", "Overlay, smudge, terrain, particle and voxel-animation types"},
         {15, "overlay types", "Overlay, smudge, terrain, particle and voxel-animation types"},

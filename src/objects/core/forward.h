@@ -6,6 +6,7 @@
 
 // From the lower libraries.
 struct AudioEventDef;
+class BSurface;
 class BitFont;
 class CRCAccumulator;
 class ColorScheme;
