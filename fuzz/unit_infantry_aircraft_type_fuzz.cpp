@@ -1,6 +1,7 @@
-// Vehicle, infantry and aircraft types over any bytes. The first byte
-// chooses the class (0, 1 or 2, modulo 3, bit 2 of the byte aside) and the
-// input (bit 2: a saved record, else INI text).
+// Vehicle, infantry, aircraft and building types over any bytes. The first
+// byte chooses the class by its two low bits (0 vehicle, 1 infantry, 2
+// aircraft, 3 building) and the input (bit 2: a saved record, else INI
+// text).
 //
 // INI text is read, as the rules and as the art, into the type "FUZZ" twice
 // (and into "FV", the type that reads turret pairs): the second reading must
@@ -20,6 +21,7 @@
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
 #include "rules/aircraft_type.h"
+#include "rules/building_type.h"
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
 #include "rules/type_registry.h"
@@ -81,6 +83,10 @@ void Load_Record(const uint8_t* data, std::size_t size)
         if (type.Trailer != nullptr) {
             std::abort();
         }
+    } else if constexpr (std::is_same_v<T, BuildingTypeClass>) {
+        if (type.FreeUnit != nullptr || type.ToOverlay != nullptr) {
+            std::abort();
+        }
     }
 }
 
@@ -94,13 +100,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     // The techno reader takes some defaults from the rules.
     RulesClass rules;
     Rules = &rules;
-    const int kind = (data[0] & 3) % 3;
+    const int kind = data[0] & 3;
     const bool record = (data[0] & 4) != 0;
     ++data;
     --size;
     if (record) {
-        kind == 0 ? Load_Record<UnitTypeClass>(data, size)
-                  : kind == 1 ? Load_Record<InfantryTypeClass>(data, size) : Load_Record<AircraftTypeClass>(data, size);
+        if (kind == 0) {
+            Load_Record<UnitTypeClass>(data, size);
+        } else if (kind == 1) {
+            Load_Record<InfantryTypeClass>(data, size);
+        } else if (kind == 2) {
+            Load_Record<AircraftTypeClass>(data, size);
+        } else {
+            Load_Record<BuildingTypeClass>(data, size);
+        }
     } else {
         const std::string_view text(reinterpret_cast<const char*>(data), size);
         if (kind == 0) {
@@ -108,8 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             Read_Twice<UnitTypeClass>(text, "FV");
         } else if (kind == 1) {
             Read_Twice<InfantryTypeClass>(text, "FUZZ");
-        } else {
+        } else if (kind == 2) {
             Read_Twice<AircraftTypeClass>(text, "FUZZ");
+        } else {
+            Read_Twice<BuildingTypeClass>(text, "FUZZ");
         }
     }
     Empty_Type_Registries();

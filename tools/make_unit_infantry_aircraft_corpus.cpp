@@ -1,7 +1,9 @@
-// Writes seed inputs for the vehicle, infantry and aircraft type fuzz target:
+// Writes seed inputs for the vehicle, infantry, aircraft and building type
+// fuzz target:
 //   make_unit_infantry_aircraft_corpus <corpus folder>
 // fills <corpus folder>/unit_infantry_aircraft_type_fuzz/ with a selector
-// byte (0 vehicle, 1 infantry, 2 aircraft; bit 2: a saved record) and then
+// byte (0 vehicle, 1 infantry, 2 aircraft, 3 building; bit 2: a saved
+// record) and then
 // INI text naming every key of the class, or a record the class saved.
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "platform/com/memory_stream.h"
 #include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
+#include "rules/building_type.h"
 #include "rules/infantry_type.h"
 #include "rules/type_registry.h"
 #include "rules/unit_type.h"
@@ -32,6 +35,9 @@ Bytes Full_Text(uint8_t selector)
     std::string text = Section("FUZZ", T::Keys()) + Section("FUZZ", T::Art_Keys());
     if constexpr (std::is_same_v<T, UnitTypeClass>) {
         text += "[FV]\nNormalTurretIndex=2\nNormalTurretWeapon=0\nFlakTurretWeapon=14\nCowTurretWeapon=15\n";
+    }
+    if constexpr (std::is_same_v<T, BuildingTypeClass>) {
+        text += "[FUZZ]\nUpgrades=5\nNumberOfDocks=40\nToTile=BRIDGE\nDeployingAnim=GTDEPL\nBibShape=..\\BIB\n";
     }
     if constexpr (std::is_same_v<T, InfantryTypeClass>) {
         text += "[FUZZ]\nSequence=SEQ\n[SEQ]\n";
@@ -73,6 +79,10 @@ int main(int argc, char** argv)
     infantry->Sequence[3] = {8, 6, 6, 2};
     AircraftTypeClass* const aircraft = AircraftTypeClass::Find_Or_Make("ORCA");
     aircraft->Trailer = AnimTypeClass::Find_Or_Make("TRAIL");
+    BuildingTypeClass* const building = BuildingTypeClass::Find_Or_Make("REFINERY");
+    building->FreeUnit = unit;
+    building->NumberOfDocks = 2;
+    building->DockingOffsets.resize(2);
 
     bool ok = true;
     int i = 0;
@@ -82,6 +92,8 @@ int main(int argc, char** argv)
     ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(4, *unit));
     ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(5, *infantry));
     ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(6, *aircraft));
+    ok &= CorpusWriter::Save_Seed(folder, target, i++, Full_Text<BuildingTypeClass>(3));
+    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(7, *building));
     Empty_Type_Registries();
     return ok ? 0 : 1;
 }

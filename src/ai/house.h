@@ -177,8 +177,17 @@ public:
     // The country's "IncomeMult"; 1.0 without a country.
     double Income_Multiplier() const;
     // The country's cost multiplier for the type's kind (infantry, vehicles,
-    // aircraft, buildings); 1.0 for a null type, another kind or no country.
+    // aircraft, buildings, defences for build category 5); 1.0 for a null
+    // type, another kind or no country.
     float Cost_Multiplier(const TechnoTypeClass* type) const;
+    // The same choice among the armour and build-time multipliers.
+    float Armor_Multiplier(const TechnoTypeClass* type) const;
+    float Build_Time_Multiplier(const TechnoTypeClass* type) const;
+    // Infantry, vehicles and aircraft only; 1.0 for buildings too.
+    double Speed_Multiplier(const TechnoTypeClass* type) const;
+    // The BuildCat of a building type (kind Building or BuildingType) by
+    // index; 0 for other kinds and indices outside the registry.
+    static int32_t Get_Build_Category(RTTIType kind, int32_t index);
 
     // ---- Money, stores and power ----
 

@@ -111,24 +111,86 @@ double HouseClass::Income_Multiplier() const
     return Type != nullptr ? Type->IncomeMult : 1.0;
 }
 
-float HouseClass::Cost_Multiplier(const TechnoTypeClass* type) const
+namespace {
+
+// One multiplier of the country per kind; the defences' for a building of
+// the defence category.
+struct KindMultipliers {
+    float HouseTypeClass::*Infantry;
+    float HouseTypeClass::*Units;
+    float HouseTypeClass::*Aircraft;
+    float HouseTypeClass::*Buildings;
+    float HouseTypeClass::*Defenses;
+};
+
+float Kind_Multiplier(const HouseTypeClass* country, const TechnoTypeClass* type, const KindMultipliers& table)
 {
-    if (type == nullptr || Type == nullptr) {
+    if (type == nullptr || country == nullptr) {
         return 1.0f;
     }
+    float HouseTypeClass::*field = nullptr;
     switch (type->Get_RTTI()) {
     case RTTI_INFANTRYTYPE:
-        return Type->CostInfantryMult;
+        field = table.Infantry;
+        break;
     case RTTI_UNITTYPE:
-        return Type->CostUnitsMult;
+        field = table.Units;
+        break;
     case RTTI_AIRCRAFTTYPE:
-        return Type->CostAircraftMult;
+        field = table.Aircraft;
+        break;
     case RTTI_BUILDINGTYPE:
-        return static_cast<const BuildingTypeClass*>(type)->BuildCat == DEFENSE_CATEGORY ? Type->CostDefensesMult
-                                                                                         : Type->CostBuildingsMult;
+        field = static_cast<const BuildingTypeClass*>(type)->BuildCat == DEFENSE_CATEGORY ? table.Defenses
+                                                                                          : table.Buildings;
+        break;
     default:
-        return 1.0f;
+        break;
     }
+    return field != nullptr ? country->*field : 1.0f;
+}
+
+constexpr KindMultipliers ARMOR = {&HouseTypeClass::ArmorInfantryMult, &HouseTypeClass::ArmorUnitsMult,
+                                   &HouseTypeClass::ArmorAircraftMult, &HouseTypeClass::ArmorBuildingsMult,
+                                   &HouseTypeClass::ArmorDefensesMult};
+constexpr KindMultipliers COST = {&HouseTypeClass::CostInfantryMult, &HouseTypeClass::CostUnitsMult,
+                                  &HouseTypeClass::CostAircraftMult, &HouseTypeClass::CostBuildingsMult,
+                                  &HouseTypeClass::CostDefensesMult};
+constexpr KindMultipliers BUILD_TIME = {&HouseTypeClass::BuildTimeInfantryMult, &HouseTypeClass::BuildTimeUnitsMult,
+                                        &HouseTypeClass::BuildTimeAircraftMult,
+                                        &HouseTypeClass::BuildTimeBuildingsMult,
+                                        &HouseTypeClass::BuildTimeDefensesMult};
+// Buildings do not move.
+constexpr KindMultipliers SPEED = {&HouseTypeClass::SpeedInfantryMult, &HouseTypeClass::SpeedUnitsMult,
+                                   &HouseTypeClass::SpeedAircraftMult, nullptr, nullptr};
+
+}  // namespace
+
+float HouseClass::Cost_Multiplier(const TechnoTypeClass* type) const
+{
+    return Kind_Multiplier(Type, type, COST);
+}
+
+float HouseClass::Armor_Multiplier(const TechnoTypeClass* type) const
+{
+    return Kind_Multiplier(Type, type, ARMOR);
+}
+
+float HouseClass::Build_Time_Multiplier(const TechnoTypeClass* type) const
+{
+    return Kind_Multiplier(Type, type, BUILD_TIME);
+}
+
+double HouseClass::Speed_Multiplier(const TechnoTypeClass* type) const
+{
+    return Kind_Multiplier(Type, type, SPEED);
+}
+
+int32_t HouseClass::Get_Build_Category(RTTIType kind, int32_t index)
+{
+    if ((kind != RTTI_BUILDING && kind != RTTI_BUILDINGTYPE) || index < 0 || index >= BuildingTypeRegistry.Count()) {
+        return 0;
+    }
+    return BuildingTypeRegistry[index]->BuildCat;
 }
 
 int32_t HouseClass::Find_By_Name(const char* name)

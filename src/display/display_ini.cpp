@@ -15,6 +15,7 @@
 #include "map/theater/theater.h"
 #include "map/theater/tile_sets.h"
 #include "rules/anim_type.h"
+#include "rules/building_type.h"
 #include "scenario/end_game.h"
 #include "scenario/scenario.h"
 
@@ -47,6 +48,11 @@ void Setup_Tile_Types(const TheaterSetupState& state)
     } else {
         IsometricTileTypeClass::Clear_Loaded_Flags();
     }
+}
+
+void Init_Building_Types(const TheaterSetupState& state)
+{
+    BuildingTypeClass::Init(state.Theater);
 }
 
 void Init_Anim_Types(const TheaterSetupState& state)
@@ -85,7 +91,7 @@ TheaterSetupRow TheaterSetupRows[THEATER_SETUP_ROWS] = {
     {"IsometricTileTypeClass::Init_Theater", MAP_SECTION, Setup_Tile_Types},
     {"ScenarioClass::UniqueID", MAP_SECTION, Raise_Object_Counter},
     {"OverlayTypeClass::Init", TERRAIN_TYPES, nullptr},
-    {"BuildingTypeClass::Init", BUILDING_TYPES, nullptr},
+    {"BuildingTypeClass::Init", BUILDING_TYPES, Init_Building_Types},
     {"AnimTypeClass::Init", OBJECT_TYPES, Init_Anim_Types},
     {"SmudgeTypeClass::Init", TERRAIN_TYPES, nullptr},
     {"VeinholeMonsterClass::Init_Theater", VEINHOLES, nullptr},

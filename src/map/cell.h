@@ -151,6 +151,10 @@ public:
     // "Winged" always. zone and level -1 ask for any.
     bool Is_Clear_To_Move(::SpeedType speed, bool ignore_infantry, bool ignore_vehicles, int32_t zone,
                           int32_t movement_zone, int32_t level, bool bridge_flag) const;
+    // Whether this cell of a foundation may take a building of the type for
+    // the house; speed type -1 asks the type whether it is naval. Never
+    // while the map's building test is missing.
+    bool Can_Place_Building(::SpeedType speed, const BuildingTypeClass* type, HouseClass* house) const;
     void Uncloak_Objects();
     // The direction of the step from the cell holding coord to this one,
     // bent by one where a diagonal step cuts past a cliff; -1 for the same

@@ -4,6 +4,7 @@
 
 #include "foundation/coordinate.h"
 #include "objects/core/forward.h"
+#include "rules/speed_type.h"
 
 template <typename T>
 struct TRect;
@@ -108,6 +109,9 @@ struct MapStepRows {
     // Is_Clear_To_Move: the zone of the cell for the movement zone; while
     // null every cell is in the zone asked for.
     int32_t (*Zone_At)(const Cell& cell, int32_t movement_zone, bool bridge) = nullptr;
+    // Can_Place_Building: the cell's test for one cell of a foundation.
+    bool (*Can_Place_Building)(const CellClass& cell, ::SpeedType speed, const BuildingTypeClass* type,
+                               HouseClass* house) = nullptr;
     // Uncloak_Objects: the object's uncloak operation.
     void (*Uncloak)(ObjectClass& object) = nullptr;
     // Jumpjet_Clearance_Height: the height of the building type's box.

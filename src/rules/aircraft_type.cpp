@@ -142,3 +142,8 @@ void AircraftTypeClass::Compute_CRC(CRCAccumulator& crc) const
     TechnoTypeClass::Compute_CRC(crc);
     type_fields::Fold_Fields(crc, Rotors, CustomRotor, Landable, AirportBound, Fighter, HeapID);
 }
+
+HRESULT AircraftTypeClass::GetSizeMax(uint64_t* size)
+{
+    return Saved_Record_Size(*this, size);
+}

@@ -44,6 +44,8 @@ public:
     // The techno record, then the own fields.
     HRESULT Load(IStream* stream) override;
     HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    // The bytes Save writes.
+    HRESULT GetSizeMax(uint64_t* size) override;
     void Detach(AbstractClass* target, bool all) override;
     // The techno type's, then the five flags and HeapID.
     void Compute_CRC(CRCAccumulator& crc) const override;

@@ -12,12 +12,15 @@
 #include "foundation/map_constants.h"
 #include "foundation/text_ops.h"
 #include "graphics/shape/shape.h"
+#include "io/file/game_file.h"
 #include "io/text/game_ini.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "ai/house.h"
 #include "map/cell.h"
 #include "map/map.h"
+#include "map/theater/isometric_tile_type.h"
+#include "map/theater/theater.h"
 #include "objects/core/object.h"
 #include "rules/aircraft_type.h"
 #include "rules/bullet_type.h"
@@ -25,6 +28,7 @@
 #include "rules/overlay_type.h"
 #include "rules/rules.h"
 #include "rules/speed_type.h"
+#include "rules/techno_subtype.h"
 #include "rules/type_key.h"
 #include "rules/type_registry.h"
 #include "rules/unit_type.h"
@@ -39,6 +43,10 @@ struct RegistryTraits<BuildingTypeClass> : DefaultRegistryTraits {
 };
 
 namespace {
+
+bool Load_Picture(const char* name, BuildingTypeClass::Picture& picture, bool read);
+void Free_Picture(BuildingTypeClass::Picture& picture);
+bool Theater_File_Name(char* name, int32_t size, const char* base, const char* extension, int32_t theater);
 
 using Registry = TypeRegistry<BuildingTypeClass>;
 using B = BuildingTypeClass;
@@ -810,6 +818,9 @@ BuildingTypeClass::BuildingTypeClass(const char* name)
     , NumberOfDocks(1)
     , DockingOffsets(1)
     , BuildupShape(nullptr)
+    , ImageFileName()
+    , ToTileName()
+    , ToTile(nullptr)
     , OccupyList(OccupyLists[0].data())
     , OverlapList(OverlapLists[0].data())
     , AntiAirValue(0)
@@ -837,6 +848,9 @@ BuildingTypeClass::BuildingTypeClass(const char* name)
 BuildingTypeClass::~BuildingTypeClass()
 {
     delete BuildupShape;
+    for (Picture& picture : TheaterArt) {
+        Free_Picture(picture);
+    }
     Registry::Leave(this);
 }
 
@@ -910,6 +924,7 @@ bool BuildingTypeClass::Read_INI(GameINIClass& ini)
     Read_Type_Keys(*this, art, ImageName, Art_Keys());
     OccupyList = Foundation_Occupy_List(Foundation);
     OverlapList = Foundation_Overlap_List(Foundation);
+    ini.Get_String(IniName, "ToTile", ToTileName, ToTileName, sizeof(ToTileName));
     Load_Theater_Art(Current_Theater());
 
     for (const NamedAnim& anim : NamedAnims) {
@@ -1021,6 +1036,7 @@ HRESULT BuildingTypeClass::Save(IStream* stream, int32_t clear_dirty)
     for (Coordinate& dock : DockingOffsets) {
         Mover<SaveStream>{out}(dock);
     }
+    Transfer(out, ToTileName);
     return out.Result();
 }
 
@@ -1047,6 +1063,9 @@ HRESULT BuildingTypeClass::Load(IStream* stream)
         for (Coordinate& dock : DockingOffsets) {
             Mover<LoadStream>{in}(dock);
         }
+        Transfer(in, ToTileName);
+        ToTileName[sizeof(ToTileName) - 1] = '\0';
+        ToTile = nullptr;
         result = in.Result();
     }
     if (FAILED(result)) {
@@ -1057,6 +1076,10 @@ HRESULT BuildingTypeClass::Load(IStream* stream)
     }
     OccupyList = Foundation_Occupy_List(Foundation);
     OverlapList = Foundation_Overlap_List(Foundation);
+    for (Picture& picture : TheaterArt) {
+        Free_Picture(picture);
+    }
+    Load_Theater_Art(Current_Theater());
     return S_OK;
 }
 
@@ -1133,6 +1156,11 @@ int32_t BuildingTypeClass::Cost_Of(HouseClass* house) const
     return cost < 0 ? 0 : cost;
 }
 
+bool BuildingTypeClass::Can_Occupy_Footprint(const Cell& cell, HouseClass* house) const
+{
+    return PlaceAnywhere || TechnoTypeClass::Can_Occupy_Footprint(cell, house);
+}
+
 int32_t BuildingTypeClass::Is_Foundation_Clear(Cell cell, HouseClass* house) const
 {
     if (cell == Cell()) {
@@ -1187,10 +1215,9 @@ namespace {
 ShapeFile* Fetch_Theater_Picture(const char* base, int32_t theater)
 {
     char name[ObjectTypeClass::IMAGE_NAME_LENGTH + 16];
-    if (!Art_File_Name(name, sizeof(name), base, "", "SHP")) {
+    if (!Theater_File_Name(name, sizeof(name), base, "SHP", theater)) {
         return nullptr;
     }
-    ObjectTypeClass::Theater_Fixup(name, theater);
     const void* data = nullptr;
     int32_t size = 0;
     if (!Fetch_Cached_Shape(name, data, size)) {
@@ -1200,6 +1227,76 @@ ShapeFile* Fetch_Theater_Picture(const char* base, int32_t theater)
         }
     }
     return new (std::nothrow) ShapeFile(data, size);
+}
+
+// `base` + "." + `extension` with the theater's letter put in.
+bool Theater_File_Name(char* name, int32_t size, const char* base, const char* extension, int32_t theater)
+{
+    if (!Art_File_Name(name, size, base, "", extension)) {
+        return false;
+    }
+    ObjectTypeClass::Theater_Fixup(name, theater);
+    return true;
+}
+
+// The picture from the cached archives or, when `read` allows, from a file
+// read into memory of its own; the generic name when the first is missing.
+bool Load_One_Picture(const char* name, BuildingTypeClass::Picture& picture, bool read)
+{
+    const void* cached = nullptr;
+    int32_t size = 0;
+    if (Fetch_Cached_Shape(name, cached, size)) {
+        picture.Shape = new (std::nothrow) ShapeFile(cached, size);
+        picture.Allocated = false;
+        return picture.Shape != nullptr;
+    }
+    if (!read) {
+        return false;
+    }
+    GameFileClass file(name);
+    if (!file.Is_Available()) {
+        return false;
+    }
+    size = file.Size();
+    if (size <= 0 || !file.Open()) {
+        return false;
+    }
+    uint8_t* bytes = new (std::nothrow) uint8_t[size];
+    if (bytes == nullptr || file.Read(bytes, size) != size) {
+        delete[] bytes;
+        return false;
+    }
+    file.Close();
+    picture.Shape = new (std::nothrow) ShapeFile(bytes, size);
+    if (picture.Shape == nullptr) {
+        delete[] bytes;
+        return false;
+    }
+    picture.Allocated = true;
+    return true;
+}
+
+bool Load_Picture(const char* name, BuildingTypeClass::Picture& picture, bool read)
+{
+    if (Load_One_Picture(name, picture, read)) {
+        return true;
+    }
+    char generic[ObjectTypeClass::IMAGE_NAME_LENGTH + 16];
+    if (std::strlen(name) >= sizeof(generic)) {
+        return false;
+    }
+    std::memcpy(generic, name, std::strlen(name) + 1);
+    ObjectTypeClass::Generic_Fixup(generic);
+    return std::strcmp(generic, name) != 0 && Load_One_Picture(generic, picture, read);
+}
+
+void Free_Picture(BuildingTypeClass::Picture& picture)
+{
+    if (picture.Shape != nullptr && picture.Allocated) {
+        delete[] picture.Shape->Data;
+    }
+    delete picture.Shape;
+    picture = {};
 }
 
 // The second half of the frames are shadows; a gate shows each stage and
@@ -1226,12 +1323,163 @@ const ShapeFile* BuildingTypeClass::Load_Building_Image()
 
 void BuildingTypeClass::Load_Theater_Art(int32_t theater)
 {
-    if (DemandLoadBuildup || Buildup[0] == '\0') {
+    if (!DemandLoadBuildup && Buildup[0] != '\0') {
+        delete BuildupShape;
+        BuildupShape = Fetch_Theater_Picture(Buildup, theater);
+        if (BuildupShape != nullptr) {
+            Set_Buildup_Control(*this);
+        }
+    }
+
+    static constexpr const char* ART_KEYS[THEATER_ART_COUNT] = {
+        "DeployingAnim", "RoofDeployingAnim", "DoorAnim", "UnderDoorAnim", "UnderRoofDoorAnim", "SpecialZOverlay",
+        "BibShape"};
+    for (int32_t i = 0; i < THEATER_ART_COUNT; ++i) {
+        char base[64];
+        if (ArtINI.Get_String(ImageName, ART_KEYS[i], "", base, sizeof(base)) == 0) {
+            continue;
+        }
+        char name[ObjectTypeClass::IMAGE_NAME_LENGTH + 16];
+        Free_Picture(TheaterArt[i]);
+        if (Theater_File_Name(name, sizeof(name), base, "SHP", theater)) {
+            // Door and Z overlay pictures are never read into memory of
+            // their own: only the cached archives hold them.
+            Load_Picture(name, TheaterArt[i], i != ART_DOOR && i != ART_SPECIAL_Z_OVERLAY);
+        }
+    }
+
+    char base[64];
+    ArtINI.Get_String(ImageName, "Image", ImageName, base, sizeof(base));
+    const TheaterRecord* record = Theater && theater >= 0 ? Theater_Record(theater) : nullptr;
+    char name[ObjectTypeClass::IMAGE_NAME_LENGTH + 16];
+    ImageFileName[0] = '\0';
+    const bool named = record != nullptr ? Art_File_Name(name, sizeof(name), base, "", record->Suffix)
+                                         : Theater_File_Name(name, sizeof(name), base, "SHP", theater);
+    if (named && std::strlen(name) <= IMAGE_FILE_NAME_LENGTH) {
+        std::memcpy(ImageFileName, name, std::strlen(name) + 1);
+    }
+    if (DemandLoad) {
+        // Read on first use by Get_Image.
+        Free_Image_Data();
+    } else if (ImageFileName[0] != '\0') {
+        Load_Main_Picture();
+    }
+}
+
+void BuildingTypeClass::Load_Main_Picture()
+{
+    Picture picture;
+    if (Load_Picture(ImageFileName, picture, true)) {
+        Set_Image(picture.Shape->Data, picture.Shape->Size, picture.Allocated);
+        delete picture.Shape;
+    }
+}
+
+const ShapeFile* BuildingTypeClass::Get_Image()
+{
+    if (Image == nullptr && DemandLoad && ImageFileName[0] != '\0') {
+        Load_Main_Picture();
+    }
+    return Image;
+}
+
+void BuildingTypeClass::One_Time()
+{
+    Free_Picture(DepthShape);
+    const void* cached = nullptr;
+    int32_t size = 0;
+    if (!Fetch_Cached_Shape("BUILDNGZ.SHP", cached, size)) {
         return;
     }
-    delete BuildupShape;
-    BuildupShape = Fetch_Theater_Picture(Buildup, theater);
-    if (BuildupShape != nullptr) {
-        Set_Buildup_Control(*this);
+    uint8_t* bytes = new (std::nothrow) uint8_t[size];
+    if (bytes == nullptr) {
+        return;
     }
+    std::memcpy(bytes, cached, size);
+    DepthShape.Shape = new (std::nothrow) ShapeFile(bytes, size);
+    if (DepthShape.Shape == nullptr) {
+        delete[] bytes;
+        return;
+    }
+    DepthShape.Allocated = true;
+    // Raw pixels of the first frame only: packed rows hold lengths too.
+    const uint8_t* pixels = DepthShape.Shape->Get_Frame_Data(0);
+    const ShapeFrameHeader* header = DepthShape.Shape->Get_Frame_Header(0);
+    if (pixels != nullptr && !DepthShape.Shape->Is_Frame_Packed(0)) {
+        uint8_t* first = bytes + (pixels - bytes);
+        const int32_t count = int32_t(header->Width) * header->Height;
+        for (int32_t i = 0; i < count; ++i) {
+            if (first[i] != 0) {
+                first[i] = static_cast<uint8_t>(first[i] - 65);
+            }
+        }
+    }
+}
+
+void BuildingTypeClass::Init(int32_t theater)
+{
+    One_Time();
+    const char* names[] = {"POWEROFF.SHP", "WRENCH.SHP"};
+    Picture* shapes[] = {&PowerOffShape, &WrenchShape};
+    for (int32_t i = 0; i < 2; ++i) {
+        Free_Picture(*shapes[i]);
+        Load_Picture(names[i], *shapes[i], false);
+    }
+    const TheaterRecord* record = Theater_Record(theater);
+    for (int32_t i = 0; i < BuildingTypeRegistry.Count(); ++i) {
+        BuildingTypeClass& type = *BuildingTypeRegistry[i];
+        if (type.Theater) {
+            char name[ObjectTypeClass::IMAGE_NAME_LENGTH + 16];
+            if (type.DemandLoad) {
+                type.Free_Image_Data();
+            } else if (record != nullptr && Art_File_Name(name, sizeof(name), type.ImageName, "", record->Suffix)) {
+                const void* data = nullptr;
+                int32_t size = 0;
+                if (Fetch_Cached_Shape(name, data, size)) {
+                    type.Set_Image(data, size, false);
+                }
+            }
+            if (!type.DemandLoadBuildup && record != nullptr
+                && Art_File_Name(name, sizeof(name), type.Buildup, "", record->Suffix)) {
+                const void* data = nullptr;
+                int32_t size = 0;
+                if (Fetch_Cached_Shape(name, data, size)) {
+                    delete type.BuildupShape;
+                    type.BuildupShape = new (std::nothrow) ShapeFile(data, size);
+                }
+            }
+            if (type.BuildupShape != nullptr) {
+                const int32_t frames = type.BuildupShape->Get_Frame_Count();
+                type.AnimControls[0] = {0, frames, frames > 0 ? 75 / frames : 1};
+            }
+        } else if (type.NewTheater) {
+            if (type.DemandLoad) {
+                type.Free_Image_Data();
+            }
+            type.Load_Theater_Art(theater);
+        }
+    }
+}
+
+void BuildingTypeClass::Link_Tiles()
+{
+    for (int32_t i = 0; i < BuildingTypeRegistry.Count(); ++i) {
+        BuildingTypeClass& type = *BuildingTypeRegistry[i];
+        if (type.ToTileName[0] == '\0') {
+            continue;
+        }
+        const int32_t index = IsometricTileTypeClass::Find_By_Name(type.ToTileName);
+        if (index >= 0 && index < IsoTileTypes.Count()) {
+            type.ToTile = IsoTileTypes[index];
+        }
+    }
+}
+
+BuildingTypeClass::Picture BuildingTypeClass::DepthShape;
+BuildingTypeClass::Picture BuildingTypeClass::PowerOffShape;
+BuildingTypeClass::Picture BuildingTypeClass::WrenchShape;
+
+HRESULT BuildingTypeClass::GetSizeMax(uint64_t* size)
+{
+    return Saved_Record_Size(*this, size);
 }

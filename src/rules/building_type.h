@@ -90,6 +90,8 @@ public:
     int32_t Get_Heap_ID() const override { return HeapID; }
     HRESULT Load(IStream* stream) override;
     HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    // The bytes Save writes.
+    HRESULT GetSizeMax(uint64_t* size) override;
     void Compute_CRC(CRCAccumulator& crc) const override;
     bool Read_INI(GameINIClass& ini) override;
     int32_t Max_Pips() const override;
@@ -97,6 +99,8 @@ public:
     // first and its free unit.
     int32_t Raw_Cost() const override;
     int32_t Cost_Of(HouseClass* house) const override;
+    // Anywhere for a PlaceAnywhere type.
+    bool Can_Occupy_Footprint(const Cell& cell, HouseClass* house) const override;
 
     // The building keys as data, in reading order (given INI, then art).
     static std::span<const TypeKey> Keys();
@@ -118,6 +122,18 @@ public:
 
     // The build-up picture, fetched on first use.
     const ShapeFile* Load_Building_Image();
+    // The main picture; a demand-loaded type reads ImageFileName on first
+    // use.
+    const ShapeFile* Get_Image() override;
+    // The class-wide depth picture: a private copy of BUILDNGZ.SHP whose
+    // first frame's non-zero bytes are lowered by 65.
+    static void One_Time();
+    // The class-wide pictures, then every type's art for the theater.
+    static void Init(int32_t theater);
+    // Every type's ToTile: its ToTileName among the loaded tile types.
+    static void Link_Tiles();
+    // The picture in ImageFileName as the main picture.
+    void Load_Main_Picture();
     // The build-up picture for the theater, unless it is loaded on demand;
     // its frames set animation control 0.
     void Load_Theater_Art(int32_t theater);
@@ -289,6 +305,36 @@ public:
 
     // A view over the archive's bytes, deleted with the type.
     ShapeFile* BuildupShape;
+
+    // A picture over a cached archive's bytes or over bytes read for it
+    // (Allocated: freed with the picture).
+    struct Picture {
+        ShapeFile* Shape = nullptr;
+        bool Allocated = false;
+    };
+    // The theater art named in the art section, in reading order.
+    enum TheaterArtType : int32_t {
+        ART_DEPLOYING,
+        ART_ROOF_DEPLOYING,
+        ART_DOOR,
+        ART_UNDER_DOOR,
+        ART_UNDER_ROOF_DOOR,
+        ART_SPECIAL_Z_OVERLAY,
+        ART_BIB,
+        THEATER_ART_COUNT,
+    };
+    static constexpr int32_t IMAGE_FILE_NAME_LENGTH = 19;
+    Picture TheaterArt[THEATER_ART_COUNT];
+    // The main picture's file, for loading on first use.
+    char ImageFileName[IMAGE_FILE_NAME_LENGTH + 1];
+    // The rules' "ToTile", saved after the docks; ToTile is found from it
+    // again by Link_Tiles after every load.
+    char ToTileName[60];
+    IsometricTileTypeClass* ToTile;
+
+    static Picture DepthShape;
+    static Picture PowerOffShape;
+    static Picture WrenchShape;
     // Set from Foundation.
     const Cell* OccupyList;
     const Cell* OverlapList;

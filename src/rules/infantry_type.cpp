@@ -330,3 +330,8 @@ int32_t InfantryTypeClass::Repair_Step() const
 {
     return Rules->IRepairStep;
 }
+
+HRESULT InfantryTypeClass::GetSizeMax(uint64_t* size)
+{
+    return Saved_Record_Size(*this, size);
+}

@@ -60,6 +60,8 @@ public:
     // load.
     HRESULT Load(IStream* stream) override;
     HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    // The bytes Save writes.
+    HRESULT GetSizeMax(uint64_t* size) override;
     void Detach(AbstractClass* target, bool all) override;
     // The techno type's, then every own field in declaration order.
     void Compute_CRC(CRCAccumulator& crc) const override;

@@ -4,6 +4,7 @@
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/techno_type.h"
+#include "platform/com/memory_stream.h"
 
 HRESULT Save_After_Techno(TechnoTypeClass& type, IStream* stream, int32_t clear_dirty,
                           void (*own)(SaveStream& out, TechnoTypeClass& type))
@@ -47,4 +48,19 @@ Coordinate& Raise_To_Ground(Coordinate& out, const Coordinate& coord)
         out.Z = ground;
     }
     return out;
+}
+
+HRESULT Saved_Record_Size(TechnoTypeClass& type, uint64_t* size)
+{
+    if (size == nullptr) {
+        return E_POINTER;
+    }
+    MemoryStream* stream = MemoryStream::Create();
+    if (stream == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    const HRESULT result = type.Save(stream, 0);
+    *size = stream->Bytes().size();
+    stream->Release();
+    return result;
 }

@@ -15,5 +15,8 @@ HRESULT Save_After_Techno(TechnoTypeClass& type, IStream* stream, int32_t clear_
 HRESULT Load_After_Techno(TechnoTypeClass& type, IStream* stream,
                           bool (*own)(LoadStream& in, TechnoTypeClass& type, IStream* stream));
 
+// The bytes `type.Save` writes: its record's real size.
+HRESULT Saved_Record_Size(TechnoTypeClass& type, uint64_t* size);
+
 // The coordinate, raised to the ground height there when below it.
 Coordinate& Raise_To_Ground(Coordinate& out, const Coordinate& coord);

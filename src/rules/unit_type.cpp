@@ -351,3 +351,8 @@ void UnitTypeClass::Get_Dimensions(int32_t& x, int32_t& y, int32_t& z) const
     y = v;
     z = v;
 }
+
+HRESULT UnitTypeClass::GetSizeMax(uint64_t* size)
+{
+    return Saved_Record_Size(*this, size);
+}

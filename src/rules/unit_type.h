@@ -52,6 +52,8 @@ public:
     // from AltImage.
     HRESULT Load(IStream* stream) override;
     HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    // The bytes Save writes.
+    HRESULT GetSizeMax(uint64_t* size) override;
     // The techno type's, then MovementRestrictedTo and nine flags.
     void Compute_CRC(CRCAccumulator& crc) const override;
     // False, reading nothing of its own, without the type's section.

@@ -14,6 +14,7 @@
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/techno_type.h"
+#include "rules/building_type.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_rows.h"
 
@@ -180,7 +181,7 @@ struct PostLoadRow {
 };
 constexpr PostLoadRow PostLoadRows[] = {
     // The building types' per-map tables.
-    {"building type tables", nullptr},
+    {"building type tables", BuildingTypeClass::Link_Tiles},
     {"resource growth", nullptr},
     {"veinhole monsters", nullptr},
     {"radar", nullptr},

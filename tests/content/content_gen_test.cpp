@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "objects/core/object_type.h"
 #include "objects/core/techno_type.h"
 #include "rules/anim_type.h"
+#include "rules/building_type.h"
 #include "rules/bullet_type.h"
+#include "rules/infantry_type.h"
 #include "rules/rules_key.h"
 #include "rules/rules_land.h"
 #include "rules/type_key.h"
+#include "rules/unit_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 
@@ -216,6 +220,12 @@ TEST_F(ContentRulesFiles, EveryReaderKeyIsWrittenForEveryType)
         {technos, &Rules, TechnoTypeClass::Keys()},
         {technos, &Art, ObjectTypeClass::Art_Keys()},
         {technos, &Art, TechnoTypeClass::Art_Keys()},
+        {{RTTI_BUILDINGTYPE}, &Rules, BuildingTypeClass::Keys()},
+        {{RTTI_BUILDINGTYPE}, &Art, BuildingTypeClass::Art_Keys()},
+        {{RTTI_UNITTYPE}, &Rules, UnitTypeClass::Keys()},
+        {{RTTI_UNITTYPE}, &Art, UnitTypeClass::Art_Keys()},
+        {{RTTI_INFANTRYTYPE}, &Rules, InfantryTypeClass::Keys()},
+        {{RTTI_INFANTRYTYPE}, &Art, InfantryTypeClass::Art_Keys()},
         // Animations read all their keys from the art.
         {{RTTI_ANIMTYPE}, &Art, ObjectTypeClass::Keys()},
         {{RTTI_ANIMTYPE}, &Art, AnimTypeClass::Keys()},
@@ -230,6 +240,8 @@ TEST_F(ContentRulesFiles, EveryReaderKeyIsWrittenForEveryType)
             ASSERT_FALSE(Kinds[kind].empty());
             for (const std::string& id : Kinds[kind]) {
                 for (const TypeKey& key : c.Keys) {
+                    // Pattern keys ("AddOccupy%d") are numbered per type.
+                    if (std::strchr(key.Key, '%') != nullptr) continue;
                     EXPECT_TRUE(c.Ini->Is_Present(id.c_str(), key.Key)) << "[" << id << "] " << key.Key;
                     if (c.Ini == &Rules && (key.Form == TypeKeyForm::TYPE || key.Form == TypeKeyForm::TYPE_LIST)) {
                         Expect_Names(id.c_str(), key.Key, key.Names, false);
@@ -272,9 +284,9 @@ TEST_F(ContentRulesFiles, EveryRulesSectionKeyIsWritten)
         EXPECT_TRUE(Rules.Is_Present(land, LAND_BUILDABLE_KEY)) << land;
     }
     // Rules variables: numbers 0..49 as "name,value".
-    for (const std::string& name : {"0", "1"}) {
+    for (const char* name : {"0", "1"}) {
         char text[64];
-        ASSERT_GT(Rules.Get_String("VariableNames", name.c_str(), "", text, sizeof(text)), 0);
+        ASSERT_GT(Rules.Get_String("VariableNames", name, "", text, sizeof(text)), 0);
         EXPECT_EQ(Pieces(text).size(), 2u) << text;
     }
 }

@@ -341,7 +341,6 @@ TEST_F(MapSectionTest, RowsStillMissing)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "TerrainTypeClass::Init: " + types,
                            "OverlayTypeClass::Init: " + types,
-                           "BuildingTypeClass::Init: Building, vehicle, infantry and aircraft types",
                            "SmudgeTypeClass::Init: " + types,
                            "VeinholeMonsterClass::Init_Theater: Resource growth, terrain objects, veins and "
                            "veinholes, area queries, wall lines",

@@ -377,7 +377,7 @@ TEST_F(IsoMapPackTest, WriterPutsOnlyTheCellsWorthKeeping)
 TEST_F(IsoMapPackTest, WriteThenReadGivesTheSameCells)
 {
     std::mt19937 random(28);
-    for (const auto [w, h] : {std::pair{3, 2}, {17, 40}, {64, 64}, {120, 90}}) {
+    for (const auto& [w, h] : {std::pair{3, 2}, {17, 40}, {64, 64}, {120, 90}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Make_Map(w, h);
         Random_Ground(random, CATALOGUE);

@@ -71,6 +71,8 @@ TEST(MapRows, StepsStillMissing)
                            "Terrain_Spawns_Xelorite: " + resources,
                            "Zone_At: " + zones,
                            "Uncloak: " + targeting,
+                           "Can_Place_Building: Overlays, walls, resource cells, smudges, crates on the map, cell "
+                           "set-up pass",
                            "Building_Height: " + buildings,
                            "Cell_Rect: Cell lighting, light sources, cell drawing",
                            "Radar_Mark_Cell: Radar",

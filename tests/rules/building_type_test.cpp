@@ -353,6 +353,89 @@ TEST_F(BuildingTypeTest, BuildupPictureSetsTheBuildupControl)
     EXPECT_EQ(late.AnimControls[0].Count, 3);
 }
 
+// Art names take the theater's letter, else the generic one; names that
+// are no bare file names load nothing. Read from an archive that is not
+// cached, the pictures are the type's own, except the door and Z overlay
+// pictures, which only a cached archive gives.
+TEST_F(BuildingTypeTest, TheaterArtAndMainPictureFollowTheTheater)
+{
+    using type_art::Shape;
+    ArtArchive archive({{"GADEPL.SHP", Shape(2, 2)}, {"GADOOR.SHP", Shape(2, 2)}, {"GGROOF.SHP", Shape(3, 3)},
+                        {"NABIB.SHP", Shape(4, 4)}, {"NAHALL.SHP", Shape(5, 5)}, {"NGLATE.SHP", Shape(6, 6)}},
+                       false);
+    ArtText art("[NTHALL]\nNewTheater=yes\nDeployingAnim=GTDEPL\nRoofDeployingAnim=GTROOF\nDoorAnim=GTDOOR\n"
+                "BibShape=NTBIB\nUnderDoorAnim=..\\GTDEPL\n"
+                "[LATE]\nNewTheater=yes\nDemandLoad=yes\nImage=NTLATE\n");
+    BuildingTypeClass hall("NTHALL");
+    BuildingTypeClass late("LATE");
+    ASSERT_TRUE(Read_Type_Text(hall, "[NTHALL]\n"));
+    ASSERT_TRUE(Read_Type_Text(late, "[LATE]\n"));
+
+    BuildingTypeClass::Init(1);
+    using B = BuildingTypeClass;
+    const struct {
+        int32_t Art;
+        int32_t Width;
+    } cases[] = {
+        {B::ART_DEPLOYING, 2}, {B::ART_ROOF_DEPLOYING, 3}, {B::ART_DOOR, 0},           {B::ART_UNDER_DOOR, 0},
+        {B::ART_UNDER_ROOF_DOOR, 0}, {B::ART_SPECIAL_Z_OVERLAY, 0}, {B::ART_BIB, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Art);
+        const B::Picture& picture = hall.TheaterArt[c.Art];
+        EXPECT_EQ(picture.Shape != nullptr ? picture.Shape->Get_Width() : 0, c.Width);
+        EXPECT_EQ(picture.Allocated, c.Width != 0);
+    }
+    EXPECT_STREQ(hall.ImageFileName, "NAHALL.SHP");
+    ASSERT_NE(hall.Get_Image(), nullptr);
+    EXPECT_EQ(hall.Get_Image()->Get_Width(), 5);
+
+    // Demand-loaded: the name is kept, the picture read at first use (here
+    // under the generic name) and kept.
+    EXPECT_STREQ(late.ImageFileName, "NALATE.SHP");
+    EXPECT_EQ(late.Image, nullptr);
+    const ShapeFile* first = late.Get_Image();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Get_Width(), 6);
+    EXPECT_EQ(late.Get_Image(), first);
+}
+
+TEST_F(BuildingTypeTest, DepthPictureIsLoweredInItsFirstFrame)
+{
+    ShapeFrameImage frame;
+    frame.Width = 4;
+    frame.Height = 1;
+    frame.Pixels = {0, 66, 200, 65};
+    ShapeFrameImage second = frame;
+    Bytes depth;
+    ASSERT_TRUE(Build_Shape_Image(4, 1, {frame, second}, depth));
+    ArtArchive archive({{"BUILDNGZ.SHP", depth}});
+
+    BuildingTypeClass::One_Time();
+    const ShapeFile* shape = BuildingTypeClass::DepthShape.Shape;
+    ASSERT_NE(shape, nullptr);
+    EXPECT_TRUE(BuildingTypeClass::DepthShape.Allocated);
+    const uint8_t* pixels = shape->Get_Frame_Data(0);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(Bytes(pixels, pixels + 4), (Bytes{0, 1, 135, 0}));
+    // Later frames and the archive's bytes stay as they were.
+    EXPECT_EQ(Bytes(shape->Get_Frame_Data(1), shape->Get_Frame_Data(1) + 4), frame.Pixels);
+    BuildingTypeClass::One_Time();
+    EXPECT_EQ(BuildingTypeClass::DepthShape.Shape->Get_Frame_Data(0)[1], 1);
+}
+
+TEST_F(BuildingTypeTest, LinkTilesFindsTheNamedTile)
+{
+    BuildingTypeClass hall("HALL");
+    BuildingTypeClass plain("PLAIN");
+    ASSERT_TRUE(Read_Type_Text(hall, "[HALL]\nToTile=NOSUCHTILE\n"));
+    EXPECT_STREQ(hall.ToTileName, "NOSUCHTILE");
+    // No tile of that name is loaded: nothing is linked.
+    BuildingTypeClass::Link_Tiles();
+    EXPECT_EQ(hall.ToTile, nullptr);
+    EXPECT_EQ(plain.ToTile, nullptr);
+}
+
 // A base defence whose gun deals `gun` and whose projectile and warhead
 // are given by the rest, read through the rules' type data pass: its
 // figures need the weapons read before them.
@@ -405,15 +488,22 @@ TEST_F(BuildingTypeTest, SaveLoadKeepsFieldsDocksAndChecksum)
 {
     BuildingTypeClass hall("HALL");
     Read_Hall(hall);
+    std::strcpy(hall.ToTileName, "BRIDGE");
     const Bytes bytes = Saved(hall);
     ASSERT_FALSE(bytes.empty());
+    uint64_t size = 0;
+    ASSERT_EQ(hall.GetSizeMax(&size), S_OK);
+    EXPECT_EQ(size, bytes.size());
 
-    // The record ends with the docks: their count, then x, y, z of each.
+    // The record ends with the docks (their count, then x, y, z of each),
+    // then the 60-byte tile name.
     Bytes tail;
     Append_LE32(tail, 2);
     for (const int32_t value : {0, 0, 0, 256, -128, 0}) {
         Append_LE32(tail, static_cast<uint32_t>(value));
     }
+    tail.insert(tail.end(), {'B', 'R', 'I', 'D', 'G', 'E'});
+    tail.resize(tail.size() + 60 - 6);
     ASSERT_GE(bytes.size(), tail.size());
     EXPECT_EQ(Bytes(bytes.end() - tail.size(), bytes.end()), tail);
 
@@ -422,6 +512,7 @@ TEST_F(BuildingTypeTest, SaveLoadKeepsFieldsDocksAndChecksum)
     EXPECT_EQ(loaded.Foundation, 9);
     EXPECT_EQ(loaded.OccupyList, Foundation_Occupy_List(9));
     EXPECT_EQ(loaded.DockingOffsets, hall.DockingOffsets);
+    EXPECT_STREQ(loaded.ToTileName, "BRIDGE");
     EXPECT_STREQ(loaded.Anims[3].Damaged, "SPIN");
     EXPECT_EQ(loaded.CloakRadiusInCells, -2);
     EXPECT_EQ(loaded.ExtraLight, -3);
@@ -437,7 +528,7 @@ TEST_F(BuildingTypeTest, LoadRefusesCutAndOutOfRangeRecords)
     BuildingTypeClass hall("HALL");
     Read_Hall(hall);
     const Bytes bytes = Saved(hall);
-    const size_t count_at = bytes.size() - 4 - 2 * 12;
+    const size_t count_at = bytes.size() - 60 - 4 - 2 * 12;
     const auto with_docks = [&](uint32_t count) {
         Bytes patched = bytes;
         Write_LE32(patched.data() + count_at, count);

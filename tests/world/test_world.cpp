@@ -191,6 +191,8 @@ bool Step_Theater(GameINIClass& scenario)
 bool Step_Rules_Initialize(GameINIClass&)
 {
     Rules->Initialize(RulesText);
+    // The movie list is read at start-up, outside the rules' steps.
+    Rules->Movies(ArtINI);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Procedural art: palettes, shapes, voxel boxes, cameos and interface
 // pieces.
+#include <algorithm>
 #include <cstdio>
 
 #include "content_internal.h"
@@ -84,11 +85,22 @@ ShapeFrameImage Picture(int width, int height, const std::string& item, const st
     return frame;
 }
 
+// Shadow frames after as many picture frames: the lower half of each cast
+// in the shadow colour 1.
 bool Add_Shape(FileList& out, const std::string& name, int width, int height, int frames, const std::string& text,
-               uint8_t base, std::string* error)
+               uint8_t base, std::string* error, bool shadow_half = false)
 {
     std::vector<ShapeFrameImage> images;
-    for (int f = 0; f < frames; ++f) images.push_back(Picture(width, height, name + "#" + std::to_string(f), text, base));
+    const int pictures = shadow_half ? frames / 2 : frames;
+    for (int f = 0; f < pictures; ++f) images.push_back(Picture(width, height, name + "#" + std::to_string(f), text, base));
+    for (int f = pictures; f < frames; ++f) {
+        ShapeFrameImage shadow;
+        shadow.Width = width;
+        shadow.Height = height;
+        shadow.Pixels.assign(size_t(width * height), 0);
+        std::fill(shadow.Pixels.begin() + ptrdiff_t(width * (height / 2)), shadow.Pixels.end(), uint8_t(1));
+        images.push_back(std::move(shadow));
+    }
     std::vector<uint8_t> bytes;
     if (!Build_Shape_Image(width, height, images, bytes)) {
         if (error != nullptr) *error = name + " could not be written";
@@ -150,6 +162,10 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
     }
     for (const std::string& id : plan.Infantry) ok = ok && Add_Shape(out, id + ".SHP", 24, 32, 8, "", REMAP_START, error);
     for (const std::string& id : plan.Buildings) ok = ok && Add_Shape(out, id + ".SHP", 120, 90, 2, "", 96, error);
+    // Build-up pictures: the frames, then as many shadow frames.
+    for (const std::string& id : plan.Buildings) {
+        if (id != "WALL") ok = ok && Add_Shape(out, id + "MK.SHP", 120, 90, 4, "", 96, error, true);
+    }
     for (const std::string& id : plan.Animations) ok = ok && Add_Shape(out, id + ".SHP", 32, 32, 8, "", 224, error);
     ok = ok && Add_Shape(out, "XXICON.SHP", 60, 48, 1, "XX", 64, error);
     ok = ok && Add_Shape(out, "BOMBCURS.SHP", 32, 32, 4, "", 240, error);

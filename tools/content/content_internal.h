@@ -63,11 +63,20 @@ enum class TypeTable : uint8_t {
     BULLET_ART,
     WARHEAD,
     WEAPON,
+    BUILDING,
+    BUILDING_ART,
+    UNIT,
+    UNIT_ART,
+    INFANTRY,
+    INFANTRY_ART,
+    AIRCRAFT,
+    AIRCRAFT_ART,
 };
 std::span<const TypeKey> Type_Keys(TypeTable table);
 std::span<const KeyText> Type_Starts(TypeTable table);
 // Every key of the table into the section: the type's own row, else the
-// class's start text, else the form's.
+// class's start text, else the form's. Keys that are patterns ("...%d")
+// are left to the type's own rows.
 void Put_Type_Section(GameINIClass& ini, const char* section, std::span<const TypeKey> keys,
                       std::span<const KeyText> starts, const Rows& own);
 

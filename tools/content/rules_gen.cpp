@@ -8,6 +8,7 @@
 #include "locomotion/drive_locomotion.h"
 #include "locomotion/teleport_locomotion.h"
 #include "locomotion/walk_locomotion.h"
+#include "rules/infantry_type.h"
 #include "rules/rules_key.h"
 #include "rules/rules_land.h"
 
@@ -129,8 +130,9 @@ void Put_Defaults(GameINIClass& ini, const char* section, std::span<const RulesK
     }
 }
 
-// The land sections: every movement crosses clear ground at full speed;
-// water floats, rock and walls stop everything but hover over water.
+// The land sections: ground movers cross land at full speed and stop at
+// water, rock and walls; floaters cross only water. Buildings stand on
+// clear ground and roads.
 void Put_Land(GameINIClass& ini)
 {
     const std::span<const char* const> lands = Land_Names();
@@ -145,8 +147,37 @@ void Put_Land(GameINIClass& ini)
             const char* speed = blocked ? "0%" : water ? (floats ? "100%" : "0%") : (movement == "Float" ? "0%" : "100%");
             ini.Put_String(land, key.Key, speed);
         }
-        ini.Put_Bool(land, LAND_BUILDABLE_KEY, !blocked && !water && name != "Tunnel");
+        ini.Put_Bool(land, LAND_BUILDABLE_KEY, name == "Clear" || name == "Road");
     }
+}
+
+// One sequence section for the infantry: every record, eight frames per
+// facing of the 8-frame pictures cut down to one.
+void Put_Sequences(GameINIClass& art)
+{
+    int32_t start = 0;
+    for (const char* record : InfantryTypeClass::Sequence_Names()) {
+        const std::string text = std::to_string(start % 8) + ",1,0" + (std::strcmp(record, "Panic") == 0 ? "" : ",E");
+        art.Put_String("InfantrySequence", record, text.c_str());
+        ++start;
+    }
+}
+
+// The jump-jet values, the command bar, the colours the houses use and the
+// movie list.
+void Put_Interface(GameINIClass& rules, GameINIClass& art)
+{
+    // Jump-jets over their defaults, as the techno types' own jump-jet keys.
+    rules.Put_String(JUMPJET_SECTION, "TurnRate", "4");
+    rules.Put_String(JUMPJET_SECTION, "Speed", "14");
+    rules.Put_String(JUMPJET_SECTION, "CruiseHeight", "500");
+    rules.Put_String(COMMAND_BAR_SECTION, COMMAND_BAR_KEY, "TypeSelect,Deploy,AttackMove,Guard,Stop");
+    rules.Put_String(COLORS_SECTION, "Blue", "170,200,200");
+    rules.Put_String(COLORS_SECTION, "Red", "0,220,200");
+    rules.Put_String(COLORS_SECTION, "Grey", "0,0,128");
+    art.Put_String(MOVIES_SECTION, "1", "INTRO");
+    art.Put_String(MOVIES_SECTION, "2", "BRIEF01");
+    art.Put_String(MOVIES_SECTION, "3", "<none>");
 }
 
 // The country keys the country reader knows, in its order: the handicaps
@@ -274,32 +305,48 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     };
     const Unit vehicles[] = {
         {"TANK", {{"Primary", "Cannon"}, {"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "700"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Turret", "yes"}, {"Category", "AFV"}}},
-        {"HARV", {{"Strength", "600"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1400"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"Category", "Support"}, {"PipScale", "Xelorite"}}},
+        {"HARV", {{"Strength", "600"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1400"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"SpeedType", "Wheel"}, {"Category", "Support"}, {"PipScale", "Xelorite"}}},
         {"APC", {{"Primary", "MachineGun"}, {"Strength", "200"}, {"Armor", "heavy"}, {"Speed", "8"}, {"Cost", "900"}, {"Sight", "5"}, {"Voxel", "yes"}, {"Passengers", "5"}, {"Category", "Transport"}, {"PipScale", "Passengers"}}},
         {"MCV", {{"Strength", "1000"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "3000"}, {"Sight", "4"}, {"Facings", "32"}, {"Category", "Support"}}},
     };
     const Unit infantry[] = {
         {"RIFLE", {{"Primary", "MachineGun"}, {"Strength", "125"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "200"}, {"Sight", "5"}}},
-        {"ENGINEER", {{"Strength", "75"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "500"}, {"Sight", "4"}, {"Engineer", "yes"}}},
+        {"ENGINEER", {{"Strength", "75"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "500"}, {"Sight", "4"}, {"Engineer", "yes"}, {"Pip", "yellow"}}},
     };
     const Unit buildings[] = {
-        {"YARD", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "3000"}, {"Power", "0"}, {"Prerequisite", "none"}}},
-        {"POWER", {{"Strength", "750"}, {"Armor", "wood"}, {"Cost", "800"}, {"Power", "200"}, {"Prerequisite", "YARD"}}},
-        {"REFINERY", {{"Strength", "900"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}, {"Refinery", "yes"}}},
-        {"BARRACKS", {{"Strength", "500"}, {"Armor", "wood"}, {"Cost", "500"}, {"Power", "-20"}}},
-        {"FACTORY", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}}},
-        {"TURRET", {{"Primary", "Cannon"}, {"Strength", "600"}, {"Armor", "heavy"}, {"Cost", "600"}, {"Power", "-25"}, {"Turret", "yes"}}},
-        {"WALL", {{"Strength", "300"}, {"Armor", "concrete"}, {"Cost", "100"}, {"Wall", "yes"}}},
+        {"YARD", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "3000"}, {"Power", "0"}, {"Prerequisite", "none"}, {"ConstructionYard", "yes"}, {"Factory", "BuildingType"}, {"BuildCat", "Infrastructure"}}},
+        {"POWER", {{"Strength", "750"}, {"Armor", "wood"}, {"Cost", "800"}, {"Power", "100"}, {"Prerequisite", "YARD"}, {"BuildCat", "Power"}}},
+        {"REFINERY", {{"Strength", "900"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}, {"Refinery", "yes"}, {"FreeUnit", "HARV"}, {"DockUnload", "yes"}, {"NumberOfDocks", "1"}, {"BuildCat", "Resource"}}},
+        {"BARRACKS", {{"Strength", "500"}, {"Armor", "wood"}, {"Cost", "500"}, {"Power", "-20"}, {"Factory", "InfantryType"}, {"BuildCat", "Infrastructure"}}},
+        {"FACTORY", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}, {"Factory", "UnitType"}, {"WeaponsFactory", "yes"}, {"BuildCat", "Infrastructure"}}},
+        {"TURRET", {{"Primary", "Cannon"}, {"Strength", "600"}, {"Armor", "heavy"}, {"Cost", "600"}, {"Power", "-25"}, {"Turret", "yes"}, {"IsBaseDefense", "yes"}, {"BuildCat", "Combat"}}},
+        {"WALL", {{"Strength", "300"}, {"Armor", "concrete"}, {"Cost", "100"}, {"Wall", "yes"}, {"BuildCat", "Combat"}}},
     };
     // What every type of a kind shares where its own rows are silent.
     struct Kind {
         std::span<const Unit> Units;
         Rows Shared;
+        TypeTable Own, OwnArt;
     };
     const Kind kinds[] = {
-        {vehicles, {{"SpeedType", "Track"}, {"MovementZone", "Normal"}, {"Locomotor", GUID_Text(DriveLocomotionClass::ClassID)}, {"Prerequisite", "FACTORY"}}},
-        {infantry, {{"SpeedType", "Foot"}, {"MovementZone", "Infantry"}, {"Category", "Soldier"}, {"Locomotor", GUID_Text(WalkLocomotionClass::ClassID)}, {"Prerequisite", "BARRACKS"}}},
-        {buildings, {{"SpeedType", "Foot"}, {"MovementZone", "Normal"}, {"Category", "<none>"}, {"Locomotor", GUID_Text(TeleportLocomotionClass::ClassID)}, {"Prerequisite", "POWER"}}},
+        {vehicles, {{"SpeedType", "Track"}, {"MovementZone", "Normal"}, {"Locomotor", GUID_Text(DriveLocomotionClass::ClassID)}, {"Prerequisite", "FACTORY"}}, TypeTable::UNIT, TypeTable::UNIT_ART},
+        {infantry, {{"SpeedType", "Foot"}, {"MovementZone", "Infantry"}, {"Category", "Soldier"}, {"Locomotor", GUID_Text(WalkLocomotionClass::ClassID)}, {"Prerequisite", "BARRACKS"}}, TypeTable::INFANTRY, TypeTable::INFANTRY_ART},
+        {buildings, {{"SpeedType", "Foot"}, {"MovementZone", "Normal"}, {"Category", "<none>"}, {"Locomotor", GUID_Text(TeleportLocomotionClass::ClassID)}, {"Prerequisite", "POWER"}}, TypeTable::BUILDING, TypeTable::BUILDING_ART},
+    };
+    // The art rows of a type beyond its picture names.
+    const std::pair<const char*, Rows> own_art[] = {
+        {"YARD", {{"Foundation", "3x3"}, {"Buildup", "YARDMK"}}},
+        {"POWER", {{"Foundation", "2x2"}, {"Buildup", "POWERMK"}}},
+        {"REFINERY", {{"Foundation", "3x3Refinery"}, {"Buildup", "REFINERYMK"}, {"DockingOffset0", "128,64,0"}}},
+        {"BARRACKS", {{"Foundation", "2x2"}, {"Buildup", "BARRACKSMK"}}},
+        {"FACTORY", {{"Foundation", "3x3"}, {"Buildup", "FACTORYMK"}}},
+        {"TURRET", {{"Foundation", "1x1"}, {"Buildup", "TURRETMK"}}},
+        {"WALL", {{"Foundation", "1x1"}}},
+        // 32 facings of one walking frame, then 4 death frames from frame
+        // (walk + 1) x facings, as Facings lays them out.
+        {"MCV", {{"WalkFrames", "1"}, {"Facings", "32"}, {"StandingFrames", "0"}, {"DeathFrames", "4"}, {"DeathFrameRate", "2"}, {"StartDeathFrame", "64"}, {"MaxDeathCounter", "68"}}},
+        {"RIFLE", {{"Sequence", "InfantrySequence"}}},
+        {"ENGINEER", {{"Sequence", "InfantrySequence"}}},
     };
     for (const Kind& kind : kinds) {
         for (const Unit& unit : kind.Units) {
@@ -311,12 +358,15 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
                     rows.push_back(shared);
                 }
             }
-            put_type(rules, unit.Id, {TypeTable::TECHNO_OBJECT, TypeTable::TECHNO}, rows);
+            put_type(rules, unit.Id, {TypeTable::TECHNO_OBJECT, TypeTable::TECHNO, kind.Own}, rows);
             const std::string id = unit.Id;
             const bool voxel = kind.Units.data() == vehicles && id != "MCV";
             Rows art_rows = {{"Voxel", voxel ? "yes" : "no"}, {"Cameo", id + "ICON"}};
             if (id == "MCV") art_rows.emplace_back("Image", "MCV");
-            put_type(art, unit.Id, {TypeTable::OBJECT_ART, TypeTable::TECHNO_ART}, art_rows);
+            for (const auto& [owner, extra] : own_art) {
+                if (id == owner) art_rows.insert(art_rows.end(), extra.begin(), extra.end());
+            }
+            put_type(art, unit.Id, {TypeTable::OBJECT_ART, TypeTable::TECHNO_ART, kind.OwnArt}, art_rows);
         }
     }
     for (const std::string& id : plan.Animations) {
@@ -324,6 +374,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
                  {TypeTable::EFFECT_OBJECT, TypeTable::ANIM, TypeTable::OBJECT_ART, TypeTable::ANIM_ART},
                  {{"Image", id}});
     }
+    Put_Sequences(art);
+    Put_Interface(rules, art);
     out.push_back({"RULES.INI", INI_Bytes(rules)});
     out.push_back({"ART.INI", INI_Bytes(art)});
     return true;

@@ -7,9 +7,13 @@
 #include "io/text/game_ini.h"
 #include "objects/core/object_type.h"
 #include "objects/core/techno_type.h"
+#include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
+#include "rules/building_type.h"
 #include "rules/bullet_type.h"
+#include "rules/infantry_type.h"
 #include "rules/type_key.h"
+#include "rules/unit_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 
@@ -115,6 +119,43 @@ constexpr KeyText WeaponStarts[] = {
     {"LaserInnerColor", "0,0,0"}, {"LaserOuterColor", "0,0,0"}, {"LaserOuterSpread", "0,0,0"},
 };
 
+constexpr KeyText BuildingStarts[] = {
+    {"Adjacent", "3"},          {"CanC4", "yes"},           {"ClickRepairable", "yes"},
+    {"ShowOccupantPips", "yes"}, {"NumberImpassableRows", "-1"}, {"BaseNormal", "yes"},
+    {"TogglePower", "yes"},     {"ChargedAnimTime", "999"}, {"CloakRadiusInCells", "20"},
+    {"BarrelStartPitch", "2"},  {"LightVisibility", "5000"}, {"LightRedTint", "1000"},
+    {"LightGreenTint", "1000"}, {"LightBlueTint", "1000"},  {"PowersUpToLevel", "-1"},
+    {"HasStupidGuardMode", "yes"},
+};
+constexpr KeyText BuildingArtStarts[] = {
+    {"Height", "2"},           {"GateStages", "9"}, {"ExtraDamageStage", "yes"}, {"CanHideThings", "yes"},
+    {"CanBeHidden", "yes"},
+    // Empty: the reader keeps "not given".
+    {"PrimaryFirePixelOffset", ""}, {"SecondaryFirePixelOffset", ""},
+    {"AnimIdle", "0,1,0"}, {"AnimActive", "0,1,0"}, {"AnimAux1", "0,1,0"}, {"AnimAux2", "0,1,0"},
+};
+constexpr KeyText UnitStarts[] = {
+    {"IsTilter", "yes"},     {"BurstDelay0", "-1"}, {"BurstDelay1", "-1"},
+    {"BurstDelay2", "-1"},   {"BurstDelay3", "-1"},
+};
+constexpr KeyText UnitArtStarts[] = {
+    {"WalkFrames", "12"},       {"DeathFrameRate", "1"},     {"Facings", "8"},
+    // The first frames Facings lays out for pictures without firing or
+    // death frames; the keys come after it and would replace them.
+    {"StartStandFrame", "0"},   {"StartWalkFrame", "0"},     {"StartFiringFrame", "0"},
+    {"StartDeathFrame", "-1"},  {"MaxDeathCounter", "-1"},   {"FiringSyncFrame0", "-1"},
+    {"FiringSyncFrame1", "-1"},
+};
+constexpr KeyText InfantryStarts[] = {
+    {"Pip", "green"},
+};
+constexpr KeyText InfantryArtStarts[] = {
+    {"Crawls", "yes"},
+};
+constexpr KeyText AircraftArtStarts[] = {
+    {"SpawnDelay", "3"},
+};
+
 const KeyText* Find_Text(std::span<const KeyText> texts, const char* key)
 {
     for (const KeyText& text : texts) {
@@ -167,6 +208,7 @@ void Put_Type_Section(GameINIClass& ini, const char* section, std::span<const Ty
                       std::span<const KeyText> starts, const Rows& own)
 {
     for (const TypeKey& key : keys) {
+        if (std::strchr(key.Key, '%') != nullptr) continue;
         const char* value = nullptr;
         for (const auto& [name, text] : own) {
             if (std::strcmp(name, key.Key) == 0) value = text.c_str();
@@ -202,6 +244,20 @@ std::span<const KeyText> Type_Starts(TypeTable table)
         return WarheadStarts;
     case TypeTable::WEAPON:
         return WeaponStarts;
+    case TypeTable::BUILDING:
+        return BuildingStarts;
+    case TypeTable::BUILDING_ART:
+        return BuildingArtStarts;
+    case TypeTable::UNIT:
+        return UnitStarts;
+    case TypeTable::UNIT_ART:
+        return UnitArtStarts;
+    case TypeTable::INFANTRY:
+        return InfantryStarts;
+    case TypeTable::INFANTRY_ART:
+        return InfantryArtStarts;
+    case TypeTable::AIRCRAFT_ART:
+        return AircraftArtStarts;
     default:
         return {};
     }
@@ -231,6 +287,22 @@ std::span<const TypeKey> Type_Keys(TypeTable table)
         return WarheadTypeClass::Keys();
     case TypeTable::WEAPON:
         return WeaponTypeClass::Keys();
+    case TypeTable::BUILDING:
+        return BuildingTypeClass::Keys();
+    case TypeTable::BUILDING_ART:
+        return BuildingTypeClass::Art_Keys();
+    case TypeTable::UNIT:
+        return UnitTypeClass::Keys();
+    case TypeTable::UNIT_ART:
+        return UnitTypeClass::Art_Keys();
+    case TypeTable::INFANTRY:
+        return InfantryTypeClass::Keys();
+    case TypeTable::INFANTRY_ART:
+        return InfantryTypeClass::Art_Keys();
+    case TypeTable::AIRCRAFT:
+        return AircraftTypeClass::Keys();
+    case TypeTable::AIRCRAFT_ART:
+        return AircraftTypeClass::Art_Keys();
     }
     return {};
 }

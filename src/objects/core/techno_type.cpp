@@ -10,7 +10,10 @@
 #include "foundation/float_to_long.h"
 #include "graphics/shape/shape.h"
 #include "locomotion/teleport_locomotion.h"
+#include "map/cell.h"
+#include "map/map.h"
 #include "net/session/session.h"
+#include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/weapon_type.h"
 
@@ -331,6 +334,27 @@ bool TechnoTypeClass::Is_Ground_Foot_Type() const
 bool TechnoTypeClass::Can_Attack_Move() const
 {
     return Weapons[0].Weapon != nullptr && !PreventAttackMove;
+}
+
+bool TechnoTypeClass::Can_Occupy_Footprint(const Cell& cell, HouseClass* house) const
+{
+    if (cell == Cell()) {
+        return false;
+    }
+    const bool building = Get_RTTI() == RTTI_BUILDINGTYPE;
+    for (const Cell* offset = Occupy_List(true); offset->X != CELL_LIST_END || offset->Y != CELL_LIST_END;
+         ++offset) {
+        Cell at = cell;
+        at += *offset;
+        const CellClass* here = TheMap[at];
+        const bool clear = building
+                               ? here->Can_Place_Building(SpeedType, static_cast<const BuildingTypeClass*>(this), house)
+                               : here->Is_Clear_To_Move(SpeedType, false, false, -1, 0, -1, true);
+        if (!clear) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int32_t TechnoTypeClass::Raw_Cost() const

@@ -106,6 +106,10 @@ public:
     virtual bool Is_Ground_Foot_Type() const;
     // A primary weapon and no PreventAttackMove.
     virtual bool Can_Attack_Move() const;
+    // Whether the footprint fits with its origin at the cell: every cell
+    // takes a building of this type (asking the house along) or is clear
+    // for SpeedType. Never at the zero cell; an empty footprint fits.
+    virtual bool Can_Occupy_Footprint(const Cell& cell, HouseClass* house) const;
     virtual int32_t Raw_Cost() const;
     // What one repair step costs, at least 1.
     virtual int32_t Repair_Step_Cost() const;

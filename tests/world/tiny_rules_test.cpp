@@ -1,0 +1,142 @@
+// What the readers make of the tiny world's generated rules and art: the
+// four techno kinds, the land table, jump-jets, command bar, colours and
+// movies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "display/tab.h"
+#include "graphics/movie/movie_play.h"
+#include "graphics/shape/color_scheme.h"
+#include "map/land_type.h"
+#include "rules/building_type.h"
+#include "rules/infantry_type.h"
+#include "rules/rules.h"
+#include "rules/rules_land.h"
+#include "rules/unit_type.h"
+#include "world/test_world.h"
+
+namespace {
+
+const BuildingTypeClass& Building(const char* id)
+{
+    const int32_t index = BuildingTypeClass::From_Name(id);
+    EXPECT_GE(index, 0) << id;
+    return *BuildingTypeClass::Find_Or_Make(id);
+}
+
+TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
+{
+    TestWorld w("tiny");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+
+    // Buildings: foundations from the art, power split, factories, flags.
+    struct BuildingCase {
+        const char* Id;
+        int32_t Width, Height, Output, Drain;
+        RTTIType Factory;
+    };
+    const BuildingCase buildings[] = {
+        {"YARD", 3, 3, 0, 0, RTTI_BUILDINGTYPE},  {"POWER", 2, 2, 100, 0, RTTI_NONE},
+        {"REFINERY", 3, 3, 0, 50, RTTI_NONE},     {"BARRACKS", 2, 2, 0, 20, RTTI_INFANTRYTYPE},
+        {"FACTORY", 3, 3, 0, 50, RTTI_UNITTYPE},  {"TURRET", 1, 1, 0, 25, RTTI_NONE},
+        {"WALL", 1, 1, 0, 0, RTTI_NONE},
+    };
+    for (const BuildingCase& c : buildings) {
+        const BuildingTypeClass& b = Building(c.Id);
+        EXPECT_EQ(Foundation_Width(b.Foundation), c.Width) << c.Id;
+        EXPECT_EQ(Foundation_Height(b.Foundation), c.Height) << c.Id;
+        EXPECT_EQ(b.PowerOutput, c.Output) << c.Id;
+        EXPECT_EQ(b.PowerDrain, c.Drain) << c.Id;
+        EXPECT_EQ(b.Factory, c.Factory) << c.Id;
+        // Every default the generator writes reads back as the class's start.
+        EXPECT_EQ(b.BarrelStartPitch, 64) << c.Id;
+        EXPECT_EQ(b.LightRedTint, 1000000) << c.Id;
+        EXPECT_EQ(b.GateStages, 9) << c.Id;
+    }
+    EXPECT_TRUE(Building("YARD").ConstructionYard);
+    EXPECT_NE(Building("REFINERY").Foundation, Building("YARD").Foundation);
+    EXPECT_EQ(Building("REFINERY").FreeUnit, UnitTypeClass::Find_Or_Make("HARV"));
+    EXPECT_EQ(Building("REFINERY").NumberOfDocks, 1);
+    EXPECT_TRUE(Building("FACTORY").WeaponsFactory);
+    EXPECT_TRUE(Building("TURRET").IsBaseDefense);
+    EXPECT_NE(Building("TURRET").Weapons[0].Weapon, nullptr);
+    EXPECT_TRUE(Building("WALL").Wall);
+    EXPECT_STREQ(Building("YARD").Buildup, "YARDMK");
+
+    // Vehicles: the MCV's frame layout, 32 facings of one walk frame with
+    // four death frames after them.
+    const UnitTypeClass& mcv = *UnitTypeClass::Find_Or_Make("MCV");
+    EXPECT_EQ(mcv.Facings, 32);
+    EXPECT_EQ(mcv.WalkFrames, 1);
+    EXPECT_EQ(mcv.DeathFrames, 4);
+    EXPECT_EQ(mcv.StartWalkFrame, 0);
+    EXPECT_EQ(mcv.StartDeathFrame, 2 * 32);
+    EXPECT_EQ(mcv.MaxDeathCounter, 4 + 2 * 32);
+    const UnitTypeClass& harv = *UnitTypeClass::Find_Or_Make("HARV");
+    EXPECT_TRUE(harv.Harvester);
+    EXPECT_EQ(harv.SpeedType, SPEED_WHEEL);
+    EXPECT_EQ(UnitTypeClass::Find_Or_Make("TANK")->SpeedType, SPEED_TRACK);
+
+    // Infantry: every sequence record from the shared section, "Panic"
+    // without a facing.
+    for (const char* id : {"RIFLE", "ENGINEER"}) {
+        const InfantryTypeClass& i = *InfantryTypeClass::Find_Or_Make(id);
+        const auto names = InfantryTypeClass::Sequence_Names();
+        for (size_t n = 0; n < names.size(); ++n) {
+            const SequenceRecord& r = i.Sequence[n];
+            EXPECT_EQ(r.StartFrame, int32_t(n % 8)) << id << " " << names[n];
+            EXPECT_EQ(r.FrameCount, 1) << id << " " << names[n];
+            EXPECT_EQ(r.Facing, std::strcmp(names[n], "Panic") == 0 ? -1 : 2) << id << " " << names[n];
+        }
+    }
+    EXPECT_TRUE(InfantryTypeClass::Find_Or_Make("ENGINEER")->Engineer);
+    EXPECT_EQ(InfantryTypeClass::Find_Or_Make("ENGINEER")->Pip, InfantryTypeClass::Pip_From_Name("yellow"));
+
+    // Land: ground movers stop at water and rock, floaters cross only
+    // water; buildings stand on clear ground and roads.
+    struct LandCase {
+        LandType Land;
+        float Foot, Track, Wheel, Float;
+        bool Buildable;
+    };
+    const LandCase lands[] = {
+        {LAND_CLEAR, 1, 1, 1, 0, true},
+        {LAND_ROAD, 1, 1, 1, 0, true},
+        {LAND_WATER, 0, 0, 0, 1, false},
+        {LAND_ROCK, 0, 0, 0, 0, false},
+    };
+    for (const LandCase& c : lands) {
+        const LandCharacteristicsStruct& land = LandCharacteristics[c.Land];
+        EXPECT_EQ(land.Speeds[SPEED_FOOT], c.Foot) << c.Land;
+        EXPECT_EQ(land.Speeds[SPEED_TRACK], c.Track) << c.Land;
+        EXPECT_EQ(land.Speeds[SPEED_WHEEL], c.Wheel) << c.Land;
+        EXPECT_EQ(land.Speeds[SPEED_FLOAT], c.Float) << c.Land;
+        EXPECT_EQ(land.Buildable, c.Buildable) << c.Land;
+    }
+
+    // Jump-jets over their defaults.
+    EXPECT_EQ(Rules->JumpjetTurnRate, 4);
+    EXPECT_EQ(Rules->JumpjetSpeed, 14);
+    EXPECT_EQ(Rules->JumpjetCruiseHeight, 500);
+
+    // The command bar's five buttons, in order.
+    ASSERT_EQ(TabClass::CommandSlotCount, 5);
+    const char* const bar[] = {"TypeSelect", "Deploy", "AttackMove", "Guard", "Stop"};
+    for (int32_t i = 0; i < 5; ++i) {
+        ASSERT_GE(TabClass::CommandSlots[i], 0) << i;
+        EXPECT_STREQ(TabClass::CommandNames[TabClass::CommandSlots[i]], bar[i]);
+    }
+
+    // Each colour gets its two schemes.
+    for (const char* color : {"Blue", "Red", "Grey"}) {
+        for (const int32_t shades : COLOR_SHADES) EXPECT_GE(ColorScheme::Find_Index(color, shades), 0) << color;
+    }
+
+    // Movies: "<none>" is not one.
+    ASSERT_EQ(MovieNames.Count(), 2);
+    EXPECT_STREQ(MovieNames[0], "INTRO");
+    EXPECT_STREQ(MovieNames[1], "BRIEF01");
+}
+
+}  // namespace
