@@ -1,4 +1,5 @@
 #include "rules/aircraft_type.h"
+#include "rules/techno_type_rows.h"
 
 #include "app/globals.h"
 #include "foundation/crc.h"
@@ -146,4 +147,16 @@ void AircraftTypeClass::Compute_CRC(CRCAccumulator& crc) const
 HRESULT AircraftTypeClass::GetSizeMax(uint64_t* size)
 {
     return Saved_Record_Size(*this, size);
+}
+
+ObjectClass* AircraftTypeClass::Create_One_Of(HouseClass* house)
+{
+    return TechnoRows.Create_Aircraft != nullptr ? TechnoRows.Create_Aircraft(*this, house)
+                                              : TechnoTypeClass::Create_One_Of(house);
+}
+
+bool AircraftTypeClass::Create_And_Place(Cell cell, HouseClass* house)
+{
+    return TechnoRows.Place_Aircraft != nullptr ? TechnoRows.Place_Aircraft(*this, cell, house)
+                                             : TechnoTypeClass::Create_And_Place(cell, house);
 }

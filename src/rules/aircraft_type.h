@@ -29,6 +29,9 @@ public:
     RTTIType Get_RTTI() const override { return RTTI_AIRCRAFTTYPE; }
     int32_t Size_Of() const override { return sizeof(*this); }
     int32_t Get_Heap_ID() const override { return HeapID; }
+    // The object comes with its class; null (not placed) until then.
+    ObjectClass* Create_One_Of(HouseClass* house) override;
+    bool Create_And_Place(Cell cell, HouseClass* house) override;
 
     // Fetches the rotor shapes from the cached archives.
     static void One_Time();

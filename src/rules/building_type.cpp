@@ -1,5 +1,7 @@
 #include "rules/building_type.h"
+#include "rules/techno_type_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <new>
@@ -12,6 +14,7 @@
 #include "foundation/map_constants.h"
 #include "foundation/text_ops.h"
 #include "graphics/shape/shape.h"
+#include "graphics/surface/bsurface.h"
 #include "io/file/game_file.h"
 #include "io/text/game_ini.h"
 #include "objects/core/save_stream.h"
@@ -1173,7 +1176,7 @@ int32_t BuildingTypeClass::Is_Foundation_Clear(Cell cell, HouseClass* house) con
          ++offset) {
         Cell at = cell;
         at += *offset;
-        const CellClass* here = TheMap.In_Map(at) ? TheMap[at] : nullptr;
+        CellClass* here = TheMap.In_Map(at) ? TheMap[at] : nullptr;
         if (here == nullptr) {
             continue;
         }
@@ -1191,19 +1194,23 @@ int32_t BuildingTypeClass::Is_Foundation_Clear(Cell cell, HouseClass* house) con
         if (!object->IsTechno) {
             continue;
         }
-        // A building that could take this type as a power-up lets the cell
-        // pass; that test comes with the building object, so until then
-        // every building blocks.
+        // A building of the house that takes this type as its power-up lets
+        // the cell pass.
         if (object->Get_RTTI() == RTTI_BUILDING) {
+            if (TechnoRows.Takes_Power_Up != nullptr && TechnoRows.Takes_Power_Up(*object, *this, house)) {
+                continue;
+            }
             return 2;
         }
         const HouseClass* owner = object->Owner_House();
         if (owner == nullptr || house == nullptr || !owner->Is_Ally(house) || !object->IsFoot) {
             return 2;
         }
-        // An allied unit in the way leaves; the order to make way comes
-        // with the deploying work.
+        // An allied unit in the way leaves.
         leaving = true;
+        if (TechnoRows.Make_Way != nullptr) {
+            TechnoRows.Make_Way(*object, *here);
+        }
     }
     return leaving ? 1 : 0;
 }
@@ -1459,10 +1466,25 @@ void BuildingTypeClass::Init(int32_t theater)
             type.Load_Theater_Art(theater);
         }
     }
+    Size_Cloak_Surface();
+}
+
+void BuildingTypeClass::Size_Cloak_Surface()
+{
+    int32_t largest = 0;
+    for (int32_t i = 0; i < BuildingTypeRegistry.Count(); ++i) {
+        largest = std::max<int32_t>(largest, BuildingTypeRegistry[i]->CloakRadiusInCells);
+    }
+    if (largest <= 0) {
+        return;
+    }
+    delete CloakSurface;
+    CloakSurface = new (std::nothrow) BSurface(largest + 16, largest + 16, 1);
 }
 
 void BuildingTypeClass::Link_Tiles()
 {
+    Size_Cloak_Surface();
     for (int32_t i = 0; i < BuildingTypeRegistry.Count(); ++i) {
         BuildingTypeClass& type = *BuildingTypeRegistry[i];
         if (type.ToTileName[0] == '\0') {
@@ -1478,8 +1500,31 @@ void BuildingTypeClass::Link_Tiles()
 BuildingTypeClass::Picture BuildingTypeClass::DepthShape;
 BuildingTypeClass::Picture BuildingTypeClass::PowerOffShape;
 BuildingTypeClass::Picture BuildingTypeClass::WrenchShape;
+BSurface* BuildingTypeClass::CloakSurface = nullptr;
 
 HRESULT BuildingTypeClass::GetSizeMax(uint64_t* size)
 {
     return Saved_Record_Size(*this, size);
+}
+
+ObjectClass* BuildingTypeClass::Create_One_Of(HouseClass* house)
+{
+    return TechnoRows.Create_Building != nullptr ? TechnoRows.Create_Building(*this, house)
+                                              : TechnoTypeClass::Create_One_Of(house);
+}
+
+bool BuildingTypeClass::Create_And_Place(Cell cell, HouseClass* house)
+{
+    return TechnoRows.Place_Building != nullptr ? TechnoRows.Place_Building(*this, cell, house)
+                                             : TechnoTypeClass::Create_And_Place(cell, house);
+}
+
+bool BuildingTypeClass::Rubble_Frame(const ObjectClass& building, int32_t& frame) const
+{
+    return TechnoRows.Rubble_Frame != nullptr && TechnoRows.Rubble_Frame(*this, building, frame);
+}
+
+bool BuildingTypeClass::Rubble_Shadow_Frame(const ObjectClass& building, int32_t& frame) const
+{
+    return TechnoRows.Rubble_Shadow_Frame != nullptr && TechnoRows.Rubble_Shadow_Frame(*this, building, frame);
 }

@@ -101,6 +101,9 @@ public:
     int32_t Cost_Of(HouseClass* house) const override;
     // Anywhere for a PlaceAnywhere type.
     bool Can_Occupy_Footprint(const Cell& cell, HouseClass* house) const override;
+    // The object comes with its class; null (not placed) until then.
+    ObjectClass* Create_One_Of(HouseClass* house) override;
+    bool Create_And_Place(Cell cell, HouseClass* house) override;
 
     // The building keys as data, in reading order (given INI, then art).
     static std::span<const TypeKey> Keys();
@@ -119,6 +122,10 @@ public:
     // house: 0 clear, 1 allied units are leaving, 2 blocked. The zero cell
     // is clear.
     int32_t Is_Foundation_Clear(Cell cell, HouseClass* house) const;
+    // The rubble frame (and its shadow frame) of the building object's
+    // picture; false when it leaves none.
+    bool Rubble_Frame(const ObjectClass& building, int32_t& frame) const;
+    bool Rubble_Shadow_Frame(const ObjectClass& building, int32_t& frame) const;
 
     // The build-up picture, fetched on first use.
     const ShapeFile* Load_Building_Image();
@@ -130,8 +137,13 @@ public:
     static void One_Time();
     // The class-wide pictures, then every type's art for the theater.
     static void Init(int32_t theater);
-    // Every type's ToTile: its ToTileName among the loaded tile types.
+    // The cloak work surface afresh, then every type's ToTile: its
+    // ToTileName among the loaded tile types.
     static void Link_Tiles();
+    // The class-wide cloak work surface, a side of the largest
+    // CloakRadiusInCells + 16; kept as it is while no type has a radius
+    // above 0.
+    static void Size_Cloak_Surface();
     // The picture in ImageFileName as the main picture.
     void Load_Main_Picture();
     // The build-up picture for the theater, unless it is loaded on demand;
@@ -335,6 +347,7 @@ public:
     static Picture DepthShape;
     static Picture PowerOffShape;
     static Picture WrenchShape;
+    static BSurface* CloakSurface;
     // Set from Foundation.
     const Cell* OccupyList;
     const Cell* OverlapList;

@@ -1,4 +1,5 @@
 #include "rules/infantry_type.h"
+#include "rules/techno_type_rows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -334,4 +335,16 @@ int32_t InfantryTypeClass::Repair_Step() const
 HRESULT InfantryTypeClass::GetSizeMax(uint64_t* size)
 {
     return Saved_Record_Size(*this, size);
+}
+
+ObjectClass* InfantryTypeClass::Create_One_Of(HouseClass* house)
+{
+    return TechnoRows.Create_Infantry != nullptr ? TechnoRows.Create_Infantry(*this, house)
+                                              : TechnoTypeClass::Create_One_Of(house);
+}
+
+bool InfantryTypeClass::Create_And_Place(Cell cell, HouseClass* house)
+{
+    return TechnoRows.Place_Infantry != nullptr ? TechnoRows.Place_Infantry(*this, cell, house)
+                                             : TechnoTypeClass::Create_And_Place(cell, house);
 }

@@ -41,6 +41,9 @@ public:
     RTTIType Get_RTTI() const override { return RTTI_INFANTRYTYPE; }
     int32_t Size_Of() const override { return sizeof(*this); }
     int32_t Get_Heap_ID() const override { return HeapID; }
+    // The object comes with its class; null (not placed) until then.
+    ObjectClass* Create_One_Of(HouseClass* house) override;
+    bool Create_And_Place(Cell cell, HouseClass* house) override;
 
     // The actions of a soldier, in record order.
     static constexpr int32_t SEQUENCE_COUNT = 38;

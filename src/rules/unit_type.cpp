@@ -1,4 +1,5 @@
 #include "rules/unit_type.h"
+#include "rules/techno_type_rows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -355,4 +356,16 @@ void UnitTypeClass::Get_Dimensions(int32_t& x, int32_t& y, int32_t& z) const
 HRESULT UnitTypeClass::GetSizeMax(uint64_t* size)
 {
     return Saved_Record_Size(*this, size);
+}
+
+ObjectClass* UnitTypeClass::Create_One_Of(HouseClass* house)
+{
+    return TechnoRows.Create_Unit != nullptr ? TechnoRows.Create_Unit(*this, house)
+                                              : TechnoTypeClass::Create_One_Of(house);
+}
+
+bool UnitTypeClass::Create_And_Place(Cell cell, HouseClass* house)
+{
+    return TechnoRows.Place_Unit != nullptr ? TechnoRows.Place_Unit(*this, cell, house)
+                                             : TechnoTypeClass::Create_And_Place(cell, house);
 }

@@ -32,6 +32,9 @@ public:
     RTTIType Get_RTTI() const override { return RTTI_UNITTYPE; }
     int32_t Size_Of() const override { return sizeof(*this); }
     int32_t Get_Heap_ID() const override { return HeapID; }
+    // The object comes with its class; null (not placed) until then.
+    ObjectClass* Create_One_Of(HouseClass* house) override;
+    bool Create_And_Place(Cell cell, HouseClass* house) override;
 
     // Makes what all vehicle types share, each once: the 256x256 surface
     // that shape and voxel drawing compose on, cleared to colour 0, its

@@ -513,6 +513,12 @@ TestWorld::~TestWorld()
     LastMapTheater = -1;
     delete Rules;
     Rules = nullptr;
+    // The rules' [Colors] made these; the next world makes them again.
+    while (ColorSchemes.Count() > 0) {
+        delete ColorSchemes[ColorSchemes.Count() - 1];
+    }
+    ColorSchemeRegistry::Clear_Colors();
+    ColorSchemeRegistry::Destroy();
     if (Scen != nullptr) {
         Scen->Reset();
         Scen->Clear_All_Waypoints();

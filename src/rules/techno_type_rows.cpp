@@ -1,0 +1,37 @@
+#include "rules/techno_type_rows.h"
+
+TechnoTypeRows TechnoRows;
+
+namespace {
+
+constexpr const char* VEHICLES = "Vehicles";
+constexpr const char* BUILDINGS =
+    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
+constexpr const char* INFANTRY = "Infantry";
+constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
+constexpr const char* DEPLOYING = "Harvesting and deploying, building capture, crate pick-up";
+
+}  // namespace
+
+std::vector<TechnoRowOwner> Techno_Type_Missing_Rows()
+{
+    std::vector<TechnoRowOwner> missing;
+#define TECHNO_ROW(name, owner)            \
+    if (TechnoRows.name == nullptr) {      \
+        missing.push_back({#name, owner}); \
+    }
+    TECHNO_ROW(Create_Unit, VEHICLES)
+    TECHNO_ROW(Place_Unit, VEHICLES)
+    TECHNO_ROW(Create_Building, BUILDINGS)
+    TECHNO_ROW(Place_Building, BUILDINGS)
+    TECHNO_ROW(Create_Infantry, INFANTRY)
+    TECHNO_ROW(Place_Infantry, INFANTRY)
+    TECHNO_ROW(Create_Aircraft, AIRCRAFT)
+    TECHNO_ROW(Place_Aircraft, AIRCRAFT)
+    TECHNO_ROW(Rubble_Frame, BUILDINGS)
+    TECHNO_ROW(Rubble_Shadow_Frame, BUILDINGS)
+    TECHNO_ROW(Takes_Power_Up, DEPLOYING)
+    TECHNO_ROW(Make_Way, DEPLOYING)
+#undef TECHNO_ROW
+    return missing;
+}
