@@ -1390,6 +1390,21 @@ const ShapeFile* BuildingTypeClass::Get_Image()
     return Image;
 }
 
+const TRect<int32_t>& BuildingTypeClass::Picture_Extent()
+{
+    if (PictureExtent.Is_Valid()) {
+        return PictureExtent;
+    }
+    const ShapeFile* picture = Get_Image();
+    if (picture == nullptr) {
+        return PictureExtent;
+    }
+    for (int32_t frame = 0; frame < picture->Get_Frame_Count(); ++frame) {
+        PictureExtent = Union_Rect(PictureExtent, Shape_Frame_Rect(picture, frame));
+    }
+    return PictureExtent;
+}
+
 void BuildingTypeClass::One_Time()
 {
     Free_Picture(DepthShape);

@@ -5,6 +5,7 @@
 
 #include "foundation/coordinate.h"
 #include "foundation/point.h"
+#include "foundation/rect.h"
 #include "objects/core/com_identity.h"
 #include "objects/core/techno_type.h"
 
@@ -132,6 +133,9 @@ public:
     // The main picture; a demand-loaded type reads ImageFileName on first
     // use.
     const ShapeFile* Get_Image() override;
+    // The rectangle covering every frame of the main picture, found on the
+    // first call with a picture and kept.
+    const TRect<int32_t>& Picture_Extent();
     // The class-wide depth picture: a private copy of BUILDNGZ.SHP whose
     // first frame's non-zero bytes are lowered by 65.
     static void One_Time();
@@ -343,6 +347,8 @@ public:
     // again by Link_Tiles after every load.
     char ToTileName[60];
     IsometricTileTypeClass* ToTile;
+    // What Picture_Extent found; empty until then.
+    TRect<int32_t> PictureExtent;
 
     static Picture DepthShape;
     static Picture PowerOffShape;

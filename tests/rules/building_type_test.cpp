@@ -565,3 +565,29 @@ TEST_F(BuildingTypeTest, ChecksumGoldenValueAndFieldOrder)
 }
 
 }  // namespace
+
+// The extent covers every frame of the main picture, wherever each frame
+// sits in the box, and is found once.
+TEST_F(BuildingTypeTest, PictureExtentCoversEveryFrame)
+{
+    std::vector<ShapeFrameImage> frames(2);
+    frames[0] = {1, 1, 2, 2, std::vector<uint8_t>(4, 1)};
+    frames[1] = {4, 3, 3, 2, std::vector<uint8_t>(6, 1)};
+    Bytes picture;
+    ASSERT_TRUE(Build_Shape_Image(8, 6, frames, picture));
+    ArtArchive archive({{"NAHALL.SHP", picture}}, false);
+    ArtText art("[NTHALL]\nNewTheater=yes\n");
+    BuildingTypeClass hall("NTHALL");
+    ASSERT_TRUE(Read_Type_Text(hall, "[NTHALL]\n"));
+    BuildingTypeClass bare("BARE");
+    EXPECT_TRUE(bare.Picture_Extent().Is_Empty()) << "no picture, no extent";
+
+    BuildingTypeClass::Init(1);
+    const TRect<int32_t> extent = hall.Picture_Extent();
+    EXPECT_EQ(extent.X, 1);
+    EXPECT_EQ(extent.Y, 1);
+    EXPECT_GE(extent.X + extent.Width, 7);
+    EXPECT_GE(extent.Y + extent.Height, 5);
+    EXPECT_EQ(&hall.Picture_Extent(), &hall.PictureExtent);
+    EXPECT_EQ(hall.Picture_Extent().Width, extent.Width);
+}

@@ -45,6 +45,7 @@ void Put_List(GameINIClass& ini, const char* section, const std::vector<std::str
 constexpr KeyText RulesTypeTexts[] = {
     {"BaseUnit", "MCV"},
     {"HarvesterUnit", "HARV"},
+    {"WallTower", "TURRET"},
     {"Engineer", "ENGINEER"},
     {"Paratrooper", "RIFLE"},
     {"Technician", "RIFLE"},
