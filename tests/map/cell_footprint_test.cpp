@@ -5,6 +5,7 @@
 
 #include "cell_world_fixture.h"
 #include "map/map_rows.h"
+#include "map/theater/isometric_tile_type.h"
 #include "rules/building_type.h"
 #include "rules/unit_type.h"
 
@@ -100,6 +101,15 @@ TEST_F(FootprintTest, BuildingAsksEveryCellOfItsFoundation)
     // Water would stop a mover; the building test alone decides.
     At(12, 12).LandType = LAND_WATER;
     EXPECT_TRUE(hall.Can_Occupy_Footprint(Cell(12, 12), house));
+
+    // A building that turns into a tile needs only one cell that takes it.
+    IsometricTileTypeClass tile(0);
+    hall.ToTile = &tile;
+    EXPECT_TRUE(hall.Can_Occupy_Footprint(Cell(10, 10), house));
+    Blocked() = Cell(10, 10);
+    EXPECT_TRUE(hall.Can_Occupy_Footprint(Cell(10, 10), house));
+    hall.ToTile = nullptr;
+    EXPECT_FALSE(hall.Can_Occupy_Footprint(Cell(10, 10), house));
 }
 
 TEST_F(FootprintTest, BuildingWithoutThePlacementTestNeverFits)

@@ -342,6 +342,8 @@ bool TechnoTypeClass::Can_Occupy_Footprint(const Cell& cell, HouseClass* house) 
         return false;
     }
     const bool building = Get_RTTI() == RTTI_BUILDINGTYPE;
+    bool passed = false;
+    bool failed = false;
     for (const Cell* offset = Occupy_List(true); offset->X != CELL_LIST_END || offset->Y != CELL_LIST_END;
          ++offset) {
         Cell at = cell;
@@ -350,11 +352,13 @@ bool TechnoTypeClass::Can_Occupy_Footprint(const Cell& cell, HouseClass* house) 
         const bool clear = building
                                ? here->Can_Place_Building(SpeedType, static_cast<const BuildingTypeClass*>(this), house)
                                : here->Is_Clear_To_Move(SpeedType, false, false, -1, 0, -1, true);
-        if (!clear) {
-            return false;
-        }
+        (clear ? passed : failed) = true;
     }
-    return true;
+    // A building that turns into a tile needs only one cell it may stand on.
+    if (building && static_cast<const BuildingTypeClass*>(this)->ToTile != nullptr) {
+        return passed;
+    }
+    return !failed;
 }
 
 int32_t TechnoTypeClass::Raw_Cost() const
