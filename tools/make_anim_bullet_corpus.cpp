@@ -9,8 +9,6 @@
 #include <string>
 
 #include "corpus_writer.h"
-#include "objects/core/swizzle.h"
-#include "platform/com/memory_stream.h"
 #include "rules/anim_type.h"
 #include "rules/bullet_type.h"
 #include "rules/type_registry.h"
@@ -19,6 +17,7 @@
 namespace {
 
 using CorpusWriter::Bytes;
+using TypeKeyText::Record;
 using TypeKeyText::Section;
 
 // The type "FUZZ" and its art "ART", every key given.
@@ -29,17 +28,6 @@ Bytes Full_Text(uint8_t selector)
                              Section("ART", ObjectTypeClass::Art_Keys()) + Section("ART", T::Art_Keys());
     Bytes bytes{selector};
     bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
-
-Bytes Record(uint8_t selector, AbstractClass& type)
-{
-    SwizzleManager.Start_Save();
-    MemoryStream* stream = MemoryStream::Create();
-    type.Save(stream, 1);
-    Bytes bytes{selector};
-    bytes.insert(bytes.end(), stream->Bytes().begin(), stream->Bytes().end());
-    stream->Release();
     return bytes;
 }
 

@@ -12,8 +12,6 @@
 #include <type_traits>
 
 #include "corpus_writer.h"
-#include "objects/core/swizzle.h"
-#include "platform/com/memory_stream.h"
 #include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
 #include "rules/building_type.h"
@@ -25,6 +23,7 @@
 namespace {
 
 using CorpusWriter::Bytes;
+using TypeKeyText::Record;
 using TypeKeyText::Section;
 
 // The type "FUZZ" (and "FV") and its own art, every own key given; the
@@ -47,17 +46,6 @@ Bytes Full_Text(uint8_t selector)
     }
     Bytes bytes{selector};
     bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
-
-Bytes Record(uint8_t selector, AbstractClass& type)
-{
-    SwizzleManager.Start_Save();
-    MemoryStream* stream = MemoryStream::Create();
-    type.Save(stream, 1);
-    Bytes bytes{selector};
-    bytes.insert(bytes.end(), stream->Bytes().begin(), stream->Bytes().end());
-    stream->Release();
     return bytes;
 }
 

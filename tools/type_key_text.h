@@ -1,7 +1,13 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "objects/core/abstract.h"
+#include "objects/core/swizzle.h"
+#include "platform/com/memory_stream.h"
 #include "rules/type_key.h"
 
 // INI text of a type's key rows for the corpus makers: each key with a value
@@ -62,6 +68,20 @@ inline std::string Section(const char* name, std::span<const TypeKey> keys)
         text += std::string(key.Key) + "=" + Value_Of(key.Form) + "\n";
     }
     return text;
+}
+
+// A seed of a Load target: the selector byte, then the type's saved record.
+inline std::vector<uint8_t> Record(uint8_t selector, AbstractClass& type)
+{
+    SwizzleManager.Start_Save();
+    MemoryStream* stream = MemoryStream::Create();
+    type.Save(stream, 1);
+    const std::vector<uint8_t>& saved = stream->Bytes();
+    std::vector<uint8_t> bytes(saved.size() + 1);
+    bytes[0] = selector;
+    std::copy(saved.begin(), saved.end(), bytes.begin() + 1);
+    stream->Release();
+    return bytes;
 }
 
 }  // namespace TypeKeyText

@@ -1,4 +1,4 @@
-#include "scenario/special.h"
+#include "scenario/special_options.h"
 
 #include <gtest/gtest.h>
 
