@@ -234,3 +234,9 @@ void DisplayClass::Set_Follow_Object(ObjectClass* object)
     FollowTarget = object;
     FollowActive = object != nullptr;
 }
+
+// PLACEHOLDER
+void DisplayClass::Submit(ObjectClass*) {}
+void DisplayClass::Remove(ObjectClass*) {}
+ObjectClass* DisplayClass::Next_Object(ObjectClass*) const { return nullptr; }
+ObjectClass* DisplayClass::Prev_Object(ObjectClass*) const { return nullptr; }

@@ -92,6 +92,15 @@ public:
     // The object to pick in the cell at the pick offset, on the ground.
     ObjectClass* Cell_Find_Object(Cell cell, const Point2D& offset);
 
+    // Puts an object into the layer it names (sorted on the ground), or
+    // takes it out of the one it is in.
+    void Submit(ObjectClass* object);
+    void Remove(ObjectClass* object);
+    // The selectable objects of the ground, air and top layers in turn,
+    // wrapping around; null when there is none.
+    ObjectClass* Next_Object(ObjectClass* object) const;
+    ObjectClass* Prev_Object(ObjectClass* object) const;
+
     ObjectClass* Follow_Object() const;
     void Set_Follow_Object(ObjectClass* object);
 

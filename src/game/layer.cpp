@@ -51,3 +51,8 @@ HRESULT LayerClass::Load(IStream* stream)
     }
     return S_OK;
 }
+
+// PLACEHOLDER
+bool LayerClass::Submit(ObjectClass*, bool) { return false; }
+bool LayerClass::Sorted_Add(ObjectClass*) { return false; }
+void LayerClass::Sort() {}

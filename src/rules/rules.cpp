@@ -72,6 +72,7 @@ std::array<std::span<const RulesKey>, 6> Key_Tables()
 
 RulesClass::RulesClass()
     : TavoIcon(nullptr)
+    , Scatter(3)
     , Difficulties{StandardDifficulty, StandardDifficulty, StandardDifficulty}
     , MaxPlayers(8)
     , OccupantsExitSound(-1)
@@ -84,7 +85,12 @@ RulesClass::RulesClass()
     , MaxIQLevels(5)
     , MessageDelay(0.6)
     , BaseUnderAttackSound(-1)
-    , Scatter(3)
+    , ConditionRed(0.5)
+    , ConditionYellow(0.5)
+    , Parachute(nullptr)
+    , BombParachute(nullptr)
+    , LineTrailColorOverride(0, 0, 0)
+    , InfantryExplode(nullptr)
 {
     for (const std::span<const RulesKey> keys : Key_Tables()) {
         Set_Key_Defaults(*this, keys);

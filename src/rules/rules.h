@@ -571,6 +571,16 @@ public:
     int32_t MaxIQLevels;
     double MessageDelay;
     int32_t BaseUnderAttackSound;
+    // [AudioVisual]: the health ratios of the red and yellow conditions, the
+    // parachutes of a drop (a bomb's and everything else's), the colour that
+    // overrides every line trail (black: none) and the animation of a
+    // cyborg's second life. Their reader comes with that section.
+    double ConditionRed;
+    double ConditionYellow;
+    AnimTypeClass* Parachute;
+    AnimTypeClass* BombParachute;
+    RGBClass LineTrailColorOverride;
+    AnimTypeClass* InfantryExplode;
 };
 
 // Null until start-up creates the rules.

@@ -1,0 +1,47 @@
+#include "objects/core/object_rows.h"
+
+ObjectStepRows ObjectRows;
+
+namespace {
+
+constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
+constexpr const char* TECHNO = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
+constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
+constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
+constexpr const char* INFANTRY = "Infantry";
+constexpr const char* TRIGGERS = "Triggers, tags and events";
+constexpr const char* RESOURCE = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
+constexpr const char* ALPHA = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
+constexpr const char* WAVES = "Waves and screen effect lines";
+constexpr const char* BUILDINGS =
+    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
+
+}  // namespace
+
+std::vector<ObjectRowOwner> Object_Missing_Rows()
+{
+    std::vector<ObjectRowOwner> missing;
+#define OBJECT_ROW(name, owner)               \
+    if (ObjectRows.name == nullptr) {         \
+        missing.push_back({#name, owner});    \
+    }
+    OBJECT_ROW(Attached_Anims_Landed, COMBAT)
+    OBJECT_ROW(Anim_Landed, COMBAT)
+    OBJECT_ROW(Attach_Parachute, COMBAT)
+    OBJECT_ROW(Techno_Cell_Clear, TECHNO)
+    OBJECT_ROW(Techno_Arriving, TECHNO)
+    OBJECT_ROW(Player_Senses, TARGETING)
+    OBJECT_ROW(Foot_Fall, FOOT)
+    OBJECT_ROW(Second_Life, INFANTRY)
+    OBJECT_ROW(Spring_Event, TRIGGERS)
+    OBJECT_ROW(Tag_Attach_Count, TRIGGERS)
+    OBJECT_ROW(Release_Bomb, COMBAT)
+    OBJECT_ROW(Terrain_In_Logic, RESOURCE)
+    OBJECT_ROW(Make_Alpha_Shape, ALPHA)
+    OBJECT_ROW(Make_Line_Trail, WAVES)
+    OBJECT_ROW(Release_Trail, WAVES)
+    OBJECT_ROW(Building_Frame, BUILDINGS)
+    OBJECT_ROW(Building_Second_Image, BUILDINGS)
+#undef OBJECT_ROW
+    return missing;
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/coordinate.h"
+#include "foundation/point.h"
+#include "objects/core/forward.h"
+
+// Steps of an object's life that other parts of the game carry out. Each
+// owner fills its entries as it arrives; while an entry is null its step is
+// skipped: no animation, parachute, splash, trail or alpha shape is made, no
+// trigger event is sprung, a tag's attach count stays, a foot object's
+// locomotor is not asked.
+struct ObjectStepRows {
+    // AI, landing: every animation attached to the object is told it landed.
+    void (*Attached_Anims_Landed)(ObjectClass& object) = nullptr;
+    // AI, landing of an animation: its landing stage and, on water, the
+    // splash.
+    void (*Anim_Landed)(ObjectClass& object) = nullptr;
+    // Drop_Into_Cell: the parachute animation attached to the object.
+    void (*Attach_Parachute)(ObjectClass& object, const Coordinate& coord) = nullptr;
+    // Drop_Into_Cell: a techno may move into the cell; true while empty.
+    bool (*Techno_Cell_Clear)(ObjectClass& object, CellClass& cell) = nullptr;
+    // Select: the techno arrives as a reinforcement or by air.
+    bool (*Techno_Arriving)(const ObjectClass& object) = nullptr;
+    // Detach_All: the player's house senses the techno's cell.
+    bool (*Player_Senses)(const ObjectClass& object) = nullptr;
+    // Fall: a foot object's locomotor lets go of the cells of its move.
+    void (*Foot_Fall)(ObjectClass& object) = nullptr;
+    // Take_Damage: an infantry's second life; true when it took it.
+    bool (*Second_Life)(ObjectClass& object, bool forced) = nullptr;
+    // Take_Damage: the tag springs an event for the object; a null source
+    // is passed as none.
+    void (*Spring_Event)(TagClass& tag, int32_t event, ObjectClass& object, TechnoClass* source) = nullptr;
+    // A tag's attach count changes by `delta`.
+    void (*Tag_Attach_Count)(TagClass& tag, int32_t delta) = nullptr;
+    // Un_Init: the attached bomb lets go of the object and stops ticking.
+    void (*Release_Bomb)(ObjectClass& object) = nullptr;
+    // Place_On_Map: a terrain object joins Logic only when its type spawns
+    // the resource; true while empty.
+    bool (*Terrain_In_Logic)(const ObjectClass& object) = nullptr;
+    // Place_On_Map: the alpha shape of the object at a view point.
+    void (*Make_Alpha_Shape)(ObjectClass& object, const Point2D& point) = nullptr;
+    // Place_On_Map: the line trail; the destructor and Detach_All: the
+    // trail forgets its owner.
+    LineTrail* (*Make_Line_Trail)(ObjectClass& object) = nullptr;
+    void (*Release_Trail)(LineTrail& trail) = nullptr;
+    // Get_Image_Rect of a building: the frame to use, and its second image.
+    int32_t (*Building_Frame)(const ObjectClass& object) = nullptr;
+    const ShapeFile* (*Building_Second_Image)(const ObjectClass& object) = nullptr;
+};
+extern ObjectStepRows ObjectRows;
+
+// An entry still null and the work that fills it.
+struct ObjectRowOwner {
+    const char* Row;
+    const char* Owner;
+};
+std::vector<ObjectRowOwner> Object_Missing_Rows();
