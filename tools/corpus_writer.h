@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/stream/block_codec_pipe.h"
+#include "platform/com/memory_stream.h"
 
 // File writing shared by the corpus makers.
 namespace CorpusWriter {
@@ -37,6 +38,16 @@ Bytes Block_Stream(const Bytes& raw, int32_t block_size)
     coder.Flush();
     coder.Put_To(nullptr);
     return sink.Data;
+}
+
+// The record an object saves (clear_dirty passed on).
+inline Bytes Saved_Record(IPersistStream& object, bool clear_dirty)
+{
+    MemoryStream* stream = MemoryStream::Create();
+    object.Save(stream, clear_dirty);
+    Bytes bytes = stream->Bytes();
+    stream->Release();
+    return bytes;
 }
 
 // Writes bytes to path; false when the file cannot be written.

@@ -19,15 +19,7 @@ namespace {
 
 using CorpusWriter::Bytes;
 using CorpusWriter::Save_Seed;
-
-Bytes Saved(HouseClass& house)
-{
-    MemoryStream* stream = MemoryStream::Create();
-    house.Save(stream, true);
-    Bytes bytes = stream->Bytes();
-    stream->Release();
-    return bytes;
-}
+using CorpusWriter::Saved_Record;
 
 }  // namespace
 
@@ -46,7 +38,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     auto* bare = new HouseClass(nullptr);
-    ok &= Save_Seed(folder, "house_load_fuzz", 0, Saved(*bare));
+    ok &= Save_Seed(folder, "house_load_fuzz", 0, Saved_Record(*bare, true));
     delete bare;
 
     auto* country = new HouseTypeClass("Seed");
@@ -61,8 +53,8 @@ int main(int argc, char** argv)
     first->Base.Nodes.Add(BaseNodeClass{1, Cell(12, 20), 0, 0});
     first->Base.Nodes.Add(BaseNodeClass{-1, Cell(), 0, 0});
     first->Adjust_Threat(2000, 64);
-    ok &= Save_Seed(folder, "house_load_fuzz", 1, Saved(*first));
-    ok &= Save_Seed(folder, "house_load_fuzz", 2, Saved(*second));
+    ok &= Save_Seed(folder, "house_load_fuzz", 1, Saved_Record(*first, true));
+    ok &= Save_Seed(folder, "house_load_fuzz", 2, Saved_Record(*second, true));
     delete second;
     delete first;
     delete country;

@@ -23,11 +23,7 @@ using CorpusWriter::Bytes;
 Bytes Record(AbstractClass& type)
 {
     SwizzleManager.Start_Save();
-    MemoryStream* stream = MemoryStream::Create();
-    type.Save(stream, 1);
-    Bytes bytes = stream->Bytes();
-    stream->Release();
-    return bytes;
+    return CorpusWriter::Saved_Record(type, true);
 }
 
 }  // namespace

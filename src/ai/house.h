@@ -241,6 +241,10 @@ public:
     // off the table are passed over; values never go below 0 or past
     // 2,147,483,647.
     void Adjust_Threat(int32_t region, int32_t amount);
+    // One of the house's objects was attacked: unless it stands on the
+    // ground, the alert to the local player (at most one per 600 frames of
+    // quiet) and the event of every tag of the house.
+    void Attacked(ObjectClass* object);
 
     // ---- Computer player's services ----
 

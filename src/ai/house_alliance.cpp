@@ -20,6 +20,12 @@ constexpr int32_t MASK_BITS = 32;
 constexpr double TICKS_PER_MINUTE = 3750.0;
 constexpr uint32_t MESSAGE_STYLE = 0x4046;
 constexpr int32_t MESSAGE_LENGTH = 256;
+// An attack alert, then this many frames of quiet.
+constexpr int32_t ATTACK_ALERT_DELAY = 600;
+constexpr int32_t RADAR_EVENT_BASE_ATTACKED = 3;
+constexpr int32_t ALERT_SOUND_FLAGS = 0x2000;
+// The tag event of an attacked house.
+constexpr int32_t EVENT_ATTACKED = 6;
 
 // The 3 x 3 regions around a region: offset and the share (a right shift).
 struct ThreatSpread {
@@ -258,5 +264,34 @@ void HouseClass::Adjust_Threat(int32_t region, int32_t amount)
         int32_t& value = RegionValues[at];
         value = static_cast<int32_t>(
             std::clamp<int64_t>(amount < 0 ? value - share : value + share, 0, INT32_MAX));
+    }
+}
+
+void HouseClass::Attacked(ObjectClass* object)
+{
+    if (object == nullptr || object->Is_Grounded()) {
+        return;
+    }
+    if (AttackTimer.Expired()) {
+        if (Is_Player_Control()) {
+            const Coordinate centre = object->Center_Coord();
+            if (HouseRows.Radar_Event != nullptr) {
+                HouseRows.Radar_Event(RADAR_EVENT_BASE_ATTACKED, Cell(centre.X / 256, centre.Y / 256));
+            }
+            Speak("EVA_OurBaseIsUnderAttack");
+            if (HouseRows.Play_Sound != nullptr && Rules != nullptr) {
+                HouseRows.Play_Sound(Rules->BaseUnderAttackSound, 1.0f, ALERT_SOUND_FLAGS);
+            }
+        } else if (PlayerPtr != nullptr && Is_Ally(PlayerPtr) &&
+                   !(Session.Type != GAME_NORMAL && Is_Passive(object->Owner_House()))) {
+            Speak("EVA_OurAllyIsUnderAttack");
+        }
+    }
+    // Every attack keeps the alert quiet for a while longer.
+    AttackTimer.Start(ATTACK_ALERT_DELAY);
+    if (HouseRows.Spring_Tag != nullptr) {
+        for (int32_t i = 0; i < Tags.Count(); ++i) {
+            HouseRows.Spring_Tag(*Tags[i], EVENT_ATTACKED);
+        }
     }
 }

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/coordinate.h"
 #include "foundation/wide_char.h"
+#include "objects/core/forward.h"
 
 // What the house has the speech, the message list and the display do for
 // it. Each owner fills its entries as it arrives; while an entry is null its
@@ -20,6 +22,13 @@ struct HouseRowTable {
     // DisplayClass::Refresh_Objects.
     void (*Refresh_Technos)(int32_t a, int32_t b) = nullptr;
     void (*Refresh_Objects)(int32_t a, int32_t b) = nullptr;
+    // A radar event of the kind at the cell.
+    void (*Radar_Event)(int32_t kind, Cell cell) = nullptr;
+    // VocClass::Play: a sound that has no place on the map.
+    void (*Play_Sound)(int32_t sound, float volume, int32_t flags) = nullptr;
+    // TagClass::Spring of the house's tag with no object, no cell, not
+    // forced and no source.
+    void (*Spring_Tag)(TagClass& tag, int32_t event) = nullptr;
 };
 extern HouseRowTable HouseRows;
 

@@ -14,6 +14,7 @@
 #include "io/file/game_file.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
+#include "objects/core/object.h"
 #include "foundation/map_constants.h"
 #include "ui/gadget.h"
 
@@ -235,8 +236,78 @@ void DisplayClass::Set_Follow_Object(ObjectClass* object)
     FollowActive = object != nullptr;
 }
 
-// PLACEHOLDER
-void DisplayClass::Submit(ObjectClass*) {}
-void DisplayClass::Remove(ObjectClass*) {}
-ObjectClass* DisplayClass::Next_Object(ObjectClass*) const { return nullptr; }
-ObjectClass* DisplayClass::Prev_Object(ObjectClass*) const { return nullptr; }
+// Only the ground layer is kept in depth order.
+void DisplayClass::Submit(ObjectClass* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    if (object->Layer != LAYER_NONE) {
+        Remove(object);
+    }
+    const int32_t layer = object->Get_Layer();
+    if (layer < 0 || layer >= LAYER_COUNT) {
+        return;
+    }
+    if (Layer[layer].Submit(object, layer == LAYER_GROUND)) {
+        object->Layer = layer;
+    }
+}
+
+// An object that is not where it says (or names no layer there is, as a
+// loaded one may) is taken out of every layer that holds it.
+void DisplayClass::Remove(ObjectClass* object)
+{
+    if (object == nullptr || object->Layer == LAYER_NONE) {
+        return;
+    }
+    const int32_t layer = object->Layer;
+    if (layer < 0 || layer >= LAYER_COUNT || Layer[layer].Delete(object) < 0) {
+        for (LayerClass& each : Layer) {
+            while (each.Delete(object) >= 0) {
+            }
+        }
+    }
+    object->Layer = LAYER_NONE;
+}
+
+namespace {
+
+// The selectable object after `object` in the walk over the ground, air and
+// top layers (backward: top, air, ground, each from its end); the first one
+// of the walk when `object` is null, the last or not met.
+ObjectClass* Step_Selectable(const ObjectClass* object, bool backward)
+{
+    static constexpr LayerType walk[] = {LAYER_GROUND, LAYER_AIR, LAYER_TOP};
+    ObjectClass* first = nullptr;
+    bool met = false;
+    for (int32_t w = 0; w < 3; ++w) {
+        const LayerClass& layer = DisplayClass::Layer[walk[backward ? 2 - w : w]];
+        for (int32_t n = 0; n < layer.Count(); ++n) {
+            ObjectClass* candidate = layer[backward ? layer.Count() - 1 - n : n];
+            if (candidate == nullptr || !candidate->Is_Selectable()) {
+                continue;
+            }
+            if (met) {
+                return candidate;
+            }
+            if (first == nullptr) {
+                first = candidate;
+            }
+            met = object != nullptr && candidate == object;
+        }
+    }
+    return first;
+}
+
+}  // namespace
+
+ObjectClass* DisplayClass::Next_Object(ObjectClass* object) const
+{
+    return Step_Selectable(object, false);
+}
+
+ObjectClass* DisplayClass::Prev_Object(ObjectClass* object) const
+{
+    return Step_Selectable(object, true);
+}

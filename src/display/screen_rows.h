@@ -16,6 +16,8 @@ void Map_Redraw_Stamp();
 void Map_Mark_Footprint(Cell cell, const Cell* list, uint32_t flag, bool set);
 // The local player's house's building count, 0 without one (ai/house_query.cpp).
 int32_t Player_House_Buildings();
+// Empties the selection (game/selection.cpp).
+void Unselect_All();
 
 // Steps of the screen chain that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
@@ -78,7 +80,7 @@ struct ScreenChainRows {
     int32_t (*Player_Building_Count)() = Player_House_Buildings;
     bool (*Beacon_Allowed)() = nullptr;
     bool (*Take_Waypoint_Path)() = nullptr;
-    void (*Unselect_All)() = nullptr;
+    void (*Unselect_All)() = ::Unselect_All;
     // Help_Text inside the tactical view's id range.
     const WideChar* (*Help_Text_At)(int32_t id) = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "game/layer.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "objects/core/object.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 
@@ -52,7 +54,40 @@ HRESULT LayerClass::Load(IStream* stream)
     return S_OK;
 }
 
-// PLACEHOLDER
-bool LayerClass::Submit(ObjectClass*, bool) { return false; }
-bool LayerClass::Sorted_Add(ObjectClass*) { return false; }
-void LayerClass::Sort() {}
+bool LayerClass::Submit(ObjectClass* object, bool sort)
+{
+    return sort ? Sorted_Add(object) : Add(object);
+}
+
+// Equal keys go after the ones already there: the arrival order stays. An
+// empty entry (a loaded layer may hold one) is passed over.
+bool LayerClass::Sorted_Add(ObjectClass* object)
+{
+    if (object == nullptr) {
+        return false;
+    }
+    const int32_t key = object->Sort_Y();
+    int32_t place = 0;
+    while (place < Count() && (Items[place] == nullptr || Items[place]->Sort_Y() <= key)) {
+        ++place;
+    }
+    if (!Add(object)) {
+        return false;
+    }
+    for (int32_t i = Count() - 1; i > place; --i) {
+        Items[i] = Items[i - 1];
+    }
+    Items[place] = object;
+    return true;
+}
+
+// One pass a frame: moving objects get back in order over a few frames at
+// the price of count - 1 comparisons.
+void LayerClass::Sort()
+{
+    for (int32_t i = 0; i + 1 < Count(); ++i) {
+        if (Items[i] != nullptr && Items[i + 1] != nullptr && Items[i + 1]->Sort_Y() < Items[i]->Sort_Y()) {
+            std::swap(Items[i], Items[i + 1]);
+        }
+    }
+}

@@ -1,5 +1,10 @@
 #include "map/map_rows.h"
 
+#include "app/globals.h"
+#include "map/cell.h"
+#include "map/map.h"
+#include "objects/core/object.h"
+#include "rules/building_type.h"
 #include "scenario/scenario.h"
 
 MapStepRows MapRows;
@@ -13,8 +18,80 @@ void Map_Shift_Waypoints(Cell offset)
 
 namespace {
 
+// The object's cell, or a cell of its occupation list, lies off the map.
+bool Covers_Cell_Off_Map(const ObjectClass& object)
+{
+    const Cell origin = object.Get_Cell();
+    if (!TheMap.In_Map(origin)) {
+        return true;
+    }
+    const Cell* offset = object.Occupy_List(false);
+    for (; offset != nullptr && (offset->X != CELL_LIST_END || offset->Y != CELL_LIST_END); ++offset) {
+        Cell cell = origin;
+        cell += *offset;
+        if (!TheMap.In_Map(cell)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Map_Occupy_Bit(ObjectClass& object, CellClass& cell, bool set)
+{
+    // A building marks each cell of its foundation on the ground.
+    Coordinate coord = object.Center_Coord();
+    if (object.Get_RTTI() == RTTI_BUILDING) {
+        coord = cell.Center_Coord();
+        coord.Z = 0;
+    }
+    if (set) {
+        object.Set_Occupy_Bit(coord);
+    } else {
+        object.Clear_Occupy_Bit(coord);
+    }
+}
+
+void Map_Mark_All_Objects(bool mark)
+{
+    for (int32_t i = 0; i < Objects.Count(); ++i) {
+        Objects[i]->Mark(mark ? MARK_DOWN : MARK_UP);
+    }
+}
+
+void Map_Shift_Objects(const Coordinate& shift)
+{
+    // An object in limbo has no place of its own on the map.
+    for (int32_t i = 0; i < Objects.Count(); ++i) {
+        ObjectClass* object = Objects[i];
+        if (!object->InLimbo && object->Get_RTTI() != RTTI_ANIM) {
+            object->Set_Coord(object->Coord + shift);
+        }
+    }
+}
+
+void Map_Remove_Objects_Off_Map()
+{
+    for (int32_t i = 0; i < Objects.Count();) {
+        ObjectClass* object = Objects[i];
+        if (object->InLimbo || !Covers_Cell_Off_Map(*object)) {
+            ++i;
+            continue;
+        }
+        // Deleting it takes it out of Objects: the same index comes next.
+        const int32_t count = Objects.Count();
+        object->Remove_From_Map();
+        delete object;
+        if (Objects.Count() >= count) {
+            ++i;
+        }
+    }
+}
+
+namespace {
+
 constexpr const char* SIGHT = "Sight, shroud and fog of war, fogged objects";
-constexpr const char* OBJECTS = "ObjectClass: lifecycle, placement, damage and the virtual interface";
 constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
 constexpr const char* PIXEL_PULSES = "pixel pulses";
 constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
@@ -43,7 +120,6 @@ std::vector<MapRowOwner> Map_Missing_Rows()
         missing.push_back({#name, owner}); \
     }
     MAP_ROW(Object_Seen, SIGHT)
-    MAP_ROW(Occupy_Bit, OBJECTS)
     MAP_ROW(Release_Light, LIGHTING)
     MAP_ROW(Delete_Pixel_FX, PIXEL_PULSES)
     MAP_ROW(Count_Tag, TAGS)
@@ -58,12 +134,9 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Build_Subzone_Layers, ZONES)
     MAP_ROW(Path_Clear_Cache, PATHS)
     MAP_ROW(Technos_Enter_Local_Area, TARGETING)
-    MAP_ROW(Mark_All_Objects, OBJECTS)
     MAP_ROW(Radar_Large_Map, RADAR)
     MAP_ROW(Shift_Tubes, LOCOMOTORS)
-    MAP_ROW(Shift_Objects, OBJECTS)
     MAP_ROW(Shift_Animations, COMBAT)
-    MAP_ROW(Remove_Objects_Off_Map, OBJECTS)
     MAP_ROW(Drop_Stranded_Deck, BRIDGES)
     MAP_ROW(Is_Open_Gate, BUILDINGS)
     MAP_ROW(Scatter, TECHNOS)

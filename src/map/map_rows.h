@@ -11,6 +11,11 @@ struct TRect;
 
 // Resize_Map's waypoint step: the scenario's waypoints move with the map.
 void Map_Shift_Waypoints(Cell offset);
+// The objects' own answers to the map's object rows below.
+void Map_Occupy_Bit(ObjectClass& object, CellClass& cell, bool set);
+void Map_Mark_All_Objects(bool mark);
+void Map_Shift_Objects(const Coordinate& shift);
+void Map_Remove_Objects_Off_Map();
 
 // Steps of the map and its cells that other parts of the game carry out.
 // Each owner fills its entries as it arrives; while an entry is null its
@@ -23,7 +28,7 @@ struct MapStepRows {
     void (*Object_Seen)(ObjectClass& object, CellClass& cell) = nullptr;
     // Add_Object and Remove_Object, not for infantry: sets or clears the
     // object's occupation bit in the cell when the object marks cells.
-    void (*Occupy_Bit)(ObjectClass& object, CellClass& cell, bool set) = nullptr;
+    void (*Occupy_Bit)(ObjectClass& object, CellClass& cell, bool set) = Map_Occupy_Bit;
     // The cell's destructor: its lit converter loses a user while a game is
     // in progress; its colour pulse is deleted.
     void (*Release_Light)(LightConvertClass* converter) = nullptr;
@@ -56,16 +61,16 @@ struct MapStepRows {
 
     // Resize_Map, in the order of its steps. Objects lift (false) and put
     // back (true) their cell marks.
-    void (*Mark_All_Objects)(bool mark) = nullptr;
+    void (*Mark_All_Objects)(bool mark) = Map_Mark_All_Objects;
     // A side of the new map is above 63 cells.
     void (*Radar_Large_Map)() = nullptr;
     void (*Shift_Waypoints)(Cell offset) = Map_Shift_Waypoints;
     void (*Shift_Tubes)(Cell offset) = nullptr;
     // Objects not in limbo, and the animations attached to no object.
-    void (*Shift_Objects)(const Coordinate& shift) = nullptr;
+    void (*Shift_Objects)(const Coordinate& shift) = Map_Shift_Objects;
     void (*Shift_Animations)(const Coordinate& shift) = nullptr;
     // Objects with a cell off the new diamond are taken off and deleted.
-    void (*Remove_Objects_Off_Map)() = nullptr;
+    void (*Remove_Objects_Off_Map)() = Map_Remove_Objects_Off_Map;
     // A bridge-piece cell left without objects drops its deck.
     void (*Drop_Stranded_Deck)(CellClass& cell) = nullptr;
 

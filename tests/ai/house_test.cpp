@@ -411,7 +411,10 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
     }
     EXPECT_EQ(missing, (std::vector<std::string>{"Speak_Name: speech", "Add_Message: message list",
                                                  "Refresh_Technos: display objects",
-                                                 "Refresh_Objects: display objects"}));
+                                                 "Refresh_Objects: display objects", "Radar_Event: Radar",
+                                                 "Play_Sound: Sound definitions, audio events, play lists, "
+                                                 "sound effects",
+                                                 "Spring_Tag: Triggers, tags and events"}));
 }
 
 }  // namespace

@@ -51,7 +51,6 @@ constexpr const char* RADAR = "radar";
 constexpr const char* POWER_BAR = "power bar";
 constexpr const char* SIDEBAR = "sidebar";
 constexpr const char* COMMAND_BAR = "command bar";
-constexpr const char* OBJECTS = "ObjectClass: lifecycle, placement, damage and the virtual interface";
 constexpr const char* TECHNOS = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
 constexpr const char* PATHS = "Path finder, nearby searches, facing rings";
 constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
@@ -120,10 +119,10 @@ TEST(ScreenSlots, BuiltAndStillPending)
         BUILT(DisplayClass, Follow_Object),
         BUILT(DisplayClass, Center_On_Selection),
         BUILT(DisplayClass, Set_Path_Colors),
-        PENDING(DisplayClass, Submit, OBJECTS),
-        PENDING(DisplayClass, Remove, OBJECTS),
-        PENDING(DisplayClass, Next_Object, OBJECTS),
-        PENDING(DisplayClass, Prev_Object, OBJECTS),
+        BUILT(DisplayClass, Submit),
+        BUILT(DisplayClass, Remove),
+        BUILT(DisplayClass, Next_Object),
+        BUILT(DisplayClass, Prev_Object),
         BUILT(DisplayClass, Cell_Find_Object),
         BUILT(DisplayClass, Closest_Free_Spot),
         PENDING(DisplayClass, Center_On_Owned, TECHNOS),
@@ -197,9 +196,9 @@ TEST(ScreenSlots, BuiltAndStillPending)
         BUILT(LayerClass, Init),
         BUILT(LayerClass, Save),
         BUILT(LayerClass, Load),
-        PENDING(LayerClass, Submit, OBJECTS),
-        PENDING(LayerClass, Sorted_Add, OBJECTS),
-        PENDING(LayerClass, Sort, OBJECTS),
+        BUILT(LayerClass, Submit),
+        BUILT(LayerClass, Sorted_Add),
+        BUILT(LayerClass, Sort),
 
         BUILT(LinkClass, Get_Next),
         BUILT(LinkClass, Get_Prev),
@@ -249,7 +248,6 @@ TEST(ScreenRows, StepsStillMissing)
                            "Footprint_Unshrouded: Sight, shroud and fog of war, fogged objects",
                            "Beacon_Allowed: beacons",
                            "Take_Waypoint_Path: waypoint paths",
-                           "Unselect_All: ObjectClass: lifecycle, placement, damage and the virtual interface",
                            "Help_Text_At: cursor, tooltip and scrolling",
                        }));
 }

@@ -6,6 +6,7 @@
 #include "display/screen_helpers.h"
 #include "foundation/byte_order.h"
 #include "game/layer.h"
+#include "game/logic.h"
 #include "objects/core/swizzle.h"
 #include "platform/memory_stream_ref.h"
 
@@ -20,6 +21,25 @@ std::vector<uint8_t> Words(std::initializer_list<int32_t> words)
         Append_LE32(bytes, uint32_t(word));
     }
     return bytes;
+}
+
+// An object at a depth of the test's choosing.
+struct Keyed : Thing {
+    explicit Keyed(int32_t key)
+        : Key(key)
+    {
+    }
+    int32_t Sort_Y() const override { return Key; }
+    int32_t Key;
+};
+
+std::vector<int32_t> Keys(const LayerClass& layer)
+{
+    std::vector<int32_t> keys;
+    for (int32_t i = 0; i < layer.Count(); ++i) {
+        keys.push_back(static_cast<const Keyed*>(layer[i])->Key);
+    }
+    return keys;
 }
 
 class LayerTest : public ::testing::Test {
@@ -107,6 +127,91 @@ TEST_F(LayerTest, StorageThatCannotGrowDropsTheRest)
     SwizzleManager.Reset();
     EXPECT_EQ(slots[0], &a);
     EXPECT_EQ(slots[1], &b);
+}
+
+TEST_F(LayerTest, SortedSubmitKeepsArrivalOrderOfEqualKeys)
+{
+    Keyed a(5), b(3), c(5), d(1), e(3);
+    LayerClass sorted;
+    LayerClass appended;
+    for (Keyed* k : {&a, &b, &c, &d, &e}) {
+        ASSERT_TRUE(sorted.Submit(k, true));
+        ASSERT_TRUE(appended.Submit(k));
+    }
+    EXPECT_EQ(sorted[0], &d);
+    EXPECT_EQ(sorted[1], &b);
+    EXPECT_EQ(sorted[2], &e);
+    EXPECT_EQ(sorted[3], &a);
+    EXPECT_EQ(sorted[4], &c);
+    EXPECT_EQ(Keys(appended), (std::vector<int32_t>{5, 3, 5, 1, 3}));
+
+    // Storage that cannot grow refuses, sorted or not.
+    ObjectClass* slots[1] = {&a};
+    LayerClass full;
+    full.Resize(1, slots);
+    full.ActiveCount = 1;
+    EXPECT_FALSE(full.Submit(&b, true));
+    EXPECT_FALSE(full.Submit(&b));
+    EXPECT_EQ(full.Count(), 1);
+}
+
+TEST_F(LayerTest, SortIsOneBubblePass)
+{
+    Keyed k3(3), k2(2), k1(1), k2b(2);
+    LayerClass layer;
+    for (Keyed* k : {&k3, &k2, &k1, &k2b}) {
+        layer.Add(k);
+    }
+    layer.Sort();
+    EXPECT_EQ(Keys(layer), (std::vector<int32_t>{2, 1, 2, 3}));
+    layer.Sort();
+    EXPECT_EQ(Keys(layer), (std::vector<int32_t>{1, 2, 2, 3}));
+    EXPECT_EQ(layer[1], &k2) << "equal keys are never swapped";
+    EXPECT_EQ(layer[2], &k2b);
+
+    // A loaded layer may hold an empty entry: nothing compares with it.
+    layer.Add(nullptr);
+    layer.Add(&k1);
+    layer.Sort();
+    EXPECT_EQ(layer[4], nullptr);
+    Keyed k0(0);
+    EXPECT_TRUE(layer.Sorted_Add(&k0));
+    EXPECT_EQ(layer[0], &k0);
+    EXPECT_FALSE(layer.Sorted_Add(nullptr));
+}
+
+TEST_F(LayerTest, LogicHoldsAnObjectOnceByItsFlag)
+{
+    Keyed a(1), b(2), c(3);
+    LogicClass logic;
+    EXPECT_TRUE(logic.Submit(&a));
+    EXPECT_TRUE(logic.Submit(&b));
+    EXPECT_TRUE(logic.Submit(&a)) << "already in";
+    EXPECT_TRUE(logic.Submit(&c));
+    ASSERT_EQ(logic.Count(), 3);
+    EXPECT_TRUE(a.IsInLogic);
+
+    logic.Remove(&a);
+    EXPECT_FALSE(a.IsInLogic);
+    EXPECT_EQ(Keys(logic), (std::vector<int32_t>{2, 3}));
+    logic.Remove(&a);
+    EXPECT_EQ(logic.Count(), 2);
+
+    // The flag is the only membership test.
+    b.IsInLogic = false;
+    logic.Remove(&b);
+    EXPECT_EQ(logic.Count(), 2);
+    b.IsInLogic = true;
+
+    // A failed insert leaves the flag clear.
+    ObjectClass* slots[2] = {&b, &c};
+    LogicClass full;
+    full.Resize(2, slots);
+    full.ActiveCount = 2;
+    EXPECT_FALSE(full.Submit(&a));
+    EXPECT_FALSE(a.IsInLogic);
+    EXPECT_FALSE(logic.Submit(nullptr));
+    logic.Clear();
 }
 
 }  // namespace

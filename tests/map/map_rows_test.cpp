@@ -15,7 +15,6 @@ TEST(MapRows, StepsStillMissing)
     for (const MapRowOwner& row : Map_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string objects = "ObjectClass: lifecycle, placement, damage and the virtual interface";
     const std::string targeting = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
     const std::string zones = "Zones, bridge and tube links, subzone layers";
     const std::string paths = "Path finder, nearby searches, facing rings";
@@ -26,7 +25,6 @@ TEST(MapRows, StepsStillMissing)
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Object_Seen: Sight, shroud and fog of war, fogged objects",
-                           "Occupy_Bit: " + objects,
                            "Release_Light: Cell lighting, light sources, cell drawing",
                            "Delete_Pixel_FX: pixel pulses",
                            "Count_Tag: triggers and tags",
@@ -42,12 +40,9 @@ TEST(MapRows, StepsStillMissing)
                            "Build_Subzone_Layers: " + zones,
                            "Path_Clear_Cache: " + paths,
                            "Technos_Enter_Local_Area: " + targeting,
-                           "Mark_All_Objects: " + objects,
                            "Radar_Large_Map: radar",
                            "Shift_Tubes: Drive, ship and walk locomotors, track tables, tube network",
-                           "Shift_Objects: " + objects,
                            "Shift_Animations: Combat core: animations, area damage, bullets, fuse, firing and damage",
-                           "Remove_Objects_Off_Map: " + objects,
                            "Drop_Stranded_Deck: bridges",
                            "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",

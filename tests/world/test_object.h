@@ -3,15 +3,18 @@
 
 #include "foundation/no_init.h"
 #include "ai/house.h"
+#include "map/cell.h"
 #include "objects/core/com_identity.h"
 #include "objects/core/object.h"
 #include "objects/core/object_type.h"
 #include "objects/core/save_stream.h"
-#include "rules/techno_type.h"
+#include "objects/core/techno_type.h"
 
 // A placed object of the tests: a real type and a real owner of a loaded
 // world, of a kind no object branch asks about (a smudge unless told
 // otherwise). As a techno (IsTechno) it answers its type as a techno type.
+// With MarksCell it covers its cell as the kinds on the map do: marked down
+// it joins the cell's chain (the deck's while OnBridge), marked up it leaves.
 class TestObject : public ObjectClass {
 public:
     static constexpr CLSID ClassID = Make_GUID("7E570B1E-C7A5-4E11-9A2B-5D0C1A7E0B01");
@@ -61,8 +64,24 @@ public:
     {
         return IsTechno ? dynamic_cast<TechnoTypeClass*>(Type) : nullptr;
     }
+    bool Mark(MarkType kind) override
+    {
+        if (!ObjectClass::Mark(kind)) {
+            return false;
+        }
+        CellClass* const cell = MarksCell && kind != MARK_CHANGE ? Get_Cell_Ptr() : nullptr;
+        if (cell != nullptr) {
+            if (kind == MARK_UP) {
+                cell->Remove_Object(this, OnBridge);
+            } else {
+                cell->Add_Object(this, OnBridge);
+            }
+        }
+        return true;
+    }
 
     ObjectTypeClass* Type = nullptr;
     HouseClass* Owner = nullptr;
     RTTIType Kind = RTTI_SMUDGE;
+    bool MarksCell = false;
 };

@@ -10,6 +10,7 @@
 
 #include "ai/house.h"
 #include "display/mouse.h"
+#include "foundation/tick_timer.h"
 #include "foundation/crc.h"
 #include "graphics/shape/color_scheme.h"
 #include "graphics/surface/bsurface.h"
@@ -25,14 +26,20 @@
 #include "map/theater/theater.h"
 #include "map/theater/tile_sets.h"
 #include "display/map_section_rows.h"
+#include "game/logic.h"
+#include "game/layer_type.h"
 #include "net/session/session.h"
+#include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
+#include "objects/core/object_type.h"
+#include "objects/core/rtti.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
 #include "rules/house_type.h"
 #include "rules/rules.h"
 #include "rules/side.h"
 #include "scenario/scenario.h"
+#include "world/test_object.h"
 
 namespace {
 
@@ -313,6 +320,31 @@ std::string Without_Comment(const std::string& line)
     return text;
 }
 
+// An object of Objects as a comment line of world text: the generator
+// reads no objects yet.
+std::string Object_Line(const ObjectClass& object)
+{
+    const ObjectTypeClass* const type = object.Get_Type();
+    const Coordinate at = object.Coord;
+    std::ostringstream line;
+    line << "// object " << Name_From_RTTI(object.Get_RTTI()) << " "
+         << (type != nullptr ? type_registry::ID_Of(type) : "-") << " at " << at.X << "," << at.Y << "," << at.Z
+         << " strength=" << object.Strength;
+    const struct {
+        bool Set;
+        const char* Name;
+    } flags[] = {{object.InLimbo, "limbo"},       {object.IsDown, "down"},         {object.OnBridge, "bridge"},
+                 {object.IsFalling, "falling"},   {object.IsSelected, "selected"}, {!object.IsActive, "inactive"},
+                 {object.IsInLogic, "logic"}};
+    for (const auto& flag : flags) {
+        if (flag.Set) {
+            line << " " << flag.Name;
+        }
+    }
+    line << " layer=" << object.Layer;
+    return line.str();
+}
+
 // The standard world's profile: its own, or "demo" for the demo maps.
 std::string Profile_Of(const std::string& world)
 {
@@ -502,6 +534,10 @@ TestWorld::~TestWorld()
         return;
     }
     GameActive = false;
+    Delete_Dead_Objects();
+    Logic.Clear();
+    CurrentObjects.Clear();
+    GameMap.Set_Follow_Object(nullptr);
     Empty_Rules_Registries();
     Empty_Registry(SideHeap);
     PlayerPtr = nullptr;
@@ -546,6 +582,14 @@ void TestWorld::Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const
     Layout.Geometry.Cell_To_Picture(cell.X, cell.Y, col, row);
 }
 
+bool TestWorld::Place(ObjectClass& object, int32_t col, int32_t row) const
+{
+    const ::Cell cell = At(col, row);
+    Coordinate centre(cell.X * 256 + 128, cell.Y * 256 + 128, 0);
+    centre.Z = TheMap.Get_Height_At(centre);
+    return object.Place_On_Map(centre, 0);
+}
+
 HouseClass* TestWorld::House(const char* name) const
 {
     return HouseClass::Find_By_ID(HouseClass::Find_By_Name(name));
@@ -573,6 +617,9 @@ int32_t TestWorld::Crc() const
     crc.Add_Buffer(bytes.data(), int32_t(bytes.size()));
     stream->Release();
     SwizzleManager.Start_Save();
+    for (int32_t i = 0; i < Objects.Count(); ++i) {
+        Objects[i]->Compute_CRC(crc);
+    }
     return crc.Value();
 }
 
@@ -636,6 +683,9 @@ std::string TestWorld::Dump() const
         }
         out << " credits=" << house.Credits / 100 << " control=" << (house.IsPlayerControl ? "player" : "computer")
             << " iq=" << house.IQ << " techlevel=" << house.TechLevel << "\n";
+    }
+    for (int32_t i = 0; i < Objects.Count(); ++i) {
+        out << Object_Line(*Objects[i]) << "\n";
     }
     out << "picture\n";
     for (const std::string& row : picture) {
@@ -707,4 +757,95 @@ const std::vector<WorldRegistry>& World_Registries()
         {"ScriptTypes", Count_Of<&ScriptTypes>},
     };
     return registries;
+}
+
+// ---- The milestone script ----
+
+ObjectMilestone::ObjectMilestone() = default;
+
+ObjectMilestone::~ObjectMilestone()
+{
+    for (TestObject* object : {Plain.get(), Plateau.get(), Ramp.get()}) {
+        if (object != nullptr) {
+            object->Remove_From_Map();
+        }
+    }
+}
+
+bool Run_Object_Milestone(TestWorld& world, ObjectMilestone& objects, std::string& error)
+{
+    ObjectTypeClass* const type = world.Type<ObjectTypeClass>("TANK");
+    HouseClass* const owner = world.House("Azure");
+    if (type == nullptr || owner == nullptr || Scen == nullptr) {
+        error = "the world has no TANK, no house Azure or no scenario";
+        return false;
+    }
+    const struct {
+        std::unique_ptr<TestObject>& Object;
+        int32_t Col;
+        int32_t Row;
+        const char* Name;
+    } places[] = {
+        {objects.Plateau, ObjectMilestone::PLATEAU_COL, ObjectMilestone::PLATEAU_ROW, "plateau"},
+        {objects.Plain, ObjectMilestone::PLAIN_COL, ObjectMilestone::PLAIN_ROW, "plain"},
+        {objects.Ramp, ObjectMilestone::RAMP_COL, ObjectMilestone::RAMP_ROW, "ramp"},
+    };
+    for (const auto& place : places) {
+        place.Object = std::make_unique<TestObject>(type, owner);
+        place.Object->MarksCell = true;
+        if (!world.Place(*place.Object, place.Col, place.Row)) {
+            error = std::string("placing on the ") + place.Name + " failed";
+            return false;
+        }
+    }
+    if (!objects.Plain->Move_To_Coord(2)) {
+        error = "the plain object's step failed";
+        return false;
+    }
+    if (!objects.Ramp->Remove_From_Map()) {
+        error = "taking the ramp object off the map failed";
+        return false;
+    }
+
+    // The elapsed timer counts wall-clock ticks once a save starts it: it is
+    // kept as it was, so that the checksum stays the same from run to run.
+    const TickTimer elapsed = Scen->ElapsedTimer;
+    SwizzleManager.Start_Save();
+    MemoryStream* const saved = MemoryStream::Create();
+    HRESULT result = Scen->Save(saved);
+    MemoryStream* const loading = SUCCEEDED(result) ? MemoryStream::Create(saved->Bytes()) : nullptr;
+    saved->Release();
+    if (loading != nullptr) {
+        // As in a loaded game, the types announce themselves under their keys.
+        for (int32_t i = 0; i < AbstractTypes.Count(); ++i) {
+            SwizzleManager.Here_I_Am(SwizzleManager.Save_Key(AbstractTypes[i]), AbstractTypes[i]);
+        }
+        result = Scen->Load(loading);
+        loading->Release();
+    }
+    const SwizzleFaults faults = SwizzleManager.Resolve();
+    SwizzleManager.Start_Save();
+    Scen->ElapsedTimer = elapsed;
+    if (FAILED(result) || faults.Total() != 0) {
+        error = "the scenario's save and load failed";
+        return false;
+    }
+    return true;
+}
+
+// ---- Programs ----
+
+std::string Program_Output(const std::string& command)
+{
+    FILE* const pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return "no process";
+    }
+    std::string out;
+    char buffer[64];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) {
+        out += buffer;
+    }
+    const int status = ::pclose(pipe);
+    return status == 0 ? out : "exit " + std::to_string(status) + ": " + out;
 }

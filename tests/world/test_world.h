@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "rules/type_registry.h"
 #include "app/globals.h"
 #include "content/content_gen.h"
+
+class TestObject;
 
 // Where a world's picture lies and which rules it takes, from its text.
 struct WorldPicture {
@@ -28,6 +31,10 @@ bool Scan_World(const std::string& text, WorldPicture& out, std::string& error);
 //
 // A failure (a generation error, a reader that refuses the file, a second
 // world) fails the running test, or ends a program that is no test.
+//
+// Objects are the test's: each is deleted before the world goes (the world
+// deletes only what waits in DeadObjects, and empties Logic and the
+// selection).
 class TestWorld {
 public:
     explicit TestWorld(const std::string& name);
@@ -44,6 +51,8 @@ public:
     ::Cell At(int32_t col, int32_t row) const;
     // The cell object there (the map's null cell where the map has none).
     CellClass& Cell(int32_t col, int32_t row) const;
+    // Place_On_Map at the centre of picture cell (col, row), on its ground.
+    bool Place(ObjectClass& object, int32_t col, int32_t row) const;
     // The house of that name, or null.
     HouseClass* House(const char* name) const;
     // The type of class T with that ID, or null.
@@ -61,9 +70,12 @@ public:
     }
 
     // The state every machine must agree on: the types, the houses, the
-    // scenario, then each cell's saved bytes in map-walk order.
+    // scenario, each cell's saved bytes in map-walk order, then every object
+    // in Objects order.
     int32_t Crc() const;
-    // The loaded world as world text: picture, levels when needed, houses.
+    // The loaded world as world text: picture, levels when needed, houses;
+    // each object a comment line (kind, type, coordinate, flags), which a
+    // world made from the text leaves out.
     std::string Dump() const;
 
     // Picture (col, row) of a map cell.
@@ -82,6 +94,33 @@ private:
     bool Owner = false;
     std::string Problem;
 };
+
+// The objects of the milestone script on the "tiny" world: placed on the
+// plain, the plateau and the ramp (in the order plateau, plain, ramp), the
+// plain one moved a cell along x (direction 2), the ramp one taken off the
+// map; then the scenario saved and loaded back. Going, it takes its objects
+// off the map and deletes them.
+struct ObjectMilestone {
+    // Picture cells of the three objects, as placed.
+    static constexpr int32_t PLAIN_COL = 4, PLAIN_ROW = 6;
+    static constexpr int32_t PLATEAU_COL = 11, PLATEAU_ROW = 11;
+    static constexpr int32_t RAMP_COL = 11, RAMP_ROW = 8;
+
+    ObjectMilestone();
+    ~ObjectMilestone();
+    ObjectMilestone(const ObjectMilestone&) = delete;
+    ObjectMilestone& operator=(const ObjectMilestone&) = delete;
+
+    std::unique_ptr<TestObject> Plain;
+    std::unique_ptr<TestObject> Plateau;
+    std::unique_ptr<TestObject> Ramp;
+};
+// Runs the script on a loaded "tiny" world; false, with `error`, at the first
+// step that fails.
+bool Run_Object_Milestone(TestWorld& world, ObjectMilestone& objects, std::string& error);
+
+// What a shell command prints; "exit N: ..." when it does not end with 0.
+std::string Program_Output(const std::string& command);
 
 // A load step of the scenario reading that the test world runs, in the
 // order of a scenario start; a step whose reader has not landed yet has no

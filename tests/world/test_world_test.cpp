@@ -225,18 +225,7 @@ TEST(TestWorld, ReadersStillMissingFromTheLoad)
 // The CRC of a world in another process, from the world_crc program.
 std::string Child_Crc(const char* world)
 {
-    const std::string command = std::string(WORLD_CRC_PROGRAM) + " " + world;
-    FILE* const pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return "no process";
-    }
-    std::string out;
-    char buffer[64];
-    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) {
-        out += buffer;
-    }
-    const int status = ::pclose(pipe);
-    return status == 0 ? out : "exit " + std::to_string(status) + ": " + out;
+    return Program_Output(std::string(WORLD_CRC_PROGRAM) + " " + world);
 }
 
 TEST(TestWorld, TwoLoadsAndAnotherProcessAgreeOnTheCrc)

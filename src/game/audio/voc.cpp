@@ -62,3 +62,8 @@ const char* VocClass::Name_Of(int32_t index)
     }
     return Vocs[index]->Name();
 }
+
+AudioEvent* VocClass::Play_At(int32_t, const Coordinate&, AudioHandle&)
+{
+    return nullptr;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/coordinate.h"
 #include "foundation/vector.h"
 #include "objects/core/forward.h"
 
@@ -34,6 +35,11 @@ public:
     static int32_t Index_Of(const VocClass* sound);
     // The name of sound `index`; "<none>" outside the registry.
     static const char* Name_Of(int32_t index);
+
+    // Sound `index` at a map coordinate; the handle follows what plays. No
+    // engine is available yet: nothing plays, the answer is null and the
+    // handle is left as it was.
+    static AudioEvent* Play_At(int32_t index, const Coordinate& coord, AudioHandle& handle);
 
     // The definition played; null while the engine is not available.
     AudioEventDef* Definition;

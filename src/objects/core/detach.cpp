@@ -1,5 +1,7 @@
 #include "objects/core/detach.h"
 
+#include <typeinfo>
+
 #include "app/globals.h"
 #include "display/mouse.h"
 #include "display/tactical.h"
@@ -8,6 +10,10 @@
 #include "objects/core/abstract_type.h"
 #include "objects/core/object.h"
 #include "objects/core/rtti.h"
+#include "objects/units/aircraft.h"
+#include "objects/units/building.h"
+#include "objects/units/infantry.h"
+#include "objects/units/unit.h"
 #include "rules/rules.h"
 
 namespace {
@@ -245,6 +251,15 @@ void Delete_Dead_Objects()
         }
         if (object->Release() == 0) {
             continue;
+        }
+        // The four techno classes are deleted as live objects, by exact class
+        // (a class derived from one of them is not).
+        const std::type_info& exact = typeid(*object);
+        if (exact == typeid(UnitClass) || exact == typeid(InfantryClass) || exact == typeid(AircraftClass) ||
+            exact == typeid(BuildingClass)) {
+            if (auto* const techno = dynamic_cast<ObjectClass*>(object)) {
+                techno->IsActive = true;
+            }
         }
         delete object;
     }

@@ -5,7 +5,9 @@
 // references to them. Grouped by folder.
 
 // From the lower libraries.
+struct AudioEvent;
 struct AudioEventDef;
+struct AudioHandle;
 class BSurface;
 class BitFont;
 class CRCAccumulator;

@@ -161,6 +161,9 @@ public:
     RGBClass LineTrailColor;
     int32_t LineTrailColorDecrement;
     VoxelImageCache VoxelImageCaches[VOXEL_CACHE_COUNT];
+    // Objects of the type join Logic when placed. No key and not saved: the
+    // constructors of the types whose objects think set it.
+    bool IsLogicObject = false;
 
 protected:
     // Read_INI with or without loading the shape picture (the alpha shape is

@@ -1,0 +1,40 @@
+#include "game/selection.h"
+
+#include "app/globals.h"
+#include "objects/core/object.h"
+
+int32_t SelectionCommandState = 0;
+SelectionStepRows SelectionRows;
+
+void Set_Selection_Group_State(int32_t state)
+{
+    SelectionCommandState = state;
+}
+
+void Unselect_All()
+{
+    while (CurrentObjects.Count() > 0) {
+        const int32_t count = CurrentObjects.Count();
+        if (ObjectClass* first = CurrentObjects[0]) {
+            first->Unselect();
+        }
+        // An entry its object does not take out (it is null, or not marked
+        // selected) would hold the loop for ever.
+        if (CurrentObjects.Count() == count) {
+            CurrentObjects.Delete(0);
+        }
+    }
+    Set_Selection_Group_State(0);
+    if (SelectionRows.Beacon_Selection_Gone != nullptr) {
+        SelectionRows.Beacon_Selection_Gone();
+    }
+}
+
+std::vector<SelectionRowOwner> Selection_Missing_Rows()
+{
+    std::vector<SelectionRowOwner> missing;
+    if (SelectionRows.Beacon_Selection_Gone == nullptr) {
+        missing.push_back({"Beacon_Selection_Gone", "Running/input/drawing plans, player list, beacons"});
+    }
+    return missing;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Which command made the current selection: 0 any other change, 1 combatant
+// select, 2 type select, 3 health navigation, 4 veterancy navigation.
+extern int32_t SelectionCommandState;
+// Every selection change outside those commands sets it back to 0.
+void Set_Selection_Group_State(int32_t state);
+
+// Unselects the selected objects, first to last; then the selection-group
+// state is 0 and the beacons are told.
+void Unselect_All();
+
+// Steps of the selection that other parts of the game carry out; a null one
+// is skipped.
+struct SelectionStepRows {
+    // Unselect_All: the beacon manager learns the selection is gone.
+    void (*Beacon_Selection_Gone)() = nullptr;
+};
+extern SelectionStepRows SelectionRows;
+
+// An entry still null and the work that fills it.
+struct SelectionRowOwner {
+    const char* Row;
+    const char* Owner;
+};
+std::vector<SelectionRowOwner> Selection_Missing_Rows();
