@@ -3,46 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "display/mouse.h"
 #include "display/screen_rows.h"
 #include "game/layer.h"
+#include "slot_check.h"
 #include "ui/gadgets/link.h"
 
 namespace {
-
-template <class M>
-struct MemberClass;
-template <class C, class R, class... A>
-struct MemberClass<R (C::*)(A...)> {
-    using Type = C;
-};
-template <class C, class R, class... A>
-struct MemberClass<R (C::*)(A...) const> {
-    using Type = C;
-};
-
-// Whether the class itself declares (or overrides) the member function.
-#define DECLARES(Class, name)                                                         \
-    []<class T>() {                                                                   \
-        if constexpr (requires { &T::name; }) {                                       \
-            return std::is_same_v<typename MemberClass<decltype(&T::name)>::Type, T>; \
-        } else {                                                                      \
-            return false;                                                             \
-        }                                                                             \
-    }.template operator()<Class>()
-
-struct Slot {
-    const char* Name;
-    bool Declared;
-    // Null: built.
-    const char* Owner;
-};
-
-#define BUILT(Class, name) Slot{#Class "::" #name, DECLARES(Class, name), nullptr}
-#define PENDING(Class, name, owner) Slot{#Class "::" #name, DECLARES(Class, name), owner}
 
 constexpr const char* CRATES = "crates";
 constexpr const char* SHROUD = "Sight, shroud and fog of war, fogged objects";
@@ -57,7 +26,7 @@ constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
 
 TEST(ScreenSlots, BuiltAndStillPending)
 {
-    const Slot slots[] = {
+    const slot_check::Slot slots[] = {
         BUILT(GScreenClass, Is_Visible),
         BUILT(GScreenClass, One_Time),
         BUILT(GScreenClass, Init),
@@ -210,11 +179,7 @@ TEST(ScreenSlots, BuiltAndStillPending)
         BUILT(LinkClass, Zap),
         BUILT(LinkClass, Remove),
     };
-    for (const Slot& slot : slots) {
-        EXPECT_EQ(slot.Declared, slot.Owner == nullptr)
-            << slot.Name << (slot.Owner != nullptr ? std::string(" is now built: drop its owner ") + slot.Owner
-                                                   : std::string(" is missing"));
-    }
+    slot_check::Expect_Slots(slots);
 }
 
 TEST(ScreenRows, StepsStillMissing)
