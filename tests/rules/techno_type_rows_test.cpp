@@ -58,7 +58,8 @@ protected:
     std::vector<Cell> Used;
 };
 
-MapObject Made(RTTI_UNIT);
+// What the fake row makes; objects live only while a test runs.
+ObjectClass* Made = nullptr;
 Cell Placed;
 
 TEST_F(TechnoRowsTest, EachClassCreatesAndPlacesThroughItsOwnRow)
@@ -72,12 +73,14 @@ TEST_F(TechnoRowsTest, EachClassCreatesAndPlacesThroughItsOwnRow)
         EXPECT_EQ(type->Create_One_Of(nullptr), nullptr);
         EXPECT_FALSE(type->Create_And_Place(Cell(3, 4), nullptr));
     }
-    TechnoRows.Create_Infantry = [](InfantryTypeClass&, HouseClass*) -> ObjectClass* { return &Made; };
+    MapObject made(RTTI_UNIT);
+    Made = &made;
+    TechnoRows.Create_Infantry = [](InfantryTypeClass&, HouseClass*) { return Made; };
     TechnoRows.Place_Infantry = [](InfantryTypeClass&, Cell cell, HouseClass*) {
         Placed = cell;
         return true;
     };
-    EXPECT_EQ(infantry.Create_One_Of(nullptr), &Made);
+    EXPECT_EQ(infantry.Create_One_Of(nullptr), &made);
     EXPECT_TRUE(infantry.Create_And_Place(Cell(3, 4), nullptr));
     EXPECT_EQ(Placed, Cell(3, 4));
     // The other classes keep their own rows.
