@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/coordinate.h"
+#include "foundation/row_owner.h"
 #include "foundation/wide_char.h"
 #include "objects/core/forward.h"
 
@@ -33,8 +34,5 @@ struct HouseRowTable {
 extern HouseRowTable HouseRows;
 
 // An entry still null and the work that fills it.
-struct HouseRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using HouseRowOwner = RowOwner;
 std::vector<HouseRowOwner> House_Missing_Rows();

@@ -17,10 +17,7 @@ constexpr const char* SPEECH = "Speech, music themes, audio content";
 std::vector<ShellRowOwner> Missing_Shell_Rows()
 {
     std::vector<ShellRowOwner> missing;
-#define SHELL_ROW(name, owner)             \
-    if (ShellRows.name == nullptr) {       \
-        missing.push_back({#name, owner}); \
-    }
+#define SHELL_ROW(name, owner) LIST_MISSING_ROW(missing, ShellRows, name, owner)
     SHELL_ROW(Socket_Event, TRANSPORT)
     SHELL_ROW(Scroll_Window_Message, CURSOR_TIPS)
     SHELL_ROW(Scroll_Drag_Off, CURSOR_TIPS)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/message_pump.h"
+#include "foundation/row_owner.h"
 #include "platform/win32/win_types.h"
 
 // A modeless dialog's share of the messages until the dialog manager gives
@@ -63,8 +64,5 @@ struct ShellRowTable {
 extern ShellRowTable ShellRows;
 
 // An entry still null and the work that fills it.
-struct ShellRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using ShellRowOwner = RowOwner;
 std::vector<ShellRowOwner> Missing_Shell_Rows();

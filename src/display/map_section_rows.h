@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
 // The work of reading and writing a scenario's map section (DisplayClass::
@@ -51,8 +52,5 @@ extern int32_t LastMapTheater;
 
 // A step still null and the work that fills it: the theater set-up rows in
 // their order, then MapSectionRows in declaration order.
-struct MapSectionRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using MapSectionRowOwner = RowOwner;
 std::vector<MapSectionRowOwner> Map_Section_Missing_Rows();

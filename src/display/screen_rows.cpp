@@ -27,10 +27,7 @@ constexpr const char* OBJECTS = "ObjectClass: lifecycle, placement, damage and t
 std::vector<ScreenRowOwner> Screen_Missing_Rows()
 {
     std::vector<ScreenRowOwner> missing;
-#define SCREEN_ROW(name, owner)            \
-    if (ScreenRows.name == nullptr) {      \
-        missing.push_back({#name, owner}); \
-    }
+#define SCREEN_ROW(name, owner) LIST_MISSING_ROW(missing, ScreenRows, name, owner)
     SCREEN_ROW(Redraw_Stamp, MAP_GRID)
     SCREEN_ROW(Keyboard_Key, WINDOW_LAYER)
     SCREEN_ROW(Gadget_Input, GADGETS)

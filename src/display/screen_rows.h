@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/row_owner.h"
 #include "foundation/wide_char.h"
 #include "objects/core/forward.h"
 
@@ -87,8 +88,5 @@ struct ScreenChainRows {
 extern ScreenChainRows ScreenRows;
 
 // An entry still null and the work that fills it.
-struct ScreenRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using ScreenRowOwner = RowOwner;
 std::vector<ScreenRowOwner> Screen_Missing_Rows();

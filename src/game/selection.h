@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/row_owner.h"
+
 // Which command made the current selection: 0 any other change, 1 combatant
 // select, 2 type select, 3 health navigation, 4 veterancy navigation.
 extern int32_t SelectionCommandState;
@@ -21,8 +23,5 @@ struct SelectionStepRows {
 extern SelectionStepRows SelectionRows;
 
 // An entry still null and the work that fills it.
-struct SelectionRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using SelectionRowOwner = RowOwner;
 std::vector<SelectionRowOwner> Selection_Missing_Rows();

@@ -115,10 +115,7 @@ constexpr const char* BUILDINGS =
 std::vector<MapRowOwner> Map_Missing_Rows()
 {
     std::vector<MapRowOwner> missing;
-#define MAP_ROW(name, owner)               \
-    if (MapRows.name == nullptr) {         \
-        missing.push_back({#name, owner}); \
-    }
+#define MAP_ROW(name, owner) LIST_MISSING_ROW(missing, MapRows, name, owner)
     MAP_ROW(Object_Seen, SIGHT)
     MAP_ROW(Release_Light, LIGHTING)
     MAP_ROW(Delete_Pixel_FX, PIXEL_PULSES)

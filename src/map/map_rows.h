@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/coordinate.h"
+#include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 #include "rules/speed_type.h"
 
@@ -129,8 +130,5 @@ struct MapStepRows {
 extern MapStepRows MapRows;
 
 // An entry still null and the work that fills it.
-struct MapRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using MapRowOwner = RowOwner;
 std::vector<MapRowOwner> Map_Missing_Rows();

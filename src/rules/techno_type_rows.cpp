@@ -16,10 +16,7 @@ constexpr const char* DEPLOYING = "Harvesting and deploying, building capture, c
 std::vector<TechnoRowOwner> Techno_Type_Missing_Rows()
 {
     std::vector<TechnoRowOwner> missing;
-#define TECHNO_ROW(name, owner)            \
-    if (TechnoRows.name == nullptr) {      \
-        missing.push_back({#name, owner}); \
-    }
+#define TECHNO_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoRows, name, owner)
     TECHNO_ROW(Create_Unit, VEHICLES)
     TECHNO_ROW(Place_Unit, VEHICLES)
     TECHNO_ROW(Create_Building, BUILDINGS)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/coordinate.h"
+#include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
 // Services the vehicle, building, infantry and aircraft types ask of the
@@ -40,8 +41,5 @@ struct TechnoTypeRows {
 extern TechnoTypeRows TechnoRows;
 
 // The entries still null, each with the title of the work that fills it.
-struct TechnoRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using TechnoRowOwner = RowOwner;
 std::vector<TechnoRowOwner> Techno_Type_Missing_Rows();

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
 // Steps of reading and writing a scenario's [Basic] and house sections that
@@ -20,8 +21,5 @@ extern ScenarioINIRowTable ScenarioINIRows;
 
 // A step still null and the work that fills it: ScenarioINIRows in
 // declaration order, then the tile relighting of a quiet load.
-struct ScenarioINIRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using ScenarioINIRowOwner = RowOwner;
 std::vector<ScenarioINIRowOwner> Scenario_INI_Missing_Rows();

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
 // What a connection packet carries.
@@ -115,8 +116,5 @@ extern ConnectionRowTable ConnectionRows;
 // Work of later parts that the connections wait for, and its owner. Entries
 // not held in ConnectionRows are kept by hand: each owner takes its own out
 // when it lands.
-struct ConnectionRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using ConnectionRowOwner = RowOwner;
 std::vector<ConnectionRowOwner> Missing_Connection_Rows();

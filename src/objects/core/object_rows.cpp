@@ -21,10 +21,7 @@ constexpr const char* BUILDINGS =
 std::vector<ObjectRowOwner> Object_Missing_Rows()
 {
     std::vector<ObjectRowOwner> missing;
-#define OBJECT_ROW(name, owner)               \
-    if (ObjectRows.name == nullptr) {         \
-        missing.push_back({#name, owner});    \
-    }
+#define OBJECT_ROW(name, owner) LIST_MISSING_ROW(missing, ObjectRows, name, owner)
     OBJECT_ROW(Attached_Anims_Landed, COMBAT)
     OBJECT_ROW(Anim_Landed, COMBAT)
     OBJECT_ROW(Attach_Parachute, COMBAT)

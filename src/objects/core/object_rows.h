@@ -4,6 +4,7 @@
 
 #include "foundation/coordinate.h"
 #include "foundation/point.h"
+#include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
 // Steps of an object's life that other parts of the game carry out. Each
@@ -52,8 +53,5 @@ struct ObjectStepRows {
 extern ObjectStepRows ObjectRows;
 
 // An entry still null and the work that fills it.
-struct ObjectRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using ObjectRowOwner = RowOwner;
 std::vector<ObjectRowOwner> Object_Missing_Rows();

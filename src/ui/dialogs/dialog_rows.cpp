@@ -18,10 +18,7 @@ constexpr const char* ONLINE = "Online service stand-in, API, containers, sinks,
 std::vector<DialogRowOwner> Dialog_Missing_Rows()
 {
     std::vector<DialogRowOwner> missing;
-#define DIALOG_ROW(name, owner)            \
-    if (DialogRows.name == nullptr) {      \
-        missing.push_back({#name, owner}); \
-    }
+#define DIALOG_ROW(name, owner) LIST_MISSING_ROW(missing, DialogRows, name, owner)
     DIALOG_ROW(Fade_In_Async, COMMON_PROC)
     DIALOG_ROW(Scale_Children, COMMON_PROC)
     DIALOG_ROW(Dialog_Proc, COMMON_PROC)

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/row_owner.h"
 #include "platform/win32/win_types.h"
 
 // Steps of the dialog driver that other parts of the game carry out. Each
@@ -39,8 +40,5 @@ struct DialogRowTable {
 extern DialogRowTable DialogRows;
 
 // An entry still null and the work that fills it.
-struct DialogRowOwner {
-    const char* Row;
-    const char* Owner;
-};
+using DialogRowOwner = RowOwner;
 std::vector<DialogRowOwner> Dialog_Missing_Rows();
