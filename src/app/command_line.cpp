@@ -15,7 +15,7 @@
 #include "net/transport/ipx_manager.h"
 #include "net/transport/winsock_interface.h"
 #include "objects/core/game_flags.h"
-#include "scenario/special_options.h"
+#include "scenario/options_word.h"
 #include "ui/option_word.h"
 #include "ui/options.h"
 

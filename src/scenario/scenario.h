@@ -9,7 +9,7 @@
 #include "foundation/wide_char.h"
 #include "objects/core/forward.h"
 #include "platform/com/com.h"
-#include "scenario/special_options.h"
+#include "scenario/options_word.h"
 
 // A trigger variable: an empty name marks an unused record.
 struct VariableRecord {

@@ -1,4 +1,4 @@
-#include "scenario/special_options.h"
+#include "scenario/options_word.h"
 
 #include <gtest/gtest.h>
 
