@@ -11,82 +11,34 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <type_traits>
-#include <vector>
 
-#include "app/globals.h"
-#include "io/stream/buffer_straw.h"
-#include "io/text/game_ini.h"
-#include "objects/core/swizzle.h"
-#include "platform/com/memory_stream.h"
 #include "rules/anim_type.h"
 #include "rules/bullet_type.h"
-#include "rules/rules.h"
 #include "rules/type_registry.h"
+#include "type_fuzz.h"
 
 namespace {
 
-void Load(GameINIClass& ini, std::string_view text)
-{
-    BufferStraw straw(text.data(), static_cast<int32_t>(text.size()));
-    ini.Load_Straw(straw, false, false);
-}
+using type_fuzz::Load_Record;
+using type_fuzz::Read_Twice;
 
-int32_t Types_Made()
+// Only the type itself was announced, so only its own class's fields may
+// point anywhere: at it.
+void Check_Anim(const AnimTypeClass& type)
 {
-    return AbstractTypes.Count();
-}
-
-std::vector<uint8_t> Saved(AbstractClass& type)
-{
-    SwizzleManager.Start_Save();
-    MemoryStream* stream = MemoryStream::Create();
-    type.Save(stream, 1);
-    std::vector<uint8_t> bytes = stream->Bytes();
-    stream->Release();
-    return bytes;
-}
-
-template <class T>
-void Read_Twice(std::string_view text)
-{
-    GameINIClass ini;
-    Load(ini, text);
-    Load(ArtINI, text);
-    T* const type = T::Find_Or_Make("FUZZ");
-    type->Read_INI(ini);
-    const int32_t made = Types_Made();
-    const std::vector<uint8_t> once = Saved(*type);
-    type->Read_INI(ini);
-    if (Types_Made() != made || Saved(*type) != once) {
-        std::abort();
-    }
-    ArtINI.Clear();
-}
-
-template <class T>
-void Load_Record(const uint8_t* data, std::size_t size)
-{
-    T type;
-    MemoryStream* stream = MemoryStream::Create(std::vector<uint8_t>(data, data + size));
-    const HRESULT result = type.Load(stream);
-    stream->Release();
-    SwizzleManager.Resolve();
-    if (result != S_OK && !FAILED(result)) {
-        std::abort();
-    }
-    // Only the type itself was announced, so only its own class's fields
-    // may point anywhere: at it.
-    if constexpr (std::is_same_v<T, AnimTypeClass>) {
-        for (const AnimTypeClass* anim : {type.Next, type.Spawns, type.BounceAnim, type.ExpireAnim, type.TrailerAnim}) {
-            if (anim != nullptr && anim != &type) {
-                std::abort();
-            }
-        }
-        if (type.Warhead != nullptr || type.XeloriteSpawnType != nullptr) {
+    for (const AnimTypeClass* anim : {type.Next, type.Spawns, type.BounceAnim, type.ExpireAnim, type.TrailerAnim}) {
+        if (anim != nullptr && anim != &type) {
             std::abort();
         }
-    } else if (type.Trailer != nullptr || type.AirburstWeapon != nullptr || type.ShrapnelWeapon != nullptr) {
+    }
+    if (type.Warhead != nullptr || type.XeloriteSpawnType != nullptr) {
+        std::abort();
+    }
+}
+
+void Check_Bullet(const BulletTypeClass& type)
+{
+    if (type.Trailer != nullptr || type.AirburstWeapon != nullptr || type.ShrapnelWeapon != nullptr) {
         std::abort();
     }
 }
@@ -103,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     ++data;
     --size;
     if (record) {
-        bullet ? Load_Record<BulletTypeClass>(data, size) : Load_Record<AnimTypeClass>(data, size);
+        bullet ? Load_Record<BulletTypeClass>(data, size, Check_Bullet) : Load_Record<AnimTypeClass>(data, size, Check_Anim);
     } else {
         const std::string_view text(reinterpret_cast<const char*>(data), size);
-        bullet ? Read_Twice<BulletTypeClass>(text) : Read_Twice<AnimTypeClass>(text);
+        bullet ? Read_Twice<BulletTypeClass>(text, "FUZZ") : Read_Twice<AnimTypeClass>(text, "FUZZ");
     }
     Empty_Type_Registries();
     SwizzleManager.Requests.Clear();

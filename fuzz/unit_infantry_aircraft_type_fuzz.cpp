@@ -13,66 +13,23 @@
 #include <cstdlib>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
-#include "app/globals.h"
-#include "io/stream/buffer_straw.h"
-#include "io/text/game_ini.h"
-#include "objects/core/swizzle.h"
-#include "platform/com/memory_stream.h"
 #include "rules/aircraft_type.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
-#include "rules/rules.h"
 #include "rules/type_registry.h"
 #include "rules/unit_type.h"
+#include "type_fuzz.h"
 
 namespace {
 
-void Load(GameINIClass& ini, std::string_view text)
-{
-    BufferStraw straw(text.data(), static_cast<int32_t>(text.size()));
-    ini.Load_Straw(straw, false, false);
-}
+using type_fuzz::Load_Record;
+using type_fuzz::Read_Twice;
 
-std::vector<uint8_t> Saved(AbstractClass& type)
-{
-    SwizzleManager.Start_Save();
-    MemoryStream* stream = MemoryStream::Create();
-    type.Save(stream, 1);
-    std::vector<uint8_t> bytes = stream->Bytes();
-    stream->Release();
-    return bytes;
-}
-
+// Nothing was announced, so no type field may point anywhere.
 template <class T>
-void Read_Twice(std::string_view text, const char* id)
+void Check(const T& type)
 {
-    GameINIClass ini;
-    Load(ini, text);
-    Load(ArtINI, text);
-    T* const type = T::Find_Or_Make(id);
-    type->Read_INI(ini);
-    const int32_t made = AbstractTypes.Count();
-    const std::vector<uint8_t> once = Saved(*type);
-    type->Read_INI(ini);
-    if (AbstractTypes.Count() != made || Saved(*type) != once) {
-        std::abort();
-    }
-    ArtINI.Clear();
-}
-
-template <class T>
-void Load_Record(const uint8_t* data, std::size_t size)
-{
-    T type;
-    MemoryStream* stream = MemoryStream::Create(std::vector<uint8_t>(data, data + size));
-    const HRESULT result = type.Load(stream);
-    stream->Release();
-    SwizzleManager.Resolve();
-    if (result != S_OK && !FAILED(result)) {
-        std::abort();
-    }
     if constexpr (std::is_same_v<T, InfantryTypeClass>) {
         for (int32_t i = 0; i < type.DeathAnims.Count(); ++i) {
             if (type.DeathAnims[i] != nullptr) {
@@ -106,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     --size;
     if (record) {
         if (kind == 0) {
-            Load_Record<UnitTypeClass>(data, size);
+            Load_Record<UnitTypeClass>(data, size, Check<UnitTypeClass>);
         } else if (kind == 1) {
-            Load_Record<InfantryTypeClass>(data, size);
+            Load_Record<InfantryTypeClass>(data, size, Check<InfantryTypeClass>);
         } else if (kind == 2) {
-            Load_Record<AircraftTypeClass>(data, size);
+            Load_Record<AircraftTypeClass>(data, size, Check<AircraftTypeClass>);
         } else {
-            Load_Record<BuildingTypeClass>(data, size);
+            Load_Record<BuildingTypeClass>(data, size, Check<BuildingTypeClass>);
         }
     } else {
         const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -136,12 +136,18 @@ bool Take_Focus(HWND window)
     return IsWindow(window);
 }
 
-void Notify_Scroll(HWND window, uint32_t message, uint32_t code, int32_t position)
+void Notify_Scroll(HWND window, bool vertical, uint32_t code, int32_t position)
 {
     const HWND parent = GetParent(window);
     if (parent != nullptr) {
-        SendMessageA(parent, message, MAKEWPARAM(code, uint32_t(position)), LPARAM(window));
+        SendMessageA(parent, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, uint32_t(position)),
+                     LPARAM(window));
     }
+}
+
+int32_t Along(bool vertical, LPARAM lparam)
+{
+    return vertical ? GET_Y_LPARAM(lparam) : GET_X_LPARAM(lparam);
 }
 
 int32_t Scroll_Code_Of_Key(WPARAM key)

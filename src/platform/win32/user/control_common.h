@@ -57,9 +57,11 @@ void Notify_Parent(HWND window, uint32_t code);
 // SetFocus for a click: false when the window did not outlive what its
 // parent did on hearing of the focus.
 bool Take_Focus(HWND window);
-// WM_HSCROLL or WM_VSCROLL to the parent: the code in the low word, the
-// position in the high word, lParam the control.
-void Notify_Scroll(HWND window, uint32_t message, uint32_t code, int32_t position);
+// WM_VSCROLL (a vertical control) or WM_HSCROLL to the parent: the code in
+// the low word, the position in the high word, lParam the control.
+void Notify_Scroll(HWND window, bool vertical, uint32_t code, int32_t position);
+// The mouse message's coordinate along a vertical or horizontal control.
+int32_t Along(bool vertical, LPARAM lparam);
 // The scroll code (SB_LINEUP ... SB_BOTTOM, the same as TB_*) of an arrow,
 // page or end key; -1 for any other key.
 int32_t Scroll_Code_Of_Key(WPARAM key);

@@ -27,11 +27,6 @@ bool Vertical(HWND window)
     return (Style_Of(window) & SBS_VERT) != 0;
 }
 
-uint32_t Scroll_Message(HWND window)
-{
-    return Vertical(window) ? WM_VSCROLL : WM_HSCROLL;
-}
-
 // The highest position the page leaves room for.
 int32_t Top_Position(const ScrollBarState& state)
 {
@@ -74,11 +69,6 @@ Geometry Measure(const ScrollBarState& state, HWND window, int32_t position)
     return g;
 }
 
-int32_t Along(HWND window, LPARAM lparam)
-{
-    return Vertical(window) ? GET_Y_LPARAM(lparam) : GET_X_LPARAM(lparam);
-}
-
 void Drag_To(ScrollBarState& state, HWND window, int32_t along)
 {
     const Geometry g = Measure(state, window, state.TrackPosition);
@@ -88,7 +78,7 @@ void Drag_To(ScrollBarState& state, HWND window, int32_t along)
         g.Travel <= 0 ? state.Min : state.Min + int32_t((int64_t(offset) * range + g.Travel / 2) / g.Travel);
     if (position != state.TrackPosition) {
         state.TrackPosition = position;
-        Notify_Scroll(window, Scroll_Message(window), SB_THUMBTRACK, position);
+        Notify_Scroll(window, Vertical(window), SB_THUMBTRACK, position);
     }
 }
 
@@ -110,7 +100,7 @@ void Button_Down(ScrollBarState& state, HWND window, int32_t along)
         state.Grab = along - g.ThumbStart;
         return;
     }
-    Notify_Scroll(window, Scroll_Message(window), code, 0);
+    Notify_Scroll(window, Vertical(window), code, 0);
 }
 
 void Button_Up(ScrollBarState& state, HWND window)
@@ -123,10 +113,10 @@ void Button_Up(ScrollBarState& state, HWND window)
     state.Dragging = false;
     ReleaseCapture();
     if (dragged) {
-        Notify_Scroll(window, Scroll_Message(window), SB_THUMBPOSITION, state.TrackPosition);
+        Notify_Scroll(window, Vertical(window), SB_THUMBPOSITION, state.TrackPosition);
     }
     if (IsWindow(window)) {
-        Notify_Scroll(window, Scroll_Message(window), SB_ENDSCROLL, 0);
+        Notify_Scroll(window, Vertical(window), SB_ENDSCROLL, 0);
     }
 }
 
@@ -220,11 +210,11 @@ LRESULT Scroll_Bar_Message(ScrollBarState& state, HWND window, uint32_t message,
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        Button_Down(state, window, Along(window, lparam));
+        Button_Down(state, window, Along(Vertical(window), lparam));
         return 0;
     case WM_MOUSEMOVE:
         if (state.Dragging) {
-            Drag_To(state, window, Along(window, lparam));
+            Drag_To(state, window, Along(Vertical(window), lparam));
         }
         return 0;
     case WM_LBUTTONUP:
@@ -238,7 +228,7 @@ LRESULT Scroll_Bar_Message(ScrollBarState& state, HWND window, uint32_t message,
     case WM_KEYUP: {
         const int32_t code = Scroll_Code_Of_Key(wparam);
         if (code >= 0) {
-            Notify_Scroll(window, Scroll_Message(window), message == WM_KEYDOWN ? uint32_t(code) : SB_ENDSCROLL, 0);
+            Notify_Scroll(window, Vertical(window), message == WM_KEYDOWN ? uint32_t(code) : SB_ENDSCROLL, 0);
         }
         return 0;
     }

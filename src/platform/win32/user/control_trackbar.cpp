@@ -30,11 +30,6 @@ bool Vertical(HWND window)
     return (Style_Of(window) & TBS_VERT) != 0;
 }
 
-uint32_t Scroll_Message(HWND window)
-{
-    return Vertical(window) ? WM_VSCROLL : WM_HSCROLL;
-}
-
 void Set_Range(TrackbarState& state, int32_t min, int32_t max)
 {
     state.Min = min;
@@ -58,11 +53,6 @@ int32_t Thumb_Centre(const TrackbarState& state, HWND window)
            (span == 0 ? 0 : int32_t(int64_t(Channel_Length(window)) * (state.Position - state.Min) / span));
 }
 
-int32_t Along(HWND window, LPARAM lparam)
-{
-    return Vertical(window) ? GET_Y_LPARAM(lparam) : GET_X_LPARAM(lparam);
-}
-
 // Moves the thumb for the user and tells the parent (last).
 void Move(TrackbarState& state, HWND window, int32_t position, uint32_t code)
 {
@@ -73,7 +63,7 @@ void Move(TrackbarState& state, HWND window, int32_t position, uint32_t code)
         InvalidateRect(window, nullptr, false);
     }
     const bool thumb = code == TB_THUMBTRACK || code == TB_THUMBPOSITION;
-    Notify_Scroll(window, Scroll_Message(window), code, thumb ? position : 0);
+    Notify_Scroll(window, Vertical(window), code, thumb ? position : 0);
 }
 
 void Drag_To(TrackbarState& state, HWND window, int32_t along)
@@ -157,7 +147,7 @@ LRESULT Trackbar_Message(TrackbarState& state, HWND window, uint32_t message, WP
         }
         SetCapture(window);
         state.Pressed = true;
-        const int32_t along = Along(window, lparam);
+        const int32_t along = Along(Vertical(window), lparam);
         const int32_t centre = Thumb_Centre(state, window);
         if (std::abs(along - centre) <= Thumb_Half) {
             state.Dragging = true;
@@ -170,7 +160,7 @@ LRESULT Trackbar_Message(TrackbarState& state, HWND window, uint32_t message, WP
     }
     case WM_MOUSEMOVE:
         if (state.Dragging) {
-            Drag_To(state, window, Along(window, lparam));
+            Drag_To(state, window, Along(Vertical(window), lparam));
         }
         return 0;
     case WM_LBUTTONUP: {
@@ -182,10 +172,10 @@ LRESULT Trackbar_Message(TrackbarState& state, HWND window, uint32_t message, WP
         state.Dragging = false;
         ReleaseCapture();
         if (dragged) {
-            Notify_Scroll(window, Scroll_Message(window), TB_THUMBPOSITION, state.Position);
+            Notify_Scroll(window, Vertical(window), TB_THUMBPOSITION, state.Position);
         }
         if (IsWindow(window)) {
-            Notify_Scroll(window, Scroll_Message(window), TB_ENDTRACK, 0);
+            Notify_Scroll(window, Vertical(window), TB_ENDTRACK, 0);
         }
         return 0;
     }
@@ -198,7 +188,7 @@ LRESULT Trackbar_Message(TrackbarState& state, HWND window, uint32_t message, WP
         return 0;
     case WM_KEYUP:
         if (Scroll_Code_Of_Key(wparam) >= 0) {
-            Notify_Scroll(window, Scroll_Message(window), TB_ENDTRACK, 0);
+            Notify_Scroll(window, Vertical(window), TB_ENDTRACK, 0);
         }
         return 0;
     case WM_ENABLE:
