@@ -8,18 +8,12 @@
 #include <cstdlib>
 
 #include "foundation/byte_order.h"
+#include "fuzz_check.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "map/theater/tile_sets.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 constexpr int32_t SIDE = 8;
 // Bytes per cell: tile (2), sub-tile, level, slope, flags2 (2), tube,

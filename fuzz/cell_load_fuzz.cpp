@@ -6,21 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

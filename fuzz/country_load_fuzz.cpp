@@ -8,19 +8,13 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
 #include "rules/house_type.h"
 #include "rules/side.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 template <class T>
 HRESULT Load_Bytes(T& object, const std::vector<uint8_t>& bytes)

@@ -11,6 +11,7 @@
 
 #include "app/globals.h"
 #include "foundation/crc.h"
+#include "fuzz_check.h"
 #include "io/stream/buffer_straw.h"
 #include "io/text/game_ini.h"
 #include "rules/house_type.h"
@@ -19,13 +20,6 @@
 #include "rules/type_registry.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // Every country and side as its checksum, then each side's list.
 std::vector<int32_t> State()

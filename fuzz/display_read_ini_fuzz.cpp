@@ -7,22 +7,12 @@
 #include <cstdlib>
 
 #include "display/mouse.h"
+#include "fuzz_check.h"
 #include "io/stream/buffer_straw.h"
 #include "io/text/game_ini.h"
 #include "map/cell.h"
 #include "map/theater/theater_type.h"
 #include "scenario/scenario.h"
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -6,19 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "platform/com/memory_stream.h"
 #include "scenario/end_game.h"
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

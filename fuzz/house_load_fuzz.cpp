@@ -9,21 +9,11 @@
 
 #include "ai/house.h"
 #include "foundation/crc.h"
+#include "fuzz_check.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
 #include "rules/rules.h"
 #include "scenario/scenario.h"
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

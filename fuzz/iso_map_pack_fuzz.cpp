@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/globals.h"
+#include "fuzz_check.h"
 #include "io/stream/buffer_straw.h"
 #include "map/cell.h"
 #include "map/iso_map_pack.h"
@@ -17,13 +18,6 @@
 namespace {
 
 constexpr int32_t TILES = 32;
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 void Set_Up()
 {

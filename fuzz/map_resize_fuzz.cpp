@@ -9,19 +9,13 @@
 #include <cstdlib>
 
 #include "foundation/byte_order.h"
+#include "fuzz_check.h"
 #include "map/cell.h"
 #include "map/map.h"
 
 namespace {
 
 constexpr std::size_t STEP = 8;
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 }  // namespace
 

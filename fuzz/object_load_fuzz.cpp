@@ -9,19 +9,9 @@
 
 #include "../bench/record_object.h"
 #include "foundation/crc.h"
+#include "fuzz_check.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -10,18 +10,12 @@
 
 #include "foundation/clock.h"
 #include "foundation/crc.h"
+#include "fuzz_check.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
 #include "scenario/scenario.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 std::vector<uint8_t> Saved(ScenarioClass& scenario)
 {

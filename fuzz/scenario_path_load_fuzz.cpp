@@ -6,20 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
 #include "scenario/waypoint_path.h"
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

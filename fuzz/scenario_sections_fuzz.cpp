@@ -9,6 +9,7 @@
 
 #include "ai/house.h"
 #include "app/globals.h"
+#include "fuzz_check.h"
 #include "io/file/bare_name.h"
 #include "io/stream/buffer_straw.h"
 #include "io/text/game_ini.h"
@@ -18,13 +19,6 @@
 #include "scenario/scenario.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 void Check_Scenario(const ScenarioClass& scenario)
 {

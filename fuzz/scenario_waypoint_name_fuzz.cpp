@@ -5,16 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_check.h"
 #include "scenario/waypoint_path.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 char Upper(char c)
 {

@@ -11,6 +11,7 @@
 #include "display/mouse.h"
 #include "display/tactical.h"
 #include "foundation/no_init.h"
+#include "fuzz_check.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
@@ -18,13 +19,6 @@
 namespace {
 
 constexpr std::size_t RECORD_SIZE = 3508;
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/globals.h"
+#include "fuzz_check.h"
 #include "io/file/cd_file.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater_type.h"
@@ -18,13 +19,6 @@
 #include "rules/anim_type.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // A folder of its own, searched like the game disc, where the input
 // becomes the theater INI.

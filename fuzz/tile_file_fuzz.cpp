@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "../tests/graphics/convert_helpers.h"
+#include "fuzz_check.h"
 #include "graphics/blit/light_convert.h"
 #include "graphics/surface/bsurface.h"
 #include "map/theater/isometric_tile_type.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 constexpr int W = 160;
 constexpr int H = 100;
