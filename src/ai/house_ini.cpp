@@ -24,6 +24,8 @@ namespace {
 constexpr const char* HOUSES = "Houses";
 // Masks have a bit for each of the first 32 houses: no scenario holds more.
 constexpr int32_t MAX_HOUSES = 32;
+// A "Houses" value is read to this many characters, the terminator included.
+constexpr int32_t NAME_READ_LENGTH = 128;
 constexpr int32_t CREDITS_UNIT = 100;
 constexpr int32_t DEFAULT_TEAM_RATIO = 75;
 constexpr int32_t EDGE_NORTH = 0;
@@ -87,9 +89,15 @@ void HouseClass::Read_Scenario_INI(GameINIClass& ini)
     const int32_t before = Houses.Count();
     const int32_t count = ini.Entry_Count(HOUSES);
     for (int32_t i = 0; i < count; ++i) {
-        char name[INI_NAME_LENGTH];
-        ini.Get_String(HOUSES, ini.Get_Entry(HOUSES, i), "", name, sizeof(name));
+        // Room for more than a name holds, so that a longer one shows: cut,
+        // it would name another house's section.
+        char name[NAME_READ_LENGTH];
+        const int32_t length = ini.Get_String(HOUSES, ini.Get_Entry(HOUSES, i), "", name, sizeof(name));
         if (name[0] == '\0') {
+            continue;
+        }
+        if (length > INI_NAME_LENGTH) {
+            Mono_Printf("Houses: %s is longer than the %d characters of a house name\n", name, INI_NAME_LENGTH);
             continue;
         }
         if (Houses.Count() >= MAX_HOUSES) {

@@ -46,8 +46,9 @@ public:
     // fill, the theater and its set-up, the home view, the packed cells and
     // the playable rectangle. Refused, nothing changed: a map rectangle off
     // the 512 x 512 grid or with W + H of 512 or more, or a playable
-    // rectangle outside it. False also when a packed section is cut short
-    // (the cells it reached keep what it gave them).
+    // rectangle that is not empty and lies outside it (an empty one gives no
+    // playable area). False also when a packed section is cut short (the
+    // cells it reached keep what it gave them).
     virtual bool Read_INI(GameINIClass& ini);
     // [Map] and the packed cells; false when a put fails.
     bool Write_INI(GameINIClass& ini);

@@ -133,12 +133,16 @@ bool DisplayClass::Read_INI(GameINIClass& ini)
                     static_cast<int>(size.Width), static_cast<int>(size.Height));
         return false;
     }
+    // An empty playable area is applied as it is: a map too small for the
+    // margins is written with one.
     TRect<int32_t> local;
     ini.Get_Rect(local, MAP, "LocalSize", size);
-    local = Rect_Intersect(local, size);
-    if (!local.Is_Valid()) {
-        Mono_Printf("Map: LocalSize leaves no playable area\n");
-        return false;
+    if (local.Is_Valid()) {
+        local = Rect_Intersect(local, size);
+        if (!local.Is_Valid()) {
+            Mono_Printf("Map: LocalSize lies off the map\n");
+            return false;
+        }
     }
 
     Init_Cells();

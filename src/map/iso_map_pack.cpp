@@ -68,17 +68,21 @@ private:
     bool Dry = false;
 };
 
-// The current number of a stored tile; a number the catalogue does not hold
-// becomes clear ground, with one log line per section.
+// The current number of a stored tile (converted when the section holds
+// old numbers); a number the catalogue does not hold becomes clear ground,
+// with one log line per section.
 class TileFilter {
 public:
+    explicit TileFilter(bool current) : Current(current) {}
+
     int32_t operator()(int32_t stored)
     {
         // Numbers far past any catalogue are not converted: the conversion
         // only adds the few inserted tiles, and must not overflow.
         constexpr int32_t LARGEST_STORED = 0xFFFFFF;
-        const int32_t tile =
-            stored >= 0 && stored <= LARGEST_STORED ? IsometricTileTypeClass::Remap_Old_Index(stored) : stored;
+        const int32_t tile = !Current && stored >= 0 && stored <= LARGEST_STORED
+                                 ? IsometricTileTypeClass::Remap_Old_Index(stored)
+                                 : stored;
         if (tile == CellClass::CLEAR_TILE || (tile >= 0 && tile < IsoTileTypes.Count())) {
             return tile;
         }
@@ -91,15 +95,16 @@ public:
     }
 
 private:
+    bool Current;
     bool Logged = false;
 };
 
 // The records of versions 2 to 5. False when the data end before the end
 // mark; a record cut short leaves its cell clear from the tile on.
-bool Read_Records(MapClass& map, Straw& source, bool extra)
+bool Read_Records(MapClass& map, Straw& source, bool extra, bool current_tiles)
 {
     PackReader reader(source);
-    TileFilter filter;
+    TileFilter filter(current_tiles);
     const int32_t tail = extra ? 7 : 6;
     for (;;) {
         uint8_t head[4] = {};
@@ -141,13 +146,13 @@ bool Read_Records(MapClass& map, Straw& source, bool extra)
 
 }  // namespace
 
-bool MapClass::Read_IsoMapPack(Straw& straw)
+bool MapClass::Read_IsoMapPack(Straw& straw, bool current_tiles)
 {
     constexpr int32_t count = ISO_PACK1_SIDE * ISO_PACK1_SIDE;
     LCWStraw lcw(BLOCK_DECOMPRESS, ISO_PACK_BLOCK);
     lcw.Get_From(&straw);
     PackReader reader(lcw);
-    TileFilter filter;
+    TileFilter filter(current_tiles);
 
     // Positions without a cell take their values nowhere.
     std::vector<CellClass*> cells(count);
@@ -185,50 +190,50 @@ namespace {
 
 // The records under a decompressing block straw.
 template <class Codec>
-bool Read_Blocked_Records(MapClass& map, Straw& straw, bool extra)
+bool Read_Blocked_Records(MapClass& map, Straw& straw, bool extra, bool current_tiles)
 {
     Codec codec(BLOCK_DECOMPRESS, ISO_PACK_BLOCK);
     codec.Get_From(&straw);
-    const bool read = Read_Records(map, codec, extra);
+    const bool read = Read_Records(map, codec, extra, current_tiles);
     codec.Get_From(nullptr);
     return read;
 }
 
 }  // namespace
 
-bool MapClass::Read_IsoMapPack2(Straw& straw)
+bool MapClass::Read_IsoMapPack2(Straw& straw, bool current_tiles)
 {
-    return Read_Blocked_Records<LCWStraw>(*this, straw, false);
+    return Read_Blocked_Records<LCWStraw>(*this, straw, false, current_tiles);
 }
 
-bool MapClass::Read_IsoMapPack3(Straw& straw)
+bool MapClass::Read_IsoMapPack3(Straw& straw, bool current_tiles)
 {
-    return Read_Records(*this, straw, false);
+    return Read_Records(*this, straw, false, current_tiles);
 }
 
-bool MapClass::Read_IsoMapPack4(Straw& straw)
+bool MapClass::Read_IsoMapPack4(Straw& straw, bool current_tiles)
 {
-    return Read_Blocked_Records<LZOStraw>(*this, straw, false);
+    return Read_Blocked_Records<LZOStraw>(*this, straw, false, current_tiles);
 }
 
-bool MapClass::Read_IsoMapPack5(Straw& straw)
+bool MapClass::Read_IsoMapPack5(Straw& straw, bool current_tiles)
 {
-    return Read_Blocked_Records<LZOStraw>(*this, straw, true);
+    return Read_Blocked_Records<LZOStraw>(*this, straw, true, current_tiles);
 }
 
-bool Read_IsoMapPack_Version(MapClass& map, int32_t version, Straw& straw)
+bool Read_IsoMapPack_Version(MapClass& map, int32_t version, Straw& straw, bool current_tiles)
 {
     switch (version) {
     case 1:
-        return map.Read_IsoMapPack(straw);
+        return map.Read_IsoMapPack(straw, current_tiles);
     case 2:
-        return map.Read_IsoMapPack2(straw);
+        return map.Read_IsoMapPack2(straw, current_tiles);
     case 3:
-        return map.Read_IsoMapPack3(straw);
+        return map.Read_IsoMapPack3(straw, current_tiles);
     case 4:
-        return map.Read_IsoMapPack4(straw);
+        return map.Read_IsoMapPack4(straw, current_tiles);
     case 5:
-        return map.Read_IsoMapPack5(straw);
+        return map.Read_IsoMapPack5(straw, current_tiles);
     default:
         return false;
     }
@@ -348,7 +353,8 @@ bool Store_IsoMapPack5(INIClass& ini, const IsoMapPackRecord* records, int32_t c
     for (const char* section : IsoMapPackSections) {
         ini.Clear(section);
     }
-    return encoded && ini.Put_UUBlock(IsoMapPackSections[4], bytes.data(), static_cast<int32_t>(bytes.size()));
+    return encoded && ini.Put_UUBlock(IsoMapPackSections[4], bytes.data(), static_cast<int32_t>(bytes.size())) &&
+           ini.Put_Bool(IsoMapPackSections[4], ISO_PACK_CURRENT_TILES, true);
 }
 
 namespace {
@@ -402,5 +408,6 @@ int32_t Read_IsoMapPack_Section(MapClass& map, const INIClass& ini, int32_t vers
         return -1;
     }
     BufferStraw straw(bytes.data(), length);
-    return Read_IsoMapPack_Version(map, version, straw) ? 1 : -1;
+    const bool current_tiles = ini.Get_Bool(section, ISO_PACK_CURRENT_TILES, false);
+    return Read_IsoMapPack_Version(map, version, straw, current_tiles) ? 1 : -1;
 }

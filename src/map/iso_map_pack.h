@@ -17,6 +17,13 @@
 // version 5, the pack byte, ended by the cell (0, 0); version 2 adds 100
 // more end marks. Version 2 is LCW-blocked, 3 plain, 4 and 5 LZO-blocked,
 // all blocks of ISO_PACK_BLOCK bytes.
+//
+// Tile numbers: a theater whose tile sets grew ("TileInserts") numbers its
+// tiles past each insert higher than maps made before it did. A section
+// holding the entry ISO_PACK_CURRENT_TILES=yes beside its numbered lines
+// holds current numbers, read as they are; one without it holds old
+// numbers, which pass through IsometricTileTypeClass::Remap_Old_Index.
+// Store_IsoMapPack5 writes the entry; readers of the lines alone skip it.
 
 // One cell as the version-5 encoder takes it: no game state involved.
 struct IsoMapPackRecord {
@@ -31,6 +38,8 @@ inline constexpr int32_t ISO_PACK_BLOCK = 0x2000;
 inline constexpr int32_t ISO_PACK_VERSIONS = 5;
 // Section names by version - 1.
 extern const char* const IsoMapPackSections[ISO_PACK_VERSIONS];
+// The entry that marks a section's tile numbers as current.
+inline constexpr const char* ISO_PACK_CURRENT_TILES = "CurrentTiles";
 
 // Record and end-mark sizes of versions 2 to 5.
 inline constexpr int32_t ISO_PACK_RECORD = 10;
@@ -52,9 +61,10 @@ int32_t Write_IsoMapPack5_Records(const IsoMapPackRecord* records, int32_t count
 // false (out emptied) when the coder fails.
 bool Encode_IsoMapPack5(const IsoMapPackRecord* records, int32_t count, std::vector<uint8_t>& out);
 
-// Removes every "IsoMapPack" section from the INI and stores the records as
-// "IsoMapPack5" (no records but the end mark still make a section). False
-// when encoding or any put fails.
+// Removes every "IsoMapPack" section from the INI and stores the records,
+// whose tiles are current numbers, as "IsoMapPack5" with its mark (no
+// records but the end mark still make a section). False when encoding or
+// any put fails.
 bool Store_IsoMapPack5(INIClass& ini, const IsoMapPackRecord* records, int32_t count);
 
 // The map's cells that a section keeps, in the cell vector's order: inside
@@ -62,10 +72,11 @@ bool Store_IsoMapPack5(INIClass& ini, const IsoMapPackRecord* records, int32_t c
 std::vector<IsoMapPackRecord> IsoMapPack_Records(const MapClass& map);
 
 // The reader of a version (1 to 5) on the straw; false for another number.
-bool Read_IsoMapPack_Version(MapClass& map, int32_t version, Straw& straw);
+bool Read_IsoMapPack_Version(MapClass& map, int32_t version, Straw& straw, bool current_tiles = false);
 
 // Decodes the section's Base64 lines into a buffer sized from their text
-// and applies it to the map through the version's reader. Answers 1 when
+// and applies it to the map through the version's reader, with current
+// tile numbers when the section is marked so. Answers 1 when
 // it was applied, 0 when the section is absent or empty, -1 when its data
 // were refused (the block or the records were cut): the cells it reached
 // keep what it gave them.

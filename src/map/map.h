@@ -62,7 +62,8 @@ public:
     virtual bool Resize_Map(const TRect<int32_t>& rect, bool fresh, int8_t level, bool rebuild);
     // The local (playable) rectangle: rect clipped to the map, kept 2
     // columns and 2 row pairs in from the left and top, 2 columns and 6 row
-    // pairs from the right and bottom; an empty one when nothing is left.
+    // pairs from the right and bottom; (2, 2, 0, 0) when nothing is left.
+    // The local rectangle it gives, set again, stays as it is.
     virtual void Set_Map_Dimensions(const TRect<int32_t>& rect);
 
     // The passability and subzone grids for the map size, every entry
@@ -74,14 +75,14 @@ public:
 
     // The packed cell sections, versions 1 to 5 (map/iso_map_pack.cpp).
     // Each applies its data to the cells; a tile passes through the
-    // old-number conversion, and one the catalogue lacks is clear ground.
-    // False when the data end before their end or a block is bad; what was
-    // read stays applied.
-    bool Read_IsoMapPack(Straw& straw);
-    bool Read_IsoMapPack2(Straw& straw);
-    bool Read_IsoMapPack3(Straw& straw);
-    bool Read_IsoMapPack4(Straw& straw);
-    bool Read_IsoMapPack5(Straw& straw);
+    // old-number conversion unless the data hold current numbers, and one
+    // the catalogue lacks is clear ground. False when the data end before
+    // their end or a block is bad; what was read stays applied.
+    bool Read_IsoMapPack(Straw& straw, bool current_tiles = false);
+    bool Read_IsoMapPack2(Straw& straw, bool current_tiles = false);
+    bool Read_IsoMapPack3(Straw& straw, bool current_tiles = false);
+    bool Read_IsoMapPack4(Straw& straw, bool current_tiles = false);
+    bool Read_IsoMapPack5(Straw& straw, bool current_tiles = false);
     // The version-5 section of the cells worth keeping: bytes put into the
     // pipe, -1 when it refused any.
     int32_t Write_IsoMapPack5(Pipe& pipe);

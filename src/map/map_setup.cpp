@@ -178,9 +178,14 @@ void MapClass::Set_Map_Dimensions(const TRect<int32_t>& rect)
     LocalRect = Rect_Intersect(TRect<int32_t>(0, 0, MapRect.Width, MapRect.Height), rect);
     LocalRect.X = std::max(LocalRect.X, 2);
     LocalRect.Y = std::max(LocalRect.Y, 2);
-    // A map too small for the margins has no local area left.
-    LocalRect.Width = std::max(std::min(LocalRect.Width, MapRect.Width - LocalRect.X - 2), 0);
-    LocalRect.Height = std::max(std::min(LocalRect.Height, MapRect.Height - LocalRect.Y - 6), 0);
+    LocalRect.Width = std::min(LocalRect.Width, MapRect.Width - LocalRect.X - 2);
+    LocalRect.Height = std::min(LocalRect.Height, MapRect.Height - LocalRect.Y - 6);
+    // A map too small for the margins, or a rectangle off it, has no local
+    // area left. No area is always the same rectangle, so that a map written
+    // with it reads back with it.
+    if (!LocalRect.Is_Valid()) {
+        LocalRect = TRect<int32_t>(2, 2, 0, 0);
+    }
     Flag_To_Redraw(2);
     if (MapRows.Technos_Enter_Local_Area != nullptr) {
         MapRows.Technos_Enter_Local_Area();

@@ -9,6 +9,7 @@
 
 #include "ai/house.h"
 #include "ai/house_fixture.h"
+#include "foundation/debug.h"
 #include "graphics/blit/light_convert.h"
 #include "graphics/convert_helpers.h"
 #include "graphics/shape/color_scheme.h"
@@ -103,6 +104,33 @@ TEST_F(HouseINITest, ThirtyThirdHouseIsRefused)
     EXPECT_EQ(Houses.Count(), 32);
     EXPECT_STREQ(Houses[31]->IniName, "H31");
     EXPECT_TRUE(Houses[0]->Is_Ally(Houses[31]));
+}
+
+// A name of the twenty characters a house name holds reads its own section
+// and is written back whole; a longer one is refused by name, never cut to
+// another house's.
+TEST_F(HouseINITest, NamesThatDoNotFitAreRefused)
+{
+    static std::vector<std::string> log;
+    log.clear();
+    Set_Mono_Sink([](const char* text) { log.push_back(text); });
+    Read("[Houses]\n0=ANameOfTwentyCharsXY\n1=ANameOfTwentyCharsX\n2=ANameOfTwentyCharsXYZ\n"
+         "[ANameOfTwentyCharsXY]\nCredits=5\n[ANameOfTwentyCharsX]\nCredits=9\n");
+    Set_Mono_Sink(nullptr);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ANameOfTwentyCharsXY", "ANameOfTwentyCharsX"}));
+    EXPECT_EQ(Houses[0]->InitialCredits, 500);
+    EXPECT_EQ(Houses[1]->InitialCredits, 900);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Houses: ANameOfTwentyCharsXYZ is longer than the 20 characters of a house name\n"}));
+
+    GameINIClass ini;
+    HouseClass::Write_Scenario_INI(ini);
+    while (Houses.Count() > 0) {
+        delete Houses[Houses.Count() - 1];
+    }
+    HouseClass::Read_Scenario_INI(ini);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ANameOfTwentyCharsXY", "ANameOfTwentyCharsX"}));
+    EXPECT_EQ(Houses[0]->InitialCredits, 500);
 }
 
 TEST_F(HouseINITest, CreditsAndCampaignMoney)

@@ -248,8 +248,7 @@ TEST_F(MapSectionTest, RectanglesThatGiveNoMapAreRefused)
     const char* refused[] = {
         "Size=0,0,0,20", "Size=0,0,20,-3", "Size=0,0,300,212", "Size=-1,0,20,20", "Size=0,-5,20,20",
         "Size=500,0,20,20", "Size=0,500,20,20", "Size=2147483647,0,20,20",
-        "Size=0,0,20,20\nLocalSize=20,0,5,5", "Size=0,0,20,20\nLocalSize=3,3,0,9",
-        "Size=4,4,20,20\nLocalSize=0,0,4,40",
+        "Size=0,0,20,20\nLocalSize=20,0,5,5", "Size=4,4,20,20\nLocalSize=0,0,4,40",
     };
     for (const char* keys : refused) {
         SCOPED_TRACE(keys);
@@ -263,6 +262,31 @@ TEST_F(MapSectionTest, RectanglesThatGiveNoMapAreRefused)
     // The largest map the walk allows, and a playable area cut to the map.
     ASSERT_TRUE(Read("[Map]\nSize=0,0,256,255\nLocalSize=200,0,100,100\n"));
     EXPECT_EQ(TheMap.LocalRect, TRect<int32_t>(200, 2, 54, 100));
+    // An empty one anywhere is no playable area.
+    ASSERT_TRUE(Read("[Map]\nSize=0,0,20,20\nLocalSize=30,3,0,9\n"));
+    EXPECT_EQ(TheMap.LocalRect, TRect<int32_t>(2, 2, 0, 0));
+}
+
+// Maps too small for the margins of the playable area are written with an
+// empty one, and read back with it.
+TEST_F(MapSectionTest, SmallMapsReadBackTheirPlayableArea)
+{
+    for (int32_t width = 1; width <= 10; ++width) {
+        for (int32_t height = 1; height <= 12; ++height) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            Make_Map(width, height);
+            const TRect<int32_t> local = TheMap.LocalRect;
+            GameINIClass ini;
+            ASSERT_TRUE(GameMap.Write_INI(ini));
+            TheMap.LocalRect = TRect<int32_t>(1, 1, 1, 1);
+            ASSERT_TRUE(GameMap.Read_INI(ini));
+            EXPECT_EQ(TheMap.MapRect, TRect<int32_t>(0, 0, width, height));
+            EXPECT_EQ(TheMap.LocalRect, local);
+        }
+    }
+    // What the writer made before an empty area had one form.
+    ASSERT_TRUE(Read("[Map]\nSize=0,0,10,6\nLocalSize=2,2,6,0\n"));
+    EXPECT_EQ(TheMap.LocalRect, TRect<int32_t>(2, 2, 0, 0));
 }
 
 // The rows as they were before a test traced them.

@@ -296,6 +296,39 @@ TEST_F(IsoMapPackTest, StoredTilesTakeTheCurrentNumbering)
     }
 }
 
+// A section the writer stores holds current numbers and says so: it reads
+// back the same in a theater whose sets grew. Without the mark (a map made
+// before) the numbers are old ones and are converted.
+TEST_F(IsoMapPackTest, WrittenTilesReadBackInATheaterWithInserts)
+{
+    TileInserts.Add(new IsometricTileTypeClass::TileInsertType{22, 2});
+    const struct {
+        Cell Position;
+        int32_t Tile;
+        int32_t Old;
+    } cells[] = {{Cell(30, 25), 24, 26}, {Cell(31, 25), 21, 21}, {Cell(32, 25), 22, 24}, {Cell(33, 25), 0, 0}};
+    Make_Map(50, 50);
+    for (const auto& c : cells) {
+        TheMap[c.Position]->IsoTileTypeIndex = c.Tile;
+    }
+    const std::vector<IsoMapPackRecord> records = IsoMapPack_Records(TheMap);
+    INIClass ini;
+    ASSERT_TRUE(Store_IsoMapPack5(ini, records.data(), int32_t(records.size())));
+    EXPECT_TRUE(ini.Get_Bool("IsoMapPack5", "CurrentTiles", false));
+
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked" : "made before the mark");
+        if (!marked) {
+            ASSERT_TRUE(ini.Clear("IsoMapPack5", "CurrentTiles"));
+        }
+        Make_Map(50, 50);
+        EXPECT_EQ(Read_IsoMapPack_Section(TheMap, ini, 5), 1);
+        for (const auto& c : cells) {
+            EXPECT_EQ(TheMap[c.Position]->IsoTileTypeIndex, marked ? c.Tile : c.Old) << c.Tile;
+        }
+    }
+}
+
 TEST_F(IsoMapPackTest, CutRecordsKeepWhatTheyReachedAndFail)
 {
     Bytes whole;

@@ -70,13 +70,20 @@ TEST_F(MapSetupTest, LocalRectangleKeepsItsMargins)
         {{0, 0, 100, 80}, {0, 0, 1000, 1000}, {2, 2, 96, 72}},
         {{0, 0, 100, 80}, {10, 4, 50, 30}, {10, 4, 50, 30}},
         {{0, 0, 100, 80}, {90, 70, 50, 50}, {90, 70, 8, 4}},
-        // Too small for the margins: nothing is left, never a negative size.
+        // Too small for the margins, or off the map: nothing is left, always
+        // as the same empty rectangle, never a negative size.
         {{0, 0, 3, 5}, {0, 0, 1000, 1000}, {2, 2, 0, 0}},
+        {{0, 0, 10, 6}, {0, 0, 10, 6}, {2, 2, 0, 0}},
+        {{0, 0, 4, 20}, {0, 0, 4, 20}, {2, 2, 0, 0}},
+        {{0, 0, 100, 80}, {99, 10, 5, 5}, {2, 2, 0, 0}},
         {{0, 0, 100, 80}, {200, 200, 5, 5}, {2, 2, 0, 0}},
     };
     for (const auto& c : cases) {
         TheMap.MapRect = c.Map;
         TheMap.Set_Map_Dimensions(c.Asked);
+        EXPECT_EQ(TheMap.LocalRect, c.Local) << c.Asked.X << "," << c.Asked.Y;
+        // Set again, it stays: what a map is written with reads back.
+        TheMap.Set_Map_Dimensions(TheMap.LocalRect);
         EXPECT_EQ(TheMap.LocalRect, c.Local) << c.Asked.X << "," << c.Asked.Y;
     }
 }

@@ -280,6 +280,70 @@ TEST_F(TileDrawTest, CopyPutsTheExtraImageAboveTheDiamond)
     EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + 60 * 30, 0), 60 * 30);
 }
 
+// A one-cell tile laid out by hand: the diamond at (x, y) in colour 4 and
+// an extra image of colour 5 (every third pixel transparent) at
+// (extra_x, extra_y).
+Bytes Tile_With_Extra(int32_t x, int32_t y, int32_t extra_x, int32_t extra_y, int32_t width, int32_t height)
+{
+    Bytes out;
+    for (const int32_t field : {1, 1, 60, 30, 20}) {
+        Append_LE32(out, uint32_t(field));
+    }
+    Append_Record(out, {x, y, 952, 0, 0, extra_x, extra_y, width, height}, 0x1, 0, 0, 0, {1, 2, 3, 4, 5, 6});
+    out.insert(out.end(), 900, 4);
+    for (int32_t i = 0; i < width * height; ++i) {
+        out.push_back(i % 3 == 0 ? 0 : 5);
+    }
+    return out;
+}
+
+// The extent holds the diamond and the extra image wherever the record puts
+// it, and the copy is what the drawer puts on the screen.
+TEST_F(TileDrawTest, CopyPutsTheExtraImageWhereTheDrawerDoes)
+{
+    const struct {
+        const char* What;
+        int32_t X, Y, ExtraX, ExtraY, Width, Height;
+        int32_t ExtentWidth, ExtentHeight;
+    } cases[] = {
+        {"above", 30, 30, 40, 20, 4, 2, 60, 40},
+        {"starting below Y, reaching under the diamond", 0, 0, 20, 25, 4, 10, 60, 35},
+        {"wholly under the diamond", 0, 0, 10, 40, 6, 5, 60, 45},
+        {"inside the diamond", 0, 0, 20, 10, 4, 4, 60, 30},
+        {"left of the diamond and wider", 10, 0, 4, 10, 70, 3, 70, 30},
+    };
+    const int x = 40;
+    const int y = 25;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const Bytes file = Tile_With_Extra(c.X, c.Y, c.ExtraX, c.ExtraY, c.Width, c.Height);
+        const auto tile = Type_Of(file);
+        int32_t width = 0;
+        int32_t height = 0;
+        ASSERT_TRUE(tile->SubTile_Extent(0, width, height));
+        EXPECT_EQ(width, c.ExtentWidth);
+        EXPECT_EQ(height, c.ExtentHeight);
+        std::vector<uint8_t> buffer(size_t(width * height), 0xEE);
+        ASSERT_TRUE(tile->Copy_SubTile(0, buffer.data(), width, height));
+
+        Screen.Fill(BACKGROUND);
+        Draw(*tile, 0, x, y);
+        // The buffer's corner on the screen.
+        const int left = x + std::min(c.X, c.ExtraX) - c.X;
+        const int top = y + std::min(c.Y, c.ExtraY) - c.Y;
+        int drawn = 0;
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const uint8_t index = buffer[size_t(row * width + column)];
+                drawn += index != 0 ? 1 : 0;
+                ASSERT_EQ(Pixel(left + column, top + row), index != 0 ? Lit(index) : BACKGROUND)
+                    << column << "," << row;
+            }
+        }
+        EXPECT_EQ(Count_Changed(), drawn);
+    }
+}
+
 // Tile 4 of the slope set casts frame 12 of the cliff shadows from its
 // sub-tile 6 only.
 TEST_F(TileDrawTest, SlopeShadowsComeFromOneSubTile)

@@ -339,36 +339,29 @@ bool IsometricTileTypeClass::Copy_SubTile(int32_t n, uint8_t* buffer, int32_t wi
         needed_height > height) {
         return false;
     }
-    const bool extra = (V::Flags(record) & V::FLAG_EXTRA) != 0;
-    const int32_t top = extra ? std::max(0, V::Field(record, V::Y) - V::Field(record, V::EXTRA_Y)) : 0;
+    // Both pictures keep their places in the tile picture, relative to the
+    // extent's corner.
+    const TRect<int32_t> box = V::Picture_Box(record);
     const TRect<int> whole(0, 0, width, height);
-    bool complete = true;
     const uint8_t* const image = record + V::IMAGE;
-    For_Diamond_Runs(0, top, whole, [&](int32_t left, int32_t row, int32_t at, int32_t count) {
-        std::memcpy(buffer + ptrdiff_t(row) * width + left, image + at, size_t(count));
-    });
-    if (top + V::BLOCK_HEIGHT > height) {
-        complete = false;
-    }
-    if (extra) {
-        const int32_t column = V::Field(record, V::EXTRA_X) - V::Field(record, V::X);
+    For_Diamond_Runs(V::Field(record, V::X) - box.X, V::Field(record, V::Y) - box.Y, whole,
+                     [&](int32_t left, int32_t row, int32_t at, int32_t count) {
+                         std::memcpy(buffer + ptrdiff_t(row) * width + left, image + at, size_t(count));
+                     });
+    if ((V::Flags(record) & V::FLAG_EXTRA) != 0) {
+        const int32_t column = V::Field(record, V::EXTRA_X) - box.X;
+        const int32_t first_row = V::Field(record, V::EXTRA_Y) - box.Y;
         const int32_t extra_width = V::Field(record, V::EXTRA_WIDTH);
         const int32_t extra_height = V::Field(record, V::EXTRA_HEIGHT);
         const uint8_t* const pixels = record + V::Field(record, V::EXTRA_OFFSET);
         for (int32_t row = 0; row < extra_height; ++row) {
             for (int32_t c = 0; c < extra_width; ++c) {
                 const uint8_t index = pixels[ptrdiff_t(row) * extra_width + c];
-                if (index == 0) {
-                    continue;
+                if (index != 0) {
+                    buffer[ptrdiff_t(first_row + row) * width + column + c] = index;
                 }
-                const int32_t to = column + c;
-                if (row >= height || to < 0 || to >= width) {
-                    complete = false;
-                    continue;
-                }
-                buffer[ptrdiff_t(row) * width + to] = index;
             }
         }
     }
-    return complete;
+    return true;
 }

@@ -298,8 +298,10 @@ bool IsometricTileTypeClass::SubTile_Extent(int32_t n, int32_t& width, int32_t& 
     height = TileFileView::BLOCK_HEIGHT;
     const int32_t wrapped = Wrap(n);
     const uint8_t* const record = wrapped >= 0 ? File.Record(wrapped) : nullptr;
-    if (record != nullptr && (TileFileView::Flags(record) & TileFileView::FLAG_EXTRA) != 0) {
-        height += TileFileView::Field(record, TileFileView::Y) - TileFileView::Field(record, TileFileView::EXTRA_Y);
+    if (record != nullptr) {
+        const TRect<int32_t> box = TileFileView::Picture_Box(record);
+        width = box.Width;
+        height = box.Height;
     }
     return true;
 }

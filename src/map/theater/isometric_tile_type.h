@@ -99,10 +99,13 @@ public:
     int32_t SubTile_Ramp(int32_t n);
     int32_t SubTile_Height(int32_t n);
     bool SubTile_Is_Damageable(int32_t n);
+    // The size of what sub-tile n draws: its diamond and its extra image
+    // wherever that lies (60 x 30 for a hole); false without an image.
     bool SubTile_Extent(int32_t n, int32_t& width, int32_t& height);
     int32_t SubTile_Rise(int32_t n);
-    // The diamond (and its extra image) of sub-tile n into a buffer of
-    // width x height bytes, emptied first; true when it all fitted.
+    // The diamond and the extra image of sub-tile n, placed as the drawer
+    // places them, into a buffer of width x height bytes whose corner is
+    // that of the extent; emptied first; true when it all fitted.
     bool Copy_SubTile(int32_t n, uint8_t* buffer, int32_t width, int32_t height);
     // The type n steps along the variant chain (n taken modulo the count).
     IsometricTileTypeClass* Select_Variant(int32_t n);

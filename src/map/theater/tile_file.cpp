@@ -1,5 +1,7 @@
 #include "map/theater/tile_file.h"
 
+#include <algorithm>
+
 #include "foundation/byte_order.h"
 
 namespace {
@@ -21,6 +23,28 @@ bool In_Extent(int32_t value)
 int32_t TileFileView::Field(const uint8_t* record, int32_t field)
 {
     return int32_t(Read_LE32(record + field));
+}
+
+TRect<int32_t> TileFileView::Picture_Box(const uint8_t* record)
+{
+    const int32_t x = Field(record, X);
+    const int32_t y = Field(record, Y);
+    TRect<int32_t> box(x, y, BLOCK_WIDTH, BLOCK_HEIGHT);
+    const int32_t width = Field(record, EXTRA_WIDTH);
+    const int32_t height = Field(record, EXTRA_HEIGHT);
+    if ((Flags(record) & FLAG_EXTRA) == 0 || width <= 0 || height <= 0) {
+        return box;
+    }
+    // A checked record keeps every term inside MAX_EXTENT.
+    const int32_t extra_x = Field(record, EXTRA_X);
+    const int32_t extra_y = Field(record, EXTRA_Y);
+    const int32_t left = std::min(x, extra_x);
+    const int32_t top = std::min(y, extra_y);
+    box.Width = std::max(x + BLOCK_WIDTH, extra_x + width) - left;
+    box.Height = std::max(y + BLOCK_HEIGHT, extra_y + height) - top;
+    box.X = left;
+    box.Y = top;
+    return box;
 }
 
 bool TileFileView::Record_Fits(uint32_t offset) const

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/rect.h"
+
 // An isometric tile file: a rectangle of sub-tiles, one per cell the tile
 // covers. All integers little-endian, offsets from the start of the file.
 //
@@ -96,6 +98,10 @@ public:
 
     static int32_t Field(const uint8_t* record, int32_t field);
     static uint32_t Flags(const uint8_t* record) { return uint32_t(Field(record, FLAGS)); }
+    // What a record draws, in pixels of the whole tile picture: the
+    // diamond's box and, when it has one that is not empty, the extra
+    // image's, above, below or beside it.
+    static TRect<int32_t> Picture_Box(const uint8_t* record);
 
 private:
     bool Record_Fits(uint32_t offset) const;
