@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content_gen.h"
+#include "io/file/mix_writer.h"
+#include "io/temp_folder.h"
 #include "io/text/game_ini.h"
 #include "io/stream/buffer_straw.h"
 #include "map/iso_map_pack.h"
@@ -24,6 +27,8 @@
 #include "rules/unit_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
+#include "mkcontent_main.h"
+#include "tools/tool_run.h"
 
 namespace {
 
@@ -113,6 +118,29 @@ TEST(ContentWorld, ErrorsNameTheLineAndCell)
         const std::string error = World_Error(c.Text);
         EXPECT_EQ(error.rfind(c.Expected, 0), 0u) << "got: " << error;
     }
+}
+
+std::string Flat_World(int columns, int rows)
+{
+    std::string text = "world flat\npicture\n";
+    for (int r = 0; r < rows; ++r) text += std::string(size_t(columns), '.') + "\n";
+    return text;
+}
+
+// A picture without a size line gives a map of W = n + 4, H = n + 7 (n its
+// longer side), held to the size line's W + H < 511.
+TEST(ContentWorld, APictureIsHeldToTheSizeLinesLimit)
+{
+    content::GeneratedFile out;
+    std::string error;
+    ASSERT_TRUE(content::Generate_World(Flat_World(249, 1), out, &error)) << error;
+    GameINIClass ini;
+    ASSERT_TRUE(Load(out, ini));
+    char text[64];
+    ini.Get_String("Map", "Size", "", text, sizeof(text));
+    EXPECT_STREQ(text, "0,0,253,256");
+    EXPECT_EQ(World_Error(Flat_World(250, 1)),
+              "line 2: a picture of 250x1 cells makes a map of size 254,257, and W + H must be below 511");
 }
 
 TEST(ContentWorld, WritesMapWaypointsHousesAndIniLines)
@@ -335,6 +363,141 @@ TEST(ContentProfile, StandardWorldsGenerate)
     }
     content::FileList files;
     EXPECT_FALSE(content::Generate_Profile("nosuch", files));
+}
+
+// ---- mkcontent ----
+
+ToolRun Mkcontent(std::initializer_list<std::string> arguments)
+{
+    return Run_Tool(Mkcontent_Main, "mkcontent", arguments);
+}
+
+void Write_Text(const std::string& path, const std::string& text)
+{
+    Write_Bytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// Each failure answers 1 with one line on stderr and leaves the folder as it
+// was: no output, no temporary file or folder, no folder made for it.
+TEST(Mkcontent, FailuresSayWhatAndLeaveNothing)
+{
+    struct Case {
+        rlim_t FileLimit;  // files stop growing there, as on a full disk; 0 for no limit
+        ToolRun (*Run)(const std::string& folder);
+        const char* Expected;  // the message's start, '@' standing for the folder
+    };
+    const Case cases[] = {
+        {512, [](const std::string& f) { return Mkcontent({"--world", f + "/tiny.world", "--out", f + "/out/maps"}); },
+         "cannot write @/out/maps/TINY.MAP: File too large"},
+        {4096, [](const std::string& f) { return Mkcontent({"--profile", "tiny", "--out", f + "/out"}); },
+         "cannot write @/out/"},
+        {4096,
+         [](const std::string& f) { return Mkcontent({"--profile", "tiny", "--mix", "T.MIX", "--out", f + "/out"}); },
+         "cannot write @/out/T.MIX: File too large"},
+        {512, [](const std::string&) { return Mkcontent({"--profile", "tiny", "--manifest"}); },
+         "cannot write standard output: "},
+        {0, [](const std::string& f) { return Mkcontent({"--world", "/dev/zero", "--out", f + "/out"}); },
+         "cannot read /dev/zero: longer than "},
+        {0, [](const std::string& f) { return Mkcontent({"--world", f + "/in", "--out", f + "/out"}); },
+         "cannot read @/in: Is a directory"},
+        {0, [](const std::string& f) { return Mkcontent({"--world", f + "/large.world", "--out", f + "/out"}); },
+         "@/large.world: line 2: a picture of 300x300 cells makes a map of size 304,307,"},
+        {0, [](const std::string& f) { return Mkcontent({"--world", f + "/wide.world", "--out", f + "/out"}); },
+         "@/wide.world: line 2: a picture of 100000x1 cells makes a map of size 100004,100007,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        TempFolder folder;
+        const std::string path = folder.Path.string();
+        Write_Text(path + "/tiny.world", content::Standard_World("tiny"));
+        Write_Text(path + "/large.world", Flat_World(300, 300));
+        Write_Text(path + "/wide.world", Flat_World(100000, 1));
+        std::filesystem::create_directory(path + "/in");
+        const std::vector<std::string> before = Folder_Names(path);
+        ToolRun run;
+        {
+            std::optional<FileSizeLimit> full_disk;
+            if (c.FileLimit != 0) full_disk.emplace(c.FileLimit);
+            run = c.Run(path);
+        }
+        std::string expected = c.Expected;
+        if (expected.find('@') != std::string::npos) expected.replace(expected.find('@'), 1, path);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err.rfind("mkcontent: " + expected, 0), 0u) << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_EQ(Folder_Names(path), before);
+    }
+}
+
+// A profile's folder is replaced whole once the new one is complete; a
+// failed run keeps the old one, and a folder holding more than generated
+// files is never replaced.
+TEST(Mkcontent, AProfileFolderIsCompleteOrAsItWas)
+{
+    TempFolder folder;
+    const std::string out = folder / "out";
+    ASSERT_EQ(Mkcontent({"--profile", "tiny", "--out", out}).Status, 0);
+    content::FileList files;
+    ASSERT_TRUE(content::Generate_Profile("tiny", files));
+    std::vector<std::string> names;
+    for (const content::GeneratedFile& file : files) names.push_back(file.Name);
+    ASSERT_EQ(Folder_Names(out), names);
+
+    // A stale file goes and a changed one comes back.
+    Write_Text(out + "/STALE.INI", "x");
+    Write_Text(out + "/" + files[0].Name, "changed");
+    ASSERT_EQ(Mkcontent({"--profile", "tiny", "--out", out + "/"}).Status, 0);
+    EXPECT_EQ(Folder_Names(out), names);
+    EXPECT_EQ(Read_Bytes(out + "/" + files[0].Name), files[0].Bytes);
+
+    // A failed run keeps the old folder as it was, the battle profile's
+    // files nowhere.
+    Write_Text(out + "/" + files[0].Name, "changed");
+    {
+        FileSizeLimit full_disk(4096);
+        EXPECT_EQ(Mkcontent({"--profile", "battle", "--out", out}).Status, 1);
+    }
+    EXPECT_EQ(Folder_Names(folder.Path.string()), std::vector<std::string>{"out"});
+    EXPECT_EQ(Folder_Names(out), names);
+    EXPECT_EQ(Read_Bytes(out + "/" + files[0].Name), std::vector<uint8_t>({'c', 'h', 'a', 'n', 'g', 'e', 'd'}));
+
+    // Not a profile's folder: refused, untouched.
+    for (const char* kept : {"notes.txt", "SUB/A.INI"}) {
+        SCOPED_TRACE(kept);
+        const std::string mine = folder / "mine";
+        const std::filesystem::path file = mine + "/" + kept;
+        std::filesystem::create_directories(file.parent_path());
+        Write_Text(file.string(), "mine");
+        const std::vector<std::string> names = Folder_Names(mine);
+        const ToolRun run = Mkcontent({"--profile", "tiny", "--out", mine});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "mkcontent: cannot write " + mine + ": it holds " + names[0] +
+                               ", which no generator writes: it is not replaced\n");
+        EXPECT_EQ(Folder_Names(mine), names);
+        std::filesystem::remove_all(mine);
+    }
+}
+
+// A world goes into its folder, made when missing; a profile's archive too.
+TEST(Mkcontent, WritesAWorldAndAnArchive)
+{
+    TempFolder folder;
+    const std::string text = content::Standard_World("tiny");
+    Write_Text(folder / "tiny.world", text);
+    ASSERT_EQ(Mkcontent({"--world", folder / "tiny.world", "--out", folder / "a/b/"}).Status, 0);
+    content::GeneratedFile map;
+    ASSERT_TRUE(content::Generate_World(text, map));
+    EXPECT_EQ(Folder_Names(folder / "a/b"), std::vector<std::string>{"TINY.MAP"});
+    EXPECT_EQ(Read_Bytes(folder / "a/b/TINY.MAP"), map.Bytes);
+
+    ASSERT_EQ(Mkcontent({"--profile", "tiny", "--mix", "T.MIX", "--out", folder / "a"}).Status, 0);
+    content::FileList files;
+    ASSERT_TRUE(content::Generate_Profile("tiny", files));
+    std::vector<MixMember> members;
+    for (content::GeneratedFile& file : files) members.push_back({file.Name, file.Bytes});
+    std::vector<uint8_t> archive;
+    ASSERT_TRUE(Build_Mix_Image(members, MixWriteOptions{}, archive));
+    EXPECT_EQ(Read_Bytes(folder / "a/T.MIX"), archive);
 }
 
 }  // namespace

@@ -290,32 +290,12 @@ char Ground_Char(const CellClass& cell)
     return '?';
 }
 
-bool Keyword_Line(const std::string& line)
-{
-    static const char* const keywords[] = {"world", "rules", "size", "player", "house",
-                                           "ini",   "picture", "levels", "objects"};
-    std::istringstream words(line);
-    std::string first;
-    words >> first;
-    return std::any_of(std::begin(keywords), std::end(keywords), [&](const char* k) { return first == k; });
-}
-
 std::string Upper(std::string text)
 {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') {
             c = char(c - 'a' + 'A');
         }
-    }
-    return text;
-}
-
-std::string Without_Comment(const std::string& line)
-{
-    const size_t at = line.find("//");
-    std::string text = at == std::string::npos ? line : line.substr(0, at);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-        text.pop_back();
     }
     return text;
 }
@@ -360,45 +340,38 @@ std::string Profile_Of(const std::string& world)
 
 bool Scan_World(const std::string& text, WorldPicture& out, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
     std::vector<std::string> picture;
     std::vector<std::string> levels;
-    std::vector<std::string> objects;
-    std::vector<std::string>* block = nullptr;
     int32_t size_w = 0;
     int32_t size_h = 0;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (block != nullptr && !Keyword_Line(line)) {
-            if (!line.empty()) {
-                block->push_back(line);
+    // The generator's own reading decides which lines are rows and where
+    // each row's cells start.
+    content::Walk_World_Lines(text, [&](const content::WorldLine& line) {
+        if (!line.Keyword) {
+            if (line.Row.empty()) {
+                return;
             }
-            continue;
+            if (line.Block == content::WorldBlock::PICTURE) {
+                picture.push_back(line.Row);
+            } else if (line.Block == content::WorldBlock::LEVELS) {
+                levels.push_back(line.Row);
+            }
+            return;
         }
-        block = nullptr;
-        std::istringstream words(Without_Comment(line));
-        std::string word;
-        words >> word;
+        if (line.Words.size() < 2) {
+            return;
+        }
+        const std::string& word = line.Words[0];
         if (word == "world") {
-            words >> out.Name;
-            out.Name = Upper(out.Name);
+            out.Name = Upper(line.Words[1]);
         } else if (word == "rules") {
-            words >> out.Rules;
+            out.Rules = line.Words[1];
         } else if (word == "size") {
+            std::istringstream pair(line.Words[1]);
             char comma = 0;
-            words >> size_w >> comma >> size_h;
-        } else if (word == "picture") {
-            block = &picture;
-        } else if (word == "levels") {
-            block = &levels;
-        } else if (word == "objects") {
-            // Object lines are the generator's: skipped to the next keyword.
-            block = &objects;
+            pair >> size_w >> comma >> size_h;
         }
-    }
+    });
     if (picture.empty()) {
         error = "the world has no picture";
         return false;

@@ -199,6 +199,37 @@ TEST(TestWorld, TheDumpedPictureLoadsToTheSameCells)
     }
 }
 
+// Blanks around a picture row and lines of blanks are no cells: the test
+// world addresses the cells the generator drew.
+TEST(TestWorld, AnIndentedPictureKeepsItsCells)
+{
+    const char* const rows[] = {"~.......", "........", "........", "........", "........", "...:....",
+                                "........", "........", "........", "........", ".......^"};
+    std::string plain = "world flat\npicture\n";
+    std::string indented = "world flat\npicture\n  \t \n";
+    for (const char* row : rows) {
+        plain += std::string(row) + "\n";
+        indented += std::string("   ") + row + "  \n\t\n";
+    }
+    std::vector<std::array<int32_t, 3>> ground;
+    std::string dump;
+    {
+        TestWorld w = TestWorld::From_Text(plain);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        ground = Picture_Ground(w);
+        dump = w.Dump();
+    }
+    TestWorld w = TestWorld::From_Text(indented);
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    EXPECT_EQ(w.Picture().Geometry.Columns, 8);
+    EXPECT_EQ(w.Picture().Geometry.Rows, 11);
+    EXPECT_EQ(Picture_Ground(w), ground);
+    EXPECT_EQ(w.Dump(), dump);
+    for (const char* row : {rows[0], rows[5], rows[10]}) {
+        EXPECT_NE(w.Dump().find(std::string("\n") + row + "\n"), std::string::npos) << row << "\n" << w.Dump();
+    }
+}
+
 TEST(TestWorld, TextErrorsFailTheTestNamingTheirLine)
 {
     EXPECT_NONFATAL_FAILURE(

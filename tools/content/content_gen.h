@@ -4,6 +4,7 @@
 // Nothing here touches a game global; the output goes through the project's
 // writers only.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,9 +26,20 @@ std::span<const char* const> Profile_Names();
 // Every file of a profile into `out` (sorted by name). False, with `error`
 // saying why, for an unknown profile or a standard world that fails.
 bool Generate_Profile(const std::string& profile, FileList& out, std::string* error = nullptr);
-// The same into a folder (made when missing).
+// The same into a folder, as Write_Folder writes it.
 bool Generate_Profile_To_Folder(const std::string& profile, const std::string& folder,
                                 std::string* error = nullptr);
+
+// The files as the whole content of a folder, which is complete or absent:
+// they go into a temporary folder beside it, which then takes its place (an
+// existing folder goes only once the new one is complete). A folder holding
+// anything but files with generated names (a sub-folder, a lower-case name)
+// is refused, never replaced. False, with error "cannot write PATH: reason",
+// leaves everything as it was.
+bool Write_Folder(const FileList& files, const std::string& folder, std::string& error);
+// One file into a folder, made when missing. False, with error "cannot
+// write PATH: reason", leaves everything as it was.
+bool Write_Into_Folder(const GeneratedFile& file, const std::string& folder, std::string& error);
 
 // The text of a standard world ("tiny", "battle", "demo2", "demo4"); empty
 // for another name.
@@ -39,6 +51,22 @@ std::string Standard_World(const std::string& name);
 // with `error` naming the line and, for a cell, its (col,row).
 bool Generate_World(const std::string& text, GeneratedFile& out, std::string* error = nullptr,
                     const std::string& rules = "");
+
+// World text line by line, as the generator reads it. A line whose first
+// word is a keyword opens that keyword's block (or closes the block before);
+// the lines after it lie in the block up to the next keyword line.
+enum class WorldBlock : uint8_t { NONE, PICTURE, LEVELS, OBJECTS };
+struct WorldLine {
+    int32_t Number = 0;              // from 1
+    std::vector<std::string> Words;  // the words before a "//" comment
+    bool Keyword = false;            // Words[0] is a keyword
+    WorldBlock Block = WorldBlock::NONE;
+    // In a picture or levels block: the row without the blanks around it;
+    // empty for a blank line, which is no row.
+    std::string Row;
+};
+// Every line of the text, with the empty one after a final newline.
+void Walk_World_Lines(const std::string& text, const std::function<void(const WorldLine&)>& visit);
 
 // The rules profile's RULES.INI and ART.INI.
 bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string* error = nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "content_internal.h"
 #include "io/text/game_ini.h"
@@ -120,12 +121,17 @@ bool Parse_Pair(const std::string& text, int32_t& a, int32_t& b)
     return comma != std::string::npos && Parse_Int(text.substr(0, comma), a) && Parse_Int(text.substr(comma + 1), b);
 }
 
+// The map reader's walks need W + H below 511.
+bool Map_Size_Fits(int32_t width, int32_t height)
+{
+    return width + height < 511;
+}
+
 // Keyword lines and blocks: one table. A block keyword's lines run to the
 // next keyword.
-enum class BlockKind { NONE, PICTURE, LEVELS, OBJECTS };
 struct Keyword {
     const char* Word;
-    BlockKind Block;
+    WorldBlock Block;
     void (*Line)(World& world, const std::vector<std::string>& words, int line);
 };
 
@@ -141,31 +147,32 @@ constexpr const char* HouseKeys[][2] = {
 };
 
 const Keyword Keywords[] = {
-    {"world", BlockKind::NONE,
+    {"world", WorldBlock::NONE,
      [](World& w, const std::vector<std::string>& words, int line) {
          Need_Words(words, 2, line);
          w.Name = words[1];
      }},
-    {"rules", BlockKind::NONE,
+    {"rules", WorldBlock::NONE,
      [](World& w, const std::vector<std::string>& words, int line) {
          Need_Words(words, 2, line);
          if (!Known_Rules(words[1])) Fail_At(line, "unknown rules profile '" + words[1] + "'");
          w.Rules = words[1];
      }},
-    {"size", BlockKind::NONE,
+    {"size", WorldBlock::NONE,
      [](World& w, const std::vector<std::string>& words, int line) {
          Need_Words(words, 2, line);
-         if (!Parse_Pair(words[1], w.SizeW, w.SizeH) || w.SizeW < 8 || w.SizeH < 12 || w.SizeW + w.SizeH >= 511) {
+         if (!Parse_Pair(words[1], w.SizeW, w.SizeH) || w.SizeW < 8 || w.SizeH < 12 ||
+             !Map_Size_Fits(w.SizeW, w.SizeH)) {
              Fail_At(line, "bad size '" + words[1] + "'");
          }
          w.SizeLine = line;
      }},
-    {"player", BlockKind::NONE,
+    {"player", WorldBlock::NONE,
      [](World& w, const std::vector<std::string>& words, int line) {
          Need_Words(words, 2, line);
          w.Player = words[1];
      }},
-    {"house", BlockKind::NONE,
+    {"house", WorldBlock::NONE,
      [](World& w, const std::vector<std::string>& words, int line) {
          if (words.size() < 2) Fail_At(line, "'house' needs a name");
          HouseLine house{words[1], {}};
@@ -189,7 +196,7 @@ const Keyword Keywords[] = {
          }
          w.Houses.push_back(std::move(house));
      }},
-    {"ini", BlockKind::NONE,
+    {"ini", WorldBlock::NONE,
      [](World& w, const std::vector<std::string>& words, int line) {
          if (words.size() < 3) Fail_At(line, "'ini' takes SECTION KEY=VALUE");
          std::string rest;
@@ -198,10 +205,18 @@ const Keyword Keywords[] = {
          if (eq == std::string::npos || eq == 0) Fail_At(line, "'ini' takes SECTION KEY=VALUE");
          w.Inis.push_back({words[1], rest.substr(0, eq), rest.substr(eq + 1)});
      }},
-    {"picture", BlockKind::PICTURE, nullptr},
-    {"levels", BlockKind::LEVELS, nullptr},
-    {"objects", BlockKind::OBJECTS, nullptr},
+    {"picture", WorldBlock::PICTURE, nullptr},
+    {"levels", WorldBlock::LEVELS, nullptr},
+    {"objects", WorldBlock::OBJECTS, nullptr},
 };
+
+const Keyword* Find_Keyword(const std::string& word)
+{
+    for (const Keyword& keyword : Keywords) {
+        if (word == keyword.Word) return &keyword;
+    }
+    return nullptr;
+}
 
 std::string Strip_Comment(const std::string& line)
 {
@@ -212,59 +227,41 @@ std::string Strip_Comment(const std::string& line)
 World Parse_World(const std::string& text)
 {
     World world;
-    BlockKind block = BlockKind::NONE;
     int number = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string raw = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        const std::vector<std::string> words = Words(Strip_Comment(raw));
-        const Keyword* keyword = nullptr;
-        if (!words.empty()) {
-            for (const Keyword& k : Keywords) {
-                if (words[0] == k.Word) keyword = &k;
+    Walk_World_Lines(text, [&world, &number](const WorldLine& line) {
+        number = line.Number;
+        if (line.Keyword) {
+            const Keyword& keyword = *Find_Keyword(line.Words[0]);
+            if (keyword.Block == WorldBlock::NONE) {
+                keyword.Line(world, line.Words, number);
+                return;
             }
-        }
-        if (keyword != nullptr) {
-            block = keyword->Block;
-            if (block == BlockKind::NONE) {
-                keyword->Line(world, words, number);
-                continue;
-            }
-            if (words.size() != 1) Fail_At(number, "'" + words[0] + "' stands alone on its line");
-            if (block == BlockKind::PICTURE) {
+            if (line.Words.size() != 1) Fail_At(number, "'" + line.Words[0] + "' stands alone on its line");
+            if (keyword.Block == WorldBlock::PICTURE) {
                 if (world.PictureLine != 0) Fail_At(number, "a second picture");
                 world.PictureLine = number;
-            } else if (block == BlockKind::LEVELS) {
+            } else if (keyword.Block == WorldBlock::LEVELS) {
                 if (world.LevelsLine != 0) Fail_At(number, "a second levels block");
                 world.LevelsLine = number;
             }
-            continue;
+            return;
         }
-        if (block == BlockKind::PICTURE || block == BlockKind::LEVELS) {
-            // Rows hold no spaces or comments; a blank line is skipped.
-            std::string row = raw;
-            while (!row.empty() && std::isspace(static_cast<unsigned char>(row.back()))) row.pop_back();
-            size_t lead = 0;
-            while (lead < row.size() && std::isspace(static_cast<unsigned char>(row[lead]))) ++lead;
-            row = row.substr(lead);
-            if (row.empty()) continue;
-            auto& rows = block == BlockKind::PICTURE ? world.Picture : world.Levels;
+        if (line.Block == WorldBlock::PICTURE || line.Block == WorldBlock::LEVELS) {
+            const std::string& row = line.Row;
+            if (row.empty()) return;
+            const bool picture = line.Block == WorldBlock::PICTURE;
+            auto& rows = picture ? world.Picture : world.Levels;
             const int r = int(rows.size());
             for (size_t c = 0; c < row.size(); ++c) {
                 const char ch = row[c];
-                if (block == BlockKind::PICTURE && Legend_Row(ch) == nullptr) {
+                if (picture && Legend_Row(ch) == nullptr) {
                     Fail_At(number, std::string("unknown character '") + ch + "' at " + Cell_Text(int(c), r));
                 }
-                if (block == BlockKind::PICTURE && Legend_Row(ch)->Kind == LegendKind::Reserved) {
+                if (picture && Legend_Row(ch)->Kind == LegendKind::Reserved) {
                     Fail_At(number, std::string("'") + ch + "' (" + Legend_Row(ch)->Meaning + ") at " +
                                         Cell_Text(int(c), r) + ": its reader has not landed");
                 }
-                if (block == BlockKind::LEVELS && !std::isdigit(static_cast<unsigned char>(ch))) {
+                if (!picture && !std::isdigit(static_cast<unsigned char>(ch))) {
                     Fail_At(number, std::string("level '") + ch + "' at " + Cell_Text(int(c), r) + " is no digit");
                 }
             }
@@ -273,15 +270,15 @@ World Parse_World(const std::string& text)
                                     " cells, row 0 has " + std::to_string(rows[0].size()));
             }
             rows.push_back(row);
-            continue;
+            return;
         }
-        if (words.empty()) continue;
-        if (block == BlockKind::OBJECTS) {
-            Fail_At(number, "object '" + words[0] + (words.size() > 1 ? " " + words[1] : "") +
+        if (line.Words.empty()) return;
+        if (line.Block == WorldBlock::OBJECTS) {
+            Fail_At(number, "object '" + line.Words[0] + (line.Words.size() > 1 ? " " + line.Words[1] : "") +
                                 "': the objects' reader has not landed");
         }
-        Fail_At(number, "unknown keyword '" + words[0] + "'");
-    }
+        Fail_At(number, "unknown keyword '" + line.Words[0] + "'");
+    });
     if (world.Name.empty()) Fail_At(1, "no 'world NAME' line");
     for (char ch : world.Name) {
         if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') Fail_At(1, "world name '" + world.Name + "' is no bare name");
@@ -337,6 +334,13 @@ std::string Upper(std::string text)
     return text;
 }
 
+// The level of picture cell (c, r): its levels digit, one more when raised.
+int32_t Picture_Level(const World& world, int c, int r)
+{
+    const int32_t level = world.LevelsLine != 0 ? world.Levels[size_t(r)][size_t(c)] - '0' : 0;
+    return world.Picture[size_t(r)][size_t(c)] == '^' ? level + 1 : level;
+}
+
 void Build_Scenario(const World& world, GeneratedFile& out)
 {
     Grid grid;
@@ -345,17 +349,25 @@ void Build_Scenario(const World& world, GeneratedFile& out)
     int32_t highest = 0;
     for (int r = 0; r < grid.Rows; ++r) {
         for (int c = 0; c < grid.Columns; ++c) {
-            const char ch = world.Picture[size_t(r)][size_t(c)];
-            int32_t level = world.LevelsLine != 0 ? world.Levels[size_t(r)][size_t(c)] - '0' : 0;
-            if (ch == '^') ++level;
-            grid.Symbols.push_back(ch);
-            grid.Levels.push_back(level);
-            highest = std::max(highest, level + (ch == '/' ? 1 : 0));
+            const bool ramp = world.Picture[size_t(r)][size_t(c)] == '/';
+            highest = std::max(highest, Picture_Level(world, c, r) + (ramp ? 1 : 0));
         }
     }
     const WorldGeometry geometry = World_Geometry(grid.Columns, grid.Rows, highest, world.SizeW, world.SizeH);
     const int32_t W = geometry.Width;
     const int32_t H = geometry.Height;
+    // Refused before the diamond walk below, which visits (W + H + 1)^2 positions.
+    if (!Map_Size_Fits(W, H)) {
+        Fail_At(world.PictureLine, "a picture of " + std::to_string(grid.Columns) + "x" + std::to_string(grid.Rows) +
+                                       " cells makes a map of size " + std::to_string(W) + "," + std::to_string(H) +
+                                       ", and W + H must be below 511");
+    }
+    for (int r = 0; r < grid.Rows; ++r) {
+        for (int c = 0; c < grid.Columns; ++c) {
+            grid.Symbols.push_back(world.Picture[size_t(r)][size_t(c)]);
+            grid.Levels.push_back(Picture_Level(world, c, r));
+        }
+    }
     const int32_t LX = 2, LY = 2, LW = W - 4, LH = H - 8;
 
     // Each picture cell must lie in the local area with its height.
@@ -456,6 +468,35 @@ void Build_Scenario(const World& world, GeneratedFile& out)
 }
 
 }  // namespace
+
+void Walk_World_Lines(const std::string& text, const std::function<void(const WorldLine&)>& visit)
+{
+    WorldLine line;
+    WorldBlock block = WorldBlock::NONE;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string raw = text.substr(start, end - start);
+        start = end + 1;
+        ++line.Number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        line.Words = Words(Strip_Comment(raw));
+        const Keyword* keyword = line.Words.empty() ? nullptr : Find_Keyword(line.Words[0]);
+        line.Keyword = keyword != nullptr;
+        if (keyword != nullptr) block = keyword->Block;
+        line.Block = block;
+        line.Row.clear();
+        if (keyword == nullptr && (block == WorldBlock::PICTURE || block == WorldBlock::LEVELS)) {
+            // Rows hold no spaces or comments: the blanks around one are no cells.
+            size_t first = 0, last = raw.size();
+            while (first < last && std::isspace(static_cast<unsigned char>(raw[first]))) ++first;
+            while (last > first && std::isspace(static_cast<unsigned char>(raw[last - 1]))) --last;
+            line.Row = raw.substr(first, last - first);
+        }
+        visit(line);
+    }
+}
 
 std::span<const LegendRow> World_Legend()
 {

@@ -1,10 +1,17 @@
 // Profiles: rules, art, theater and the profile's maps.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "content_internal.h"
+#include "io/file/tool_file_writer.h"
 
 #ifndef CONTENT_WORLDS_DIR
 #error "CONTENT_WORLDS_DIR names the folder of the standard worlds"
@@ -12,6 +19,8 @@
 
 namespace content {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* ProfileNames[] = {"tiny", "battle", "demo"};
 
@@ -33,6 +42,58 @@ const ProfilePlan* Plan_Of(const std::string& profile)
     }
     return nullptr;
 }
+
+// A folder path without the slashes that end it ("out/" names "out").
+std::string Without_Trailing_Slashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// A name the generator gives a file: upper-case letters, digits, '_' and '.'.
+bool Generated_Name(const std::string& name)
+{
+    return !name.empty() && name[0] != '.' && std::all_of(name.begin(), name.end(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '.';
+    });
+}
+
+// The folders made for an output; removed again (when still empty) unless
+// the output was kept.
+class MadeFolders {
+public:
+    MadeFolders() = default;
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+    ~MadeFolders()
+    {
+        std::error_code ignored;
+        for (auto folder = Made.rbegin(); folder != Made.rend(); ++folder) fs::remove(*folder, ignored);
+    }
+
+    // The folder and those above it that are missing.
+    bool Make(const fs::path& folder, std::error_code& code)
+    {
+        std::vector<fs::path> missing;
+        for (fs::path at = folder; !at.empty() && !fs::exists(fs::symlink_status(at, code)); at = at.parent_path()) {
+            missing.push_back(at);
+            if (at == at.parent_path()) break;
+        }
+        for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+            if (!fs::create_directory(*at, code)) {
+                if (!code) code = std::make_error_code(std::errc::file_exists);
+                return false;
+            }
+            Made.push_back(*at);
+        }
+        code.clear();
+        return true;
+    }
+    void Keep() { Made.clear(); }
+
+private:
+    std::vector<fs::path> Made;
+};
 
 }  // namespace
 
@@ -87,17 +148,91 @@ bool Generate_Profile(const std::string& profile, FileList& out, std::string* er
 bool Generate_Profile_To_Folder(const std::string& profile, const std::string& folder, std::string* error)
 {
     FileList files;
+    std::string why;
     if (!Generate_Profile(profile, files, error)) return false;
+    if (Write_Folder(files, folder, why)) return true;
+    if (error != nullptr) *error = why;
+    return false;
+}
+
+bool Write_Folder(const FileList& files, const std::string& folder, std::string& error)
+{
+    const std::string target = Without_Trailing_Slashes(folder);
+    const auto cannot = [&](const std::string& why) { return "cannot write " + target + ": " + why; };
+    const auto fail = [&](const std::string& why) {
+        error = cannot(why);
+        return false;
+    };
     std::error_code code;
-    std::filesystem::create_directories(folder, code);
+    const fs::file_status status = fs::symlink_status(target, code);
+    const bool replace = fs::exists(status);
+    if (replace && !fs::is_directory(status)) return fail("it is no folder");
+    if (replace) {
+        for (fs::directory_iterator entry(target, code), end; !code && entry != end; entry.increment(code)) {
+            const std::string name = entry->path().filename().string();
+            if (!entry->is_regular_file(code) || !Generated_Name(name)) {
+                return fail("it holds " + name + ", which no generator writes: it is not replaced");
+            }
+        }
+        if (code) return fail(code.message());
+    }
+    const fs::path parent = fs::path(target).parent_path();
+    MadeFolders made;
+    if (!made.Make(parent.empty() ? fs::path(".") : parent, code)) return fail(code.message());
+    // The new folder is filled beside the old one, under a name no other
+    // writer picks: the process and a counter.
+    static unsigned serial = 0;
+    const std::string stem = (parent.empty() ? std::string() : parent.string() + "/") + "." +
+                             fs::path(target).filename().string() + "." + std::to_string(::getpid()) + ".";
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = stem + std::to_string(serial++) + ".tmp";
+        if (::mkdir(temporary.c_str(), 0777) == 0) break;
+        if (errno != EEXIST || attempt == 100) return fail(std::strerror(errno));
+    }
+    const auto abandon = [&](const std::string& message) {
+        std::error_code ignored;
+        fs::remove_all(temporary, ignored);
+        error = message;
+        return false;
+    };
     for (const GeneratedFile& file : files) {
-        std::ofstream stream(folder + "/" + file.Name, std::ios::binary | std::ios::trunc);
-        stream.write(reinterpret_cast<const char*>(file.Bytes.data()), std::streamsize(file.Bytes.size()));
-        if (!stream) {
-            if (error != nullptr) *error = "cannot write " + folder + "/" + file.Name;
-            return false;
+        std::string why;
+        if (!ToolFile::Write(temporary + "/" + file.Name, file.Bytes, why)) {
+            // Said of the file's place in the folder, not of the temporary one.
+            const std::string prefix = "cannot write " + temporary + "/";
+            const bool said_so = why.rfind(prefix, 0) == 0;
+            return abandon(said_so ? "cannot write " + target + "/" + why.substr(prefix.size()) : why);
         }
     }
+    if (!replace) {
+        if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(cannot(std::strerror(errno)));
+        made.Keep();
+        return true;
+    }
+    // The old folder steps aside until the new one holds its name.
+    const std::string old = temporary + ".old";
+    if (::rename(target.c_str(), old.c_str()) != 0) return abandon(cannot(std::strerror(errno)));
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const std::string message = cannot(std::strerror(errno));
+        ::rename(old.c_str(), target.c_str());
+        return abandon(message);
+    }
+    fs::remove_all(old, code);
+    return true;
+}
+
+bool Write_Into_Folder(const GeneratedFile& file, const std::string& folder, std::string& error)
+{
+    const std::string target = Without_Trailing_Slashes(folder);
+    std::error_code code;
+    MadeFolders made;
+    if (!made.Make(target, code)) {
+        error = "cannot write " + target + ": " + code.message();
+        return false;
+    }
+    if (!ToolFile::Write(target + "/" + file.Name, file.Bytes, error)) return false;
+    made.Keep();
     return true;
 }
 

@@ -164,12 +164,17 @@ bool Write(const std::string& path, const std::vector<uint8_t>& bytes, std::stri
 
 bool Flush_Standard_Output(std::string& error)
 {
+    // The first failed write sets errno; a later flush may leave it alone.
+    errno = 0;
     std::cout.flush();
     const bool cpp_failed = !std::cout;
-    errno = 0;
+    int code = errno;
     const bool c_failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (code == 0) {
+        code = errno;
+    }
     if (cpp_failed || c_failed) {
-        error = "cannot write standard output: " + Reason(errno != 0 ? errno : EIO);
+        error = "cannot write standard output: " + Reason(code != 0 ? code : EIO);
         // Said once: a later flush starts clean.
         std::clearerr(stdout);
         std::cout.clear();
