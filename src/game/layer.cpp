@@ -1,5 +1,6 @@
 #include "game/layer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -59,6 +60,69 @@ bool LayerClass::Submit(ObjectClass* object, bool sort)
     return sort ? Sorted_Add(object) : Add(object);
 }
 
+bool LayerClass::Add(ObjectClass* const& object)
+{
+    IsInOrder = false;
+    return DynamicVectorClass::Add(object);
+}
+
+bool LayerClass::Add_Head(ObjectClass* const& object)
+{
+    IsInOrder = false;
+    return DynamicVectorClass::Add_Head(object);
+}
+
+void LayerClass::Clear()
+{
+    DynamicVectorClass::Clear();
+    IsInOrder = true;
+}
+
+int32_t LayerClass::Walked_Sorted_Place(int32_t key) const
+{
+    int32_t place = 0;
+    while (place < Count() && (Items[place] == nullptr || Items[place]->Sort_Y() <= key)) {
+        ++place;
+    }
+    return place;
+}
+
+// Every non-empty entry before `low` has a key not above `key`; `high` is the
+// count or an entry of greater key. A probe that lands on empty entries
+// moves to the nearest non-empty one inside the range.
+int32_t LayerClass::Sorted_Place(int32_t key) const
+{
+    if (!IsInOrder) {
+        return Walked_Sorted_Place(key);
+    }
+    int32_t low = 0;
+    int32_t high = Count();
+    while (low < high) {
+        const int32_t middle = low + (high - low) / 2;
+        int32_t probe = middle;
+        while (probe < high && Items[probe] == nullptr) {
+            ++probe;
+        }
+        if (probe == high) {
+            // Nothing from the middle on: the last non-empty entry before it
+            // decides between it and `high`.
+            probe = middle;
+            while (probe > low && Items[probe - 1] == nullptr) {
+                --probe;
+            }
+            if (probe == low || Items[probe - 1]->Sort_Y() <= key) {
+                return high;
+            }
+            high = probe - 1;
+        } else if (Items[probe]->Sort_Y() <= key) {
+            low = probe + 1;
+        } else {
+            high = probe;
+        }
+    }
+    return high;
+}
+
 // Equal keys go after the ones already there: the arrival order stays. An
 // empty entry (a loaded layer may hold one) is passed over.
 bool LayerClass::Sorted_Add(ObjectClass* object)
@@ -66,28 +130,55 @@ bool LayerClass::Sorted_Add(ObjectClass* object)
     if (object == nullptr) {
         return false;
     }
-    const int32_t key = object->Sort_Y();
-    int32_t place = 0;
-    while (place < Count() && (Items[place] == nullptr || Items[place]->Sort_Y() <= key)) {
-        ++place;
+    // One entry or none is in order, whatever happened before.
+    if (Count() < 2) {
+        IsInOrder = true;
     }
-    if (!Add(object)) {
+    const int32_t place = Sorted_Place(object->Sort_Y());
+    if (!DynamicVectorClass::Add(object)) {
         return false;
     }
-    for (int32_t i = Count() - 1; i > place; --i) {
-        Items[i] = Items[i - 1];
-    }
+    std::move_backward(Items + place, Items + Count() - 1, Items + Count());
     Items[place] = object;
     return true;
 }
 
 // One pass a frame: moving objects get back in order over a few frames at
-// the price of count - 1 comparisons.
+// the price of one key per entry. Each entry is settled once the pass has
+// gone by, so the pass also learns whether the layer is now in order.
 void LayerClass::Sort()
 {
-    for (int32_t i = 0; i + 1 < Count(); ++i) {
-        if (Items[i] != nullptr && Items[i + 1] != nullptr && Items[i + 1]->Sort_Y() < Items[i]->Sort_Y()) {
-            std::swap(Items[i], Items[i + 1]);
+    bool in_order = true;
+    bool settled_before = false;
+    int32_t settled_key = 0;
+    // The key of Items[i], when already read.
+    bool known = false;
+    int32_t key = 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (Items[i] == nullptr) {
+            known = false;
+            continue;
         }
+        if (!known) {
+            key = Items[i]->Sort_Y();
+        }
+        int32_t stays = key;
+        known = false;
+        if (i + 1 < Count() && Items[i + 1] != nullptr) {
+            const int32_t next = Items[i + 1]->Sort_Y();
+            if (next < key) {
+                std::swap(Items[i], Items[i + 1]);
+                stays = next;
+            } else {
+                key = next;
+            }
+            known = true;
+        }
+        if (settled_before && stays < settled_key) {
+            in_order = false;
+        }
+        settled_before = true;
+        settled_key = stays;
     }
+    IsInOrder = in_order;
 }

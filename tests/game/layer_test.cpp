@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "display/screen_helpers.h"
@@ -23,14 +26,19 @@ std::vector<uint8_t> Words(std::initializer_list<int32_t> words)
     return bytes;
 }
 
-// An object at a depth of the test's choosing.
+// An object at a depth of the test's choosing; counts the reads of its key.
 struct Keyed : Thing {
     explicit Keyed(int32_t key)
         : Key(key)
     {
     }
-    int32_t Sort_Y() const override { return Key; }
+    int32_t Sort_Y() const override
+    {
+        ++Reads;
+        return Key;
+    }
     int32_t Key;
+    static inline int32_t Reads = 0;
 };
 
 std::vector<int32_t> Keys(const LayerClass& layer)
@@ -178,6 +186,116 @@ TEST_F(LayerTest, SortIsOneBubblePass)
     EXPECT_TRUE(layer.Sorted_Add(&k0));
     EXPECT_EQ(layer[0], &k0);
     EXPECT_FALSE(layer.Sorted_Add(nullptr));
+}
+
+// The pass as first written: both keys read at every step.
+void Two_Key_Pass(std::vector<ObjectClass*>& items)
+{
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        if (items[i] != nullptr && items[i + 1] != nullptr && items[i + 1]->Sort_Y() < items[i]->Sort_Y()) {
+            std::swap(items[i], items[i + 1]);
+        }
+    }
+}
+
+std::vector<ObjectClass*> Entries(const LayerClass& layer)
+{
+    std::vector<ObjectClass*> entries;
+    for (int32_t i = 0; i < layer.Count(); ++i) {
+        entries.push_back(layer[i]);
+    }
+    return entries;
+}
+
+// Random layers with repeated keys and empty entries, in order, after moves
+// and one Sort (in order or nearly), and unsorted: wherever the search is
+// used it answers as the walk from the front, and a sorted add puts the
+// object there.
+TEST_F(LayerTest, SortedPlaceIsTheWalkedPlace)
+{
+    std::mt19937 random(42);
+    enum Shape { IN_ORDER, MOVED_THEN_SORTED, UNSORTED, SHAPES };
+    for (int32_t round = 0; round < 600; ++round) {
+        std::vector<std::unique_ptr<Keyed>> pool;
+        const auto make = [&pool](int32_t key) {
+            pool.push_back(std::make_unique<Keyed>(key));
+            return pool.back().get();
+        };
+        const Shape shape = Shape(round % SHAPES);
+        const int32_t size = int32_t(random() % 40);
+        const int32_t range = 1 + int32_t(random() % 12);
+        std::vector<int32_t> keys;
+        for (int32_t i = 0; i < size; ++i) {
+            keys.push_back(int32_t(random() % range));
+        }
+        if (shape != UNSORTED) {
+            std::sort(keys.begin(), keys.end());
+        }
+        LayerClass layer;
+        for (int32_t key : keys) {
+            if (random() % 6 == 0) {
+                layer.Add(nullptr);
+            }
+            layer.Add(make(key));
+        }
+        if (shape != UNSORTED) {
+            layer.Sort();
+        }
+        if (shape == MOVED_THEN_SORTED) {
+            for (ObjectClass* entry : Entries(layer)) {
+                if (entry != nullptr && random() % 4 == 0) {
+                    static_cast<Keyed*>(entry)->Key += int32_t(random() % 7) - 3;
+                }
+            }
+            std::vector<ObjectClass*> expected = Entries(layer);
+            Two_Key_Pass(expected);
+            layer.Sort();
+            ASSERT_EQ(Entries(layer), expected) << "round " << round;
+        }
+
+        for (int32_t key = -4; key <= range + 3; ++key) {
+            ASSERT_EQ(layer.Sorted_Place(key), layer.Walked_Sorted_Place(key)) << "round " << round << " key " << key;
+        }
+        LayerClass added = layer;
+        for (int32_t n = 0; n < 3; ++n) {
+            Keyed* object = make(int32_t(random() % (range + 2)) - 1);
+            std::vector<ObjectClass*> expected = Entries(added);
+            expected.insert(expected.begin() + added.Walked_Sorted_Place(object->Key), object);
+            ASSERT_TRUE(added.Sorted_Add(object));
+            ASSERT_EQ(Entries(added), expected) << "round " << round;
+        }
+    }
+}
+
+// A layer known in order is searched: a sorted add reads a few keys, not
+// one per entry. Appending or loading makes it walk until the next Sort.
+TEST_F(LayerTest, ALayerInOrderIsSearched)
+{
+    std::vector<std::unique_ptr<Keyed>> pool;
+    LayerClass layer;
+    for (int32_t i = 0; i < 1024; ++i) {
+        pool.push_back(std::make_unique<Keyed>(i / 2));
+        ASSERT_TRUE(layer.Sorted_Add(pool.back().get()));
+    }
+    Keyed middle(100);
+    const auto reads_to_add = [&layer](Keyed& object) {
+        Keyed::Reads = 0;
+        EXPECT_TRUE(layer.Sorted_Add(&object));
+        EXPECT_EQ(layer.Delete(&object), 202) << "after both of key 100";
+        return Keyed::Reads;
+    };
+    EXPECT_LE(reads_to_add(middle), 12);
+
+    layer.Add(nullptr);
+    EXPECT_GT(reads_to_add(middle), 200);
+    layer.Sort();
+    EXPECT_LE(reads_to_add(middle), 12);
+
+    StreamRef stream(Words({1, 0}));
+    ASSERT_EQ(layer.Load(stream), S_OK);
+    EXPECT_GT(reads_to_add(middle), 200);
+    layer.Sort();
+    EXPECT_LE(reads_to_add(middle), 12);
 }
 
 TEST_F(LayerTest, LogicHoldsAnObjectOnceByItsFlag)
