@@ -1,13 +1,13 @@
 #pragma once
 // The csfc tool's commands, kept apart from its main so that tests run them.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "io/file/raw_file.h"
+#include "io/file/tool_file_writer.h"
 #include "io/text/string_file_writer.h"
 #include "io/text/string_table.h"
 
@@ -20,7 +20,8 @@ inline const char* const Usage =
     "  csfc print NAME LABEL... [--jabber] [--no-text]\n"
     "      loads the table as the game does (NAME with the extension .csf, else the text file\n"
     "      NAME) and prints each label's text in UTF-8, with its speech file name in brackets;\n"
-    "      --jabber reverses the words of text-file texts, --no-text never reads the text file\n";
+    "      --jabber reverses the words of text-file texts, --no-text never reads the text file;\n"
+    "      when reading stops before the file's end, says how many labels were read and why\n";
 
 inline std::string To_UTF8(const WideChar* text)
 {
@@ -50,16 +51,19 @@ inline std::string To_UTF8(const WideChar* text)
     return out;
 }
 
+inline int Fail(const std::string& error)
+{
+    std::fprintf(stderr, "csfc: %s\n", error.c_str());
+    return 1;
+}
+
 inline int Compile(const std::string& input, const std::string& output, int32_t version, int32_t language)
 {
-    RawFileClass in(input.c_str());
-    if (!in.Is_Available() || !in.Open(FILE_READ)) {
-        std::fprintf(stderr, "csfc: cannot read %s\n", input.c_str());
-        return 1;
+    std::string text;
+    std::string error;
+    if (!ToolFile::Read(input, text, error)) {
+        return Fail(error);
     }
-    std::string text(static_cast<size_t>(std::max(in.Size(), 0)), '\0');
-    text.resize(static_cast<size_t>(in.Read(text.data(), static_cast<int32_t>(text.size()))));
-    in.Close();
     std::vector<StringFileLabel> labels;
     if (!Read_Text_String_File(text.data(), text.size(), false, labels)) {
         std::fprintf(stderr, "csfc: %s ends inside a label (a missing END)\n", input.c_str());
@@ -74,23 +78,44 @@ inline int Compile(const std::string& input, const std::string& output, int32_t 
         return 1;
     }
     const std::vector<uint8_t> image = Write_CSF_Image(labels, version, language);
-    RawFileClass out(output.c_str());
-    if (!out.Open(FILE_WRITE) ||
-        out.Write(image.data(), static_cast<int32_t>(image.size())) != static_cast<int32_t>(image.size())) {
-        std::fprintf(stderr, "csfc: cannot write %s\n", output.c_str());
-        return 1;
+    return ToolFile::Write(output, image, error) ? 0 : Fail(error);
+}
+
+// "N labels read, then ..." for a load that stopped before the file's end;
+// empty for one that read to it.
+inline std::string Stop_Note(const StringTableLoadResult& result)
+{
+    const std::string at = " at byte " + std::to_string(result.End.Offset);
+    std::string why;
+    switch (result.End.Stop) {
+    case CSFStop::End:
+        return "";
+    case CSFStop::LabelCount:
+        why = "as many as the header counts; the rest is not read";
+        break;
+    case CSFStop::UnknownTag:
+        why = "then an unknown tag" + at + "; the rest is not read";
+        break;
+    case CSFStop::Cut:
+        why = result.Compiled ? "then a record cut short" + at : "then the end of the file inside a label";
+        break;
+    case CSFStop::TextCount:
+        why = "then more texts than the header counts" + at;
+        break;
     }
-    out.Close();
-    return 0;
+    return std::to_string(result.Labels) + (result.Labels == 1 ? " label" : " labels") + " read, " + why;
 }
 
 inline int Print(const std::string& name, const std::vector<std::string>& labels, bool jabber, bool text_file)
 {
     StringTable_Set_Reverse_Words(jabber);
     StringTable_Set_Text_Fallback(text_file);
-    if (!StringTable_Load(name.c_str())) {
-        std::fprintf(stderr, "csfc: cannot load a string table from %s (missing, damaged or cut short)\n",
-                     name.c_str());
+    const bool loaded = StringTable_Load(name.c_str()) != 0;
+    const StringTableLoadResult result = StringTable_Load_Result();
+    const std::string note = result.Read ? Stop_Note(result) : "";
+    if (!loaded) {
+        std::fprintf(stderr, "csfc: cannot load a string table from %s: %s\n", name.c_str(),
+                     note.empty() ? "missing, or without labels or texts" : note.c_str());
         StringTable_Shutdown();
         return 1;
     }
@@ -104,7 +129,11 @@ inline int Print(const std::string& name, const std::vector<std::string>& labels
         std::printf("\n");
     }
     StringTable_Shutdown();
-    return 0;
+    if (!note.empty()) {
+        std::fprintf(stderr, "csfc: %s: %s\n", name.c_str(), note.c_str());
+    }
+    std::string error;
+    return ToolFile::Flush_Standard_Output(error) ? 0 : Fail(error);
 }
 
 }  // namespace csfc
@@ -117,14 +146,18 @@ inline int Csfc_Main(int argc, char** argv)
     }
     const std::string command = argv[1];
     std::vector<std::string> args;
-    int32_t version = 3;
-    int32_t language = 0;
+    int64_t version = 3;
+    int64_t language = 0;
     bool jabber = false;
     bool text_file = true;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--version" || arg == "--language") && i + 1 < argc) {
-            (arg == "--version" ? version : language) = std::atoi(argv[++i]);
+            if (!ToolFile::Parse_Number(argv[++i], 0, INT32_MAX, arg == "--version" ? version : language)) {
+                std::fprintf(stderr, "csfc: %s takes a whole number from 0 to %d, not '%s'\n", arg.c_str(),
+                             int(INT32_MAX), argv[i]);
+                return 2;
+            }
         } else if (arg == "--jabber") {
             jabber = true;
         } else if (arg == "--no-text") {
@@ -137,7 +170,7 @@ inline int Csfc_Main(int argc, char** argv)
         }
     }
     if (command == "compile" && args.size() == 2) {
-        return csfc::Compile(args[0], args[1], version, language);
+        return csfc::Compile(args[0], args[1], int32_t(version), int32_t(language));
     }
     if (command == "print" && args.size() >= 2) {
         return csfc::Print(args[0], {args.begin() + 1, args.end()}, jabber, text_file);

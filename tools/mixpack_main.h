@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "io/file/game_file.h"
-#include "io/text/ini.h"
-#include "io/file/mix_file.h"
-#include "io/file/mix_writer.h"
 #include "io/crypto/pkey.h"
 #include "io/crypto/random_straw.h"
-#include "io/file/raw_file.h"
+#include "io/file/game_file.h"
+#include "io/file/mix_file.h"
+#include "io/file/mix_writer.h"
+#include "io/file/ram_file.h"
+#include "io/file/tool_file_writer.h"
+#include "io/stream/buffer_straw.h"
+#include "io/text/ini.h"
 
 namespace mixpack {
 
@@ -33,63 +35,53 @@ inline const char* const Usage =
     "      makes a key pair from two primes of N bits (default 160) into an INI file:\n"
     "      the modulus in [PublicKey], the private exponent in [PrivateKey]\n";
 
-inline bool Read_File(const char* path, std::vector<uint8_t>& bytes)
-{
-    RawFileClass file(path);
-    if (!file.Is_Available() || !file.Open(FILE_READ)) {
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(std::max(file.Size(), 0)));
-    const bool whole = file.Read(bytes.data(), static_cast<int32_t>(bytes.size())) == static_cast<int32_t>(bytes.size());
-    file.Close();
-    return whole;
-}
-
-inline bool Write_File(const char* path, const std::vector<uint8_t>& bytes)
-{
-    RawFileClass file(path);
-    if (!file.Open(FILE_WRITE)) {
-        return false;
-    }
-    const bool whole = file.Write(bytes.data(), static_cast<int32_t>(bytes.size())) == static_cast<int32_t>(bytes.size());
-    file.Close();
-    return whole;
-}
-
-// The key file holds the modulus and the private exponent as DER integers in
-// Base64 blocks. The public key takes the fixed exponent instead.
-inline bool Load_Key(const char* path, bool private_key, PKey& key)
-{
-    RawFileClass file(path);
-    INIClass ini;
-    if (!file.Is_Available() || ini.Load(file) == 0) {
-        return false;
-    }
-    uint8_t der[PKey::DER_MAX];
-    const int32_t modulus = ini.Get_UUBlock("PublicKey", der, sizeof(der));
-    if (modulus <= 0) {
-        return false;
-    }
-    key.Modulus_From_DER(der, modulus);
-    if (private_key) {
-        const int32_t exponent = ini.Get_UUBlock("PrivateKey", der, sizeof(der));
-        if (exponent <= 0) {
-            return false;
-        }
-        key.Exponent_From_DER(der, exponent);
-    } else {
-        static const uint8_t fast[] = {0x02, 0x03, 0x01, 0x00, 0x01};  // 65537
-        key.Exponent_From_DER(fast, sizeof(fast));
-    }
-    return key.Plain_Block_Size() >= 1;
-}
-
 inline int Fail(const char* format, const char* what)
 {
     std::fprintf(stderr, "mixpack: ");
     std::fprintf(stderr, format, what);
     std::fprintf(stderr, "\n");
     return 1;
+}
+
+// A read or write failure of ToolFile, said as it gives it.
+inline int Fail(const std::string& error)
+{
+    return Fail("%s", error.c_str());
+}
+
+// The key file holds the modulus and the private exponent as DER integers in
+// Base64 blocks. The public key takes the fixed exponent instead. 1 (said)
+// when the file cannot be read or holds no such key.
+inline int Load_Key(const std::string& path, bool private_key, PKey& key)
+{
+    std::string text;
+    std::string error;
+    if (!ToolFile::Read(path, text, error)) {
+        return Fail(error);
+    }
+    const char* const missing = private_key ? "no private key in %s" : "no public key in %s";
+    BufferStraw straw(text.data(), static_cast<int32_t>(text.size()));
+    INIClass ini;
+    if (ini.Load(straw) == 0) {
+        return Fail(missing, path.c_str());
+    }
+    uint8_t der[PKey::DER_MAX];
+    const int32_t modulus = ini.Get_UUBlock("PublicKey", der, sizeof(der));
+    if (modulus <= 0) {
+        return Fail(missing, path.c_str());
+    }
+    key.Modulus_From_DER(der, modulus);
+    if (private_key) {
+        const int32_t exponent = ini.Get_UUBlock("PrivateKey", der, sizeof(der));
+        if (exponent <= 0) {
+            return Fail(missing, path.c_str());
+        }
+        key.Exponent_From_DER(der, exponent);
+    } else {
+        static const uint8_t fast[] = {0x02, 0x03, 0x01, 0x00, 0x01};  // 65537
+        key.Exponent_From_DER(fast, sizeof(fast));
+    }
+    return key.Plain_Block_Size() >= 1 ? 0 : Fail(missing, path.c_str());
 }
 
 // The part after the last '/' or '\\'.
@@ -101,7 +93,7 @@ inline std::string Base_Name(const std::string& path)
 
 // Splits the options off; returns the rest in order.
 inline std::vector<std::string> Parse(int argc, char** argv, int first, bool& digest, bool& old,
-                                      std::string& key, int& bits, bool& bad)
+                                      std::string& key, std::string& bits, bool& bad)
 {
     std::vector<std::string> rest;
     for (int i = first; i < argc; ++i) {
@@ -114,7 +106,7 @@ inline std::vector<std::string> Parse(int argc, char** argv, int first, bool& di
             if (arg == "--key") {
                 key = argv[++i];
             } else {
-                bits = std::atoi(argv[++i]);
+                bits = argv[++i];
             }
         } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
             bad = true;
@@ -134,8 +126,9 @@ inline int Create(const std::string& archive, const std::vector<std::string>& fi
         const std::string path = equals == std::string::npos ? argument : argument.substr(equals + 1);
         MixMember member;
         member.Name = equals == std::string::npos ? Base_Name(path) : argument.substr(0, equals);
-        if (!Read_File(path.c_str(), member.Data)) {
-            return Fail("cannot read %s", path.c_str());
+        std::string error;
+        if (!ToolFile::Read(path, member.Data, error)) {
+            return Fail(error);
         }
         members.push_back(std::move(member));
     }
@@ -144,8 +137,8 @@ inline int Create(const std::string& archive, const std::vector<std::string>& fi
     options.Digest = digest;
     options.OldForm = old;
     if (!key_file.empty()) {
-        if (!Load_Key(key_file.c_str(), true, key)) {
-            return Fail("no private key in %s", key_file.c_str());
+        if (const int failed = Load_Key(key_file, true, key)) {
+            return failed;
         }
         options.Key = &key;
     }
@@ -153,18 +146,15 @@ inline int Create(const std::string& archive, const std::vector<std::string>& fi
     if (!Build_Mix_Image(members, options, image)) {
         return Fail("%s", "these members cannot form an archive (count, duplicate names, or options)");
     }
-    if (!Write_File(archive.c_str(), image)) {
-        return Fail("cannot write %s", archive.c_str());
-    }
-    return 0;
+    std::string error;
+    return ToolFile::Write(archive, image, error) ? 0 : Fail(error);
 }
 
 inline std::unique_ptr<MixFileClass> Open_Archive(const std::string& archive, const std::string& key_file,
                                                   PKey& key, int& result)
 {
-    result = 0;
-    if (!key_file.empty() && !Load_Key(key_file.c_str(), false, key)) {
-        result = Fail("no public key in %s", key_file.c_str());
+    result = key_file.empty() ? 0 : Load_Key(key_file, false, key);
+    if (result != 0) {
         return nullptr;
     }
     auto mix = std::make_unique<MixFileClass>(archive.c_str(), key_file.empty() ? nullptr : &key);
@@ -211,6 +201,10 @@ inline int List_Archive(const std::string& archive, const std::vector<std::strin
                      "mixpack: %08" PRIX32 " %10" PRId32 " %10" PRId32 " %s runs past the data area: dropped\n",
                      static_cast<uint32_t>(entry.NameCRC), entry.Offset, entry.Size, name_of(entry));
     }
+    std::string error;
+    if (!ToolFile::Flush_Standard_Output(error)) {
+        return Fail(error);
+    }
     return mix->DroppedCount > 0 ? 1 : 0;
 }
 
@@ -243,32 +237,45 @@ inline int Extract(const std::string& archive, const std::string& name, const st
     if (target.empty()) {
         return Fail("%s names no file to write", name.c_str());
     }
-    if (!Write_File(target.c_str(), bytes)) {
-        return Fail("cannot write %s", target.c_str());
-    }
-    return 0;
+    std::string error;
+    return ToolFile::Write(target, bytes, error) ? 0 : Fail(error);
 }
 
-inline int Keygen(const std::string& path, int bits)
+// Key sizes PKey::Generate takes.
+constexpr int64_t MIN_BITS = 12;
+constexpr int64_t MAX_BITS = 1023;
+
+inline int Keygen(const std::string& path, const std::string& bits_text)
 {
+    int64_t bits = 160;
+    if (!bits_text.empty() && !ToolFile::Parse_Number(bits_text, MIN_BITS, MAX_BITS, bits)) {
+        std::fprintf(stderr, "mixpack: --bits takes a whole number from %d to %d, not '%s'\n", int(MIN_BITS),
+                     int(MAX_BITS), bits_text.c_str());
+        return 2;
+    }
     RandomStraw random;
     if (!random.Seed_From_System()) {
         return Fail("%s", "the system gave no random seed");
     }
     PKey fast;
     PKey slow;
-    if (!PKey::Generate(random, bits, fast, slow)) {
-        return Fail("%s", "key size out of range (12 to 1023 bits a prime)");
+    if (!PKey::Generate(random, static_cast<int32_t>(bits), fast, slow)) {
+        return Fail("%s", "no distinct key pair came out of the random numbers");
     }
     uint8_t der[PKey::DER_MAX];
     INIClass ini;
     ini.Put_UUBlock("PublicKey", der, slow.Modulus_To_DER(der));
     ini.Put_UUBlock("PrivateKey", der, slow.Exponent_To_DER(der));
-    RawFileClass file(path.c_str());
-    if (ini.Save(file) <= 0) {
-        return Fail("cannot write %s", path.c_str());
+    // Two blocks of at most DER_MAX bytes in Base64 lines fit many times over.
+    RAMFileClass text(nullptr, 8192);
+    const int32_t length = ini.Save(text);
+    if (length <= 0 || length >= text.MaxLength) {
+        return Fail("%s", "the key does not fit its file");
     }
-    return 0;
+    std::string error;
+    return ToolFile::Write(path, std::string_view(reinterpret_cast<const char*>(text.Buffer), size_t(length)), error)
+               ? 0
+               : Fail(error);
 }
 
 }  // namespace mixpack
@@ -282,7 +289,7 @@ inline int Mixpack_Main(int argc, char** argv)
     bool digest = false;
     bool old = false;
     bool bad = false;
-    int bits = 160;
+    std::string bits;
     std::string key;
     const std::string command = argv[1];
     const std::vector<std::string> args = mixpack::Parse(argc, argv, 2, digest, old, key, bits, bad);

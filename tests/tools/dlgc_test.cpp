@@ -203,4 +203,31 @@ TEST(Dlgc, ToolWritesTheSourceOrNamesTheFault)
     EXPECT_NE(run.Err.find("cannot read"), std::string::npos);
 }
 
+TEST(Dlgc, HelpWritesNothingAndFailuresLeaveNoFile)
+{
+    TempFolder folder;
+    const std::string path = folder.Path.string();
+    InFolder in(path);
+    const ToolRun help = Run_Tool(dlgc::Dlgc_Main, "dlgc", {"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_EQ(help.Out, "usage: dlgc OUTPUT.cpp INPUT.dlg...\n");
+    const ToolRun option = Run_Tool(dlgc::Dlgc_Main, "dlgc", {"--out", "x.dlg"});
+    EXPECT_EQ(option.Status, 1);
+    EXPECT_EQ(option.Err, help.Out);
+    EXPECT_TRUE(Folder_Names(path).empty());
+
+    std::string text;
+    for (int id = 1; id <= 20; ++id) {
+        text += std::to_string(id) + " DIALOG 0,0,1,1 CAPTION \"a caption\" BEGIN END\n";
+    }
+    Write_Bytes(folder / "big.dlg", std::vector<uint8_t>(text.begin(), text.end()));
+    Expect_Failures(dlgc::Dlgc_Main, "dlgc", path,
+                    {
+                        {"a full disk", {"out.cpp", "big.dlg"}, 1, "cannot write out.cpp: ", 512},
+                        {"an endless input", {"out.cpp", "/dev/zero"}, 1, "cannot read /dev/zero: "},
+                        {"a folder as input", {"out.cpp", path}, 1, "cannot read " + path + ": "},
+                        {"help to a full output", {"--help"}, 1, "cannot write standard output: ", 0, true},
+                    });
+}
+
 }  // namespace

@@ -129,6 +129,38 @@ TEST(Mixpack, ExtractWritesToTheNamesLastPartInTheCurrentFolder)
     EXPECT_EQ(Read_Bytes(folder / "work/copy.txt"), Bytes("up"));
 }
 
+TEST(Mixpack, FailuresWriteNothingAndSayWhy)
+{
+    TempFolder folder;
+    const std::string path = folder.Path.string();
+    Write_Bytes(folder / "big", Counting_Bytes(2000));
+    Write_Bytes(folder / "PACK.MIX", Archive({{"BIG", std::string(2000, 'b')}}));
+    ASSERT_EQ(Mixpack({"keygen", folder / "key.ini", "--bits", "12"}).Status, 0);
+    Expect_Failures(Mixpack_Main, "mixpack", path,
+                    {
+                        {"create on a full disk", {"create", "NEW.MIX", "big"}, 1, "cannot write NEW.MIX: ", 512},
+                        {"create over an archive on a full disk", {"create", "PACK.MIX", "big"}, 1,
+                         "cannot write PACK.MIX: ", 512},
+                        {"extract on a full disk", {"extract", "PACK.MIX", "BIG"}, 1, "cannot write BIG: ", 512},
+                        {"keygen on a full disk", {"keygen", "new.ini", "--bits", "200"}, 1, "cannot write new.ini: ",
+                         128},
+                        {"an endless member", {"create", "NEW.MIX", "/dev/zero"}, 1, "cannot read /dev/zero: "},
+                        {"a folder as member", {"create", "NEW.MIX", path}, 1, "cannot read " + path + ": "},
+                        {"an endless key", {"create", "NEW.MIX", "big", "--key", "/dev/zero"}, 1,
+                         "cannot read /dev/zero: "},
+                        {"a folder as key", {"list", "PACK.MIX", "--key", path}, 1, "cannot read " + path + ": "},
+                        {"a full output", {"list", "PACK.MIX"}, 1, "cannot write standard output: ", 0, true},
+                        {"bits of letters", {"keygen", "new.ini", "--bits", "abc"}, 2,
+                         "--bits takes a whole number from 12 to 1023, not 'abc'"},
+                        {"bits past the range", {"keygen", "new.ini", "--bits", "4294967308"}, 2,
+                         "--bits takes a whole number"},
+                    });
+    // What a failed create over it left is the archive as it was.
+    InFolder in(path);
+    EXPECT_EQ(Mixpack({"extract", "PACK.MIX", "BIG", "back"}).Status, 0);
+    EXPECT_EQ(Read_Bytes(folder / "back"), Bytes(std::string(2000, 'b')));
+}
+
 TEST(Mixpack, AFileWithoutASizeIsNoArchive)
 {
     const ToolRun run = Mixpack({"list", "/dev/zero"});

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "io/file/raw_file.h"
 #include "io/temp_folder.h"
 #include "io/text/game_ini.h"
 #include "map/theater/isometric_tile_type.h"
@@ -96,6 +98,7 @@ TEST(Tilemake, TheaterFromADescription)
     EXPECT_EQ(ini.Get_Int("Water", "Tile02AttachesTo", 0), -1);
 }
 
+// Each fault names the description's line that gives it.
 TEST(Tilemake, BadDescriptionsFailCleanly)
 {
     TempFolder folder;
@@ -105,15 +108,23 @@ TEST(Tilemake, BadDescriptionsFailCleanly)
         const char* Message;
     } cases[] = {
         {"tile", nullptr, "cannot read"},
-        {"tile", "[Tile]\nWidth=twelve\n", "Width=twelve is no number from 0 to 255"},
-        {"tile", "[Tile]\nWidth=12\nHeight=10\n", "at most 119 sub-tiles"},
-        {"tile", "[SubTile0]\nTerrain=16\n", "Terrain=16 is no number from 0 to 15"},
-        {"tile", "[SubTile0]\nRadarLeft=1,2\n", "RadarLeft=1,2 is not 3 numbers"},
-        {"tile", "[SubTile0]\nExtra=0,0,-1,4\n", "Extra is larger than a tile picture can be"},
-        {"theater", "[General]\nClearTiles=0\n", "unknown [General] key ClearTiles"},
-        {"theater", "[Set0]\nSetName=x\n", "[Set0] has no TilesInSet"},
-        {"theater", "[Set0]\nTilesInSet=2\nTile03Anim=X\n", "[Set0] Tile03Anim is no key of a tile set"},
-        {"theater", "[Set0]\nTilesInSet=-4\n", "TilesInSet=-4 is no number"},
+        {"tile", "[Tile]\nWidth=twelve\n", "description.ini:2: [Tile] Width=twelve is no number from 0 to 255"},
+        {"tile", "[Tile]\nWidth=12\nHeight=10\n", "description.ini:1: [Tile] a tile has at most 119 sub-tiles"},
+        {"tile", "[SubTile0]\nTerrain=16\n", "description.ini:2: [SubTile0] Terrain=16 is no number from 0 to 15"},
+        {"tile", "[SubTile0]\nRadarLeft=1,2\n", "description.ini:2: [SubTile0] RadarLeft=1,2 is not 3 numbers"},
+        {"tile", "[SubTile0]\nRadarLeft=1,2,3,4\n", "[SubTile0] RadarLeft=1,2,3,4 is not 3 numbers"},
+        {"tile", "[SubTile0]\nExtra=0,0,-1,4\n", "[SubTile0] Extra is larger than a tile picture can be"},
+        {"tile", "[Tile]\nDepth=2\n", "description.ini:2: [Tile] Depth is no key of a tile"},
+        {"tile", "[Tile]\nWidth=1\n; Colour is not Color\n[SubTile0]\nColor=3\n Colour = 4\n",
+         "description.ini:6: [SubTile0] Colour is no key of a sub-tile"},
+        {"theater", "[General]\nClearTiles=0\n", "description.ini:2: [General] ClearTiles is no key of a theater"},
+        {"theater", "[General]\nClearTile=99999999999\n",
+         "description.ini:2: [General] ClearTile=99999999999 is no number from -2147483648 to 2147483647"},
+        {"theater", "[Set0]\nSetName=x\n", "description.ini:1: [Set0] has no TilesInSet"},
+        {"theater", "[Set0]\nTilesInSet=2\nTile03Anim=X\n", "description.ini:3: [Set0] Tile03Anim is no key of a tile set"},
+        {"theater", "[Set0]\nTilesInSet=-4\n", "description.ini:2: [Set0] TilesInSet=-4 is no number"},
+        {"theater", "[Set0]\nTilesInSet=1\nTile01Anim=A\nTile01XOffset=-2147483649\n",
+         "description.ini:4: [Set0] Tile01XOffset=-2147483649 is no number"},
         {"theater", "[Set0]\nTilesInSet=1\nSetName=a]b\n", "has a name the INI cannot hold"},
     };
     for (const auto& c : cases) {
@@ -128,6 +139,24 @@ TEST(Tilemake, BadDescriptionsFailCleanly)
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
         EXPECT_FALSE(std::filesystem::exists(output)) << c.Message;
     }
+}
+
+TEST(Tilemake, FailuresWriteNothingAndSayWhy)
+{
+    TempFolder folder;
+    const std::string path = folder.Path.string();
+    Write_Text(folder / "tile.ini", "[Tile]\nWidth=2\n[SubTile0]\n[SubTile1]\n");
+    Write_Text(folder / "theater.ini", "[Set0]\nTilesInSet=3\n[Set1]\nTilesInSet=4\n");
+    Expect_Failures(Tilemake_Main, "tilemake", path,
+                    {
+                        {"a tile on a full disk", {"tile", "tile.ini", "out.tem"}, 1, "cannot write out.tem: ", 512},
+                        {"a theater on a full disk", {"theater", "theater.ini", "out.ini"}, 1,
+                         "cannot write out.ini: ", 512},
+                        {"an endless tile", {"tile", "/dev/zero", "out.tem"}, 1, "cannot read /dev/zero: "},
+                        {"an endless theater", {"theater", "/dev/zero", "out.ini"}, 1, "cannot read /dev/zero: "},
+                        {"a folder as tile", {"tile", path, "out.tem"}, 1, "cannot read " + path + ": "},
+                        {"a folder as theater", {"theater", path, "out.ini"}, 1, "cannot read " + path + ": "},
+                    });
 }
 
 }  // namespace

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <optional>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <utility>
 
+#include "io/file/tool_file_writer.h"
 #include "platform/win32/user/dialog_template_writer.h"
 
 namespace dlgc {
@@ -739,13 +738,12 @@ private:
     int32_t Depth = 0;
 };
 
-std::optional<std::string> Read_File(const char* name)
+constexpr char USAGE[] = "usage: dlgc OUTPUT.cpp INPUT.dlg...\n";
+
+int Fail(const std::string& error)
 {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::fprintf(stderr, "dlgc: %s\n", error.c_str());
+    return 1;
 }
 
 }  // namespace
@@ -802,21 +800,27 @@ std::string Generate_Source(std::vector<Template> templates)
 
 int Dlgc_Main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: dlgc OUTPUT.cpp INPUT.dlg...\n");
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(USAGE, stdout);
+        std::string error;
+        return ToolFile::Flush_Standard_Output(error) ? 0 : Fail(error);
+    }
+    // An option is never taken for the output's name.
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fputs(USAGE, stderr);
         return 1;
     }
     std::vector<Template> templates;
     std::vector<std::pair<uint16_t, std::string>> origins;
     for (int i = 2; i < argc; ++i) {
-        const std::optional<std::string> text = Read_File(argv[i]);
-        if (!text) {
-            std::fprintf(stderr, "%s: cannot read\n", argv[i]);
-            return 1;
+        std::string text;
+        std::string why;
+        if (!ToolFile::Read(argv[i], text, why)) {
+            return Fail(why);
         }
         const size_t first = templates.size();
         Error error;
-        if (!Compile(*text, templates, error)) {
+        if (!Compile(text, templates, error)) {
             std::fprintf(stderr, "%s:%d: %s\n", argv[i], error.Line, error.Message.c_str());
             return 1;
         }
@@ -831,15 +835,8 @@ int Dlgc_Main(int argc, char** argv)
             origins.emplace_back(templates[t].ID, std::string(argv[i]) + ":" + std::to_string(templates[t].Line));
         }
     }
-    const std::string source = Generate_Source(std::move(templates));
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << source;
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "%s: cannot write\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    std::string error;
+    return ToolFile::Write(argv[1], Generate_Source(std::move(templates)), error) ? 0 : Fail(error);
 }
 
 }  // namespace dlgc

@@ -49,8 +49,10 @@ bool Compile(std::string_view text, std::vector<Template>& templates, Error& err
 // the table Compiled_Resources and its count Compiled_Resource_Count.
 std::string Generate_Source(std::vector<Template> templates);
 
-// dlgc OUTPUT.cpp INPUT.dlg...: compiles the inputs into one source. Errors
-// are printed as "file:line: message" and give status 1.
+// dlgc OUTPUT.cpp INPUT.dlg...: compiles the inputs into one source, written
+// whole or not at all. Template errors are printed as "file:line: message",
+// files that cannot be read or written as "dlgc: cannot read|write PATH:
+// reason"; both give status 1. --help prints the usage and writes nothing.
 int Dlgc_Main(int argc, char** argv);
 
 }  // namespace dlgc

@@ -1,60 +1,36 @@
 #include "graphics/text/font_writer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
 #include "foundation/byte_order.h"
 #include "foundation/hex_digit.h"
 #include "graphics/text/bit_font.h"
+#include "io/file/tool_file_writer.h"
 
 namespace {
 
 // A glyph line is at most 8 + 1 + 64 characters; the rest leaves room for
-// trailing blanks. The whole file is bounded far above any real font.
+// trailing blanks.
 constexpr size_t HEX_LINE_MAX = 256;
-constexpr size_t HEX_FILE_MAX = size_t(64) << 20;
 
-// Reads the .hex text line by line within those bounds, so that an endless
-// source (a device, a pipe) ends in a message rather than in exhausted
-// memory. False with why told for what cannot be read as such a file.
-bool Read_Hex_Text(const char* path, std::string& text, std::string& why)
+// The .hex text within the tools' read bound, and no line longer than a
+// glyph line with its blanks. False with error told otherwise.
+bool Read_Hex_Text(const char* path, std::string& text, std::string& error)
 {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        why = "a folder";
-        return false;
-    }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path, "rb"), &std::fclose);
-    if (in == nullptr) {
-        why = std::strerror(errno);
+    if (!ToolFile::Read(path, text, error)) {
         return false;
     }
     size_t line_start = 0;
-    int line_number = 1;
-    for (int c = std::getc(in.get()); c != EOF; c = std::getc(in.get())) {
-        if (text.size() == HEX_FILE_MAX) {
-            why = "larger than " + std::to_string(HEX_FILE_MAX >> 20) + " MiB";
+    for (int line = 1; line_start <= text.size(); ++line) {
+        const size_t end = std::min(text.find('\n', line_start), text.size());
+        if (end - line_start > HEX_LINE_MAX) {
+            error = std::string("cannot read ") + path + ": line " + std::to_string(line) + " is longer than " +
+                    std::to_string(HEX_LINE_MAX) + " characters";
             return false;
         }
-        if (c == '\n') {
-            line_start = text.size() + 1;
-            ++line_number;
-        } else if (text.size() - line_start == HEX_LINE_MAX) {
-            why = "line " + std::to_string(line_number) + " is longer than " + std::to_string(HEX_LINE_MAX) +
-                  " characters";
-            return false;
-        }
-        text.push_back(char(c));
-    }
-    if (std::ferror(in.get())) {
-        why = std::strerror(errno);
-        return false;
+        line_start = end + 1;
     }
     return true;
 }
@@ -225,22 +201,11 @@ bool Convert_Hex_Font(const char* hex_path, const char* font_path, std::string* 
 {
     std::string text;
     std::string why;
-    if (!Read_Hex_Text(hex_path, text, why)) {
-        if (error != nullptr) {
-            *error = std::string("cannot read ") + hex_path + ": " + why;
-        }
-        return false;
-    }
     FontDescription font;
-    if (!Parse_Hex_Font(text, font, error)) {
-        return false;
-    }
-    const std::vector<uint8_t> bytes = Build_Range_Font(font);
-    std::ofstream out(font_path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
+    if (!Read_Hex_Text(hex_path, text, why) || !Parse_Hex_Font(text, font, &why) ||
+        !ToolFile::Write(font_path, Build_Range_Font(font), why)) {
         if (error != nullptr) {
-            *error = std::string("cannot write ") + font_path;
+            *error = why;
         }
         return false;
     }

@@ -36,7 +36,9 @@ std::vector<uint8_t> Build_Range_Font(const FontDescription& font);
 // U+FFFF are skipped; false (error tells why) for any other line, and for
 // more glyphs than FontFile::MAX_GLYPH_COUNT.
 bool Parse_Hex_Font(std::string_view text, FontDescription& font, std::string* error = nullptr);
-// Reads a .hex file and writes it as a range-form font file. False, with
-// "cannot read …" in error, for a folder, a line longer than 256 characters
-// or a file above 64 MiB; else as Parse_Hex_Font.
+// Reads a .hex file and writes it as a range-form font file, whole or not at
+// all (ToolFile::Write). False, with "cannot read PATH: …" in error, for what
+// ToolFile::Read refuses (a folder, a file above its bound) and a line longer
+// than 256 characters; "cannot write PATH: …" when the font file cannot be
+// written; else as Parse_Hex_Font.
 bool Convert_Hex_Font(const char* hex_path, const char* font_path, std::string* error = nullptr);

@@ -201,9 +201,11 @@ bool Read_CSF_Header(FileClass& file, CSFHeader& header)
     return true;
 }
 
-bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, std::vector<StringFileLabel>& labels)
+bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, std::vector<StringFileLabel>& labels,
+                     CSFReadEnd* end)
 {
-    int64_t remaining = int64_t{file.Size()} - file.Seek(0, FILE_SEEK_CURRENT);
+    const int64_t start = file.Seek(0, FILE_SEEK_CURRENT);
+    int64_t remaining = int64_t{file.Size()} - start;
     auto take = [&](void* out, int64_t count) {
         if (count > remaining || file.Read(out, static_cast<int32_t>(count)) != count) {
             return false;
@@ -221,17 +223,35 @@ bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, s
         }
         return true;
     };
+    // Where the record being read starts.
+    int64_t record = start;
+    auto stop = [&](CSFStop why) {
+        if (end != nullptr) {
+            *end = {why, record};
+        }
+        return why == CSFStop::End || why == CSFStop::LabelCount || why == CSFStop::UnknownTag;
+    };
 
     int32_t strings = 0;
-    std::vector<uint16_t> units;
     for (;;) {
+        record = int64_t{file.Size()} - remaining;
         uint8_t head[12];
-        // What follows the last label the header counts is not read.
-        if (static_cast<int32_t>(labels.size()) >= max_labels || !take(head, 4)) {
-            return true;
+        // Fewer than 4 bytes left hold no record.
+        if (remaining < 4) {
+            return stop(CSFStop::End);
         }
-        if (Read_LE32(head) != CSF_LABEL_TAG || !take(head + 4, 8)) {
-            return false;
+        // What follows the last label the header counts is not read.
+        if (static_cast<int32_t>(labels.size()) >= max_labels) {
+            return stop(CSFStop::LabelCount);
+        }
+        if (!take(head, 4)) {
+            return stop(CSFStop::Cut);
+        }
+        if (Read_LE32(head) != CSF_LABEL_TAG) {
+            return stop(CSFStop::UnknownTag);
+        }
+        if (!take(head + 4, 8)) {
+            return stop(CSFStop::Cut);
         }
         const uint32_t count = Read_LE32(head + 4);
         const uint32_t name_length = Read_LE32(head + 8);
@@ -239,28 +259,38 @@ bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, s
         label.Name.resize(std::min<uint32_t>(name_length, STRING_LABEL_MAX));
         if (!take(label.Name.data(), static_cast<int64_t>(label.Name.size())) ||
             !skip(int64_t{name_length} - static_cast<int64_t>(label.Name.size()))) {
-            return false;
+            return stop(CSFStop::Cut);
         }
         label.Name.resize(label.Name.find('\0') != std::string::npos ? label.Name.find('\0') : label.Name.size());
 
-        bool whole = true;
-        for (uint32_t v = 0; v < count && whole; ++v) {
+        // The label keeps the values read before a stop inside it.
+        CSFStop within = CSFStop::End;
+        for (uint32_t v = 0; v < count && within == CSFStop::End; ++v) {
+            record = int64_t{file.Size()} - remaining;
             uint8_t value_head[8];
-            if (strings >= max_strings || !take(value_head, 8)) {
-                whole = false;
+            if (strings >= max_strings) {
+                within = CSFStop::TextCount;
+                break;
+            }
+            if (!take(value_head, 4)) {
+                within = CSFStop::Cut;
                 break;
             }
             const uint32_t tag = Read_LE32(value_head);
-            const uint32_t length = Read_LE32(value_head + 4);
-            if ((tag != CSF_TEXT_TAG && tag != CSF_TEXT_EXTRA_TAG) || int64_t{length} * 2 > remaining) {
-                whole = false;
+            if (tag != CSF_TEXT_TAG && tag != CSF_TEXT_EXTRA_TAG) {
+                within = CSFStop::UnknownTag;
                 break;
             }
+            if (!take(value_head + 4, 4)) {
+                within = CSFStop::Cut;
+                break;
+            }
+            const uint32_t length = Read_LE32(value_head + 4);
             const uint32_t kept = std::min<uint32_t>(length, STRING_TEXT_MAX);
-            units.resize(kept);
             std::vector<uint8_t> bytes(static_cast<size_t>(kept) * 2);
-            if (!take(bytes.data(), static_cast<int64_t>(bytes.size())) || !skip((int64_t{length} - kept) * 2)) {
-                whole = false;
+            if (int64_t{length} * 2 > remaining || !take(bytes.data(), static_cast<int64_t>(bytes.size())) ||
+                !skip((int64_t{length} - kept) * 2)) {
+                within = CSFStop::Cut;
                 break;
             }
             StringFileValue value;
@@ -276,10 +306,11 @@ bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, s
             if (tag == CSF_TEXT_EXTRA_TAG) {
                 uint8_t extra_head[4];
                 if (!take(extra_head, 4)) {
-                    whole = false;
+                    within = CSFStop::Cut;
                     break;
                 }
                 const uint32_t extra_length = Read_LE32(extra_head);
+                bool whole = true;
                 if (extra_length <= static_cast<uint32_t>(STRING_EXTRA_MAX)) {
                     value.Extra.resize(extra_length);
                     whole = take(value.Extra.data(), extra_length);
@@ -289,6 +320,7 @@ bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, s
                     whole = skip(extra_length);
                 }
                 if (!whole) {
+                    within = CSFStop::Cut;
                     break;
                 }
             }
@@ -296,8 +328,8 @@ bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, s
             ++strings;
         }
         labels.push_back(std::move(label));
-        if (!whole) {
-            return false;
+        if (within != CSFStop::End) {
+            return stop(within);
         }
     }
 }

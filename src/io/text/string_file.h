@@ -53,14 +53,28 @@ struct CSFHeader {
 // magic is wrong.
 bool Read_CSF_Header(FileClass& file, CSFHeader& header);
 
-// Reads the label records that follow the header: true once max_labels
-// labels are read (the rest of the file is not looked at) or when the file
-// ends between two records; false when a record is malformed or cut short,
-// or the labels hold more than max_strings values in all. Names are cut to
-// STRING_LABEL_MAX characters and texts to STRING_TEXT_MAX units, a longer
-// speech name is dropped. What was read stays in labels, a label cut short
-// with the values it got.
-bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, std::vector<StringFileLabel>& labels);
+// How reading the label records ended.
+enum class CSFStop : uint8_t {
+    End,         // the file ends between two records (or with fewer than 4 bytes)
+    LabelCount,  // max_labels labels are read; what follows is not looked at
+    UnknownTag,  // a label or value record starts with no tag of its kind
+    Cut,         // a record is cut short, or its name or text runs past the file
+    TextCount,   // the labels hold more than max_strings values
+};
+
+struct CSFReadEnd {
+    CSFStop Stop = CSFStop::End;
+    int64_t Offset = 0;  // where the record reading stopped at starts
+};
+
+// Reads the label records that follow the header until one of the stops
+// above: true for the first three, false for a cut record or too many values.
+// Names are cut to STRING_LABEL_MAX characters and texts to STRING_TEXT_MAX
+// units, a longer speech name is dropped. What was read stays in labels, a
+// label stopped inside with the values it got. end, when given, says how and
+// where reading ended.
+bool Read_CSF_Labels(FileClass& file, int32_t max_labels, int32_t max_strings, std::vector<StringFileLabel>& labels,
+                     CSFReadEnd* end = nullptr);
 
 // Reads the text form; true when the text ends between labels, false when it
 // ends inside one (labels keeps the complete ones). With reverse_words the

@@ -38,6 +38,7 @@ struct StringTable {
     bool ReverseWords = false;
     bool TextFallback = true;
     std::vector<void (*)()> Hooks;
+    StringTableLoadResult LastLoad;
 };
 
 StringTable& Table()
@@ -129,6 +130,7 @@ void Store(StringTable& table, std::vector<StringFileLabel>& labels)
 
 bool Load_Labels(StringTable& table, const char* name, std::vector<StringFileLabel>& labels)
 {
+    StringTableLoadResult& result = table.LastLoad;
     const std::string compiled = Compiled_Name(name);
     GameFileClass file(compiled.c_str());
     CSFHeader header;
@@ -147,9 +149,15 @@ bool Load_Labels(StringTable& table, const char* name, std::vector<StringFileLab
         }
         table.HaveArrays = true;
         table.Language = header.Language;
-        const bool whole = file.Open(FILE_READ) && Read_CSF_Header(file, header) &&
-                           Read_CSF_Labels(file, label_count, string_count, labels);
+        if (!file.Open(FILE_READ) || !Read_CSF_Header(file, header)) {
+            file.Close();
+            return false;
+        }
+        result.Read = true;
+        result.Compiled = true;
+        const bool whole = Read_CSF_Labels(file, label_count, string_count, labels, &result.End);
         file.Close();
+        result.Labels = static_cast<int32_t>(labels.size());
         return whole;
     }
     if (!table.TextFallback) {
@@ -160,7 +168,11 @@ bool Load_Labels(StringTable& table, const char* name, std::vector<StringFileLab
         return false;
     }
     table.HaveArrays = true;
-    return Read_Text_String_File(text.data(), text.size(), table.ReverseWords, labels);
+    result.Read = true;
+    const bool whole = Read_Text_String_File(text.data(), text.size(), table.ReverseWords, labels);
+    result.Labels = static_cast<int32_t>(labels.size());
+    result.End = {whole ? CSFStop::End : CSFStop::Cut, static_cast<int64_t>(text.size())};
+    return whole;
 }
 
 void Set_Mode(bool StringTable::*mode, bool on)
@@ -188,6 +200,7 @@ int32_t StringTable_Load(const char* name)
     }
     table.Loaded = true;
     table.MaxLabelLen = 0;
+    table.LastLoad = {};
     table.File = name != nullptr ? name : "";
     if (table.File.empty()) {
         return 0;
@@ -241,6 +254,11 @@ const WideChar* StringTable_Fetch(const char* label, const char* source_file, in
     text[at] = 0;
     Mono_Printf("***NO_STRING*** '%s' -> file:%s line:%d\n", label, source_file != nullptr ? source_file : "", line);
     return text.data();
+}
+
+const StringTableLoadResult& StringTable_Load_Result()
+{
+    return Table().LastLoad;
 }
 
 void StringTable_Shutdown()

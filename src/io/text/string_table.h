@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "foundation/wide_char.h"
+#include "io/text/string_file.h"
 
 // The string table: every text the player sees, fetched by a label such as
 // "TXT_SHORT_TITLE" or "GUI:LoadGame" (letter case ignored). It is loaded
@@ -12,10 +13,22 @@
 
 // 1 when a table is loaded or was loaded before (also after a failed try:
 // StringTable_Shutdown allows a new one), 0 on failure: no file, a compiled
-// file without labels or texts, or one that is malformed or cut short inside
-// a record within the labels its header counts; a text file that ends inside
-// a label. A failed load keeps no texts.
+// file without labels or texts, or one with a record cut short (or more
+// values than its header counts) within the labels its header counts; a text
+// file that ends inside a label. A failed load keeps no texts. Reading a
+// compiled file stops at a record with an unknown tag, and the labels before
+// it load.
 int32_t StringTable_Load(const char* name);
+
+// How the last StringTable_Load read its file, for tools that report it.
+struct StringTableLoadResult {
+    bool Read = false;      // a compiled or text file was read (else none was found or opened)
+    bool Compiled = false;  // it was the compiled file
+    int32_t Labels = 0;     // the labels read, a label stopped inside included
+    // How reading ended: a text file ends with End, or Cut inside a label.
+    CSFReadEnd End;
+};
+const StringTableLoadResult& StringTable_Load_Result();
 
 // The label's text, never null: "MISSING:'label'" for a label that is not in
 // the table or has no text, a fixed fatal text when nothing is loaded. extra

@@ -305,8 +305,6 @@ TEST_F(StringTableTest, ACompiledFileCutShortOrMalformedInsideItsLabelsFailsToLo
         {"cut inside a text", second + 12 + 6 + 8 + 7, SIZE_MAX},
         {"cut inside a speech name", image.size() - 16 - 2, SIZE_MAX},
         {"a text longer than the file", image.size(), second + 12 + 6 + 7},
-        {"a wrong label tag", image.size(), second},
-        {"a wrong value tag", image.size(), second + 12 + 6},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(c.Keep));
@@ -322,6 +320,87 @@ TEST_F(StringTableTest, ACompiledFileCutShortOrMalformedInsideItsLabelsFailsToLo
     const size_t last = image.size() - 12 - 4;
     ASSERT_EQ(Load_Compiled({image.begin(), image.begin() + static_cast<std::ptrdiff_t>(last)}), 1);
     EXPECT_EQ(Fetch("SECOND"), u"second");
+}
+
+// A compiled table spelled out from its layout: the 24-byte header, then
+// label records (" LBL", value count, name length, name) each followed by its
+// value records (" RTS", length in units, each unit bit-inverted).
+std::vector<uint8_t> CSF_Header(uint32_t labels, uint32_t strings)
+{
+    std::vector<uint8_t> bytes = {0x20, 'F', 'S', 'C'};
+    for (const uint32_t field : {3u, labels, strings, 0u, 0u}) {
+        Append_LE32(bytes, field);
+    }
+    return bytes;
+}
+
+void Put_Label(std::vector<uint8_t>& bytes, const std::string& name, uint32_t values, uint32_t name_length)
+{
+    bytes.insert(bytes.end(), {0x20, 'L', 'B', 'L'});
+    Append_LE32(bytes, values);
+    Append_LE32(bytes, name_length);
+    bytes.insert(bytes.end(), name.begin(), name.end());
+}
+
+void Put_Text(std::vector<uint8_t>& bytes, const std::string& text, uint32_t length, char tag_letter = 'R')
+{
+    bytes.insert(bytes.end(), {0x20, uint8_t(tag_letter), 'T', 'S'});
+    Append_LE32(bytes, length);
+    for (const char c : text) {
+        Append_LE16(bytes, uint16_t(~uint8_t(c)));
+    }
+}
+
+TEST_F(StringTableTest, ReadingStopsAtAnUnknownTagAndFailsOnARecordCutShort)
+{
+    // "ONE" and "TWO" with a text each: 24 + 29 + 29 bytes, the third record
+    // starts at 82 and its first value at 99.
+    std::vector<uint8_t> start = CSF_Header(3, 3);
+    Put_Label(start, "ONE", 1, 3);
+    Put_Text(start, "one", 3);
+    Put_Label(start, "TWO", 1, 3);
+    Put_Text(start, "two", 3);
+    ASSERT_EQ(start.size(), 82u);
+
+    std::vector<uint8_t> junk_label = {'J', 'U', 'N', 'K'};
+    Put_Label(junk_label, "THREE", 1, 5);
+    Put_Text(junk_label, "three", 5);
+    std::vector<uint8_t> junk_value;
+    Put_Label(junk_value, "THREE", 1, 5);
+    Put_Text(junk_value, "three", 5, 'X');
+    std::vector<uint8_t> cut_text;
+    Put_Label(cut_text, "THREE", 1, 5);
+    Put_Text(cut_text, "th", 5);
+    std::vector<uint8_t> cut_name;
+    Put_Label(cut_name, "THR", 1, 5);
+    const struct {
+        const char* What;
+        std::vector<uint8_t> Tail;
+        int32_t Loaded;
+        CSFStop Stop;
+        int64_t Offset;
+        int32_t Labels;  // read, THREE included when its record began
+    } cases[] = {
+        {"an unknown label tag", junk_label, 1, CSFStop::UnknownTag, 82, 2},
+        {"an unknown value tag", junk_value, 1, CSFStop::UnknownTag, 99, 3},
+        {"a tag cut short is no record", {0x20, 'L', 'B'}, 1, CSFStop::End, 82, 2},
+        {"a text cut short", cut_text, 0, CSFStop::Cut, 99, 3},
+        {"a name cut short", cut_name, 0, CSFStop::Cut, 82, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = start;
+        bytes.insert(bytes.end(), c.Tail.begin(), c.Tail.end());
+        EXPECT_EQ(Load_Compiled(bytes), c.Loaded) << c.What;
+        const StringTableLoadResult& result = StringTable_Load_Result();
+        EXPECT_TRUE(result.Read && result.Compiled) << c.What;
+        EXPECT_EQ(result.End.Stop, c.Stop) << c.What;
+        EXPECT_EQ(result.End.Offset, c.Offset) << c.What;
+        EXPECT_EQ(result.Labels, c.Labels) << c.What;
+        // What was read before a stop stays usable; a cut record keeps nothing.
+        EXPECT_EQ(Fetch("TWO"), c.Loaded == 1 ? u"two" : u"MISSING:'TWO'") << c.What;
+        EXPECT_EQ(Fetch("THREE"), u"MISSING:'THREE'") << c.What;
+        StringTable_Shutdown();
+    }
 }
 
 TEST_F(StringTableTest, ACharacter0EndsATextInBothForms)
