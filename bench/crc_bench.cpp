@@ -1,8 +1,10 @@
 // CRCAccumulator::Add_Buffer against zlib's crc32 over the same bytes.
-// "time_ratio" is our time over zlib's (below 1 is faster than zlib).
+// "ratio" is our time over zlib's (below 1 is faster than zlib; goal at most
+// 1 on 1 KB and on 64 KB).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -22,22 +24,31 @@ std::vector<uint8_t> Make_Data(size_t size)
     return data;
 }
 
-void BM_CRC_Add_Buffer_vs_zlib(benchmark::State& state)
+void CRC_vs_zlib(benchmark::State& state)
 {
     const auto data = Make_Data(size_t(state.range(0)));
     const auto length = int32_t(data.size());
+    // Short buffers are timed in batches, so that the clock's own cost stays
+    // out of the ratio.
+    const int batch = std::max(1, (64 * 1024) / length);
     using clock = std::chrono::steady_clock;
     clock::duration ours{}, theirs{};
 
     for (auto _ : state) {
-        auto t0 = clock::now();
-        CRCAccumulator crc;
-        int32_t a = crc.Add_Buffer(data.data(), length);
-        benchmark::DoNotOptimize(a);
-        auto t1 = clock::now();
-        uLong b = crc32(crc32(0L, Z_NULL, 0), data.data(), uInt(data.size()));
-        benchmark::DoNotOptimize(b);
-        auto t2 = clock::now();
+        int32_t a = 0;
+        uLong b = 0;
+        const auto t0 = clock::now();
+        for (int i = 0; i < batch; ++i) {
+            CRCAccumulator crc;
+            a = crc.Add_Buffer(data.data(), length);
+            benchmark::DoNotOptimize(a);
+        }
+        const auto t1 = clock::now();
+        for (int i = 0; i < batch; ++i) {
+            b = crc32(crc32(0L, Z_NULL, 0), data.data(), uInt(data.size()));
+            benchmark::DoNotOptimize(b);
+        }
+        const auto t2 = clock::now();
         ours += t1 - t0;
         theirs += t2 - t1;
         // A length that is a multiple of four has exactly the zlib value.
@@ -46,11 +57,12 @@ void BM_CRC_Add_Buffer_vs_zlib(benchmark::State& state)
             break;
         }
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * length);
-    if (theirs.count() > 0)
-        state.counters["time_ratio"] = double(ours.count()) / double(theirs.count());
+    state.SetBytesProcessed(int64_t(state.iterations()) * batch * length);
+    if (theirs.count() > 0) {
+        state.counters["ratio"] = double(ours.count()) / double(theirs.count());
+    }
 }
 
-BENCHMARK(BM_CRC_Add_Buffer_vs_zlib)->Arg(64 * 1024);
+BENCHMARK(CRC_vs_zlib)->Arg(1024)->Arg(64 * 1024);
 
 }  // namespace

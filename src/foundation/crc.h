@@ -27,6 +27,16 @@ public:
     int32_t Value() const;
     operator int32_t() const { return Value(); }
 
+    // Add_Buffer folds long stretches of whole groups with the processor's
+    // carry-less multiply where it has one, else through tables; both give
+    // the same values. Use_Instructions(false) forces the tables (to compare
+    // the two); asking for the instructions where the processor lacks them
+    // changes nothing and returns false. The choice holds for every
+    // accumulator.
+    static bool Has_Instructions();
+    static bool Use_Instructions(bool use);
+    static bool Uses_Instructions();
+
     // Fields kept in this order: the running CRC (before the final inversion),
     // the count of staged bytes and the staging group.
     uint32_t CRC = 0xFFFFFFFFu;

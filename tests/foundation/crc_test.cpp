@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,5 +77,107 @@ TEST(CRCAccumulator, NullOrEmptyInputFeedsNothing)
     crc.Add_String(nullptr);
     EXPECT_EQ(crc.Value(), before);
 }
+
+// The processor's own account of its carry-less multiply, where the system
+// gives one.
+TEST(CRCAccumulator, ChoosesInstructionsOnlyWhereTheProcessorHasThem)
+{
+    EXPECT_EQ(CRCAccumulator::Uses_Instructions(), CRCAccumulator::Has_Instructions());
+    EXPECT_EQ(CRCAccumulator::Use_Instructions(true), CRCAccumulator::Has_Instructions());
+    EXPECT_EQ(CRCAccumulator::Uses_Instructions(), CRCAccumulator::Has_Instructions());
+    EXPECT_TRUE(CRCAccumulator::Use_Instructions(false));
+    EXPECT_FALSE(CRCAccumulator::Uses_Instructions());
+    CRCAccumulator::Use_Instructions(true);
+
+#if defined(__x86_64__) || defined(__i386__)
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("flags", 0) == 0) {
+            const bool listed = (line + " ").find(" pclmulqdq ") != std::string::npos;
+            EXPECT_EQ(CRCAccumulator::Has_Instructions(), listed);
+            break;
+        }
+    }
+#endif
+}
+
+// The CRC-32 by its definition, one bit at a time, of the bytes with zero
+// bytes added up to a multiple of four.
+uint32_t Bitwise_CRC(const uint8_t* data, size_t length)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    const size_t padded = (length + 3) & ~size_t(3);
+    for (size_t i = 0; i < padded; ++i) {
+        crc ^= i < length ? data[i] : 0u;
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+std::vector<uint8_t> Random_Bytes(size_t length, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(length);
+    for (auto& b : bytes) {
+        b = uint8_t(random());
+    }
+    return bytes;
+}
+
+// Both kernels, the tables forced and the instructions where there are some;
+// the choice is put back afterwards.
+class CRCKernels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && !CRCAccumulator::Has_Instructions()) {
+            GTEST_SKIP() << "no carry-less multiply on this processor: only the tables run";
+        }
+        ASSERT_TRUE(CRCAccumulator::Use_Instructions(GetParam()));
+    }
+    void TearDown() override { CRCAccumulator::Use_Instructions(true); }
+};
+
+// Lengths past a few 64-byte steps of the instructions, every split into two
+// feeds (which leaves 0-3 bytes staged and moves the start of the bulk).
+TEST_P(CRCKernels, EveryLengthAndSplitGivesTheDefinedValue)
+{
+    const std::vector<uint8_t> data = Random_Bytes(300, 0x5EED);
+    for (size_t length = 0; length <= data.size(); ++length) {
+        const uint32_t expected = Bitwise_CRC(data.data(), length);
+        for (size_t split = 0; split <= length; ++split) {
+            CRCAccumulator crc;
+            crc.Add_Buffer(data.data(), int32_t(split));
+            const int32_t value = crc.Add_Buffer(data.data() + split, int32_t(length - split));
+            ASSERT_EQ(uint32_t(value), expected) << "length " << length << " split " << split;
+        }
+    }
+}
+
+TEST_P(CRCKernels, LongBuffersInRandomPieces)
+{
+    std::mt19937 random(0xC0FFEE);
+    for (const size_t length : {size_t(64 * 1024), size_t(64 * 1024 + 13), size_t(100003)}) {
+        const std::vector<uint8_t> data = Random_Bytes(length, uint32_t(length));
+        const uint32_t expected = Bitwise_CRC(data.data(), length);
+        CRCAccumulator whole;
+        EXPECT_EQ(uint32_t(whole.Add_Buffer(data.data(), int32_t(length))), expected) << length;
+        CRCAccumulator pieces;
+        for (size_t at = 0; at < length;) {
+            const size_t n = std::min<size_t>(random() % 5000, length - at);
+            pieces.Add_Buffer(data.data() + at, int32_t(n));
+            at += n;
+        }
+        EXPECT_EQ(uint32_t(pieces.Value()), expected) << length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CRCAccumulator, CRCKernels, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Instructions" : "Tables";
+                         });
 
 }  // namespace

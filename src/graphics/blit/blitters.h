@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "foundation/byte_order.h"
 #include "graphics/blit/alpha_light.h"
 #include "graphics/blit/blitter.h"
 #include "graphics/surface/ring_buffer.h"
@@ -410,6 +411,42 @@ struct BlendByAlpha {
     Run Begin(int32_t, int32_t) const { return {Current_Pixel_Shifts()}; }
 };
 
+// Calls pixel(i, source[i]) for every i below count in order, eight to a
+// turn of the loop: with a table look-up per pixel, the loop's own count,
+// compare and jump would cost about as much as the pixel. With EightAtOnce
+// the eight source bytes come from one load, which leaves the load ports to
+// the look-ups; only where the destination cannot overlap the source.
+template <bool EightAtOnce, typename Pixel>
+__attribute__((always_inline)) inline void Unrolled(const uint8_t* source, int32_t count, const Pixel& pixel)
+{
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if constexpr (EightAtOnce) {
+            const uint64_t eight = Read_LE64(source + i);
+            pixel(i, uint8_t(eight));
+            pixel(i + 1, uint8_t(eight >> 8));
+            pixel(i + 2, uint8_t(eight >> 16));
+            pixel(i + 3, uint8_t(eight >> 24));
+            pixel(i + 4, uint8_t(eight >> 32));
+            pixel(i + 5, uint8_t(eight >> 40));
+            pixel(i + 6, uint8_t(eight >> 48));
+            pixel(i + 7, uint8_t(eight >> 56));
+        } else {
+            pixel(i, source[i]);
+            pixel(i + 1, source[i + 1]);
+            pixel(i + 2, source[i + 2]);
+            pixel(i + 3, source[i + 3]);
+            pixel(i + 4, source[i + 4]);
+            pixel(i + 5, source[i + 5]);
+            pixel(i + 6, source[i + 6]);
+            pixel(i + 7, source[i + 7]);
+        }
+    }
+    for (; i < count; ++i) {
+        pixel(i, source[i]);
+    }
+}
+
 // Writes one drawn pixel.
 template <class Effect, class Run, typename T>
 inline void Put(const Run& write, T* dest, const T* background, T color, uint8_t s, uint16_t* alpha)
@@ -432,12 +469,30 @@ class BlitterOf final : public Blitter {
     // modes draw without branching; depth-tested and lit modes skip hidden
     // pixels, whose color costs more than a mispredicted jump.
     static constexpr bool Branchless = Effect::Pure && Depth == DepthMode::NONE && !Color::ReadsAlpha;
+    // Plain copies are bound by loads; the transparent ones gain nothing.
+    static constexpr bool EightAtOnce = Branchless && !Transparent;
 
 public:
     explicit BlitterOf(const BlitterTables& tables) : Colors(tables), Writer(tables) {}
 
     int Blit(void* dest, const uint8_t* source, int32_t count, int32_t z_level, uint16_t* depth, uint16_t* alpha,
              int32_t intensity, int32_t warp) override
+    {
+        return Draw<EightAtOnce>(dest, source, count, z_level, depth, alpha, intensity, warp);
+    }
+
+    // Reads each source byte just before it writes that pixel: a source
+    // under the destination reads the same as through a pixel-by-pixel loop.
+    int Blit_Overlapped(void* dest, const uint8_t* source, int32_t count, int32_t z_level, uint16_t* depth,
+                        uint16_t* alpha, int32_t intensity) override
+    {
+        return Draw<false>(dest, source, count, z_level, depth, alpha, intensity, 0);
+    }
+
+private:
+    template <bool ReadEight>
+    int Draw(void* dest, const uint8_t* source, int32_t count, int32_t z_level, uint16_t* depth, uint16_t* alpha,
+             int32_t intensity, int32_t warp)
     {
         // A run outside the rings it needs is not drawn.
         if (count <= 0 || dest == nullptr || source == nullptr || (ReadsDepth && depth == nullptr) ||
@@ -451,41 +506,35 @@ public:
         const auto write = Writer.Begin(z_level, intensity);
         const ptrdiff_t shift = Depth == DepthMode::READ_WARP ? warp : 0;
         T* to = static_cast<T*>(dest);
-        BlitParts::RingCursor depths(depth, ZBuffer);
-        BlitParts::RingCursor alphas(alpha, ABuffer);
-        // The run is cut where a ring wraps, so the pixel loop needs no test.
-        while (count > 0) {
-            int32_t n = count;
-            if constexpr (ReadsDepth) {
-                n = std::min(n, depths.Room());
-            }
-            if constexpr (ReadsAlpha) {
-                n = std::min(n, alphas.Room());
-            }
-            uint16_t* const z = depths.At;
-            uint16_t* const a = alphas.At;
-            for (int32_t i = 0; i < n; ++i) {
-                const uint8_t s = source[i];
+        // Draws the next n pixels; z and a are their first ring entries.
+        // Inlined by force: eight copies of the pixel look too big to the
+        // compiler, and a call per pixel costs more than the pixel. The
+        // pixel takes copies, which stay in registers where an 8-bit store
+        // could alias anything in memory.
+        const auto stretch = [&](int32_t n, uint16_t* z, uint16_t* a) __attribute__((always_inline)) {
+            BlitParts::Unrolled<ReadEight>(source, n, [=](int32_t i, uint8_t s) __attribute__((always_inline)) {
                 uint16_t* const here = ReadsAlpha ? a + i : nullptr;
                 if constexpr (Branchless) {
-                    // Transparent pixels keep their old value
-                    // without a jump that random sprites would mispredict.
-                    bool draw = true;
-                    if constexpr (Transparent) {
-                        draw = s != 0;
-                    }
                     const T old = to[i];
                     const T value = write.Result(old, old, color(s, here));
-                    to[i] = draw ? value : old;
+                    if constexpr (Transparent) {
+                        // Transparent pixels keep their old value through a
+                        // mask (all ones where s is 0): the compiler turns a
+                        // choice into a jump that random sprites mispredict.
+                        const unsigned keep = unsigned(s != 0) - 1u;
+                        to[i] = T(value ^ ((value ^ old) & keep));
+                    } else {
+                        to[i] = value;
+                    }
                 } else {
                     if constexpr (Transparent) {
                         if (s == 0) {
-                            continue;
+                            return;
                         }
                     }
                     if constexpr (ReadsDepth) {
                         if (z_level >= int32_t(z[i])) {
-                            continue;
+                            return;
                         }
                     }
                     BlitParts::Put<Effect>(write, to + i, to + i + shift, color(s, here), s, here);
@@ -493,27 +542,37 @@ public:
                         z[i] = uint16_t(z_level);
                     }
                 }
-            }
+            });
             to += n;
             source += n;
-            count -= n;
-            if constexpr (ReadsDepth) {
-                depths.Skip(n);
-            }
-            if constexpr (ReadsAlpha) {
-                alphas.Skip(n);
+        };
+        if constexpr (!ReadsDepth && !ReadsAlpha) {
+            stretch(count, nullptr, nullptr);
+        } else {
+            BlitParts::RingCursor depths(ReadsDepth ? depth : nullptr, ZBuffer);
+            BlitParts::RingCursor alphas(ReadsAlpha ? alpha : nullptr, ABuffer);
+            // The run is cut where a ring wraps, so the pixel loop needs no test.
+            while (count > 0) {
+                int32_t n = count;
+                if constexpr (ReadsDepth) {
+                    n = std::min(n, depths.Room());
+                }
+                if constexpr (ReadsAlpha) {
+                    n = std::min(n, alphas.Room());
+                }
+                stretch(n, depths.At, alphas.At);
+                count -= n;
+                if constexpr (ReadsDepth) {
+                    depths.Skip(n);
+                }
+                if constexpr (ReadsAlpha) {
+                    alphas.Skip(n);
+                }
             }
         }
         return 0;
     }
 
-    int Blit_Overlapped(void* dest, const uint8_t* source, int32_t count, int32_t z_level, uint16_t* depth,
-                        uint16_t* alpha, int32_t intensity) override
-    {
-        return Blit(dest, source, count, z_level, depth, alpha, intensity, 0);
-    }
-
-private:
     Color Colors;
     Effect Writer;
 };

@@ -201,6 +201,56 @@ void Check_Frame_Copier(ConvertClass& c, Blitter& copier, const Rule& rule, uint
     }
 }
 
+// Random rows of every width from 1 to 67, drawn under every clip of their
+// left and right ends: runs of every length and source offset, through the
+// copier's unrolled loop and its tail, against the model pixel by pixel.
+template <typename T>
+void Check_Clipped_Runs(const ConvertClass& c, Blitter& copier, const Rule& rule, uint32_t seed)
+{
+    constexpr int MaxWidth = 67;
+    TestRandom random(seed);
+    TestRings rings(MaxWidth, 1);
+    uint16_t* const depth = rings.Depth->BufferStart;
+    uint16_t* const alpha = rings.Alpha->BufferStart;
+    std::vector<uint8_t> row(MaxWidth);
+    std::vector<T> first(MaxWidth + 2 * Margin), dest(first.size()), want(first.size());
+    std::vector<uint16_t> first_depth(MaxWidth), first_alpha(MaxWidth), want_depth(MaxWidth), want_alpha(MaxWidth);
+    for (int width = 1; width <= MaxWidth; ++width) {
+        const Draw& draw = Draws[width % std::size(Draws)];
+        const int32_t warp = rule.Depth == Dep::WARP ? draw.Warp : 0;
+        for (int i = 0; i < width; ++i) {
+            row[i] = random.Below(3) == 0 ? 0 : uint8_t(random.Next());
+            first_depth[i] = uint16_t(95 + random.Below(11));
+            first_alpha[i] = random.Below(4) == 0 ? 0 : uint16_t(random.Below(301));
+        }
+        for (T& pixel : first) {
+            pixel = T(random.Next());
+        }
+        for (int left = 0; left < width; ++left) {
+            for (int right = 0; left + right < width; ++right) {
+                const int count = width - left - right;
+                dest = want = first;
+                std::copy(first_depth.begin(), first_depth.end(), depth);
+                std::copy(first_alpha.begin(), first_alpha.end(), alpha);
+                want_depth = first_depth;
+                want_alpha = first_alpha;
+                copier.Blit(dest.data() + Margin + left, row.data() + left, count, draw.Z, depth + left, alpha + left,
+                            draw.Intensity, draw.Warp);
+                for (int i = left; i < left + count; ++i) {
+                    T* pixel = want.data() + Margin + i;
+                    Reference_Pixel<T>(c, rule, draw, pixel, pixel + warp, row[i], draw.Z, want_depth[i],
+                                       want_alpha[i]);
+                }
+                if (dest != want || !std::equal(want_depth.begin(), want_depth.end(), depth) ||
+                    !std::equal(want_alpha.begin(), want_alpha.end(), alpha)) {
+                    ADD_FAILURE() << "width " << width << " left " << left << " right " << right;
+                    return;
+                }
+            }
+        }
+    }
+}
+
 // A packed row and the pixels it stands for (0 = transparent).
 struct PackedRow {
     std::vector<uint8_t> Bytes;
@@ -359,6 +409,7 @@ TEST_F(CopierTest, FrameModesOf16BitTargets)
             EXPECT_EQ(c.Select_Blitter(ShapeFlags(m.Flags)), c.Blitters[m.Mode]);
         }
         Check_Frame_Copier<uint16_t>(c, *c.Blitters[m.Mode], m.Is, m.Flags + uint32_t(m.Mode));
+        Check_Clipped_Runs<uint16_t>(c, *c.Blitters[m.Mode], m.Is, m.Flags + uint32_t(m.Mode));
     }
 }
 
@@ -385,6 +436,7 @@ TEST_F(CopierTest, FrameModesOf8BitTargets)
         ASSERT_EQ(copier, c.Blitters[m.Mode]);
         ASSERT_NE(copier, nullptr);
         Check_Frame_Copier<uint8_t>(c, *copier, m.Is, m.Flags);
+        Check_Clipped_Runs<uint8_t>(c, *copier, m.Is, m.Flags);
     }
     // No depth, lighting or alpha-buffer modes in 8 bits.
     for (const uint32_t flags : {0x1000u, 0x2000u, 0x4000u, 0x1001u, 0x2020u, 0x4010u, 0x100Cu, 0x800u, 0x820u,
