@@ -4,7 +4,8 @@
 // "time_ratio" is the steps' time over the parse's. Then Find_Or_Make's
 // linear scan over 3,000 types against a case-folded hash look-up of the
 // same names (identical answers checked first); "time_ratio" is the scan's
-// time over the hash's.
+// time over the hash's, and "reading_ratio" that of Find_Or_Make while rules
+// are read (through the registry's name index) over the hash's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -193,6 +194,7 @@ void BM_Find_Or_Make_Scan_vs_Hash(benchmark::State& state)
     using clock = std::chrono::steady_clock;
     clock::duration scan{};
     clock::duration hashed{};
+    clock::duration indexed{};
     for (auto _ : state) {
         const auto t0 = clock::now();
         for (const std::string& name : lookups) {
@@ -203,14 +205,23 @@ void BM_Find_Or_Make_Scan_vs_Hash(benchmark::State& state)
             benchmark::DoNotOptimize(hash.find(Key_Of(name.c_str()))->second);
         }
         const auto t2 = clock::now();
+        {
+            const type_registry::ReadingScope reading;
+            for (const std::string& name : lookups) {
+                benchmark::DoNotOptimize(BenchType::Find_Or_Make(name.c_str()));
+            }
+        }
+        const auto t3 = clock::now();
         scan += t1 - t0;
         hashed += t2 - t1;
+        indexed += t3 - t2;
     }
     if (BenchType::Types.Count() != TypeCount) {
         state.SkipWithError("a look-up made a type");
     }
     if (hashed.count() > 0) {
         state.counters["time_ratio"] = double(scan.count()) / double(hashed.count());
+        state.counters["reading_ratio"] = double(indexed.count()) / double(hashed.count());
     }
     BenchType::Registry::Empty();
 }

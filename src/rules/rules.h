@@ -66,8 +66,9 @@ public:
     // has entries.
     bool Sides(GameINIClass& ini);
     // [Colors]: each entry's name and HSV colour join the colour names, and
-    // its schemes of 1 and 53 shades are made unless they exist. False
-    // without the section.
+    // its schemes of 1 and 53 shades are made unless they exist; once the
+    // colour names number MAX_COLOR_NAMES, the rest are refused with a debug
+    // line. False without the section.
     bool Colors(GameINIClass& ini);
     // [JumpjetControls]; false, nothing changed, without the section.
     bool Jumpjet_Controls(GameINIClass& ini);

@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "display/tab.h"
+#include "foundation/debug.h"
 #include "graphics/movie/movie_play.h"
 #include "graphics/shape/color_scheme.h"
 #include "io/text/game_ini.h"
@@ -183,6 +184,11 @@ bool RulesClass::Colors(GameINIClass& ini)
     const int32_t count = ini.Entry_Count(COLORS_SECTION);
     for (int32_t i = 0; i < count; ++i) {
         const char* const name = ini.Get_Entry(COLORS_SECTION, i);
+        if (ColorSchemeRegistry::Color_Count() >= MAX_COLOR_NAMES) {
+            Mono_Printf("Color %s not added: %d colors are the most rules may name\n", name,
+                        static_cast<int>(MAX_COLOR_NAMES));
+            continue;
+        }
         const GameINIClass::ByteTriple hsv = ini.Get_HSV(COLORS_SECTION, name, {0, 0, 0});
         const HSVClass color(hsv[0], hsv[1], hsv[2]);
         ColorSchemeRegistry::Add_Color(name, color);

@@ -38,3 +38,8 @@ inline constexpr const char* COMMAND_BAR_KEY = "ButtonList";
 inline constexpr const char* COLORS_SECTION = "Colors";
 // The shade counts of the two schemes made for each colour.
 inline constexpr int32_t COLOR_SHADES[2] = {1, 53};
+// The most colour names the readings of [Colors] add up to. Each name costs
+// two schemes and a search of every scheme made before it: real content
+// names a few dozen, and a map's own rules past this are refused instead of
+// taking minutes and much memory.
+inline constexpr int32_t MAX_COLOR_NAMES = 1024;

@@ -1,10 +1,13 @@
 #include "rules/type_registry.h"
 
+#include <vector>
+
 #include "ai/house.h"
 #include "ai/script_type.h"
 #include "ai/task_force.h"
 #include "ai/team_type.h"
 #include "app/globals.h"
+#include "foundation/debug.h"
 #include "objects/core/abstract_type.h"
 #include "objects/core/detach.h"
 #include "rules/aircraft_type.h"
@@ -47,39 +50,78 @@ bool Same_Name(const char* a, const char* b, int32_t limit)
 }
 
 template <auto* Registry>
-void Empty_Of()
+void Take_Of(std::vector<AbstractTypeClass*>& types)
 {
-    Empty_Registry(*Registry);
+    Take_Types(*Registry, types);
 }
 
+// A registry of types (its types taken out for Delete_Types), or one of
+// objects, emptied as it stands.
 struct EmptyRow {
+    void (*Take)(std::vector<AbstractTypeClass*>& types);
     void (*Empty)();
-    bool IsTypes;
 };
 
 // The order of a rules reading.
 constexpr EmptyRow RulesRegistries[] = {
-    {Empty_Of<&TeamTypes>, true},
-    {Empty_Of<&TaskForces>, true},
-    {Empty_Of<&ScriptTypes>, true},
-    {Empty_Of<&OverlayTypeRegistry>, true},
-    {Empty_Of<&SmudgeTypeHeap>, true},
-    {Empty_Of<&TerrainTypeHeap>, true},
-    {Empty_Of<&InfantryTypeRegistry>, true},
-    {Empty_Of<&UnitTypeHeap>, true},
-    {Empty_Of<&AircraftTypeRegistry>, true},
-    {Empty_Of<&BulletTypeRegistry>, true},
-    {Empty_Of<&BuildingTypeRegistry>, true},
-    {Empty_Of<&SuperWeaponTypeHeap>, true},
-    {Empty_Of<&AnimTypeRegistry>, true},
-    {Empty_Of<&WeaponTypeHeap>, true},
-    {Empty_Of<&WarheadTypeHeap>, true},
-    {Empty_Of<&VoxelAnimTypeHeap>, true},
-    {Empty_Of<&ParticleTypeRegistry>, true},
-    {Empty_Of<&ParticleSystemTypeRegistry>, true},
-    {Empty_Of<&Houses>, false},
-    {Empty_Of<&HouseTypeRegistry>, true},
+    {Take_Of<&TeamTypes>, nullptr},
+    {Take_Of<&TaskForces>, nullptr},
+    {Take_Of<&ScriptTypes>, nullptr},
+    {Take_Of<&OverlayTypeRegistry>, nullptr},
+    {Take_Of<&SmudgeTypeHeap>, nullptr},
+    {Take_Of<&TerrainTypeHeap>, nullptr},
+    {Take_Of<&InfantryTypeRegistry>, nullptr},
+    {Take_Of<&UnitTypeHeap>, nullptr},
+    {Take_Of<&AircraftTypeRegistry>, nullptr},
+    {Take_Of<&BulletTypeRegistry>, nullptr},
+    {Take_Of<&BuildingTypeRegistry>, nullptr},
+    {Take_Of<&SuperWeaponTypeHeap>, nullptr},
+    {Take_Of<&AnimTypeRegistry>, nullptr},
+    {Take_Of<&WeaponTypeHeap>, nullptr},
+    {Take_Of<&WarheadTypeHeap>, nullptr},
+    {Take_Of<&VoxelAnimTypeHeap>, nullptr},
+    {Take_Of<&ParticleTypeRegistry>, nullptr},
+    {Take_Of<&ParticleSystemTypeRegistry>, nullptr},
+    {nullptr, [] { Empty_Registry(Houses); }},
+    {Take_Of<&HouseTypeRegistry>, nullptr},
 };
+
+// Consecutive registries of types go in one Delete_Types, in row order; a
+// registry of objects is emptied between them. With `objects` false those
+// rows are skipped.
+void Empty_Rows(bool objects)
+{
+    std::vector<AbstractTypeClass*> types;
+    for (const EmptyRow& row : RulesRegistries) {
+        if (row.Take != nullptr) {
+            row.Take(types);
+        } else if (objects) {
+            Delete_Types(types);
+            types.clear();
+            row.Empty();
+        }
+    }
+    if (!objects) {
+        Take_Types(SideHeap, types);
+    }
+    Delete_Types(types);
+}
+
+// The ReadingScope nesting, the number of the current outermost scope, and
+// the indexes built in it.
+int32_t ReadingDepth = 0;
+uint32_t ReadingNumber = 0;
+std::vector<type_registry::NameIndex*> ScopeIndexes;
+
+// The name as an index key: cut to the ID length, letters folded.
+std::string Key_Of(const char* name)
+{
+    std::string key;
+    for (int32_t i = 0; i < AbstractTypeClass::INI_NAME_LENGTH && name[i] != '\0'; ++i) {
+        key.push_back(Fold(name[i]));
+    }
+    return key;
+}
 
 }  // namespace
 
@@ -106,12 +148,12 @@ const char* ID_Of(const AbstractTypeClass* type)
 
 void Join_Holders(AbstractClass* type)
 {
-    TypeTrackers.Add(type);
+    Add_Growing(TypeTrackers, type);
 }
 
 void Leave_Holders(AbstractClass* type)
 {
-    TypeTrackers.Delete(type);
+    Unlist_Type(TypeTrackers, type);
 }
 
 void Detach_Everywhere(AbstractClass* type)
@@ -119,21 +161,79 @@ void Detach_Everywhere(AbstractClass* type)
     Detach_This_From_All(type, true);
 }
 
+void Report_Full(const char* name, int32_t count)
+{
+    Mono_Printf("Type %s not made: its list holds %d types, the most rules may make\n", name,
+                static_cast<int>(count));
+}
+
+ReadingScope::ReadingScope()
+{
+    if (ReadingDepth++ == 0) {
+        ++ReadingNumber;
+    }
+}
+
+ReadingScope::~ReadingScope()
+{
+    if (--ReadingDepth == 0) {
+        for (NameIndex* const index : ScopeIndexes) {
+            index->Clear();
+        }
+        ScopeIndexes.clear();
+    }
+}
+
+bool Is_Reading()
+{
+    return ReadingDepth > 0;
+}
+
+bool NameIndex::Describes(const void* items, int32_t count) const
+{
+    return Scope == ReadingNumber && Items == items && Count == count;
+}
+
+void NameIndex::Start(const void* items, int32_t count)
+{
+    if (Scope != ReadingNumber) {
+        ScopeIndexes.push_back(this);
+    }
+    Indices.clear();
+    Items = items;
+    Count = count;
+    Scope = ReadingNumber;
+}
+
+void NameIndex::Add(const char* id, int32_t index, const void* items, int32_t count)
+{
+    Indices.emplace(Key_Of(id), index);
+    Items = items;
+    Count = count;
+}
+
+int32_t NameIndex::Find(const char* name) const
+{
+    const auto found = Indices.find(Key_Of(name));
+    return found != Indices.end() ? found->second : -1;
+}
+
+void NameIndex::Clear()
+{
+    std::unordered_map<std::string, int32_t>().swap(Indices);
+    Items = nullptr;
+    Count = -1;
+    Scope = 0;
+}
+
 }  // namespace type_registry
 
 void Empty_Rules_Registries()
 {
-    for (const EmptyRow& row : RulesRegistries) {
-        row.Empty();
-    }
+    Empty_Rows(true);
 }
 
 void Empty_Type_Registries()
 {
-    for (const EmptyRow& row : RulesRegistries) {
-        if (row.IsTypes) {
-            row.Empty();
-        }
-    }
-    Empty_Registry(SideHeap);
+    Empty_Rows(false);
 }

@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "foundation/type_list.h"
 #include "foundation/vector.h"
+#include "objects/core/detach.h"
 #include "objects/core/forward.h"
 
 // The registry operations every type class shares. A class keeps its types
@@ -14,6 +19,18 @@
 // Names are compared with ASCII letters folded (never the locale), and a
 // looked-up name is cut to the ID length first, as the ID was when stored:
 // a long name finds the type it made instead of making one per mention.
+//
+// A look-up walks the registry in order; while a rules reading runs
+// (type_registry::ReadingScope) it goes through a hash of the IDs instead,
+// with the same answers, so that reading N types costs N look-ups of their
+// own and not N scans.
+//
+// Rules text makes at most MAX_REGISTRY_TYPES types in one registry: a name
+// past that makes nothing (the debug output says which), as a refused name
+// does. Real content lists a few hundred; the bound keeps a map's own rules
+// from filling memory with types, and every type index below 65,536, the
+// most entries a saved per-type counter holds.
+inline constexpr int32_t MAX_REGISTRY_TYPES = 8192;
 
 // The special names a lookup answers with no type: "none", "<none>" (any
 // case), both or neither.
@@ -74,6 +91,49 @@ void Join_Holders(AbstractClass* type);
 void Leave_Holders(AbstractClass* type);
 // Every holder lets go of the type (the global detach, "all" set).
 void Detach_Everywhere(AbstractClass* type);
+// The debug line of a name refused because its registry is full.
+void Report_Full(const char* name, int32_t count);
+
+// While one lives (the rules steps open one), look-ups by name go through
+// the registries' name indexes; the outermost one frees them as it ends.
+class ReadingScope {
+public:
+    ReadingScope();
+    ~ReadingScope();
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+};
+
+// The first index of each ID of one registry, by the ID with its letters
+// folded. It holds for the registry it was built from as long as the
+// registry's storage and count stay as noted: Enter keeps it up, and any
+// other change makes the next look-up build it again. IDs stay as they are
+// while rules are read (only loading a saved type rewrites one); a hit is
+// checked against its entry all the same, and a stale one falls back to the
+// scan.
+class NameIndex {
+public:
+    // True when the index was built in the current scope for that storage
+    // and count.
+    bool Describes(const void* items, int32_t count) const;
+    // Starts an empty index for that storage and count.
+    void Start(const void* items, int32_t count);
+    // Adds the ID at that index unless an earlier entry has it, and notes
+    // the registry's storage and count after the append.
+    void Add(const char* id, int32_t index, const void* items, int32_t count);
+    // The noted index of the name (cut to the ID length), else -1.
+    int32_t Find(const char* name) const;
+    void Clear();
+
+private:
+    std::unordered_map<std::string, int32_t> Indices;
+    const void* Items = nullptr;
+    int32_t Count = -1;
+    uint32_t Scope = 0;
+};
+
+// True while a ReadingScope lives.
+bool Is_Reading();
 
 }  // namespace type_registry
 
@@ -91,13 +151,34 @@ void Empty_Registry(DynamicVectorClass<T*>& registry)
     }
 }
 
+// Empties a registry of types into `types`, in order, for Delete_Types: the
+// end state of Empty_Registry in one pass, once they are deleted.
+template <class T>
+void Take_Types(DynamicVectorClass<T*>& registry, std::vector<AbstractTypeClass*>& types)
+{
+    for (int32_t i = 0; i < registry.Count(); ++i) {
+        types.push_back(registry.Items[i]);
+    }
+    Drop_Entries(registry, [](const T*) { return true; });
+}
+
+// Empty_Registry for a registry of types, in time linear in its count.
+template <class T>
+void Empty_Types(DynamicVectorClass<T*>& registry)
+{
+    std::vector<AbstractTypeClass*> types;
+    Take_Types(registry, types);
+    Delete_Types(types);
+}
+
 template <class T, class Traits = RegistryTraits<T>>
 class TypeRegistry {
 public:
     static DynamicVectorClass<T*>& List() { return *Traits::Registry; }
 
     // The type with that ID, made (and entered) when there is none; null for
-    // a refused special name, a null name or a failed allocation.
+    // a refused special name, a null name, a full registry or a failed
+    // allocation.
     static T* Find_Or_Make(const char* name)
     {
         if (name == nullptr || type_registry::Is_None_Name(name, Traits::MakeRefuses)) {
@@ -107,7 +188,7 @@ public:
         if (index >= 0) {
             return List()[index];
         }
-        return new (std::nothrow) T(name);
+        return Has_Room(name) ? new (std::nothrow) T(name) : nullptr;
     }
 
     // The index of the type with that ID, -1 when none (or the name is null
@@ -131,8 +212,16 @@ public:
         if (index >= 0) {
             return index;
         }
+        if (!Has_Room(name)) {
+            return -1;
+        }
         T* const made = new (std::nothrow) T(name);
-        return made != nullptr ? List().Index_Of(made) : -1;
+        if (made == nullptr) {
+            return -1;
+        }
+        // Enter appended it, unless the append failed.
+        const DynamicVectorClass<T*>& list = List();
+        return list.Count() > 0 && list.Items[list.Count() - 1] == made ? list.Count() - 1 : -1;
     }
 
     // The ID of the type at that index; -1 and every index from the count on
@@ -153,12 +242,17 @@ public:
         if constexpr (Traits::Holders == HolderMoment::BEFORE_APPEND) {
             type_registry::Join_Holders(type);
         }
-        list.Add(type);
+        const bool indexed = type_registry::Is_Reading() && Index().Describes(list.Items, before);
+        Add_Growing(list, type);
+        const bool appended = list.Count() == before + 1 && list.Items[before] == type;
+        if (indexed && appended) {
+            Index().Add(type_registry::ID_Of(type), before, list.Items, list.Count());
+        }
         if constexpr (Traits::Holders == HolderMoment::AFTER_APPEND) {
             type_registry::Join_Holders(type);
         }
         if constexpr (Traits::HeapRule == HeapIDRule::INDEX_AFTER_APPEND) {
-            type->*Traits::HeapField = list.Index_Of(type);
+            type->*Traits::HeapField = appended ? before : list.Index_Of(type);
         } else if constexpr (Traits::HeapRule == HeapIDRule::COUNT_BEFORE_APPEND) {
             type->*Traits::HeapField = before;
         }
@@ -171,24 +265,56 @@ public:
         if constexpr (Traits::DetachOnLeave) {
             type_registry::Detach_Everywhere(type);
         }
-        List().Delete(type);
+        Unlist_Type(List(), type);
         if constexpr (Traits::Holders != HolderMoment::NEVER) {
             type_registry::Leave_Holders(type);
         }
     }
 
-    static void Empty() { Empty_Registry(List()); }
+    // Deletes every type of the registry, first to last.
+    static void Empty() { Empty_Types(List()); }
 
 private:
+    static type_registry::NameIndex& Index()
+    {
+        static type_registry::NameIndex index;
+        return index;
+    }
+
     static int32_t Find(const char* name)
     {
         const DynamicVectorClass<T*>& list = List();
+        if (type_registry::Is_Reading()) {
+            type_registry::NameIndex& index = Index();
+            if (!index.Describes(list.Items, list.Count())) {
+                index.Start(list.Items, list.Count());
+                for (int32_t i = 0; i < list.Count(); ++i) {
+                    if (list.Items[i] != nullptr) {
+                        index.Add(type_registry::ID_Of(list.Items[i]), i, list.Items, list.Count());
+                    }
+                }
+            }
+            const int32_t found = index.Find(name);
+            if (found < 0 ||
+                (list.Items[found] != nullptr && type_registry::Matches_ID(list.Items[found], name))) {
+                return found;
+            }
+        }
         for (int32_t i = 0; i < list.Count(); ++i) {
             if (type_registry::Matches_ID(list.Items[i], name)) {
                 return i;
             }
         }
         return -1;
+    }
+
+    static bool Has_Room(const char* name)
+    {
+        if (List().Count() < MAX_REGISTRY_TYPES) {
+            return true;
+        }
+        type_registry::Report_Full(name, List().Count());
+        return false;
     }
 };
 

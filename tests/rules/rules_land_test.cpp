@@ -160,6 +160,21 @@ TEST_F(RulesLandTest, EachColourMakesItsTwoSchemesOnce)
     EXPECT_FALSE(Object.Colors(Ini("[General]\n")));
 }
 
+TEST_F(RulesLandTest, ColoursPastTheLimitAreRefused)
+{
+    while (ColorSchemeRegistry::Color_Count() < MAX_COLOR_NAMES - 1) {
+        ColorSchemeRegistry::Add_Color("Filler", HSVClass(0, 0, 0));
+    }
+    const MonoLines log;
+    EXPECT_TRUE(Object.Colors(Ini("[Colors]\nGold=30,200,220\nTeal=120,180,200\n")));
+    EXPECT_EQ(ColorSchemeRegistry::Color_Count(), MAX_COLOR_NAMES);
+    EXPECT_NE(ColorScheme::Find("Gold", 53), nullptr);
+    EXPECT_EQ(ColorScheme::Find("Teal", 53), nullptr);
+    EXPECT_EQ(ColorSchemes.Count(), 2);
+    ASSERT_EQ(MonoLines::Lines().size(), 1u);
+    EXPECT_NE(MonoLines::Lines()[0].find("Teal not added"), std::string::npos) << MonoLines::Lines()[0];
+}
+
 TEST_F(RulesLandTest, ProcessRunsTheReadersAtTheirSteps)
 {
     struct Row {

@@ -15,11 +15,15 @@
 #include "io/file/game_file.h"
 #include "io/temp_folder.h"
 #include "rules/building_type.h"
+#include "rules/bullet_type.h"
+#include "rules/infantry_type.h"
 #include "rules/rules_key.h"
 #include "rules/rules_steps.h"
 #include "rules/rules_types.h"
 #include "rules/side.h"
+#include "rules/type_registry.h"
 #include "rules/unit_type.h"
+#include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 
 namespace {
@@ -314,6 +318,112 @@ TEST_F(RulesTest, TheSaveGameReaderEmptiesEveryTypeRegistryAndTheSides)
     EXPECT_EQ(WeaponTypeHeap.Count(), 0);
     EXPECT_EQ(SideHeap.Count(), 0);
     EXPECT_EQ(Houses.Count(), 1);
+}
+
+// A holder of type pointers outside the types, as a house or a map object
+// is: it notes every type it is told to let go of.
+class TypeHolder : public TestObject {
+public:
+    TypeHolder() { TypeTrackers.Add(this); }
+    ~TypeHolder() override { TypeTrackers.Delete(this); }
+    void Detach(AbstractClass* target, bool) override
+    {
+        Told.push_back(static_cast<AbstractTypeClass*>(target)->IniName);
+    }
+    std::vector<std::string> Told;
+};
+
+// The IDs and indexes of the types the text below makes, what points at
+// them, and how many types every shared list holds.
+std::vector<std::string> Type_State(const RulesClass& rules)
+{
+    std::vector<std::string> state;
+    for (int32_t i = 0; i < InfantryTypeRegistry.Count(); ++i) {
+        const InfantryTypeClass& type = *InfantryTypeRegistry[i];
+        const WeaponTypeClass* const primary = type.Weapons[0].Weapon;
+        state.push_back(std::string(type.IniName) + " " + std::to_string(type.HeapID) + " " +
+                        (primary != nullptr ? primary->IniName : "-"));
+    }
+    for (int32_t i = 0; i < UnitTypeHeap.Count(); ++i) {
+        state.push_back(std::string(UnitTypeHeap[i]->IniName) + " " + std::to_string(UnitTypeHeap[i]->HeapID));
+    }
+    for (int32_t i = 0; i < WeaponTypeHeap.Count(); ++i) {
+        const WeaponTypeClass& weapon = *WeaponTypeHeap[i];
+        state.push_back(std::string(weapon.IniName) + " " + (weapon.Warhead ? weapon.Warhead->IniName : "-") + " " +
+                        (weapon.Projectile ? weapon.Projectile->IniName : "-"));
+    }
+    state.push_back("Paratrooper=" + Field_Text(rules, "Paratrooper"));
+    state.push_back("BaseUnit=" + Field_Text(rules, "BaseUnit"));
+    for (const int32_t count :
+         {AbstractTypes.Count(), ObjectTypes.Count(), TechnoTypeRegistry.Count(), TypeTrackers.Count()}) {
+        state.push_back(std::to_string(count));
+    }
+    return state;
+}
+
+TEST_F(RulesTest, TheTearDownLeavesNoTypeHeldAndTheRulesReadAgainAlike)
+{
+    const int32_t types = AbstractTypes.Count();
+    const int32_t holders = TypeTrackers.Count();
+    TypeHolder holder;
+    GameINIClass ini;
+    Load_Text(ini,
+              "[InfantryTypes]\n0=E1\n1=E2\n[VehicleTypes]\n0=MCV\n[Warheads]\n0=SA\n"
+              "[E1]\nPrimary=M60\n[M60]\nWarhead=SA\nProjectile=Invisible\n"
+              "[General]\nParatrooper=E2\nBaseUnit=MCV\n");
+    Object.Initialize(ini);
+    const std::vector<std::string> first = Type_State(Object);
+    EXPECT_EQ(first[0], "E1 0 M60");
+    EXPECT_EQ(first[4], "Paratrooper=E2");
+    EXPECT_TRUE(holder.Told.empty());
+
+    Object.Initialize(ini);
+    EXPECT_EQ(Type_State(Object), first);
+    // Every type of the first reading, once, in the order of the registries.
+    EXPECT_EQ(holder.Told, (std::vector<std::string>{"E1", "E2", "MCV", "Invisible", "M60", "SA"}));
+
+    Empty_Rules_Registries();
+    EXPECT_EQ(Field_Text(Object, "Paratrooper"), "");
+    EXPECT_EQ(Field_Text(Object, "BaseUnit"), "");
+    EXPECT_EQ(AbstractTypes.Count(), types);
+    EXPECT_EQ(ObjectTypes.Count(), 0);
+    EXPECT_EQ(TechnoTypeRegistry.Count(), 0);
+    ASSERT_EQ(TypeTrackers.Count(), holders + 1);
+    EXPECT_EQ(TypeTrackers[holders], &holder);
+}
+
+TEST_F(RulesTest, AListPastTheRegistryLimitMakesTheFirstTypesAndRefusesTheRest)
+{
+    std::string text = "[InfantryTypes]\n";
+    const auto name = [](int32_t i) {
+        char id[16];
+        std::snprintf(id, sizeof(id), "T%05d", static_cast<int>(i));
+        return std::string(id);
+    };
+    for (int32_t i = 0; i < MAX_REGISTRY_TYPES + 2; ++i) {
+        text += std::to_string(i) + "=" + name(i) + "\n";
+    }
+    const std::string last = name(MAX_REGISTRY_TYPES + 1);
+    text += "[VehicleTypes]\n0=MCV\n[General]\nParatrooper=" + last + "\n";
+    GameINIClass ini;
+    Load_Text(ini, text);
+    const MonoLines log;
+    Object.Process(ini);
+
+    ASSERT_EQ(InfantryTypeRegistry.Count(), MAX_REGISTRY_TYPES);
+    EXPECT_EQ(InfantryTypeRegistry[MAX_REGISTRY_TYPES - 1]->IniName, name(MAX_REGISTRY_TYPES - 1));
+    EXPECT_EQ(InfantryTypeClass::From_Name(last.c_str()), -1);
+    EXPECT_EQ(Field_Text(Object, "Paratrooper"), "");
+    EXPECT_EQ(UnitTypeHeap.Count(), 1);
+    // A line for each refusal: two list entries and the key.
+    std::vector<std::string> refusals;
+    for (const std::string& line : MonoLines::Lines()) {
+        if (line.find("not made") != std::string::npos) {
+            refusals.push_back(line.substr(0, line.find(' ', 5)));
+        }
+    }
+    const std::string first_refused = "Type " + name(MAX_REGISTRY_TYPES);
+    EXPECT_EQ(refusals, (std::vector<std::string>{first_refused, "Type " + last, "Type " + last}));
 }
 
 }  // namespace

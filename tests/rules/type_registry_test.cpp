@@ -46,6 +46,15 @@ using InfantryProbe = ProbeType<InfantryLike>;
 using BulletProbe = ProbeType<BulletLike>;
 using VoxelProbe = ProbeType<VoxelLike>;
 
+// A holder of type pointers, as the animation types are, that counts what
+// it is told.
+class HearingAnim : public AnimProbe {
+public:
+    using AnimProbe::AnimProbe;
+    void Detach(AbstractClass*, bool) override { ++Heard; }
+    static inline int Heard = 0;
+};
+
 // A holder of type pointers that notes the ID of every type it is told to
 // let go of.
 class Recorder : public TestObject {
@@ -250,6 +259,83 @@ TEST_F(TypeRegistryTest, EmptyingDeletesTheFirstEntryUntilNoneIsLeft)
     }
     Empty_Registry(unlisting);
     EXPECT_EQ(unlisting.Count(), 0);
+}
+
+TEST_F(TypeRegistryTest, EmptyingTellsOnlyTheHoldersThatStay)
+{
+    Recorder recorder;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("Anim" + std::to_string(i));
+        new HearingAnim(names.back().c_str());
+    }
+    TypeTrackers.Add(&recorder);
+    HearingAnim::Heard = 0;
+    AnimProbe::Registry::Empty();
+    // Each going type used to hear of every other: the work of a tear-down
+    // grew with the square of the count.
+    EXPECT_EQ(HearingAnim::Heard, 0);
+    EXPECT_EQ(recorder.Told, names);
+    EXPECT_EQ(AnimProbe::Types.Count(), 0);
+    ASSERT_EQ(TypeTrackers.Count(), 1);
+    EXPECT_EQ(TypeTrackers[0], &recorder);
+}
+
+TEST_F(TypeRegistryTest, LookUpsWhileRulesAreReadAnswerAsTheScanDoes)
+{
+    const std::string long_name = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 characters
+    for (const char* name : {"Tank", "Jeep", long_name.c_str(), "\xC4rt"}) {
+        Probe::Find_Or_Make(name);
+    }
+    new Probe("TANK");  // a second type of that ID: the first is found
+    const std::vector<std::string> names = {"tank", "TANK",    "jEEP",    "Truck", long_name, long_name + "Z",
+                                            long_name.substr(0, 24), "\xC4RT", "\xE4rt", "",  "Apc"};
+    const auto answers = [&names] {
+        std::vector<int32_t> found;
+        for (const std::string& name : names) {
+            found.push_back(Probe::Registry::From_Name(name.c_str()));
+        }
+        return found;
+    };
+    const std::vector<int32_t> scanned = answers();
+    EXPECT_EQ(scanned, (std::vector<int32_t>{0, 0, 1, -1, 2, 2, 2, 3, -1, -1, -1}));
+
+    const type_registry::ReadingScope reading;
+    EXPECT_EQ(answers(), scanned);
+    // Made while reading: entered into the index.
+    EXPECT_EQ(Probe::Registry::Find_Or_Make_Index("Apc"), 5);
+    EXPECT_EQ(answers(), (std::vector<int32_t>{0, 0, 1, -1, 2, 2, 2, 3, -1, -1, 5}));
+    // A type that leaves moves the later ones down.
+    delete Probe::Types[1];
+    EXPECT_EQ(answers(), (std::vector<int32_t>{0, 0, -1, -1, 1, 1, 1, 2, -1, -1, 4}));
+    // Changed behind the registry's back: taken out, then put back last.
+    Probe* const first = Probe::Types[0];
+    Probe::Types.Delete(0);
+    EXPECT_EQ(answers(), (std::vector<int32_t>{2, 2, -1, -1, 0, 0, 0, 1, -1, -1, 3}));
+    Probe::Types.Add(first);
+    EXPECT_EQ(answers(), (std::vector<int32_t>{2, 2, -1, -1, 0, 0, 0, 1, -1, -1, 3}));
+}
+
+TEST_F(TypeRegistryTest, AFullRegistryMakesNoMoreTypesAndSaysWhich)
+{
+    while (Probe::Types.Count() < MAX_REGISTRY_TYPES) {
+        new Probe(nullptr);
+    }
+    Probe* const known = Probe::Types[7];
+    const int32_t types = AbstractTypes.Count();
+    const MonoLines log;
+    EXPECT_EQ(Probe::Find_Or_Make("Extra"), nullptr);
+    EXPECT_EQ(Probe::Registry::Find_Or_Make_Index("Extra"), -1);
+    EXPECT_EQ(Probe::Registry::From_Name("Extra"), -1);
+    EXPECT_EQ(Probe::Find_Or_Make(known->IniName), known);
+    EXPECT_EQ(Probe::Types.Count(), MAX_REGISTRY_TYPES);
+    EXPECT_EQ(AbstractTypes.Count(), types);
+    ASSERT_EQ(MonoLines::Lines().size(), 2u);
+    EXPECT_NE(MonoLines::Lines()[0].find("Extra not made"), std::string::npos) << MonoLines::Lines()[0];
+
+    // A place set free takes a new type again.
+    delete known;
+    EXPECT_NE(Probe::Find_Or_Make("Extra"), nullptr);
 }
 
 }  // namespace

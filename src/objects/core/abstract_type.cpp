@@ -6,8 +6,10 @@
 #include "app/globals.h"
 #include "foundation/crc.h"
 #include "foundation/text_ops.h"
+#include "foundation/type_list.h"
 #include "io/text/game_ini.h"
 #include "io/text/string_table.h"
+#include "objects/core/detach.h"
 #include "objects/core/save_stream.h"
 
 namespace {
@@ -47,7 +49,7 @@ AbstractTypeClass::AbstractTypeClass(const char* ini_name)
     }
     Copy_Text(IniName, ini_name);
     Copy_Text(Name, IniName);
-    AbstractTypes.Add(this);
+    Add_Growing(AbstractTypes, static_cast<AbstractTypeClass*>(this));
 }
 
 AbstractTypeClass::AbstractTypeClass(const NoInitClass& marker)
@@ -58,7 +60,7 @@ AbstractTypeClass::AbstractTypeClass(const NoInitClass& marker)
 
 AbstractTypeClass::~AbstractTypeClass()
 {
-    AbstractTypes.Delete(this);
+    Unlist_Type(AbstractTypes, this);
 }
 
 void AbstractTypeClass::Compute_CRC(CRCAccumulator& crc) const

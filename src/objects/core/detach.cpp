@@ -1,6 +1,7 @@
 #include "objects/core/detach.h"
 
 #include <typeinfo>
+#include <unordered_set>
 
 #include "app/globals.h"
 #include "display/mouse.h"
@@ -9,7 +10,9 @@
 #include "objects/core/abstract.h"
 #include "objects/core/abstract_type.h"
 #include "objects/core/object.h"
+#include "objects/core/object_type.h"
 #include "objects/core/rtti.h"
+#include "objects/core/techno_type.h"
 #include "objects/units/aircraft.h"
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
@@ -145,6 +148,9 @@ void Walk(TrackerList& list, AbstractClass* object, bool all)
     }
 }
 
+// The type Delete_Types is deleting, taken out of the type lists already.
+const AbstractClass* GoingNow = nullptr;
+
 // The lists of the kinds that are neither map objects nor types.
 struct KindRow {
     RTTIType Kind;
@@ -274,4 +280,35 @@ std::vector<const char*> Missing_Detach_Services()
         }
     }
     return missing;
+}
+
+bool Is_Going_Together(const AbstractClass* type)
+{
+    return type == GoingNow && type != nullptr;
+}
+
+void Delete_Types(std::span<AbstractTypeClass* const> types)
+{
+    std::unordered_set<const AbstractClass*> going;
+    going.reserve(types.size());
+    std::vector<AbstractTypeClass*> order;
+    order.reserve(types.size());
+    for (AbstractTypeClass* const type : types) {
+        if (type != nullptr && going.insert(type).second) {
+            order.push_back(type);
+        }
+    }
+    const auto listed = [&going](const AbstractClass* entry) { return going.count(entry) != 0; };
+    Drop_Entries(AbstractTypes, listed);
+    Drop_Entries(ObjectTypes, listed);
+    Drop_Entries(TechnoTypeRegistry, listed);
+    Drop_Entries(TypeTrackers, listed);
+    going = {};
+    // A destructor that deletes a type itself leaves it to the plain path.
+    const AbstractClass* const outer = GoingNow;
+    for (AbstractTypeClass* const type : order) {
+        GoingNow = type;
+        delete type;
+    }
+    GoingNow = outer;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "objects/core/forward.h"
@@ -71,3 +72,46 @@ void Delete_Dead_Objects();
 
 // The services that no row calls yet, by name in row order.
 std::vector<const char*> Missing_Detach_Services();
+
+// Deletes many types at once, in order, leaving what deleting them one by one
+// leaves. One by one, every type tells every holder of type pointers to let
+// go of it, and the types hold type pointers themselves: the work grows with
+// the square of the count. Here the types first leave AbstractTypes,
+// ObjectTypes, TechnoTypeRegistry and TypeTrackers in one pass each; then each
+// is deleted, its destructor telling the holders that stay (the types going
+// too need not hear), and its own removals from those lists are skipped
+// (Unlist_Type). A type destructor must therefore not read the type pointers
+// it holds. Null and repeated entries are deleted once at most. The caller
+// takes the types out of their registries first.
+void Delete_Types(std::span<AbstractTypeClass* const> types);
+
+// True while Delete_Types deletes this type.
+bool Is_Going_Together(const AbstractClass* type);
+
+// A type destructor's removal from a shared type list: skipped while
+// Delete_Types has taken the type out already.
+template <class Entry, class Type>
+void Unlist_Type(DynamicVectorClass<Entry*>& list, Type* type)
+{
+    if (!Is_Going_Together(type)) {
+        list.Delete(type);
+    }
+}
+
+// Takes every entry that `drop` names out of the list in one pass, keeping
+// the order of the others; the freed slots are emptied as Delete empties
+// them.
+template <class T, class Drop>
+void Drop_Entries(DynamicVectorClass<T>& list, Drop drop)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        if (!drop(list.Items[i])) {
+            list.Items[kept++] = list.Items[i];
+        }
+    }
+    for (int32_t i = kept; i < list.Count(); ++i) {
+        list.Items[i] = T();
+    }
+    list.ActiveCount = kept;
+}

@@ -4,8 +4,10 @@
 
 #include "app/globals.h"
 #include "foundation/map_constants.h"
+#include "foundation/type_list.h"
 #include "graphics/shape/shape.h"
 #include "io/text/game_ini.h"
+#include "objects/core/detach.h"
 #include "objects/core/save_stream.h"
 #include "rules/ini_getters.h"
 #include "rules/rules.h"
@@ -127,7 +129,7 @@ ObjectTypeClass::ObjectTypeClass(const char* name)
     , LineTrailColorDecrement(16)
 {
     Copy_Name(ImageName, IniName);
-    ObjectTypes.Add(this);
+    Add_Growing(ObjectTypes, static_cast<ObjectTypeClass*>(this));
 }
 
 ObjectTypeClass::ObjectTypeClass(const NoInitClass& marker)
@@ -140,7 +142,7 @@ ObjectTypeClass::ObjectTypeClass(const NoInitClass& marker)
 
 ObjectTypeClass::~ObjectTypeClass()
 {
-    ObjectTypes.Delete(this);
+    Unlist_Type(ObjectTypes, this);
     Free_Image_Data();
     delete AlphaImage;
     AlphaImage = nullptr;

@@ -13,6 +13,7 @@
 #include "map/cell.h"
 #include "map/map.h"
 #include "net/session/session.h"
+#include "objects/core/detach.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/weapon_type.h"
@@ -264,14 +265,14 @@ TechnoTypeClass::TechnoTypeClass(const char* name, ::SpeedType speed)
     for (int32_t& turret : WeaponTurretIndex) {
         turret = -1;
     }
-    TypeTrackers.Add(this);
-    TechnoTypeRegistry.Add(this);
+    Add_Growing(TypeTrackers, static_cast<AbstractClass*>(this));
+    Add_Growing(TechnoTypeRegistry, static_cast<TechnoTypeClass*>(this));
 }
 
 TechnoTypeClass::~TechnoTypeClass()
 {
-    TypeTrackers.Delete(this);
-    TechnoTypeRegistry.Delete(this);
+    Unlist_Type(TypeTrackers, this);
+    Unlist_Type(TechnoTypeRegistry, this);
     // The views only: the bytes are the archives'.
     delete CameoImage;
     delete AltCameoImage;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "foundation/debug.h"
 #include "foundation/no_init.h"
 #include "objects/core/abstract.h"
 #include "objects/core/abstract_type.h"
@@ -107,5 +109,23 @@ protected:
         SwizzleManager.Requests.Clear();
         SwizzleManager.Registrations.Clear();
         SwizzleManager.Start_Save();
+    }
+};
+
+// Lines Mono_Printf writes while the object lives.
+class MonoLines {
+public:
+    MonoLines()
+    {
+        Lines().clear();
+        Set_Mono_Sink([](const char* text) { Lines().push_back(text); });
+    }
+    ~MonoLines() { Set_Mono_Sink(nullptr); }
+    MonoLines(const MonoLines&) = delete;
+    MonoLines& operator=(const MonoLines&) = delete;
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
     }
 };

@@ -254,6 +254,80 @@ TEST_F(DetachTest, DeadObjectsAreDeletedOnceWhenInactive)
     EXPECT_EQ(DeadObjects.Count(), 0);
 }
 
+// A type that holds type pointers, as the techno types do: it joins
+// TypeTrackers, tells every holder when it goes and logs what it is told.
+class HoldingType : public TestType {
+public:
+    HoldingType(Log& log, const char* name)
+        : TestType(name)
+        , Journal(log)
+    {
+        TypeTrackers.Add(this);
+    }
+    ~HoldingType() override
+    {
+        Detach_This_From_All(this, true);
+        Unlist_Type(TypeTrackers, this);
+    }
+    void Detach(AbstractClass* target, bool) override
+    {
+        Journal.push_back(std::string(IniName) + " < " + static_cast<AbstractTypeClass*>(target)->IniName);
+    }
+
+    Log& Journal;
+};
+
+// What deleting three of four types leaves: the log of who was told what,
+// and the IDs and holders still listed.
+struct TypeEnd {
+    Log Journal;
+    Log Types;
+    Log Holders;
+};
+
+TypeEnd Delete_Three(bool together)
+{
+    TypeEnd end;
+    auto* keep = new HoldingType(end.Journal, "Keep");
+    AbstractTypeClass* const going[] = {new HoldingType(end.Journal, "A"), new TestType("B"),
+                                        new HoldingType(end.Journal, "C")};
+    Member map_object(end.Journal, "map");
+    TypeTrackers.Add(&map_object);
+    if (together) {
+        // Null and repeated entries are passed over.
+        AbstractTypeClass* const listed[] = {going[0], nullptr, going[1], going[0], going[2]};
+        Delete_Types(listed);
+    } else {
+        for (AbstractTypeClass* const type : going) {
+            delete type;
+        }
+    }
+    for (int32_t i = 0; i < AbstractTypes.Count(); ++i) {
+        end.Types.push_back(AbstractTypes[i]->IniName);
+    }
+    for (int32_t i = 0; i < TypeTrackers.Count(); ++i) {
+        end.Holders.push_back(TypeTrackers[i] == keep ? "Keep" : TypeTrackers[i] == &map_object ? "map" : "?");
+    }
+    TypeTrackers.Delete(&map_object);
+    TypeTrackers.Delete(keep);
+    delete keep;
+    return end;
+}
+
+TEST_F(DetachTest, TypesDeletedTogetherLeaveWhatDeletingThemOneByOneLeaves)
+{
+    const TypeEnd one_by_one = Delete_Three(false);
+    const TypeEnd together = Delete_Three(true);
+    EXPECT_EQ(together.Types, one_by_one.Types);
+    EXPECT_EQ(together.Holders, (Log{"Keep", "map"}));
+    EXPECT_EQ(together.Holders, one_by_one.Holders);
+    // One by one, the types about to go hear of each other (and of
+    // themselves); together, only the holders that stay are told, in the
+    // same order. B, which tells nobody when it goes, leaves no line.
+    EXPECT_EQ(one_by_one.Journal, (Log{"Keep < A", "A < A", "C < A", "map", "Keep < C", "C < C", "map"}));
+    EXPECT_EQ(together.Journal, (Log{"Keep < A", "map", "Keep < C", "map"}));
+}
+
 TEST_F(DetachTest, ServicesNotBuiltYetAreListed)
 {
     const std::vector<const char*> names = Missing_Detach_Services();

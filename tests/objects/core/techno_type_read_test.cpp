@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "foundation/debug.h"
 #include "graphics/shape/color_scheme.h"
 #include "graphics/shape/shape.h"
 #include "graphics/voxel/vox_lib.h"
@@ -26,22 +25,6 @@ const char* Weapon_Name(const WeaponStruct& record)
 {
     return record.Weapon != nullptr ? record.Weapon->IniName : "";
 }
-
-// Lines Mono_Printf writes while the object lives.
-class MonoLines {
-public:
-    MonoLines()
-    {
-        Lines().clear();
-        Set_Mono_Sink([](const char* text) { Lines().push_back(text); });
-    }
-    ~MonoLines() { Set_Mono_Sink(nullptr); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-};
 
 // One rules text (section [TANK]) and one art text (section [TANK]) over a
 // fresh type, and what they must leave.
