@@ -9,6 +9,7 @@
 
 #include "app/globals.h"
 #include "fuzz_check.h"
+#include "grid_scan.h"
 #include "io/stream/buffer_straw.h"
 #include "map/cell.h"
 #include "map/iso_map_pack.h"
@@ -47,13 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     BufferStraw straw(data + 1, static_cast<int32_t>(size - 1));
     Read_IsoMapPack_Version(TheMap, data[0] % ISO_PACK_VERSIONS + 1, straw);
-    for (int32_t slot = 0; slot < MapClass::GRID_SLOTS; ++slot) {
-        if (const CellClass* cell = TheMap.Cells.Items[slot]) {
-            Check(cell->MapCoords == Cell(slot & 511, slot >> 9));
-            Check(cell->IsoTileTypeIndex == CellClass::CLEAR_TILE ||
-                  (cell->IsoTileTypeIndex >= 0 && cell->IsoTileTypeIndex < TILES));
-        }
-    }
+    For_Each_Grid_Cell(TheMap, [](int32_t slot, const CellClass* cell) {
+        Check(cell->MapCoords == Cell(slot & 511, slot >> 9));
+        Check(cell->IsoTileTypeIndex == CellClass::CLEAR_TILE ||
+              (cell->IsoTileTypeIndex >= 0 && cell->IsoTileTypeIndex < TILES));
+    });
     Check(MapClass::NullCell.IsoTileTypeIndex == CellClass::CLEAR_TILE && MapClass::NullCell.Level == 0);
     return 0;
 }

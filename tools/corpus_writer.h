@@ -1,15 +1,21 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "io/file/tool_file_writer.h"
 #include "io/stream/block_codec_pipe.h"
 #include "platform/com/memory_stream.h"
 
-// File writing shared by the corpus makers.
+// File writing shared by the corpus makers. A seed is written whole or not
+// at all, and a maker that could not write one says so and fails:
+//
+//   CorpusWriter::Maker maker("make_x_corpus");
+//   maker.Save_Seed(folder, "x_fuzz", 0, bytes);
+//   return maker.Status();  // 1, with "make_x_corpus: cannot write ..." on stderr
 namespace CorpusWriter {
 
 using Bytes = std::vector<uint8_t>;
@@ -50,22 +56,98 @@ inline Bytes Saved_Record(IPersistStream& object, bool clear_dirty)
     return bytes;
 }
 
-// Writes bytes to path; false when the file cannot be written.
-inline bool Save(const std::filesystem::path& path, const Bytes& bytes)
+// A pointer field's value for a saved record, which holds only its save
+// key: the address is never followed.
+template <class T>
+T* Key_Only(uintptr_t address)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return reinterpret_cast<T*>(address);
+}
+
+// Writes bytes to path through a temporary file beside it: path holds all of
+// them or is as it was. False with "cannot write PATH: reason" in error.
+inline bool Save(const std::filesystem::path& path, const Bytes& bytes, std::string& error)
+{
+    return ToolFile::Write(path.string(), bytes, error);
+}
+
+// Makes folder and those above it; false with "cannot make folder PATH:
+// reason" in error.
+inline bool Make_Folder(const std::filesystem::path& folder, std::string& error)
+{
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code || !std::filesystem::is_directory(folder, code)) {
+        error = "cannot make folder " + folder.string() + ": " +
+                (code ? code.message() : std::make_error_code(std::errc::not_a_directory).message());
+        return false;
+    }
+    return true;
 }
 
 // Writes bytes as folder/target/seed-<index>, the layout fuzz corpora use,
 // making the folders first.
-inline bool Save_Seed(const std::filesystem::path& folder, const std::string& target, int index, const Bytes& bytes)
+inline bool Save_Seed(const std::filesystem::path& folder, const std::string& target, int index, const Bytes& bytes,
+                      std::string& error)
 {
     const std::filesystem::path dir = folder / target;
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    return Save(dir / ("seed-" + std::to_string(index)), bytes);
+    return Make_Folder(dir, error) && Save(dir / ("seed-" + std::to_string(index)), bytes, error);
 }
+
+// One corpus maker's writes. The first failure is kept and every write after
+// it is skipped, so that Status reports the one that failed.
+class Maker {
+public:
+    explicit Maker(const char* name)
+        : Name(name)
+    {
+    }
+
+    // Writes path, making its folder.
+    bool Save(const std::filesystem::path& path, const Bytes& bytes)
+    {
+        return Ok() && (!path.has_parent_path() || Make_Folder(path.parent_path(), Error)) &&
+               CorpusWriter::Save(path, bytes, Error);
+    }
+    bool Save_Seed(const std::filesystem::path& folder, const std::string& target, int index, const Bytes& bytes)
+    {
+        return Ok() && CorpusWriter::Save_Seed(folder, target, index, bytes, Error);
+    }
+    // The seeds as seed-0, seed-1, ...
+    bool Save_Seeds(const std::filesystem::path& folder, const std::string& target, const std::vector<Bytes>& seeds)
+    {
+        for (size_t i = 0; i < seeds.size(); ++i) {
+            Save_Seed(folder, target, int(i), seeds[i]);
+        }
+        return Ok();
+    }
+    // A failure other than a write, such as a sample that could not be made.
+    bool Fail(const std::string& message)
+    {
+        if (Ok()) {
+            Error = message;
+        }
+        return false;
+    }
+    bool Ok() const { return Error.empty(); }
+
+    // The maker's exit status: 0, or 1 with the failure on stderr. What it
+    // printed must have reached the standard output too.
+    int Status()
+    {
+        if (Ok()) {
+            ToolFile::Flush_Standard_Output(Error);
+        }
+        if (Ok()) {
+            return 0;
+        }
+        std::fprintf(stderr, "%s: %s\n", Name, Error.c_str());
+        return 1;
+    }
+
+private:
+    const char* Name;
+    std::string Error;
+};
 
 }  // namespace CorpusWriter

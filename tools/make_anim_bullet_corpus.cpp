@@ -50,12 +50,12 @@ int main(int argc, char** argv)
     bullet->Trailer = anim->Next;
     bullet->AnimLow = 44;
 
-    bool ok = true;
+    CorpusWriter::Maker maker("make_anim_bullet_corpus");
     int i = 0;
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Full_Text<AnimTypeClass>(0));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Full_Text<BulletTypeClass>(1));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(2, *anim));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(3, *bullet));
+    maker.Save_Seed(folder, target, i++, Full_Text<AnimTypeClass>(0));
+    maker.Save_Seed(folder, target, i++, Full_Text<BulletTypeClass>(1));
+    maker.Save_Seed(folder, target, i++, Record(2, *anim));
+    maker.Save_Seed(folder, target, i++, Record(3, *bullet));
     Empty_Type_Registries();
-    return ok ? 0 : 1;
+    return maker.Status();
 }

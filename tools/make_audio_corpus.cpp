@@ -53,10 +53,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_audio_corpus <corpus folder>\n");
         return 2;
     }
-    bool ok = true;
+    CorpusWriter::Maker maker("make_audio_corpus");
     int i = 0;
     for (const Bytes& seed : Seeds()) {
-        ok &= CorpusWriter::Save_Seed(argv[1], "wave_header_fuzz", i++, seed);
+        maker.Save_Seed(argv[1], "wave_header_fuzz", i++, seed);
     }
-    return ok ? 0 : 1;
+    return maker.Status();
 }

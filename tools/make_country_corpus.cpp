@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    bool ok = true;
+    CorpusWriter::Maker maker("make_country_corpus");
     int i = 0;
     {
         HouseTypeClass plain("Alpha");
@@ -59,10 +59,10 @@ int main(int argc, char** argv)
         for (const int32_t country : {0, 3, 3, 1}) {
             listed.HouseTypes.Add(country);
         }
-        ok &= CorpusWriter::Save_Seed(folder, "country_load_fuzz", i++, Record(0, plain));
-        ok &= CorpusWriter::Save_Seed(folder, "country_load_fuzz", i++, Record(2, veteran));
-        ok &= CorpusWriter::Save_Seed(folder, "country_load_fuzz", i++, Record(1, empty));
-        ok &= CorpusWriter::Save_Seed(folder, "country_load_fuzz", i++, Record(3, listed));
+        maker.Save_Seed(folder, "country_load_fuzz", i++, Record(0, plain));
+        maker.Save_Seed(folder, "country_load_fuzz", i++, Record(2, veteran));
+        maker.Save_Seed(folder, "country_load_fuzz", i++, Record(1, empty));
+        maker.Save_Seed(folder, "country_load_fuzz", i++, Record(3, listed));
     }
 
     const std::string texts[] = {
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     };
     i = 0;
     for (const std::string& text : texts) {
-        ok &= CorpusWriter::Save_Seed(folder, "country_rules_fuzz", i++, Bytes(text.begin(), text.end()));
+        maker.Save_Seed(folder, "country_rules_fuzz", i++, Bytes(text.begin(), text.end()));
     }
-    return ok ? 0 : 1;
+    return maker.Status();
 }

@@ -18,19 +18,8 @@
 namespace {
 
 using CorpusWriter::Bytes;
-using CorpusWriter::Save_Seed;
+using CorpusWriter::VectorPipe;
 namespace fs = std::filesystem;
-
-class VectorPipe : public Pipe {
-public:
-    int32_t Put(const void* source, int32_t length) override
-    {
-        const auto* bytes = static_cast<const uint8_t*>(source);
-        Data.insert(Data.end(), bytes, bytes + length);
-        return length;
-    }
-    Bytes Data;
-};
 
 Bytes Der_Seed(uint8_t precision_byte, const uint32_t* number, int precision)
 {
@@ -66,7 +55,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path folder = argv[1];
-    bool ok = true;
+    CorpusWriter::Maker maker("make_crypto_corpus");
 
     // The pk_straw_fuzz key: same seed, same bits.
     RandomStraw seed;
@@ -75,26 +64,26 @@ int main(int argc, char** argv)
     }
     PKey fast, slow;
     if (!PKey::Generate(seed, 64, fast, slow)) {
-        std::fprintf(stderr, "make_crypto_corpus: key generation failed\n");
-        return 1;
+        maker.Fail("key generation failed");
+        return maker.Status();
     }
 
     int i = 0;
     uint32_t n[MPMATH_MAX_PRECISION] = {};
-    ok &= Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(1, n, 2));
+    maker.Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(1, n, 2));
     MPMath_Init(n, 65537, 2);
-    ok &= Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(1, n, 2));
+    maker.Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(1, n, 2));
     MPMath_Negate(n, 4);
-    ok &= Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(3, n, 4));
-    ok &= Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(63, fast.Modulus, PKey::PRECISION));
+    maker.Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(3, n, 4));
+    maker.Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(63, fast.Modulus, PKey::PRECISION));
     for (int w = 0; w < MPMATH_MAX_PRECISION; ++w) {
         n[w] = 0x9E3779B9u * uint32_t(w + 1);
     }
-    ok &= Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(63, n, MPMATH_MAX_PRECISION));
+    maker.Save_Seed(folder, "der_decode_fuzz", i++, Der_Seed(63, n, MPMATH_MAX_PRECISION));
 
     i = 0;
     for (size_t length : {0, 5, 64, 301}) {
-        ok &= Save_Seed(folder, "pk_straw_fuzz", i++, Enciphered(slow, length, uint8_t(length % 97)));
+        maker.Save_Seed(folder, "pk_straw_fuzz", i++, Enciphered(slow, length, uint8_t(length % 97)));
     }
-    return ok ? 0 : 1;
+    return maker.Status();
 }

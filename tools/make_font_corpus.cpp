@@ -2,8 +2,9 @@
 //   make_font_corpus <corpus folder>
 // fills <corpus folder>/pcx_fuzz/ with PCX pictures (one plane, padded lines,
 // three planes, a file too short for a palette), <corpus folder>/bmp_fuzz/
-// with 8-bit and 4-bit BMPs, and <corpus folder>/bit_font_fuzz/ with fonts
-// of both forms.
+// with 8-bit and 4-bit BMPs, <corpus folder>/bit_font_fuzz/ with fonts of
+// both forms, and <corpus folder>/seven_bit_fuzz/ with packed texts (which
+// the target also reads as the units of a wide text).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,22 +16,12 @@
 #include "graphics/text/font_writer.h"
 #include "graphics/color/palette.h"
 #include "graphics/picture/pcx_encode.h"
+#include "graphics/text/seven_bit.h"
 
 namespace {
 
 using CorpusWriter::Bytes;
 namespace fs = std::filesystem;
-
-bool Save(const fs::path& folder, const char* name, const Bytes& bytes)
-{
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    if (!CorpusWriter::Save(folder / name, bytes)) {
-        std::fprintf(stderr, "make_font_corpus: cannot write %s\n", (folder / name).string().c_str());
-        return false;
-    }
-    return true;
-}
 
 PaletteClass Ramp()
 {
@@ -81,6 +72,15 @@ FontDescription Font(int per_row, int rows)
     return font;
 }
 
+// A wide text packed into seven bits, with its terminating byte.
+Bytes Packed(const char16_t* text)
+{
+    const std::string packed = Wide_To_7Bit_Text(WideString(text)).Peek();
+    Bytes bytes(packed.begin(), packed.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -90,24 +90,30 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path root = argv[1];
-    bool good = true;
+    CorpusWriter::Maker maker("make_font_corpus");
 
     const fs::path pcx = root / "pcx_fuzz";
-    good &= Save(pcx, "indexed.pcx", Encode_PCX(Picture(13, 7, 1, 0)));
-    good &= Save(pcx, "padded.pcx", Encode_PCX(Picture(13, 7, 1, 16)));
-    good &= Save(pcx, "rgb.pcx", Encode_PCX(Picture(9, 5, 3, 10)));
+    maker.Save(pcx / "indexed.pcx", Encode_PCX(Picture(13, 7, 1, 0)));
+    maker.Save(pcx / "padded.pcx", Encode_PCX(Picture(13, 7, 1, 16)));
+    maker.Save(pcx / "rgb.pcx", Encode_PCX(Picture(9, 5, 3, 10)));
     Bytes tiny = Encode_PCX(Picture(3, 2, 1, 0));
     tiny.resize(tiny.size() - 769);
-    good &= Save(pcx, "no_palette.pcx", tiny);
+    maker.Save(pcx / "no_palette.pcx", tiny);
 
     const fs::path bmp = root / "bmp_fuzz";
-    good &= Save(bmp, "odd.bmp", Build_BMP_Image(5, 3, Pixels(15, 1), Ramp()));
-    good &= Save(bmp, "even.bmp", Build_BMP_Image(8, 4, Pixels(32, 1), Ramp()));
-    good &= Save(bmp, "four_bit.bmp", Build_BMP_Image(6, 2, Pixels(12, 1), Ramp(), 4));
+    maker.Save(bmp / "odd.bmp", Build_BMP_Image(5, 3, Pixels(15, 1), Ramp()));
+    maker.Save(bmp / "even.bmp", Build_BMP_Image(8, 4, Pixels(32, 1), Ramp()));
+    maker.Save(bmp / "four_bit.bmp", Build_BMP_Image(6, 2, Pixels(12, 1), Ramp(), 4));
 
     const fs::path font = root / "bit_font_fuzz";
-    good &= Save(font, "range.fnt", Build_Range_Font(Font(1, 8)));
-    good &= Save(font, "wide_range.fnt", Build_Range_Font(Font(2, 16)));
-    good &= Save(font, "table.fnt", Build_Table_Font(Font(1, 10)));
-    return good ? 0 : 1;
+    maker.Save(font / "range.fnt", Build_Range_Font(Font(1, 8)));
+    maker.Save(font / "wide_range.fnt", Build_Range_Font(Font(2, 16)));
+    maker.Save(font / "table.fnt", Build_Table_Font(Font(1, 10)));
+
+    std::vector<Bytes> packed;
+    for (const char16_t* text : {u"", u"A", u"Tank \u00E9\u4E00", u"player name 12345", u"\uFFFF\u0080\u007F"}) {
+        packed.push_back(Packed(text));
+    }
+    maker.Save_Seeds(root, "seven_bit_fuzz", packed);
+    return maker.Status();
 }

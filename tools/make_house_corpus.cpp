@@ -18,7 +18,6 @@
 namespace {
 
 using CorpusWriter::Bytes;
-using CorpusWriter::Save_Seed;
 using CorpusWriter::Saved_Record;
 
 }  // namespace
@@ -36,9 +35,9 @@ int main(int argc, char** argv)
     Scen = &scenario;
     SwizzleManager.Start_Save();
 
-    bool ok = true;
+    CorpusWriter::Maker maker("make_house_corpus");
     auto* bare = new HouseClass(nullptr);
-    ok &= Save_Seed(folder, "house_load_fuzz", 0, Saved_Record(*bare, true));
+    maker.Save_Seed(folder, "house_load_fuzz", 0, Saved_Record(*bare, true));
     delete bare;
 
     auto* country = new HouseTypeClass("Seed");
@@ -53,12 +52,12 @@ int main(int argc, char** argv)
     first->Base.Nodes.Add(BaseNodeClass{1, Cell(12, 20), 0, 0});
     first->Base.Nodes.Add(BaseNodeClass{-1, Cell(), 0, 0});
     first->Adjust_Threat(2000, 64);
-    ok &= Save_Seed(folder, "house_load_fuzz", 1, Saved_Record(*first, true));
-    ok &= Save_Seed(folder, "house_load_fuzz", 2, Saved_Record(*second, true));
+    maker.Save_Seed(folder, "house_load_fuzz", 1, Saved_Record(*first, true));
+    maker.Save_Seed(folder, "house_load_fuzz", 2, Saved_Record(*second, true));
     delete second;
     delete first;
     delete country;
     Scen = nullptr;
     Rules = nullptr;
-    return ok ? 0 : 1;
+    return maker.Status();
 }

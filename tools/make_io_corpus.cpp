@@ -1,8 +1,9 @@
-// Writes seed inputs for the LCW, LZO, compiled string table and archive
-// fuzz targets:
+// Writes seed inputs for the LCW, LZO, string table, INI and archive fuzz
+// targets:
 //   make_io_corpus <corpus folder>
 // fills <corpus folder>/<target>/ for lcw_uncompress_fuzz, lcw_straw_fuzz,
-// lzo_straw_fuzz, unpack_data_block_fuzz, csf_fuzz and mix_file_fuzz.
+// lzo_straw_fuzz, unpack_data_block_fuzz, csf_fuzz, string_text_fuzz,
+// ini_fuzz and mix_file_fuzz.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,13 +16,16 @@
 #include "io/file/mix_writer.h"
 #include "io/stream/lcw.h"
 #include "io/stream/lcw_pipe.h"
+#include "io/crypto/pkey.h"
+#include "io/crypto/random_straw.h"
 #include "io/stream/lzo_pipe.h"
+#include "io/text/game_ini.h"
 #include "io/text/string_file_writer.h"
 
 namespace {
 
+using CorpusWriter::Block_Stream;
 using CorpusWriter::Bytes;
-using CorpusWriter::Save_Seed;
 namespace fs = std::filesystem;
 
 Bytes Random_Bytes(size_t n, uint32_t seed)
@@ -68,28 +72,6 @@ Bytes Capacity_Prefix(size_t capacity, const Bytes& rest)
     return out;
 }
 
-class VectorPipe : public Pipe {
-public:
-    int32_t Put(const void* source, int32_t length) override
-    {
-        const auto* bytes = static_cast<const uint8_t*>(source);
-        Data.insert(Data.end(), bytes, bytes + length);
-        return length;
-    }
-    Bytes Data;
-};
-
-template <typename PipeType>
-Bytes Block_Stream(const Bytes& raw)
-{
-    VectorPipe sink;
-    PipeType pipe(BLOCK_COMPRESS, 8192);
-    pipe.Put_To(&sink);
-    pipe.Put(raw.data(), static_cast<int32_t>(raw.size()));
-    pipe.Flush();
-    return sink.Data;
-}
-
 Bytes Data_Block(int8_t method, const Bytes& payload, uint32_t size)
 {
     Bytes block = {static_cast<uint8_t>(method), 0};
@@ -111,6 +93,104 @@ std::vector<Bytes> String_Tables()
         {"Name:Tank", {{u"Tank \u00E9\u4E00", ""}}},
     };
     return {Write_CSF_Image(labels), Write_CSF_Image(labels, 1), Write_CSF_Image({labels[0]}, 2, 3)};
+}
+
+// string_text_fuzz's input: the mode byte (bit 0: words reversed), then a
+// text string file: comments, quoted texts with escapes over two lines, a
+// speech name, several values, a character 0 inside a text, and a label left
+// open at the end.
+std::vector<Bytes> String_Texts()
+{
+    const std::string file = "// the text form\n"
+                             "\n"
+                             "  TXT_ONE  \r\n"
+                             "\"Hello \\\"world\\\"\\tx\\\\y\" ABC12\r\n"
+                             "END\n"
+                             "Multi\n"
+                             "ignored line\n"
+                             "  \"first line\n"
+                             "  second   line\" = VOICE_A rest\n"
+                             "\"second value\"\n"
+                             "end\n"
+                             "Escapes\n"
+                             "\"a\\nb\\qc\" ABC\n"
+                             "End\n";
+    const char zero[] = "ZERO\n\"one two \0three\" VOICE\nEND\n";
+    const auto seed = [](uint8_t mode, const std::string& text) {
+        Bytes bytes{mode};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return bytes;
+    };
+    return {seed(0, file), seed(1, file), seed(0, std::string(zero, sizeof(zero) - 1)),
+            seed(1, "OPEN\n\"never ended\"\n")};
+}
+
+// INI texts from the writer: a value of every kind the getters read, a
+// binary block and a key, with and without the digest; and one whose digest
+// no longer matches.
+std::vector<Bytes> INI_Texts()
+{
+    GameINIClass ini;
+    ini.Put_String("Values", "Name", "Iron Test");
+    ini.Put_Int("Values", "Count", -12);
+    ini.Put_Int("Values", "Hex", 0x1F, 1);
+    ini.Put_Int("Values", "Dollar", 255, 2);
+    ini.Put_Bool("Values", "Flag", true);
+    ini.Put_Double("Values", "Rate", 1.5);
+    ini.Put_Point("Values", "Point", Point2D(3, -4));
+    ini.Put_Coordinate_Triple("Values", "Coord", Coordinate(256, 512, 104));
+    ini.Put_Rect("Values", "Rect", TRect<int32_t>(0, 0, 60, 50));
+    ini.Put_Time("Values", "Time", 3723);
+    ini.Put_Wide_String("Values", "Wide", u"A\u00E9\u4E00");
+    const struct {
+        uint32_t Data1;
+        uint16_t Data2;
+        uint16_t Data3;
+        uint8_t Data4[8];
+    } guid = {0x4A582741, 0x9839, 0x11D1, {0xB7, 0x09, 0x00, 0xA0, 0x24, 0xDD, 0xAF, 0xD1}};
+    ini.Put_GUID("Values", "GUID", guid);
+    ini.Put_Int_Triple("Values", "Triple", 1, -2, 3);
+    ini.Put_Fixed("Values", "Fixed", 128);
+    ini.Put_Lepton("Values", "Lepton", 384);
+    ini.Put_RGB("Values", "RGB", {255, 128, 0});
+    ini.Put_HSV("Values", "HSV", {10, 20, 30});
+    TypeList<GameINIClass::ByteTriple> colors;
+    colors.Add({1, 2, 3});
+    colors.Add({250, 251, 252});
+    ini.Put_Color_List("Values", "Colors", colors);
+    TypeList<int32_t> numbers;
+    for (const int32_t n : {1, -2, 0x30}) {
+        numbers.Add(n);
+    }
+    ini.Put_Integer_List("Values", "Numbers", numbers);
+    ini.Put_Float_Triple("Values", "Floats", {0.5f, -1.25f, 3.0f});
+    ini.Put_Layer("Values", "Layer", 3);
+    ini.Put_String("List", "0", "Alpha");
+    ini.Put_String("List", "1", "Beta");
+    const uint8_t block[] = {0, 1, 2, 3, 250, 251, 252, 253, 254, 255, 7, 7, 7};
+    ini.Put_UUBlock("Block", block, int32_t(sizeof(block)));
+    RandomStraw random;
+    for (uint32_t i = 0; i < 64; ++i) {
+        random.Seed_Long(0x1A1A0000u + i);
+    }
+    PKey fast;
+    PKey slow;
+    if (PKey::Generate(random, 64, fast, slow)) {
+        ini.Put_PKey(fast);
+    }
+    const auto text = [&ini](bool digest) {
+        CorpusWriter::VectorPipe pipe;
+        ini.Save(pipe, digest);
+        return pipe.Data;
+    };
+    const Bytes signed_text = text(true);
+    // A value changed after signing.
+    std::string stale(signed_text.begin(), signed_text.end());
+    const size_t count = stale.find("Count=-12");
+    if (count != std::string::npos) {
+        stale.replace(count, 9, "Count=-13");
+    }
+    return {text(false), signed_text, Bytes(stale.begin(), stale.end())};
 }
 
 // The archive target's first byte picks the mode: 0 a file of its own, 1
@@ -162,36 +242,34 @@ int main(int argc, char** argv)
     const Bytes text = Text_Bytes(3000);
     const Bytes random = Random_Bytes(700, 5);
     const Bytes longer = Text_Bytes(20000);
-    bool ok = true;
+    CorpusWriter::Maker maker("make_io_corpus");
 
     int i = 0;
-    ok &= Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(6, {0x83, 'a', 'b', 'c', 0x00, 0x03, 0x80}));
-    ok &= Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(4, {0x81, 0x78, 0x00, 0x01, 0x80}));
-    ok &= Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(6, {0x81, 9, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x80}));
-    ok &= Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(text.size(), LCW(text)));
-    ok &= Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(random.size(), LCW(random)));
+    maker.Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(6, {0x83, 'a', 'b', 'c', 0x00, 0x03, 0x80}));
+    maker.Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(4, {0x81, 0x78, 0x00, 0x01, 0x80}));
+    maker.Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(6, {0x81, 9, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x80}));
+    maker.Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(text.size(), LCW(text)));
+    maker.Save_Seed(folder, "lcw_uncompress_fuzz", i++, Capacity_Prefix(random.size(), LCW(random)));
 
     i = 0;
     for (const Bytes& raw : {text, random, longer}) {
-        ok &= Save_Seed(folder, "lcw_straw_fuzz", i, Block_Stream<LCWPipe>(raw));
-        ok &= Save_Seed(folder, "lzo_straw_fuzz", i, Block_Stream<LZOPipe>(raw));
+        maker.Save_Seed(folder, "lcw_straw_fuzz", i, Block_Stream<LCWPipe>(raw, 8192));
+        maker.Save_Seed(folder, "lzo_straw_fuzz", i, Block_Stream<LZOPipe>(raw, 8192));
         ++i;
     }
 
     i = 0;
-    ok &= Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(text.size(), Data_Block(4, LCW(text), static_cast<uint32_t>(text.size()))));
-    ok &= Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(random.size(), Data_Block(0, random, static_cast<uint32_t>(random.size()))));
-    ok &= Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(16, Data_Block(3, {1, 2, 3}, 16)));
+    maker.Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(text.size(), Data_Block(4, LCW(text), static_cast<uint32_t>(text.size()))));
+    maker.Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(random.size(), Data_Block(0, random, static_cast<uint32_t>(random.size()))));
+    maker.Save_Seed(folder, "unpack_data_block_fuzz", i++, Capacity_Prefix(16, Data_Block(3, {1, 2, 3}, 16)));
 
-    i = 0;
-    for (const Bytes& table : String_Tables()) {
-        ok &= Save_Seed(folder, "csf_fuzz", i++, table);
-    }
+    maker.Save_Seeds(folder, "csf_fuzz", String_Tables());
+    maker.Save_Seeds(folder, "string_text_fuzz", String_Texts());
+    maker.Save_Seeds(folder, "ini_fuzz", INI_Texts());
     const std::vector<Bytes> archives = Archives();
-    ok &= !archives.empty();
-    i = 0;
-    for (const Bytes& archive : archives) {
-        ok &= Save_Seed(folder, "mix_file_fuzz", i++, archive);
+    if (archives.empty()) {
+        maker.Fail("cannot build the archive samples");
     }
-    return ok ? 0 : 1;
+    maker.Save_Seeds(folder, "mix_file_fuzz", archives);
+    return maker.Status();
 }

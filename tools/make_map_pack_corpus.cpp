@@ -22,7 +22,6 @@ namespace {
 
 using CorpusWriter::Bytes;
 using CorpusWriter::Block_Stream;
-using CorpusWriter::Save_Seed;
 using CorpusWriter::VectorPipe;
 
 const IsoMapPackRecord Records[] = {
@@ -88,26 +87,28 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    bool ok = true;
+    CorpusWriter::Maker maker("make_map_pack_corpus");
 
     Bytes v5;
-    ok &= Encode_IsoMapPack5(Records, static_cast<int32_t>(std::size(Records)), v5);
+    if (!Encode_IsoMapPack5(Records, static_cast<int32_t>(std::size(Records)), v5)) {
+        maker.Fail("cannot pack the version 5 sample");
+    }
     const std::vector<Bytes> sections = {
         With_Version(1, Block_Stream<LCWPipe>(Planes(), ISO_PACK_BLOCK)),      With_Version(2, Block_Stream<LCWPipe>(Raw_Records(101), ISO_PACK_BLOCK)),
         With_Version(3, Raw_Records(1)),                With_Version(4, Block_Stream<LZOPipe>(Raw_Records(1), ISO_PACK_BLOCK)),
         With_Version(5, v5),
     };
     for (size_t i = 0; i < sections.size(); ++i) {
-        ok &= Save_Seed(folder, "iso_map_pack_fuzz", static_cast<int>(i), sections[i]);
+        maker.Save_Seed(folder, "iso_map_pack_fuzz", static_cast<int>(i), sections[i]);
     }
 
     const std::vector<Bytes> texts = {
         Ini_Text("", false),
         Ini_Text("Size=0,0,60,50\nLocalSize=2,4,50,40\nTheater=SNOW\nLevel=1\nFill=Water\n", true),
-        Ini_Text("Size=1,1,300,211\nTheater=Nowhere\n", false),
+        Ini_Text("Size=1,1,440,8\nTheater=Nowhere\n", false),
     };
     for (size_t i = 0; i < texts.size(); ++i) {
-        ok &= Save_Seed(folder, "display_read_ini_fuzz", static_cast<int>(i), texts[i]);
+        maker.Save_Seed(folder, "display_read_ini_fuzz", static_cast<int>(i), texts[i]);
     }
-    return ok ? 0 : 1;
+    return maker.Status();
 }

@@ -16,7 +16,6 @@
 namespace {
 
 using CorpusWriter::Bytes;
-using CorpusWriter::Save_Seed;
 
 void Add_Datagram(Bytes& list, uint16_t magic, uint8_t code, uint32_t id, size_t payload)
 {
@@ -45,7 +44,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    bool ok = true;
+    CorpusWriter::Maker maker("make_net_corpus");
 
     // In order, out of order with duplicates, acknowledgements, foreign
     // magic and short datagrams.
@@ -67,7 +66,7 @@ int main(int argc, char** argv)
     odd.insert(odd.end(), {3, 0x34, 0x12, 0});
     int index = 0;
     for (const Bytes& seed : {in_order, mixed, odd}) {
-        ok &= Save_Seed(folder, "connection_fuzz", index++, seed);
+        maker.Save_Seed(folder, "connection_fuzz", index++, seed);
     }
 
     PacketClass empty;
@@ -86,7 +85,7 @@ int main(int argc, char** argv)
     fields.Add_Field(new FieldClass("UI", uint32_t(1)));
     index = 0;
     for (PacketClass* packet : {&empty, &fields}) {
-        ok &= Save_Seed(folder, "tagged_packet_fuzz", index++, Flatten(*packet));
+        maker.Save_Seed(folder, "tagged_packet_fuzz", index++, Flatten(*packet));
     }
-    return ok ? 0 : 1;
+    return maker.Status();
 }

@@ -110,12 +110,12 @@ int main(int argc, char** argv)
     const std::string conversions =
         "[General]\nPrismSupportModifier=150%\nTalkBubbleTime=2.5\nCliffBackImpassability=200\n"
         "EngineerCaptureLevel=0.5\nCameraRange=4.5\nTeamDelays=\n";
-    bool ok = true;
+    CorpusWriter::Maker maker("make_rules_corpus");
     int i = 0;
-    ok &= CorpusWriter::Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(Full_General(), lists));
-    ok &= CorpusWriter::Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(conversions, lists + conversions));
-    ok &= CorpusWriter::Save_Seed(folder, "rules_initialize_fuzz", i++, Pair("[General]\n", Full_General()));
-    ok &= CorpusWriter::Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(Full_Combat(), lists + Full_Combat()));
-    ok &= CorpusWriter::Save_Seed(folder, "rules_initialize_fuzz", i++, Techno_Types());
-    return ok ? 0 : 1;
+    maker.Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(Full_General(), lists));
+    maker.Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(conversions, lists + conversions));
+    maker.Save_Seed(folder, "rules_initialize_fuzz", i++, Pair("[General]\n", Full_General()));
+    maker.Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(Full_Combat(), lists + Full_Combat()));
+    maker.Save_Seed(folder, "rules_initialize_fuzz", i++, Techno_Types());
+    return maker.Status();
 }

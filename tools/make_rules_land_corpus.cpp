@@ -33,8 +33,8 @@ int main(int argc, char** argv)
         "[AdvancedCommandBar]\nButtonList=Team01,Nope,,Cheer\n"
         "[MultiplayerAdvancedCommandBar]\nButtonList=" + buttons + "\n"
         "[Colors]\nGold=30,200,220\nOdd=-1,999\n";
-    bool ok = true;
-    ok &= CorpusWriter::Save_Seed(folder, "rules_land_fuzz", 0, CorpusWriter::Bytes(lands.begin(), lands.end()));
-    ok &= CorpusWriter::Save_Seed(folder, "rules_land_fuzz", 1, CorpusWriter::Bytes(others.begin(), others.end()));
-    return ok ? 0 : 1;
+    CorpusWriter::Maker maker("make_rules_land_corpus");
+    maker.Save_Seed(folder, "rules_land_fuzz", 0, CorpusWriter::Bytes(lands.begin(), lands.end()));
+    maker.Save_Seed(folder, "rules_land_fuzz", 1, CorpusWriter::Bytes(others.begin(), others.end()));
+    return maker.Status();
 }

@@ -24,7 +24,6 @@
 namespace {
 
 using CorpusWriter::Bytes;
-using CorpusWriter::Save_Seed;
 namespace fs = std::filesystem;
 
 // The class id of ole_load_fuzz's saved object.
@@ -66,39 +65,36 @@ Bytes Packed(const Bytes& data)
     return bytes;
 }
 
-// A compound file with the named streams, as its bytes; empty on failure.
-Bytes Compound_File(const fs::path& folder, const std::vector<std::pair<std::u16string, Bytes>>& streams)
+// A compound file with the named streams, made through a scratch file that
+// is removed afterwards; false with the reason in error.
+bool Compound_File(const fs::path& scratch, const std::vector<std::pair<std::u16string, Bytes>>& streams,
+                   Bytes& bytes, std::string& error)
 {
-    const std::string narrow = (folder / "compound.tmp").string();
+    const std::string narrow = scratch.string();
     const std::u16string path(narrow.begin(), narrow.end());
-    {
+    const auto made = [&] {
         ComPtr<IStorage> storage;
         if (FAILED(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
                                     storage.Put()))) {
-            return {};
+            return false;
         }
         for (const auto& [name, data] : streams) {
             ComPtr<IStream> stream;
             if (FAILED(storage->CreateStream(name.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
                                              0, stream.Put())) ||
                 FAILED(stream->Write(data.data(), static_cast<uint32_t>(data.size()), nullptr))) {
-                return {};
+                return false;
             }
         }
-        if (FAILED(storage->Commit(STGC_DEFAULT))) {
-            return {};
-        }
+        return SUCCEEDED(storage->Commit(STGC_DEFAULT));
+    };
+    bool good = made();
+    if (!good) {
+        error = "cannot write " + narrow + ": the compound file was not made";
     }
-    std::FILE* file = std::fopen(narrow.c_str(), "rb");
-    Bytes bytes;
-    if (file != nullptr) {
-        for (int c; (c = std::fgetc(file)) != EOF;) {
-            bytes.push_back(static_cast<uint8_t>(c));
-        }
-        std::fclose(file);
-    }
-    std::remove(narrow.c_str());
-    return bytes;
+    good = good && ToolFile::Read(narrow, bytes, error);
+    ::unlink(narrow.c_str());
+    return good;
 }
 
 std::vector<std::pair<std::u16string, Bytes>> Save_Streams(size_t contents_size)
@@ -151,29 +147,35 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path folder = argv[1];
-    std::error_code error;
-    fs::create_directories(folder, error);
-    bool ok = true;
+    CorpusWriter::Maker maker("make_save_corpus");
 
     int i = 0;
     for (const Bytes& data : {Bytes{0x42}, Record_Bytes(5000, 3), Record_Bytes(100000, 4), Noise(65536, 5)}) {
-        ok &= Save_Seed(folder, "cstream_fuzz", i++, Packed(data));
+        maker.Save_Seed(folder, "cstream_fuzz", i++, Packed(data));
     }
 
+    // The scratch file sits in the corpus folder, which the seeds above made.
+    const fs::path scratch = folder / "compound.tmp";
+    std::string error;
+    Bytes file;
     i = 0;
     for (const size_t contents : {size_t(0), size_t(300), size_t(60000)}) {
-        const Bytes file = Compound_File(folder, Save_Streams(contents));
-        ok &= !file.empty() && Save_Seed(folder, "compound_file_fuzz", i++, file);
+        if (maker.Ok() && !Compound_File(scratch, Save_Streams(contents), file, error)) {
+            maker.Fail(error);
+        }
+        maker.Save_Seed(folder, "compound_file_fuzz", i++, file);
     }
-    const Bytes empty_root = Compound_File(folder, {});
-    ok &= !empty_root.empty() && Save_Seed(folder, "compound_file_fuzz", i++, empty_root);
+    if (maker.Ok() && !Compound_File(scratch, {}, file, error)) {
+        maker.Fail(error);
+    }
+    maker.Save_Seed(folder, "compound_file_fuzz", i++, file);
 
     const CLSID unknown = Make_GUID("00000000-0000-0000-0000-000000000001");
     i = 0;
-    ok &= Save_Seed(folder, "ole_load_fuzz", i++,
+    maker.Save_Seed(folder, "ole_load_fuzz", i++,
                     Node_Records(0, {{FUZZ_NODE_ID, 2}, {FUZZ_NODE_ID, 3}, {FUZZ_NODE_ID, 1}, {FUZZ_NODE_ID, 0}}));
-    ok &= Save_Seed(folder, "ole_load_fuzz", i++, Node_Records(1, {{FUZZ_NODE_ID, 1}, {CStreamClass::ClassID, 0}}));
-    ok &= Save_Seed(folder, "ole_load_fuzz", i++, Node_Records(2, {{FUZZ_NODE_ID, 0}}));
-    ok &= Save_Seed(folder, "ole_load_fuzz", i++, Node_Records(0, {{FUZZ_NODE_ID, 5}, {unknown, 0}}));
-    return ok ? 0 : 1;
+    maker.Save_Seed(folder, "ole_load_fuzz", i++, Node_Records(1, {{FUZZ_NODE_ID, 1}, {CStreamClass::ClassID, 0}}));
+    maker.Save_Seed(folder, "ole_load_fuzz", i++, Node_Records(2, {{FUZZ_NODE_ID, 0}}));
+    maker.Save_Seed(folder, "ole_load_fuzz", i++, Node_Records(0, {{FUZZ_NODE_ID, 5}, {unknown, 0}}));
+    return maker.Status();
 }

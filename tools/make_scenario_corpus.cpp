@@ -20,7 +20,6 @@
 namespace {
 
 using CorpusWriter::Bytes;
-using CorpusWriter::Save_Seed;
 
 // What an object's save writes into a fresh memory stream.
 template <class Save>
@@ -42,11 +41,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    bool ok = true;
+    CorpusWriter::Maker maker("make_scenario_corpus");
     SwizzleManager.Start_Save();
 
     ScenarioClass scenario;
-    ok &= Save_Seed(folder, "scenario_load_fuzz", 0, Saved([&](IStream* s) { scenario.Save(s); }));
+    maker.Save_Seed(folder, "scenario_load_fuzz", 0, Saved([&](IStream* s) { scenario.Save(s); }));
     std::strcpy(scenario.ScenarioName, "SEED.MAP");
     std::strcpy(scenario.MissionTimerLabel, "TXT_TIMER");
     std::strcpy(scenario.GlobalVariables[0].Name, "Won");
@@ -55,28 +54,28 @@ int main(int argc, char** argv)
     scenario.Start_Countdown(0);
     scenario.AllowableUnitMaximums.Add(3);
     scenario.AllowableUnitsBuilt.Add(1);
-    ok &= Save_Seed(folder, "scenario_load_fuzz", 1, Saved([&](IStream* s) { scenario.Save(s); }));
+    maker.Save_Seed(folder, "scenario_load_fuzz", 1, Saved([&](IStream* s) { scenario.Save(s); }));
 
     EndGameRecord record;
-    ok &= Save_Seed(folder, "end_game_load_fuzz", 0, Saved([&](IStream* s) { record.Save(s); }));
+    maker.Save_Seed(folder, "end_game_load_fuzz", 0, Saved([&](IStream* s) { record.Save(s); }));
     record.GlobalValues[3] = true;
     record.Money = 25000;
     record.TimeLeft = 900;
     record.Difficulty = 2;
     record.Stage = 4;
-    ok &= Save_Seed(folder, "end_game_load_fuzz", 1, Saved([&](IStream* s) { record.Save(s); }));
+    maker.Save_Seed(folder, "end_game_load_fuzz", 1, Saved([&](IStream* s) { record.Save(s); }));
 
     WaypointPathClass path(0);
-    ok &= Save_Seed(folder, "scenario_path_load_fuzz", 0, Saved([&](IStream* s) { path.Save(s, 0); }));
+    maker.Save_Seed(folder, "scenario_path_load_fuzz", 0, Saved([&](IStream* s) { path.Save(s, 0); }));
     for (const int32_t x : {3, 4, 5, 6}) {
         path.Add_Waypoint(Coordinate(x * 256, 2 * 256, 0));
     }
     path.Close_Loop(Coordinate(4 * 256, 2 * 256, 0));
-    ok &= Save_Seed(folder, "scenario_path_load_fuzz", 1, Saved([&](IStream* s) { path.Save(s, 0); }));
+    maker.Save_Seed(folder, "scenario_path_load_fuzz", 1, Saved([&](IStream* s) { path.Save(s, 0); }));
 
     int index = 0;
     for (const char* name : {"A", "ab", "ZZ", "CW", "1A", ""}) {
-        ok &= Save_Seed(folder, "scenario_waypoint_name_fuzz", index++, Bytes(name, name + std::strlen(name)));
+        maker.Save_Seed(folder, "scenario_waypoint_name_fuzz", index++, Bytes(name, name + std::strlen(name)));
     }
-    return ok ? 0 : 1;
+    return maker.Status();
 }

@@ -32,18 +32,18 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    bool ok = true;
+    CorpusWriter::Maker maker("make_scenario_sections_corpus");
     int index = 0;
     for (const char* text : Texts) {
         const std::string bytes(text);
-        ok &= CorpusWriter::Save_Seed(folder, "scenario_sections_fuzz", index++,
+        maker.Save_Seed(folder, "scenario_sections_fuzz", index++,
                                       CorpusWriter::Bytes(bytes.begin(), bytes.end()));
     }
     std::string many = "[Houses]\n";
     for (int i = 0; i < 40; ++i) {
         many += std::to_string(i) + "=H" + std::to_string(i) + "\n";
     }
-    ok &= CorpusWriter::Save_Seed(folder, "scenario_sections_fuzz", index++,
+    maker.Save_Seed(folder, "scenario_sections_fuzz", index++,
                                   CorpusWriter::Bytes(many.begin(), many.end()));
-    return ok ? 0 : 1;
+    return maker.Status();
 }

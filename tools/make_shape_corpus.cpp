@@ -16,7 +16,6 @@
 namespace {
 
 using CorpusWriter::Bytes;
-using CorpusWriter::Save;
 namespace fs = std::filesystem;
 
 // A frame with transparent stripes and a ring of colors.
@@ -42,9 +41,7 @@ int main(int argc, char** argv)
     }
     const fs::path shapes = fs::path(argv[1]) / "shape_draw_fuzz";
     const fs::path packed = fs::path(argv[1]) / "zero_run_fuzz";
-    std::error_code error;
-    fs::create_directories(shapes, error);
-    fs::create_directories(packed, error);
+    CorpusWriter::Maker maker("make_shape_corpus");
 
     struct Sample {
         const char* Name;
@@ -62,11 +59,10 @@ int main(int argc, char** argv)
     };
     for (const Sample& sample : samples) {
         Bytes image;
-        if (!Build_Shape_Image(sample.Width, sample.Height, sample.Frames, image) ||
-            !Save(shapes / sample.Name, image)) {
-            std::fprintf(stderr, "make_shape_corpus: cannot write %s\n", sample.Name);
-            return 1;
+        if (!Build_Shape_Image(sample.Width, sample.Height, sample.Frames, image)) {
+            maker.Fail(std::string("cannot build ") + sample.Name);
         }
+        maker.Save(shapes / sample.Name, image);
     }
 
     const Bytes sources[] = {
@@ -81,10 +77,7 @@ int main(int argc, char** argv)
         // The first two bytes are the capacity the target unpacks into.
         Write_LE16(block.data(), uint16_t(source.size()));
         Zero_Run_Encode_With_Length(source.data(), block.data() + 2, int32_t(source.size()));
-        if (!Save(packed / ("run" + std::to_string(index++) + ".bin"), block)) {
-            std::fprintf(stderr, "make_shape_corpus: cannot write packed data\n");
-            return 1;
-        }
+        maker.Save(packed / ("run" + std::to_string(index++) + ".bin"), block);
     }
-    return 0;
+    return maker.Status();
 }

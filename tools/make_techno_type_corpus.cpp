@@ -58,11 +58,11 @@ int main(int argc, char** argv)
     full->TurretCount = 2;
     full->WeaponCount = 3;
 
-    bool ok = true;
+    CorpusWriter::Maker maker("make_techno_type_corpus");
     int i = 0;
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(*plain));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(*full));
+    maker.Save_Seed(folder, target, i++, Record(*plain));
+    maker.Save_Seed(folder, target, i++, Record(*full));
     Empty_Type_Registries();
     Rules = nullptr;
-    return ok ? 0 : 1;
+    return maker.Status();
 }

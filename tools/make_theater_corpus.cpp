@@ -17,7 +17,6 @@
 namespace {
 
 using CorpusWriter::Bytes;
-using CorpusWriter::Save_Seed;
 
 TileSubTileImage Sub_Tile(int32_t column, int32_t row, int32_t rows, uint8_t seed)
 {
@@ -101,22 +100,22 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
+    CorpusWriter::Maker maker("make_theater_corpus");
     int index = 0;
     for (const TileImage& tile : Tile_Samples()) {
         Bytes bytes;
-        if (!Build_Tile_Image(tile, bytes) || !Save_Seed(folder, "tile_file_fuzz", index++, bytes)) {
-            std::fprintf(stderr, "make_theater_corpus: cannot write tile sample %d\n", index - 1);
-            return 1;
+        if (!Build_Tile_Image(tile, bytes)) {
+            maker.Fail("cannot build tile sample " + std::to_string(index));
         }
+        maker.Save_Seed(folder, "tile_file_fuzz", index++, bytes);
     }
     index = 0;
     for (const TheaterImage& theater : Theater_Samples()) {
         std::string text;
-        if (!Build_Theater_INI(theater, text) ||
-            !Save_Seed(folder, "theater_ini_fuzz", index++, Bytes(text.begin(), text.end()))) {
-            std::fprintf(stderr, "make_theater_corpus: cannot write theater sample %d\n", index - 1);
-            return 1;
+        if (!Build_Theater_INI(theater, text)) {
+            maker.Fail("cannot build theater sample " + std::to_string(index));
         }
+        maker.Save_Seed(folder, "theater_ini_fuzz", index++, Bytes(text.begin(), text.end()));
     }
-    return 0;
+    return maker.Status();
 }

@@ -72,16 +72,16 @@ int main(int argc, char** argv)
     building->NumberOfDocks = 2;
     building->DockingOffsets.resize(2);
 
-    bool ok = true;
+    CorpusWriter::Maker maker("make_unit_infantry_aircraft_corpus");
     int i = 0;
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Full_Text<UnitTypeClass>(0));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Full_Text<InfantryTypeClass>(1));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Full_Text<AircraftTypeClass>(2));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(4, *unit));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(5, *infantry));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(6, *aircraft));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Full_Text<BuildingTypeClass>(3));
-    ok &= CorpusWriter::Save_Seed(folder, target, i++, Record(7, *building));
+    maker.Save_Seed(folder, target, i++, Full_Text<UnitTypeClass>(0));
+    maker.Save_Seed(folder, target, i++, Full_Text<InfantryTypeClass>(1));
+    maker.Save_Seed(folder, target, i++, Full_Text<AircraftTypeClass>(2));
+    maker.Save_Seed(folder, target, i++, Record(4, *unit));
+    maker.Save_Seed(folder, target, i++, Record(5, *infantry));
+    maker.Save_Seed(folder, target, i++, Record(6, *aircraft));
+    maker.Save_Seed(folder, target, i++, Full_Text<BuildingTypeClass>(3));
+    maker.Save_Seed(folder, target, i++, Record(7, *building));
     Empty_Type_Registries();
-    return ok ? 0 : 1;
+    return maker.Status();
 }

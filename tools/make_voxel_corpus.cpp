@@ -17,7 +17,6 @@
 namespace {
 
 using CorpusWriter::Bytes;
-using CorpusWriter::Save;
 namespace fs = std::filesystem;
 
 // A hollow ball of colors inside an x × y × z grid.
@@ -58,31 +57,37 @@ int main(int argc, char** argv)
     }
     const fs::path models = fs::path(argv[1]) / "vox_lib_fuzz";
     const fs::path motions = fs::path(argv[1]) / "mot_lib_fuzz";
-    std::error_code error;
-    fs::create_directories(models, error);
-    fs::create_directories(motions, error);
-
-    bool ok = true;
+    CorpusWriter::Maker maker("make_voxel_corpus");
+    // Each sample is built into out, then written; one that cannot be built
+    // fails the maker.
     Bytes out;
+    const auto save = [&maker, &out](bool built, const fs::path& path) {
+        if (!built) {
+            maker.Fail("cannot build " + path.filename().string());
+        }
+        maker.Save(path, out);
+    };
+
     VoxelPaletteBlock block;
     block.RemapStart = 16;
     block.RemapEnd = 31;
     for (int i = 0; i < 768; ++i) {
         block.Colors[i] = uint8_t(i / 3);
     }
-    ok = ok && Build_Voxel_Model({Section("BODY", {Ball(6, 5, 4, 0, 1)})}, {}, out) && Save(models / "plain.vxl", out);
-    ok = ok && Build_Voxel_Model({Section("BODY", {Ball(8, 8, 8, 4, 2)}), Section("TURRET", {Ball(3, 4, 5, 1, 3)})}, {block}, out)
-        && Save(models / "normals.vxl", out);
-    ok = ok && Build_Voxel_Model({Section("ANIM", {Ball(4, 4, 4, 2, 4), Ball(4, 4, 4, 3, 5)})}, {block, block}, out)
-        && Save(models / "frames.vxl", out);
+    save(Build_Voxel_Model({Section("BODY", {Ball(6, 5, 4, 0, 1)})}, {}, out), models / "plain.vxl");
+    save(Build_Voxel_Model({Section("BODY", {Ball(8, 8, 8, 4, 2)}), Section("TURRET", {Ball(3, 4, 5, 1, 3)})}, {block},
+                           out),
+         models / "normals.vxl");
+    save(Build_Voxel_Model({Section("ANIM", {Ball(4, 4, 4, 2, 4), Ball(4, 4, 4, 3, 5)})}, {block, block}, out),
+         models / "frames.vxl");
 
     std::vector<Matrix3D> matrices(6);
     for (size_t i = 0; i < matrices.size(); ++i) {
         matrices[i].Make_Identity();
         matrices[i].Translate(float(i), 1, 2);
     }
-    ok = ok && Build_Voxel_Motion(3, 2, matrices, out) && Save(motions / "three_frames.hva", out);
-    ok = ok && Build_Voxel_Motion(1, 1, {matrices[0]}, out) && Save(motions / "one.hva", out);
+    save(Build_Voxel_Motion(3, 2, matrices, out), motions / "three_frames.hva");
+    save(Build_Voxel_Motion(1, 1, {matrices[0]}, out), motions / "one.hva");
 
     VoxelPaletteClass palette;
     for (int i = 0; i < 768; ++i) {
@@ -92,12 +97,8 @@ int main(int argc, char** argv)
     palette.RemapEnd = 31;
     palette.TableCount = 4;
     RAMFileClass file(nullptr, 16 + 768 + 4 * 256);
-    ok = ok && !palette.Save(file);
+    const bool saved = !palette.Save(file);
     out.assign(file.Buffer, file.Buffer + file.Length);
-    ok = ok && Save(motions / "voxels.vpl", out);
-    if (!ok) {
-        std::fprintf(stderr, "make_voxel_corpus: could not write the samples\n");
-        return 1;
-    }
-    return 0;
+    save(saved, motions / "voxels.vpl");
+    return maker.Status();
 }

@@ -82,13 +82,14 @@ Bytes Movie(char encoding, uint8_t group, bool loops)
     return writer.Write();
 }
 
-bool Save(const fs::path& path, uint8_t options, uint8_t draw, const Bytes& movie)
+// The two setting bytes, then the movie.
+Bytes Seed(uint8_t options, uint8_t draw, const Bytes& movie)
 {
     Bytes seed(2 + movie.size());
     seed[0] = options;
     seed[1] = draw;
     std::copy(movie.begin(), movie.end(), seed.begin() + 2);
-    return CorpusWriter::Save(path, seed);
+    return seed;
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path folder = fs::path(argv[1]) / "vqa_player_fuzz";
-    fs::create_directories(folder);
+    CorpusWriter::Maker maker("make_vqa_player_corpus");
     int written = 0;
     // Options: sound, loops (with the cache and a start loop), timing off,
     // sound sync; draw flags: at once, never drop; frame buffers 2 to 6.
@@ -112,15 +113,16 @@ int main(int argc, char** argv)
                 for (const auto& s : settings) {
                     const std::string name = std::string("snd") + encoding + "_g" + std::to_string(group) +
                                              (loops ? "_loops_" : "_") + std::to_string(written);
-                    if (movie.empty() || !Save(folder / name, s[0], s[1], movie)) {
-                        std::fprintf(stderr, "make_vqa_player_corpus: cannot write %s\n", name.c_str());
-                        return 1;
+                    if (movie.empty()) {
+                        maker.Fail("cannot encode " + name);
                     }
-                    ++written;
+                    written += maker.Save(folder / name, Seed(s[0], s[1], movie));
                 }
             }
         }
     }
-    std::printf("make_vqa_player_corpus: %d files\n", written);
-    return 0;
+    if (maker.Ok()) {
+        std::printf("make_vqa_player_corpus: %d files\n", written);
+    }
+    return maker.Status();
 }

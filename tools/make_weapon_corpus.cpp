@@ -85,11 +85,11 @@ int main(int argc, char** argv)
         "[Gun]\nWarhead=HE\nProjectile=Shell\nAnim=Flash\nReport=Invalid Voc,<none>,Bang\nSpeed=150\n"
         "Range=5.5\nLaserDuration=200\nAssaultAnim=Claw\nLaserInnerColor=1,2,300\n"
         "[Laser]\nWarhead=none\nProjectile=<none>\nRange=1e10\nIsLaser=yes\n";
-    bool ok = true;
+    CorpusWriter::Maker maker("make_weapon_corpus");
     int i = 0;
-    ok &= CorpusWriter::Save_Seed(folder, TARGET, i++, Seed(0, rules));
-    ok &= CorpusWriter::Save_Seed(folder, TARGET, i++, Seed(1, "50%,25%,,0.125,,none,x,Invalid Voc"));
-    ok &= CorpusWriter::Save_Seed(folder, TARGET, i++, Seed(1, std::string(200, ',') + "1"));
-    ok &= CorpusWriter::Save_Seed(folder, TARGET, i++, Records());
-    return ok ? 0 : 1;
+    maker.Save_Seed(folder, TARGET, i++, Seed(0, rules));
+    maker.Save_Seed(folder, TARGET, i++, Seed(1, "50%,25%,,0.125,,none,x,Invalid Voc"));
+    maker.Save_Seed(folder, TARGET, i++, Seed(1, std::string(200, ',') + "1"));
+    maker.Save_Seed(folder, TARGET, i++, Records());
+    return maker.Status();
 }
