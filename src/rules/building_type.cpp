@@ -12,6 +12,7 @@
 #include "foundation/crc.h"
 #include "foundation/debug.h"
 #include "foundation/map_constants.h"
+#include "foundation/saturate.h"
 #include "foundation/text_ops.h"
 #include "graphics/shape/shape.h"
 #include "graphics/surface/bsurface.h"
@@ -235,7 +236,7 @@ void Read_Super_Weapon(AbstractTypeClass& type, const GameINIClass&, const char*
 void Read_Barrel_Pitch(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)
 {
     int32_t& field = static_cast<B&>(type).BarrelStartPitch;
-    field = ini.Get_Int(section, key, field >> 5) * 32;
+    field = Saturate_32(int64_t(ini.Get_Int(section, key, field >> 5)) * 32);
 }
 
 template <auto Field>
@@ -243,7 +244,7 @@ void Read_Thousandths(AbstractTypeClass& type, const GameINIClass& ini, const ch
 {
     int32_t& field = Field_Of<Field>(type);
     // The default keeps the fraction, so an absent key leaves the field.
-    field = static_cast<int32_t>(ini.Get_Double(section, key, field / 1000.0) * 1000.0 + 0.1);
+    field = Truncate_Saturated(ini.Get_Double(section, key, field / 1000.0) * 1000.0 + 0.1);
 }
 
 void Read_Invisible(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)
@@ -267,10 +268,11 @@ void Read_Word(AbstractTypeClass& type, const GameINIClass& ini, const char* sec
     }
 }
 
+// A drain past int (-2147483648) saturates.
 void Split_Power(int32_t value, int32_t& output, int32_t& drain)
 {
     output = value >= 0 ? value : 0;
-    drain = value >= 0 ? 0 : -value;
+    drain = value >= 0 ? 0 : Saturate_32(-int64_t(value));
 }
 
 template <auto Output, auto Drain>
@@ -1307,11 +1309,12 @@ void Free_Picture(BuildingTypeClass::Picture& picture)
 }
 
 // The second half of the frames are shadows; a gate shows each stage and
-// its closed frame.
+// its closed frame. Rules and art values past int saturate.
 void Set_Buildup_Control(BuildingTypeClass& type)
 {
-    const int32_t frames = type.Gate ? type.GateStages + 1 : type.BuildupShape->Get_Frame_Count() / 2;
-    const int32_t rate = frames > 0 ? static_cast<int32_t>(Rules->BuildupTime * 900.0 / frames) : 1;
+    const int32_t frames =
+        type.Gate ? Saturate_32(int64_t(type.GateStages) + 1) : type.BuildupShape->Get_Frame_Count() / 2;
+    const int32_t rate = frames > 0 ? Truncate_Saturated(Rules->BuildupTime * 900.0 / frames) : 1;
     type.AnimControls[0] = {0, frames, rate};
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "foundation/crc.h"
+#include "foundation/saturate.h"
 #include "graphics/shape/shape.h"
 #include "graphics/blit/convert.h"
 #include "graphics/surface/bsurface.h"
@@ -83,6 +84,12 @@ void Read_Death_Rate(AbstractTypeClass& type, const GameINIClass& ini, const cha
     unit.DeathFrameRate = std::max(1, ini.Get_Int(section, key, unit.DeathFrameRate));
 }
 
+// Frames per facing times the facings; art values past int saturate.
+int32_t Frames_Of(int64_t frames, int32_t facings)
+{
+    return Saturate_32(Saturate_32(frames) * int64_t(facings));
+}
+
 // Facings, then the first frame of each pose still unset, laid out as walk,
 // stand, fire, death; an earlier reading's values stay.
 void Read_Facings(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)
@@ -90,22 +97,22 @@ void Read_Facings(AbstractTypeClass& type, const GameINIClass& ini, const char* 
     U& unit = static_cast<U&>(type);
     unit.Facings = ini.Get_Int(section, key, unit.FiringFrames == 0 && !unit.Turret ? 1 : unit.Facings);
     const int32_t f = unit.Facings;
-    const int32_t w = unit.WalkFrames;
-    const int32_t s = unit.StandingFrames;
-    const int32_t r = unit.FiringFrames;
-    const int32_t d = unit.DeathFrames;
+    const int64_t w = unit.WalkFrames;
+    const int64_t s = unit.StandingFrames;
+    const int64_t r = unit.FiringFrames;
+    const int64_t d = unit.DeathFrames;
     if (unit.StartWalkFrame == -1) {
         unit.StartWalkFrame = 0;
     }
     if (unit.StartStandFrame == -1) {
-        unit.StartStandFrame = s == 0 ? unit.StartWalkFrame : w * f;
+        unit.StartStandFrame = s == 0 ? unit.StartWalkFrame : Frames_Of(w, f);
     }
     if (unit.StartFiringFrame == -1) {
-        unit.StartFiringFrame = r == 0 ? unit.StartStandFrame : (w + s) * f;
+        unit.StartFiringFrame = r == 0 ? unit.StartStandFrame : Frames_Of(w + s, f);
     }
     if (unit.StartDeathFrame == -1) {
-        unit.StartDeathFrame = d == 0 ? -1 : (r + w + 1) * f;
-        unit.MaxDeathCounter = d + unit.StartDeathFrame;
+        unit.StartDeathFrame = d == 0 ? -1 : Frames_Of(r + w + 1, f);
+        unit.MaxDeathCounter = Saturate_32(d + unit.StartDeathFrame);
     }
 }
 
