@@ -11,6 +11,7 @@
 #include "io/stream/buffer_straw.h"
 #include "io/text/game_ini.h"
 #include "objects/core/abstract_type.h"
+#include "objects/core/mission.h"
 #include "rules/rules.h"
 #include "rules/rules_key.h"
 #include "rules/rules_steps.h"
@@ -99,6 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     if (FuzzType::Types.Count() > entries) {
         std::abort();
+    }
+    // The mission controls' rates stay within what a handler's delay holds.
+    for (MissionControlClass& control : MissionControl) {
+        if (!(control.Rate >= 0.0 && control.Rate <= MissionControlClass::MAXIMUM_RATE) ||
+            !(control.AARate >= 0.0 && control.AARate <= MissionControlClass::MAXIMUM_RATE)) {
+            std::abort();
+        }
+        control = MissionControlClass();
     }
     FuzzType::Registry::Empty();
     Empty_Rules_Registries();

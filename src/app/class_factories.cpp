@@ -5,6 +5,7 @@
 #include "foundation/debug.h"
 #include "map/cell.h"
 #include "map/theater/isometric_tile_type.h"
+#include "objects/core/capture_manager.h"
 #include "objects/core/cstream.h"
 #include "platform/com/class_objects.h"
 #include "rules/aircraft_type.h"
@@ -28,6 +29,7 @@ const ClassFactoryRow Rows[] = {
     {8, "CellClass", CellClass::ClassID, Make_Class_Factory<TClassFactory<CellClass>>},
     {11, "SideClass", SideClass::ClassID, Make_Class_Factory<TClassFactory<SideClass>>},
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
+    {19, "CaptureManagerClass", CaptureManagerClass::ClassID, Make_Class_Factory<TClassFactory<CaptureManagerClass>>},
     {36, "UnitTypeClass", UnitTypeClass::ClassID, Make_Class_Factory<TClassFactory<UnitTypeClass>>},
     {37, "BuildingTypeClass", BuildingTypeClass::ClassID, Make_Class_Factory<TClassFactory<BuildingTypeClass>>},
     {38, "AircraftTypeClass", AircraftTypeClass::ClassID, Make_Class_Factory<TClassFactory<AircraftTypeClass>>},

@@ -32,7 +32,9 @@
 #include "net/session/session.h"
 #include "net/transport/ipx_manager.h"
 #include "objects/core/mission.h"
+#include "objects/core/radio.h"
 #include "objects/core/swizzle.h"
+#include "objects/core/techno_tracker.h"
 #include "objects/core/target.h"
 #include "objects/effects/bomb_list.h"
 #include "rules/rules.h"
@@ -171,6 +173,7 @@ DynamicVectorClass<AnimClass*> SecondaryAnims; MARK(SecondaryAnims);
 // The single objects of the game and the shell.
 MarovianZolClassFactory ApplicationFactory; MARK(ApplicationFactory);
 MissionControlClass MissionControl[MISSION_COUNT]; MARK(MissionControl);
+int32_t RadioParameter = 0;
 RandomStraw CryptRandom; MARK(CryptRandom);
 DynamicVectorClass<ObjectClass*> CurrentObjects; MARK(CurrentObjects);
 VersionClass ProgramVersion; MARK(ProgramVersion);
@@ -213,6 +216,7 @@ DynamicVectorClass<AbstractClass*> NeuronTrackers; MARK(NeuronTrackers);
 DynamicVectorClass<AbstractClass*> DeadObjects; MARK(DeadObjects);
 SortedIndexClass<AbstractClass*> TargetIndex; MARK(TargetIndex);
 SwizzleManagerClass SwizzleManager; MARK(SwizzleManager);
+TechnoTrackerClass TechnoTracker; MARK(TechnoTracker);
 
 // Made by start-up.
 ScenarioClass* Scen = nullptr; MARK(Scen);

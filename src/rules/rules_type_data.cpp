@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "io/text/game_ini.h"
+#include "objects/core/mission.h"
 #include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
 #include "rules/building_type.h"
@@ -68,7 +69,7 @@ constexpr TypeDataRow Rows[] = {
     {16, "particle types", nullptr},
     {17, "particle system types", nullptr},
     {18, "voxel animation types", nullptr},
-    {19, "mission control records", nullptr},
+    {19, "mission control records", &Read_Mission_Controls},
 };
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "graphics/color/palette.h"
 #include "graphics/surface/dsurface.h"
 #include "graphics/voxel/image_arena.h"
+#include "objects/core/techno_tracker.h"
 #include "graphics/voxel/mot_lib.h"
 #include "graphics/voxel/vox_lib.h"
 #include "io/crypto/pkey.h"
@@ -87,7 +88,7 @@ const GlobalRecord StartUpOrder[] = {
     GLOBAL(ObjectTypes), GLOBAL(FootHeap), GLOBAL(CaptureManagers), GLOBAL(Parasites), GLOBAL(SpawnManagers),
     GLOBAL(ObjectTrackers), GLOBAL(AnimTrackers), GLOBAL(HouseTrackers), GLOBAL(TypeTrackers), GLOBAL(FactoryTrackers),
     GLOBAL(TeamTrackers), GLOBAL(TriggerTrackers), GLOBAL(TagTrackers), GLOBAL(ActionEventTrackers),
-    GLOBAL(WaypointTrackers), GLOBAL(NeuronTrackers), GLOBAL(DeadObjects), GLOBAL(TargetIndex), GLOBAL(SwizzleManager),
+    GLOBAL(WaypointTrackers), GLOBAL(NeuronTrackers), GLOBAL(DeadObjects), GLOBAL(TargetIndex), GLOBAL(SwizzleManager), GLOBAL(TechnoTracker),
     GLOBAL(Scen), GLOBAL(Rules), GLOBAL(TacticalMap), GLOBAL(PlayerPtr), GLOBAL(PrimarySurface), GLOBAL(HiddenSurface),
     GLOBAL(AlternateSurface), GLOBAL(CompositeSurface), GLOBAL(TileSurface), GLOBAL(SidebarSurface), GLOBAL(TileDrawer),
     GLOBAL(AnimDrawer), GLOBAL(PaletteDrawer), GLOBAL(UnitDrawer), GLOBAL(CameoDrawer), GLOBAL(GrafTextDrawer),

@@ -46,7 +46,6 @@ TEST_F(TypeDataTest, TheRowsStillMissingWaitForTheirOwners)
         {16, "particle types", "Overlay, smudge, terrain, particle and voxel-animation types"},
         {17, "particle system types", "Overlay, smudge, terrain, particle and voxel-animation types"},
         {18, "voxel animation types", "Overlay, smudge, terrain, particle and voxel-animation types"},
-        {19, "mission control records", "Missions, radio contact, cargo, capture, techno tracker"},
     };
     const std::vector<const TypeDataRow*> missing = Missing_Type_Data_Rows();
     ASSERT_EQ(missing.size(), std::size(expected));

@@ -8,6 +8,7 @@
 #include "locomotion/drive_locomotion.h"
 #include "locomotion/teleport_locomotion.h"
 #include "locomotion/walk_locomotion.h"
+#include "objects/core/mission.h"
 #include "rules/infantry_type.h"
 #include "rules/rules_key.h"
 #include "rules/rules_land.h"
@@ -225,6 +226,22 @@ std::string Type_Name(const std::string& id)
     return name;
 }
 
+// A few mission control sections: one with the rate alone, one with its
+// own rate against aircraft, one with every flag against its default.
+void Put_Mission_Controls(GameINIClass& ini)
+{
+    ini.Put_Double(Name_From_Mission(MISSION_GUARD), "Rate", 0.05);
+    const char* const harvest = Name_From_Mission(MISSION_HARVEST);
+    ini.Put_Double(harvest, "Rate", 0.02);
+    ini.Put_Double(harvest, "AARate", 0.04);
+    const char* const area_guard = Name_From_Mission(MISSION_AREA_GUARD);
+    const MissionControlClass defaults;
+    for (const MissionControlFlag& flag : Mission_Control_Flags()) {
+        ini.Put_Bool(area_guard, flag.Key, !(defaults.*flag.Field));
+    }
+    ini.Put_Double(Name_From_Mission(MISSION_ATTACK_MOVE), "Rate", 0.03);
+}
+
 }  // namespace
 
 const RulesPlan& Rules_Of(const std::string& rules_profile)
@@ -260,6 +277,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_Defaults(rules, "WallModel", Wall_Model_Keys());
     Put_Defaults(rules, JUMPJET_SECTION, Jumpjet_Controls_Keys());
     Put_Land(rules);
+    Put_Mission_Controls(rules);
     // The global variables of every scenario: numbers 0..49, "name,value".
     rules.Put_String("VariableNames", "0", "Started,0");
     rules.Put_String("VariableNames", "1", "Alarm,0");

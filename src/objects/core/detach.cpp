@@ -12,6 +12,7 @@
 #include "objects/core/object.h"
 #include "objects/core/object_type.h"
 #include "objects/core/rtti.h"
+#include "objects/core/techno_tracker.h"
 #include "objects/core/techno_type.h"
 #include "objects/units/aircraft.h"
 #include "objects/units/building.h"
@@ -69,7 +70,7 @@ constexpr ServiceRow ServiceRows[] = {
     {"bomb list", nullptr},
     {"kamikaze tracker", nullptr},
     // The region lists of TechnoTracker.
-    {"techno tracker", nullptr},
+    {"techno tracker", [](AbstractClass* object, bool) { TechnoTracker.Detach(object); }},
     // The user interface's command object list, when it exists.
     {"command list", nullptr},
     // Tactical's Detach(object, true), when the view exists.

@@ -11,9 +11,9 @@
 
 // A combat type of the tests: the shared part alone, answering the kind it
 // is given (a vehicle type unless told otherwise).
-class TestTechno : public TechnoTypeClass {
+class TestTechnoType : public TechnoTypeClass {
 public:
-    explicit TestTechno(const char* name = "TANK", RTTIType kind = RTTI_UNITTYPE)
+    explicit TestTechnoType(const char* name = "TANK", RTTIType kind = RTTI_UNITTYPE)
         : TechnoTypeClass(name, SPEED_TRACK)
         , Kind(kind)
     {

@@ -181,7 +181,7 @@ TEST_F(TechnoTypeTest, KeysConvertAsTheirKindsSay)
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.Name);
         {
-            TestTechno tank;
+            TestTechnoType tank;
             ASSERT_TRUE(
                 Read_With_Art(tank, std::string("[TANK]\n") + c.Rules + "\n", std::string("[TANK]\n") + c.Art + "\n"));
             c.Check(tank);
@@ -193,7 +193,7 @@ TEST_F(TechnoTypeTest, KeysConvertAsTheirKindsSay)
 TEST_F(TechnoTypeTest, PrimaryDamageMarksTheType)
 {
     WeaponTypeClass::Find_Or_Make("ZAP")->Damage = 10;
-    TestTechno tank;
+    TestTechnoType tank;
     ASSERT_TRUE(Read(tank, "[TANK]\nPrimary=ZAP\n"));
     EXPECT_TRUE(tank.HasDamagingPrimary);
     ASSERT_TRUE(Read(tank, "[TANK]\nPrimary=DUD\n"));
@@ -203,7 +203,7 @@ TEST_F(TechnoTypeTest, PrimaryDamageMarksTheType)
 TEST_F(TechnoTypeTest, ClampedCountsAreLoggedOnce)
 {
     const MonoLines log;
-    TestTechno tank;
+    TestTechnoType tank;
     ASSERT_TRUE(Read(tank, "[TANK]\nTurretCount=16\nWeaponCount=15\n"));
     ASSERT_EQ(MonoLines::Lines().size(), 1u);
     EXPECT_NE(MonoLines::Lines()[0].find("TurretCount 16"), std::string::npos);
@@ -225,7 +225,7 @@ TEST(TechnoTypeKeys, RowsLeftToTheirClasses)
 
 TEST_F(TechnoTypeTest, WithoutItsSectionNothingIsRead)
 {
-    TestTechno tank;
+    TestTechnoType tank;
     EXPECT_FALSE(Read(tank, "[OTHER]\nCost=5\n"));
     EXPECT_EQ(tank.Cost, 0);
     EXPECT_EQ(tank.CameoImage, nullptr);
@@ -234,7 +234,7 @@ TEST_F(TechnoTypeTest, WithoutItsSectionNothingIsRead)
 TEST_F(TechnoTypeTest, PrerequisitesMixBuildingsAndGroups)
 {
     BuildingTypeClass::Find_Or_Make("GAPOWR");
-    TestTechno tank;
+    TestTechnoType tank;
     ASSERT_TRUE(Read(tank, "[TANK]\nPrerequisite=barracks,GAWEAP,POWER\nPrerequisiteOverride=GAPOWR\n"));
     ASSERT_EQ(tank.Prerequisite.Count(), 3);
     EXPECT_EQ(tank.Prerequisite[0], PREREQ_BARRACKS);
@@ -250,7 +250,7 @@ TEST_F(TechnoTypeTest, OwnerSetsHoldKnownCountriesOnly)
     for (int i = 0; i < 34; ++i) {
         HouseTypeClass::Find_Or_Make(("C" + std::to_string(i)).c_str());
     }
-    TestTechno tank;
+    TestTechnoType tank;
     ASSERT_TRUE(Read(tank, "[TANK]\nOwner=C2,Nowhere,C0\nRequiredHouses=C33\nForbiddenHouses=nobody\n"));
     EXPECT_EQ(tank.Owner, 0b101u);
     EXPECT_EQ(tank.RequiredHouses, 0b10u);
@@ -263,7 +263,7 @@ TEST_F(TechnoTypeTest, CoefficientsOfZeroTakeTheRulesDefault)
 {
     Object.MyEffectivenessCoefficientDefault = 0.7;
     Object.TargetDistanceCoefficientDefault = 0.25;
-    TestTechno tank;
+    TestTechnoType tank;
     ASSERT_TRUE(Read(tank, "[TANK]\nMyEffectivenessCoefficient=0\n"));
     EXPECT_EQ(tank.MyEffectivenessCoefficient, 0.0);
     EXPECT_EQ(tank.TargetDistanceCoefficient, 0.25);
@@ -274,7 +274,7 @@ TEST_F(TechnoTypeTest, CoefficientsOfZeroTakeTheRulesDefault)
 
 TEST_F(TechnoTypeTest, LaterReadingsChangeOnlyWhatTheyName)
 {
-    TestTechno tank;
+    TestTechnoType tank;
     ASSERT_TRUE(Read(tank, "[TANK]\nCost=700\nPrimary=GUN\nOwner=X\n"));
     const int32_t once = CRC_Of(tank);
     ASSERT_TRUE(Read(tank, "[TANK]\nCost=700\nPrimary=GUN\nOwner=X\n"));
@@ -308,7 +308,7 @@ protected:
 
 TEST_F(TechnoArtTest, CameosFallBackAndStay)
 {
-    TestTechno tank;
+    TestTechnoType tank;
     ASSERT_TRUE(Read_With_Art(tank, "[TANK]\n", "[TANK]\nCameo=MISSING\n"));
     EXPECT_STREQ(tank.CameoName, "MISSING");
     ASSERT_NE(tank.CameoImage, nullptr);
@@ -324,7 +324,7 @@ TEST_F(TechnoArtTest, CameosFallBackAndStay)
     ASSERT_NE(tank.AltCameoImage, nullptr);
     EXPECT_EQ(tank.AltCameoImage->Data, Bytes_Of("TANKICON.SHP"));
 
-    TestTechno fresh("FRESH");
+    TestTechnoType fresh("FRESH");
     ASSERT_TRUE(Read_With_Art(fresh, "[FRESH]\nImage=TANK\n", "[TANK]\nCameo=TANKICON\n"));
     EXPECT_EQ(fresh.CameoImage->Data, Bytes_Of("TANKICON.SHP"));
 }
@@ -345,7 +345,7 @@ TEST_F(TechnoArtTest, VoxelPiecesFollowTheTurrets)
     const ArtArchive voxels(members);
     const std::string art = "[MULTI]\nVoxel=yes\n[APC]\nVoxel=yes\n";
 
-    TestTechno multi("MULTI");
+    TestTechnoType multi("MULTI");
     ASSERT_TRUE(Read_With_Art(multi, "[MULTI]\nTurret=yes\nTurretCount=2\n", art));
     EXPECT_NE(multi.MainVoxel.Voxel, nullptr);
     for (int i = 0; i < 2; ++i) {
@@ -359,7 +359,7 @@ TEST_F(TechnoArtTest, VoxelPiecesFollowTheTurrets)
     EXPECT_EQ(multi.MainVoxel.Voxel, nullptr);
 
     const auto turret_size = [&art](const char* id, const char* rules, RTTIType kind = RTTI_UNITTYPE) {
-        TestTechno type(id, kind);
+        TestTechnoType type(id, kind);
         EXPECT_TRUE(Read_With_Art(type, rules, art));
         const VoxLibClass* turret = type.TurretVoxel.Voxel;
         return turret != nullptr ? int(turret->Section_Record(0)->XSize) : 0;
@@ -391,14 +391,14 @@ TEST_F(TechnoArtTest, SecondExtraPaletteEndsTheProgram)
     ColorSchemeRegistry::Set_Theater(1, theater);
     const std::string art = "[FIRST]\nPalette=one\n[AGAIN]\nPalette=ONE\n[SECOND]\nPalette=two\n";
 
-    TestTechno first("FIRST");
-    TestTechno again("AGAIN");
+    TestTechnoType first("FIRST");
+    TestTechnoType again("AGAIN");
     ASSERT_TRUE(Read_With_Art(first, "[FIRST]\n", art));
     ASSERT_TRUE(Read_With_Art(again, "[AGAIN]\n", art));
     EXPECT_NE(first.PaletteScheme, nullptr);
     EXPECT_EQ(again.PaletteScheme, first.PaletteScheme);
 
-    TestTechno second("SECOND");
+    TestTechnoType second("SECOND");
     EXPECT_EXIT(Read_With_Art(second, "[SECOND]\n", art), ::testing::ExitedWithCode(255),
                 "SECOND: palette \"two\"");
     ColorSchemeRegistry::Destroy();

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(TechnoOperationsTest, PricesRefundsAndRepairs)
 {
-    TestTechno tank;
+    TestTechnoType tank;
     tank.Cost = 1000;
     tank.Strength = 300;
     EXPECT_EQ(tank.Raw_Cost(), 1000);
@@ -57,7 +57,7 @@ TEST_F(TechnoOperationsTest, PricesRefundsAndRepairs)
     EXPECT_EQ(tank.Refund_Amount(computer, false), 450);
 
     // Other kinds take their own multiplier: none for an aircraft here.
-    TestTechno plane("PLANE", RTTI_AIRCRAFTTYPE);
+    TestTechnoType plane("PLANE", RTTI_AIRCRAFTTYPE);
     plane.Cost = 1000;
     EXPECT_EQ(plane.Cost_Of(computer), 1000);
 
@@ -82,7 +82,7 @@ TEST_F(TechnoOperationsTest, PricesRefundsAndRepairs)
 
 TEST_F(TechnoOperationsTest, FlightLevelOwnersAndPips)
 {
-    TestTechno tank;
+    TestTechnoType tank;
     TestRules.FlightLevel = 600;
     EXPECT_EQ(tank.Get_Flight_Level(), 600);
     tank.FlightLevel = 0;
@@ -111,7 +111,7 @@ TEST_F(TechnoOperationsTest, WeaponRecordsAndShots)
     WeaponTypeClass cannon("CANNON");
     WeaponTypeClass burst("BURST");
     burst.Burst = 2;
-    TestTechno tank;
+    TestTechnoType tank;
     EXPECT_FALSE(tank.Fires_Two_Shots());
     EXPECT_FALSE(tank.Can_Attack_Move());
 
@@ -158,9 +158,9 @@ TEST_F(TechnoOperationsTest, CameoOfThePlayersVeterans)
 {
     ShapeFile cameo(nullptr, 0);
     ShapeFile veteran(nullptr, 0);
-    TestTechno soldier("E1", RTTI_INFANTRYTYPE);
-    TestTechno tank("MTNK", RTTI_UNITTYPE);
-    for (TestTechno* type : {&soldier, &tank}) {
+    TestTechnoType soldier("E1", RTTI_INFANTRYTYPE);
+    TestTechnoType tank("MTNK", RTTI_UNITTYPE);
+    for (TestTechnoType* type : {&soldier, &tank}) {
         type->CameoImage = &cameo;
         type->AltCameoImage = &veteran;
     }
@@ -177,7 +177,7 @@ TEST_F(TechnoOperationsTest, CameoOfThePlayersVeterans)
     soldier.AltCameoImage = nullptr;
     EXPECT_EQ(soldier.Get_Cameo(), &cameo);
 
-    for (TestTechno* type : {&soldier, &tank}) {
+    for (TestTechnoType* type : {&soldier, &tank}) {
         type->CameoImage = nullptr;
         type->AltCameoImage = nullptr;
     }
@@ -185,7 +185,7 @@ TEST_F(TechnoOperationsTest, CameoOfThePlayersVeterans)
 
 TEST_F(TechnoOperationsTest, ScreenRelativeSmokeThroughTheTacticalView)
 {
-    TestTechno tank;
+    TestTechnoType tank;
     tank.DamageSmokeOffset = Coordinate(10, 20, 3);
     Coordinate out;
     EXPECT_EQ(tank.Damage_Smoke_Offset(out), Coordinate(10, 20, 3));
@@ -269,7 +269,7 @@ TEST_F(TechnoSaveTest, RoundTripKeepsEveryListAndFetchesThePictures)
 {
     const ArtArchive archive({{"XXICON.SHP", type_art::Shape(2, 2)}, {"TANKICON.SHP", type_art::Shape(3, 3)}});
     const ArtText art("[TANK]\nCameo=TANKICON\n");
-    TestTechno tank;
+    TestTechnoType tank;
     Fill(tank);
     std::strcpy(tank.CameoName, "TANKICON");
     const Bytes saved = Saved(tank);
@@ -278,7 +278,7 @@ TEST_F(TechnoSaveTest, RoundTripKeepsEveryListAndFetchesThePictures)
     ASSERT_EQ(tank.GetSizeMax(&size), S_OK);
     EXPECT_EQ(size, uint64_t(tank.Size_Of() + 4) + 18 * 4 + 4 * 20);
 
-    TestTechno loaded("OTHER");
+    TestTechnoType loaded("OTHER");
     const int32_t listed = TechnoTypeRegistry.Count();
     ASSERT_EQ(Load_Bytes(loaded, saved), S_OK);
     Announce_All();
@@ -314,7 +314,7 @@ TEST_F(TechnoSaveTest, RoundTripKeepsEveryListAndFetchesThePictures)
 // types as save keys.
 TEST_F(TechnoSaveTest, ListsAreCountsAndEntriesInTheirOrder)
 {
-    TestTechno tank;
+    TestTechnoType tank;
     tank.Dock.Add(&Pad);  // gives Pad the first key after the type's
     Bytes bytes = Saved(tank);
     const uint32_t pad_key = static_cast<uint32_t>(SwizzleManager.Save_Key(&Pad));
@@ -337,7 +337,7 @@ TEST_F(TechnoSaveTest, ListsAreCountsAndEntriesInTheirOrder)
     Append_List(bytes, 0, 0);      // DamageParticleSystems
     Append_List(bytes, 0, 0);      // DestroyParticleSystems
 
-    TestTechno loaded("LOADED");
+    TestTechnoType loaded("LOADED");
     ASSERT_EQ(Load_Bytes(loaded, bytes), S_OK);
     Announce(&Pad, &Pad);
     Announce(&Fire, &Fire);
@@ -359,7 +359,7 @@ TEST_F(TechnoSaveTest, ListsAreCountsAndEntriesInTheirOrder)
 // records cannot hold all fail, and take back their fix-up requests.
 TEST_F(TechnoSaveTest, DamagedRecordsAreRefused)
 {
-    TestTechno tank;
+    TestTechnoType tank;
     Fill(tank);
     const Bytes saved = Saved(tank);
     // DestroyParticleSystems is the last list: its count is the last word.
@@ -393,18 +393,18 @@ TEST_F(TechnoSaveTest, DamagedRecordsAreRefused)
     };
     for (const Bytes& bytes : damaged) {
         SwizzleManager.Requests.Clear();
-        TestTechno loaded("LOADED");
+        TestTechnoType loaded("LOADED");
         EXPECT_TRUE(FAILED(Load_Bytes(loaded, bytes))) << bytes.size();
         EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
     }
-    TestTechno whole("WHOLE");
+    TestTechnoType whole("WHOLE");
     EXPECT_EQ(Load_Bytes(whole, with_last_count(TechnoTypeClass::MAX_SAVED_LIST, TechnoTypeClass::MAX_SAVED_LIST)),
               S_OK);
 }
 
 TEST_F(TechnoSaveTest, ChecksumInItsOrderAndGoldenValue)
 {
-    TestTechno tank;
+    TestTechnoType tank;
     Fill(tank);
     tank.Cost = 700;
     tank.Sight = 6;
@@ -470,7 +470,7 @@ TEST_F(TechnoSaveTest, ChecksumInItsOrderAndGoldenValue)
     }
     EXPECT_EQ(CRC_Of(tank), expected.Value());
 
-    TestTechno golden("GOLD");
+    TestTechnoType golden("GOLD");
     EXPECT_EQ(static_cast<uint32_t>(CRC_Of(golden)), 408097635u);
 }
 

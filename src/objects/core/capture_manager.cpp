@@ -1,0 +1,96 @@
+#include "objects/core/capture_manager.h"
+
+#include "ai/house.h"
+#include "app/globals.h"
+#include "foundation/crc.h"
+#include "objects/core/save_stream.h"
+#include "objects/core/swizzle.h"
+#include "objects/core/techno.h"
+
+CaptureManagerClass::CaptureManagerClass(TechnoClass* owner)
+    : Owner(owner)
+{
+    CaptureManagers.Add(this);
+}
+
+CaptureManagerClass::CaptureManagerClass()
+    : CaptureManagerClass(nullptr)
+{
+}
+
+CaptureManagerClass::~CaptureManagerClass()
+{
+    CaptureManagers.Delete_Item(this);
+}
+
+bool CaptureManagerClass::Detach(AbstractClass* object)
+{
+    if (object != nullptr && object == static_cast<AbstractClass*>(Controlled)) {
+        Controlled = nullptr;
+        FormerOwner = nullptr;
+    }
+    return true;
+}
+
+void CaptureManagerClass::Detach(AbstractClass* target, bool)
+{
+    Detach(target);
+}
+
+void CaptureManagerClass::Compute_CRC(CRCAccumulator& crc) const
+{
+    AbstractClass::Compute_CRC(crc);
+    const AbstractClass* const held[] = {Controlled, FormerOwner, Owner};
+    for (const AbstractClass* object : held) {
+        if (object != nullptr) {
+            crc.Add_Long(object->ID);
+        }
+    }
+}
+
+HRESULT CaptureManagerClass::Save(IStream* stream, int32_t clear_dirty)
+{
+    SaveStream out(stream);
+    Save_Common(out, clear_dirty != 0);
+    out.Write_Pointer(Controlled);
+    out.Write_Pointer(FormerOwner);
+    out.Write_Pointer(Owner);
+    return out.Result();
+}
+
+HRESULT CaptureManagerClass::Load(IStream* stream)
+{
+    LoadStream in(stream);
+    const FixupMark mark;
+    if (const HRESULT result = Load_Common(in); FAILED(result)) {
+        mark.Undo();
+        return result;
+    }
+    int32_t keys[3] = {};
+    for (int32_t& key : keys) {
+        in.Read(key);
+    }
+    if (FAILED(in.Result())) {
+        mark.Undo();
+        return in.Result();
+    }
+    // Queued only once the whole record is read.
+    Queue_Techno_Fixup(keys[0], Controlled);
+    SwizzleManager.Swizzle(keys[1], reinterpret_cast<void**>(&FormerOwner),
+                           [](AbstractClass* object) -> void* { return dynamic_cast<HouseClass*>(object); });
+    Queue_Techno_Fixup(keys[2], Owner);
+    return S_OK;
+}
+
+std::vector<RowOwner> Capture_Missing_Operations()
+{
+    constexpr const char* TECHNO = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
+    constexpr const char* FOOT =
+        "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
+    return {
+        {"Can_Capture", TECHNO},
+        {"Capture", FOOT},
+        {"Free_Controlled", FOOT},
+        {"Draw_Link", FOOT},
+    };
+}

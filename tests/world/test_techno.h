@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+
+#include "ai/house.h"
+#include "foundation/no_init.h"
+#include "objects/core/com_identity.h"
+#include "objects/core/foot.h"
+#include "objects/core/save_stream.h"
+#include "objects/core/techno.h"
+#include "objects/core/techno_type.h"
+
+// A combat object of the tests: a real techno type and a real house of the
+// loaded world, of the kind given (a vehicle unless told otherwise). Until
+// the techno's own data model lands it answers its owner and type from
+// these two fields; everything else is the techno layers built so far
+// (missions, radio).
+//
+//   TestTechno tank(world.Type<UnitTypeClass>("TANK"), world.House("Azure"));
+//   TestTechno apc(world.Type<UnitTypeClass>("APC"), world.House("Azure"));
+//   tank.Transmit_To(RADIO_HELLO, &apc);  // RADIO_ROGER: allied
+//
+// Saved record: the radio's, then the type's and the house's keys and the
+// kind.
+template <class Base>
+class TestTechnoOf : public Base {
+public:
+    static constexpr CLSID ClassID = Make_GUID("7E570B1E-C7A5-4E11-9A2B-5D0C1A7E0B02");
+
+    TestTechnoOf(TechnoTypeClass* type, HouseClass* owner, RTTIType kind = RTTI_UNIT)
+        : Type(type)
+        , Owner(owner)
+        , Kind(kind)
+    {
+        this->IsTechno = true;
+        if (type != nullptr && type->Strength > 0) {
+            this->Strength = type->Strength;
+        }
+    }
+
+    HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
+    HRESULT Save(IStream* stream, int32_t clear_dirty) override
+    {
+        if (const HRESULT result = Base::Save(stream, clear_dirty); FAILED(result)) {
+            return result;
+        }
+        SaveStream out(stream);
+        out.Write_Pointer(Type);
+        out.Write_Pointer(Owner);
+        out.Write(static_cast<int32_t>(Kind));
+        return out.Result();
+    }
+    HRESULT Load(IStream* stream) override
+    {
+        if (const HRESULT result = Base::Load(stream); FAILED(result)) {
+            return result;
+        }
+        LoadStream in(stream);
+        int32_t kind = 0;
+        in.Read_Pointer(Type);
+        in.Read_Pointer(Owner);
+        in.Read(kind);
+        Kind = static_cast<RTTIType>(kind);
+        return in.Result();
+    }
+    RTTIType Get_RTTI() const override { return Kind; }
+    int32_t Size_Of() const override { return sizeof(*this); }
+    HouseClass* Owner_House() const override { return Owner; }
+    TechnoTypeClass* Techno_Type_Class() const override { return Type; }
+    ObjectTypeClass* Get_Type() const override { return Type; }
+
+    TechnoTypeClass* Type = nullptr;
+    HouseClass* Owner = nullptr;
+    RTTIType Kind = RTTI_UNIT;
+};
+
+class TestTechno : public TestTechnoOf<TechnoClass> {
+public:
+    using TestTechnoOf<TechnoClass>::TestTechnoOf;
+};
+
+// A mobile combat object: a foot object (IsFoot) for cargo chains, which
+// keeps the cell the techno tracker filed it under.
+class TestFoot : public TestTechnoOf<FootClass> {
+public:
+    TestFoot(TechnoTypeClass* type, HouseClass* owner, RTTIType kind = RTTI_UNIT)
+        : TestTechnoOf<FootClass>(type, owner, kind)
+    {
+        IsFoot = true;
+    }
+
+    Cell Get_Tracked_Cell() const override { return TrackedCell; }
+    void Set_Tracked_Cell(const Cell& cell) override { TrackedCell = cell; }
+
+    Cell TrackedCell;
+};
