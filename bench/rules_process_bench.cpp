@@ -1,11 +1,10 @@
-// Loading rules: a synthetic rules text of 3,000 types in the fourteen list
-// sections and a full [General], walked by the rules steps (every list
-// section making bench types), against the bare INI parse of the same text;
-// "time_ratio" is the steps' time over the parse's. Then Find_Or_Make's
-// linear scan over 3,000 types against a case-folded hash look-up of the
-// same names (identical answers checked first); "time_ratio" is the scan's
-// time over the hash's, and "reading_ratio" that of Find_Or_Make while rules
-// are read (through the registry's name index) over the hash's.
+// Loading rules: a synthetic rules text of N types (the argument, 3,000) in
+// the fourteen list sections and a full [General], walked by the rules steps
+// (every list section making bench types), against the bare INI parse of the
+// same text; "ratio" is the steps' time over the parse's. Then Find_Or_Make
+// of N existing names, in other case, against a case-folded hash look-up of
+// the same names (identical answers checked first); "ratio" is
+// Find_Or_Make's time over the hash's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,8 +67,6 @@ BenchType::~BenchType()
     Registry::Leave(this);
 }
 
-constexpr int TypeCount = 3000;
-
 TypeMaker Bench_Makers(RTTIType)
 {
     return &Make_Type<BenchType>;
@@ -83,7 +80,7 @@ std::string Type_Name(int i)
     return name;
 }
 
-std::string Make_Text()
+std::string Make_Text(int count)
 {
     const char* const lists[] = {"Countries",     "OverlayTypes", "SuperWeaponTypes", "Warheads",      "SmudgeTypes",
                                  "TerrainTypes",  "BuildingTypes", "VehicleTypes",    "AircraftTypes", "InfantryTypes",
@@ -93,7 +90,7 @@ std::string Make_Text()
     int made = 0;
     for (int l = 0; l < lists_count; ++l) {
         text += std::string("[") + lists[l] + "]\r\n";
-        const int share = (TypeCount - made) / (lists_count - l);
+        const int share = (count - made) / (lists_count - l);
         for (int i = 0; i < share; ++i, ++made) {
             text += std::to_string(i) + "=" + Type_Name(made) + "\r\n";
         }
@@ -126,9 +123,10 @@ void Load(GameINIClass& ini, const std::string& text)
     ini.Load_Straw(straw, false, false);
 }
 
-void BM_Rules_Steps_vs_INI_Parse(benchmark::State& state)
+void BM_Rules_Read_vs_INI_Parse(benchmark::State& state)
 {
-    const std::string text = Make_Text();
+    const int count = static_cast<int>(state.range(0));
+    const std::string text = Make_Text(count);
     RulesClass rules;
     using clock = std::chrono::steady_clock;
     clock::duration steps{};
@@ -140,7 +138,7 @@ void BM_Rules_Steps_vs_INI_Parse(benchmark::State& state)
         const auto t1 = clock::now();
         Run_Rules_Steps(rules, ini, Bench_Makers);
         const auto t2 = clock::now();
-        if (BenchType::Types.Count() != TypeCount) {
+        if (BenchType::Types.Count() != count) {
             state.SkipWithError("the steps made a different number of types");
             break;
         }
@@ -151,11 +149,11 @@ void BM_Rules_Steps_vs_INI_Parse(benchmark::State& state)
         state.ResumeTiming();
     }
     if (parse.count() > 0) {
-        state.counters["time_ratio"] = double(steps.count()) / double(parse.count());
+        state.counters["ratio"] = double(steps.count()) / double(parse.count());
     }
 }
 
-BENCHMARK(BM_Rules_Steps_vs_INI_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rules_Read_vs_INI_Parse)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 // The hash look-up of the same rule: letters folded, names cut to the ID
 // length.
@@ -171,11 +169,12 @@ std::string Key_Of(const char* name)
     return key;
 }
 
-void BM_Find_Or_Make_Scan_vs_Hash(benchmark::State& state)
+void BM_Find_Or_Make_vs_Hash(benchmark::State& state)
 {
+    const int count = static_cast<int>(state.range(0));
     std::unordered_map<std::string, BenchType*> hash;
     std::vector<std::string> lookups;
-    for (int i = 0; i < TypeCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string name = Type_Name(i);
         hash.emplace(Key_Of(name.c_str()), BenchType::Find_Or_Make(name.c_str()));
         std::string other_case = name;
@@ -186,15 +185,14 @@ void BM_Find_Or_Make_Scan_vs_Hash(benchmark::State& state)
     }
     for (const std::string& name : lookups) {
         if (BenchType::Find_Or_Make(name.c_str()) != hash.at(Key_Of(name.c_str()))) {
-            state.SkipWithError("the scan and the hash disagree");
+            state.SkipWithError("the registry and the hash disagree");
             BenchType::Registry::Empty();
             return;
         }
     }
     using clock = std::chrono::steady_clock;
-    clock::duration scan{};
+    clock::duration found{};
     clock::duration hashed{};
-    clock::duration indexed{};
     for (auto _ : state) {
         const auto t0 = clock::now();
         for (const std::string& name : lookups) {
@@ -205,27 +203,18 @@ void BM_Find_Or_Make_Scan_vs_Hash(benchmark::State& state)
             benchmark::DoNotOptimize(hash.find(Key_Of(name.c_str()))->second);
         }
         const auto t2 = clock::now();
-        {
-            const type_registry::ReadingScope reading;
-            for (const std::string& name : lookups) {
-                benchmark::DoNotOptimize(BenchType::Find_Or_Make(name.c_str()));
-            }
-        }
-        const auto t3 = clock::now();
-        scan += t1 - t0;
+        found += t1 - t0;
         hashed += t2 - t1;
-        indexed += t3 - t2;
     }
-    if (BenchType::Types.Count() != TypeCount) {
+    if (BenchType::Types.Count() != count) {
         state.SkipWithError("a look-up made a type");
     }
     if (hashed.count() > 0) {
-        state.counters["time_ratio"] = double(scan.count()) / double(hashed.count());
-        state.counters["reading_ratio"] = double(indexed.count()) / double(hashed.count());
+        state.counters["ratio"] = double(found.count()) / double(hashed.count());
     }
     BenchType::Registry::Empty();
 }
 
-BENCHMARK(BM_Find_Or_Make_Scan_vs_Hash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Find_Or_Make_vs_Hash)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -162,7 +162,6 @@ std::span<const RulesStep> Rules_Steps()
 
 void Run_Rules_Steps(RulesClass& rules, GameINIClass& ini, TypeMakerLookup makers)
 {
-    const type_registry::ReadingScope indexed;
     for (const RulesStep& step : Steps) {
         if (step.ListOf != RTTI_NONE) {
             if (const TypeMaker make = makers(step.ListOf)) {

@@ -107,20 +107,22 @@ void Empty_Rows(bool objects)
     Delete_Types(types);
 }
 
-// The ReadingScope nesting, the number of the current outermost scope, and
-// the indexes built in it.
-int32_t ReadingDepth = 0;
-uint32_t ReadingNumber = 0;
-std::vector<type_registry::NameIndex*> ScopeIndexes;
+// Bumped whenever a listed type's ID may have been rewritten; an index holds
+// only for the value it was started under.
+uint32_t IDGeneration = 0;
 
-// The name as an index key: cut to the ID length, letters folded.
-std::string Key_Of(const char* name)
+// The name cut to the ID length, letters folded, hashed (FNV-1a, then mixed
+// so that names differing in their last letters spread over the low bits).
+uint32_t Hash_Of(const char* name)
 {
-    std::string key;
+    uint32_t hash = 2166136261u;
     for (int32_t i = 0; i < AbstractTypeClass::INI_NAME_LENGTH && name[i] != '\0'; ++i) {
-        key.push_back(Fold(name[i]));
+        hash = (hash ^ static_cast<uint8_t>(Fold(name[i]))) * 16777619u;
     }
-    return key;
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    return hash;
 }
 
 }  // namespace
@@ -167,63 +169,76 @@ void Report_Full(const char* name, int32_t count)
                 static_cast<int>(count));
 }
 
-ReadingScope::ReadingScope()
+void IDs_Changed()
 {
-    if (ReadingDepth++ == 0) {
-        ++ReadingNumber;
-    }
-}
-
-ReadingScope::~ReadingScope()
-{
-    if (--ReadingDepth == 0) {
-        for (NameIndex* const index : ScopeIndexes) {
-            index->Clear();
-        }
-        ScopeIndexes.clear();
-    }
-}
-
-bool Is_Reading()
-{
-    return ReadingDepth > 0;
+    ++IDGeneration;
 }
 
 bool NameIndex::Describes(const void* items, int32_t count) const
 {
-    return Scope == ReadingNumber && Items == items && Count == count;
+    return Items == items && Count == count && Generation == IDGeneration;
 }
 
 void NameIndex::Start(const void* items, int32_t count)
 {
-    if (Scope != ReadingNumber) {
-        ScopeIndexes.push_back(this);
+    std::size_t size = 16;
+    while (size < static_cast<std::size_t>(count) * 2) {
+        size *= 2;
     }
-    Indices.clear();
-    Items = items;
-    Count = count;
-    Scope = ReadingNumber;
+    Slots.assign(size, Slot());
+    Used = 0;
+    Note(items, count);
+    Generation = IDGeneration;
 }
 
-void NameIndex::Add(const char* id, int32_t index, const void* items, int32_t count)
+void NameIndex::Add(const char* id, int32_t position)
 {
-    Indices.emplace(Key_Of(id), index);
+    const uint32_t hash = Hash_Of(id);
+    if (Slots[Probe(id, hash)].ID != nullptr) {
+        return;
+    }
+    if (static_cast<std::size_t>(Used + 1) * 2 > Slots.size()) {
+        std::vector<Slot> old(Slots.size() * 2);
+        old.swap(Slots);
+        for (const Slot& slot : old) {
+            if (slot.ID != nullptr) {
+                Slots[Probe(slot.ID, slot.Hash)] = slot;
+            }
+        }
+    }
+    Slots[Probe(id, hash)] = Slot{id, hash, position};
+    ++Used;
+}
+
+std::size_t NameIndex::Probe(const char* name, uint32_t hash) const
+{
+    const std::size_t mask = Slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (Slots[i].ID != nullptr &&
+           !(Slots[i].Hash == hash && Same_Name(Slots[i].ID, name, AbstractTypeClass::INI_NAME_LENGTH))) {
+        i = (i + 1) & mask;
+    }
+    return i;
+}
+
+void NameIndex::Note(const void* items, int32_t count)
+{
     Items = items;
     Count = count;
 }
 
 int32_t NameIndex::Find(const char* name) const
 {
-    const auto found = Indices.find(Key_Of(name));
-    return found != Indices.end() ? found->second : -1;
+    if (Used == 0) {
+        return -1;
+    }
+    const Slot& slot = Slots[Probe(name, Hash_Of(name))];
+    return slot.ID != nullptr ? slot.Position : -1;
 }
 
-void NameIndex::Clear()
+void NameIndex::Forget()
 {
-    std::unordered_map<std::string, int32_t>().swap(Indices);
-    Items = nullptr;
     Count = -1;
-    Scope = 0;
 }
 
 }  // namespace type_registry

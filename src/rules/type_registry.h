@@ -1,8 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <new>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/type_list.h"
@@ -20,10 +19,12 @@
 // looked-up name is cut to the ID length first, as the ID was when stored:
 // a long name finds the type it made instead of making one per mention.
 //
-// A look-up walks the registry in order; while a rules reading runs
-// (type_registry::ReadingScope) it goes through a hash of the IDs instead,
-// with the same answers, so that reading N types costs N look-ups of their
-// own and not N scans.
+// A look-up answers the first type in registry order whose ID matches, as a
+// walk of the registry would (Scan), through a hash of the IDs kept beside
+// the registry (NameIndex), so that reading N types costs N look-ups of their
+// own and not N walks. The index follows Enter and Leave; a registry changes
+// only through them and the emptying functions below, and a listed type's ID
+// only through its constructor and loading (which calls IDs_Changed).
 //
 // Rules text makes at most MAX_REGISTRY_TYPES types in one registry: a name
 // past that makes nothing (the debug output says which), as a refused name
@@ -94,46 +95,48 @@ void Detach_Everywhere(AbstractClass* type);
 // The debug line of a name refused because its registry is full.
 void Report_Full(const char* name, int32_t count);
 
-// While one lives (the rules steps open one), look-ups by name go through
-// the registries' name indexes; the outermost one frees them as it ends.
-class ReadingScope {
-public:
-    ReadingScope();
-    ~ReadingScope();
-    ReadingScope(const ReadingScope&) = delete;
-    ReadingScope& operator=(const ReadingScope&) = delete;
-};
+// Every registry's index is rebuilt at its next look-up: called wherever the
+// ID of a listed type is rewritten.
+void IDs_Changed();
 
-// The first index of each ID of one registry, by the ID with its letters
-// folded. It holds for the registry it was built from as long as the
-// registry's storage and count stay as noted: Enter keeps it up, and any
-// other change makes the next look-up build it again. IDs stay as they are
-// while rules are read (only loading a saved type rewrites one); a hit is
-// checked against its entry all the same, and a stale one falls back to the
-// scan.
+// The first registry position of each ID of one registry, by the ID with its
+// letters folded. It holds for the registry storage and count it notes, as
+// long as no ID is rewritten (IDs_Changed) and no type leaves (Forget).
 class NameIndex {
 public:
-    // True when the index was built in the current scope for that storage
-    // and count.
+    // True when the index holds for that storage and count.
     bool Describes(const void* items, int32_t count) const;
-    // Starts an empty index for that storage and count.
+    // Starts an empty index for that storage and count, with room for that
+    // many IDs.
     void Start(const void* items, int32_t count);
-    // Adds the ID at that index unless an earlier entry has it, and notes
-    // the registry's storage and count after the append.
-    void Add(const char* id, int32_t index, const void* items, int32_t count);
-    // The noted index of the name (cut to the ID length), else -1.
+    // Adds the ID at that position unless an earlier position has it. The ID
+    // is kept by address: its type stays listed while the index holds.
+    void Add(const char* id, int32_t position);
+    // Notes the storage and count after an append.
+    void Note(const void* items, int32_t count);
+    // The position of the name (cut to the ID length), else -1.
     int32_t Find(const char* name) const;
-    void Clear();
+    // The index holds for nothing until the next Start.
+    void Forget();
 
 private:
-    std::unordered_map<std::string, int32_t> Indices;
+    struct Slot {
+        // Null for an empty slot.
+        const char* ID = nullptr;
+        uint32_t Hash = 0;
+        int32_t Position = -1;
+    };
+    // The slot that holds the name's ID, else the empty one its search ends
+    // at.
+    std::size_t Probe(const char* name, uint32_t hash) const;
+
+    // Open addressing, a power of two in size and at most half full.
+    std::vector<Slot> Slots;
+    int32_t Used = 0;
     const void* Items = nullptr;
     int32_t Count = -1;
-    uint32_t Scope = 0;
+    uint32_t Generation = 0;
 };
-
-// True while a ReadingScope lives.
-bool Is_Reading();
 
 }  // namespace type_registry
 
@@ -242,11 +245,13 @@ public:
         if constexpr (Traits::Holders == HolderMoment::BEFORE_APPEND) {
             type_registry::Join_Holders(type);
         }
-        const bool indexed = type_registry::Is_Reading() && Index().Describes(list.Items, before);
+        type_registry::NameIndex& index = Index();
+        const bool indexed = index.Describes(list.Items, before);
         Add_Growing(list, type);
         const bool appended = list.Count() == before + 1 && list.Items[before] == type;
-        if (indexed && appended) {
-            Index().Add(type_registry::ID_Of(type), before, list.Items, list.Count());
+        if (appended && indexed) {
+            index.Add(type_registry::ID_Of(type), before);
+            index.Note(list.Items, list.Count());
         }
         if constexpr (Traits::Holders == HolderMoment::AFTER_APPEND) {
             type_registry::Join_Holders(type);
@@ -266,6 +271,8 @@ public:
             type_registry::Detach_Everywhere(type);
         }
         Unlist_Type(List(), type);
+        // Later types moved down, and an ID it shared may now be found later.
+        Index().Forget();
         if constexpr (Traits::Holders != HolderMoment::NEVER) {
             type_registry::Leave_Holders(type);
         }
@@ -274,38 +281,42 @@ public:
     // Deletes every type of the registry, first to last.
     static void Empty() { Empty_Types(List()); }
 
-private:
-    static type_registry::NameIndex& Index()
-    {
-        static type_registry::NameIndex index;
-        return index;
-    }
-
+    // The position of the first type with that ID (cut to the ID length,
+    // letters folded), -1 when none: through the index, rebuilt first when
+    // it no longer holds for the registry.
     static int32_t Find(const char* name)
     {
         const DynamicVectorClass<T*>& list = List();
-        if (type_registry::Is_Reading()) {
-            type_registry::NameIndex& index = Index();
-            if (!index.Describes(list.Items, list.Count())) {
-                index.Start(list.Items, list.Count());
-                for (int32_t i = 0; i < list.Count(); ++i) {
-                    if (list.Items[i] != nullptr) {
-                        index.Add(type_registry::ID_Of(list.Items[i]), i, list.Items, list.Count());
-                    }
+        type_registry::NameIndex& index = Index();
+        if (!index.Describes(list.Items, list.Count())) {
+            index.Start(list.Items, list.Count());
+            for (int32_t i = 0; i < list.Count(); ++i) {
+                if (list.Items[i] != nullptr) {
+                    index.Add(type_registry::ID_Of(list.Items[i]), i);
                 }
             }
-            const int32_t found = index.Find(name);
-            if (found < 0 ||
-                (list.Items[found] != nullptr && type_registry::Matches_ID(list.Items[found], name))) {
-                return found;
-            }
         }
+        return index.Find(name);
+    }
+
+    // What Find answers, by walking the registry in order.
+    static int32_t Scan(const char* name)
+    {
+        const DynamicVectorClass<T*>& list = List();
         for (int32_t i = 0; i < list.Count(); ++i) {
             if (type_registry::Matches_ID(list.Items[i], name)) {
                 return i;
             }
         }
         return -1;
+    }
+
+private:
+    static type_registry::NameIndex& Index()
+    {
+        // Never destroyed: types may still leave while the program exits.
+        static type_registry::NameIndex* const index = new type_registry::NameIndex;
+        return *index;
     }
 
     static bool Has_Room(const char* name)

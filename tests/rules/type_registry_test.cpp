@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "objects/core/save_stream.h"
 #include "rules/rules_types.h"
+#include "rules/type_fixture.h"
 
 namespace {
 
@@ -281,39 +285,99 @@ TEST_F(TypeRegistryTest, EmptyingTellsOnlyTheHoldersThatStay)
     EXPECT_EQ(TypeTrackers[0], &recorder);
 }
 
-TEST_F(TypeRegistryTest, LookUpsWhileRulesAreReadAnswerAsTheScanDoes)
+// A probe that loads its type body, as every saved type does.
+class LoadedProbe : public Probe {
+public:
+    using Probe::Probe;
+    HRESULT Load(IStream* stream) override
+    {
+        LoadStream in(stream);
+        return Load_Type(in);
+    }
+};
+
+void Load_As(Probe* type, const char* id)
+{
+    static uint32_t key = 0;
+    Bytes record;
+    Append_Type_Body(record, ++key, id);
+    ASSERT_EQ(Load_Bytes(*type, record), S_OK) << id;
+}
+
+TEST_F(TypeRegistryTest, TheIndexAnswersAsTheScanThroughEveryChange)
 {
     const std::string long_name = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 characters
-    for (const char* name : {"Tank", "Jeep", long_name.c_str(), "\xC4rt"}) {
-        Probe::Find_Or_Make(name);
-    }
-    new Probe("TANK");  // a second type of that ID: the first is found
-    const std::vector<std::string> names = {"tank", "TANK",    "jEEP",    "Truck", long_name, long_name + "Z",
-                                            long_name.substr(0, 24), "\xC4RT", "\xE4rt", "",  "Apc"};
-    const auto answers = [&names] {
-        std::vector<int32_t> found;
-        for (const std::string& name : names) {
-            found.push_back(Probe::Registry::From_Name(name.c_str()));
-        }
-        return found;
+    const std::vector<std::string> names = {"tank",   "JEEP",         "apc",    "truck",  "halftrack",
+                                            "LOADED", long_name + "z", "\xC4RT", "\xE4rt", ""};
+    using Names = std::vector<int32_t>;
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        Names Expected;  // the position each name answers
     };
-    const std::vector<int32_t> scanned = answers();
-    EXPECT_EQ(scanned, (std::vector<int32_t>{0, 0, 1, -1, 2, 2, 2, 3, -1, -1, -1}));
+    const Step steps[] = {
+        {"made in order, one ID twice, one cut",
+         [&] {
+             for (const char* name : {"Tank", "Jeep"}) {
+                 Probe::Find_Or_Make(name);
+             }
+             new LoadedProbe("Halftrack");
+             for (const char* name : {long_name.c_str(), "\xC4rt"}) {
+                 Probe::Find_Or_Make(name);
+             }
+             new Probe("TANK");
+         },
+         {0, 1, -1, -1, 2, -1, 3, 4, -1, -1}},
+        {"made by a look-up", [] { Probe::Registry::Find_Or_Make_Index("Apc"); }, {0, 1, 6, -1, 2, -1, 3, 4, -1, -1}},
+        {"the first of two equal IDs leaves", [] { delete Probe::Types[0]; }, {4, 0, 5, -1, 1, -1, 2, 3, -1, -1}},
+        {"one leaves and one comes: the same count in the same storage",
+         [] {
+             delete Probe::Types[0];
+             new Probe("Truck");
+         },
+         {3, -1, 4, 5, 0, -1, 1, 2, -1, -1}},
+        {"a nameless type comes to be loaded", [] { new LoadedProbe(); }, {3, -1, 4, 5, 0, -1, 1, 2, -1, -1}},
+        {"loaded under its saved ID", [] { Load_As(Probe::Types[6], "Loaded"); },
+         {3, -1, 4, 5, 0, 6, 1, 2, -1, -1}},
+        {"loaded under the ID of a later type", [] { Load_As(Probe::Types[0], "APC"); },
+         {3, -1, 0, 5, -1, 6, 1, 2, -1, -1}},
+        {"emptied", [] { Probe::Registry::Empty(); }, Names(names.size(), -1)},
+        {"made again",
+         [] {
+             Probe::Find_Or_Make("Truck");
+             Probe::Find_Or_Make("tank");
+         },
+         {1, -1, -1, 0, -1, -1, -1, -1, -1, -1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        Names indexed;
+        Names scanned;
+        for (const std::string& name : names) {
+            indexed.push_back(Probe::Registry::Find(name.c_str()));
+            scanned.push_back(Probe::Registry::Scan(name.c_str()));
+        }
+        EXPECT_EQ(scanned, step.Expected);
+        EXPECT_EQ(indexed, scanned);
+    }
+}
 
-    const type_registry::ReadingScope reading;
-    EXPECT_EQ(answers(), scanned);
-    // Made while reading: entered into the index.
-    EXPECT_EQ(Probe::Registry::Find_Or_Make_Index("Apc"), 5);
-    EXPECT_EQ(answers(), (std::vector<int32_t>{0, 0, 1, -1, 2, 2, 2, 3, -1, -1, 5}));
-    // A type that leaves moves the later ones down.
-    delete Probe::Types[1];
-    EXPECT_EQ(answers(), (std::vector<int32_t>{0, 0, -1, -1, 1, 1, 1, 2, -1, -1, 4}));
-    // Changed behind the registry's back: taken out, then put back last.
-    Probe* const first = Probe::Types[0];
-    Probe::Types.Delete(0);
-    EXPECT_EQ(answers(), (std::vector<int32_t>{2, 2, -1, -1, 0, 0, 0, 1, -1, -1, 3}));
-    Probe::Types.Add(first);
-    EXPECT_EQ(answers(), (std::vector<int32_t>{2, 2, -1, -1, 0, 0, 0, 1, -1, -1, 3}));
+TEST_F(TypeRegistryTest, ManyTypesMadeBetweenLookUpsAreEachFound)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("Type" + std::to_string(i));
+        ASSERT_EQ(Probe::Registry::Find_Or_Make_Index(names.back().c_str()), i);
+    }
+    for (int i = 0; i < 300; ++i) {
+        std::string upper = names[i];
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        EXPECT_EQ(Probe::Registry::Find(upper.c_str()), i) << upper;
+        EXPECT_EQ(Probe::Registry::Find((upper + "x").c_str()), -1) << upper;
+    }
 }
 
 TEST_F(TypeRegistryTest, AFullRegistryMakesNoMoreTypesAndSaysWhich)

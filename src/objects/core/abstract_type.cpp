@@ -11,6 +11,7 @@
 #include "io/text/string_table.h"
 #include "objects/core/detach.h"
 #include "objects/core/save_stream.h"
+#include "rules/type_registry.h"
 
 namespace {
 
@@ -119,7 +120,9 @@ HRESULT AbstractTypeClass::Load_Type(LoadStream& stream)
     if (FAILED(result)) {
         return result;
     }
+    // A loaded type is listed under the ID it was made with until now.
     stream.Read_Text(IniName);
+    type_registry::IDs_Changed();
     stream.Read_Text(UIName);
     stream.Read_Text(Name);
     if (FAILED(stream.Result())) {
