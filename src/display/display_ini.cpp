@@ -10,7 +10,6 @@
 #include "io/text/game_ini.h"
 #include "map/cell.h"
 #include "map/iso_map_pack.h"
-#include "map/map_rows.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater.h"
 #include "map/theater/tile_sets.h"
@@ -221,8 +220,10 @@ bool DisplayClass::Read_INI(GameINIClass& ini)
     Call_Back();
 
     Set_Map_Dimensions(local);
-    if (MapRows.Build_Zones != nullptr) {
-        MapRows.Build_Zones(*this);
+    if (!Rebuild_Zone_Data()) {
+        Mono_Printf("Map: the passability regions could not all be numbered (more than %d, or no memory)\n",
+                    MAX_REGIONS);
+        return false;
     }
     LastMapTheater = theater;
     return true;

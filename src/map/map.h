@@ -41,6 +41,9 @@ public:
     bool Is_Visible(Cell cell) override;
     // Sizes the cell vector and makes the connection tables.
     void One_Time() override;
+    // The connection tables of the zones and the subzone layers, made where
+    // missing; false when memory ran out.
+    bool Make_Zone_Tables();
     // Before each scenario: the depth and alpha buffers emptied, crates
     // forgotten (their countdowns stopped), the lowest level unknown, the
     // redraw stamp 0.
@@ -72,6 +75,96 @@ public:
     // The cell's entry of the passability and subzone grids:
     // (W + H + 1) * Y + X, kept inside the grid.
     int32_t Zone_Grid_Index(const Cell& cell) const;
+
+    // Zones (map/map_zones.cpp). Regions are the runs of one passability
+    // class joined through eight neighbours without a step of two levels; a
+    // zone of a movement zone is a group of touching regions it may enter.
+    // Region words are 16 bits: regions past MAX_REGIONS are left unnumbered
+    // (region 0, zone 0xFFFF) and the build says so.
+    static constexpr int32_t MAX_REGIONS = 65534;
+    static constexpr int32_t NO_ZONE = 0xFFFF;
+    // Every cell's attributes, then the links, the zones and the subzones.
+    // False when the zones left cells unnumbered (too many regions) or could
+    // not be built.
+    bool Rebuild_Zone_Data();
+    // Numbers the regions and builds the twelve zone tables; the region with
+    // the most entries, -1 for none. After a failed allocation the previous
+    // regions and tables stay.
+    int32_t Build_Zones();
+    // The span flood of one region from its seed entry; the entries it
+    // numbered. `right`: how far the seed's rightward run went (-1: not even
+    // the seed).
+    int32_t Flood_Region(PassabilityEntry* seed, uint16_t region, int32_t& right);
+    // The zone of the cell for the movement zone; on a bridge deck with
+    // on_bridge, the zone of the link's end (-1 when no link passes).
+    // 0xFFFF for a movement zone outside 0..11 or before the first build.
+    int32_t Zone_At(const Cell& cell, int32_t movement_zone, bool on_bridge);
+    bool Is_Zone_Reachable(const Cell& a, const Cell& b, int32_t movement_zone, bool a_on_bridge,
+                           bool b_on_bridge, bool lenient_b);
+    // (W + H + 1) * Y + X, not clamped.
+    int32_t Zone_Grid_Index_Raw(const Cell& cell) const;
+    uint16_t Region_At(const Cell& cell) const;
+    // After one cell changed class: it joins an open (Passable) or
+    // same-class (Same) neighbour's region, or the zones are rebuilt.
+    void Patch_Zone_Passable(const Cell& cell);
+    void Patch_Zone_Same(const Cell& cell);
+    // The zone data and the per-map work lists, at program end.
+    void Free_Zones();
+    // The base sector of the cell for the first house (in list order, not
+    // defeated, with a base) that has one; house_value: that house's
+    // country index. False for none, the cell (0, 0) or one off the map.
+    bool Cell_Base_Sector(const Cell& cell, int32_t& house_value, int32_t& sector);
+    // The last build left cells unnumbered; it failed for memory.
+    bool ZonesOverflowed = false;
+    bool ZoneBuildFailed = false;
+
+    // Bridge and tube links (map/map_links.cpp).
+    void Find_Bridge_Links();
+    // The first bridge link from `start` whose span passes within `reach`
+    // cells of the cell; -1 for none. Tube links never match.
+    int32_t Find_Bridge_Link(const Cell& cell, int32_t reach, int32_t start) const;
+    // The bridge links within 3 cells switched off; true when any was on.
+    bool Bridge_Links_Down(const Cell& cell);
+    // Switched on; true when the zones still part the ends of one of them.
+    bool Bridge_Links_Up(const Cell& cell);
+
+    // Subzones (map/map_subzones.cpp): layer L cuts the grid into aligned
+    // blocks of 2^(L+1) cells a side.
+    void Build_Subzones();
+    // Layers 2, 1 and 0, each emptied and built.
+    void Build_Subzone_Layers();
+    void Build_Subzone_Layer(int32_t layer);
+    int32_t Flood_Subzone(SubzoneGridStruct* seed, int32_t layer, int32_t number, const TRect<int32_t>& block,
+                          const Cell& seed_cell);
+    void Connect_Bridge_Subzones(int32_t layer);
+    void Connect_Link_Subzones(const ZoneConnectionClass& link, int32_t layer);
+    // The growth steps of the layer vectors for the map size.
+    void Size_Subzone_Layers();
+    // The blocks holding the cell, one per layer, flooded anew.
+    void Update_Subzones(const Cell& cell);
+    void Recalc_Cells(const DynamicVectorClass<Cell>& cells);
+    void Recalc_Rect(const TRect<int32_t>& rect);
+    void Disconnect_Link_Subzones(const ZoneConnectionClass& link);
+    void Reconnect_Link_Subzones(const ZoneConnectionClass& link);
+
+    // The path finder's and the movers' bridge and subzone questions
+    // (map/map_subzone_queries.cpp). (0, 0) is no cell.
+    // The cell the path finder plans with for a deck cell: the link end in
+    // the cell's own lane.
+    Cell Bridge_Cell_For_Path(CellClass& cell, bool on_bridge);
+    // The link end a unit on a deck cell heads for.
+    Cell Bridge_End_For_Unit(const Cell& cell, const Cell& from);
+    // The usable end of the deck under the cell nearer to `from` (the
+    // forward end on a tie); the cell itself off a deck.
+    Cell Nearest_Bridge_End(const Cell& cell, const Cell& from);
+    // A cell at one of the deck's ends (the forward end first) in the
+    // subzone of the layer.
+    Cell Bridge_End_In_Subzone(const Cell& cell, int32_t layer, int32_t subzone);
+    // Whether the mover, from the start cell, cannot reach all of its own
+    // subzone for things standing in it; when it can, `unreachable` gets
+    // the connected subzones it cannot step into from here.
+    bool Check_Subzone_Split(CellClass& start, int32_t layer, DynamicVectorClass<uint32_t>& unreachable,
+                             ObjectClass& mover);
 
     // The packed cell sections, versions 1 to 5 (map/iso_map_pack.cpp).
     // Each applies its data to the cells; a tile passes through the
@@ -163,7 +256,7 @@ public:
     int32_t PassabilityGridSize = 0;
     SubzoneGridStruct* SubzoneGrid = nullptr;
     int32_t SubzoneCount[SUBZONE_LAYERS] = {};
-    HashTableClass<uint32_t, SubzoneConnectionStruct>* SubzoneTables[SUBZONE_LAYERS] = {};
+    HashTableClass<uint64_t, SubzoneConnectionStruct>* SubzoneTables[SUBZONE_LAYERS] = {};
     DynamicVectorClass<SubzoneTrackingStruct> SubzoneLayers[SUBZONE_LAYERS];
     // Cells whose bridge deck collapsed, redrawn after a bridge changes.
     DynamicVectorClass<Cell> CollapsedDeckCells;
@@ -206,6 +299,10 @@ private:
     // The top corner of the local area.
     Cell Local_Anchor() const;
 };
+
+// The coarse estimate between subzones a and b of a layer, from the caller's
+// values per 4 x 4-cell block (indexed as MapClass::Region_Index).
+int32_t Subzone_Estimate(const int32_t* values, int32_t layer, int32_t a, int32_t b);
 
 // The one map: GameMap, seen as its map layer.
 extern MapClass& TheMap;

@@ -89,6 +89,31 @@ void Map_Remove_Objects_Off_Map()
     }
 }
 
+void Map_Size_Subzone_Layers(MapClass& map)
+{
+    map.Size_Subzone_Layers();
+}
+
+void Map_Find_Bridge_Links(MapClass& map)
+{
+    map.Find_Bridge_Links();
+}
+
+void Map_Build_Zones(MapClass& map)
+{
+    map.Build_Zones();
+}
+
+void Map_Build_Subzone_Layers(MapClass& map)
+{
+    map.Build_Subzone_Layers();
+}
+
+int32_t Map_Zone_At(const Cell& cell, int32_t movement_zone, bool bridge)
+{
+    return TheMap.Zone_At(cell, movement_zone, bridge);
+}
+
 namespace {
 
 constexpr const char* SIGHT = "Sight, shroud and fog of war, fogged objects";
@@ -98,7 +123,6 @@ constexpr const char* TARGETING = "Target acquisition, threat scan, player order
 constexpr const char* TAGS = "triggers and tags";
 constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* PATHS = "Path finder, nearby searches, facing rings";
-constexpr const char* ZONES = "Zones, bridge and tube links, subzone layers";
 constexpr const char* CELL_SETUP = "cell set-up pass";
 constexpr const char* RADAR = "radar";
 constexpr const char* LOCOMOTORS = "Drive, ship and walk locomotors, track tables, tube network";
@@ -124,11 +148,7 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Forget_Cell_Tag, TAGS)
     MAP_ROW(Clear_Work_Lists, RESOURCES)
     MAP_ROW(Path_Map_Size, PATHS)
-    MAP_ROW(Size_Subzone_Layers, ZONES)
     MAP_ROW(Setup_Cell_States, CELL_SETUP)
-    MAP_ROW(Find_Bridge_Links, ZONES)
-    MAP_ROW(Build_Zones, ZONES)
-    MAP_ROW(Build_Subzone_Layers, ZONES)
     MAP_ROW(Path_Clear_Cache, PATHS)
     MAP_ROW(Technos_Enter_Local_Area, TARGETING)
     MAP_ROW(Radar_Large_Map, RADAR)
@@ -152,7 +172,7 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Building_Passability, BUILDINGS)
     MAP_ROW(Building_Blocks_Resource, BUILDINGS)
     MAP_ROW(Terrain_Spawns_Xelorite, RESOURCES)
-    MAP_ROW(Zone_At, ZONES)
+    MAP_ROW(Base_Sector, BUILDINGS)
     MAP_ROW(Uncloak, TARGETING)
     MAP_ROW(Can_Place_Building, OVERLAYS)
     MAP_ROW(Building_Height, BUILDINGS)

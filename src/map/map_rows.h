@@ -17,6 +17,12 @@ void Map_Occupy_Bit(ObjectClass& object, CellClass& cell, bool set);
 void Map_Mark_All_Objects(bool mark);
 void Map_Shift_Objects(const Coordinate& shift);
 void Map_Remove_Objects_Off_Map();
+// The map's own zone steps, as the rows below call them.
+void Map_Size_Subzone_Layers(MapClass& map);
+void Map_Find_Bridge_Links(MapClass& map);
+void Map_Build_Zones(MapClass& map);
+void Map_Build_Subzone_Layers(MapClass& map);
+int32_t Map_Zone_At(const Cell& cell, int32_t movement_zone, bool bridge);
 
 // Steps of the map and its cells that other parts of the game carry out.
 // Each owner fills its entries as it arrives; while an entry is null its
@@ -48,12 +54,12 @@ struct MapStepRows {
 
     // Init_Zone_Grids after the grids are made, in this order.
     void (*Path_Map_Size)(const TRect<int32_t>& map_rect) = nullptr;
-    void (*Size_Subzone_Layers)(MapClass& map) = nullptr;
+    void (*Size_Subzone_Layers)(MapClass& map) = Map_Size_Subzone_Layers;
     void (*Setup_Cell_States)(MapClass& map) = nullptr;
-    void (*Find_Bridge_Links)(MapClass& map) = nullptr;
-    void (*Build_Zones)(MapClass& map) = nullptr;
+    void (*Find_Bridge_Links)(MapClass& map) = Map_Find_Bridge_Links;
+    void (*Build_Zones)(MapClass& map) = Map_Build_Zones;
     // Layers 2, 1 and 0, each emptied and built.
-    void (*Build_Subzone_Layers)(MapClass& map) = nullptr;
+    void (*Build_Subzone_Layers)(MapClass& map) = Map_Build_Subzone_Layers;
     void (*Path_Clear_Cache)() = nullptr;
 
     // Set_Map_Dimensions: each techno's in-local-area flag follows its cell,
@@ -114,7 +120,10 @@ struct MapStepRows {
     bool (*Terrain_Spawns_Xelorite)(const ObjectClass& terrain) = nullptr;
     // Is_Clear_To_Move: the zone of the cell for the movement zone; while
     // null every cell is in the zone asked for.
-    int32_t (*Zone_At)(const Cell& cell, int32_t movement_zone, bool bridge) = nullptr;
+    int32_t (*Zone_At)(const Cell& cell, int32_t movement_zone, bool bridge) = Map_Zone_At;
+    // Cell_Base_Sector: the house's base sector of the cell, -1 for none;
+    // while null no house answers.
+    int32_t (*Base_Sector)(HouseClass& house, const Cell& cell) = nullptr;
     // Can_Place_Building: the cell's test for one cell of a foundation.
     bool (*Can_Place_Building)(const CellClass& cell, ::SpeedType speed, const BuildingTypeClass* type,
                                HouseClass* house) = nullptr;

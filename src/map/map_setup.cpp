@@ -55,6 +55,10 @@ MapClass::~MapClass()
     PassabilityGrid = nullptr;
     delete ZoneConnectionTable;
     ZoneConnectionTable = nullptr;
+    for (uint16_t*& table : ZoneTables) {
+        delete[] table;
+        table = nullptr;
+    }
     delete[] SubzoneGrid;
     SubzoneGrid = nullptr;
     for (auto*& table : SubzoneTables) {
@@ -70,18 +74,29 @@ void MapClass::One_Time()
     MaxHeight = GRID_SIDE;
     CellSlots = GRID_SLOTS;
     Alloc_Cells();
+    for (auto& layer : SubzoneLayers) {
+        layer.Clear();
+    }
+    Make_Zone_Tables();
+    for (uint16_t*& table : ZoneTables) {
+        delete[] table;
+        table = nullptr;
+    }
+}
+
+bool MapClass::Make_Zone_Tables()
+{
     if (ZoneConnectionTable == nullptr) {
         ZoneConnectionTable = Make_Table<HashTableClass<uint32_t, uint32_t>>();
     }
-    for (int32_t layer = 0; layer < SUBZONE_LAYERS; ++layer) {
-        SubzoneLayers[layer].Clear();
-        if (SubzoneTables[layer] == nullptr) {
-            SubzoneTables[layer] = Make_Table<HashTableClass<uint32_t, SubzoneConnectionStruct>>();
+    bool made = ZoneConnectionTable != nullptr;
+    for (auto*& table : SubzoneTables) {
+        if (table == nullptr) {
+            table = Make_Table<HashTableClass<uint64_t, SubzoneConnectionStruct>>();
         }
+        made = made && table != nullptr;
     }
-    for (uint16_t*& table : ZoneTables) {
-        table = nullptr;
-    }
+    return made;
 }
 
 void MapClass::Init_Clear()

@@ -47,16 +47,22 @@ public:
     int32_t Kind = BRIDGE;
 };
 
+// Which movement zone may enter which passability class: 1 may enter, 2 may
+// not, 3 never (the outside class). Rows are movement zones 0 to 11.
+extern const int32_t Movement_Zone_Table[12][8];
+
 // Per passability-grid entry: its subzone in layers 0 to 2 (0 none), and the
-// region and level copied from the grid when a layer is built.
+// region and level copied from the grid when a layer is built. A large
+// map's finest layer needs more numbers than 16 bits hold.
 struct SubzoneGridStruct {
-    int16_t Subzone[3] = {};
+    int32_t Subzone[3] = {};
     uint16_t Region = 0;
     uint8_t Level = 0;
 };
 
-// A subzone that one touches, or in a connection table a packed pair (the
-// high 16 bits one subzone, the low 16 the other). Equal by Subzone alone.
+// A subzone that one touches. In a connection table the pair is the key (the
+// high 32 bits one subzone, the low 32 the other) and the value carries the
+// pair's low number and the flag. Equal by Subzone alone.
 struct SubzoneConnectionStruct {
     uint32_t Subzone = 0;
     // Found through a diagonal step into the next block column.
@@ -73,16 +79,26 @@ struct SubzoneTrackingStruct {
 
     DynamicVectorClass<SubzoneConnectionStruct> Connections;
     // The subzone of the first cell in the next coarser layer; 0 in layer 2.
-    uint16_t Parent = 0;
+    uint32_t Parent = 0;
     // A PassabilityType.
     uint32_t Passability = PASSABILITY_OUTSIDE;
     // The 4 x 4-cell block of the first cell, as MapClass::Region_Index.
     uint32_t CoarseIndex = 0;
 };
 
-// The bucket of a region or subzone pair key (one number in the high 16
-// bits, the other in the low 16): the low four bits of each.
+// The bucket of a region pair key (one number in the high 16 bits, the other
+// in the low 16): the low four bits of each.
 constexpr int32_t Region_Link_Hash(const uint32_t& key)
 {
     return static_cast<int32_t>(((key >> 12) & 0xF0) | (key & 0x0F));
+}
+// The same rule for a subzone pair key of two 32-bit numbers.
+constexpr int32_t Region_Link_Hash(const uint64_t& key)
+{
+    return static_cast<int32_t>(((key >> 28) & 0xF0) | (key & 0x0F));
+}
+// The key of a subzone pair.
+constexpr uint64_t Subzone_Pair_Key(uint32_t high, uint32_t low)
+{
+    return (uint64_t(high) << 32) | low;
 }

@@ -24,7 +24,9 @@
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater_ini_writer.h"
 #include "map/theater/tile_sets.h"
+#include "map/theater/tile_writer.h"
 #include "objects/core/game_flags.h"
+#include "rules/rules_land.h"
 #include "rules/type_art_fixture.h"
 #include "scenario/end_game.h"
 #include "scenario/scenario.h"
@@ -39,8 +41,7 @@ std::vector<std::string>& Trace()
     return lines;
 }
 
-// A theater INI of two sets named by [General] keys, none of whose tile
-// files are there: tiles without pictures.
+// A theater INI of sets named by [General] keys.
 Bytes Theater_INI(std::vector<std::pair<std::string, int32_t>> general,
                   std::initializer_list<std::pair<const char*, int32_t>> sets)
 {
@@ -58,13 +59,45 @@ Bytes Theater_INI(std::vector<std::pair<std::string, int32_t>> general,
     return Bytes(text.begin(), text.end());
 }
 
+// The tile files of a set: 2 x 2 sub-tiles of clear ground each, so that
+// the map's attribute pass keeps the tiles and sub-tiles a map names.
+void Add_Tile_Files(std::vector<MixMember>& files, const char* set, int32_t tiles, const char* extension)
+{
+    TileImage tile;
+    tile.Width = 2;
+    tile.Height = 2;
+    for (int32_t i = 0; i < 4; ++i) {
+        TileSubTileImage sub;
+        Default_SubTile_Box(i % 2, i / 2, 2, sub.X, sub.Y);
+        tile.SubTiles.push_back(sub);
+    }
+    Bytes bytes;
+    EXPECT_TRUE(Build_Tile_Image(tile, bytes));
+    for (int32_t t = 1; t <= tiles; ++t) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "%s%02d.%s", set, int(t), extension);
+        files.push_back({name, bytes});
+    }
+}
+
+std::vector<MixMember> Theater_Files()
+{
+    // Temperate: clear ground (2 tiles), then water (3); snow has its water
+    // (4 tiles) first.
+    std::vector<MixMember> files = {
+        {"TEMPERAT.INI", Theater_INI({{"ClearTile", 0}, {"WaterSet", 1}}, {{"clear", 2}, {"water", 3}})},
+        {"SNOW.INI", Theater_INI({{"WaterSet", 0}, {"ClearTile", 1}}, {{"ice", 4}, {"snow", 1}})}};
+    Add_Tile_Files(files, "clear", 2, "tem");
+    Add_Tile_Files(files, "water", 3, "tem");
+    Add_Tile_Files(files, "ice", 4, "sno");
+    Add_Tile_Files(files, "snow", 1, "sno");
+    return files;
+}
+
 class MapSectionTest : public MapTest {
 protected:
     MapSectionTest()
-        // Temperate: clear ground (2 tiles), then water (3); snow has its
-        // water (4 tiles) first.
-        : Theaters({{"TEMPERAT.INI", Theater_INI({{"ClearTile", 0}, {"WaterSet", 1}}, {{"clear", 2}, {"water", 3}})},
-                    {"SNOW.INI", Theater_INI({{"WaterSet", 0}, {"ClearTile", 1}}, {{"ice", 4}, {"snow", 1}})}})
+        : Theaters(Theater_Files())
     {
         std::copy(std::begin(TheaterSetupRows), std::end(TheaterSetupRows), SavedRows);
         SavedSectionRows = MapSectionRows;
@@ -452,6 +485,65 @@ TEST_F(MapSectionTest, PackedSectionsApplyInVersionOrder)
     Trace().clear();
     EXPECT_FALSE(GameMap.Read_INI(ini));
     EXPECT_EQ(Log_Lines("IsoMapPack5"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The cells of the diamond as version-5 records, each level from `level`.
+template <class Level>
+std::vector<IsoMapPackRecord> Records(int32_t width, int32_t height, Level level)
+{
+    std::vector<IsoMapPackRecord> records;
+    for (int32_t y = 0; y < 2 * (width + height); ++y) {
+        for (int32_t x = 0; x < width + height + 1; ++x) {
+            const Cell cell(x, y);
+            if (x + y > width && x + y <= width + 2 * height && std::abs(x - y) < width) {
+                records.push_back({cell, 0, 0, int8_t(level(cell)), 0});
+            }
+        }
+    }
+    return records;
+}
+
+TEST_F(MapSectionTest, TheZonesAreRebuiltLastFromTheCellsRead)
+{
+    // A line of cells four levels up parts the ground; the local area ends
+    // before the bottom rows.
+    const LandCharacteristicsStruct saved = LandCharacteristics[LAND_CLEAR];
+    for (float& speed : LandCharacteristics[LAND_CLEAR].Speeds) {
+        speed = 1.0f;
+    }
+    const auto records = Records(30, 20, [](const Cell& cell) { return cell.X == 25 ? 4 : 0; });
+    GameINIClass ini;
+    Load_Text(ini, "[Map]\nSize=0,0,30,20\nLocalSize=2,2,26,10\n");
+    ASSERT_TRUE(Store_IsoMapPack5(ini, records.data(), int32_t(records.size())));
+    ASSERT_TRUE(GameMap.Read_INI(ini));
+
+    const Cell left(22, 20);
+    const Cell right(28, 20);
+    const Cell below(30, 35);
+    ASSERT_TRUE(TheMap.In_Local_Area(left, true) && TheMap.In_Local_Area(right, true));
+    ASSERT_TRUE(TheMap.In_Map(below) && !TheMap.In_Local_Area(below, true));
+    EXPECT_NE(TheMap.Zone_At(left, 1, false), TheMap.Zone_At(right, 1, false));
+    EXPECT_EQ(TheMap.Zone_At(left, 1, false), TheMap.Zone_At(Cell(22, 18), 1, false));
+    EXPECT_EQ(TheMap.PassabilityGrid[TheMap.Zone_Grid_Index(below)].Passability, PASSABILITY_OUTSIDE);
+    EXPECT_EQ(TheMap.Zone_At(below, 1, false), 0xFFFF);
+    EXPECT_GT(TheMap.SubzoneCount[0], 1);
+    LandCharacteristics[LAND_CLEAR] = saved;
+}
+
+TEST_F(MapSectionTest, AMapOfTooManyRegionsIsRefused)
+{
+    // Every cell four levels from each of its eight neighbours: a region
+    // each, more than the region word numbers.
+    const auto records = Records(200, 200, [](const Cell& cell) { return 4 * (cell.X % 2 + 2 * (cell.Y % 2)); });
+    GameINIClass ini;
+    Load_Text(ini, "[Map]\nSize=0,0,200,200\n");
+    ASSERT_TRUE(Store_IsoMapPack5(ini, records.data(), int32_t(records.size())));
+    EXPECT_FALSE(GameMap.Read_INI(ini));
+    EXPECT_EQ(Log_Lines("regions"), 2);
 }
 
 }  // namespace

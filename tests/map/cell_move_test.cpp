@@ -141,6 +141,23 @@ TEST_F(CellMoveTest, ZoneRowDecides)
     EXPECT_FALSE(cell.Is_Clear_To_Move(SPEED_TRACK, false, false, 12, 3, -1, true));
 }
 
+TEST_F(CellMoveTest, TheMapsOwnZonesDecide)
+{
+    ASSERT_EQ(MapRows.Zone_At, Map_Zone_At);
+    Set_Land(LAND_CLEAR, 1.0f);
+    // A line of cells four levels up parts the ground on its two sides.
+    for (int32_t y = 1; y < 40; ++y) {
+        TheMap[Cell(20, y)]->Level = 4;
+    }
+    ASSERT_TRUE(TheMap.Rebuild_Zone_Data());
+    const CellClass& right = At(22, 20);
+    const int32_t here = TheMap.Zone_At(Cell(22, 20), 3, false);
+    const int32_t there = TheMap.Zone_At(Cell(18, 20), 3, false);
+    ASSERT_NE(here, there);
+    EXPECT_TRUE(right.Is_Clear_To_Move(SPEED_TRACK, false, false, here, 3, -1, false));
+    EXPECT_FALSE(right.Is_Clear_To_Move(SPEED_TRACK, false, false, there, 3, -1, false));
+}
+
 // From each neighbour and the cell itself; diagonals bent by cliffs two
 // levels above the source; far points give -1.
 TEST_F(CellMoveTest, DirectionFromCoord)

@@ -16,7 +16,6 @@ TEST(MapRows, StepsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string targeting = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
-    const std::string zones = "Zones, bridge and tube links, subzone layers";
     const std::string paths = "Path finder, nearby searches, facing rings";
     const std::string technos = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
     const std::string sight = "Sight, shroud and fog of war, fogged objects";
@@ -33,11 +32,7 @@ TEST(MapRows, StepsStillMissing)
                            "Clear_Work_Lists: Resource growth, terrain objects, veins and veinholes, area queries, "
                            "wall lines",
                            "Path_Map_Size: " + paths,
-                           "Size_Subzone_Layers: " + zones,
                            "Setup_Cell_States: cell set-up pass",
-                           "Find_Bridge_Links: " + zones,
-                           "Build_Zones: " + zones,
-                           "Build_Subzone_Layers: " + zones,
                            "Path_Clear_Cache: " + paths,
                            "Technos_Enter_Local_Area: " + targeting,
                            "Radar_Large_Map: radar",
@@ -64,7 +59,7 @@ TEST(MapRows, StepsStillMissing)
                            "Building_Passability: " + buildings,
                            "Building_Blocks_Resource: " + buildings,
                            "Terrain_Spawns_Xelorite: " + resources,
-                           "Zone_At: " + zones,
+                           "Base_Sector: " + buildings,
                            "Uncloak: " + targeting,
                            "Can_Place_Building: Overlays, walls, resource cells, smudges, crates on the map, cell "
                            "set-up pass",

@@ -286,6 +286,10 @@ char Ground_Char(const CellClass& cell)
         if (In_Named_Set(tile, row.SetKey) || In_Named_Set(tile, row.LatKey)) {
             return row.Symbol;
         }
+        // The attribute pass smooths a ramp into the smooth ramp set.
+        if (row.Kind == content::LegendKind::Ramp && In_Named_Set(tile, "RampSmooth")) {
+            return row.Symbol;
+        }
     }
     return '?';
 }
@@ -594,6 +598,25 @@ int32_t TestWorld::Crc() const
         Objects[i]->Compute_CRC(crc);
     }
     return crc.Value();
+}
+
+std::string TestWorld::Dump_Regions(int32_t layer) const
+{
+    const content::WorldGeometry& g = Layout.Geometry;
+    std::string text;
+    for (int32_t r = 0; r < g.Rows; ++r) {
+        for (int32_t c = 0; c < g.Columns; ++c) {
+            const int32_t index = TheMap.Zone_Grid_Index(At(c, r));
+            int32_t number = 0;
+            if (layer < 0 && TheMap.PassabilityGrid != nullptr) {
+                number = TheMap.PassabilityGrid[index].Region;
+            } else if (layer >= 0 && layer < MapClass::SUBZONE_LAYERS && TheMap.SubzoneGrid != nullptr) {
+                number = TheMap.SubzoneGrid[index].Subzone[layer];
+            }
+            text += std::to_string(number) + (c + 1 < g.Columns ? " " : "\n");
+        }
+    }
+    return text;
 }
 
 std::string TestWorld::Dump() const

@@ -77,6 +77,9 @@ public:
     // each object a comment line (kind, type, coordinate, flags), which a
     // world made from the text leaves out.
     std::string Dump() const;
+    // The picture's cells as numbers, one row a line: their passability
+    // regions, or with layer 0..2 their subzones in that layer.
+    std::string Dump_Regions(int32_t layer = -1) const;
 
     // Picture (col, row) of a map cell.
     void Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const;
