@@ -3,14 +3,18 @@
 set(XE_AUTHORING_PATTERN "_(writer|encoder)\\.cpp$")
 
 # Each library is made of every source under its folders but the authoring
-# sources; a library whose folders hold no source yet is an interface library
-# so that dependents link.
+# sources and those matching EXCLUDE (a regular expression over the path); a
+# library whose folders hold no source yet is an interface library so that
+# dependents link.
 function(xe_library name)
-  cmake_parse_arguments(L "" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "EXCLUDE" "FOLDERS;DEPS" ${ARGN})
   set(srcs)
   foreach(f IN LISTS L_FOLDERS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${f}/*.cpp ${PROJECT_SOURCE_DIR}/src/${f}/*.c)
     list(FILTER s EXCLUDE REGEX "${XE_AUTHORING_PATTERN}")
+    if(L_EXCLUDE)
+      list(FILTER s EXCLUDE REGEX "${L_EXCLUDE}")
+    endif()
     list(APPEND srcs ${s})
   endforeach()
   if(srcs)

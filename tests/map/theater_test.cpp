@@ -2,13 +2,18 @@
 // files kept in memory by use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/debug.h"
 #include "graphics/shape/shape.h"
 #include "graphics/shape/shape_writer.h"
+#include "io/file/cd_file.h"
+#include "io/temp_folder.h"
 #include "map/theater/theater.h"
 #include "map/theater/theater_ini_writer.h"
 #include "map/theater/theater_rows.h"
@@ -272,6 +277,59 @@ TEST_F(TheaterTest, ReportLoadedKeepsWhatTheMapUses)
         EXPECT_TRUE(Tile(i).Image != nullptr) << i;
     }
     EXPECT_TRUE(Tile(24).NextVariant->NextVariant->Image != nullptr);
+}
+
+// Every type and variant as text: names, file, place, image.
+std::vector<std::string> Catalogue()
+{
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < IsoTileTypes.Count(); ++i) {
+        for (const IsometricTileTypeClass* type = IsoTileTypes[i]; type != nullptr; type = type->NextVariant) {
+            rows.push_back(std::string(type->IniName) + " " + type->FileName + " " +
+                           std::to_string(type->TileIndex) + "/" + std::to_string(type->VariantCount) + " " +
+                           std::to_string(type->Width) + "x" + std::to_string(type->Height) + " " +
+                           std::to_string(type->RadarColors.Count()));
+        }
+    }
+    return rows;
+}
+
+// The theater's files loose in the searched folders (the current folder and
+// the disc's), some of them named in upper case, give the catalogue and the
+// images that the same files give from an archive.
+TEST_F(TheaterTest, LooseFilesGiveTheCatalogueOfTheArchive)
+{
+    namespace fs = std::filesystem;
+    const std::vector<MixMember> files = Theater_Files(Test_Theater());
+    std::vector<std::string> from_archive;
+    {
+        ArtArchive archive(files, false);
+        IsometricTileTypeClass::Init_Theater(THEATER_TEMPERATE, true);
+        IsometricTileTypeClass::Report_Loaded(true, false);
+        from_archive = Catalogue();
+    }
+    ASSERT_EQ(from_archive.size(), 40u);
+
+    TempFolder folder;
+    fs::create_directory(folder.Path / "work");
+    fs::create_directory(folder.Path / "disc");
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string name = files[i].Name;
+        if (i % 3 == 1) {
+            std::transform(name.begin(), name.end(), name.begin(), [](char c) { return char(std::toupper(c)); });
+        }
+        Write_Bytes(folder.Path / (i % 2 == 0 ? "work" : "disc") / name, files[i].Data);
+    }
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.Path / "work");
+    CDFileClass::Set_Drive_Folder(5, (folder.Path / "disc").c_str());
+    CDFileClass::Set_CD_Drive(5);
+    IsometricTileTypeClass::Init_Theater(THEATER_TEMPERATE, true);
+    IsometricTileTypeClass::Report_Loaded(true, false);
+    EXPECT_EQ(Catalogue(), from_archive);
+    CDFileClass::Set_CD_Drive(-1);
+    CDFileClass::Set_Drive_Folder(5, nullptr);
+    fs::current_path(before);
 }
 
 TEST_F(TheaterTest, LimitsOfTheINI)

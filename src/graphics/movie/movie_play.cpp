@@ -16,20 +16,6 @@
 #include "graphics/surface/surface.h"
 #include "io/file/game_file.h"
 
-DynamicVectorClass<const char*> MovieNames;
-
-int32_t Movie_From_Name(const char* name)
-{
-    if (name == nullptr || strcasecmp(name, "<none>") == 0) {
-        return -1;
-    }
-    for (int32_t i = 0; i < MovieNames.Count(); ++i) {
-        if (MovieNames[i] != nullptr && strcasecmp(MovieNames[i], name) == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
 DynamicVectorClass<MovieHandle*> MovieHandles;
 bool MovieAudioHeld = false;
 

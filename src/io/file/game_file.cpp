@@ -36,6 +36,11 @@ bool GameFileClass::Is_Available(int32_t forced)
     return CDFileClass::Is_Available(forced);
 }
 
+bool GameFileClass::Exists(const char* name)
+{
+    return name != nullptr && (MixFileClass::Offset(name) || CDFileClass::Exists(name));
+}
+
 bool GameFileClass::Is_Open() const
 {
     return Is_Resident() || CDFileClass::Is_Open();

@@ -17,6 +17,9 @@ public:
     // CDFileClass does.
     const char* Set_Name(const char* name) override;
     bool Is_Available(int32_t forced = 0) override;
+    // GameFileClass(name).Is_Available(), without a file object: the
+    // archives' indexes and the searched folders' listings answer.
+    static bool Exists(const char* name);
     bool Is_Open() const override;
     int32_t Open(int32_t rights = FILE_READ) override;
     int32_t Read(void* buffer, int32_t size) override;

@@ -1,10 +1,12 @@
 #include "io/file/mix_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "foundation/buffer.h"
 #include "foundation/byte_order.h"
@@ -50,6 +52,20 @@ bool Same_No_Case(const char* a, const char* b)
         }
     }
 }
+
+// Moves whenever an archive joins or leaves the list.
+std::atomic<uint64_t> ListChanges{1};
+
+// The last name looked up on this thread and the index entry it found (null
+// for none), while the list stays as it was: a file object asks for its
+// name several times over.
+struct LastLookup {
+    uint64_t Changes = 0;
+    std::string Name;
+    MixFileClass* Archive = nullptr;
+    const MixIndexEntry* Entry = nullptr;
+};
+thread_local LastLookup Last;
 
 // Deciphering draws nothing from its random straw.
 RandomStraw& Decipher_Random()
@@ -103,6 +119,7 @@ MixFileClass::MixFileClass(const char* name, const PKey* key)
     }
     Loaded = true;
     Archives().Add_Tail(this);
+    ListChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool MixFileClass::Read_Index(const char* name, const PKey* key)
@@ -214,6 +231,7 @@ MixFileClass::~MixFileClass()
     PhysicalName = nullptr;
     IndexEntries = nullptr;
     Unlink();
+    ListChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
 const MixIndexEntry* MixFileClass::Find(int32_t crc) const
@@ -231,27 +249,36 @@ bool MixFileClass::Offset(const char* name, const void** data, MixFileClass** ar
     if (name == nullptr) {
         return false;
     }
-    const int32_t crc = Name_CRC(name);
-    for (MixFileClass* mix = Archives().First(); mix != nullptr; mix = mix->Next()) {
-        const MixIndexEntry* entry = mix->Find(crc);
-        if (entry == nullptr) {
-            continue;
+    const uint64_t changes = ListChanges.load(std::memory_order_acquire);
+    if (Last.Changes != changes || Last.Name != name) {
+        Last = {changes, name, nullptr, nullptr};
+        const int32_t crc = Name_CRC(name);
+        for (MixFileClass* mix = Archives().First(); mix != nullptr; mix = mix->Next()) {
+            if (const MixIndexEntry* entry = mix->Find(crc)) {
+                Last.Archive = mix;
+                Last.Entry = entry;
+                break;
+            }
         }
-        if (archive != nullptr) {
-            *archive = mix;
-        }
-        if (size != nullptr) {
-            *size = entry->Size;
-        }
-        if (data != nullptr) {
-            *data = mix->CachedData != nullptr ? mix->CachedData + entry->Offset : nullptr;
-        }
-        if (offset != nullptr) {
-            *offset = entry->Offset + (mix->CachedData != nullptr ? 0 : mix->DataStart);
-        }
-        return true;
     }
-    return false;
+    MixFileClass* const mix = Last.Archive;
+    const MixIndexEntry* const entry = Last.Entry;
+    if (entry == nullptr) {
+        return false;
+    }
+    if (archive != nullptr) {
+        *archive = mix;
+    }
+    if (size != nullptr) {
+        *size = entry->Size;
+    }
+    if (data != nullptr) {
+        *data = mix->CachedData != nullptr ? mix->CachedData + entry->Offset : nullptr;
+    }
+    if (offset != nullptr) {
+        *offset = entry->Offset + (mix->CachedData != nullptr ? 0 : mix->DataStart);
+    }
+    return true;
 }
 
 const void* MixFileClass::Retrieve(const char* name)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "platform/win32/file_names.h"
 
 namespace {
+
+std::atomic<uint64_t> DiskChanges{0};
 
 int32_t Clamp_To_Int32(int64_t value)
 {
@@ -77,6 +80,11 @@ bool DOS_To_Time(uint32_t packed, time_t& when)
 }
 
 }  // namespace
+
+uint64_t Disk_Changes()
+{
+    return DiskChanges.load(std::memory_order_acquire);
+}
 
 RawFileClass::RawFileClass(const char* name)
     : Filename(const_cast<char*>(name))
@@ -141,6 +149,9 @@ int32_t RawFileClass::Open(int32_t rights)
     Handle = Open_Descriptor(Filename, flags);
     if (Handle == -1) {
         return 0;
+    }
+    if ((flags & O_CREAT) != 0) {
+        DiskChanges.fetch_add(1, std::memory_order_acq_rel);
     }
     // Opening for writing empties the file: a size cached earlier is stale.
     if (rights == FILE_WRITE && BiasStart == 0) {
@@ -394,6 +405,7 @@ int32_t RawFileClass::Delete()
         Error(errno, false, Filename);
         return 0;
     }
+    DiskChanges.fetch_add(1, std::memory_order_acq_rel);
     return 1;
 }
 

@@ -7,6 +7,11 @@
 // reports through Error nor retries; every Read clears it on its thread.
 inline thread_local bool QuietFileReads = false;
 
+// How many times a file was made or deleted through the file classes (an
+// open for writing counts as making one): what was learnt of a folder's
+// names before is out of date when this has moved on.
+uint64_t Disk_Changes();
+
 // A file of the operating system, optionally narrowed to a window (the bias
 // window) so that a stretch of a larger file reads as a file of its own.
 // Positions and sizes are those of the window when one is set.

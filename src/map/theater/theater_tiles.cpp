@@ -12,6 +12,7 @@
 #include "game/game_loop.h"
 #include "graphics/shape/shape.h"
 #include "io/file/bare_name.h"
+#include "io/file/cd_file.h"
 #include "io/file/game_file.h"
 #include "io/file/mix_file.h"
 #include "io/stream/buffer_straw.h"
@@ -188,17 +189,24 @@ void Store_Set_Fields(IsometricTileTypeClass& type, const TileSetSection& set, c
 }
 
 // A tile file named by the stem and an extension; false when that is no
-// bare name of at most FILE_NAME_LENGTH characters.
+// bare name of at most FILE_NAME_LENGTH characters. Every tile and variant
+// is tried under one or two names: they are put together by hand.
 bool Tile_File_Name(char (&out)[IsometricTileTypeClass::FILE_NAME_LENGTH + 3], const char* stem,
                     const char* extension)
 {
-    char name[160];
-    const int length = std::snprintf(name, sizeof(name), "%s.%s", stem, extension);
-    if (length < 0 || !Is_Bare_File_Name(name, IsometricTileTypeClass::FILE_NAME_LENGTH)) {
+    const size_t stem_length = std::strlen(stem);
+    const size_t extension_length = std::strlen(extension);
+    if (stem_length + 1 + extension_length > size_t(IsometricTileTypeClass::FILE_NAME_LENGTH)) {
         out[0] = '\0';
         return false;
     }
-    std::memcpy(out, name, size_t(length) + 1);
+    std::memcpy(out, stem, stem_length);
+    out[stem_length] = '.';
+    std::memcpy(out + stem_length + 1, extension, extension_length + 1);
+    if (!Is_Bare_File_Name(out, IsometricTileTypeClass::FILE_NAME_LENGTH)) {
+        out[0] = '\0';
+        return false;
+    }
     return true;
 }
 
@@ -212,8 +220,7 @@ bool Find_Tile_File(const char* name, bool lazy, const void*& data, int32_t& siz
         return false;
     }
     if (lazy) {
-        GameFileClass file(name);
-        return file.Is_Available();
+        return GameFileClass::Exists(name);
     }
     return MixFileClass::Offset(name, &data, nullptr, nullptr, &size) && data != nullptr && size > 0;
 }
@@ -324,12 +331,14 @@ void TheaterReader::Read_Tile(const TileSetSection& set, int32_t tile, int32_t s
     IsometricTileTypeClass* main_type = nullptr;
     IsometricTileTypeClass* last = nullptr;
     int32_t made = 0;
+    // The main tile's stem; a variant's adds its letter.
+    char stem[TileSetSection::TEXT_SIZE + 16];
+    const int printed = std::snprintf(stem, sizeof(stem) - 1, "%s%02d", set.FileName, tile + 1);
+    const size_t stem_length = size_t(std::clamp(printed, 0, int(sizeof(stem)) - 2));
     for (int32_t variant = 0; variant <= LAST_VARIANT; ++variant) {
-        char stem[TileSetSection::TEXT_SIZE + 16];
-        if (variant == 0) {
-            std::snprintf(stem, sizeof(stem), "%s%02d", set.FileName, tile + 1);
-        } else {
-            std::snprintf(stem, sizeof(stem), "%s%02d%c", set.FileName, tile + 1, char('a' + variant - 1));
+        if (variant > 0) {
+            stem[stem_length] = char('a' + variant - 1);
+            stem[stem_length + 1] = '\0';
         }
         if (variant == 0) {
             main_type = new (std::nothrow) IsometricTileTypeClass(TileCounter, -9, 0, stem, false);
@@ -385,6 +394,8 @@ void TheaterReader::Read_Tile(const TileSetSection& set, int32_t tile, int32_t s
 
 void IsometricTileTypeClass::Init_Theater(int32_t theater, bool lazy)
 {
+    // Thousands of names are looked for, most of them missing.
+    FileSearchScope search;
     Pacer pacing(4);
     std::fill(std::begin(ShadowCasterSets), std::end(ShadowCasterSets), 0);
     Load_Cliff_Shadow();
@@ -453,6 +464,7 @@ void Load_Counted(IsometricTileTypeClass& type, int32_t& loaded, int64_t& bytes)
 
 void IsometricTileTypeClass::Report_Loaded(bool load_all, bool keep_generator_tiles)
 {
+    FileSearchScope search;
     int32_t loaded = 0;
     int64_t bytes = 0;
     if (!load_all) {

@@ -191,6 +191,115 @@ TEST_F(FileSearchTest, TheStandardFileLooksInTheArchivesFirst)
     EXPECT_EQ(Read_All(written), "o");
 }
 
+// The search as the disk answers it, name by name: the name as given when
+// it has a folder or opens here, else the disc's when that opens.
+struct DiskAnswer {
+    std::string Path;
+    bool Found;
+};
+DiskAnswer Disk_Search(const std::string& name, const std::string& disc)
+{
+    RawFileClass here(name.c_str());
+    if (name.empty() || name.find_first_of("/\\:") != std::string::npos || here.Is_Available()) {
+        return {name, here.Is_Available()};
+    }
+    const std::string on_disc = disc + "/" + name;
+    RawFileClass there(on_disc.c_str());
+    if (there.Is_Available()) {
+        return {on_disc, true};
+    }
+    return {name, false};
+}
+
+// Answers from the folders' listings are the disk's for every kind of
+// entry and every spelling, asked the first time and again.
+TEST_F(FileSearchTest, ListedFoldersAnswerAsTheDisk)
+{
+    namespace fs = std::filesystem;
+    const fs::path work = Folder.Path / "work";
+    const fs::path disc = Folder.Path / "disc";
+    for (const char* name : {"Plain.TEM", "lower.tem", "Twice.tem", "TWICE.TEM"}) {
+        Write_Bytes(work / name, {'w'});
+    }
+    fs::create_directory(work / "Folder.TEM");
+    fs::create_symlink("nowhere", work / "Broken.TEM");
+    fs::create_symlink("Plain.TEM", work / "Link.TEM");
+    for (const char* name : {"DISC.TEM", "plain.tem", "Folder.tem"}) {
+        Write_Bytes(disc / name, {'d'});
+    }
+    fs::create_directory(disc / "DiscDir.TEM");
+    CDFileClass::Clear_Search_Paths();
+
+    const char* const names[] = {
+        "Plain.TEM", "plain.tem", "PLAIN.TEM", "lower.tem",   "LOWER.TEM",  "Twice.tem",         "twice.TEM",
+        "Folder.TEM", "folder.tem", "Broken.TEM", "broken.tem", "Link.TEM", "LINK.tem",           "DISC.TEM",
+        "disc.tem",  "DiscDir.TEM", "discdir.tem", "LOCAL.TXT", "MISSING.TEM", "",            ".",
+        "..",        "./Plain.TEM", "../disc/DISC.TEM", "../work/Folder.TEM"};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* name : names) {
+            const DiskAnswer disk = Disk_Search(name, (Folder / "disc"));
+            CDFileClass file(name);
+            EXPECT_EQ(file.File_Name(), disk.Path) << name;
+            EXPECT_EQ(file.Is_Available(), disk.Found) << name;
+            EXPECT_EQ(CDFileClass::Exists(name), disk.Found) << name;
+            EXPECT_EQ(GameFileClass::Exists(name), disk.Found) << name;
+            EXPECT_EQ(file.Open(FILE_READ), disk.Found ? 1 : 0) << name;
+            file.Close();
+        }
+    }
+}
+
+// Written or deleted through the file classes, a file is seen at once; made
+// by other means, at the next change of the search paths or of the current
+// folder.
+TEST_F(FileSearchTest, TheListingsFollowTheFileClassesAndPathChanges)
+{
+    EXPECT_FALSE(CDFileClass::Exists("NEW.TEM"));  // the listings are taken
+    {
+        RawFileClass made("NEW.TEM");
+        ASSERT_EQ(made.Write("n", 1), 1);
+    }
+    EXPECT_TRUE(CDFileClass::Exists("new.tem"));
+    const std::string on_disc = Folder / "disc/NEWDISC.TEM";
+    {
+        BufferIOFileClass made(on_disc.c_str());
+        ASSERT_EQ(made.Write("d", 1), 1);
+    }
+    CDFileClass found("newdisc.tem");
+    EXPECT_EQ(std::string(found.File_Name()), Folder / "disc" + "/newdisc.tem");
+    EXPECT_TRUE(found.Is_Available());
+    CDFileClass gone("NEW.TEM");
+    EXPECT_EQ(gone.Delete(), 1);
+    EXPECT_FALSE(CDFileClass::Exists("NEW.TEM"));
+    {
+        // A run of look-ups still sees what the file classes write.
+        FileSearchScope scope;
+        EXPECT_FALSE(CDFileClass::Exists("SCOPED.TEM"));
+        CDFileClass made;
+        ASSERT_EQ(made.Open_Name("SCOPED.TEM", FILE_WRITE), 1);
+        made.Close();
+        EXPECT_TRUE(CDFileClass::Exists("SCOPED.TEM"));
+    }
+
+    EXPECT_FALSE(CDFileClass::Exists("BEHIND.TEM"));
+    EXPECT_FALSE(CDFileClass::Exists("LATE.TEM"));
+    Write_Bytes(Folder / "work/BEHIND.TEM", {1});
+    Write_Bytes(Folder / "disc/LATE.TEM", {2});
+    std::filesystem::remove(Folder / "work/SCOPED.TEM");
+    EXPECT_FALSE(CDFileClass::Exists("BEHIND.TEM"));
+    EXPECT_FALSE(CDFileClass::Exists("LATE.TEM"));
+    CDFileClass::Set_CD_Drive(3);
+    EXPECT_TRUE(CDFileClass::Exists("BEHIND.TEM"));
+    EXPECT_FALSE(CDFileClass::Exists("SCOPED.TEM"));
+
+    Write_Bytes(Folder / "disc/LATER.TEM", {3});
+    EXPECT_FALSE(CDFileClass::Exists("LATER.TEM"));
+    CurrentFolder in_disc(Folder.Path / "disc");
+    CDFileClass here("LATER.TEM");
+    EXPECT_STREQ(here.File_Name(), "LATER.TEM");
+    EXPECT_TRUE(here.Is_Available());
+}
+
 }  // namespace
 
 namespace {

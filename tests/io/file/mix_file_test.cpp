@@ -144,6 +144,25 @@ TEST_F(MixFileTest, TheArchiveOpenedFirstShadowsTheSameNameInLaterOnes)
     EXPECT_EQ(Read_Member("X.TXT"), "second");
 }
 
+// A name looked up again after archives came and went is looked up anew,
+// also when a new archive takes the place in memory of one deleted.
+TEST_F(MixFileTest, LookUpsFollowTheArchivesOpenedAndClosed)
+{
+    const std::string a = Write("A.MIX", Image(Members({{"SAME.TXT", "aaa"}})));
+    const std::string b = Write("B.MIX", Image(Members({{"OTHER.TXT", "b"}, {"SAME.TXT", "bbbbb"}})));
+    int32_t size = 0;
+    MixFileClass* archive = nullptr;
+    EXPECT_FALSE(MixFileClass::Offset("SAME.TXT"));
+    for (const auto& [path, expected] : {std::pair{a, 3}, std::pair{b, 5}, std::pair{a, 3}}) {
+        auto mix = std::make_unique<MixFileClass>(path.c_str(), nullptr);
+        ASSERT_TRUE(MixFileClass::Offset("SAME.TXT", nullptr, &archive, nullptr, &size)) << path;
+        EXPECT_EQ(archive, mix.get());
+        EXPECT_EQ(size, expected) << path;
+        mix.reset();
+        EXPECT_FALSE(MixFileClass::Offset("SAME.TXT")) << path;
+    }
+}
+
 TEST_F(MixFileTest, ReadsTheOldForm)
 {
     MixWriteOptions old;
