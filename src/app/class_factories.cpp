@@ -14,6 +14,8 @@
 #include "rules/bullet_type.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
+#include "rules/particle_system_type.h"
+#include "rules/particle_type.h"
 #include "rules/side.h"
 #include "rules/unit_type.h"
 #include "rules/warhead_type.h"
@@ -42,6 +44,9 @@ const ClassFactoryRow Rows[] = {
     {51, "HouseClass", HouseClass::ClassID, Make_Class_Factory<TClassFactory<HouseClass>>},
     {65, "WarheadTypeClass", WarheadTypeClass::ClassID, Make_Class_Factory<TClassFactory<WarheadTypeClass>>},
     {66, "WeaponTypeClass", WeaponTypeClass::ClassID, Make_Class_Factory<TClassFactory<WeaponTypeClass>>},
+    {68, "ParticleTypeClass", ParticleTypeClass::ClassID, Make_Class_Factory<TClassFactory<ParticleTypeClass>>},
+    {70, "ParticleSystemTypeClass", ParticleSystemTypeClass::ClassID,
+     Make_Class_Factory<TClassFactory<ParticleSystemTypeClass>>},
 };
 
 }  // namespace

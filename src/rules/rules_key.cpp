@@ -12,6 +12,8 @@
 #include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
+#include "rules/particle_system_type.h"
+#include "rules/particle_type.h"
 #include "rules/ini_getters.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
@@ -40,8 +42,8 @@ constexpr MakerRow Makers[] = {
     {RTTI_INFANTRYTYPE, &Make_Type<InfantryTypeClass>},
     {RTTI_ANIMTYPE, &Make_Type<AnimTypeClass>},
     {RTTI_VOXELANIMTYPE, nullptr},
-    {RTTI_PARTICLETYPE, nullptr},
-    {RTTI_PARTICLESYSTEMTYPE, nullptr},
+    {RTTI_PARTICLETYPE, &Make_Type<ParticleTypeClass>},
+    {RTTI_PARTICLESYSTEMTYPE, &Make_Type<ParticleSystemTypeClass>},
     {RTTI_WEAPONTYPE, &Make_Type<WeaponTypeClass>},
 };
 

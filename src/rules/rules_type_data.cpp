@@ -7,6 +7,8 @@
 #include "rules/bullet_type.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
+#include "rules/particle_system_type.h"
+#include "rules/particle_type.h"
 #include "rules/rules.h"
 #include "rules/rules_steps.h"
 #include "rules/unit_type.h"
@@ -66,8 +68,8 @@ constexpr TypeDataRow Rows[] = {
     {13, "terrain types", nullptr},
     {14, "smudge types", nullptr},
     {15, "overlay types", nullptr},
-    {16, "particle types", nullptr},
-    {17, "particle system types", nullptr},
+    {16, "particle types", &Walk<&ParticleTypeRegistry>},
+    {17, "particle system types", &Walk<&ParticleSystemTypeRegistry>},
     {18, "voxel animation types", nullptr},
     {19, "mission control records", &Read_Mission_Controls},
 };

@@ -123,8 +123,7 @@ constexpr TypeKey WarheadKeys[] = {
     Plain_Key<&W::DelayKillFrames>("DelayKillFrames"),
     Plain_Key<&W::DelayKillAtMax>("DelayKillAtMax"),
     Plain_Key<&W::CombatLightSize>("CombatLightSize"),
-    // Read by the particle system types' reader when it comes.
-    Unread_Type_Key("Particle", RTTI_PARTICLESYSTEMTYPE),
+    Plain_Key<&W::Particle>("Particle", RTTI_PARTICLESYSTEMTYPE),
     Plain_Key<&W::Conventional>("Conventional"),
     Plain_Key<&W::Wall>("Wall"),
     Plain_Key<&W::WallAbsoluteDestroyer>("WallAbsoluteDestroyer"),

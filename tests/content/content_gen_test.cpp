@@ -21,6 +21,8 @@
 #include "rules/building_type.h"
 #include "rules/bullet_type.h"
 #include "rules/infantry_type.h"
+#include "rules/particle_system_type.h"
+#include "rules/particle_type.h"
 #include "rules/rules_key.h"
 #include "rules/rules_land.h"
 #include "rules/type_key.h"
@@ -210,6 +212,8 @@ struct ContentRulesFiles : ::testing::Test {
         Kinds[RTTI_BUILDINGTYPE] = Listed(Rules, "BuildingTypes");
         Kinds[RTTI_ANIMTYPE] = Listed(Rules, "Animations");
         Kinds[RTTI_WARHEADTYPE] = Listed(Rules, "Warheads");
+        Kinds[RTTI_PARTICLETYPE] = Listed(Rules, "Particles");
+        Kinds[RTTI_PARTICLESYSTEMTYPE] = Listed(Rules, "ParticleSystems");
         Kinds[RTTI_WEAPONTYPE] = {"Cannon", "MachineGun", "Rocket", "Artillery"};
         Kinds[RTTI_BULLETTYPE] = {"ProjStraight", "ProjInstant", "ProjHoming", "ProjArc"};
     }
@@ -221,7 +225,7 @@ struct ContentRulesFiles : ::testing::Test {
         char text[256];
         Rules.Get_String(section, key, "", text, sizeof(text));
         for (const std::string& piece : Pieces(text)) {
-            if (piece == "none") continue;
+            if (piece == "none" || piece == "<none>") continue;
             const std::vector<std::string>& ids = Kinds[names];
             const bool group = groups && (piece == "POWER" || piece == "FACTORY" || piece == "BARRACKS");
             EXPECT_TRUE(group || std::find(ids.begin(), ids.end(), piece) != ids.end())
@@ -262,6 +266,10 @@ TEST_F(ContentRulesFiles, EveryReaderKeyIsWrittenForEveryType)
         {{RTTI_BULLETTYPE}, &Rules, BulletTypeClass::Keys()},
         {{RTTI_WARHEADTYPE}, &Rules, WarheadTypeClass::Keys()},
         {{RTTI_WEAPONTYPE}, &Rules, WeaponTypeClass::Keys()},
+        {{RTTI_PARTICLETYPE}, &Rules, ObjectTypeClass::Keys()},
+        {{RTTI_PARTICLETYPE}, &Rules, ParticleTypeClass::Keys()},
+        {{RTTI_PARTICLESYSTEMTYPE}, &Rules, ObjectTypeClass::Keys()},
+        {{RTTI_PARTICLESYSTEMTYPE}, &Rules, ParticleSystemTypeClass::Keys()},
     };
     for (const Case& c : cases) {
         for (RTTIType kind : c.Kinds) {

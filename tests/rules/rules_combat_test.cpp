@@ -7,6 +7,8 @@
 #include "graphics/shape/shape.h"
 #include "io/file/mix_file.h"
 #include "rules/anim_type.h"
+#include "rules/particle_system_type.h"
+#include "rules/particle_type.h"
 #include "rules/rules.h"
 #include "rules/rules_key.h"
 #include "rules/rules_types.h"
@@ -149,7 +151,25 @@ TEST_F(RulesCombatTest, TypeKeysFindOrMakeTheirTypesAtTheEndOfTheirRegistries)
     EXPECT_EQ(Object.RadSiteWarhead, WarheadTypeHeap[1]);
 }
 
-TEST_F(RulesCombatTest, SmudgeListsAndParticleSystemsWaitForTheirTypes)
+// The particle system keys make their types through the list step and the
+// keys alike; a deleted type leaves no pointer in the rules.
+TEST_F(RulesCombatTest, ParticleSystemKeysMakeTheirTypes)
+{
+    Process("[ParticleSystems]\n0=Smoke\n[Particles]\n0=Bit\n"
+            "[CombatDamage]\nDefaultSparkSystem=Sparks\nDefaultLargeGreySmokeSystem=smoke\n"
+            "[Smoke]\nHoldsWhat=Bit\n");
+    ASSERT_EQ(ParticleSystemTypeRegistry.Count(), 2);
+    EXPECT_EQ(Object.DefaultLargeGreySmokeSystem, ParticleSystemTypeRegistry[0]);
+    EXPECT_EQ(Object.DefaultSparkSystem, ParticleSystemTypeRegistry[1]);
+    EXPECT_STREQ(Object.DefaultSparkSystem->IniName, "Sparks");
+    EXPECT_EQ(ParticleSystemTypeRegistry[0]->HoldsWhat, 0);
+    EXPECT_EQ(ParticleTypeRegistry.Count(), 1);
+    delete ParticleSystemTypeRegistry[1];
+    EXPECT_EQ(Object.DefaultSparkSystem, nullptr);
+    EXPECT_EQ(Object.DefaultLargeGreySmokeSystem, ParticleSystemTypeRegistry[0]);
+}
+
+TEST_F(RulesCombatTest, SmudgeListsWaitForTheirTypes)
 {
     std::vector<std::string> unread;
     for (const std::span<const RulesKey> table :
@@ -164,16 +184,6 @@ TEST_F(RulesCombatTest, SmudgeListsAndParticleSystemsWaitForTheirTypes)
                           "Scorches2",
                           "Scorches3",
                           "Scorches4",
-                          "DefaultFirestormExplosionSystem",
-                          "DefaultLargeGreySmokeSystem",
-                          "DefaultSmallGreySmokeSystem",
-                          "DefaultSparkSystem",
-                          "DefaultLargeRedSmokeSystem",
-                          "DefaultSmallRedSmokeSystem",
-                          "DefaultDebrisSmokeSystem",
-                          "DefaultFireStreamSystem",
-                          "DefaultTestParticleSystem",
-                          "DefaultRepairParticleSystem",
                       }));
 }
 

@@ -211,8 +211,6 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
                          "7 SmudgeTypes",
                          "8 TerrainTypes",
                          "14 VoxelAnims",
-                         "15 Particles",
-                         "16 ParticleSystems",
                          "18 MultiplayerDialogSettings",
                          "19 AI",
                          "20 Powerups",

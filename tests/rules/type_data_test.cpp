@@ -43,8 +43,6 @@ TEST_F(TypeDataTest, TheRowsStillMissingWaitForTheirOwners)
         {13, "terrain types", "Overlay, smudge, terrain, particle and voxel-animation types"},
         {14, "smudge types", "Overlay, smudge, terrain, particle and voxel-animation types"},
         {15, "overlay types", "Overlay, smudge, terrain, particle and voxel-animation types"},
-        {16, "particle types", "Overlay, smudge, terrain, particle and voxel-animation types"},
-        {17, "particle system types", "Overlay, smudge, terrain, particle and voxel-animation types"},
         {18, "voxel animation types", "Overlay, smudge, terrain, particle and voxel-animation types"},
     };
     const std::vector<const TypeDataRow*> missing = Missing_Type_Data_Rows();

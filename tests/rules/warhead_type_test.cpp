@@ -151,16 +151,12 @@ TEST_F(WarheadTest, KeysReadIntoTheirFields)
     EXPECT_EQ(warhead.ShakeXlo, -2);
     EXPECT_EQ(warhead.ShakeYhi, 9);
     EXPECT_STREQ(warhead.Name, "HE");
-    // The particle system types read this key once they can be made.
-    EXPECT_EQ(warhead.Particle, nullptr);
-    EXPECT_EQ(ParticleSystemTypeRegistry.Count(), 0);
-    std::vector<std::string> unread;
+    ASSERT_EQ(ParticleSystemTypeRegistry.Count(), 1);
+    EXPECT_EQ(warhead.Particle, ParticleSystemTypeRegistry[0]);
+    EXPECT_STREQ(warhead.Particle->IniName, "Sparks");
     for (const TypeKey& key : WarheadTypeClass::Keys()) {
-        if (key.Read == nullptr) {
-            unread.push_back(key.Key);
-        }
+        EXPECT_NE(key.Read, nullptr) << key.Key;
     }
-    EXPECT_EQ(unread, std::vector<std::string>{"Particle"});
 }
 
 // Without its section nothing changes; a second reading of the same text

@@ -88,15 +88,11 @@ TEST_F(WeaponTest, TypeKeysMakeWhatTheyName)
     EXPECT_TRUE(weapon.RevealOnFire);
     EXPECT_EQ(weapon.Burst, 2);
     EXPECT_STREQ(weapon.Name, "Gun");
-    // Read once the particle system types can be made.
-    EXPECT_EQ(weapon.AttachedParticleSystem, nullptr);
-    std::vector<std::string> unread;
+    ASSERT_NE(weapon.AttachedParticleSystem, nullptr);
+    EXPECT_STREQ(weapon.AttachedParticleSystem->IniName, "Trail");
     for (const TypeKey& key : WeaponTypeClass::Keys()) {
-        if (key.Read == nullptr) {
-            unread.push_back(key.Key);
-        }
+        EXPECT_NE(key.Read, nullptr) << key.Key;
     }
-    EXPECT_EQ(unread, std::vector<std::string>{"AttachedParticleSystem"});
 
     Read(weapon, "[Gun]\nWarhead=NONE\nProjectile=\nAnim=\nAssaultAnim=<none>\n");
     EXPECT_EQ(weapon.Warhead, nullptr);
@@ -233,9 +229,8 @@ TEST_F(WeaponTest, DeletedTypesLeaveNoDanglingPointer)
     ASSERT_EQ(weapon.Anim.Count(), 1);
     EXPECT_STREQ(weapon.Anim[0]->IniName, "Smoke");
 
-    Concrete<ParticleSystemTypeClass> trail;
-    weapon.AttachedParticleSystem = &trail;
-    weapon.Detach(&trail, true);
+    weapon.AttachedParticleSystem = ParticleSystemTypeClass::Find_Or_Make("Trail");
+    delete weapon.AttachedParticleSystem;
     EXPECT_EQ(weapon.AttachedParticleSystem, nullptr);
 
     Empty_Type_Registries();

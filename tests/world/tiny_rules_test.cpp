@@ -1,6 +1,6 @@
 // What the readers make of the tiny world's generated rules and art: the
-// four techno kinds, the land table, jump-jets, command bar, colours and
-// movies.
+// four techno kinds, the land table, particles, jump-jets, command bar,
+// colours and movies.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,12 +8,16 @@
 #include "display/tab.h"
 #include "graphics/movie/movie_play.h"
 #include "graphics/shape/color_scheme.h"
+#include "app/globals.h"
 #include "map/land_type.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
+#include "rules/particle_system_type.h"
+#include "rules/particle_type.h"
 #include "rules/rules.h"
 #include "rules/rules_land.h"
 #include "rules/unit_type.h"
+#include "rules/warhead_type.h"
 #include "world/test_world.h"
 
 namespace {
@@ -132,6 +136,27 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     for (const char* color : {"Blue", "Red", "Grey"}) {
         for (const int32_t shades : COLOR_SHADES) EXPECT_GE(ColorScheme::Find_Index(color, shades), 0) << color;
     }
+
+    // Particles: the list's types at their positions, none made by a key
+    // that names none.
+    ASSERT_EQ(ParticleTypeRegistry.Count(), 2);
+    ASSERT_EQ(ParticleSystemTypeRegistry.Count(), 1);
+    const ParticleTypeClass& bit = *ParticleTypeRegistry[0];
+    EXPECT_STREQ(bit.IniName, "SparkBit");
+    EXPECT_STREQ(ParticleTypeRegistry[1]->IniName, "SparkEmber");
+    EXPECT_EQ(bit.NextParticle, 1);
+    EXPECT_EQ(bit.BehavesLike, PARTICLE_BEHAVIOUR_SPARK);
+    EXPECT_EQ(bit.ColorList.Count(), 2);
+    EXPECT_STREQ(bit.Warhead->IniName, "SA");
+    EXPECT_EQ(ParticleTypeRegistry[1]->NextParticle, -1);
+    EXPECT_EQ(ParticleTypeRegistry[1]->Warhead, nullptr);
+    const ParticleSystemTypeClass& sparks = *ParticleSystemTypeRegistry[0];
+    EXPECT_STREQ(sparks.IniName, "Sparks");
+    EXPECT_EQ(sparks.HoldsWhat, 0);
+    EXPECT_EQ(sparks.BehavesLike, PARTICLE_SYSTEM_BEHAVIOUR_SPARK);
+    EXPECT_EQ(sparks.ParticleCap, 20);
+    EXPECT_EQ(sparks.SpawnFrames, 1);
+    EXPECT_DOUBLE_EQ(sparks.SpiralRadius, 25.0);
 
     // Movies: "<none>" is not one.
     ASSERT_EQ(MovieNames.Count(), 2);

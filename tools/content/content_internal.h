@@ -71,6 +71,8 @@ enum class TypeTable : uint8_t {
     INFANTRY_ART,
     AIRCRAFT,
     AIRCRAFT_ART,
+    PARTICLE,
+    PARTICLE_SYSTEM,
 };
 std::span<const TypeKey> Type_Keys(TypeTable table);
 std::span<const KeyText> Type_Starts(TypeTable table);

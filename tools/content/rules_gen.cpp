@@ -270,6 +270,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_List(rules, "VehicleTypes", plan.Vehicles);
     Put_List(rules, "InfantryTypes", plan.Infantry);
     Put_List(rules, "Animations", plan.Animations);
+    Put_List(rules, "Particles", {"SparkBit", "SparkEmber"});
+    Put_List(rules, "ParticleSystems", {"Sparks"});
     Put_Defaults(rules, "General", General_Keys());
     Put_Defaults(rules, "CombatDamage", Combat_Damage_Keys());
     Put_Defaults(rules, "Radiation", Radiation_Keys());
@@ -313,6 +315,15 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         put_type(rules, id, {TypeTable::EFFECT_OBJECT, TypeTable::BULLET}, own);
         put_type(art, id, {TypeTable::OBJECT_ART, TypeTable::BULLET_ART}, {});
     }
+    // One spark system: its particle, which turns into an ember.
+    put_type(rules, "SparkBit", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
+             {{"ColorList", "255,255,0,255,128,0"}, {"Warhead", "SA"}, {"Damage", "2"}, {"MaxDC", "6"},
+              {"BehavesLike", "Spark"}, {"NextParticle", "SparkEmber"}, {"Velocity", "2"}});
+    put_type(rules, "SparkEmber", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
+             {{"BehavesLike", "Smoke"}, {"Translucency", "50"}, {"MaxEC", "8"}});
+    put_type(rules, "Sparks", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE_SYSTEM},
+             {{"HoldsWhat", "SparkBit"}, {"BehavesLike", "Spark"}, {"ParticleCap", "20"}, {"Lifetime", "30"},
+              {"SpawnDirection", "0,0,1"}});
     put_type(rules, "Cannon", {TypeTable::WEAPON}, {{"Damage", "60"}, {"ROF", "50"}, {"Range", "5.75"}, {"Projectile", "ProjStraight"}, {"Speed", "40"}, {"Warhead", "AP"}});
     put_type(rules, "MachineGun", {TypeTable::WEAPON}, {{"Damage", "15"}, {"ROF", "20"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "SA"}});
     put_type(rules, "Rocket", {TypeTable::WEAPON}, {{"Damage", "40"}, {"ROF", "60"}, {"Range", "6"}, {"Projectile", "ProjHoming"}, {"Speed", "30"}, {"Warhead", "HE"}});

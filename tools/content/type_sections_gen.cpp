@@ -12,6 +12,8 @@
 #include "rules/building_type.h"
 #include "rules/bullet_type.h"
 #include "rules/infantry_type.h"
+#include "rules/particle_system_type.h"
+#include "rules/particle_type.h"
 #include "rules/type_key.h"
 #include "rules/unit_type.h"
 #include "rules/warhead_type.h"
@@ -155,6 +157,17 @@ constexpr KeyText InfantryArtStarts[] = {
 constexpr KeyText AircraftArtStarts[] = {
     {"SpawnDelay", "3"},
 };
+// "none" would name a particle type here: only "<none>" names none.
+constexpr KeyText ParticleStarts[] = {
+    {"ColorList", "<none>"},   {"MaxEC", "1"},     {"NumLoopFrames", "1"},      {"StateAIAdvance", "4"},
+    {"Translucent50State", "255"}, {"Translucent25State", "255"}, {"XVelocity", "1"}, {"YVelocity", "1"},
+    {"ZVelocityRange", "1"},   {"NextParticle", "<none>"},
+};
+constexpr KeyText ParticleSystemStarts[] = {
+    {"HoldsWhat", "<none>"},        {"SpawnFrames", "1"},          {"ParticleCap", "50"},
+    {"Lifetime", "-1"},             {"SpawnDirection", "0,0,0"},   {"ParticlesPerCoord", "0.1"},
+    {"SpiralDeltaPerCoord", "0.025"}, {"SpiralRadius", "25"},
+};
 
 const KeyText* Find_Text(std::span<const KeyText> texts, const char* key)
 {
@@ -258,6 +271,10 @@ std::span<const KeyText> Type_Starts(TypeTable table)
         return InfantryArtStarts;
     case TypeTable::AIRCRAFT_ART:
         return AircraftArtStarts;
+    case TypeTable::PARTICLE:
+        return ParticleStarts;
+    case TypeTable::PARTICLE_SYSTEM:
+        return ParticleSystemStarts;
     default:
         return {};
     }
@@ -303,6 +320,10 @@ std::span<const TypeKey> Type_Keys(TypeTable table)
         return AircraftTypeClass::Keys();
     case TypeTable::AIRCRAFT_ART:
         return AircraftTypeClass::Art_Keys();
+    case TypeTable::PARTICLE:
+        return ParticleTypeClass::Keys();
+    case TypeTable::PARTICLE_SYSTEM:
+        return ParticleSystemTypeClass::Keys();
     }
     return {};
 }

@@ -14,6 +14,7 @@
 #include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/ini_getters.h"
+#include "rules/particle_system_type.h"
 #include "rules/rules.h"
 #include "rules/type_key.h"
 #include "rules/unit_type.h"
@@ -339,11 +340,10 @@ constexpr TypeKey TechnoKeys[] = {
     Sound_Key<&T::ChronoOutSound>("ChronoOutSound"),
     Plain_Key<&T::Explosion>("Explosion", RTTI_ANIMTYPE),
     Plain_Key<&T::DestroyAnim>("DestroyAnim", RTTI_ANIMTYPE),
-    // Read by the particle system types' reader when it comes.
-    Unread_Type_Key("NaturalParticleSystem", RTTI_PARTICLESYSTEMTYPE),
+    Plain_Key<&T::NaturalParticleSystem>("NaturalParticleSystem", RTTI_PARTICLESYSTEMTYPE),
     Plain_Key<&T::NaturalParticleLocation>("NaturalParticleLocation"),
-    {"DamageParticleSystems", TypeKeyForm::TYPE_LIST, RTTI_PARTICLESYSTEMTYPE, nullptr},
-    {"DestroyParticleSystems", TypeKeyForm::TYPE_LIST, RTTI_PARTICLESYSTEMTYPE, nullptr},
+    Plain_Key<&T::DamageParticleSystems>("DamageParticleSystems", RTTI_PARTICLESYSTEMTYPE),
+    Plain_Key<&T::DestroyParticleSystems>("DestroyParticleSystems", RTTI_PARTICLESYSTEMTYPE),
     Plain_Key<&T::DamageSmokeOffset>("DamageSmokeOffset"),
     Plain_Key<&T::DamSmkOffScrnRel>("DamSmkOffScrnRel"),
     Plain_Key<&T::DestroySmokeOffset>("DestroySmokeOffset"),

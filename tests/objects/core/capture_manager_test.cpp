@@ -101,9 +101,11 @@ TEST_F(CaptureManagerTest, ChecksumFoldsThePointersPresent)
 
     manager.Dirty = false;
     manager.FormerOwner = Crimson;
+    // Its own ID, whatever the world's rules made before it.
+    Crimson->ID = 503;
     CRCAccumulator golden;
     manager.Compute_CRC(golden);
-    EXPECT_EQ(static_cast<uint32_t>(golden.Value()), 0xEC716364u);
+    EXPECT_EQ(static_cast<uint32_t>(golden.Value()), 0x9D26CF26u);
 }
 
 // The record by hand: key 50, ID 9, flags 0, no Reserved1, Reserved2 0,

@@ -15,6 +15,7 @@
 #include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/ini_getters.h"
+#include "rules/particle_system_type.h"
 #include "rules/prerequisite_group.h"
 #include "rules/type_key.h"
 #include "rules/weapon_type.h"
@@ -218,9 +219,26 @@ TEST(TechnoTypeKeys, RowsLeftToTheirClasses)
             unread.push_back(key.Key);
         }
     }
-    const std::vector<std::string> expected = {"DebrisTypes", "NaturalParticleSystem", "DamageParticleSystems",
-                                               "DestroyParticleSystems"};
+    const std::vector<std::string> expected = {"DebrisTypes"};
     EXPECT_EQ(unread, expected);
+}
+
+// The particle system rows make the systems they name; an empty list value
+// keeps the list.
+TEST_F(TechnoTypeTest, ParticleSystemRowsMakeTheirTypes)
+{
+    TestTechnoType tank;
+    ASSERT_TRUE(Read(tank, "[TANK]\nNaturalParticleSystem=Smoke\nDamageParticleSystems=Sparks,smoke\n"
+                           "DestroyParticleSystems=none,Fire\n"));
+    ASSERT_EQ(ParticleSystemTypeRegistry.Count(), 3);
+    EXPECT_EQ(tank.NaturalParticleSystem, ParticleSystemTypeRegistry[0]);
+    ASSERT_EQ(tank.DamageParticleSystems.Count(), 2);
+    EXPECT_EQ(tank.DamageParticleSystems[1], ParticleSystemTypeRegistry[0]);
+    ASSERT_EQ(tank.DestroyParticleSystems.Count(), 1);
+    EXPECT_STREQ(tank.DestroyParticleSystems[0]->IniName, "Fire");
+    ASSERT_TRUE(Read(tank, "[TANK]\nNaturalParticleSystem=<none>\nDamageParticleSystems=\n"));
+    EXPECT_EQ(tank.NaturalParticleSystem, nullptr);
+    EXPECT_EQ(tank.DamageParticleSystems.Count(), 2);
 }
 
 TEST_F(TechnoTypeTest, WithoutItsSectionNothingIsRead)

@@ -1,0 +1,102 @@
+// Reading particle data: a rules text of 300 particle systems and 300
+// particle types, each particle naming the next and a warhead, made into
+// types by the list sections and read section by section, against the bare
+// INI load of the same text; "time_ratio" is the reading's time over the
+// load's. The registries are emptied outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+#include "io/stream/buffer_straw.h"
+#include "io/text/game_ini.h"
+#include "rules/particle_system_type.h"
+#include "rules/particle_type.h"
+#include "rules/rules.h"
+#include "rules/type_registry.h"
+
+namespace {
+
+constexpr int SYSTEMS = 300;
+constexpr int PARTICLES = 300;
+constexpr int WARHEADS = 10;
+
+std::string Name(const char* prefix, int i)
+{
+    char name[16];
+    std::snprintf(name, sizeof(name), "%s%03d", prefix, i);
+    return name;
+}
+
+std::string Make_Text()
+{
+    std::string text = "[ParticleSystems]\n";
+    for (int i = 0; i < SYSTEMS; ++i) {
+        text += std::to_string(i) + "=" + Name("System", i) + "\n";
+    }
+    text += "[Particles]\n";
+    for (int i = 0; i < PARTICLES; ++i) {
+        text += std::to_string(i) + "=" + Name("Particle", i) + "\n";
+    }
+    for (int i = 0; i < SYSTEMS; ++i) {
+        text += "[" + Name("System", i) + "]\nHoldsWhat=" + Name("Particle", i % PARTICLES) +
+                "\nSpawns=yes\nSpawnFrames=2\nSlowdown=0.5\nParticleCap=40\nSpawnRadius=64\nBehavesLike=Spark\n"
+                "Lifetime=90\nSpawnDirection=0,0,1\nSpiralRadius=12\nLaserColor=255,0,0\n";
+    }
+    for (int i = 0; i < PARTICLES; ++i) {
+        text += "[" + Name("Particle", i) + "]\nColorList=(255,255,0),(255,128,0),(128,0,0)\nMaxDC=6\nMaxEC=12\n"
+                "Damage=4\nWarhead=" + Name("Warhead", i % WARHEADS) + "\nNumLoopFrames=4\nVelocity=2.5\n"
+                "EndStateAI=8\nTranslucent50State=6\nNextParticle=" + Name("Particle", (i + 1) % PARTICLES) +
+                "\nBehavesLike=Smoke\nNextParticleOffset=0,0,16\nStartColor1=255,255,255\n";
+    }
+    return text;
+}
+
+void Load(GameINIClass& ini, const std::string& text)
+{
+    BufferStraw straw(text.data(), static_cast<int32_t>(text.size()));
+    ini.Load_Straw(straw, false, false);
+}
+
+bool Read_Types(RulesClass& rules, GameINIClass& ini)
+{
+    rules.Process(ini);
+    return ParticleSystemTypeRegistry.Count() == SYSTEMS && ParticleTypeRegistry.Count() == PARTICLES;
+}
+
+void BM_Read_Particle_Types_vs_INI_Load(benchmark::State& state)
+{
+    const std::string text = Make_Text();
+    RulesClass rules;
+    Rules = &rules;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration reading{};
+    Clock::duration loading{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        GameINIClass ini;
+        Load(ini, text);
+        const auto t1 = Clock::now();
+        const bool complete = Read_Types(rules, ini);
+        const auto t2 = Clock::now();
+        loading += t1 - t0;
+        reading += t2 - t1;
+        state.PauseTiming();
+        Empty_Type_Registries();
+        state.ResumeTiming();
+        if (!complete) {
+            state.SkipWithError("the reading made a different number of types");
+            break;
+        }
+    }
+    if (loading.count() > 0) {
+        state.counters["time_ratio"] = double(reading.count()) / double(loading.count());
+    }
+    Rules = nullptr;
+}
+
+BENCHMARK(BM_Read_Particle_Types_vs_INI_Load)->Unit(benchmark::kMillisecond);
+
+}  // namespace
