@@ -16,6 +16,7 @@
 #include "rules/particle_type.h"
 #include "rules/rules.h"
 #include "rules/type_registry.h"
+#include "type_read_loop.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ std::string Make_Text()
     return text;
 }
 
-void Load(GameINIClass& ini, const std::string& text)
-{
-    BufferStraw straw(text.data(), static_cast<int32_t>(text.size()));
-    ini.Load_Straw(straw, false, false);
-}
 
 bool Read_Types(RulesClass& rules, GameINIClass& ini)
 {
@@ -68,33 +64,7 @@ bool Read_Types(RulesClass& rules, GameINIClass& ini)
 
 void BM_Read_Particle_Types_vs_INI_Load(benchmark::State& state)
 {
-    const std::string text = Make_Text();
-    RulesClass rules;
-    Rules = &rules;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration reading{};
-    Clock::duration loading{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        GameINIClass ini;
-        Load(ini, text);
-        const auto t1 = Clock::now();
-        const bool complete = Read_Types(rules, ini);
-        const auto t2 = Clock::now();
-        loading += t1 - t0;
-        reading += t2 - t1;
-        state.PauseTiming();
-        Empty_Type_Registries();
-        state.ResumeTiming();
-        if (!complete) {
-            state.SkipWithError("the reading made a different number of types");
-            break;
-        }
-    }
-    if (loading.count() > 0) {
-        state.counters["time_ratio"] = double(reading.count()) / double(loading.count());
-    }
-    Rules = nullptr;
+    Time_Type_Reading(state, Make_Text(), Read_Types);
 }
 
 BENCHMARK(BM_Read_Particle_Types_vs_INI_Load)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "map/theater/tile_sets.h"
 #include "rules/anim_type.h"
 #include "rules/building_type.h"
+#include "rules/smudge_type.h"
 #include "scenario/end_game.h"
 #include "scenario/scenario.h"
 
@@ -59,6 +60,11 @@ void Init_Anim_Types(const TheaterSetupState& state)
     AnimTypeClass::Init(state.Theater);
 }
 
+void Init_Smudge_Types(const TheaterSetupState& state)
+{
+    SmudgeTypeClass::Init(state.Theater);
+}
+
 // The map rectangle must give a map (W + H within the walk) inside the
 // 512 x 512 grid.
 bool Good_Map_Rect(const TRect<int32_t>& rect)
@@ -92,7 +98,7 @@ TheaterSetupRow TheaterSetupRows[THEATER_SETUP_ROWS] = {
     {"OverlayTypeClass::Init", TERRAIN_TYPES, nullptr},
     {"BuildingTypeClass::Init", BUILDING_TYPES, Init_Building_Types},
     {"AnimTypeClass::Init", OBJECT_TYPES, Init_Anim_Types},
-    {"SmudgeTypeClass::Init", TERRAIN_TYPES, nullptr},
+    {"SmudgeTypeClass::Init", TERRAIN_TYPES, Init_Smudge_Types},
     {"VeinholeMonsterClass::Init_Theater", VEINHOLES, nullptr},
 };
 

@@ -16,7 +16,9 @@
 #include "rules/particle_type.h"
 #include "rules/ini_getters.h"
 #include "rules/rules.h"
+#include "rules/smudge_type.h"
 #include "rules/unit_type.h"
+#include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 
@@ -34,14 +36,14 @@ constexpr MakerRow Makers[] = {
     {RTTI_OVERLAYTYPE, nullptr},
     {RTTI_SUPERWEAPONTYPE, nullptr},
     {RTTI_WARHEADTYPE, &Make_Type<WarheadTypeClass>},
-    {RTTI_SMUDGETYPE, nullptr},
+    {RTTI_SMUDGETYPE, &Make_Type<SmudgeTypeClass>},
     {RTTI_TERRAINTYPE, nullptr},
     {RTTI_BUILDINGTYPE, &Make_Type<BuildingTypeClass>},
     {RTTI_UNITTYPE, &Make_Type<UnitTypeClass>},
     {RTTI_AIRCRAFTTYPE, &Make_Type<AircraftTypeClass>},
     {RTTI_INFANTRYTYPE, &Make_Type<InfantryTypeClass>},
     {RTTI_ANIMTYPE, &Make_Type<AnimTypeClass>},
-    {RTTI_VOXELANIMTYPE, nullptr},
+    {RTTI_VOXELANIMTYPE, &Make_Type<VoxelAnimTypeClass>},
     {RTTI_PARTICLETYPE, &Make_Type<ParticleTypeClass>},
     {RTTI_PARTICLESYSTEMTYPE, &Make_Type<ParticleSystemTypeClass>},
     {RTTI_WEAPONTYPE, &Make_Type<WeaponTypeClass>},

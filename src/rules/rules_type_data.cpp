@@ -11,7 +11,9 @@
 #include "rules/particle_type.h"
 #include "rules/rules.h"
 #include "rules/rules_steps.h"
+#include "rules/smudge_type.h"
 #include "rules/unit_type.h"
+#include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 
@@ -66,11 +68,11 @@ constexpr TypeDataRow Rows[] = {
     {11, "weapon speeds", &Set_Weapon_Speeds},
     {12, "building defense values", &Finish_Defense_Values},
     {13, "terrain types", nullptr},
-    {14, "smudge types", nullptr},
+    {14, "smudge types", &Walk<&SmudgeTypeHeap>},
     {15, "overlay types", nullptr},
     {16, "particle types", &Walk<&ParticleTypeRegistry>},
     {17, "particle system types", &Walk<&ParticleSystemTypeRegistry>},
-    {18, "voxel animation types", nullptr},
+    {18, "voxel animation types", &Walk<&VoxelAnimTypeHeap>},
     {19, "mission control records", &Read_Mission_Controls},
 };
 

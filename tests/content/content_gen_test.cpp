@@ -25,8 +25,10 @@
 #include "rules/particle_type.h"
 #include "rules/rules_key.h"
 #include "rules/rules_land.h"
+#include "rules/smudge_type.h"
 #include "rules/type_key.h"
 #include "rules/unit_type.h"
+#include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 #include "mkcontent_main.h"
@@ -112,6 +114,8 @@ TEST(ContentWorld, ErrorsNameTheLineAndCell)
         {"world w\npicture\n1.\n.1\n", "line 4: waypoint 1 at (1,1) and at (0,0)"},
         {"world w\npicture\n..\n..\nlevels\n1\n", "line 5: levels block of 1x1 cells, picture of 2x2"},
         {"world w\npicture\n.$\n", "line 3: '$' (resource) at (1,0): its reader has not landed"},
+        {"world w\npicture\n.=.\n", "line 3: bridge at (1,0) is a single cell"},
+        {"world w\npicture\n==\n=.\n", "line 4: bridge at (0,1) runs along Y into a bridge along X"},
         {"world w\npicture\n..\nobjects\nAzure TANK 0,0\n", "line 5: object 'Azure TANK'"},
         {"world w\nsize 20,30\npicture\n..............................\n",
          "line 2: picture cell (16,0) lies outside the local area"},
@@ -214,6 +218,8 @@ struct ContentRulesFiles : ::testing::Test {
         Kinds[RTTI_WARHEADTYPE] = Listed(Rules, "Warheads");
         Kinds[RTTI_PARTICLETYPE] = Listed(Rules, "Particles");
         Kinds[RTTI_PARTICLESYSTEMTYPE] = Listed(Rules, "ParticleSystems");
+        Kinds[RTTI_VOXELANIMTYPE] = Listed(Rules, "VoxelAnims");
+        Kinds[RTTI_SMUDGETYPE] = Listed(Rules, "SmudgeTypes");
         Kinds[RTTI_WEAPONTYPE] = {"Cannon", "MachineGun", "Rocket", "Artillery"};
         Kinds[RTTI_BULLETTYPE] = {"ProjStraight", "ProjInstant", "ProjHoming", "ProjArc"};
     }
@@ -270,6 +276,10 @@ TEST_F(ContentRulesFiles, EveryReaderKeyIsWrittenForEveryType)
         {{RTTI_PARTICLETYPE}, &Rules, ParticleTypeClass::Keys()},
         {{RTTI_PARTICLESYSTEMTYPE}, &Rules, ObjectTypeClass::Keys()},
         {{RTTI_PARTICLESYSTEMTYPE}, &Rules, ParticleSystemTypeClass::Keys()},
+        {{RTTI_VOXELANIMTYPE}, &Rules, ObjectTypeClass::Keys()},
+        {{RTTI_VOXELANIMTYPE}, &Rules, VoxelAnimTypeClass::Keys()},
+        {{RTTI_SMUDGETYPE}, &Rules, ObjectTypeClass::Keys()},
+        {{RTTI_SMUDGETYPE}, &Rules, SmudgeTypeClass::Keys()},
     };
     for (const Case& c : cases) {
         for (RTTIType kind : c.Kinds) {

@@ -398,7 +398,6 @@ TEST_F(MapSectionTest, RowsStillMissing)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "TerrainTypeClass::Init: " + types,
                            "OverlayTypeClass::Init: " + types,
-                           "SmudgeTypeClass::Init: " + types,
                            "VeinholeMonsterClass::Init_Theater: Resource growth, terrain objects, veins and "
                            "veinholes, area queries, wall lines",
                            "Read_Cell_Tags: triggers and tags",

@@ -12,6 +12,7 @@
 #include "rules/rules.h"
 #include "rules/rules_key.h"
 #include "rules/rules_types.h"
+#include "rules/smudge_type.h"
 #include "rules/type_fixture.h"
 #include "rules/type_art_fixture.h"
 #include "rules/warhead_type.h"
@@ -169,22 +170,25 @@ TEST_F(RulesCombatTest, ParticleSystemKeysMakeTheirTypes)
     EXPECT_EQ(Object.DefaultLargeGreySmokeSystem, ParticleSystemTypeRegistry[0]);
 }
 
-TEST_F(RulesCombatTest, SmudgeListsWaitForTheirTypes)
+// The scorch lists make their smudge types; a deleted one leaves the lists.
+TEST_F(RulesCombatTest, ScorchListsMakeAndHoldTheirSmudgeTypes)
 {
-    std::vector<std::string> unread;
     for (const std::span<const RulesKey> table :
          {Combat_Damage_Keys(), Radiation_Keys(), Elevation_Model_Keys(), Wall_Model_Keys()}) {
-        for (const RulesKey* row : Keys_Not_Read(table)) {
-            unread.push_back(row->Key);
-        }
+        EXPECT_TRUE(Keys_Not_Read(table).empty());
     }
-    EXPECT_EQ(unread, (std::vector<std::string>{
-                          "Scorches",
-                          "Scorches1",
-                          "Scorches2",
-                          "Scorches3",
-                          "Scorches4",
-                      }));
+    Process("[SmudgeTypes]\n0=Crater1\n[CombatDamage]\nScorches2=Crater1,Crater2\nScorches4=crater2\n");
+    ASSERT_EQ(SmudgeTypeHeap.Count(), 2);
+    EXPECT_STREQ(SmudgeTypeHeap[1]->IniName, "Crater2");
+    EXPECT_EQ(SmudgeTypeHeap[1]->HeapID, 1);
+    EXPECT_EQ(Field_Text(Object, "Scorches2"), "Crater1,Crater2");
+    EXPECT_EQ(Field_Text(Object, "Scorches4"), "Crater2");
+
+    delete SmudgeTypeHeap[1];
+    EXPECT_EQ(Field_Text(Object, "Scorches2"), "Crater1");
+    EXPECT_EQ(Field_Text(Object, "Scorches4"), "");
+    EXPECT_EQ(Object.Scorches2.Count(), 1);
+    EXPECT_EQ(Object.Scorches2[0], SmudgeTypeHeap[0]);
 }
 
 TEST_F(RulesCombatTest, TheBombIconIsTheCachedArchivesBytesOrNull)

@@ -194,9 +194,6 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
         keys.push_back(row->Key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{
-                        "ExplosiveVoxelDebris",
-                        "TireVoxelDebris",
-                        "ScrapVoxelDebris",
                         "VeinholeTypeClass",
                         "DefaultMirageDisguises",
                     }));
@@ -208,9 +205,7 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
     EXPECT_EQ(steps, (std::vector<std::string>{
                          "4 OverlayTypes",
                          "5 SuperWeaponTypes",
-                         "7 SmudgeTypes",
                          "8 TerrainTypes",
-                         "14 VoxelAnims",
                          "18 MultiplayerDialogSettings",
                          "19 AI",
                          "20 Powerups",

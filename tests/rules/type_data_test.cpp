@@ -41,9 +41,7 @@ TEST_F(TypeDataTest, TheRowsStillMissingWaitForTheirOwners)
     } expected[] = {
         {2, "super weapon types", "Rules sections, super weapon types, type data pass"},
         {13, "terrain types", "Overlay, smudge, terrain, particle and voxel-animation types"},
-        {14, "smudge types", "Overlay, smudge, terrain, particle and voxel-animation types"},
         {15, "overlay types", "Overlay, smudge, terrain, particle and voxel-animation types"},
-        {18, "voxel animation types", "Overlay, smudge, terrain, particle and voxel-animation types"},
     };
     const std::vector<const TypeDataRow*> missing = Missing_Type_Data_Rows();
     ASSERT_EQ(missing.size(), std::size(expected));

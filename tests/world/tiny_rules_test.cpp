@@ -16,7 +16,9 @@
 #include "rules/particle_type.h"
 #include "rules/rules.h"
 #include "rules/rules_land.h"
+#include "rules/smudge_type.h"
 #include "rules/unit_type.h"
+#include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
 #include "world/test_world.h"
 
@@ -157,6 +159,49 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_EQ(sparks.ParticleCap, 20);
     EXPECT_EQ(sparks.SpawnFrames, 1);
     EXPECT_DOUBLE_EQ(sparks.SpiralRadius, 25.0);
+
+    // Smudges: the list's types at their heap positions with their pictures,
+    // and the scorch lists holding them.
+    ASSERT_EQ(SmudgeTypeHeap.Count(), 4);
+    const char* const smudges[] = {"CR1", "CR2", "SC1", "SC2"};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_STREQ(SmudgeTypeHeap[i]->IniName, smudges[i]);
+        EXPECT_EQ(SmudgeTypeHeap[i]->HeapID, i);
+        EXPECT_NE(SmudgeTypeHeap[i]->Image, nullptr) << smudges[i];
+    }
+    EXPECT_TRUE(SmudgeTypeHeap[1]->Crater);
+    EXPECT_EQ(SmudgeTypeHeap[1]->Width, 2);
+    EXPECT_EQ(SmudgeTypeHeap[1]->Height, 2);
+    EXPECT_TRUE(SmudgeTypeHeap[3]->Burn);
+    EXPECT_FALSE(SmudgeTypeHeap[3]->Crater);
+    ASSERT_EQ(Rules->Scorches.Count(), 2);
+    EXPECT_EQ(Rules->Scorches[1], SmudgeTypeHeap[3]);
+    ASSERT_EQ(Rules->Scorches4.Count(), 2);
+    EXPECT_EQ(Rules->Scorches4[1], SmudgeTypeHeap[1]);
+
+    // Voxel animations: the debris borrows the tank's turret model, the
+    // meteor throws meteors; the rules' debris list holds the first.
+    ASSERT_EQ(VoxelAnimTypeHeap.Count(), 2);
+    const VoxelAnimTypeClass& bits = *VoxelAnimTypeHeap[0];
+    const VoxelAnimTypeClass& meteor = *VoxelAnimTypeHeap[1];
+    EXPECT_STREQ(bits.IniName, "TurretBits");
+    EXPECT_STREQ(meteor.IniName, "Meteor");
+    const UnitTypeClass* const tank = UnitTypeClass::Find_Or_Make("TANK");
+    EXPECT_TRUE(bits.IsSharing);
+    EXPECT_EQ(bits.ShareSource, tank);
+    EXPECT_EQ(bits.SharePiece, VOXEL_SHARE_TURRET);
+    EXPECT_EQ(bits.MainVoxel.Voxel, tank->TurretVoxel.Voxel);
+    EXPECT_DOUBLE_EQ(bits.MaxAngularVelocity, 0.34905555555555556);
+    EXPECT_EQ(bits.AttachedSystem, ParticleSystemTypeRegistry[0]);
+    EXPECT_EQ(bits.Spawns, nullptr);
+    EXPECT_EQ(meteor.Spawns, &meteor);
+    EXPECT_TRUE(meteor.IsMeteor);
+    EXPECT_EQ(meteor.Duration, 45);
+    EXPECT_FLOAT_EQ(static_cast<float>(meteor.Elasticity), 0.8f);
+    EXPECT_STREQ(meteor.Warhead->IniName, "HE");
+    ASSERT_EQ(Rules->ExplosiveVoxelDebris.Count(), 1);
+    EXPECT_EQ(Rules->ExplosiveVoxelDebris[0], &bits);
+    EXPECT_EQ(Rules->TireVoxelDebris, nullptr);
 
     // Movies: "<none>" is not one.
     ASSERT_EQ(MovieNames.Count(), 2);

@@ -1,12 +1,18 @@
 // The zones of a generated world, read through the real readers: the
-// plateau's ramp joins it to the plain, the water strip is the ships'.
+// plateau's ramp joins it to the plain, the water strip is the ships', a
+// bridge joins the banks of a river.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "ai/house.h"
 #include "app/globals.h"
 #include "map/cell.h"
+#include "map/land_type.h"
 #include "map/map.h"
 #include "map/map_rows.h"
+#include "map/theater/isometric_tile_type.h"
+#include "map/theater/tile_sets.h"
 #include "rules/house_type.h"
 #include "world/test_world.h"
 
@@ -33,6 +39,62 @@ TEST(WorldZones, ThePlateauRampAndTheWaterStrip)
     EXPECT_FALSE(TheMap.ZonesOverflowed);
     EXPECT_GT(TheMap.SubzoneCount[0], TheMap.SubzoneCount[1]) << w.Dump_Regions(0);
     EXPECT_GT(TheMap.SubzoneCount[1], TheMap.SubzoneCount[2]);
+}
+
+// A run of '=' is a bridge: its end cells are the heads, on the banks; the
+// cells between, the deck, stand in the river. Only the link joins the
+// banks.
+TEST(WorldZones, ABridgeJoinsTheBanksOfARiver)
+{
+    struct Case {
+        const char* Picture;
+        int32_t NearCol, NearRow, FarCol, FarRow;
+    };
+    const Case cases[] = {
+        {"...~~~~...\n...~~~~...\n..======..\n...~~~~...\n", 2, 2, 7, 2},
+        {"....\n..=.\n~~=~\n~~=~\n~~=~\n..=.\n....\n", 2, 1, 2, 5},
+    };
+    for (const Case& c : cases) {
+        TestWorld w = TestWorld::From_Text(std::string("world bridge\npicture\n") + c.Picture);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        EXPECT_NE(w.Dump().find(std::string("picture\n") + c.Picture), std::string::npos) << w.Dump();
+        const Cell near = w.At(c.NearCol, c.NearRow);
+        const Cell far = w.At(c.FarCol, c.FarRow);
+        const Cell deck = w.At((c.NearCol + c.FarCol) / 2, (c.NearRow + c.FarRow) / 2);
+        const Cell first_bank = w.At(0, 0);
+        const Cell other_bank = w.At(w.Picture().Geometry.Columns - 1, w.Picture().Geometry.Rows - 1);
+        ASSERT_EQ(TheMap.ZoneConnections.Count(), 1) << c.Picture;
+        EXPECT_EQ(TheMap.ZoneConnections[0], (ZoneConnectionClass{near, far, true, ZoneConnectionClass::BRIDGE}));
+        EXPECT_EQ(TheMap.Zone_At(deck, NORMAL, false), 1) << w.Dump_Regions();
+        EXPECT_TRUE(TheMap.Is_Zone_Reachable(first_bank, other_bank, NORMAL, false, false, false)) << w.Dump_Regions();
+
+        EXPECT_TRUE(TheMap.Bridge_Links_Down(deck));
+        TheMap.Build_Zones();
+        EXPECT_FALSE(TheMap.Is_Zone_Reachable(first_bank, other_bank, NORMAL, false, false, false)) << c.Picture;
+    }
+}
+
+// Every piece of both bridge sets holds the sub-tiles at which the link
+// finder looks for its near and far heads (by place in the set; -1 none),
+// and none of them is rock.
+TEST(WorldZones, BridgePiecesHoldTheirHeadSubTiles)
+{
+    constexpr int32_t NearHead[16] = {7, 7, -1, 7, 7, -1, 4, 4, 4, 4, 4, 2, 2, 2, 2, 2};
+    constexpr int32_t FarHead[16] = {-1, -1, 4, -1, -1, 2, 4, 4, 4, 4, 4, 2, 2, 2, 2, 2};
+    TestWorld w("tiny");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    for (const int32_t set : {BridgeSet, WoodBridgeSet}) {
+        ASSERT_GE(set, 0);
+        for (int32_t piece = 0; piece < 16; ++piece) {
+            IsometricTileTypeClass& tile = *IsoTileTypes[set + piece];
+            for (const int32_t sub : {NearHead[piece], FarHead[piece]}) {
+                if (sub >= 0) {
+                    EXPECT_TRUE(tile.Has_SubTile(sub, true)) << set << " piece " << piece << " sub-tile " << sub;
+                    EXPECT_NE(tile.SubTile_Land_Type(sub), LAND_ROCK) << set << " piece " << piece;
+                }
+            }
+        }
+    }
 }
 
 HouseClass* Answering = nullptr;

@@ -167,6 +167,9 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
         if (id != "WALL") ok = ok && Add_Shape(out, id + "MK.SHP", 120, 90, 4, "", 96, error, true);
     }
     for (const std::string& id : plan.Animations) ok = ok && Add_Shape(out, id + ".SHP", 32, 32, 8, "", 224, error);
+    // Smudge marks: a cell's diamond box, two cells' for the 2 x 2 crater.
+    for (const char* id : {"CR1", "SC1", "SC2"}) ok = ok && Add_Shape(out, std::string(id) + ".SHP", 60, 30, 1, "", 16, error);
+    ok = ok && Add_Shape(out, "CR2.SHP", 120, 60, 1, "", 16, error);
     ok = ok && Add_Shape(out, "XXICON.SHP", 60, 48, 1, "XX", 64, error);
     ok = ok && Add_Shape(out, "BOMBCURS.SHP", 32, 32, 4, "", 240, error);
     ok = ok && Add_Shape(out, "PIPS.SHP", 4, 4, 8, "", 40, error);

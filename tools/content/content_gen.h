@@ -99,6 +99,7 @@ enum class LegendKind : uint8_t {
     Cliff,     // rock: the cliff piece of its raised corners
     Ramp,      // a slope of its raised corners
     Waypoint,  // clear ground holding the digit's waypoint
+    Bridge,    // a bridge set piece: a straight run's ends are its heads, the cells between its deck
     Reserved,  // kept for a later reader: an error for now
 };
 struct LegendRow {

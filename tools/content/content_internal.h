@@ -24,6 +24,16 @@ std::span<const TheaterSetPlan> Theater_Plan();
 // The first tile index of the set named by the [General] key; -1 for none.
 int32_t Theater_Set_Start(const char* key);
 
+// The bridge set piece of a picture's bridge cell: the tile index and the
+// sub-tile that make it the near head, a deck cell or the far head of a
+// bridge along X or along Y.
+enum class BridgePart : uint8_t { NEAR, DECK, FAR };
+struct BridgeCell {
+    int32_t Tile;
+    uint8_t SubTile;
+};
+BridgeCell Bridge_Cell(bool along_x, BridgePart part);
+
 // The INI's text as Save writes it.
 std::vector<uint8_t> INI_Bytes(const GameINIClass& ini);
 
@@ -73,6 +83,8 @@ enum class TypeTable : uint8_t {
     AIRCRAFT_ART,
     PARTICLE,
     PARTICLE_SYSTEM,
+    VOXEL_ANIM,
+    SMUDGE,
 };
 std::span<const TypeKey> Type_Keys(TypeTable table);
 std::span<const KeyText> Type_Starts(TypeTable table);

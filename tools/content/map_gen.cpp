@@ -37,7 +37,7 @@ constexpr LegendRow Legend[] = {
     {'$', LegendKind::Reserved, nullptr, nullptr, "resource"},
     {'#', LegendKind::Reserved, nullptr, nullptr, "wall"},
     {'T', LegendKind::Reserved, nullptr, nullptr, "tree"},
-    {'=', LegendKind::Reserved, nullptr, nullptr, "bridge"},
+    {'=', LegendKind::Bridge, "BridgeSet", nullptr, "bridge: a straight run, heads at its two ends"},
 };
 
 // Raised corners of each slope 1-12: 1 north, 2 east, 4 south, 8 west.
@@ -328,6 +328,36 @@ uint32_t Raised_Corners(const Grid& grid, int c, int r)
     return corners;
 }
 
+// Whether picture cell (c, r) is a bridge cell; false outside the picture.
+bool Bridge_At(const Grid& grid, int c, int r)
+{
+    return c >= 0 && r >= 0 && c < grid.Columns && r < grid.Rows && grid.Symbol(c, r) == '=';
+}
+
+// A bridge cell with a bridge cell beside it along X runs along X; any
+// other runs along Y (picture columns are X, rows Y).
+bool Bridge_Along_X(const Grid& grid, int c, int r)
+{
+    return Bridge_At(grid, c - 1, r) || Bridge_At(grid, c + 1, r);
+}
+
+// The piece of the bridge cell at (c, r): the first cell of its run is the
+// near head, the last the far head, those between the deck.
+BridgeCell Bridge_Piece_At(const Grid& grid, int c, int r, int line)
+{
+    const bool along_x = Bridge_Along_X(grid, c, r);
+    const int dc = along_x ? 1 : 0, dr = along_x ? 0 : 1;
+    const bool before = Bridge_At(grid, c - dc, r - dr);
+    const bool after = Bridge_At(grid, c + dc, r + dr);
+    if (!before && !after) {
+        Fail_At(line, "bridge at " + Cell_Text(c, r) + " is a single cell: a bridge needs two heads");
+    }
+    if (!along_x && ((before && Bridge_Along_X(grid, c, r - 1)) || (after && Bridge_Along_X(grid, c, r + 1)))) {
+        Fail_At(line, "bridge at " + Cell_Text(c, r) + " runs along Y into a bridge along X");
+    }
+    return Bridge_Cell(along_x, !before ? BridgePart::NEAR : !after ? BridgePart::FAR : BridgePart::DECK);
+}
+
 std::string Upper(std::string text)
 {
     for (char& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
@@ -372,6 +402,7 @@ void Build_Scenario(const World& world, GeneratedFile& out)
 
     // Each picture cell must lie in the local area with its height.
     std::vector<uint32_t> corners(grid.Symbols.size(), 0);
+    std::vector<BridgeCell> bridges(grid.Symbols.size(), BridgeCell{0, 0});
     int waypoint_cells[10];
     std::fill(std::begin(waypoint_cells), std::end(waypoint_cells), -1);
     for (int r = 0; r < grid.Rows; ++r) {
@@ -391,6 +422,7 @@ void Build_Scenario(const World& world, GeneratedFile& out)
             if (ch == '/' && Ramp_Of_Corners(raised) == 0) {
                 Fail_At(line, "ramp at " + Cell_Text(c, r) + " has no slope for its higher neighbours");
             }
+            if (ch == '=') bridges[i] = Bridge_Piece_At(grid, c, r, line);
             if (ch >= '0' && ch <= '9') {
                 if (waypoint_cells[ch - '0'] >= 0) {
                     const int first = waypoint_cells[ch - '0'];
@@ -421,11 +453,15 @@ void Build_Scenario(const World& world, GeneratedFile& out)
             record.Tile = Theater_Set_Start(legend.SetKey);
             if (legend.Kind == LegendKind::Cliff) {
                 record.Tile += int32_t(corners[i]);
-            } else if (legend.Kind == LegendKind::Ramp) {
-                if (inside) {
+            } else if (legend.Kind == LegendKind::Ramp || legend.Kind == LegendKind::Bridge) {
+                // Around the picture a slope or a bridge does not go on.
+                if (!inside) {
+                    record.Tile = Theater_Set_Start("ClearTile");
+                } else if (legend.Kind == LegendKind::Ramp) {
                     record.Tile += Ramp_Of_Corners(corners[i]) - 1;
                 } else {
-                    record.Tile = Theater_Set_Start("ClearTile");
+                    record.Tile = bridges[i].Tile;
+                    record.SubTile = bridges[i].SubTile;
                 }
             }
             if (record.Tile == Theater_Set_Start("ClearTile") && record.Level <= 0) continue;

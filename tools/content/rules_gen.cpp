@@ -68,6 +68,12 @@ constexpr KeyText RulesTypeTexts[] = {
     {"PrerequisiteRadar", "YARD"},
     {"PrerequisiteTech", "YARD"},
     {"SplashList", "EXPSMALL"},
+    {"ExplosiveVoxelDebris", "TurretBits"},
+    {"Scorches", "SC1,SC2"},
+    {"Scorches1", "SC1"},
+    {"Scorches2", "SC2"},
+    {"Scorches3", "CR1"},
+    {"Scorches4", "CR1,CR2"},
     {"TeamDelays", "1000,2000,3000"},
 };
 
@@ -272,6 +278,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_List(rules, "Animations", plan.Animations);
     Put_List(rules, "Particles", {"SparkBit", "SparkEmber"});
     Put_List(rules, "ParticleSystems", {"Sparks"});
+    Put_List(rules, "VoxelAnims", {"TurretBits", "Meteor"});
+    Put_List(rules, "SmudgeTypes", {"CR1", "CR2", "SC1", "SC2"});
     Put_Defaults(rules, "General", General_Keys());
     Put_Defaults(rules, "CombatDamage", Combat_Damage_Keys());
     Put_Defaults(rules, "Radiation", Radiation_Keys());
@@ -324,6 +332,22 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     put_type(rules, "Sparks", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE_SYSTEM},
              {{"HoldsWhat", "SparkBit"}, {"BehavesLike", "Spark"}, {"ParticleCap", "20"}, {"Lifetime", "30"},
               {"SpawnDirection", "0,0,1"}});
+    // Debris drawn with the tank's turret, and a meteor that breaks into
+    // meteors.
+    put_type(rules, "TurretBits", {TypeTable::EFFECT_OBJECT, TypeTable::VOXEL_ANIM},
+             {{"ShareTurretData", "yes"}, {"ShareSource", "TANK"}, {"MaxAngularVelocity", "20"},
+              {"ExpireAnim", "EXPSMALL"}, {"AttachedSystem", "Sparks"}});
+    put_type(rules, "Meteor", {TypeTable::EFFECT_OBJECT, TypeTable::VOXEL_ANIM},
+             {{"IsMeteor", "yes"}, {"Spawns", "Meteor"}, {"SpawnCount", "2"}, {"Damage", "50"}, {"Warhead", "HE"},
+              {"Duration", "45"}});
+    // Craters of one cell and of 2 x 2, and two one-cell scorch marks.
+    for (const auto& [id, own] : std::initializer_list<std::pair<const char*, Rows>>{
+             {"CR1", {{"Image", "CR1"}, {"Crater", "yes"}}},
+             {"CR2", {{"Image", "CR2"}, {"Crater", "yes"}, {"Width", "2"}, {"Height", "2"}}},
+             {"SC1", {{"Image", "SC1"}, {"Burn", "yes"}}},
+             {"SC2", {{"Image", "SC2"}, {"Burn", "yes"}}}}) {
+        put_type(rules, id, {TypeTable::EFFECT_OBJECT, TypeTable::SMUDGE}, own);
+    }
     put_type(rules, "Cannon", {TypeTable::WEAPON}, {{"Damage", "60"}, {"ROF", "50"}, {"Range", "5.75"}, {"Projectile", "ProjStraight"}, {"Speed", "40"}, {"Warhead", "AP"}});
     put_type(rules, "MachineGun", {TypeTable::WEAPON}, {{"Damage", "15"}, {"ROF", "20"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "SA"}});
     put_type(rules, "Rocket", {TypeTable::WEAPON}, {{"Damage", "40"}, {"ROF", "60"}, {"Range", "6"}, {"Projectile", "ProjHoming"}, {"Speed", "30"}, {"Warhead", "HE"}});

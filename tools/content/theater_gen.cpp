@@ -68,12 +68,39 @@ constexpr TheaterSetPlan Plan[] = {
     {"WaterBridge", "Water Bridge", "WATBRDG", 2},
 };
 
-// The bridge keys: 1-based tiles of the bridge set.
-constexpr std::pair<const char*, int32_t> BridgeTiles[] = {
-    {"BridgeTopLeft1", 1},     {"BridgeTopLeft2", 2},     {"BridgeBottomRight1", 3}, {"BridgeBottomRight2", 4},
-    {"BridgeTopRight1", 5},    {"BridgeTopRight2", 6},    {"BridgeBottomLeft1", 7},  {"BridgeBottomLeft2", 8},
-    {"BridgeMiddle1", 9},      {"BridgeMiddle2", 10},
+// The pieces of both bridge sets, by place in the set: two near heads and
+// a far head of a bridge along X, the same along Y, then five middle pieces
+// of each axis (intact, broken on the low side, the high side, both sides,
+// collapsed). Sub-tiles go row by row (sub-tile = row x Width + column,
+// rows along Y). A head's near end is its centre, sub-tile 7; a far head or
+// middle piece anchors at the middle of its first column (X: sub-tile 4) or
+// row (Y: sub-tile 2). Middle pieces stand in water.
+struct BridgeShape {
+    int32_t Width;
+    int32_t Height;
+    bool Water;
 };
+constexpr int32_t BRIDGE_PIECES = 16;
+constexpr BridgeShape BridgeShapes[BRIDGE_PIECES] = {
+    {3, 5, false}, {3, 5, false}, {2, 5, false}, {5, 3, false}, {5, 3, false}, {5, 2, false},
+    {2, 5, true},  {2, 5, true},  {2, 5, true},  {2, 5, true},  {2, 5, true},  {5, 2, true},
+    {5, 2, true},  {5, 2, true},  {5, 2, true},  {5, 2, true},
+};
+
+// Places in the set of the pieces a picture's bridge takes; the bridge keys
+// name pieces by place + 1.
+constexpr int32_t NEAR_X = 0, FAR_X = 2, NEAR_Y = 3, FAR_Y = 5, MIDDLE_X = 6, MIDDLE_Y = 11;
+constexpr std::pair<const char*, int32_t> BridgeTiles[] = {
+    {"BridgeTopLeft1", NEAR_X + 1},     {"BridgeTopLeft2", NEAR_X + 2},    {"BridgeBottomRight1", FAR_X + 1},
+    {"BridgeBottomRight2", FAR_X + 1},  {"BridgeTopRight1", NEAR_Y + 1},   {"BridgeTopRight2", NEAR_Y + 2},
+    {"BridgeBottomLeft1", FAR_Y + 1},   {"BridgeBottomLeft2", FAR_Y + 1},  {"BridgeMiddle1", MIDDLE_X + 1},
+    {"BridgeMiddle2", MIDDLE_Y + 1},
+};
+
+bool Is_Bridge_Set(const std::string& key)
+{
+    return key == "BridgeSet" || key == "WoodBridgeSet";
+}
 
 // Land type nibble of a sub-tile: 0 clear, 2 rough, 9 water, 12 sand,
 // 14 rock.
@@ -142,7 +169,6 @@ std::vector<uint8_t> Tile_Bytes(const TheaterSetPlan& set, int32_t tile)
     uint32_t lat_mask = 0;
     uint32_t raised = 0;
     int8_t ramp = 0;
-    uint8_t terrain = ground.Terrain;
     if (key.find("Lat") != std::string::npos) lat_mask = uint32_t(tile);
     if (key == "CliffSet") raised = uint32_t(tile % 16);
     if (key == "RampBase" || key == "MMRampBase") {
@@ -153,17 +179,34 @@ std::vector<uint8_t> Tile_Bytes(const TheaterSetPlan& set, int32_t tile)
         ramp = int8_t(tile / 3 + 1);
         raised = Corners_Of_Ramp(ramp);
     }
-    char item[64];
-    std::snprintf(item, sizeof(item), "%s%02d", set.FileName, int(tile + 1));
-    TileSubTileImage sub;
-    Default_SubTile_Box(0, 0, 1, sub.X, sub.Y);
-    sub.TerrainType = terrain;
-    sub.RampType = ramp;
-    std::memcpy(sub.RadarLeft, ground.Radar, 3);
-    std::memcpy(sub.RadarRight, ground.Radar, 3);
-    sub.Pixels = Diamond(ground, Item_Seed("theater", item), lat_mask, raised);
     TileImage image;
-    image.SubTiles.push_back(sub);
+    Ground shown = ground;
+    if (Is_Bridge_Set(key)) {
+        const BridgeShape& shape = BridgeShapes[tile];
+        image.Width = shape.Width;
+        image.Height = shape.Height;
+        if (shape.Water) shown = Ground_Of("WaterSet");
+    }
+    for (int32_t row = 0; row < image.Height; ++row) {
+        for (int32_t column = 0; column < image.Width; ++column) {
+            // The first sub-tile's name is the tile's own, as for 1x1 tiles.
+            char item[64];
+            const int32_t n = row * image.Width + column;
+            if (n == 0) {
+                std::snprintf(item, sizeof(item), "%s%02d", set.FileName, int(tile + 1));
+            } else {
+                std::snprintf(item, sizeof(item), "%s%02d.%d", set.FileName, int(tile + 1), int(n));
+            }
+            TileSubTileImage sub;
+            Default_SubTile_Box(column, row, image.Height, sub.X, sub.Y);
+            sub.TerrainType = shown.Terrain;
+            sub.RampType = ramp;
+            std::memcpy(sub.RadarLeft, shown.Radar, 3);
+            std::memcpy(sub.RadarRight, shown.Radar, 3);
+            sub.Pixels = Diamond(shown, Item_Seed("theater", item), lat_mask, raised);
+            image.SubTiles.push_back(sub);
+        }
+    }
     std::vector<uint8_t> out;
     Build_Tile_Image(image, out);
     return out;
@@ -200,6 +243,25 @@ int32_t Theater_Set_Start(const char* key)
         start += set.Tiles;
     }
     return -1;
+}
+
+BridgeCell Bridge_Cell(bool along_x, BridgePart part)
+{
+    const int32_t piece = part == BridgePart::NEAR  ? (along_x ? NEAR_X : NEAR_Y)
+                          : part == BridgePart::FAR ? (along_x ? FAR_X : FAR_Y)
+                                                    : (along_x ? MIDDLE_X : MIDDLE_Y);
+    const BridgeShape& shape = BridgeShapes[piece];
+    // The first column's (X) or row's (Y) middle cell: a far head's or a
+    // middle piece's anchor.
+    const int32_t anchor = along_x ? shape.Height / 2 * shape.Width : shape.Width / 2;
+    int32_t sub = anchor;
+    if (part == BridgePart::NEAR) {
+        sub = shape.Height / 2 * shape.Width + shape.Width / 2;
+    } else if (part == BridgePart::DECK) {
+        // Beside the anchor, along the bridge: no head the link walk stops on.
+        sub = anchor + (along_x ? 1 : shape.Width);
+    }
+    return {Theater_Set_Start("BridgeSet") + piece, uint8_t(sub)};
 }
 
 bool Generate_Theater(FileList& out, std::string* error)

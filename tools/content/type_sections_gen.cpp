@@ -14,8 +14,10 @@
 #include "rules/infantry_type.h"
 #include "rules/particle_system_type.h"
 #include "rules/particle_type.h"
+#include "rules/smudge_type.h"
 #include "rules/type_key.h"
 #include "rules/unit_type.h"
+#include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 
@@ -169,6 +171,17 @@ constexpr KeyText ParticleSystemStarts[] = {
     {"SpiralDeltaPerCoord", "0.025"}, {"SpiralRadius", "25"},
 };
 
+constexpr KeyText SmudgeStarts[] = {
+    {"Width", "1"},
+    {"Height", "1"},
+};
+
+// "none" would make a voxel animation type: only "<none>" names none.
+constexpr KeyText VoxelAnimStarts[] = {
+    {"Elasticity", "0.8"}, {"Duration", "30"}, {"MinZVel", "3.5"}, {"MaxZVel", "5"},
+    {"MaxXYVel", "15"},    {"Spawns", "<none>"},
+};
+
 const KeyText* Find_Text(std::span<const KeyText> texts, const char* key)
 {
     for (const KeyText& text : texts) {
@@ -275,6 +288,10 @@ std::span<const KeyText> Type_Starts(TypeTable table)
         return ParticleStarts;
     case TypeTable::PARTICLE_SYSTEM:
         return ParticleSystemStarts;
+    case TypeTable::VOXEL_ANIM:
+        return VoxelAnimStarts;
+    case TypeTable::SMUDGE:
+        return SmudgeStarts;
     default:
         return {};
     }
@@ -324,6 +341,10 @@ std::span<const TypeKey> Type_Keys(TypeTable table)
         return ParticleTypeClass::Keys();
     case TypeTable::PARTICLE_SYSTEM:
         return ParticleSystemTypeClass::Keys();
+    case TypeTable::VOXEL_ANIM:
+        return VoxelAnimTypeClass::Keys();
+    case TypeTable::SMUDGE:
+        return SmudgeTypeClass::Keys();
     }
     return {};
 }

@@ -18,6 +18,7 @@
 #include "rules/rules.h"
 #include "rules/type_key.h"
 #include "rules/unit_type.h"
+#include "rules/voxel_anim_type.h"
 #include "rules/weapon_type.h"
 
 namespace {
@@ -289,8 +290,7 @@ constexpr TypeKey TechnoKeys[] = {
     {"VHPScan", TypeKeyForm::CHOICE, RTTI_NONE, &Read_VHP_Scan},
     Plain_Key<&T::MaxDebris>("MaxDebris"),
     {"MinDebris", TypeKeyForm::INTEGER, RTTI_NONE, &Read_Min_Debris},
-    // Read by the voxel animation types' reader when it comes.
-    {"DebrisTypes", TypeKeyForm::TYPE_LIST, RTTI_VOXELANIMTYPE, nullptr},
+    Plain_Key<&T::DebrisTypes>("DebrisTypes", RTTI_VOXELANIMTYPE),
     Plain_Key<&T::DebrisMaximums>("DebrisMaximums"),
     Plain_Key<&T::DebrisAnims>("DebrisAnims", RTTI_ANIMTYPE),
     Plain_Key<&T::HasTurretTooltips>("HasTurretTooltips"),

@@ -219,8 +219,7 @@ TEST(TechnoTypeKeys, RowsLeftToTheirClasses)
             unread.push_back(key.Key);
         }
     }
-    const std::vector<std::string> expected = {"DebrisTypes"};
-    EXPECT_EQ(unread, expected);
+    EXPECT_EQ(unread, std::vector<std::string>{});
 }
 
 // The particle system rows make the systems they name; an empty list value
