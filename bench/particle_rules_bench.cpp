@@ -24,32 +24,25 @@ constexpr int SYSTEMS = 300;
 constexpr int PARTICLES = 300;
 constexpr int WARHEADS = 10;
 
-std::string Name(const char* prefix, int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof(name), "%s%03d", prefix, i);
-    return name;
-}
-
 std::string Make_Text()
 {
     std::string text = "[ParticleSystems]\n";
     for (int i = 0; i < SYSTEMS; ++i) {
-        text += std::to_string(i) + "=" + Name("System", i) + "\n";
+        text += std::to_string(i) + "=" + Type_Name("System", i) + "\n";
     }
     text += "[Particles]\n";
     for (int i = 0; i < PARTICLES; ++i) {
-        text += std::to_string(i) + "=" + Name("Particle", i) + "\n";
+        text += std::to_string(i) + "=" + Type_Name("Particle", i) + "\n";
     }
     for (int i = 0; i < SYSTEMS; ++i) {
-        text += "[" + Name("System", i) + "]\nHoldsWhat=" + Name("Particle", i % PARTICLES) +
+        text += "[" + Type_Name("System", i) + "]\nHoldsWhat=" + Type_Name("Particle", i % PARTICLES) +
                 "\nSpawns=yes\nSpawnFrames=2\nSlowdown=0.5\nParticleCap=40\nSpawnRadius=64\nBehavesLike=Spark\n"
                 "Lifetime=90\nSpawnDirection=0,0,1\nSpiralRadius=12\nLaserColor=255,0,0\n";
     }
     for (int i = 0; i < PARTICLES; ++i) {
-        text += "[" + Name("Particle", i) + "]\nColorList=(255,255,0),(255,128,0),(128,0,0)\nMaxDC=6\nMaxEC=12\n"
-                "Damage=4\nWarhead=" + Name("Warhead", i % WARHEADS) + "\nNumLoopFrames=4\nVelocity=2.5\n"
-                "EndStateAI=8\nTranslucent50State=6\nNextParticle=" + Name("Particle", (i + 1) % PARTICLES) +
+        text += "[" + Type_Name("Particle", i) + "]\nColorList=(255,255,0),(255,128,0),(128,0,0)\nMaxDC=6\nMaxEC=12\n"
+                "Damage=4\nWarhead=" + Type_Name("Warhead", i % WARHEADS) + "\nNumLoopFrames=4\nVelocity=2.5\n"
+                "EndStateAI=8\nTranslucent50State=6\nNextParticle=" + Type_Name("Particle", (i + 1) % PARTICLES) +
                 "\nBehavesLike=Smoke\nNextParticleOffset=0,0,16\nStartColor1=255,255,255\n";
     }
     return text;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "app/globals.h"
@@ -10,6 +11,14 @@
 #include "io/text/game_ini.h"
 #include "rules/rules.h"
 #include "rules/type_registry.h"
+
+// The name of the i-th generated type of a kind: "Weapon007".
+inline std::string Type_Name(const char* prefix, int i)
+{
+    char name[16];
+    std::snprintf(name, sizeof(name), "%s%03d", prefix, i);
+    return name;
+}
 
 // The loop of the type-reading benchmarks: each run loads text into an INI
 // (the reference) and then reads the types from it with read(rules, ini),

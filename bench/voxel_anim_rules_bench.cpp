@@ -23,23 +23,16 @@ namespace {
 constexpr int ANIMS = 300;
 constexpr int WARHEADS = 10;
 
-std::string Name(const char* prefix, int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof(name), "%s%03d", prefix, i);
-    return name;
-}
-
 std::string Make_Text()
 {
     std::string text = "[VehicleTypes]\n0=TANK\n[TANK]\nVoxel=yes\nTurret=yes\n[VoxelAnims]\n";
     for (int i = 0; i < ANIMS; ++i) {
-        text += std::to_string(i) + "=" + Name("Debris", i) + "\n";
+        text += std::to_string(i) + "=" + Type_Name("Debris", i) + "\n";
     }
     for (int i = 0; i < ANIMS; ++i) {
-        text += "[" + Name("Debris", i) + "]\nDuration=40\nElasticity=0.6\nMinAngularVelocity=5\n"
-                "MaxAngularVelocity=25\nMinZVel=2\nMaxZVel=6\nMaxXYVel=12\nSpawns=" + Name("Debris", (i + 1) % ANIMS) +
-                "\nSpawnCount=2\nIsMeteor=yes\nDamage=20\nDamageRadius=64\nWarhead=" + Name("Warhead", i % WARHEADS) +
+        text += "[" + Type_Name("Debris", i) + "]\nDuration=40\nElasticity=0.6\nMinAngularVelocity=5\n"
+                "MaxAngularVelocity=25\nMinZVel=2\nMaxZVel=6\nMaxXYVel=12\nSpawns=" + Type_Name("Debris", (i + 1) % ANIMS) +
+                "\nSpawnCount=2\nIsMeteor=yes\nDamage=20\nDamageRadius=64\nWarhead=" + Type_Name("Warhead", i % WARHEADS) +
                 "\nExpireAnim=Boom\nAttachedSystem=Smoke\n" +
                 (i % 2 == 0 ? "ShareTurretData=yes\nShareSource=TANK\n" : "");
     }

@@ -29,44 +29,37 @@ constexpr int WEAPONS = 500;
 constexpr int PROJECTILES = 300;
 constexpr int ANIMATIONS = 300;
 
-std::string Name(const char* prefix, int i)
-{
-    char name[16];
-    std::snprintf(name, sizeof(name), "%s%03d", prefix, i);
-    return name;
-}
-
 std::string Make_Text()
 {
     std::string text = "[Warheads]\n";
     for (int i = 0; i < WARHEADS; ++i) {
-        text += std::to_string(i) + "=" + Name("Warhead", i) + "\n";
+        text += std::to_string(i) + "=" + Type_Name("Warhead", i) + "\n";
     }
     text += "[Animations]\n";
     for (int i = 0; i < ANIMATIONS; ++i) {
-        text += std::to_string(i) + "=" + Name("Anim", i) + "\n";
+        text += std::to_string(i) + "=" + Type_Name("Anim", i) + "\n";
     }
     for (int i = 0; i < WARHEADS; ++i) {
-        text += "[" + Name("Warhead", i) + "]\nCellSpread=1.5\nPercentAtMax=50%\nWall=yes\nWood=no\nInfDeath=2\n"
-                "AnimList=" + Name("Anim", i % ANIMATIONS) + "," + Name("Anim", (i + 7) % ANIMATIONS) + "," +
-                Name("Anim", (i + 13) % ANIMATIONS) + "\nVerses=100%,90%,80%,70%,60%,50%,40%,30%,20%,10%,5%\n"
+        text += "[" + Type_Name("Warhead", i) + "]\nCellSpread=1.5\nPercentAtMax=50%\nWall=yes\nWood=no\nInfDeath=2\n"
+                "AnimList=" + Type_Name("Anim", i % ANIMATIONS) + "," + Type_Name("Anim", (i + 7) % ANIMATIONS) + "," +
+                Type_Name("Anim", (i + 13) % ANIMATIONS) + "\nVerses=100%,90%,80%,70%,60%,50%,40%,30%,20%,10%,5%\n"
                 "ProneDamage=150%\nShakeXlo=1\nShakeXhi=3\n";
     }
     for (int i = 0; i < WEAPONS; ++i) {
-        text += "[" + Name("Weapon", i) + "]\nDamage=40\nROF=30\nRange=5.5\nMinimumRange=1\nSpeed=40\nBurst=2\n"
-                "Warhead=" + Name("Warhead", i % WARHEADS) + "\nProjectile=" + Name("Bullet", i % PROJECTILES) +
-                "\nAnim=" + Name("Anim", i % ANIMATIONS) + "," + Name("Anim", (i + 1) % ANIMATIONS) +
+        text += "[" + Type_Name("Weapon", i) + "]\nDamage=40\nROF=30\nRange=5.5\nMinimumRange=1\nSpeed=40\nBurst=2\n"
+                "Warhead=" + Type_Name("Warhead", i % WARHEADS) + "\nProjectile=" + Type_Name("Bullet", i % PROJECTILES) +
+                "\nAnim=" + Type_Name("Anim", i % ANIMATIONS) + "," + Type_Name("Anim", (i + 1) % ANIMATIONS) +
                 "\nReport=Fire,Bang\nLaserInnerColor=255,0,0\nLaserDuration=15\nIsLaser=" +
                 ((i & 1) ? "yes" : "no") + "\n";
     }
     for (int i = 0; i < PROJECTILES; ++i) {
-        text += "[" + Name("Bullet", i) + "]\nROT=" + std::to_string(i % 3) + "\nArcing=yes\nAA=" +
+        text += "[" + Type_Name("Bullet", i) + "]\nROT=" + std::to_string(i % 3) + "\nArcing=yes\nAA=" +
                 ((i & 1) ? "yes" : "no") + "\nAG=yes\nFloater=" + ((i % 5 == 0) ? "yes" : "no") +
                 "\nInviso=yes\nAcceleration=4\n";
     }
     for (int i = 0; i < ANIMATIONS; ++i) {
-        text += "[" + Name("Anim", i) + "]\nRate=15\nLoopCount=2\nNext=" + Name("Anim", (i + 1) % ANIMATIONS) +
-                "\nDamage=0.5\nWarhead=" + Name("Warhead", i % WARHEADS) + "\nLayer=air\n";
+        text += "[" + Type_Name("Anim", i) + "]\nRate=15\nLoopCount=2\nNext=" + Type_Name("Anim", (i + 1) % ANIMATIONS) +
+                "\nDamage=0.5\nWarhead=" + Type_Name("Warhead", i % WARHEADS) + "\nLayer=air\n";
     }
     return text;
 }
@@ -85,7 +78,7 @@ bool Read_Types(RulesClass& rules, GameINIClass& ini)
 {
     rules.Process(ini);
     for (int i = 0; i < WEAPONS; ++i) {
-        WeaponTypeClass::Find_Or_Make(Name("Weapon", i).c_str());
+        WeaponTypeClass::Find_Or_Make(Type_Name("Weapon", i).c_str());
     }
     Read_Registry(WeaponTypeHeap, ini);
     Read_Registry(WarheadTypeHeap, ini);
