@@ -14,10 +14,12 @@
 #include "rules/bullet_type.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
+#include "rules/overlay_type.h"
 #include "rules/particle_system_type.h"
 #include "rules/particle_type.h"
 #include "rules/side.h"
 #include "rules/smudge_type.h"
+#include "rules/terrain_type.h"
 #include "rules/unit_type.h"
 #include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
@@ -29,6 +31,7 @@ namespace {
 // Each class adds its row at its number once it can be built and loaded.
 const ClassFactoryRow Rows[] = {
     {1, "CStreamClass", CStreamClass::ClassID, Make_Class_Factory<TClassFactory<CStreamClass>>},
+    {3, "TerrainTypeClass", TerrainTypeClass::ClassID, Make_Class_Factory<TClassFactory<TerrainTypeClass>>},
     {7, "Tactical", Tactical::ClassID, Make_Class_Factory<TClassFactory<Tactical>>},
     {8, "CellClass", CellClass::ClassID, Make_Class_Factory<TClassFactory<CellClass>>},
     {11, "SideClass", SideClass::ClassID, Make_Class_Factory<TClassFactory<SideClass>>},
@@ -42,6 +45,7 @@ const ClassFactoryRow Rows[] = {
     {40, "BulletTypeClass", BulletTypeClass::ClassID, Make_Class_Factory<TClassFactory<BulletTypeClass>>},
     {41, "IsometricTileTypeClass", IsometricTileTypeClass::ClassID,
      Make_Class_Factory<TClassFactory<IsometricTileTypeClass, 0, 0, 0, nullptr, false>>},
+    {42, "OverlayTypeClass", OverlayTypeClass::ClassID, Make_Class_Factory<TClassFactory<OverlayTypeClass>>},
     {43, "SmudgeTypeClass", SmudgeTypeClass::ClassID, Make_Class_Factory<TClassFactory<SmudgeTypeClass>>},
     {49, "AnimTypeClass", AnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<AnimTypeClass>>},
     {50, "HouseTypeClass", HouseTypeClass::ClassID, Make_Class_Factory<TClassFactory<HouseTypeClass>>},

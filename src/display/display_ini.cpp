@@ -15,7 +15,9 @@
 #include "map/theater/tile_sets.h"
 #include "rules/anim_type.h"
 #include "rules/building_type.h"
+#include "rules/overlay_type.h"
 #include "rules/smudge_type.h"
+#include "rules/terrain_type.h"
 #include "scenario/end_game.h"
 #include "scenario/scenario.h"
 
@@ -60,6 +62,17 @@ void Init_Anim_Types(const TheaterSetupState& state)
     AnimTypeClass::Init(state.Theater);
 }
 
+// A theater set up again keeps the terrain pictures it has.
+void Init_Terrain_Types(const TheaterSetupState& state)
+{
+    TerrainTypeClass::Init(state.Theater, state.Changed);
+}
+
+void Init_Overlay_Types(const TheaterSetupState& state)
+{
+    OverlayTypeClass::Init(state.Theater);
+}
+
 void Init_Smudge_Types(const TheaterSetupState& state)
 {
     SmudgeTypeClass::Init(state.Theater);
@@ -92,10 +105,10 @@ void Write_Scenario_Waypoints(GameINIClass& ini)
 }  // namespace
 
 TheaterSetupRow TheaterSetupRows[THEATER_SETUP_ROWS] = {
-    {"TerrainTypeClass::Init", TERRAIN_TYPES, nullptr},
+    {"TerrainTypeClass::Init", TERRAIN_TYPES, Init_Terrain_Types},
     {"IsometricTileTypeClass::Init_Theater", MAP_SECTION, Setup_Tile_Types},
     {"ScenarioClass::UniqueID", MAP_SECTION, Raise_Object_Counter},
-    {"OverlayTypeClass::Init", TERRAIN_TYPES, nullptr},
+    {"OverlayTypeClass::Init", TERRAIN_TYPES, Init_Overlay_Types},
     {"BuildingTypeClass::Init", BUILDING_TYPES, Init_Building_Types},
     {"AnimTypeClass::Init", OBJECT_TYPES, Init_Anim_Types},
     {"SmudgeTypeClass::Init", TERRAIN_TYPES, Init_Smudge_Types},

@@ -125,8 +125,7 @@ constexpr TypeKey AnimKeys[] = {
     Plain_Key<&A::IsMeteor>("IsMeteor"),
     Plain_Key<&A::IsVeins>("IsVeins"),
     Plain_Key<&A::XeloriteSpreadRadius>("XeloriteSpreadRadius"),
-    // Read by the overlay types' reader when it comes.
-    Unread_Type_Key("XeloriteSpawnType", RTTI_OVERLAYTYPE),
+    Plain_Key<&A::XeloriteSpawnType>("XeloriteSpawnType", RTTI_OVERLAYTYPE),
     Plain_Key<&A::IsAnimatedXelorite>("IsAnimatedXelorite"),
     Plain_Key<&A::ShouldFogRemove>("ShouldFogRemove"),
     Plain_Key<&A::IsFlamingGuy>("IsFlamingGuy"),

@@ -455,8 +455,7 @@ constexpr TypeKey BuildingArtKeys[] = {
     Plain_Key<&B::ChargeAnim>("ChargeAnim"),
     Plain_Key<&B::IsAnimDelayedFire>("IsAnimDelayedFire"),
     Plain_Key<&B::DelayedFireDelay>("DelayedFireDelay"),
-    // Overlay types are read here once they can be made.
-    Unread_Type_Key("ToOverlay", RTTI_OVERLAYTYPE),
+    Plain_Key<&B::ToOverlay>("ToOverlay", RTTI_OVERLAYTYPE),
     {"Foundation", TypeKeyForm::CHOICE, RTTI_NONE, &Read_Foundation},
     Plain_Key<&B::MidPoint>("MidPoint"),
     Plain_Key<&B::DoorStages>("DoorStages"),

@@ -12,11 +12,13 @@
 #include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
+#include "rules/overlay_type.h"
 #include "rules/particle_system_type.h"
 #include "rules/particle_type.h"
 #include "rules/ini_getters.h"
 #include "rules/rules.h"
 #include "rules/smudge_type.h"
+#include "rules/terrain_type.h"
 #include "rules/unit_type.h"
 #include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
@@ -33,11 +35,11 @@ struct MakerRow {
 // and the keys that name it are not read.
 constexpr MakerRow Makers[] = {
     {RTTI_HOUSETYPE, &Make_Type<HouseTypeClass>},
-    {RTTI_OVERLAYTYPE, nullptr},
+    {RTTI_OVERLAYTYPE, &Make_Type<OverlayTypeClass>},
     {RTTI_SUPERWEAPONTYPE, nullptr},
     {RTTI_WARHEADTYPE, &Make_Type<WarheadTypeClass>},
     {RTTI_SMUDGETYPE, &Make_Type<SmudgeTypeClass>},
-    {RTTI_TERRAINTYPE, nullptr},
+    {RTTI_TERRAINTYPE, &Make_Type<TerrainTypeClass>},
     {RTTI_BUILDINGTYPE, &Make_Type<BuildingTypeClass>},
     {RTTI_UNITTYPE, &Make_Type<UnitTypeClass>},
     {RTTI_AIRCRAFTTYPE, &Make_Type<AircraftTypeClass>},

@@ -7,11 +7,13 @@
 #include "rules/bullet_type.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
+#include "rules/overlay_type.h"
 #include "rules/particle_system_type.h"
 #include "rules/particle_type.h"
 #include "rules/rules.h"
 #include "rules/rules_steps.h"
 #include "rules/smudge_type.h"
+#include "rules/terrain_type.h"
 #include "rules/unit_type.h"
 #include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
@@ -67,9 +69,9 @@ constexpr TypeDataRow Rows[] = {
     {10, "warhead types", &Walk<&WarheadTypeHeap>},
     {11, "weapon speeds", &Set_Weapon_Speeds},
     {12, "building defense values", &Finish_Defense_Values},
-    {13, "terrain types", nullptr},
+    {13, "terrain types", &Walk<&TerrainTypeHeap>},
     {14, "smudge types", &Walk<&SmudgeTypeHeap>},
-    {15, "overlay types", nullptr},
+    {15, "overlay types", &Walk<&OverlayTypeRegistry>},
     {16, "particle types", &Walk<&ParticleTypeRegistry>},
     {17, "particle system types", &Walk<&ParticleSystemTypeRegistry>},
     {18, "voxel animation types", &Walk<&VoxelAnimTypeHeap>},

@@ -22,10 +22,12 @@
 #include "rules/bullet_type.h"
 #include "rules/infantry_type.h"
 #include "rules/particle_system_type.h"
+#include "rules/overlay_type.h"
 #include "rules/particle_type.h"
 #include "rules/rules_key.h"
 #include "rules/rules_land.h"
 #include "rules/smudge_type.h"
+#include "rules/terrain_type.h"
 #include "rules/type_key.h"
 #include "rules/unit_type.h"
 #include "rules/voxel_anim_type.h"
@@ -220,6 +222,8 @@ struct ContentRulesFiles : ::testing::Test {
         Kinds[RTTI_PARTICLESYSTEMTYPE] = Listed(Rules, "ParticleSystems");
         Kinds[RTTI_VOXELANIMTYPE] = Listed(Rules, "VoxelAnims");
         Kinds[RTTI_SMUDGETYPE] = Listed(Rules, "SmudgeTypes");
+        Kinds[RTTI_TERRAINTYPE] = Listed(Rules, "TerrainTypes");
+        Kinds[RTTI_OVERLAYTYPE] = Listed(Rules, "OverlayTypes");
         Kinds[RTTI_WEAPONTYPE] = {"Cannon", "MachineGun", "Rocket", "Artillery"};
         Kinds[RTTI_BULLETTYPE] = {"ProjStraight", "ProjInstant", "ProjHoming", "ProjArc"};
     }
@@ -280,6 +284,14 @@ TEST_F(ContentRulesFiles, EveryReaderKeyIsWrittenForEveryType)
         {{RTTI_VOXELANIMTYPE}, &Rules, VoxelAnimTypeClass::Keys()},
         {{RTTI_SMUDGETYPE}, &Rules, ObjectTypeClass::Keys()},
         {{RTTI_SMUDGETYPE}, &Rules, SmudgeTypeClass::Keys()},
+        {{RTTI_TERRAINTYPE}, &Rules, ObjectTypeClass::Keys()},
+        {{RTTI_TERRAINTYPE}, &Rules, TerrainTypeClass::Keys()},
+        {{RTTI_TERRAINTYPE}, &Art, ObjectTypeClass::Art_Keys()},
+        {{RTTI_TERRAINTYPE}, &Art, TerrainTypeClass::Art_Keys()},
+        {{RTTI_OVERLAYTYPE}, &Rules, ObjectTypeClass::Keys()},
+        {{RTTI_OVERLAYTYPE}, &Rules, OverlayTypeClass::Keys()},
+        {{RTTI_OVERLAYTYPE}, &Art, ObjectTypeClass::Art_Keys()},
+        {{RTTI_OVERLAYTYPE}, &Art, OverlayTypeClass::Art_Keys()},
     };
     for (const Case& c : cases) {
         for (RTTIType kind : c.Kinds) {

@@ -394,10 +394,7 @@ TEST_F(MapSectionTest, RowsStillMissing)
     for (const MapSectionRowOwner& row : Map_Section_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string types = "Overlay, smudge, terrain, particle and voxel-animation types";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "TerrainTypeClass::Init: " + types,
-                           "OverlayTypeClass::Init: " + types,
                            "VeinholeMonsterClass::Init_Theater: Resource growth, terrain objects, veins and "
                            "veinholes, area queries, wall lines",
                            "Read_Cell_Tags: triggers and tags",

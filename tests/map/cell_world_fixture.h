@@ -194,8 +194,9 @@ protected:
 
     static OverlayTypeClass& Add_Overlay()
     {
+        // The constructor lists it; the tile decides the land.
         auto* type = new Concrete<OverlayTypeClass>();
-        OverlayTypeRegistry.Add(type);
+        type->NoUseTileLandType = false;
         return *type;
     }
 

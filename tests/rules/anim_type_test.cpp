@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "graphics/shape/shape.h"
 #include "map/theater/theater_type.h"
+#include "rules/overlay_type.h"
 #include "rules/type_art_fixture.h"
 #include "rules/type_fixture.h"
 #include "rules/warhead_type.h"
@@ -66,9 +67,9 @@ TEST_F(AnimTypeTest, KeysReadIntoTheirFields)
     ASSERT_NE(boom.Warhead, nullptr);
     EXPECT_STREQ(boom.Warhead->IniName, "HE");
     EXPECT_EQ(boom.Layer, LAYER_AIR);
-    // The overlay types read their own key.
-    EXPECT_EQ(boom.XeloriteSpawnType, nullptr);
-    EXPECT_EQ(OverlayTypeRegistry.Count(), 0);
+    ASSERT_EQ(OverlayTypeRegistry.Count(), 1);
+    EXPECT_EQ(boom.XeloriteSpawnType, OverlayTypeRegistry[0]);
+    EXPECT_STREQ(boom.XeloriteSpawnType->IniName, "TIB");
     EXPECT_EQ(boom.StartSound, -1);
     EXPECT_DOUBLE_EQ(boom.Damage, 2.5);
     EXPECT_EQ(boom.RandomLoopDelay, Point2D(3, 9));

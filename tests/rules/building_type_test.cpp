@@ -13,6 +13,7 @@
 #include "io/text/game_ini.h"
 #include "rules/aircraft_type.h"
 #include "rules/building_type.h"
+#include "rules/overlay_type.h"
 #include "rules/unit_type.h"
 #include "rules/ini_getters.h"
 #include "rules/type_art_fixture.h"
@@ -216,6 +217,11 @@ TEST_F(BuildingTypeTest, ReadsItsKeys)
              EXPECT_EQ(t.DockingOffsets.size(), size_t(BuildingTypeClass::MAX_DOCKS));
          }},
         {"no docks", "NumberOfDocks=-4", "", [](const BuildingTypeClass& t) { EXPECT_EQ(t.NumberOfDocks, 1); }},
+        {"the overlay it becomes", "", "[HALL]\nToOverlay=CYCL\n",
+         [](const BuildingTypeClass& t) {
+             ASSERT_NE(t.ToOverlay, nullptr);
+             EXPECT_STREQ(t.ToOverlay->IniName, "CYCL");
+         }},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.Name);

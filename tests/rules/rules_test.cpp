@@ -193,19 +193,14 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
     for (const RulesKey* row : Keys_Not_Read(General_Keys())) {
         keys.push_back(row->Key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "VeinholeTypeClass",
-                        "DefaultMirageDisguises",
-                    }));
+    EXPECT_EQ(keys, std::vector<std::string>{});
 
     std::vector<std::string> steps;
     for (const RulesStep* step : Missing_Rules_Steps()) {
         steps.push_back(std::to_string(step->Number) + " " + step->Section);
     }
     EXPECT_EQ(steps, (std::vector<std::string>{
-                         "4 OverlayTypes",
                          "5 SuperWeaponTypes",
-                         "8 TerrainTypes",
                          "18 MultiplayerDialogSettings",
                          "19 AI",
                          "20 Powerups",

@@ -40,8 +40,6 @@ TEST_F(TypeDataTest, TheRowsStillMissingWaitForTheirOwners)
         const char* Owner;
     } expected[] = {
         {2, "super weapon types", "Rules sections, super weapon types, type data pass"},
-        {13, "terrain types", "Overlay, smudge, terrain, particle and voxel-animation types"},
-        {15, "overlay types", "Overlay, smudge, terrain, particle and voxel-animation types"},
     };
     const std::vector<const TypeDataRow*> missing = Missing_Type_Data_Rows();
     ASSERT_EQ(missing.size(), std::size(expected));

@@ -10,13 +10,16 @@
 #include "graphics/shape/color_scheme.h"
 #include "app/globals.h"
 #include "map/land_type.h"
+#include "map/theater/theater.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
+#include "rules/overlay_type.h"
 #include "rules/particle_system_type.h"
 #include "rules/particle_type.h"
 #include "rules/rules.h"
 #include "rules/rules_land.h"
 #include "rules/smudge_type.h"
+#include "rules/terrain_type.h"
 #include "rules/unit_type.h"
 #include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
@@ -202,6 +205,77 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     ASSERT_EQ(Rules->ExplosiveVoxelDebris.Count(), 1);
     EXPECT_EQ(Rules->ExplosiveVoxelDebris[0], &bits);
     EXPECT_EQ(Rules->TireVoxelDebris, nullptr);
+
+    // Terrain: the list's types in order. The tree's picture is the
+    // theater's, fetched by the map's set-up after the rules were read, so
+    // its radar colour stays black; the others take theirs from the ".SHP".
+    ASSERT_EQ(TerrainTypeHeap.Count(), 3);
+    const char* const terrains[] = {"TREE01", "CLUMP01", "XTREE"};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_STREQ(TerrainTypeHeap[i]->IniName, terrains[i]);
+        EXPECT_EQ(TerrainTypeHeap[i]->HeapID, i);
+        EXPECT_NE(TerrainTypeHeap[i]->Image, nullptr) << terrains[i];
+    }
+    const TerrainTypeClass& tree = *TerrainTypeHeap[0];
+    const TerrainTypeClass& clump = *TerrainTypeHeap[1];
+    const TerrainTypeClass& xtree = *TerrainTypeHeap[2];
+    EXPECT_TRUE(tree.Theater);
+    EXPECT_EQ(tree.Strength, Rules->TreeStrength);
+    EXPECT_EQ(tree.Armor, ARMOR_WOOD);
+    EXPECT_TRUE(tree.IsFlammable && tree.IsLogicObject);
+    EXPECT_EQ(tree.RadarColor.Green, 0);
+    EXPECT_EQ(clump.Strength, 900);
+    EXPECT_EQ(clump.Foundation, 3);
+    EXPECT_EQ(clump.Occupy_List()[3], Cell(1, 1));
+    EXPECT_EQ(clump.RadarColor.Green, 80);
+    EXPECT_TRUE(xtree.SpawnsXelorite && xtree.IsAnimated);
+    EXPECT_FLOAT_EQ(xtree.AnimationProbability, 0.002f);
+    EXPECT_EQ(xtree.Occupy_Spot_Flags(THEATER_SNOW), 0x04);
+    EXPECT_EQ(xtree.RadarColor.Red, 120);
+    ASSERT_EQ(Rules->DefaultMirageDisguises.Count(), 2);
+    EXPECT_EQ(Rules->DefaultMirageDisguises[1], &clump);
+    EXPECT_EQ(Rules->VeinholeTypeClass, nullptr);
+
+    // Overlays: the numbers the maps store, each type with its picture.
+    ASSERT_EQ(OverlayTypeRegistry.Count(), 240);
+    const struct {
+        int32_t Number;
+        const char* Id;
+    } overlays[] = {
+        {0, "SBAG"},       {2, "CYCL"},     {24, "BRIDGE1"}, {25, "BRIDGE2"},  {26, "FENC"},
+        {27, "XEL01"},     {38, "XEL12"},   {74, "LOBRDG01"}, {101, "LOBRDG28"}, {102, "XELB01"},
+        {126, "VEINS"},    {127, "XELC01"}, {147, "XELD01"}, {158, "XELD12"},  {167, "VEINHOLE"},
+        {178, "VEINHOLEDUMMY"}, {205, "LOBRDB01"}, {232, "LOBRDB28"}, {237, "BRIDGEB1"}, {238, "BRIDGEB2"},
+        {239, "OVL239"},
+    };
+    for (const auto& o : overlays) {
+        const OverlayTypeClass& type = *OverlayTypeRegistry[o.Number];
+        EXPECT_STREQ(type.IniName, o.Id);
+        EXPECT_EQ(type.ArrayIndex, o.Number);
+        EXPECT_EQ(OverlayTypeClass::From_Name(o.Id), o.Number);
+        EXPECT_NE(type.Image, nullptr) << o.Id;
+    }
+    const OverlayTypeClass& wall = *OverlayTypeRegistry[2];
+    EXPECT_TRUE(wall.Wall);
+    EXPECT_EQ(wall.Land, LAND_WALL);
+    EXPECT_EQ(wall.Strength, 300);
+    EXPECT_EQ(wall.DamageLevels, 3);
+    EXPECT_TRUE(OverlayTypeRegistry[26]->Crushable);
+    const OverlayTypeClass& resource = *OverlayTypeRegistry[130];
+    EXPECT_TRUE(resource.Xelorite);
+    EXPECT_EQ(resource.Land, LAND_XELORITE);
+    EXPECT_EQ(resource.Armor, ARMOR_WOOD);
+    EXPECT_TRUE(resource.NoUseTileLandType && resource.DrawFlat);
+    EXPECT_TRUE(OverlayTypeRegistry[126]->IsVeins);
+    EXPECT_TRUE(OverlayTypeRegistry[167]->IsVeinholeMonster);
+    EXPECT_EQ(OverlayTypeRegistry[100]->Land, LAND_ROAD);
+    EXPECT_EQ(OverlayTypeRegistry[239]->Land, LAND_CLEAR);
+    EXPECT_EQ(OverlayTypeRegistry[239]->Strength, 1);
+    // The frames' colour; the resource runs swap green and blue.
+    const auto parts = [](const RGBClass& colour) { return std::vector<int>{colour.Red, colour.Green, colour.Blue}; };
+    EXPECT_EQ(parts(OverlayTypeRegistry[100]->Radar_Color(0)), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(parts(resource.Radar_Color(11)), (std::vector<int>{10, 30, 20}));
+    EXPECT_EQ(parts(resource.Radar_Color(12)), (std::vector<int>{0, 0, 0}));
 
     // Movies: "<none>" is not one.
     ASSERT_EQ(MovieNames.Count(), 2);

@@ -85,6 +85,19 @@ ShapeFrameImage Picture(int width, int height, const std::string& item, const st
     return frame;
 }
 
+// The frames as one shape file of the list.
+bool Put_Shape(FileList& out, const std::string& name, int width, int height,
+               const std::vector<ShapeFrameImage>& images, std::string* error)
+{
+    std::vector<uint8_t> bytes;
+    if (!Build_Shape_Image(width, height, images, bytes)) {
+        if (error != nullptr) *error = name + " could not be written";
+        return false;
+    }
+    out.push_back({name, std::move(bytes)});
+    return true;
+}
+
 // Shadow frames after as many picture frames: the lower half of each cast
 // in the shadow colour 1.
 bool Add_Shape(FileList& out, const std::string& name, int width, int height, int frames, const std::string& text,
@@ -101,13 +114,19 @@ bool Add_Shape(FileList& out, const std::string& name, int width, int height, in
         std::fill(shadow.Pixels.begin() + ptrdiff_t(width * (height / 2)), shadow.Pixels.end(), uint8_t(1));
         images.push_back(std::move(shadow));
     }
-    std::vector<uint8_t> bytes;
-    if (!Build_Shape_Image(width, height, images, bytes)) {
-        if (error != nullptr) *error = name + " could not be written";
-        return false;
+    return Put_Shape(out, name, width, height, images, error);
+}
+
+// Scenery frames that carry the colour the radar shows them in.
+bool Add_Radar_Shape(FileList& out, const std::string& name, int width, int height, int frames,
+                     const uint8_t (&radar)[3], std::string* error)
+{
+    std::vector<ShapeFrameImage> images;
+    for (int f = 0; f < frames; ++f) {
+        images.push_back(Picture(width, height, name + "#" + std::to_string(f), "", 64));
+        std::copy(std::begin(radar), std::end(radar), images.back().RadarColor);
     }
-    out.push_back({name, std::move(bytes)});
-    return true;
+    return Put_Shape(out, name, width, height, images, error);
 }
 
 // A box of voxels in the remap range.
@@ -170,6 +189,14 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
     // Smudge marks: a cell's diamond box, two cells' for the 2 x 2 crater.
     for (const char* id : {"CR1", "SC1", "SC2"}) ok = ok && Add_Shape(out, std::string(id) + ".SHP", 60, 30, 1, "", 16, error);
     ok = ok && Add_Shape(out, "CR2.SHP", 120, 60, 1, "", 16, error);
+    // Terrain objects: the tree per theater, greener in the temperate one;
+    // the clump over 2 x 2 cells; the resource tree's idle animation.
+    ok = ok && Add_Radar_Shape(out, "TREE01.TEM", 60, 60, 2, {20, 90, 30}, error) &&
+         Add_Radar_Shape(out, "TREE01.SNO", 60, 60, 2, {200, 210, 220}, error) &&
+         Add_Radar_Shape(out, "TREE01.URB", 60, 60, 2, {40, 70, 40}, error) &&
+         Add_Radar_Shape(out, "CLUMP01.SHP", 120, 90, 2, {10, 80, 20}, error) &&
+         Add_Radar_Shape(out, "XTREE.SHP", 60, 60, 8, {120, 100, 20}, error);
+    ok = ok && Add_Overlay_Art(out, error);
     ok = ok && Add_Shape(out, "XXICON.SHP", 60, 48, 1, "XX", 64, error);
     ok = ok && Add_Shape(out, "BOMBCURS.SHP", 32, 32, 4, "", 240, error);
     ok = ok && Add_Shape(out, "PIPS.SHP", 4, 4, 8, "", 40, error);

@@ -85,6 +85,12 @@ enum class TypeTable : uint8_t {
     PARTICLE_SYSTEM,
     VOXEL_ANIM,
     SMUDGE,
+    TERRAIN_OBJECT,  // the object keys of a terrain type
+    TERRAIN,
+    TERRAIN_ART,
+    OVERLAY_OBJECT,  // the object keys of an overlay type
+    OVERLAY,
+    OVERLAY_ART,
 };
 std::span<const TypeKey> Type_Keys(TypeTable table);
 std::span<const KeyText> Type_Starts(TypeTable table);
@@ -93,5 +99,19 @@ std::span<const KeyText> Type_Starts(TypeTable table);
 // are left to the type's own rows.
 void Put_Type_Section(GameINIClass& ini, const char* section, std::span<const TypeKey> keys,
                       std::span<const KeyText> starts, const Rows& own);
+
+// The overlay types in their frozen order (the overlay numbers): each with
+// its own rules and art rows and its picture's frame count.
+struct OverlayPlanRow {
+    std::string Id;
+    Rows Rules;
+    Rows Art;
+    int32_t Frames = 1;
+};
+const std::vector<OverlayPlanRow>& Overlay_Plan();
+// The [OverlayTypes] list and every overlay's rules and art sections.
+void Put_Overlay_Types(GameINIClass& rules, GameINIClass& art);
+// Every overlay's picture, ID.SHP, each frame with its radar colour.
+bool Add_Overlay_Art(FileList& out, std::string* error);
 
 }  // namespace content

@@ -74,6 +74,7 @@ constexpr KeyText RulesTypeTexts[] = {
     {"Scorches2", "SC2"},
     {"Scorches3", "CR1"},
     {"Scorches4", "CR1,CR2"},
+    {"DefaultMirageDisguises", "TREE01,CLUMP01"},
     {"TeamDelays", "1000,2000,3000"},
 };
 
@@ -280,6 +281,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_List(rules, "ParticleSystems", {"Sparks"});
     Put_List(rules, "VoxelAnims", {"TurretBits", "Meteor"});
     Put_List(rules, "SmudgeTypes", {"CR1", "CR2", "SC1", "SC2"});
+    Put_List(rules, "TerrainTypes", {"TREE01", "CLUMP01", "XTREE"});
     Put_Defaults(rules, "General", General_Keys());
     Put_Defaults(rules, "CombatDamage", Combat_Damage_Keys());
     Put_Defaults(rules, "Radiation", Radiation_Keys());
@@ -348,6 +350,19 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
              {"SC2", {{"Image", "SC2"}, {"Burn", "yes"}}}}) {
         put_type(rules, id, {TypeTable::EFFECT_OBJECT, TypeTable::SMUDGE}, own);
     }
+    // A tree with a picture per theater, a 2 x 2 clump of trees, and an
+    // animated resource tree.
+    put_type(rules, "TREE01", {TypeTable::TERRAIN_OBJECT, TypeTable::TERRAIN},
+             {{"Image", "TREE01"}, {"IsFlammable", "yes"}});
+    put_type(art, "TREE01", {TypeTable::OBJECT_ART, TypeTable::TERRAIN_ART}, {{"Theater", "yes"}});
+    put_type(rules, "CLUMP01", {TypeTable::TERRAIN_OBJECT, TypeTable::TERRAIN},
+             {{"Image", "CLUMP01"}, {"Strength", "900"}, {"IsFlammable", "yes"}});
+    put_type(art, "CLUMP01", {TypeTable::OBJECT_ART, TypeTable::TERRAIN_ART}, {{"Foundation", "2x2"}});
+    put_type(rules, "XTREE", {TypeTable::TERRAIN_OBJECT, TypeTable::TERRAIN},
+             {{"Image", "XTREE"}, {"SpawnsXelorite", "yes"}, {"IsAnimated", "yes"}, {"AnimationRate", "4"},
+              {"AnimationProbability", "0.002"}, {"TemperateOccupationBits", "3"}, {"SnowOccupationBits", "1"}});
+    put_type(art, "XTREE", {TypeTable::OBJECT_ART, TypeTable::TERRAIN_ART}, {});
+    Put_Overlay_Types(rules, art);
     put_type(rules, "Cannon", {TypeTable::WEAPON}, {{"Damage", "60"}, {"ROF", "50"}, {"Range", "5.75"}, {"Projectile", "ProjStraight"}, {"Speed", "40"}, {"Warhead", "AP"}});
     put_type(rules, "MachineGun", {TypeTable::WEAPON}, {{"Damage", "15"}, {"ROF", "20"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "SA"}});
     put_type(rules, "Rocket", {TypeTable::WEAPON}, {{"Damage", "40"}, {"ROF", "60"}, {"Range", "6"}, {"Projectile", "ProjHoming"}, {"Speed", "30"}, {"Warhead", "HE"}});

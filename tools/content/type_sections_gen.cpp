@@ -12,9 +12,11 @@
 #include "rules/building_type.h"
 #include "rules/bullet_type.h"
 #include "rules/infantry_type.h"
+#include "rules/overlay_type.h"
 #include "rules/particle_system_type.h"
 #include "rules/particle_type.h"
 #include "rules/smudge_type.h"
+#include "rules/terrain_type.h"
 #include "rules/type_key.h"
 #include "rules/unit_type.h"
 #include "rules/voxel_anim_type.h"
@@ -176,6 +178,30 @@ constexpr KeyText SmudgeStarts[] = {
     {"Height", "1"},
 };
 
+// Scenery: no target, off the radar; a Strength of -1 takes the rules'
+// TreeStrength.
+constexpr KeyText TerrainObjectStarts[] = {
+    {"RadarInvisible", "yes"}, {"Selectable", "no"}, {"LegalTarget", "no"},
+    {"Insignificant", "yes"},  {"Armor", "wood"},    {"Strength", "-1"},
+};
+constexpr KeyText TerrainStarts[] = {
+    {"TemperateOccupationBits", "7"},
+    {"SnowOccupationBits", "7"},
+};
+
+// Overlays: off the radar, not selectable, one point of strength; the
+// land is the overlay's own (a "Clear" land is the resource's for it).
+constexpr KeyText OverlayObjectStarts[] = {
+    {"RadarInvisible", "yes"}, {"Selectable", "no"}, {"Insignificant", "yes"},
+    {"LegalTarget", "yes"},    {"Armor", "none"},    {"Strength", "1"},
+};
+constexpr KeyText OverlayStarts[] = {
+    {"Land", "Clear"}, {"CellAnim", "<none>"}, {"NoUseTileLandType", "yes"}, {"DrawFlat", "yes"},
+};
+constexpr KeyText OverlayArtStarts[] = {
+    {"DamageLevels", "1"},
+};
+
 // "none" would make a voxel animation type: only "<none>" names none.
 constexpr KeyText VoxelAnimStarts[] = {
     {"Elasticity", "0.8"}, {"Duration", "30"}, {"MinZVel", "3.5"}, {"MaxZVel", "5"},
@@ -292,6 +318,16 @@ std::span<const KeyText> Type_Starts(TypeTable table)
         return VoxelAnimStarts;
     case TypeTable::SMUDGE:
         return SmudgeStarts;
+    case TypeTable::TERRAIN_OBJECT:
+        return TerrainObjectStarts;
+    case TypeTable::TERRAIN:
+        return TerrainStarts;
+    case TypeTable::OVERLAY_OBJECT:
+        return OverlayObjectStarts;
+    case TypeTable::OVERLAY:
+        return OverlayStarts;
+    case TypeTable::OVERLAY_ART:
+        return OverlayArtStarts;
     default:
         return {};
     }
@@ -302,6 +338,8 @@ std::span<const TypeKey> Type_Keys(TypeTable table)
     switch (table) {
     case TypeTable::TECHNO_OBJECT:
     case TypeTable::EFFECT_OBJECT:
+    case TypeTable::TERRAIN_OBJECT:
+    case TypeTable::OVERLAY_OBJECT:
         return ObjectTypeClass::Keys();
     case TypeTable::OBJECT_ART:
         return ObjectTypeClass::Art_Keys();
@@ -345,6 +383,14 @@ std::span<const TypeKey> Type_Keys(TypeTable table)
         return VoxelAnimTypeClass::Keys();
     case TypeTable::SMUDGE:
         return SmudgeTypeClass::Keys();
+    case TypeTable::TERRAIN:
+        return TerrainTypeClass::Keys();
+    case TypeTable::TERRAIN_ART:
+        return TerrainTypeClass::Art_Keys();
+    case TypeTable::OVERLAY:
+        return OverlayTypeClass::Keys();
+    case TypeTable::OVERLAY_ART:
+        return OverlayTypeClass::Art_Keys();
     }
     return {};
 }

@@ -36,6 +36,9 @@ bool Build_Shape_Image(int width, int height, const std::vector<ShapeFrameImage>
         Write_LE16(header + 4, uint16_t(frame.Width));
         Write_LE16(header + 6, uint16_t(frame.Height));
         header[8] = frame.Packed ? ShapeFrameHeader::FLAG_PACKED : 0;
+        header[12] = frame.RadarColor[0];
+        header[13] = frame.RadarColor[1];
+        header[14] = frame.RadarColor[2];
         if (frame.Pixels.empty()) {
             continue;
         }

@@ -14,6 +14,8 @@ struct ShapeFrameImage {
     std::vector<uint8_t> Pixels;
     // Rows in zero-run form (flag bit 1), color 0 being transparent.
     bool Packed = false;
+    // The frame's radar colour (red, green, blue), header bytes 12 to 14.
+    uint8_t RadarColor[3] = {};
 };
 
 // Writes a shape file in the layout ShapeFile reads: the header, the frame

@@ -7,6 +7,8 @@
 #include "objects/core/abstract_type.h"
 #include "rules/armor_type.h"
 
+class FileClass;
+
 // The type of everything that can be placed on the map; every object type is
 // also listed among all object types (ObjectTypes, in construction order).
 //
@@ -201,6 +203,10 @@ protected:
 // False, with `out` empty, when `base` is no bare name of at most
 // IMAGE_NAME_LENGTH characters or the whole does not fit.
 bool Art_File_Name(char* out, int32_t size, const char* base, const char* suffix, const char* extension);
+
+// The whole file, in a block of its own (size in `size`, to be freed with
+// delete[]); null when it cannot be read whole.
+uint8_t* Read_Whole_File(FileClass& file, int32_t& size);
 
 // A whole shape file from the cached archives: its bytes (the archive's) and
 // size; false when no cached archive holds it.

@@ -12,24 +12,6 @@
 
 namespace {
 
-// The whole disk file, in a block of its own (size in `size`); null when it
-// cannot be read whole.
-uint8_t* Read_Disk_File(const char* name, int32_t& size)
-{
-    RawFileClass file(name);
-    if (!file.Is_Available() || !file.Open(FILE_READ)) {
-        return nullptr;
-    }
-    size = file.Size();
-    uint8_t* data = size > 0 ? new (std::nothrow) uint8_t[size_t(size)] : nullptr;
-    if (data != nullptr && file.Read(data, size) != size) {
-        delete[] data;
-        data = nullptr;
-    }
-    file.Close();
-    return data;
-}
-
 bool Is_Letter(char c, char upper)
 {
     return c == upper || c == upper - 'A' + 'a';
@@ -52,6 +34,21 @@ bool Art_File_Name(char* out, int32_t size, const char* base, const char* suffix
         return false;
     }
     return true;
+}
+
+uint8_t* Read_Whole_File(FileClass& file, int32_t& size)
+{
+    if (!file.Is_Available() || !file.Open(FILE_READ)) {
+        return nullptr;
+    }
+    size = file.Size();
+    uint8_t* data = size > 0 ? new (std::nothrow) uint8_t[size_t(size)] : nullptr;
+    if (data != nullptr && file.Read(data, size) != size) {
+        delete[] data;
+        data = nullptr;
+    }
+    file.Close();
+    return data;
 }
 
 bool Fetch_Cached_Shape(const char* file_name, const void*& data, int32_t& size)
@@ -173,7 +170,8 @@ void ObjectTypeClass::Load_Shared_Shapes()
             continue;
         }
         int32_t size = 0;
-        if (uint8_t* data = Read_Disk_File(shared.FileName, size)) {
+        RawFileClass file(shared.FileName);
+        if (uint8_t* data = Read_Whole_File(file, size)) {
             shared.Shape = new (std::nothrow) ShapeFile(data, size);
             if (shared.Shape == nullptr) {
                 delete[] data;
