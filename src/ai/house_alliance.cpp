@@ -6,14 +6,36 @@
 #include "ai/house_rows.h"
 #include "display/mouse.h"
 #include "foundation/float_to_long.h"
+#include "game/logic.h"
 #include "io/text/string_table.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/object.h"
+#include "objects/core/techno.h"
 #include "rules/house_type.h"
 #include "rules/rules.h"
 
 namespace {
+
+// The house's technos on the map stop aiming at technos of the house or its
+// allies.
+void Drop_Friendly_Targets(HouseClass& house)
+{
+    for (int32_t i = 0; i < Logic.Count(); ++i) {
+        ObjectClass* object = Logic[i];
+        if (!object->IsTechno || object->InLimbo || object->Owner_House_Index() != house.ID) {
+            continue;
+        }
+        auto* techno = static_cast<TechnoClass*>(object);
+        if (techno->Target == nullptr || !techno->Target->IsTechno) {
+            continue;
+        }
+        const HouseClass* owner = static_cast<TechnoClass*>(techno->Target)->Owner;
+        if (owner == &house || house.Is_Ally(owner)) {
+            techno->Assign_Target(nullptr);
+        }
+    }
+}
 
 constexpr int32_t MASK_BITS = 32;
 // Minutes of message to 16-ms ticks.
@@ -183,8 +205,7 @@ void HouseClass::Make_Ally(HouseClass* house, bool announce)
         if (Is_Human_Control() && multiplayer && Rules != nullptr && Rules->Paranoid && !Is_Passive(house)) {
             Ally_Computer_Houses();
         }
-        // Here the house's technos are to drop targets that became
-        // friendly, once technos take targets.
+        Drop_Friendly_Targets(*this);
         if (Is_Human_Control() && multiplayer && !Is_Passive(house)) {
             Alliance_Message("TXT_HAS_ALLIED", *this, *house);
             if (announce) {

@@ -4,7 +4,9 @@
 #include "display/tactical.h"
 #include "foundation/debug.h"
 #include "map/cell.h"
+#include "map/objects/fogged_object.h"
 #include "map/theater/isometric_tile_type.h"
+#include "map/theater/light_source.h"
 #include "objects/core/capture_manager.h"
 #include "objects/core/cstream.h"
 #include "platform/com/class_objects.h"
@@ -19,6 +21,7 @@
 #include "rules/particle_type.h"
 #include "rules/side.h"
 #include "rules/smudge_type.h"
+#include "rules/super_weapon_type.h"
 #include "rules/terrain_type.h"
 #include "rules/unit_type.h"
 #include "rules/voxel_anim_type.h"
@@ -32,8 +35,11 @@ namespace {
 const ClassFactoryRow Rows[] = {
     {1, "CStreamClass", CStreamClass::ClassID, Make_Class_Factory<TClassFactory<CStreamClass>>},
     {3, "TerrainTypeClass", TerrainTypeClass::ClassID, Make_Class_Factory<TClassFactory<TerrainTypeClass>>},
+    {5, "SuperWeaponTypeClass", SuperWeaponTypeClass::ClassID,
+     Make_Class_Factory<TClassFactory<SuperWeaponTypeClass>>},
     {7, "Tactical", Tactical::ClassID, Make_Class_Factory<TClassFactory<Tactical>>},
     {8, "CellClass", CellClass::ClassID, Make_Class_Factory<TClassFactory<CellClass>>},
+    {10, "LightSourceClass", LightSourceClass::ClassID, Make_Class_Factory<TClassFactory<LightSourceClass>>},
     {11, "SideClass", SideClass::ClassID, Make_Class_Factory<TClassFactory<SideClass>>},
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
     {19, "CaptureManagerClass", CaptureManagerClass::ClassID, Make_Class_Factory<TClassFactory<CaptureManagerClass>>},
@@ -55,6 +61,7 @@ const ClassFactoryRow Rows[] = {
     {68, "ParticleTypeClass", ParticleTypeClass::ClassID, Make_Class_Factory<TClassFactory<ParticleTypeClass>>},
     {70, "ParticleSystemTypeClass", ParticleSystemTypeClass::ClassID,
      Make_Class_Factory<TClassFactory<ParticleSystemTypeClass>>},
+    {73, "FoggedObjectClass", FoggedObjectClass::ClassID, Make_Class_Factory<TClassFactory<FoggedObjectClass>>},
 };
 
 }  // namespace

@@ -59,6 +59,19 @@ public:
     virtual void Close_Layer_Window();
     // Drops the drag band and its cursor.
     virtual void Abort_Drag_Select();
+    // Shroud and fog of single cells (display/display_shroud.cpp), for the
+    // house that looks. Each answers whether anything about the cell
+    // changed; a position without a cell changes nothing. The edge frames of
+    // the cell and its eight neighbours follow the flags.
+    // Opens shroud and fog, spreading to the neighbours.
+    virtual bool Map_Cell(Cell cell, HouseClass* house);
+    // Lifts the fog of the cell alone and moves its shroud count up (cover)
+    // or down; the neighbours are not visited.
+    virtual bool Sight_Cell(Cell cell, HouseClass* house, bool cover);
+    // Lifts the fog, spreading to the neighbours; the shroud is untouched.
+    virtual bool Clear_Fog_Cell(Cell cell, HouseClass* house);
+    // Opens the shroud, spreading to the neighbours; the fog is untouched.
+    virtual bool Reveal_Cell(Cell cell, HouseClass* house);
     virtual MouseType Get_Mouse_Shape();
     // Sets the tactical rectangle, tells the view and makes fresh depth and
     // alpha buffers for it.
@@ -105,9 +118,42 @@ public:
     ObjectClass* Follow_Object() const;
     void Set_Follow_Object(ObjectClass* object);
 
+    // Shroud grows back over the cells mapped but not shroud-clear, fog over
+    // those unfogged but not fog-clear; then the objects look again.
+    void Shroud_Regrow();
+    void Fog_Regrow();
+    // Puts the shroud back over one cell: it and its neighbours lose their
+    // clear flags; the stored frames stay.
+    void Shroud_Cell(Cell cell);
+    // Puts the fog back over one cell; neighbours left solid follow, and the
+    // cell remembers its objects.
+    void Fog_Cell(Cell cell);
+    // Every techno applies (Refresh) or withdraws (Retract) what it reveals;
+    // the ground layer's objects look around again.
+    void Refresh_Objects(bool skip_buildings, int32_t value);
+    void Retract_Objects(bool skip_buildings, int32_t value);
+    void Refresh_Ground_Objects(bool skip_buildings, int32_t value);
+
     // Centres the view on the mean of the selection, without the object
     // farthest from it when three or more are selected.
     void Center_On_Selection();
+    // Centres the view on the mean (height 0) of the player's technos on
+    // the map, (0, 0) without any, and makes its cell every home cell of
+    // the scenario.
+    void Center_On_Owned();
+    // A cell on edge 0..3 (north, east, south, west: the local area's first
+    // or last row or column) where a mover of the speed type may stand,
+    // tried nearest first to `near` along the edge (its middle when `near`
+    // is (0, 0)), the lower position first on a tie. With same_zone and a
+    // `zone_of` other than (0, 0), only cells of its zone. A limit above 0
+    // bounds the cells tried. (0, 0) for none.
+    Cell Find_Edge_Cell(int32_t edge, const Cell& near, const Cell& zone_of, ::SpeedType speed, bool same_zone,
+                        int32_t limit);
+    // Every cell's intensities again after the ambient light or the storm
+    // changed (map/cell_light.cpp).
+    void Update_All_Cells();
+    // The tile light converters rebuilt and every cell lit again.
+    void Reset_Cell_Lighting();
     // Loads the eight line colours of a waypoint path (-1 for none) into
     // entries 1 to 8 of the cursor converter.
     void Set_Path_Colors(int32_t path);

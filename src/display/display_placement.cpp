@@ -13,6 +13,8 @@
 #include "graphics/surface/dsurface.h"
 #include "objects/core/object.h"
 #include "objects/core/object_type.h"
+#include "objects/core/techno.h"
+#include "scenario/scenario.h"
 
 namespace {
 
@@ -252,6 +254,33 @@ void DisplayClass::Center_On_Selection()
             }
         }
         mean = Selection_Mean(farthest);
+    }
+    if (TacticalMap != nullptr) {
+        TacticalMap->Set_Tactical_Position(mean);
+    }
+}
+
+void DisplayClass::Center_On_Owned()
+{
+    int64_t x = 0;
+    int64_t y = 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < Technos.Count(); ++i) {
+        const TechnoClass* techno = Technos[i];
+        if (!techno->InLimbo && techno->IsOwnedByPlayer) {
+            x += techno->Coord.X;
+            y += techno->Coord.Y;
+            ++count;
+        }
+    }
+    Coordinate mean(0, 0, 0);
+    if (count > 0) {
+        mean = Coordinate(int32_t(x / count), int32_t(y / count), 0);
+    }
+    if (Scen != nullptr) {
+        for (Cell& bookmark : Scen->ViewBookmarks) {
+            bookmark = Cell(int16_t(mean.X / 256), int16_t(mean.Y / 256));
+        }
     }
     if (TacticalMap != nullptr) {
         TacticalMap->Set_Tactical_Position(mean);

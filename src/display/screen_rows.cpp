@@ -16,11 +16,11 @@ constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
 constexpr const char* INTERFACE_ART = "interface artwork";
 constexpr const char* RADAR = "radar";
 constexpr const char* BUILDINGS = "buildings";
-constexpr const char* SHROUD = "Sight, shroud and fog of war, fogged objects";
 constexpr const char* HOUSES = "Countries, sides and the house object";
 constexpr const char* BEACONS = "beacons";
 constexpr const char* WAYPOINT_PATHS = "waypoint paths";
 constexpr const char* OBJECTS = "ObjectClass: lifecycle, placement, damage and the virtual interface";
+constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 
 }  // namespace
 
@@ -49,12 +49,17 @@ std::vector<ScreenRowOwner> Screen_Missing_Rows()
     SCREEN_ROW(Radar_Ignore_Release, RADAR)
     SCREEN_ROW(Radar_Click, RADAR)
     SCREEN_ROW(Adjacent_To_Base, BUILDINGS)
-    SCREEN_ROW(Footprint_Unshrouded, SHROUD)
     SCREEN_ROW(Player_Building_Count, HOUSES)
     SCREEN_ROW(Beacon_Allowed, BEACONS)
     SCREEN_ROW(Take_Waypoint_Path, WAYPOINT_PATHS)
     SCREEN_ROW(Unselect_All, OBJECTS)
     SCREEN_ROW(Help_Text_At, CURSOR_TIPS)
+    SCREEN_ROW(Techno_Sight_Range, TARGETING)
+    SCREEN_ROW(Techno_Area_Effect, TARGETING)
+    SCREEN_ROW(Reveal_Remembered, TARGETING)
+    SCREEN_ROW(Unreveal_Remembered, TARGETING)
+    SCREEN_ROW(Apply_Area_Effect, TARGETING)
+    SCREEN_ROW(Retract_Area_Effect, TARGETING)
 #undef SCREEN_ROW
     return missing;
 }

@@ -19,6 +19,14 @@ void Map_Mark_Footprint(Cell cell, const Cell* list, uint32_t flag, bool set);
 int32_t Player_House_Buildings();
 // Empties the selection (game/selection.cpp).
 void Unselect_All();
+// The placement footprint's shroud test past its trivial cases
+// (display/display_shroud.cpp): no cell of it shrouded at its centre, or a
+// building type that lays its own tile.
+// A techno's sight works once it stands in the local area
+// (objects/core/techno.cpp).
+bool Techno_Sight_Enabled(TechnoClass& techno);
+
+bool Placement_Footprint_Unshrouded(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell);
 
 // Steps of the screen chain that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
@@ -74,7 +82,8 @@ struct ScreenChainRows {
     // The placement tests past their trivial cases, for a building type of
     // the player's house at the footprint's top-left cell.
     bool (*Adjacent_To_Base)(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell) = nullptr;
-    bool (*Footprint_Unshrouded)(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell) = nullptr;
+    bool (*Footprint_Unshrouded)(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell) =
+        Placement_Footprint_Unshrouded;
     // The mode switches: the player house's building count; another beacon
     // may be placed; the player house has a current waypoint path (taking a
     // free one when it can); the selection is emptied.
@@ -84,6 +93,16 @@ struct ScreenChainRows {
     void (*Unselect_All)() = ::Unselect_All;
     // Help_Text inside the tactical view's id range.
     const WideChar* (*Help_Text_At)(int32_t id) = nullptr;
+    // The sight walks over the technos and the ground layer: whether a
+    // techno's sight is on, its sight range and whether its type works an
+    // area effect; then the techno's remembered sight and area steps.
+    bool (*Techno_Sight_On)(TechnoClass& techno) = Techno_Sight_Enabled;
+    int32_t (*Techno_Sight_Range)(TechnoClass& techno) = nullptr;
+    bool (*Techno_Area_Effect)(TechnoClass& techno) = nullptr;
+    void (*Reveal_Remembered)(TechnoClass& techno, int32_t a, int32_t b, int32_t c, int32_t d) = nullptr;
+    void (*Unreveal_Remembered)(TechnoClass& techno, int32_t a, int32_t b, int32_t c, int32_t d) = nullptr;
+    void (*Apply_Area_Effect)(TechnoClass& techno) = nullptr;
+    void (*Retract_Area_Effect)(TechnoClass& techno) = nullptr;
 };
 extern ScreenChainRows ScreenRows;
 

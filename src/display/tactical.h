@@ -83,6 +83,10 @@ public:
     static Point2D Lepton_To_Pixel_Wide(int32_t a, int32_t b);
     static int32_t Z_To_Pixels(int32_t z);
     static int32_t Pixels_To_Z(int32_t pixels);
+    // The shroud (fog false) or fog edge frame of a cell from which of its
+    // eight neighbours are still covered: -1 no image, -2 solid black, else
+    // an edge frame of the shape (1 to 46).
+    static int8_t Cell_Shroud_Frame(const Cell& cell, bool fog);
     // The lepton X and Y of a world pixel, through PixelToLepton.
     Point2D Pixel_To_Coord2D(const Point2D& pixel) const;
     // False when the point lies beyond 360 pixels left or right of the view,
@@ -122,6 +126,9 @@ public:
 
     // The slope type of the cell under the point.
     int32_t Cell_Slope_At(const Coordinate& coord) const;
+    // The cell whose raised image covers the point's cell on screen: the
+    // point's own cell unless higher ground in front of it is drawn over it.
+    static Cell Covering_Cell(const Coordinate& coord);
     // Queues a cell whose look changed for the next render, once a game
     // frame: only a revealed cell or one flagged as needing it, never while
     // the whole view is to be redrawn, and only near the view. A cell past

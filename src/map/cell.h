@@ -47,6 +47,10 @@ public:
     // A loaded cell takes its place in the map, deleting what was there.
     HRESULT Load(IStream* stream) override;
     HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    // The bytes Save(stream, 0) writes, the fields after the common part
+    // gathered first and written at once: for checksums, which save every
+    // cell of the map.
+    HRESULT Save_Gathered(IStream* stream);
     // Drops the cell's references to target: its tag (and its place among
     // the tagged cells), its bridge owner, a fogged object.
     void Detach(AbstractClass* target, bool all) override;
@@ -83,6 +87,10 @@ public:
     int32_t Height_At(const Coordinate& coord) const;
     // Level, 4 higher for a bridge piece whose deck counts.
     int32_t Effective_Level() const;
+    // Whether the cell's overlay is the wall of overlay type `type`; -1 asks
+    // for either of the two breakable walls, overlay 2 or 26. The direction
+    // is the callers' (-1: the cell itself); the cell's own test ignores it.
+    bool Has_Wall_Overlay(int32_t type = -1, int32_t direction = -1) const;
     // Claims the air position over the cell for a jump-jet: false when
     // another one holds it. Null frees it.
     bool Set_Jumpjet(FootClass* unit);
@@ -175,6 +183,35 @@ public:
     // Queues the cell's screen area and its radar spot for redrawing
     // (map/cell_geometry.cpp).
     void Redraw_Cell();
+
+    // Lighting (map/cell_light.cpp). Intensities and tints in thousandths
+    // (1000 normal, kept within 0..2000), the scale 16.16. Compute_Light
+    // changes nothing; the null cell and unplaced cells get neutral light.
+    void Compute_Light(int32_t& scale, int32_t& source_light, int32_t& intensity, int32_t& draw_intensity,
+                       int32_t& deck_intensity, int32_t& red, int32_t& green, int32_t& blue) const;
+    // A null converter computes the light and picks the converter of its
+    // quantised tint (the cell's own when it matches); the values passed
+    // are then ignored. A converter stores it with the values given.
+    void Set_Light(LightConvertClass* convert, int32_t scale, int32_t source_light, int32_t intensity,
+                   int32_t draw_intensity, int32_t deck_intensity);
+    // What Set_Light(nullptr, ...) would store; no use count changes.
+    void Get_Light(LightConvertClass*& convert, int32_t& scale, int32_t& source_light, int32_t& intensity,
+                   int32_t& draw_intensity, int32_t& deck_intensity) const;
+    // The three intensities again from SourceLight and LightScale, after the
+    // scenario's ambient light changed; tint and converter stay.
+    void Refresh_Intensity();
+    // The converter the cell's tile is drawn through, lighting the cell
+    // first when it has none yet; null while no theater palette is loaded.
+    LightConvertClass* Light_Convert();
+    static void Add_Converter_User(LightConvertClass* convert);
+    // Lowers the count only while a game is in progress.
+    static void Remove_Converter_User(LightConvertClass* convert);
+
+    // Radar and map preview (map/cell_colors.cpp). The radar's two pixels
+    // of the cell (both the same colour); the preview's two 16-bit display
+    // pixels, the first in the high half.
+    void Radar_Colors(RGBClass& left, RGBClass& right) const;
+    uint32_t Preview_Color() const;
 
     // Infantry spots (map/cell_spots.cpp). Spot 0 is the centre, 1 to 4 the
     // corners of low X low Y, high X low Y, low X high Y, high X high Y.

@@ -37,3 +37,11 @@ void CellClass::Copy_State(const CellClass& from)
     FoggedObjects = from.FoggedObjects != nullptr ? new DynamicVectorClass<FoggedObjectClass*>(*from.FoggedObjects)
                                                   : nullptr;
 }
+
+bool CellClass::Has_Wall_Overlay(int32_t type, int32_t) const
+{
+    if (type == -1) {
+        return OverlayTypeIndex == 2 || OverlayTypeIndex == 26;
+    }
+    return OverlayTypeIndex == type;
+}

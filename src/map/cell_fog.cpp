@@ -27,6 +27,16 @@ CellClass* Column_Cell(const Cell& base, int32_t k)
 
 }  // namespace
 
+void Map_Unselect(ObjectClass& object)
+{
+    object.Unselect();
+}
+
+const Cell* Map_Fogged_Occupy_List(const FoggedObjectClass& object)
+{
+    return object.Building_Occupy_List();
+}
+
 void CellClass::Fog_Cell_Column()
 {
     if (Scen == nullptr || !Scen->Special.IsFogOfWar) {
@@ -92,8 +102,8 @@ void CellClass::Free_Fogged_Objects()
         FoggedObjectClass* object = (*list)[i];
         const Cell* offsets = MapRows.Fogged_Occupy_List != nullptr ? MapRows.Fogged_Occupy_List(*object) : nullptr;
         if (offsets != nullptr) {
-            const Coordinate centre = object->Center_Coord();
-            const Cell home(centre.X / 256, centre.Y / 256);
+            Cell home;
+            object->Get_Cell(home);
             for (const Cell* offset = offsets; *offset != OCCUPY_END; ++offset) {
                 Cell position = home;
                 position += *offset;

@@ -8,6 +8,7 @@
 #include "foundation/vector.h"
 #include "map/objects/crate.h"
 #include "map/zone_records.h"
+#include "rules/speed_type.h"
 
 // The cell grid and the map rectangles: the screen layer that holds the map.
 //
@@ -180,6 +181,82 @@ public:
     // pipe, -1 when it refused any.
     int32_t Write_IsoMapPack5(Pipe& pipe);
 
+    // Sight (map/map_sight.cpp): what the local player sees. Only the player's
+    // house, or one whose sight reaches it, lifts shroud or fog; radii above
+    // 10 are taken as 10.
+    // The cell a raised viewer sees from: one cell toward lower X and Y per
+    // 30 pixels of its height on screen.
+    static Cell Sight_Center(const Coordinate& coord);
+    // Reveals (or, fog_only, clears the fog of) the disc around the viewer,
+    // then refreshes the shroud edges out to radius + 3. ring_only: the
+    // outer three rings alone (when heights do not block sight); by_height:
+    // cells hidden behind higher ground stay covered.
+    void Sight_From(const Coordinate& coord, int32_t radius, HouseClass* house, bool ring_only, bool no_reveal,
+                    bool fog_only, bool by_height, bool through_radar);
+    // The same walk, every cell going to the display's Sight_Cell (raise
+    // moves its shroud count up); no edge refresh. `unused` is not read.
+    void Reveal_Area(const Coordinate& coord, int32_t radius, HouseClass* house, bool ring_only, int32_t unused,
+                     bool fog_only, bool by_height, bool raise_count);
+    // The cached shroud edge of every cell of rings inner..outer (outer
+    // kept in 3..11, inner in 0..8) around the viewer's sight cell.
+    void Recalc_Shroud_Ring(const Coordinate& coord, int32_t inner, int32_t outer, bool skip);
+    // A ground-layer object enters (A) or leaves (B) the cells it covers.
+    void Mark_Object_Cells_A(const Cell& origin, ObjectClass* object);
+    void Mark_Object_Cells_B(const Cell& origin, ObjectClass* object);
+
+    // Shroud and fog (map/map_shroud.cpp). A point is tested at the cell it
+    // is drawn over: half a cell toward lower X and Y per level; an odd
+    // level tests two cells and needs both.
+    bool Is_Shrouded(const Coordinate& coord);
+    bool Is_Fogged(const Coordinate& coord);
+    // The drawn-over cell's shroud count is positive.
+    bool Is_Covered(const Coordinate& coord);
+    // Once until the map is shrouded again: through the display's
+    // Reveal_Cell, or (Quick) by setting every cell's bits.
+    void Reveal_Map();
+    void Reveal_Map_Quick();
+    // Every cell black and fogged, then the player's objects look again.
+    void Reshroud_Map();
+    // The same with every shroud count 1.
+    void Shroud_Whole_Map();
+    // Every shroud count raised; cells whose count is then 0 or more black.
+    void Reshroud_Map_Counted();
+    // Cells marked for re-shrouding go black; every shroud edge recomputed.
+    void Recalc_Shroud_All();
+    // The cells of a disc (squared distance below (radius + 1) squared)
+    // around the viewer's sight cell: uncounted ones covered and black, or
+    // all revealed with their counts cleared. Positions without a cell are
+    // passed over.
+    void Shroud_Disc(const Coordinate& coord, int32_t radius);
+    void Unshroud_Disc(const Coordinate& coord, int32_t radius);
+    // The cells drawn over `cell` hear that its shroud changed: the radar
+    // plots them (tell_radar) and one ground object of each is revealed.
+    void Update_Drawn_Over(CellClass* cell, HouseClass* house, bool tell_radar);
+    // Every cell whose fog is not cleared goes under fog.
+    void Fog_Map();
+    // A random position of CellBounds from the scenario's generator, X
+    // drawn first.
+    void Random_Cell(Cell& out);
+
+    // Nearby cells (map/map_search.cpp). Square rings outward from the
+    // centre, at most 32 of them: up to 24 cells whose footprint (width x
+    // height from the candidate toward higher X and Y) is clear for the
+    // mover and that pass the asked tests, ending after the first ring that
+    // gave a cell the player sees. Among the seen ones (else all): the one
+    // nearest closer_to, or with closer_to (0, 0) the game frame's pick.
+    // (0, 0) when none qualified; zone 0xFFFF is any zone. half_ring walks
+    // only the rings' higher-X and higher-Y sides, the centre never.
+    Cell Find_Nearby_Cell(const Cell& centre, ::SpeedType speed, int32_t zone, int32_t movement_zone, bool on_bridge,
+                          int32_t width, int32_t height, bool no_overlay, bool same_level, bool burrow_test,
+                          bool allow_bridge_cells, const Cell& closer_to, bool half_ring);
+    // Every cell of the footprint clear for the mover (and free of overlays
+    // with no_overlay); true for an empty footprint.
+    bool Is_Area_Clear(const Cell& origin, int32_t width, int32_t height, ::SpeedType speed, int32_t zone,
+                       int32_t movement_zone, int32_t level, bool on_bridge, bool no_overlay);
+    // A shrouded cell near the object drawn from the scenario's generator,
+    // or the object's own cell when the rings hold none.
+    CellClass* Random_Shrouded_Cell(const ObjectClass* object);
+
     // Lookups.
     CellClass* operator[](const Cell& cell);
     // The cell that holds the point (X / 256, Y / 256, truncating).
@@ -246,6 +323,24 @@ public:
     int32_t Local_Sector(const Cell& cell) const;
     Cell& Local_Sector_Center(Cell& out, int32_t sector) const;
     void Bump_Redraw_Stamp() { ++RedrawStamp; }
+
+    // Line of fire (map/map_fire.cpp). The first cell that stops a
+    // projectile flying for `house` from `from` towards `to`, or null: walked
+    // in steps of about a cell from `from` itself, `to` never tested. Only a
+    // projectile subject to cliffs or walls is ever stopped.
+    CellClass* Find_Line_Obstruction(const Coordinate& from, const Coordinate& to,
+                                     const BulletTypeClass* projectile, HouseClass* house);
+    // One step of that walk: the cell holding `point` when it stops the
+    // projectile. A cliff is a rise of 4 levels or more over the previous
+    // cell that also stands above the firer's; a wall stops it outside the
+    // target's cell unless the firer stands higher, or the wall's owner is
+    // an ally and the rules let allied walls through.
+    CellClass* Line_Step_Obstruction(CellClass* from_cell, CellClass* to_cell, CellClass* previous_cell,
+                                     Coordinate point, const BulletTypeClass* projectile, HouseClass* house);
+    // The obstruction for the weapon's projectile; a wall (overlay 2 or 26)
+    // that the weapon's warhead can break is no obstruction.
+    CellClass* Weapon_Line_Obstruction(const Coordinate& from, const Coordinate& to,
+                                       const WeaponTypeClass* weapon, HouseClass* house);
 
     // The map's own zone and subzone data.
     HashTableClass<uint32_t, uint32_t>* ZoneConnectionTable = nullptr;

@@ -116,7 +116,6 @@ int32_t Map_Zone_At(const Cell& cell, int32_t movement_zone, bool bridge)
 
 namespace {
 
-constexpr const char* SIGHT = "Sight, shroud and fog of war, fogged objects";
 constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
 constexpr const char* PIXEL_PULSES = "pixel pulses";
 constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
@@ -130,7 +129,6 @@ constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, f
 constexpr const char* BRIDGES = "bridges";
 constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 constexpr const char* RADAR_VIEW = "Radar";
-constexpr const char* TECHNOS = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 
@@ -140,7 +138,6 @@ std::vector<MapRowOwner> Map_Missing_Rows()
 {
     std::vector<MapRowOwner> missing;
 #define MAP_ROW(name, owner) LIST_MISSING_ROW(missing, MapRows, name, owner)
-    MAP_ROW(Object_Seen, SIGHT)
     MAP_ROW(Release_Light, LIGHTING)
     MAP_ROW(Delete_Pixel_FX, PIXEL_PULSES)
     MAP_ROW(Count_Tag, TAGS)
@@ -156,15 +153,7 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Shift_Animations, COMBAT)
     MAP_ROW(Drop_Stranded_Deck, BRIDGES)
     MAP_ROW(Is_Open_Gate, BUILDINGS)
-    MAP_ROW(Scatter, TECHNOS)
-    MAP_ROW(Is_Elite, TECHNOS)
-    MAP_ROW(Has_Scatter_Ability, TECHNOS)
-    MAP_ROW(Techno_House, TECHNOS)
-    MAP_ROW(Fog_Building, SIGHT)
-    MAP_ROW(Unselect, SIGHT)
-    MAP_ROW(Fogged_Occupy_List, SIGHT)
-    MAP_ROW(Map_Is_Shrouded, SIGHT)
-    MAP_ROW(Map_Is_Fogged, SIGHT)
+    MAP_ROW(Fog_Building, BUILDINGS)
     MAP_ROW(Overlay_Resource, OVERLAYS)
     MAP_ROW(Create_Tube, LOCOMOTORS)
     MAP_ROW(Create_Tile_Animation, COMBAT)
@@ -176,8 +165,11 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Uncloak, TARGETING)
     MAP_ROW(Can_Place_Building, OVERLAYS)
     MAP_ROW(Building_Height, BUILDINGS)
+    MAP_ROW(Preview_Building_Color, BUILDINGS)
     MAP_ROW(Cell_Rect, LIGHTING)
     MAP_ROW(Radar_Mark_Cell, RADAR_VIEW)
+    MAP_ROW(Radar_Plot_Cell, RADAR_VIEW)
+    MAP_ROW(Radar_Refresh_Image, RADAR_VIEW)
 #undef MAP_ROW
     return missing;
 }

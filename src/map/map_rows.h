@@ -23,6 +23,24 @@ void Map_Find_Bridge_Links(MapClass& map);
 void Map_Build_Zones(MapClass& map);
 void Map_Build_Subzone_Layers(MapClass& map);
 int32_t Map_Zone_At(const Cell& cell, int32_t movement_zone, bool bridge);
+// The map's shroud and fog answers, as the rows below call them
+// (map/map_shroud.cpp).
+void Map_Object_Seen(ObjectClass& object, CellClass& cell);
+bool Map_Coord_Shrouded(const Coordinate& coord);
+bool Map_Coord_Fogged(const Coordinate& coord);
+// The fog column's answers (map/cell_fog.cpp): a mover is unselected; a
+// fogged building image's foundation offsets.
+void Map_Unselect(ObjectClass& object);
+const Cell* Map_Fogged_Occupy_List(const FoggedObjectClass& object);
+
+// A techno's answers to Scatter_Objects (objects/core/techno.cpp); a
+// non-techno is no elite, has no ability and no house.
+void Map_Scatter(ObjectClass& object, const Coordinate& threat, bool forced, bool unconditional);
+bool Map_Is_Elite(const ObjectClass& object);
+bool Map_Has_Scatter_Ability(const ObjectClass& object);
+HouseClass* Map_Techno_House(const ObjectClass& object);
+// The cell's lighting (map/cell_light.cpp): the converter loses a user.
+void Map_Release_Light(LightConvertClass* converter);
 
 // Steps of the map and its cells that other parts of the game carry out.
 // Each owner fills its entries as it arrives; while an entry is null its
@@ -32,13 +50,13 @@ int32_t Map_Zone_At(const Cell& cell, int32_t movement_zone, bool bridge);
 struct MapStepRows {
     // Add_Object: the player has seen the object, unless its cell is
     // shrouded or fogged for the player (always outside a campaign).
-    void (*Object_Seen)(ObjectClass& object, CellClass& cell) = nullptr;
+    void (*Object_Seen)(ObjectClass& object, CellClass& cell) = Map_Object_Seen;
     // Add_Object and Remove_Object, not for infantry: sets or clears the
     // object's occupation bit in the cell when the object marks cells.
     void (*Occupy_Bit)(ObjectClass& object, CellClass& cell, bool set) = Map_Occupy_Bit;
     // The cell's destructor: its lit converter loses a user while a game is
     // in progress; its colour pulse is deleted.
-    void (*Release_Light)(LightConvertClass* converter) = nullptr;
+    void (*Release_Light)(LightConvertClass* converter) = Map_Release_Light;
     void (*Delete_Pixel_FX)(PixelFXClass* effect) = nullptr;
 
     // Set_Tag and Detach: the tag's attach count changes by `change`.
@@ -86,22 +104,22 @@ struct MapStepRows {
     // Scatter_Objects: the object's scatter operation; whether it is a
     // techno of elite veterancy, one with the scatter ability, and its
     // owning house (null for no techno).
-    void (*Scatter)(ObjectClass& object, const Coordinate& threat, bool forced, bool unconditional) = nullptr;
-    bool (*Is_Elite)(const ObjectClass& object) = nullptr;
-    bool (*Has_Scatter_Ability)(const ObjectClass& object) = nullptr;
-    HouseClass* (*Techno_House)(const ObjectClass& object) = nullptr;
+    void (*Scatter)(ObjectClass& object, const Coordinate& threat, bool forced, bool unconditional) = Map_Scatter;
+    bool (*Is_Elite)(const ObjectClass& object) = Map_Is_Elite;
+    bool (*Has_Scatter_Ability)(const ObjectClass& object) = Map_Has_Scatter_Ability;
+    HouseClass* (*Techno_House)(const ObjectClass& object) = Map_Techno_House;
 
     // Fog_Cell_Column: a building whose foundation is all fogged adds its
     // fogged copy for the cell to the list; movers are unselected.
     void (*Fog_Building)(ObjectClass& building, CellClass& cell,
                          DynamicVectorClass<FoggedObjectClass*>& list) = nullptr;
-    void (*Unselect)(ObjectClass& object) = nullptr;
+    void (*Unselect)(ObjectClass& object) = Map_Unselect;
     // Free_Fogged_Objects: the fogged object's cell offsets, ended by
     // (32767, 32767); null for none.
-    const Cell* (*Fogged_Occupy_List)(const FoggedObjectClass& object) = nullptr;
+    const Cell* (*Fogged_Occupy_List)(const FoggedObjectClass& object) = Map_Fogged_Occupy_List;
     // The map's shroud and fog tests of a point.
-    bool (*Map_Is_Shrouded)(const Coordinate& coord) = nullptr;
-    bool (*Map_Is_Fogged)(const Coordinate& coord) = nullptr;
+    bool (*Map_Is_Shrouded)(const Coordinate& coord) = Map_Coord_Shrouded;
+    bool (*Map_Is_Fogged)(const Coordinate& coord) = Map_Coord_Fogged;
 
     // Recalc_Attributes and Can_Hold_Xelorite: the resource an overlay type
     // shows, -1 for none.
@@ -131,10 +149,18 @@ struct MapStepRows {
     void (*Uncloak)(ObjectClass& object) = nullptr;
     // Jumpjet_Clearance_Height: the height of the building type's box.
     int32_t (*Building_Height)(const ObjectClass& building) = nullptr;
+    // Preview_Color: the building's colour on the map preview (its house's
+    // main colour as the house's converter holds it, one byte or 16 bits);
+    // false for a hidden building or one of an invisible type.
+    bool (*Preview_Building_Color)(const ObjectClass& building, uint16_t& colour) = nullptr;
     // Redraw_Cell: the union of the tile, overlay and overlay-shadow
     // rectangles, and the radar's mark.
     TRect<int32_t> (*Cell_Rect)(CellClass& cell) = nullptr;
     void (*Radar_Mark_Cell)(const Cell& cell) = nullptr;
+    // Update_Drawn_Over (telling the radar) and the whole-map reveals and
+    // shrouds: the radar plots one cell, or redraws its whole picture.
+    void (*Radar_Plot_Cell)(const Cell& cell) = nullptr;
+    void (*Radar_Refresh_Image)() = nullptr;
 };
 extern MapStepRows MapRows;
 

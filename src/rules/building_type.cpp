@@ -32,6 +32,7 @@
 #include "rules/overlay_type.h"
 #include "rules/rules.h"
 #include "rules/speed_type.h"
+#include "rules/super_weapon_type.h"
 #include "rules/techno_subtype.h"
 #include "rules/type_key.h"
 #include "rules/type_registry.h"
@@ -226,11 +227,15 @@ void Read_Factory(AbstractTypeClass& type, const GameINIClass& ini, const char* 
     field = RTTI_From_Name(text);
 }
 
-// No super-weapon type exists yet, so every name finds none.
+// The super weapon type's index by ID; the current one's ID is the default.
 template <auto Field>
-void Read_Super_Weapon(AbstractTypeClass& type, const GameINIClass&, const char*, const char*)
+void Read_Super_Weapon(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)
 {
-    Field_Of<Field>(type) = -1;
+    int32_t& field = Field_Of<Field>(type);
+    const char* const current = SuperWeaponTypeClass::Name_From_Index(field);
+    char text[WORD_SIZE];
+    ini.Get_String(section, key, current != nullptr ? current : "", text, sizeof(text));
+    field = SuperWeaponTypeClass::From_Name(text);
 }
 
 void Read_Barrel_Pitch(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)

@@ -275,6 +275,9 @@ public:
     int32_t ExtraPowerDrain;
     int32_t BuildingHeight;
     int32_t OccupyHeight;
+    // Entering the map also counts the cells it towers over (OccupyHeight).
+    // No key sets it.
+    bool HeightOccupy = true;
     bool Recoilless;
     bool Flat;
     bool SiloDamage;

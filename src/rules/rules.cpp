@@ -37,60 +37,43 @@ constexpr RulesStep Steps[] = {
     {15, "Particles", RTTI_PARTICLETYPE, nullptr},
     {16, "ParticleSystems", RTTI_PARTICLESYSTEMTYPE, nullptr},
     {17, "JumpjetControls", RTTI_NONE, &RulesClass::Jumpjet_Controls},
-    {18, "MultiplayerDialogSettings", RTTI_NONE, nullptr},
-    {19, "AI", RTTI_NONE, nullptr},
-    {20, "Powerups", RTTI_NONE, nullptr},
+    {18, "MultiplayerDialogSettings", RTTI_NONE, &RulesClass::Multiplayer_Dialog_Settings},
+    {19, "AI", RTTI_NONE, &RulesClass::AI},
+    {20, "Powerups", RTTI_NONE, &RulesClass::Powerups},
     {21, "land characteristics", RTTI_NONE, &RulesClass::Land_Characteristics},
-    {22, "IQ", RTTI_NONE, nullptr},
+    {22, "IQ", RTTI_NONE, &RulesClass::IQ},
     {23, "General", RTTI_NONE, &RulesClass::General},
     {24, "type data", RTTI_NONE, &RulesClass::Read_Type_Data},
-    {25, "Easy, Normal, Difficult", RTTI_NONE, nullptr},
-    {26, "CrateRules", RTTI_NONE, nullptr},
+    {25, "Easy, Normal, Difficult", RTTI_NONE, &RulesClass::Difficulty},
+    {26, "CrateRules", RTTI_NONE, &RulesClass::Crate_Rules},
     {27, "CombatDamage", RTTI_NONE, &RulesClass::Combat_Damage},
     {28, "Radiation", RTTI_NONE, &RulesClass::Radiation},
     {29, "ElevationModel", RTTI_NONE, &RulesClass::Elevation_Model},
     {30, "WallModel", RTTI_NONE, &RulesClass::Wall_Model},
-    {31, "AudioVisual", RTTI_NONE, nullptr},
-    {32, "SpecialWeapons", RTTI_NONE, nullptr},
+    {31, "AudioVisual", RTTI_NONE, &RulesClass::Audio_Visual},
+    {32, "SpecialWeapons", RTTI_NONE, &RulesClass::Special_Weapons},
     {33, "Xelorites", RTTI_NONE, nullptr},
     {34, "AdvancedCommandBar", RTTI_NONE, &RulesClass::Command_Bar_Step},
 };
 
-// A difficulty as its reader leaves it without keys.
-constexpr RulesClass::DifficultyRecord StandardDifficulty = {
-    1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.02, 0.03, false, true, false,
-};
-
 // The key tables the rules read; each section adds its own.
-std::array<std::span<const RulesKey>, 6> Key_Tables()
+std::array<std::span<const RulesKey>, 12> Key_Tables()
 {
-    return {General_Keys(),         Combat_Damage_Keys(), Radiation_Keys(),
-            Elevation_Model_Keys(), Wall_Model_Keys(),    Jumpjet_Controls_Keys()};
+    return {General_Keys(),         Combat_Damage_Keys(), Radiation_Keys(),       Elevation_Model_Keys(),
+            Wall_Model_Keys(),      Jumpjet_Controls_Keys(), Audio_Visual_Keys(), AI_Keys(),
+            IQ_Keys(),              Multiplayer_Dialog_Settings_Keys(), Special_Weapons_Keys(),
+            Crate_Rules_Keys()};
 }
 
 }  // namespace
 
 RulesClass::RulesClass()
     : TavoIcon(nullptr)
-    , Scatter(3)
     , Difficulties{StandardDifficulty, StandardDifficulty, StandardDifficulty}
     , MaxPlayers(8)
     , OccupantsExitSound(-1)
     , AircraftSearchRadius(8192)
     , ConditionGreen(1.0)
-    , Gravity(3)
-    , AttackDelay(5.0)
-    , Paranoid(true)
-    , MaximumBaseDefenseValue(60)
-    , MaxIQLevels(5)
-    , MessageDelay(0.6)
-    , BaseUnderAttackSound(-1)
-    , ConditionRed(0.5)
-    , ConditionYellow(0.5)
-    , Parachute(nullptr)
-    , BombParachute(nullptr)
-    , LineTrailColorOverride(0, 0, 0)
-    , InfantryExplode(nullptr)
 {
     for (const std::span<const RulesKey> keys : Key_Tables()) {
         Set_Key_Defaults(*this, keys);
@@ -195,6 +178,8 @@ std::vector<const char*> Missing_Initialize_Steps()
 
 std::vector<RulesCaller> Missing_Rules_Callers()
 {
-    // Start-up reads the art INI's movies right after the rules' colours.
-    return {{"Movies", "Game initialisation, campaign list, game settings; demo content v2"}};
+    // Start-up reads the art INI's movies right after the rules' colours,
+    // and the presentation and dialog settings before any scenario.
+    constexpr const char* STARTUP = "Game initialisation, campaign list, game settings; demo content v2";
+    return {{"Movies", STARTUP}, {"AudioVisual", STARTUP}, {"MultiplayerDialogSettings", STARTUP}};
 }

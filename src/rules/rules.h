@@ -29,6 +29,14 @@ public:
         bool ContentScan;
     };
     static constexpr int32_t DIFFICULTY_COUNT = 3;
+    // The largest share a powerup can have, so that the crate draw over the
+    // sum of all of them stays in range.
+    static constexpr int32_t MAX_POWERUP_SHARE = 1000000;
+    // A difficulty as its reader leaves it without keys, and as the
+    // constructor gives all three.
+    static constexpr DifficultyRecord StandardDifficulty = {
+        1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.02, 0.03, false, true, false,
+    };
 
     RulesClass();
     // Load form: builds the lists, empty, and leaves every other field as it
@@ -72,6 +80,28 @@ public:
     bool Colors(GameINIClass& ini);
     // [JumpjetControls]; false, nothing changed, without the section.
     bool Jumpjet_Controls(GameINIClass& ini);
+    // [AudioVisual]; false, nothing changed, without the section. Sets
+    // ConditionGreen to 1.0 and empties IceCrackSounds before reading.
+    // Start-up also runs it alone, outside Process.
+    bool Audio_Visual(GameINIClass& ini);
+    // [CrateRules]; false, nothing changed, without the section.
+    bool Crate_Rules(GameINIClass& ini);
+    // [Powerups] into PowerupTable; false, nothing changed, without the
+    // section. Shares are kept to 0..MAX_POWERUP_SHARE.
+    bool Powerups(GameINIClass& ini);
+    // [AI] and [IQ]; false, nothing changed, without the section.
+    bool AI(GameINIClass& ini);
+    bool IQ(GameINIClass& ini);
+    // Easy, Normal and Difficult into Difficulties 0 to 2. True.
+    bool Difficulty(GameINIClass& ini);
+    // Without the section the record stays; with it, every key absent takes
+    // its StandardDifficulty value.
+    void Read_Difficulty(GameINIClass& ini, DifficultyRecord& record, const char* section);
+    // [MultiplayerDialogSettings] (start-up also runs it alone, before any
+    // scenario) and [SpecialWeapons]; false, nothing changed, without the
+    // section.
+    bool Multiplayer_Dialog_Settings(GameINIClass& ini);
+    bool Special_Weapons(GameINIClass& ini);
     // The land sections into LandCharacteristics: factors above 1 stored as
     // 1, Winged always 1; a land without its section keeps its record. True.
     bool Land_Characteristics(GameINIClass& ini);
@@ -537,11 +567,340 @@ public:
     double JumpjetWobblesPerSecond;
     int32_t JumpjetWobbleDeviation;
 
+    // ---- [AudioVisual] ----
+
+    // The detail control, the harvester unloading, waypoint markers.
+    int32_t DetailMinFrameRateNormal;
+    int32_t DetailMinFrameRateMovie;
+    int32_t DetailBufferZoneWidth;
+    UnitTypeClass* UnloadingHarvester;
+    int32_t PoseDir;
+    AnimTypeClass* DropPodPuff;
+    int32_t WaypointAnimationSpeed;
+
+    // Animations by role; "Smoke" fills both smoke fields, which only
+    // keep the type alive.
+    AnimTypeClass* BarrelExplode;
+    TypeList<VoxelAnimTypeClass*> BarrelDebris;
+    ParticleSystemTypeClass* BarrelParticle;
+    AnimTypeClass* Wake;
+    AnimTypeClass* FlamingInfantry;
+    AnimTypeClass* NukeTakeOff;
+    AnimTypeClass* InfantryHeadPop;
+    AnimTypeClass* InfantryNuked;
+    AnimTypeClass* Behind;
+    AnimTypeClass* VeinAttack;
+    TypeList<AnimTypeClass*> DropPod;
+
+    // Sounds as indices in Vocs (-1: none).
+    int32_t DigSound;
+    int32_t GUIMainButtonSound;
+    int32_t GUIBuildSound;
+    int32_t GUITabSound;
+    int32_t GUIOpenSound;
+    int32_t GUICloseSound;
+    int32_t GUIMoveOutSound;
+    int32_t GUIMoveInSound;
+    int32_t GUIComboOpenSound;
+    int32_t GUIComboCloseSound;
+    int32_t GUICheckboxSound;
+    int32_t ScoreAnimSound;
+    int32_t CheerSound;
+    int32_t DefaultChronoSound;
+    int32_t StartPlanningModeSound;
+    int32_t EndPlanningModeSound;
+    int32_t CrateMoneySound;
+    int32_t CrateRevealSound;
+    int32_t CrateFireSound;
+    int32_t CrateArmourSound;
+    int32_t CrateSpeedSound;
+    int32_t CrateUnitSound;
+    int32_t CratePromoteSound;
+    int32_t ImpactWaterSound;
+    int32_t ImpactLandSound;
+    int32_t SinkingSound;
+    int32_t ChronoInSound;
+    int32_t ChronoOutSound;
+    int32_t BombTickingSound;
+    int32_t BombAttachSound;
+    int32_t VaskMindControlSound;
+    int32_t AddPlanningModeCommandSound;
+    int32_t ExecutePlanSound;
+    int32_t PlaceBeaconSound;
+    int32_t BuildingGarrisonedSound;
+    int32_t BuildingAbandonedSound;
+    int32_t BuildingRepairedSound;
+    int32_t BaseUnderAttackSound;
+    int32_t UpgradeVeteranSound;
+    int32_t UpgradeEliteSound;
+    int32_t CreateUnitSound;
+    int32_t CreateInfantrySound;
+    int32_t CreateAircraftSound;
+    int32_t IFVTransformSound;
+    int32_t PsychicSensorDetectSound;
+    int32_t SpySatActivationSound;
+    int32_t SpySatDeactivationSound;
+
+    // Animations of weapons, teleports and warps.
+    AnimTypeClass* Dig;
+    AnimTypeClass* IonBlast;
+    AnimTypeClass* IonBeam;
+    AnimTypeClass* ChronoBeam;
+    AnimTypeClass* ChronoBlast;
+    AnimTypeClass* ChronoBlastDest;
+    AnimTypeClass* ChronoPlacement;
+    AnimTypeClass* WarpIn;
+    AnimTypeClass* WarpOut;
+    AnimTypeClass* WarpAway;
+    AnimTypeClass* ChronoSparkle1;
+    AnimTypeClass* IronCurtainInvokeAnim;
+    AnimTypeClass* WeaponNullifyAnim;
+    AnimTypeClass* InfantryExplode;
+    AnimTypeClass* AtmosphereEntry;
+
+    // Gates, shroud regrowth, scrolling, the screen shake of a dying
+    // vehicle above that strength, and the interface and lobby sounds.
+    int32_t GateUp;
+    int32_t GateDown;
+    bool ShroudGrow;
+    double ScrollMultiplier;
+    int32_t ShakeScreen;
+    int32_t CloakSound;
+    int32_t SellSound;
+    int32_t GameClosed;
+    int32_t IncomingMessage;
+    int32_t MessageCharTyped;
+    int32_t SystemError;
+    int32_t OptionsChanged;
+    int32_t GameForming;
+    int32_t PlayerLeft;
+    int32_t PlayerJoined;
+    int32_t Construction;
+    TypeList<int32_t> CreditTicks;
+    int32_t BuildingDieSound;
+    int32_t BuildingSlam;
+    int32_t RadarOn;
+    int32_t RadarOff;
+    int32_t MovieOn;
+    int32_t MovieOff;
+    int32_t ScoldSound;
+    int32_t TeslaCharge;
+    int32_t TeslaZap;
+    int32_t BuildingDamageSound;
+    int32_t ChuteSound;
+    int32_t GenericClick;
+    int32_t GenericBeep;
+    int32_t BuildingDrop;
+    int32_t StopSound;
+    int32_t GuardSound;
+    int32_t ScatterSound;
+    int32_t StormSound;
+    TypeList<int32_t> LightningSounds;
+    int32_t ShellButtonSlideSound;
+
+    // Animation lists by role, and fires, flashes and parachutes.
+    TypeList<AnimTypeClass*> TreeFire;
+    TypeList<AnimTypeClass*> DeadBodies;
+    TypeList<AnimTypeClass*> MetallicDebris;
+    TypeList<AnimTypeClass*> BridgeExplosions;
+    TypeList<AnimTypeClass*> DamageFireTypes;
+    TypeList<AnimTypeClass*> WeatherConClouds;
+    TypeList<AnimTypeClass*> WeatherConBolts;
+    AnimTypeClass* WeatherConBoltExplosion;
+    TypeList<AnimTypeClass*> OnFire;
+    AnimTypeClass* Smoke;
+    AnimTypeClass* Smoke2;
+    AnimTypeClass* FirestormActiveAnim;
+    AnimTypeClass* FirestormIdleAnim;
+    AnimTypeClass* FirestormAirAnim;
+    AnimTypeClass* FirestormGroundAnim;
+    AnimTypeClass* MoveFlash;
+    int32_t EliteFlashTimer;
+    AnimTypeClass* Parachute;
+    AnimTypeClass* BombParachute;
+    AnimTypeClass* SmallFire;
+    AnimTypeClass* LargeFire;
+
+    // Allies' buildings see for the player; the health ratios of the red
+    // and yellow conditions; the drop zone; health bars of enemies; what an
+    // arcing projectile falls by per frame. Times are in minutes.
+    bool AllyReveal;
+    double ConditionRed;
+    double ConditionYellow;
+    int32_t DropZoneRadius;
+    AnimTypeClass* DropZoneAnim;
+    bool EnemyHealth;
+    int32_t Gravity;
+    double IdleActionFrequency;
+    double MessageDelay;
+    double MovieTime;
+    bool NamedCivilians;
+    double SavourDelay;
+    double ShroudRate;
+    double FogRate;
+    double VeinGrowthRate;
+    double IceGrowthRate;
+    int32_t IceSolidifyFrameTime;
+    TypeList<int32_t> IceCrackSounds;
+    double AmbientChangeRate;
+    double AmbientChangeStep;
+    double SpeakDelay;
+    double TimerWarning;
+
+    // Extra light in thousandths, colours and the resource twinkle.
+    int32_t ExtraUnitLight;
+    int32_t ExtraInfantryLight;
+    int32_t ExtraAircraftLight;
+    AnimTypeClass* EMPulseSparkles;
+    RGBClass LocalRadarColor;
+    RGBClass LineTrailColorOverride;
+    RGBClass ChronoBeamColor;
+    int32_t OreTwinkleChance;
+    AnimTypeClass* OreTwinkle;
+
+    // ---- [AI] ----
+
+    // The buildings the computer's base planner builds for each role.
+    TypeList<BuildingTypeClass*> BuildConst;
+    TypeList<BuildingTypeClass*> BuildPower;
+    TypeList<BuildingTypeClass*> BuildRefinery;
+    TypeList<BuildingTypeClass*> BuildBarracks;
+    TypeList<BuildingTypeClass*> BuildTech;
+    TypeList<BuildingTypeClass*> BuildWeapons;
+    TypeList<BuildingTypeClass*> BuildDefense;
+    TypeList<BuildingTypeClass*> BuildPDefense;
+    TypeList<BuildingTypeClass*> BuildAA;
+    TypeList<BuildingTypeClass*> BuildHelipad;
+    TypeList<BuildingTypeClass*> BuildRadar;
+    TypeList<BuildingTypeClass*> ConcreteWalls;
+    TypeList<BuildingTypeClass*> NSGates;
+    TypeList<BuildingTypeClass*> EWGates;
+    TypeList<BuildingTypeClass*> BuildNavalYard;
+    TypeList<BuildingTypeClass*> BuildDummy;
+    TypeList<BuildingTypeClass*> NeutralTechBuildings;
+
+    // The computer player's planning: times in minutes, resource scans in
+    // leptons, shares and limits of each kind of building, coefficients.
+    double AttackInterval;
+    double AttackDelay;
+    double PatrolScan;
+    int32_t CreditReserve;
+    double PathDelay;
+    int32_t BlockagePathDelay;
+    int32_t XeloriteNearScan;
+    int32_t XeloriteFarScan;
+    double AutocreateTime;
+    int32_t InfantryReserve;
+    int32_t InfantryBaseMult;
+    int32_t PowerSurplus;
+    int32_t BaseSizeAdd;
+    double RefineryRatio;
+    int32_t RefineryLimit;
+    double BarracksRatio;
+    int32_t BarracksLimit;
+    double WarRatio;
+    int32_t WarLimit;
+    double DefenseRatio;
+    int32_t DefenseLimit;
+    double AARatio;
+    int32_t AALimit;
+    double TeslaRatio;
+    int32_t TeslaLimit;
+    double HelipadRatio;
+    int32_t HelipadLimit;
+    double AirstripRatio;
+    int32_t AirstripLimit;
+    bool CompEasyBonus;
+    bool Paranoid;
+    double PowerEmergency;
+    int32_t AIBaseSpacing;
+    double ULAWallDefense;
+    double ULAWallDefenseCoefficient;
+    double VexBaseDefenseCoefficient;
+    double ULABaseDefenseCoefficient;
+    int32_t MaximumBaseDefenseValue;
+    int32_t ComputerBaseDefenseResponse;
+
+    // ---- [IQ] ----
+
+    // The least IQ at which a house's objects do each thing by themselves;
+    // MaxIQLevels is the IQ of a computer house and the highest a scenario
+    // may give.
+    int32_t MaxIQLevels;
+    int32_t SuperWeapons;
+    int32_t Production;
+    int32_t GuardArea;
+    int32_t RepairSell;
+    int32_t AutoCrush;
+    int32_t Scatter;
+    int32_t ContentScan;
+    int32_t Aircraft;
+    int32_t Harvester;
+    int32_t SellBack;
+
+    // ---- [MultiplayerDialogSettings] ----
+
+    // Limits and first choices of the multiplayer set-up.
+    int32_t MinMoney;
+    int32_t Money;
+    int32_t MaxMoney;
+    int32_t MoneyIncrement;
+    int32_t MinUnitCount;
+    int32_t UnitCount;
+    int32_t MaxUnitCount;
+    int32_t TechLevel;
+    int32_t GameSpeed;
+    int32_t AIDifficulty;
+    int32_t AIPlayers;
+    // The game option switches, one byte each in this order.
+    bool BridgeDestruction;
+    bool ShadowGrow;
+    bool Shroud;
+    bool Bases;
+    bool XeloriteGrows;
+    bool Crates;
+    bool CaptureTheFlag;
+    bool HarvesterTruce;
+    bool MultiEngineer;
+    bool AlliesAllowed;
+    bool ShortGame;
+    bool FogOfWar;
+    bool MCVRedeploys;
+    bool SuperWeaponsAllowed;
+    bool BuildOffAlly;
+
+    // ---- [SpecialWeapons] ----
+
+    TypeList<BuildingTypeClass*> HSBuilding;
+    WarheadTypeClass* NukeWarhead;
+    BulletTypeClass* NukeProjectile;
+    BulletTypeClass* NukeDown;
+    WarheadTypeClass* EMPulseWarhead;
+    BulletTypeClass* EMPulseProjectile;
+
+    // ---- [CrateRules] ----
+
+    // Free construction vehicles; the overlays of silver, wooden and water
+    // crates; the healing crate's sound; how many crates, the radius of
+    // their effects, minutes until one comes back; the unit crate's vehicle
+    // and the money crate's sum alone; the powerups of the three crates.
+    bool FreeMCV;
+    OverlayTypeClass* WoodCrateImg;
+    OverlayTypeClass* CrateImg;
+    OverlayTypeClass* WaterCrateImg;
+    int32_t HealCrateSound;
+    int32_t CrateMinimum;
+    int32_t CrateMaximum;
+    int32_t CrateRadius;
+    double CrateRegen;
+    UnitTypeClass* UnitCrateType;
+    int32_t SoloCrateMoney;
+    int32_t SilverCrate;
+    int32_t WoodCrate;
+    int32_t WaterCrate;
+
     // ---- Outside the key tables ----
 
-    // [IQ] "Scatter": the IQ from which a house's technos scatter by
-    // themselves. Its reader comes with that section.
-    int32_t Scatter;
     // The movie names Movies appended to MovieNames; owned.
     TypeList<char*> MovieCopies;
 
@@ -551,37 +910,11 @@ public:
     int32_t MaxPlayers;
     // What no key sets: the sound of the order to let occupants out (-1:
     // none), the radius an aircraft searches around its target, and the
-    // health ratio of the green condition.
+    // health ratio of the green condition (1.0, set again by each reading
+    // of [AudioVisual]).
     int32_t OccupantsExitSound;
     int32_t AircraftSearchRadius;
     double ConditionGreen;
-    // [AudioVisual] "Gravity": what an arcing projectile falls by per frame.
-    // Its reader comes with that section.
-    int32_t Gravity;
-    // [AI] "AttackDelay" (minutes before a computer house may attack) and
-    // "Paranoid" (computer houses ally against the people); [AudioVisual]
-    // "MessageDelay" (minutes a message stays) and "BaseUnderAttackSound"
-    // (-1: none). Their readers come with those sections.
-    double AttackDelay;
-    bool Paranoid;
-    // [AI] "MaximumBaseDefenseValue": the cap of a base defence's figures.
-    // Its reader comes with that section.
-    int32_t MaximumBaseDefenseValue;
-    // [IQ] "MaxIQLevels": the IQ of a computer house and the highest a
-    // scenario may give. Its reader comes with that section.
-    int32_t MaxIQLevels;
-    double MessageDelay;
-    int32_t BaseUnderAttackSound;
-    // [AudioVisual]: the health ratios of the red and yellow conditions, the
-    // parachutes of a drop (a bomb's and everything else's), the colour that
-    // overrides every line trail (black: none) and the animation of a
-    // cyborg's second life. Their reader comes with that section.
-    double ConditionRed;
-    double ConditionYellow;
-    AnimTypeClass* Parachute;
-    AnimTypeClass* BombParachute;
-    RGBClass LineTrailColorOverride;
-    AnimTypeClass* InfantryExplode;
 };
 
 // Null until start-up creates the rules.
@@ -589,3 +922,16 @@ extern RulesClass* Rules;
 // The art INI and the AI INI.
 extern GameINIClass ArtINI;
 extern GameINIClass AIINI;
+// The rules INI chosen at start-up.
+extern GameINIClass RulesINI;
+
+// The identifiers that tell whether two players run with the same game
+// data: each INI's GameINIClass::Get_Unique_ID. Mode_INIs_Unique_ID adds,
+// wrapping in 32 bits, RulesINI's, that of the INI of every game mode
+// numbered 1 to the mode count, and CoopCamp_INI_Unique_ID.
+uint32_t Rule_INI_Unique_ID();
+uint32_t Art_INI_Unique_ID();
+uint32_t Mode_INIs_Unique_ID();
+// Empties ArtINI and loads "ART.INI" into it again; without the file it
+// stays empty.
+void Reload_Art_INI();

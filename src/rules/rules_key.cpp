@@ -6,10 +6,12 @@
 #include <variant>
 
 #include "foundation/float_to_long.h"
+#include "game/audio/voc.h"
 #include "io/text/game_ini.h"
 #include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
 #include "rules/building_type.h"
+#include "rules/bullet_type.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
 #include "rules/overlay_type.h"
@@ -18,6 +20,7 @@
 #include "rules/ini_getters.h"
 #include "rules/rules.h"
 #include "rules/smudge_type.h"
+#include "rules/super_weapon_type.h"
 #include "rules/terrain_type.h"
 #include "rules/unit_type.h"
 #include "rules/voxel_anim_type.h"
@@ -36,7 +39,7 @@ struct MakerRow {
 constexpr MakerRow Makers[] = {
     {RTTI_HOUSETYPE, &Make_Type<HouseTypeClass>},
     {RTTI_OVERLAYTYPE, &Make_Type<OverlayTypeClass>},
-    {RTTI_SUPERWEAPONTYPE, nullptr},
+    {RTTI_SUPERWEAPONTYPE, &Make_Type<SuperWeaponTypeClass>},
     {RTTI_WARHEADTYPE, &Make_Type<WarheadTypeClass>},
     {RTTI_SMUDGETYPE, &Make_Type<SmudgeTypeClass>},
     {RTTI_TERRAINTYPE, &Make_Type<TerrainTypeClass>},
@@ -49,6 +52,7 @@ constexpr MakerRow Makers[] = {
     {RTTI_PARTICLETYPE, &Make_Type<ParticleTypeClass>},
     {RTTI_PARTICLESYSTEMTYPE, &Make_Type<ParticleSystemTypeClass>},
     {RTTI_WEAPONTYPE, &Make_Type<WeaponTypeClass>},
+    {RTTI_BULLETTYPE, &Make_Type<BulletTypeClass>},
 };
 
 // Longest type ID a key value may give, and a list-section value.
@@ -64,6 +68,23 @@ M& Field_Of(RulesClass& rules, const RulesKey& key)
 double Scale_Of(RulesConversion conversion)
 {
     return conversion == RulesConversion::TIMES_100 ? 100.0 : 60.0;
+}
+
+// A real scaled into an integer field, truncated. Offering the integer
+// scaled down as the default would lose one now and then to rounding
+// (29 -> 28): without a value it stays.
+void Read_Scaled(int32_t& field, const GameINIClass& ini, const char* section, const char* key, double scale)
+{
+    const double value = ini.Get_Double(section, key, std::numeric_limits<double>::quiet_NaN());
+    if (!std::isnan(value)) {
+        field = static_cast<int32_t>(Float_To_Long(value * scale));
+    }
+}
+
+// The index in Vocs of a sound name; below 0 when unknown.
+int32_t Sound_Index(const char* name)
+{
+    return VocClass::Index_Of(VocClass::From_Name(name, VocClass::SOUND));
 }
 
 // The rows a section reader can read now.
@@ -96,15 +117,35 @@ void Read_Key(RulesClass& rules, const GameINIClass& ini, const char* section, c
             double& field = Field_Of<double>(rules, key);
             field = ini.Get_Double(section, key.Key, field);
         } else {
-            // Offering the integer scaled down as the default would lose one
-            // now and then to rounding (29 -> 28): without a value it stays.
-            const double value = ini.Get_Double(section, key.Key, std::numeric_limits<double>::quiet_NaN());
-            if (!std::isnan(value)) {
-                Field_Of<int32_t>(rules, key) =
-                    static_cast<int32_t>(Float_To_Long(value * Scale_Of(key.Conversion)));
+            Read_Scaled(Field_Of<int32_t>(rules, key), ini, section, key.Key, Scale_Of(key.Conversion));
+        }
+        break;
+    case RulesValueKind::POWERUP: {
+        int32_t& field = Field_Of<int32_t>(rules, key);
+        field = Get_Powerup(ini, section, key.Key, PowerupType(field));
+        break;
+    }
+    case RulesValueKind::THOUSANDTHS:
+        Read_Scaled(Field_Of<int32_t>(rules, key), ini, section, key.Key, 1000.0);
+        break;
+    case RulesValueKind::SOUND: {
+        char name[TYPE_TEXT_SIZE];
+        if (ini.Get_String(section, key.Key, "", name, sizeof(name)) > 0) {
+            const int32_t index = VocClass::From_Name(name);
+            if (index >= 0) {
+                Field_Of<int32_t>(rules, key) = index;
             }
         }
         break;
+    }
+    case RulesValueKind::SOUND_LIST: {
+        TypeList<int32_t>& field = Field_Of<TypeList<int32_t>>(rules, key);
+        if (key.Conversion == RulesConversion::EMPTIED_FIRST) {
+            field.Clear();
+        }
+        field = Read_INI_List<int32_t>(ini, section, key.Key, field, &Sound_Index);
+        break;
+    }
     case RulesValueKind::FLOAT: {
         float& field = Field_Of<float>(rules, key);
         field = static_cast<float>(ini.Get_Double(section, key.Key, field));

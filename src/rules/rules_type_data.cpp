@@ -1,5 +1,7 @@
 #include "app/globals.h"
+#include "io/file/game_file.h"
 #include "io/text/game_ini.h"
+#include "net/modes/game_mode.h"
 #include "objects/core/mission.h"
 #include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
@@ -13,11 +15,13 @@
 #include "rules/rules.h"
 #include "rules/rules_steps.h"
 #include "rules/smudge_type.h"
+#include "rules/super_weapon_type.h"
 #include "rules/terrain_type.h"
 #include "rules/unit_type.h"
 #include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
+#include "scenario/coop_camp.h"
 
 namespace {
 
@@ -58,7 +62,7 @@ void Finish_Defense_Values(GameINIClass&)
 // weapons' speeds once all three are read.
 constexpr TypeDataRow Rows[] = {
     {1, "countries", &Walk<&HouseTypeRegistry>},
-    {2, "super weapon types", nullptr},
+    {2, "super weapon types", &Walk<&SuperWeaponTypeHeap>},
     {3, "animation types (art)", &Walk_Art<&AnimTypeRegistry>},
     {4, "building types", &Walk<&BuildingTypeRegistry>},
     {5, "aircraft types", &Walk<&AircraftTypeRegistry>},
@@ -104,4 +108,37 @@ std::vector<const TypeDataRow*> Missing_Type_Data_Rows()
         }
     }
     return missing;
+}
+
+GameINIClass RulesINI;
+
+uint32_t Rule_INI_Unique_ID()
+{
+    return RulesINI.Get_Unique_ID();
+}
+
+uint32_t Art_INI_Unique_ID()
+{
+    return ArtINI.Get_Unique_ID();
+}
+
+uint32_t Mode_INIs_Unique_ID()
+{
+    uint32_t sum = RulesINI.Get_Unique_ID();
+    const int32_t count = MultiplayerGameMode::Mode_Count();
+    for (int32_t id = 1; id <= count; ++id) {
+        if (MultiplayerGameMode* const mode = MultiplayerGameMode::Find_Mode(id)) {
+            if (const GameINIClass* const ini = mode->Get_INI()) {
+                sum += ini->Get_Unique_ID();
+            }
+        }
+    }
+    return sum + CoopCamp_INI_Unique_ID();
+}
+
+void Reload_Art_INI()
+{
+    ArtINI.Clear();
+    GameFileClass file("ART.INI");
+    ArtINI.Load(file, false, false);
 }

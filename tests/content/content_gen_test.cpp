@@ -224,6 +224,7 @@ struct ContentRulesFiles : ::testing::Test {
         Kinds[RTTI_SMUDGETYPE] = Listed(Rules, "SmudgeTypes");
         Kinds[RTTI_TERRAINTYPE] = Listed(Rules, "TerrainTypes");
         Kinds[RTTI_OVERLAYTYPE] = Listed(Rules, "OverlayTypes");
+        Kinds[RTTI_SUPERWEAPONTYPE] = Listed(Rules, "SuperWeaponTypes");
         Kinds[RTTI_WEAPONTYPE] = {"Cannon", "MachineGun", "Rocket", "Artillery"};
         Kinds[RTTI_BULLETTYPE] = {"ProjStraight", "ProjInstant", "ProjHoming", "ProjArc"};
     }

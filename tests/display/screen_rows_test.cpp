@@ -14,14 +14,11 @@
 namespace {
 
 constexpr const char* CRATES = "crates";
-constexpr const char* SHROUD = "Sight, shroud and fog of war, fogged objects";
 constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
 constexpr const char* RADAR = "radar";
 constexpr const char* POWER_BAR = "power bar";
 constexpr const char* SIDEBAR = "sidebar";
 constexpr const char* COMMAND_BAR = "command bar";
-constexpr const char* TECHNOS = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
-constexpr const char* PATHS = "Path finder, nearby searches, facing rings";
 constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
 
 TEST(ScreenSlots, BuiltAndStillPending)
@@ -68,10 +65,10 @@ TEST(ScreenSlots, BuiltAndStillPending)
         BUILT(DisplayClass, Help_Text),
         BUILT(DisplayClass, Close_Layer_Window),
         BUILT(DisplayClass, Abort_Drag_Select),
-        PENDING(DisplayClass, Map_Cell, SHROUD),
-        PENDING(DisplayClass, Sight_Cell, SHROUD),
-        PENDING(DisplayClass, Clear_Fog_Cell, SHROUD),
-        PENDING(DisplayClass, Reveal_Cell, SHROUD),
+        BUILT(DisplayClass, Map_Cell),
+        BUILT(DisplayClass, Sight_Cell),
+        BUILT(DisplayClass, Clear_Fog_Cell),
+        BUILT(DisplayClass, Reveal_Cell),
         BUILT(DisplayClass, Get_Mouse_Shape),
         PENDING(DisplayClass, Scroll_Map, CURSOR_TIPS),
         PENDING(DisplayClass, Mouse_Right_Down, CURSOR_TIPS),
@@ -94,10 +91,10 @@ TEST(ScreenSlots, BuiltAndStillPending)
         BUILT(DisplayClass, Prev_Object),
         BUILT(DisplayClass, Cell_Find_Object),
         BUILT(DisplayClass, Closest_Free_Spot),
-        PENDING(DisplayClass, Center_On_Owned, TECHNOS),
-        PENDING(DisplayClass, Find_Edge_Cell, PATHS),
-        PENDING(DisplayClass, Update_All_Cells, LIGHTING),
-        PENDING(DisplayClass, Reset_Cell_Lighting, LIGHTING),
+        BUILT(DisplayClass, Center_On_Owned),
+        BUILT(DisplayClass, Find_Edge_Cell),
+        BUILT(DisplayClass, Update_All_Cells),
+        BUILT(DisplayClass, Reset_Cell_Lighting),
 
         PENDING(RadarClass, One_Time, RADAR),
         PENDING(RadarClass, Init_Clear, RADAR),
@@ -190,6 +187,7 @@ TEST(ScreenRows, StepsStillMissing)
     }
     const std::string window = "Window and message layer, keyboard queue, main window, pump, IME, debug screen, "
                                "command line, machine profile";
+    const std::string targeting = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Keyboard_Key: " + window,
                            "Gadget_Input: gadgets",
@@ -210,10 +208,15 @@ TEST(ScreenRows, StepsStillMissing)
                            "Radar_Ignore_Release: radar",
                            "Radar_Click: radar",
                            "Adjacent_To_Base: buildings",
-                           "Footprint_Unshrouded: Sight, shroud and fog of war, fogged objects",
                            "Beacon_Allowed: beacons",
                            "Take_Waypoint_Path: waypoint paths",
                            "Help_Text_At: cursor, tooltip and scrolling",
+                           "Techno_Sight_Range: " + targeting,
+                           "Techno_Area_Effect: " + targeting,
+                           "Reveal_Remembered: " + targeting,
+                           "Unreveal_Remembered: " + targeting,
+                           "Apply_Area_Effect: " + targeting,
+                           "Retract_Area_Effect: " + targeting,
                        }));
 }
 

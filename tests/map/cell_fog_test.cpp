@@ -7,6 +7,7 @@
 #include "map/cell_flags.h"
 #include "map/map_fixture.h"
 #include "map/objects/fogged_object.h"
+#include "rules/building_type.h"
 #include "scenario/scenario.h"
 
 namespace {
@@ -63,10 +64,8 @@ TEST(CellShroud, CounterSkipsZeroAndIsCappedByTheGapCount)
 // A fogged object that counts its deletions.
 class CountedFog : public Concrete<FoggedObjectClass> {
 public:
-    explicit CountedFog(Coordinate centre) : Centre(centre) {}
+    explicit CountedFog(Coordinate centre) { Coord = centre; }
     ~CountedFog() override { ++Deleted; }
-    Coordinate Center_Coord() const override { return Centre; }
-    Coordinate Centre;
     static int32_t Deleted;
 };
 int32_t CountedFog::Deleted = 0;
@@ -160,6 +159,40 @@ TEST_F(CellFogTest, BuildingCopiesJoinTheListOnceAndLeaveTheOtherCells)
     EXPECT_EQ(east->FoggedObjects->Count(), 0);
     EXPECT_EQ(CountedFog::Deleted, 1);
     base->Remove_Object(&building, false);
+}
+
+TEST_F(CellFogTest, FogUnselectsMoversOnly)
+{
+    CellClass* base = Column(0, 0);
+    MapObject unit(RTTI_UNIT);
+    MapObject infantry(RTTI_INFANTRY);
+    MapObject terrain(RTTI_TERRAIN, Coordinate(), false);
+    for (MapObject* object : {&unit, &infantry, &terrain}) {
+        object->IsSelected = true;
+        base->Add_Object(object, false);
+    }
+    base->Fog_Cell_Column();
+    EXPECT_FALSE(unit.IsSelected);
+    EXPECT_FALSE(infantry.IsSelected);
+    EXPECT_TRUE(terrain.IsSelected);
+    for (MapObject* object : {&unit, &infantry, &terrain}) {
+        base->Remove_Object(object, false);
+        object->IsSelected = false;
+    }
+}
+
+// A building image's foundation comes from its first record's type; any
+// other image has none.
+TEST_F(CellFogTest, FoggedImagesGiveTheirFoundation)
+{
+    FoggedObjectClass building;
+    building.Kind = RTTI_BUILDING;
+    EXPECT_EQ(MapRows.Fogged_Occupy_List(building), nullptr);
+    BuildingTypeClass hall("HALL");
+    building.DrawRecords.Add(FoggedObjectClass::DrawRecord{&hall, 0, 0, 0});
+    EXPECT_EQ(MapRows.Fogged_Occupy_List(building), hall.Occupy_List());
+    building.Kind = RTTI_TERRAIN;
+    EXPECT_EQ(MapRows.Fogged_Occupy_List(building), nullptr);
 }
 
 }  // namespace

@@ -17,14 +17,10 @@ TEST(MapRows, StepsStillMissing)
     }
     const std::string targeting = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
     const std::string paths = "Path finder, nearby searches, facing rings";
-    const std::string technos = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
-    const std::string sight = "Sight, shroud and fog of war, fogged objects";
     const std::string resources = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Object_Seen: Sight, shroud and fog of war, fogged objects",
-                           "Release_Light: Cell lighting, light sources, cell drawing",
                            "Delete_Pixel_FX: pixel pulses",
                            "Count_Tag: triggers and tags",
                            "Hidden_From_Pick: " + targeting,
@@ -41,15 +37,7 @@ TEST(MapRows, StepsStillMissing)
                            "Drop_Stranded_Deck: bridges",
                            "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",
-                           "Scatter: " + technos,
-                           "Is_Elite: " + technos,
-                           "Has_Scatter_Ability: " + technos,
-                           "Techno_House: " + technos,
-                           "Fog_Building: " + sight,
-                           "Unselect: " + sight,
-                           "Fogged_Occupy_List: " + sight,
-                           "Map_Is_Shrouded: " + sight,
-                           "Map_Is_Fogged: " + sight,
+                           "Fog_Building: " + buildings,
                            "Overlay_Resource: Overlays, walls, resource cells, smudges, crates on the map, cell "
                            "set-up pass",
                            "Create_Tube: Drive, ship and walk locomotors, track tables, tube network",
@@ -64,8 +52,11 @@ TEST(MapRows, StepsStillMissing)
                            "Can_Place_Building: Overlays, walls, resource cells, smudges, crates on the map, cell "
                            "set-up pass",
                            "Building_Height: " + buildings,
+                           "Preview_Building_Color: " + buildings,
                            "Cell_Rect: Cell lighting, light sources, cell drawing",
                            "Radar_Mark_Cell: Radar",
+                           "Radar_Plot_Cell: Radar",
+                           "Radar_Refresh_Image: Radar",
                        }));
 }
 

@@ -190,8 +190,12 @@ TEST_F(RulesTest, DetachDropsTheTypeFromEveryFieldAndEveryListEntry)
 TEST_F(RulesTest, RowsNotReadYetAreListed)
 {
     std::vector<std::string> keys;
-    for (const RulesKey* row : Keys_Not_Read(General_Keys())) {
-        keys.push_back(row->Key);
+    for (const std::span<const RulesKey> table : {General_Keys(), Audio_Visual_Keys(), AI_Keys(), IQ_Keys(),
+                                                  Multiplayer_Dialog_Settings_Keys(), Special_Weapons_Keys(),
+                                                  Crate_Rules_Keys()}) {
+        for (const RulesKey* row : Keys_Not_Read(table)) {
+            keys.push_back(row->Key);
+        }
     }
     EXPECT_EQ(keys, std::vector<std::string>{});
 
@@ -200,15 +204,6 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
         steps.push_back(std::to_string(step->Number) + " " + step->Section);
     }
     EXPECT_EQ(steps, (std::vector<std::string>{
-                         "5 SuperWeaponTypes",
-                         "18 MultiplayerDialogSettings",
-                         "19 AI",
-                         "20 Powerups",
-                         "22 IQ",
-                         "25 Easy, Normal, Difficult",
-                         "26 CrateRules",
-                         "31 AudioVisual",
-                         "32 SpecialWeapons",
                          "33 Xelorites",
                      }));
 

@@ -31,22 +31,11 @@ std::string List_Text(const TypeList<int32_t>& list)
     return text;
 }
 
-TEST_F(TypeDataTest, TheRowsStillMissingWaitForTheirOwners)
+TEST_F(TypeDataTest, EveryRowIsFilledInOrder)
 {
-    // Row, what it does, and whose work it is.
-    const struct {
-        int32_t Number;
-        const char* What;
-        const char* Owner;
-    } expected[] = {
-        {2, "super weapon types", "Rules sections, super weapon types, type data pass"},
-    };
-    const std::vector<const TypeDataRow*> missing = Missing_Type_Data_Rows();
-    ASSERT_EQ(missing.size(), std::size(expected));
-    for (size_t i = 0; i < missing.size(); ++i) {
-        EXPECT_EQ(missing[i]->Number, expected[i].Number) << expected[i].Owner;
-        EXPECT_STREQ(missing[i]->What, expected[i].What) << expected[i].Owner;
-    }
+    EXPECT_TRUE(Missing_Type_Data_Rows().empty());
+    ASSERT_GE(Type_Data_Rows().size(), 2u);
+    EXPECT_STREQ(Type_Data_Rows()[1].What, "super weapon types");
     int32_t number = 0;
     for (const TypeDataRow& row : Type_Data_Rows()) {
         EXPECT_EQ(row.Number, ++number);

@@ -8,12 +8,12 @@
 #include "objects/core/save_stream.h"
 #include "objects/core/techno.h"
 #include "objects/core/techno_type.h"
+#include "objects/units/building.h"
 
 // A combat object of the tests: a real techno type and a real house of the
-// loaded world, of the kind given (a vehicle unless told otherwise). Until
-// the techno's own data model lands it answers its owner and type from
-// these two fields; everything else is the techno layers built so far
-// (missions, radio).
+// loaded world, of the kind given (a vehicle unless told otherwise). It adds
+// to TechnoClass only what makes it a concrete class: its type (Get_Type)
+// and its kind. TestWorld::Make gives one Init-ed and placed.
 //
 //   TestTechno tank(world.Type<UnitTypeClass>("TANK"), world.House("Azure"));
 //   TestTechno apc(world.Type<UnitTypeClass>("APC"), world.House("Azure"));
@@ -27,14 +27,19 @@ public:
     static constexpr CLSID ClassID = Make_GUID("7E570B1E-C7A5-4E11-9A2B-5D0C1A7E0B02");
 
     TestTechnoOf(TechnoTypeClass* type, HouseClass* owner, RTTIType kind = RTTI_UNIT)
-        : Type(type)
-        , Owner(owner)
+        : Base(owner)
+        , Type(type)
         , Kind(kind)
     {
-        this->IsTechno = true;
         if (type != nullptr && type->Strength > 0) {
             this->Strength = type->Strength;
         }
+    }
+
+    // Load form: the record is about to be read.
+    explicit TestTechnoOf(const NoInitClass& marker)
+        : Base(marker)
+    {
     }
 
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
@@ -45,7 +50,7 @@ public:
         }
         SaveStream out(stream);
         out.Write_Pointer(Type);
-        out.Write_Pointer(Owner);
+        out.Write_Pointer(this->Owner);
         out.Write(static_cast<int32_t>(Kind));
         return out.Result();
     }
@@ -57,19 +62,16 @@ public:
         LoadStream in(stream);
         int32_t kind = 0;
         in.Read_Pointer(Type);
-        in.Read_Pointer(Owner);
+        in.Read_Pointer(this->Owner);
         in.Read(kind);
         Kind = static_cast<RTTIType>(kind);
         return in.Result();
     }
     RTTIType Get_RTTI() const override { return Kind; }
     int32_t Size_Of() const override { return sizeof(*this); }
-    HouseClass* Owner_House() const override { return Owner; }
-    TechnoTypeClass* Techno_Type_Class() const override { return Type; }
     ObjectTypeClass* Get_Type() const override { return Type; }
 
     TechnoTypeClass* Type = nullptr;
-    HouseClass* Owner = nullptr;
     RTTIType Kind = RTTI_UNIT;
 };
 
@@ -92,4 +94,14 @@ public:
     void Set_Tracked_Cell(const Cell& cell) override { TrackedCell = cell; }
 
     Cell TrackedCell;
+};
+
+// A structure of the tests: the building head with a real building type
+// and house, for targets whose foundation counts.
+class TestBuilding : public TestTechnoOf<BuildingClass> {
+public:
+    TestBuilding(TechnoTypeClass* type, HouseClass* owner)
+        : TestTechnoOf<BuildingClass>(type, owner, RTTI_BUILDING)
+    {
+    }
 };

@@ -8,10 +8,16 @@
 #include <memory>
 #include <sstream>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "ai/house.h"
 #include "display/mouse.h"
 #include "foundation/tick_timer.h"
 #include "foundation/crc.h"
+#include "game/audio/voc.h"
 #include "graphics/shape/color_scheme.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/convert_helpers.h"
@@ -21,6 +27,7 @@
 #include "io/temp_folder.h"
 #include "io/text/game_ini.h"
 #include "map/cell.h"
+#include "map/cell_flags.h"
 #include "map/map.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater.h"
@@ -29,6 +36,7 @@
 #include "game/logic.h"
 #include "game/layer_type.h"
 #include "net/session/session.h"
+#include "objects/core/crc_stream.h"
 #include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/object_type.h"
@@ -40,6 +48,7 @@
 #include "rules/side.h"
 #include "scenario/scenario.h"
 #include "world/test_object.h"
+#include "world/test_techno.h"
 
 namespace {
 
@@ -47,8 +56,8 @@ constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections an
 constexpr const char* RULES_OBJECT = "Rules object, type registries and [General]";
 constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
 
-// The rules INI of the loaded rules profile.
-GameINIClass RulesText;
+// The rules INI of the loaded rules profile: the one chosen at start-up.
+GameINIClass& RulesText = RulesINI;
 bool Live = false;
 
 // ---- Files ----
@@ -144,6 +153,72 @@ bool Use_World_File(const content::GeneratedFile& file, std::string& error)
     return true;
 }
 
+// A folder's files, by name, as an archive's members; false, with
+// `error`, when one cannot be read.
+bool Read_Folder(const std::string& folder, std::vector<MixMember>& members, std::string& error)
+{
+    DIR* const listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        error = "cannot list " + folder;
+        return false;
+    }
+    bool good = true;
+    while (const dirent* const entry = ::readdir(listing)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        // Opened by name within the folder, without walking its path again.
+        const int file = ::openat(::dirfd(listing), entry->d_name, O_RDONLY);
+        struct stat status {};
+        good = file >= 0 && ::fstat(file, &status) == 0;
+        if (good && S_ISREG(status.st_mode)) {
+            MixMember member{entry->d_name, std::vector<uint8_t>(size_t(status.st_size))};
+            good = ::read(file, member.Data.data(), member.Data.size()) == ssize_t(member.Data.size());
+            members.push_back(std::move(member));
+        }
+        if (file >= 0) {
+            ::close(file);
+        }
+        if (!good) {
+            error = "cannot read " + folder + "/" + entry->d_name;
+            break;
+        }
+    }
+    ::closedir(listing);
+    std::sort(members.begin(), members.end(),
+              [](const MixMember& a, const MixMember& b) { return a.Name < b.Name; });
+    return good;
+}
+
+// A folder's files packed into one archive, opened in place of the one open
+// before, just as a generated profile's are: the world reads the same bytes
+// the same way. The archive is held in memory, so its file goes at once.
+// The rules are read again.
+bool Use_Folder(const std::string& folder, std::string& error)
+{
+    std::vector<MixMember> members;
+    if (!Read_Folder(folder, members, error)) {
+        return false;
+    }
+    FileStore& store = Store();
+    store.Open.reset();
+    store.OpenProfile.clear();
+    store.RulesProfile.clear();
+    TempFolder temporary;
+    const std::string path = temporary / "FOLDER.MIX";
+    if (!Write_Mix_File(path.c_str(), members, {})) {
+        error = "cannot write " + path;
+        return false;
+    }
+    store.Open = Open_Archive(path);
+    if (!store.Open->Is_Loaded() || (store.Open->DataSize > 0 && store.Open->CachedData == nullptr)) {
+        store.Open.reset();
+        error = "cannot read back " + path;
+        return false;
+    }
+    return true;
+}
+
 bool Load_INI(GameINIClass& ini, const char* name)
 {
     GameFileClass file(name);
@@ -197,6 +272,12 @@ bool Step_Theater(GameINIClass& scenario)
 
 bool Step_Rules_Initialize(GameINIClass&)
 {
+    // Start-up numbers the sounds before any rules name them.
+    GameINIClass sounds;
+    VocClass::Clear();
+    if (Load_INI(sounds, "SOUND.INI")) {
+        VocClass::Init(sounds);
+    }
     Rules->Initialize(RulesText);
     // The movie list is read at start-up, outside the rules' steps.
     Rules->Movies(ArtINI);
@@ -304,6 +385,61 @@ std::string Upper(std::string text)
     return text;
 }
 
+// A stored shroud or fog frame as one letter: # solid, . none, the edge
+// frames 1 to 46 as 1-9, a-z, A-K.
+char Frame_Char(int32_t frame)
+{
+    if (frame == -2) {
+        return '#';
+    }
+    if (frame == -1) {
+        return '.';
+    }
+    if (frame >= 1 && frame <= 9) {
+        return char('0' + frame);
+    }
+    if (frame >= 10 && frame <= 35) {
+        return char('a' + frame - 10);
+    }
+    if (frame >= 36 && frame <= 46) {
+        return char('A' + frame - 36);
+    }
+    return '?';
+}
+
+// What the player knows of each picture cell, as comment lines (only when
+// anything was uncovered): black, fogged or open, then the stored shroud
+// and fog frames side by side.
+void Dump_Shroud(std::ostringstream& out, const TestWorld& world, const content::WorldGeometry& g)
+{
+    std::vector<std::string> cover(size_t(g.Rows), std::string(size_t(g.Columns), '#'));
+    std::vector<std::string> shroud = cover;
+    std::vector<std::string> fog = cover;
+    bool any = false;
+    for (int32_t r = 0; r < g.Rows; ++r) {
+        for (int32_t c = 0; c < g.Columns; ++c) {
+            const CellClass& cell = world.Cell(c, r);
+            char& ch = cover[size_t(r)][size_t(c)];
+            if ((cell.Flags & CELL_MAPPED) != 0) {
+                ch = (cell.Flags2 & CELL2_FOG_CLEAR) != 0 ? '.' : '+';
+            }
+            shroud[size_t(r)][size_t(c)] = Frame_Char(cell.ShroudFrame);
+            fog[size_t(r)][size_t(c)] = Frame_Char(cell.FogFrame);
+            any |= ch != '#' || cell.ShroudFrame != -2 || cell.FogFrame != -2;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    out << "// shroud and fog: # black, + fogged, . open; frames (shroud, fog): # solid, . none, 1-9 a-z A-K\n";
+    for (const std::string& row : cover) {
+        out << "// shroud " << row << "\n";
+    }
+    for (size_t r = 0; r < shroud.size(); ++r) {
+        out << "// frames " << shroud[r] << " " << fog[r] << "\n";
+    }
+}
+
 // An object of Objects as a comment line of world text: the generator
 // reads no objects yet.
 std::string Object_Line(const ObjectClass& object)
@@ -314,6 +450,9 @@ std::string Object_Line(const ObjectClass& object)
     line << "// object " << Name_From_RTTI(object.Get_RTTI()) << " "
          << (type != nullptr ? type_registry::ID_Of(type) : "-") << " at " << at.X << "," << at.Y << "," << at.Z
          << " strength=" << object.Strength;
+    if (const HouseClass* const owner = object.Owner_House(); owner != nullptr) {
+        line << " house=" << owner->IniName;
+    }
     const struct {
         bool Set;
         const char* Name;
@@ -404,21 +543,45 @@ bool Scan_World(const std::string& text, WorldPicture& out, std::string& error)
 
 TestWorld::TestWorld(const std::string& name)
 {
-    if (!Claim()) {
+    if (!Claim() || !Scan_Standard(name)) {
         return;
     }
+    Load(Profile_Of(name), Layout.Name + ".MAP");
+}
+
+TestWorld::TestWorld(FolderTag, const std::string& name, const std::string& folder)
+{
+    if (!Claim() || !Scan_Standard(name)) {
+        return;
+    }
+    std::string error;
+    if (!Use_Folder(folder, error)) {
+        Fail(error);
+        return;
+    }
+    FromFolder = true;
+    Load(Profile_Of(name), Layout.Name + ".MAP");
+}
+
+TestWorld TestWorld::From_Folder(const std::string& name, const std::string& folder)
+{
+    return TestWorld(FolderTag{}, name, folder);
+}
+
+bool TestWorld::Scan_Standard(const std::string& name)
+{
     Layout.Name = Upper(name);
     const std::string text = content::Standard_World(name);
     if (text.empty()) {
         Fail("no standard world is named \"" + name + "\"");
-        return;
+        return false;
     }
     std::string error;
     if (!Scan_World(text, Layout, error)) {
         Fail(name + ": " + error);
-        return;
+        return false;
     }
-    Load(Profile_Of(name), Layout.Name + ".MAP");
+    return true;
 }
 
 TestWorld::TestWorld(TextTag, const std::string& text)
@@ -473,7 +636,7 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
 {
     std::string error;
     Start_Screen();
-    if (!Use_Profile(profile, error) || !Start_Rules(Layout.Rules, error)) {
+    if ((!FromFolder && !Use_Profile(profile, error)) || !Start_Rules(Layout.Rules, error)) {
         Fail(error);
         return;
     }
@@ -537,6 +700,10 @@ TestWorld::~TestWorld()
         Scen->Clear_All_Waypoints();
     }
     Store().World.reset();
+    if (FromFolder) {
+        // The rules came from the folder's files.
+        Store().RulesProfile.clear();
+    }
     Live = false;
 }
 
@@ -572,7 +739,26 @@ HouseClass* TestWorld::House(const char* name) const
     return HouseClass::Find_By_ID(HouseClass::Find_By_Name(name));
 }
 
-int32_t TestWorld::Crc() const
+std::unique_ptr<TechnoClass> TestWorld::Make(TechnoTypeClass* type, HouseClass* house, int32_t col, int32_t row)
+{
+    std::unique_ptr<TechnoClass> techno;
+    const RTTIType kind = type != nullptr ? type->Get_RTTI() : RTTI_NONE;
+    if (kind == RTTI_BUILDINGTYPE) {
+        techno = std::make_unique<TestBuilding>(type, house);
+    } else {
+        const RTTIType object_kind = kind == RTTI_INFANTRYTYPE   ? RTTI_INFANTRY
+                                     : kind == RTTI_AIRCRAFTTYPE ? RTTI_AIRCRAFT
+                                                                 : RTTI_UNIT;
+        techno = std::make_unique<TestTechno>(type, house, object_kind);
+    }
+    techno->Init();
+    if (!Place(*techno, col, row)) {
+        Fail("cannot place a techno at picture cell " + std::to_string(col) + "," + std::to_string(row));
+    }
+    return techno;
+}
+
+int32_t TestWorld::Crc(CellBytes cells) const
 {
     CRCAccumulator crc;
     for (int32_t i = 0; i < AbstractTypes.Count(); ++i) {
@@ -585,14 +771,31 @@ int32_t TestWorld::Crc() const
         Scen->Compute_CRC(crc);
     }
     SwizzleManager.Start_Save();
-    MemoryStream* const stream = MemoryStream::Create();
-    TheMap.Reset_Cell_Iterator();
-    for (CellClass* cell = TheMap.Next_Cell(); cell != nullptr; cell = TheMap.Next_Cell()) {
-        cell->Save(stream, 0);
+    if (cells == CellBytes::STREAMED) {
+        CRCStream stream(crc);
+        TheMap.Reset_Cell_Iterator();
+        for (CellClass* cell = TheMap.Next_Cell(); cell != nullptr;) {
+            // Cells lie scattered on the heap: the next one is fetched
+            // while this one is saved.
+            CellClass* const next = TheMap.Next_Cell();
+            if (next != nullptr) {
+                for (size_t at = 0; at < sizeof(CellClass); at += 64) {
+                    __builtin_prefetch(reinterpret_cast<const char*>(next) + at);
+                }
+            }
+            cell->Save_Gathered(&stream);
+            cell = next;
+        }
+    } else {
+        MemoryStream* const stream = MemoryStream::Create();
+        TheMap.Reset_Cell_Iterator();
+        for (CellClass* cell = TheMap.Next_Cell(); cell != nullptr; cell = TheMap.Next_Cell()) {
+            cell->Save(stream, 0);
+        }
+        const std::vector<uint8_t>& bytes = stream->Bytes();
+        crc.Add_Buffer(bytes.data(), int32_t(bytes.size()));
+        stream->Release();
     }
-    const std::vector<uint8_t>& bytes = stream->Bytes();
-    crc.Add_Buffer(bytes.data(), int32_t(bytes.size()));
-    stream->Release();
     SwizzleManager.Start_Save();
     for (int32_t i = 0; i < Objects.Count(); ++i) {
         Objects[i]->Compute_CRC(crc);
@@ -683,6 +886,7 @@ std::string TestWorld::Dump() const
     for (int32_t i = 0; i < Objects.Count(); ++i) {
         out << Object_Line(*Objects[i]) << "\n";
     }
+    Dump_Shroud(out, *this, g);
     out << "picture\n";
     for (const std::string& row : picture) {
         out << row << "\n";

@@ -28,6 +28,7 @@ bool Scan_World(const std::string& text, WorldPicture& out, std::string& error);
 //
 //   TestWorld w("tiny");                      // a standard world
 //   TestWorld w = TestWorld::From_Text(text); // a world written in the test
+//   TestWorld w = TestWorld::From_Folder("demo4", folder);  // from files on disk
 //
 // A failure (a generation error, a reader that refuses the file, a second
 // world) fails the running test, or ends a program that is no test.
@@ -39,6 +40,13 @@ class TestWorld {
 public:
     explicit TestWorld(const std::string& name);
     static TestWorld From_Text(const std::string& text);
+    // A standard world read from a folder that holds its profile's files as
+    // the generator writes them (mkcontent --profile P --out FOLDER), which
+    // spares generating them: every file of the folder goes into the
+    // world's archive in place of the generated ones. Its CRC is the
+    // standard world's as long as the folder holds what the generator
+    // makes; nothing here checks that.
+    static TestWorld From_Folder(const std::string& name, const std::string& folder);
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
@@ -55,6 +63,13 @@ public:
     bool Place(ObjectClass& object, int32_t col, int32_t row) const;
     // The house of that name, or null.
     HouseClass* House(const char* name) const;
+    // A combat object of that type for that house, Init-ed and placed at
+    // the centre of picture cell (col, row): a TestBuilding for a building
+    // type, else a TestTechno of the type's kind. A placement that fails
+    // fails the running test; the object comes back in limbo.
+    //
+    //   auto tank = world.Make(world.Type<UnitTypeClass>("TANK"), world.House("Azure"), 4, 6);
+    std::unique_ptr<TechnoClass> Make(TechnoTypeClass* type, HouseClass* house, int32_t col, int32_t row);
     // The type of class T with that ID, or null.
     template <class T>
     T* Type(const char* id) const
@@ -72,10 +87,16 @@ public:
     // The state every machine must agree on: the types, the houses, the
     // scenario, each cell's saved bytes in map-walk order, then every object
     // in Objects order.
-    int32_t Crc() const;
+    // The cells' bytes are fed to the CRC as they are saved; COLLECTED
+    // gathers them whole in a memory stream first, the plain way, kept to
+    // show that both give the same value.
+    enum class CellBytes { STREAMED, COLLECTED };
+    int32_t Crc(CellBytes cells = CellBytes::STREAMED) const;
     // The loaded world as world text: picture, levels when needed, houses;
-    // each object a comment line (kind, type, coordinate, flags), which a
-    // world made from the text leaves out.
+    // each object a comment line (kind, type, coordinate, flags), and, once
+    // anything was uncovered, the player's shroud and fog with the stored
+    // edge frames as comment lines, which a world made from the text leaves
+    // out.
     std::string Dump() const;
     // The picture's cells as numbers, one row a line: their passability
     // regions, or with layer 0..2 their subzones in that layer.
@@ -88,6 +109,9 @@ public:
 private:
     struct TextTag {};
     TestWorld(TextTag, const std::string& text);
+    struct FolderTag {};
+    TestWorld(FolderTag, const std::string& name, const std::string& folder);
+    bool Scan_Standard(const std::string& name);
     bool Claim();
     void Load(const std::string& profile, const std::string& map_name);
     void Fail(const std::string& problem);
@@ -95,6 +119,7 @@ private:
     WorldPicture Layout;
     bool IsLoaded = false;
     bool Owner = false;
+    bool FromFolder = false;
     std::string Problem;
 };
 

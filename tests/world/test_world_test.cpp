@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ai/house.h"
+#include "io/temp_folder.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/core/game_flags.h"
@@ -273,6 +274,55 @@ TEST(TestWorld, TwoLoadsAndAnotherProcessAgreeOnTheCrc)
         ASSERT_TRUE(w.Loaded()) << w.Error();
         EXPECT_EQ(w.Crc(), first);
         EXPECT_EQ(Child_Crc(name), std::to_string(first) + "\n");
+    }
+}
+
+// The cells' bytes fed to the CRC as they are saved give what gathering
+// them whole gives; a world read from the generator's folder, here or in
+// world_crc, checksums as the generated one.
+TEST(TestWorld, FastCrcAndFolderLoadsAgreeWithThePlainOnes)
+{
+    for (const std::string name : {"tiny", "battle"}) {
+        SCOPED_TRACE(name);
+        int32_t generated = 0;
+        {
+            TestWorld w(name);
+            ASSERT_TRUE(w.Loaded()) << w.Error();
+            generated = w.Crc();
+            EXPECT_EQ(w.Crc(TestWorld::CellBytes::COLLECTED), generated);
+        }
+        TempFolder data;
+        const std::string folder = data / name;
+        std::string error;
+        ASSERT_TRUE(content::Generate_Profile_To_Folder(name, folder, &error)) << error;
+        {
+            TestWorld w = TestWorld::From_Folder(name, folder);
+            ASSERT_TRUE(w.Loaded()) << w.Error();
+            EXPECT_EQ(w.Crc(), generated);
+            EXPECT_EQ(w.Crc(TestWorld::CellBytes::COLLECTED), generated);
+        }
+        EXPECT_EQ(Program_Output(std::string(WORLD_CRC_PROGRAM) + " " + name + " --from " + folder),
+                  std::to_string(generated) + "\n");
+        // After a folder's world a generated one reads its own files again.
+        TestWorld again(name);
+        ASSERT_TRUE(again.Loaded()) << again.Error();
+        EXPECT_EQ(again.Crc(), generated);
+    }
+}
+
+TEST(TestWorld, AFolderWithoutTheFilesFailsSayingWhy)
+{
+    EXPECT_NONFATAL_FAILURE({ TestWorld w = TestWorld::From_Folder("tiny", "/nonexistent/xe"); },
+                            "cannot list /nonexistent/xe");
+    TempFolder empty;
+    EXPECT_NONFATAL_FAILURE({ TestWorld w = TestWorld::From_Folder("tiny", empty.Path.string()); }, "RULES.INI");
+    EXPECT_EQ(Nonempty_Registries(), std::vector<std::string>{});
+    EXPECT_FALSE(GameActive);
+
+    const std::string program = WORLD_CRC_PROGRAM;
+    EXPECT_EQ(Program_Output(program + " tiny --from /nonexistent/xe 2>/dev/null"), "exit 256: ");
+    for (const char* arguments : {"", " tiny --from", " tiny --objects --objects", " tiny --form x"}) {
+        EXPECT_EQ(Program_Output(program + arguments + " 2>/dev/null"), "exit 512: ") << arguments;
     }
 }
 

@@ -1,28 +1,37 @@
 // What the readers make of the tiny world's generated rules and art: the
 // four techno kinds, the land table, particles, jump-jets, command bar,
-// colours and movies.
+// colours, movies, sounds and presentation.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "ai/house.h"
 #include "display/tab.h"
+#include "game/audio/voc.h"
 #include "graphics/movie/movie_play.h"
 #include "graphics/shape/color_scheme.h"
 #include "app/globals.h"
 #include "map/land_type.h"
 #include "map/theater/theater.h"
+#include "rules/anim_type.h"
 #include "rules/building_type.h"
+#include "rules/bullet_type.h"
+#include "rules/house_type.h"
 #include "rules/infantry_type.h"
 #include "rules/overlay_type.h"
+#include "rules/powerup_type.h"
 #include "rules/particle_system_type.h"
 #include "rules/particle_type.h"
 #include "rules/rules.h"
+#include "rules/rules_key.h"
 #include "rules/rules_land.h"
 #include "rules/smudge_type.h"
+#include "rules/super_weapon_type.h"
 #include "rules/terrain_type.h"
 #include "rules/unit_type.h"
 #include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
+#include "rules/weapon_type.h"
 #include "world/test_world.h"
 
 namespace {
@@ -72,6 +81,33 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_NE(Building("TURRET").Weapons[0].Weapon, nullptr);
     EXPECT_TRUE(Building("WALL").Wall);
     EXPECT_STREQ(Building("YARD").Buildup, "YARDMK");
+
+    // The one super weapon, which the turret names.
+    ASSERT_EQ(SuperWeaponTypeHeap.Count(), 1);
+    const SuperWeaponTypeClass& strike = *SuperWeaponTypeHeap[0];
+    EXPECT_STREQ(strike.IniName, "STRIKE");
+    EXPECT_EQ(strike.Type, SUPER_MULTI_MISSILE);
+    EXPECT_EQ(strike.Action, ActionType::Nuke);
+    EXPECT_EQ(strike.RechargeTime, 1800);
+    EXPECT_EQ(strike.WeaponType, WeaponTypeClass::Find_Or_Make("Artillery"));
+    EXPECT_STREQ(strike.SidebarImage, "STRIKEICON");
+    EXPECT_NE(strike.Cameo(), nullptr);
+    EXPECT_EQ(Building("TURRET").SuperWeapon, 0);
+    EXPECT_EQ(Building("YARD").SuperWeapon, -1);
+
+    // Crates: the unit crate's tank; every powerup at its standard share,
+    // money and units with their animation and values.
+    EXPECT_EQ(Rules->UnitCrateType, UnitTypeClass::Find_Or_Make("TANK"));
+    EXPECT_EQ(Rules->SilverCrate, POWERUP_HEAL_BASE);
+    EXPECT_EQ(Rules->CrateRadius, 640);
+    const PowerupTableRecord standard = Standard_Powerups();
+    for (int32_t i = 0; i < POWERUP_COUNT; ++i) {
+        EXPECT_EQ(PowerupTable.Weight[i], standard.Weight[i]) << PowerupNames[i];
+    }
+    EXPECT_EQ(PowerupTable.Anim[POWERUP_MONEY], AnimTypeClass::From_Name("EXPSMALL"));
+    EXPECT_EQ(PowerupTable.Data[POWERUP_MONEY], 1.5);
+    EXPECT_EQ(PowerupTable.WaterOK[POWERUP_UNIT], 1);
+    EXPECT_EQ(PowerupTable.Anim[POWERUP_GAS], -1);
 
     // Vehicles: the MCV's frame layout, 32 facings of one walk frame with
     // four death frames after them.
@@ -281,6 +317,83 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     ASSERT_EQ(MovieNames.Count(), 2);
     EXPECT_STREQ(MovieNames[0], "INTRO");
     EXPECT_STREQ(MovieNames[1], "BRIEF01");
+}
+
+// SOUND.INI numbers every sound the rules name, so each sound key of
+// [AudioVisual] finds its own, in list order.
+TEST(TinyRules, TheGeneratedSoundsAndPresentationResolve)
+{
+    TestWorld w("tiny");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+
+    int32_t next = 0;
+    for (const RulesKey& key : Audio_Visual_Keys()) {
+        if (key.Kind == RulesValueKind::SOUND) {
+            EXPECT_EQ(Rules->*std::get<int32_t RulesClass::*>(key.Field), next) << key.Key;
+            EXPECT_STREQ(VocClass::Name_Of(next), key.Key);
+            ++next;
+        } else if (key.Kind == RulesValueKind::SOUND_LIST) {
+            const TypeList<int32_t>& list = Rules->*std::get<TypeList<int32_t> RulesClass::*>(key.Field);
+            ASSERT_EQ(list.Count(), 2) << key.Key;
+            EXPECT_EQ(list[0], next) << key.Key;
+            EXPECT_EQ(list[1], next + 1) << key.Key;
+            next += 2;
+        }
+    }
+    // Then the crate rules' one.
+    EXPECT_EQ(Rules->HealCrateSound, next);
+    EXPECT_STREQ(VocClass::Name_Of(next), "HealCrateSound");
+    ++next;
+    EXPECT_EQ(Vocs.Count(), next);
+
+    EXPECT_EQ(Rules->UnloadingHarvester, UnitTypeClass::Find_Or_Make("HARV"));
+    ASSERT_EQ(Rules->BarrelDebris.Count(), 2);
+    EXPECT_STREQ(Rules->BarrelDebris[1]->IniName, "Meteor");
+    EXPECT_STREQ(Rules->BarrelParticle->IniName, "Sparks");
+    ASSERT_EQ(Rules->DropPod.Count(), 2);
+    EXPECT_STREQ(Rules->DropPod[0]->IniName, "EXPSMALL");
+    EXPECT_EQ(Rules->Smoke, Rules->Smoke2);
+    EXPECT_STREQ(Rules->InfantryExplode->IniName, "EXPLARGE");
+    EXPECT_EQ(Rules->Parachute, nullptr);
+    EXPECT_EQ(Rules->WaypointAnimationSpeed, 12);
+    EXPECT_EQ(Rules->ConditionGreen, 1.0);
+}
+
+TEST(TinyRules, TheComputerPlayerDifficultyAndMultiplayerSectionsAreRead)
+{
+    TestWorld w("tiny");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+
+    ASSERT_EQ(Rules->BuildConst.Count(), 1);
+    EXPECT_STREQ(Rules->BuildConst[0]->IniName, "YARD");
+    ASSERT_EQ(Rules->BuildDefense.Count(), 1);
+    EXPECT_STREQ(Rules->BuildDefense[0]->IniName, "TURRET");
+    EXPECT_EQ(Rules->BuildTech.Count(), 0);
+    EXPECT_EQ(Rules->MaxIQLevels, 5);
+
+    EXPECT_EQ(Rules->Difficulties[0].FirePower, 1.25);
+    EXPECT_EQ(Rules->Difficulties[0].Cost, 0.75);
+    EXPECT_TRUE(Rules->Difficulties[0].BuildSlowdown);
+    EXPECT_EQ(Rules->Difficulties[1].Cost, 1.0);
+    EXPECT_FALSE(Rules->Difficulties[2].DestroyWalls);
+
+    // A house's handicap comes from the record of its difficulty.
+    ASSERT_GT(Houses.Count(), 0);
+    HouseClass& house = *Houses[0];
+    ASSERT_NE(house.Type, nullptr);
+    ASSERT_EQ(house.Type->Firepower, 1.0);
+    house.Assign_Handicap(0);
+    EXPECT_EQ(house.FirepowerBias, 1.25);
+    house.Assign_Handicap(2);
+    EXPECT_EQ(house.FirepowerBias, 0.75);
+
+    EXPECT_EQ(Rules->Money, 10000);
+    EXPECT_TRUE(Rules->Shroud);
+    ASSERT_EQ(Rules->HSBuilding.Count(), 1);
+    EXPECT_STREQ(Rules->HSBuilding[0]->IniName, "POWER");
+    EXPECT_STREQ(Rules->NukeProjectile->IniName, "ProjArc");
+    EXPECT_STREQ(Rules->NukeDown->IniName, "ProjStraight");
+    EXPECT_STREQ(Rules->NukeWarhead->IniName, "HE");
 }
 
 }  // namespace

@@ -198,6 +198,7 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
          Add_Radar_Shape(out, "XTREE.SHP", 60, 60, 8, {120, 100, 20}, error);
     ok = ok && Add_Overlay_Art(out, error);
     ok = ok && Add_Shape(out, "XXICON.SHP", 60, 48, 1, "XX", 64, error);
+    ok = ok && Add_Shape(out, "STRIKEICON.SHP", 60, 48, 1, "ST", 64, error);
     ok = ok && Add_Shape(out, "BOMBCURS.SHP", 32, 32, 4, "", 240, error);
     ok = ok && Add_Shape(out, "PIPS.SHP", 4, 4, 8, "", 40, error);
     ok = ok && Add_Shape(out, "PIPS2.SHP", 6, 4, 8, "", 40, error);

@@ -1,4 +1,4 @@
-// RULES.INI and ART.INI of a rules profile.
+// RULES.INI, ART.INI and SOUND.INI of a rules profile.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "locomotion/walk_locomotion.h"
 #include "objects/core/mission.h"
 #include "rules/infantry_type.h"
+#include "rules/powerup_type.h"
 #include "rules/rules_key.h"
 #include "rules/rules_land.h"
 
@@ -26,7 +27,7 @@ constexpr const char* Countries[] = {"Azure", "Cobalt", "Crimson", "Neutral", "S
 // The tiny rules; the demo rules start equal to them.
 const RulesPlan TinyPlan = {
     {"TANK", "HARV", "APC", "MCV"},
-    {"RIFLE", "ENGINEER"},
+    {"RIFLE", "ENGINEER", "PSI"},
     {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL"},
     {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE"},
 };
@@ -46,6 +47,7 @@ void Put_List(GameINIClass& ini, const char* section, const std::vector<std::str
 constexpr KeyText RulesTypeTexts[] = {
     {"BaseUnit", "MCV"},
     {"HarvesterUnit", "HARV"},
+    {"UnitCrateType", "TANK"},
     {"WallTower", "TURRET"},
     {"Engineer", "ENGINEER"},
     {"Paratrooper", "RIFLE"},
@@ -76,7 +78,48 @@ constexpr KeyText RulesTypeTexts[] = {
     {"Scorches4", "CR1,CR2"},
     {"DefaultMirageDisguises", "TREE01,CLUMP01"},
     {"TeamDelays", "1000,2000,3000"},
+    {"UnloadingHarvester", "HARV"},
+    {"DropPodPuff", "SMOKE"},
+    {"BarrelExplode", "EXPMED"},
+    {"BarrelDebris", "TurretBits,Meteor"},
+    {"BarrelParticle", "Sparks"},
+    {"DropPod", "EXPSMALL,EXPMED"},
+    {"InfantryExplode", "EXPLARGE"},
+    {"TreeFire", "SMOKE"},
+    {"DamageFireTypes", "EXPSMALL,SMOKE"},
+    {"OnFire", "SMOKE"},
+    {"Smoke", "SMOKE"},
+    {"MoveFlash", "EXPSMALL"},
+    {"BuildConst", "YARD"},
+    {"BuildPower", "POWER"},
+    {"BuildRefinery", "REFINERY"},
+    {"BuildBarracks", "BARRACKS"},
+    {"BuildWeapons", "FACTORY"},
+    {"BuildDefense", "TURRET"},
+    {"BuildPDefense", "TURRET"},
+    {"ConcreteWalls", "WALL"},
+    {"HSBuilding", "POWER"},
+    {"NukeProjectile", "ProjArc"},
+    {"NukeDown", "ProjStraight"},
+    {"EMPulseProjectile", "ProjHoming"},
 };
+
+// The sounds [AudioVisual] names: each sound key its own, named after the
+// key, and each sound list two ("CreditTicks1,CreditTicks2"); SOUND.INI
+// lists them in this order.
+std::vector<std::string> Sound_Names(const RulesKey& key)
+{
+    if (key.Kind == RulesValueKind::SOUND) return {key.Key};
+    if (key.Kind == RulesValueKind::SOUND_LIST) return {std::string(key.Key) + "1", std::string(key.Key) + "2"};
+    return {};
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
+    return text;
+}
 
 std::string Type_Key_Text(const RulesKey& key)
 {
@@ -92,6 +135,24 @@ std::string Type_Key_Text(const RulesKey& key)
     default:
         // One entry for each difficulty.
         return "0,0,0";
+    }
+}
+
+// Every powerup with its standard share; money and units play an explosion
+// when taken, money counts half again, units may land on water.
+void Put_Powerups(GameINIClass& ini)
+{
+    const PowerupTableRecord table = Standard_Powerups();
+    for (int32_t i = 0; i < POWERUP_COUNT; ++i) {
+        std::string value = std::to_string(table.Weight[i]);
+        if (i == POWERUP_MONEY) {
+            value += ",EXPSMALL,no,150%";
+        } else if (i == POWERUP_UNIT) {
+            value += ",EXPSMALL,yes,1";
+        } else {
+            value += ",<none>,no,0";
+        }
+        ini.Put_String("Powerups", PowerupNames[i], value.c_str());
     }
 }
 
@@ -134,6 +195,16 @@ void Put_Defaults(GameINIClass& ini, const char* section, std::span<const RulesK
         case RulesValueKind::TYPE:
         case RulesValueKind::TYPE_LIST:
             ini.Put_String(section, key.Key, Type_Key_Text(key).c_str());
+            break;
+        case RulesValueKind::THOUSANDTHS:
+            ini.Put_Double(section, key.Key, value / 1000.0);
+            break;
+        case RulesValueKind::SOUND:
+        case RulesValueKind::SOUND_LIST:
+            ini.Put_String(section, key.Key, Joined(Sound_Names(key)).c_str());
+            break;
+        case RulesValueKind::POWERUP:
+            ini.Put_String(section, key.Key, PowerupNames[int32_t(value)]);
             break;
         }
     }
@@ -281,6 +352,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_List(rules, "ParticleSystems", {"Sparks"});
     Put_List(rules, "VoxelAnims", {"TurretBits", "Meteor"});
     Put_List(rules, "SmudgeTypes", {"CR1", "CR2", "SC1", "SC2"});
+    Put_List(rules, "SuperWeaponTypes", {"STRIKE"});
     Put_List(rules, "TerrainTypes", {"TREE01", "CLUMP01", "XTREE"});
     Put_Defaults(rules, "General", General_Keys());
     Put_Defaults(rules, "CombatDamage", Combat_Damage_Keys());
@@ -288,6 +360,21 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_Defaults(rules, "ElevationModel", Elevation_Model_Keys());
     Put_Defaults(rules, "WallModel", Wall_Model_Keys());
     Put_Defaults(rules, JUMPJET_SECTION, Jumpjet_Controls_Keys());
+    Put_Defaults(rules, "AudioVisual", Audio_Visual_Keys());
+    Put_Defaults(rules, "AI", AI_Keys());
+    Put_Defaults(rules, "IQ", IQ_Keys());
+    Put_Defaults(rules, "MultiplayerDialogSettings", Multiplayer_Dialog_Settings_Keys());
+    Put_Defaults(rules, "SpecialWeapons", Special_Weapons_Keys());
+    Put_Defaults(rules, "CrateRules", Crate_Rules_Keys());
+    Put_Powerups(rules);
+    // Easy plays softer and Difficult harder; Normal as the standard.
+    rules.Put_Double("Easy", "FirePower", 1.25);
+    rules.Put_Double("Easy", "Cost", 0.75);
+    rules.Put_Bool("Easy", "BuildSlowdown", true);
+    rules.Put_Double("Normal", "FirePower", 1.0);
+    rules.Put_Double("Difficult", "FirePower", 0.75);
+    rules.Put_Double("Difficult", "Cost", 1.25);
+    rules.Put_Bool("Difficult", "DestroyWalls", false);
     Put_Land(rules);
     Put_Mission_Controls(rules);
     // The global variables of every scenario: numbers 0..49, "name,value".
@@ -315,6 +402,9 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     put_type(rules, "HE", {TypeTable::WARHEAD},
              {{"Verses", "90%,75%,60%,25%,100%,100%,100%,100%,100%,100%,100%"}, {"CellSpread", "1"}});
     put_type(rules, "SA", {TypeTable::WARHEAD}, {{"Verses", "100%,80%,80%,50%,25%,25%,100%,100%,100%,100%,100%"}});
+    // Mind control, made by its weapon's mention.
+    put_type(rules, "Psi", {TypeTable::WARHEAD},
+             {{"Verses", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%"}, {"MindControl", "yes"}});
     const std::pair<const char*, Rows> projectiles[] = {
         {"ProjStraight", {}},
         {"ProjInstant", {{"Inviso", "yes"}}},
@@ -366,7 +456,12 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     put_type(rules, "Cannon", {TypeTable::WEAPON}, {{"Damage", "60"}, {"ROF", "50"}, {"Range", "5.75"}, {"Projectile", "ProjStraight"}, {"Speed", "40"}, {"Warhead", "AP"}});
     put_type(rules, "MachineGun", {TypeTable::WEAPON}, {{"Damage", "15"}, {"ROF", "20"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "SA"}});
     put_type(rules, "Rocket", {TypeTable::WEAPON}, {{"Damage", "40"}, {"ROF", "60"}, {"Range", "6"}, {"Projectile", "ProjHoming"}, {"Speed", "30"}, {"Warhead", "HE"}});
+    put_type(rules, "MindBlast", {TypeTable::WEAPON}, {{"Damage", "1"}, {"ROF", "60"}, {"Range", "5"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "Psi"}});
     put_type(rules, "Artillery", {TypeTable::WEAPON}, {{"Damage", "80"}, {"ROF", "90"}, {"Range", "9"}, {"Projectile", "ProjArc"}, {"Speed", "20"}, {"Warhead", "HE"}});
+    // One super weapon: a missile strike the turret enables.
+    Put_Rows(rules, "STRIKE",
+             {{"Name", "Strike"}, {"Type", "MultiMissile"}, {"Action", "Nuke"}, {"WeaponType", "Artillery"},
+              {"RechargeTime", "2"}, {"SidebarImage", "STRIKEICON"}, {"ShowTimer", "yes"}});
 
     struct Unit {
         const char* Id;
@@ -381,6 +476,9 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     const Unit infantry[] = {
         {"RIFLE", {{"Primary", "MachineGun"}, {"Strength", "125"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "200"}, {"Sight", "5"}}},
         {"ENGINEER", {{"Strength", "75"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "500"}, {"Sight", "4"}, {"Engineer", "yes"}, {"Pip", "yellow"}}},
+        // Takes minds, always disguised; scatters as a veteran, heals itself
+        // as elite.
+        {"PSI", {{"Primary", "MindBlast"}, {"Strength", "100"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "600"}, {"Sight", "6"}, {"CanDisguise", "yes"}, {"PermaDisguise", "yes"}, {"VeteranAbilities", "SCATTER"}, {"EliteAbilities", "SELF_HEAL"}}},
     };
     const Unit buildings[] = {
         {"YARD", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "3000"}, {"Power", "0"}, {"Prerequisite", "none"}, {"ConstructionYard", "yes"}, {"Factory", "BuildingType"}, {"BuildCat", "Infrastructure"}}},
@@ -388,7 +486,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"REFINERY", {{"Strength", "900"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}, {"Refinery", "yes"}, {"FreeUnit", "HARV"}, {"DockUnload", "yes"}, {"NumberOfDocks", "1"}, {"BuildCat", "Resource"}}},
         {"BARRACKS", {{"Strength", "500"}, {"Armor", "wood"}, {"Cost", "500"}, {"Power", "-20"}, {"Factory", "InfantryType"}, {"BuildCat", "Infrastructure"}}},
         {"FACTORY", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}, {"Factory", "UnitType"}, {"WeaponsFactory", "yes"}, {"BuildCat", "Infrastructure"}}},
-        {"TURRET", {{"Primary", "Cannon"}, {"Strength", "600"}, {"Armor", "heavy"}, {"Cost", "600"}, {"Power", "-25"}, {"Turret", "yes"}, {"IsBaseDefense", "yes"}, {"BuildCat", "Combat"}}},
+        {"TURRET", {{"Primary", "Cannon"}, {"Strength", "600"}, {"Armor", "heavy"}, {"Cost", "600"}, {"Power", "-25"}, {"Turret", "yes"}, {"IsBaseDefense", "yes"}, {"SuperWeapon", "STRIKE"}, {"BuildCat", "Combat"}}},
         {"WALL", {{"Strength", "300"}, {"Armor", "concrete"}, {"Cost", "100"}, {"Wall", "yes"}, {"BuildCat", "Combat"}}},
     };
     // What every type of a kind shares where its own rows are silent.
@@ -416,6 +514,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"MCV", {{"WalkFrames", "1"}, {"Facings", "32"}, {"StandingFrames", "0"}, {"DeathFrames", "4"}, {"DeathFrameRate", "2"}, {"StartDeathFrame", "64"}, {"MaxDeathCounter", "68"}}},
         {"RIFLE", {{"Sequence", "InfantrySequence"}}},
         {"ENGINEER", {{"Sequence", "InfantrySequence"}}},
+        {"PSI", {{"Sequence", "InfantrySequence"}}},
     };
     for (const Kind& kind : kinds) {
         for (const Unit& unit : kind.Units) {
@@ -447,6 +546,16 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_Interface(rules, art);
     out.push_back({"RULES.INI", INI_Bytes(rules)});
     out.push_back({"ART.INI", INI_Bytes(art)});
+
+    GameINIClass sound;
+    std::vector<std::string> sounds;
+    for (const std::span<const RulesKey> keys : {Audio_Visual_Keys(), Crate_Rules_Keys()}) {
+        for (const RulesKey& key : keys) {
+            for (const std::string& name : Sound_Names(key)) sounds.push_back(name);
+        }
+    }
+    Put_List(sound, "SoundList", sounds);
+    out.push_back({"SOUND.INI", INI_Bytes(sound)});
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/techno.h"
+#include "objects/core/techno_type.h"
 
 CaptureManagerClass::CaptureManagerClass(TechnoClass* owner)
     : Owner(owner)
@@ -82,13 +83,26 @@ HRESULT CaptureManagerClass::Load(IStream* stream)
     return S_OK;
 }
 
+bool CaptureManagerClass::Can_Capture(const TechnoClass* target) const
+{
+    if (target == nullptr) {
+        return false;
+    }
+    if (Owner != nullptr && target->Owner == Owner->Owner) {
+        return false;
+    }
+    const TechnoTypeClass* type = target->Techno_Type_Class();
+    if (type != nullptr && type->ImmuneToPsionics) {
+        return false;
+    }
+    return target->MindControlledBy == nullptr && !target->Is_Iron_Curtained();
+}
+
 std::vector<RowOwner> Capture_Missing_Operations()
 {
-    constexpr const char* TECHNO = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
     constexpr const char* FOOT =
         "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
     return {
-        {"Can_Capture", TECHNO},
         {"Capture", FOOT},
         {"Free_Controlled", FOOT},
         {"Draw_Link", FOOT},

@@ -33,6 +33,11 @@ public:
     int32_t Size_Of() const override { return sizeof(*this); }
     void Compute_CRC(CRCAccumulator& crc) const override;
 
+    // Whether the manager may take the target: none, one of the
+    // controller's own house, one whose type is ImmuneToPsionics, one
+    // already controlled or one under the iron curtain cannot be taken.
+    bool Can_Capture(const TechnoClass* target) const;
+
     // Forgets the object when it is the controlled one, changing no owner:
     // it is leaving the game. True in every case.
     bool Detach(AbstractClass* object);

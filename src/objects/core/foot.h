@@ -3,4 +3,6 @@
 
 // A techno that moves through a locomotor: vehicles, infantry and aircraft.
 class FootClass : public TechnoClass {
+public:
+    using TechnoClass::TechnoClass;
 };

@@ -133,7 +133,9 @@ public:
     // The last flag is for the derived classes.
     virtual DamageResultType Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead,
                                          TechnoClass* source, bool forced, bool flag);
-    virtual void Object_Hook_87(int32_t, int32_t, int32_t) {}
+    // Moves off when something threatens at the coordinate; only movers
+    // move.
+    virtual void Scatter(const Coordinate&, bool /*forced*/, bool /*urgent*/) {}
     virtual bool Object_Hook_88() { return false; }
     virtual void Object_Hook_89() {}
     virtual int32_t Get_Value() const { return 0; }

@@ -5,7 +5,6 @@ ObjectStepRows ObjectRows;
 namespace {
 
 constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
-constexpr const char* TECHNO = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
 constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
 constexpr const char* INFANTRY = "Infantry";
@@ -25,8 +24,6 @@ std::vector<ObjectRowOwner> Object_Missing_Rows()
     OBJECT_ROW(Attached_Anims_Landed, COMBAT)
     OBJECT_ROW(Anim_Landed, COMBAT)
     OBJECT_ROW(Attach_Parachute, COMBAT)
-    OBJECT_ROW(Techno_Cell_Clear, TECHNO)
-    OBJECT_ROW(Techno_Arriving, TECHNO)
     OBJECT_ROW(Player_Senses, TARGETING)
     OBJECT_ROW(Foot_Fall, FOOT)
     OBJECT_ROW(Second_Life, INFANTRY)

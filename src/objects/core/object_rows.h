@@ -7,6 +7,12 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The techno's answers to the rows below (objects/core/techno.cpp): a
+// techno may drop into a cell its type could drive into now, and cannot be
+// picked while it is still arriving from outside.
+bool Techno_Cell_Clear(ObjectClass& object, CellClass& cell);
+bool Techno_Arriving(const ObjectClass& object);
+
 // Steps of an object's life that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
 // skipped: no animation, parachute, splash, trail or alpha shape is made, no
@@ -21,9 +27,9 @@ struct ObjectStepRows {
     // Drop_Into_Cell: the parachute animation attached to the object.
     void (*Attach_Parachute)(ObjectClass& object, const Coordinate& coord) = nullptr;
     // Drop_Into_Cell: a techno may move into the cell; true while empty.
-    bool (*Techno_Cell_Clear)(ObjectClass& object, CellClass& cell) = nullptr;
+    bool (*Techno_Cell_Clear)(ObjectClass& object, CellClass& cell) = ::Techno_Cell_Clear;
     // Select: the techno arrives as a reinforcement or by air.
-    bool (*Techno_Arriving)(const ObjectClass& object) = nullptr;
+    bool (*Techno_Arriving)(const ObjectClass& object) = ::Techno_Arriving;
     // Detach_All: the player's house senses the techno's cell.
     bool (*Player_Senses)(const ObjectClass& object) = nullptr;
     // Fall: a foot object's locomotor lets go of the cells of its move.

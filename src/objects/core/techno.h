@@ -1,25 +1,336 @@
 #pragma once
 #include <cstdint>
 
+#include "audio/audio_handle.h"
 #include "foundation/coordinate.h"
+#include "foundation/countdown.h"
+#include "foundation/dir_struct.h"
+#include "foundation/facing.h"
+#include "foundation/timed_transition.h"
+#include "foundation/vector.h"
+#include "objects/core/cargo.h"
+#include "objects/core/fire_error.h"
 #include "objects/core/radio.h"
 #include "objects/core/stage.h"
+#include "objects/core/storage.h"
+#include "objects/core/techno_type.h"
+#include "objects/core/veterancy.h"
+
+// The moving part of a turret's or barrel's recoil, driven while the
+// techno draws; RecoilData is the type's, copied at Init.
+struct RecoilStruct {
+    ::RecoilData RecoilData;
+    int32_t Offset = 0;
+    int32_t Speed = 0;
+    // 0 at rest, 1 compressing, 2 holding, 3 recovering.
+    int32_t State = 0;
+    int32_t FramesLeft = 0;
+};
 
 // Every vehicle, infantry soldier, aircraft and building: owned by a house,
-// armed, able to see and be seen.
+// armed, able to see and be seen. Never made on its own: the concrete
+// classes set the type, then call Init.
+//
+// Every techno is in Technos (creation order) and HouseTrackers from its
+// construction to its destruction. It owns CaptureManager, SpawnManager,
+// TemporalImUsing and PlanningToken; every other pointer field is someone
+// else's and is cleared by the detach notice.
 class TechnoClass : public RadioClass, public FlasherClass, public StageClass {
 public:
-    TechnoClass() = default;
-    explicit TechnoClass(const NoInitClass& marker)
-        : RadioClass(marker)
-    {
-    }
+    // Every field at its default; joins Technos and HouseTrackers. With a
+    // house, OriginalSide takes its side.
+    explicit TechnoClass(HouseClass* owner = nullptr);
+    // Load form: only what a loaded record cannot carry is reset; joins
+    // Technos unless already there.
+    explicit TechnoClass(const NoInitClass& marker);
+    // Frees the owned helpers and leaves the registries.
+    ~TechnoClass() override;
 
+    // After the concrete class has set the type: the player flag and the
+    // helpers the type and its first weapon ask for.
+    void Init() override;
+
+    int32_t Owner_House_Index() const override;
+    HouseClass* Owner_House() const override { return Owner; }
+    TechnoTypeClass* Techno_Type_Class() const override;
+    bool Is_Disguised() const override { return IsDisguised; }
+    // Whoever looks: the techno itself does not ask who.
+    bool Is_Disguised_To(HouseClass*) const override { return IsDisguised; }
+
+    // The techno's own operations, in their fixed order. Those below are
+    // answered here; the rest arrive with their owners.
+    virtual bool Accepts_Move_Orders() const { return false; }
+    virtual bool Keeps_Target_Out_Of_Range() const { return false; }
+    // Vehicles answer whether they can act now.
+    virtual bool Unit_Query_A() const { return true; }
+    // The body's direction; turreted kinds answer their turret's.
+    virtual DirStruct Turret_Facing() const { return BodyFacing.Current(); }
+    virtual double Unit_Query_B() const { return 0.0; }
+    virtual bool Can_Keep_Target(AbstractClass*) const { return true; }
+    virtual void Building_Hook_A() {}
     // The cell TechnoTracker filed the object under; (0, 0) while it is not
     // filed. Only objects that move keep one: a techno answers (0, 0) and
     // ignores the set.
     virtual Cell Get_Tracked_Cell() const;
     virtual void Set_Tracked_Cell(const Cell& cell);
+    // Aircraft answer a cell near them; a techno has none.
+    virtual int32_t Aircraft_Query_A(int32_t, Cell& cell) const
+    {
+        cell = Cell{0, 0};
+        return 0;
+    }
+    virtual DirStruct Firing_Facing() const { return Turret_Facing(); }
+    // Mobile kinds answer whether they are held still.
+    virtual bool Foot_Query_B() const { return false; }
+    virtual bool Can_Target_Friendlies() const { return false; }
+    virtual int32_t Techno_Query_A() const { return 0; }
+    virtual bool Is_Fire_Disabled() const { return false; }
+    virtual bool Is_Iron_Curtained() const { return IronCurtainTimer.Remaining() > 0; }
+    virtual bool Infantry_Query_A() const { return false; }
+    virtual void Infantry_Hook_A() {}
+    virtual bool Foot_Query_C() const { return false; }
+    virtual bool Has_Turret() const;
+    virtual void Infantry_Hook_B() {}
+    virtual bool Can_Follow_Plans() const { return true; }
+    // Whether the tactical view may show a stranger's techno to the player.
+    virtual bool Draw_Query_A() const { return true; }
+    virtual void Clear_Disguised_Flag() { IsDisguised = false; }
+    virtual bool Infantry_Query_B() const { return false; }
+    // The concrete classes count the kill; a techno answers 0.
+    virtual int32_t Record_Kill(TechnoClass*) { return 0; }
+    // Mobile kinds go where they are told; a techno stays.
+    virtual void Assign_Destination(AbstractClass*, bool) {}
+
+    // The ability through the rank: a veteran has its type's veteran
+    // abilities, an elite its veteran and elite ones.
+    bool Has_Ability(int32_t ability) const;
+
+    // Fields, in their saved order.
+    CargoClass Cargo;
+    int32_t CurrentTurretNumber = -1;
+    int32_t PreviousTurretNumber = -1;
+    AnimClass* AttachedEffect = nullptr;
+    int32_t CurrentWeaponIndex = 0;
+    int32_t LastVeterancyRank = -1;
+    // The side of the house it was made for; -1 until placed without one.
+    int32_t OriginalSide = -1;
+    VeterancyStruct Veterancy;
+    double ArmorMultiplier = 1.0;
+    double FirepowerMultiplier = 1.0;
+    FrameCountdown CountdownB;
+    FrameCountdown RadarFlashTimer;
+    FrameCountdown TargetScanTimer;
+    FrameCountdown IronCurtainTimer;
+    FrameCountdown IronCurtainEffectTimer;
+    int32_t IronCurtainState = 0;
+    bool IsDisguised = false;
+    int32_t DisguiseStartFrame = 0;
+    FrameCountdown DisguiseBlockTimer;
+    FrameCountdown DisguiseExposeTimer;
+    bool IsUnlimboing = false;
+    FrameCountdown ReloadTimer;
+    int32_t RadarRecordX = 0;
+    int32_t RadarRecordY = 0;
+    // Bit (1 << country number): that country sees the pips as an ally.
+    int32_t PipsVisibleTo = 0;
+    int32_t Group = -1;
+    TechnoClass* TransporterLink = nullptr;
+    // Null only while the techno is being destroyed.
+    HouseClass* Owner = nullptr;
+    // 0 uncloaked, 1 cloaking, 2 cloaked, 3 uncloaking.
+    int32_t CloakState = 0;
+    int32_t CloakStage = 0;
+    FrameCountdown CloakTimer;
+    int32_t CloakRate = 0;
+    int32_t CloakStep = 1;
+    FrameCountdown CloakDelayTimer;
+    float PhaseValue = 0.0f;
+    bool SightPending = false;
+    Coordinate SightCoord;
+    int32_t LastSightRange = 0;
+    // Words and flags kept for the concrete classes (aircraft keep their
+    // landing cell in WordA and their arrival flag in FlagA; the chrono warp
+    // keeps its pending flag in FlagB, its resume step, arrival delay and
+    // destination in WordB, WordC and CoordB).
+    int32_t WordA = 0;
+    bool FlagA = false;
+    bool IsGapActive = false;
+    int32_t GapRadius = 0;
+    bool IsBeingWarped = false;
+    bool IsWarpingIn = false;
+    bool FlagB = false;
+    TemporalClass* TemporalImUsing = nullptr;
+    TemporalClass* TemporalTargetingMe = nullptr;
+    bool IsUntargetable = false;
+    int32_t WordB = 0;
+    int32_t WordC = 0;
+    Coordinate CoordB;
+    AbstractClass* Target = nullptr;
+    AbstractClass* SuspendedTarget = nullptr;
+    CaptureManagerClass* CaptureManager = nullptr;
+    ObjectClass* MindControlledBy = nullptr;
+    SpawnManagerClass* SpawnManager = nullptr;
+    TechnoClass* SpawnOwner = nullptr;
+    float WordI = 0.0f;
+    FrameCountdown RearmTimer;
+    int32_t LastRearmDelay = 0;
+    // Rounds left; -1 unlimited, 0 cannot fire.
+    int32_t Ammo = -1;
+    int32_t WordK = 0;
+    // [0] fire particles, [1] sparks, [3] damage smoke, [4] railgun.
+    ObjectClass* EffectPointers[8] = {};
+    WaveClass* WaveEffect = nullptr;
+    float TiltPitch = 0.0f;
+    float TiltRoll = 0.0f;
+    float TiltPitchRate = 0.0f;
+    float TiltRollRate = 0.0f;
+    int32_t WordL = -1;
+    StorageClass ResourceLoad;
+    TimedTransitionClass TransitionA;
+    FacingClass BarrelFacing{3};
+    FacingClass BodyFacing{0};
+    // The second facing of the concrete classes (an aircraft's flight).
+    FacingClass FacingC{0};
+    int32_t CurrentBurstIndex = 0;
+    FrameCountdown TargetLaserTimer;
+    uint16_t RandomPhase = 0;
+    int16_t ZAdjust = 0;
+    // FlagD: a crushing move is under way (the locomotors keep it).
+    bool FlagC = false;
+    bool IsSinking = false;
+    bool FlagD = false;
+    bool IsToProtect = false;
+    bool FlagE = false;
+    bool WasAttackedByEnemy = false;
+    bool CanCloak = false;
+    bool IsPrimaryFactory = false;
+    bool NoPlayerSelection = false;
+    // Set when placed in the local area; sight does nothing without it.
+    bool IsSightEnabled = false;
+    RecoilStruct TurretRecoil;
+    RecoilStruct BarrelRecoil;
+    bool IsDockedA = false;
+    bool IsDockedB = false;
+    bool IsOwnedByPlayer = false;
+    bool IsDiscoveredByPlayer = false;
+    bool IsDiscoveredByComputer = false;
+    bool FlagF = false;
+    uint8_t CountdownTicks = 0;
+    bool FlagG = false;
+    int8_t LastSightHeight = 0;
+    bool IsRecruitableA = true;
+    bool IsRecruitableB = true;
+    bool IsRadarTracked = false;
+    bool IsBeingCarried = false;
+    bool IsRocking = false;
+    // FlagK: the carried bomb shows to the local player.
+    bool FlagK = false;
+    bool FlagL = false;
+    bool HealthBarRequested = false;
+    bool ReselectOnUnlimbo = false;
+    TeamClass* TeamToRejoin = nullptr;
+    bool WaypointPatrolMode = false;
+    int32_t RadialFireIndex = 0;
+    // The last distributed-fire scan: its candidates and their values, in
+    // step; FiredAtTargets are those already fired at.
+    DynamicVectorClass<int32_t> CandidateValues;
+    DynamicVectorClass<AbstractClass*> CandidateTargets;
+    DynamicVectorClass<AbstractClass*> FiredAtTargets;
+    AudioHandle TurretSound;
+    int32_t TurretSoundIdle = 1;
+    int32_t IsTurretTurning = 0;
+    int32_t LastTargetScanFrame = 0;
+    ObjectClass* EnterTarget = nullptr;
+    // Frames of paralysis left.
+    int32_t EMPLockRemaining = 0;
+    int32_t ThreatContribution = 0;
+    bool AutoTargetFlag = false;
+    PlanningTokenClass* PlanningToken = nullptr;
+    ObjectTypeClass* DisguiseType = nullptr;
+    HouseClass* DisguiseHouse = nullptr;
+
+    // ---- Weapons, range and fire checks (techno_weapons.cpp) ----
+
+    // The record of weapon `index`: the type's elite record for an elite
+    // techno when that record holds a weapon, else the normal one; null for
+    // an index outside 0..14.
+    virtual WeaponStruct* Get_Weapon(int32_t index) const;
+    // The current weapon of a multi-weapon type, else weapon 0.
+    virtual WeaponStruct* Get_Weapon_Slot() const { return Get_Weapon(Current_Weapon_Index()); }
+    // The weapon of Secondary_Slot.
+    virtual WeaponStruct* Get_Weapon_Record() const { return Get_Weapon(Secondary_Slot()); }
+    // Weapon slot queries; the concrete kinds may choose other slots.
+    virtual int32_t Secondary_Slot() const { return 1; }
+    virtual int32_t Default_Weapon_Slot() const { return 1; }
+    virtual int32_t Alternate_Weapon_Slot() const { return 1; }
+    virtual bool Has_Area_Fire_Weapon() const;
+    virtual bool Is_EMP_Locked() const { return EMPLockRemaining > 0; }
+    // The type's Speed; 0 without a type.
+    virtual int32_t Type_Speed() const;
+    // One round fewer; unlimited (-1) and empty stay as they are.
+    virtual void Decrease_Ammo()
+    {
+        if (Ammo > 0) {
+            --Ammo;
+        }
+    }
+    bool Has_Current_Weapon() const { return Is_Armed_Record(Get_Weapon_Slot()); }
+    static bool Is_Armed_Record(const WeaponStruct* record) { return record != nullptr && record->Weapon != nullptr; }
+    // -1, 0 and 1; for a multi-weapon type every index below WeaponCount.
+    bool Is_Valid_Weapon_Index(int32_t index) const;
+    int32_t Current_Weapon_Index() const { return Is_Multi_Weapon() ? CurrentWeaponIndex : 0; }
+    bool Is_Multi_Weapon() const;
+    bool Has_Turret_Tooltips() const;
+    bool Has_Turret_Number() const { return CurrentTurretNumber != -1; }
+    int32_t Get_Turret_Number() const { return CurrentTurretNumber; }
+    // Whether the turret shown changed since the last call.
+    bool Turret_Number_Changed();
+    // Weapon 0..14 and its turret; any other index picks weapon 0. A
+    // charge turret keeps its own.
+    void Select_Weapon(int32_t index);
+    // A rail beam from `start` to the target's centre: every techno on its
+    // line within the rules' RailgunDamageRadius, every building it crosses
+    // and the target take the weapon's AmbientDamage once. A beam that
+    // strikes the ground ends there and harms nobody. The end of the beam
+    // is the answer; a null target traces nothing and ends at `start`.
+    Coordinate& Trace_Rail_Beam(Coordinate& out, const Coordinate& start, AbstractClass* target,
+                                const WeaponTypeClass* weapon);
+
+    // The weapon that suits the target: 0 primary, 1 secondary, or the
+    // current weapon of a multi-weapon type.
+    virtual int32_t Get_Weapon_Index(AbstractClass* target) const;
+    // The weapon against a naval target by the type's NavalTargeting; -1
+    // for none or a target that is no techno.
+    virtual int32_t Naval_Weapon_Index(AbstractClass* target) const;
+    // Damage and ambient damage of the weapon; for -1 the current weapon of
+    // a multi-weapon type, else the mean over primary and secondary.
+    int32_t Combat_Damage(int32_t index) const;
+    virtual void Disengage();
+    virtual bool Is_In_Area_Fire_Range(AbstractClass* target) const;
+    // From the techno's centre (its cell's centre for CellRangefinding
+    // weapons; at the target's height in the air); a null target is in
+    // range.
+    virtual bool In_Range(AbstractClass* target, int32_t index) const;
+    virtual bool In_Range_Of_Target(AbstractClass* target) const { return In_Range(target, Get_Weapon_Index(target)); }
+    virtual bool In_Range_Of_Coord(const Coordinate& coord) const;
+    virtual bool In_Range_Default(AbstractClass* target) const;
+    bool Can_Fire_At_Coord(const Coordinate& coord, int32_t index) const override;
+    // The weapon's reach from `from`: unlimited at -512, the air bonus, the
+    // elevation bonus, the minimum range, the arc of arcing shots, bridge
+    // decks, then the map's line of fire.
+    bool In_Range_Of(const Coordinate& from, AbstractClass* target, const WeaponTypeClass* weapon) const;
+    // Leptons of reach gained over a lower target, both on the ground: the
+    // flat bonus, and with the height of the drop.
+    int32_t Elevation_Range_Bonus(AbstractClass* target) const;
+    int32_t Elevation_Range_Bonus_2D(AbstractClass* target) const;
+    virtual FireError Can_Fire_Without_Range(AbstractClass* target, int32_t index) const
+    {
+        return Can_Fire(target, index, false);
+    }
+    virtual FireError Can_Fire(AbstractClass* target, int32_t index, bool check_range) const;
+    // Clears AutoTargetFlag; a dead target is none, the techno itself its
+    // own cell.
+    virtual void Assign_Target(AbstractClass* target);
 };
 
 // Queues a saved key for a techno field with the swizzle manager: the field

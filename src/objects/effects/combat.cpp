@@ -20,6 +20,17 @@ int32_t Combat_Sqrt_Scaled(int32_t range, double gravity)
     return static_cast<int32_t>(Float_To_Long(Fast_Sqrt(range * gravity * 1.2)));
 }
 
+bool Combat_Ballistic_Reach(double distance, double height, double speed, double gravity)
+{
+    if (distance == 0.0) {
+        distance = 0.001;
+    }
+    // The pitch equation has a real root exactly when its discriminant is
+    // not negative; no root is taken, so no table is needed.
+    const double v2 = speed * speed;
+    return v2 * v2 - gravity * (gravity * distance * distance + 2.0 * height * v2) >= 0.0;
+}
+
 int32_t Combat_Modify_Damage(int32_t damage, WarheadTypeClass* warhead, ArmorType armor, int32_t distance)
 {
     if (damage == 0 || warhead == nullptr || (Scen != nullptr && Scen->Special.IsInert)) {

@@ -15,6 +15,12 @@ double Combat_Rules_Half();
 // undefined).
 int32_t Combat_Sqrt_Scaled(int32_t range, double gravity);
 
+// Whether a projectile launched at `speed` under `gravity` can reach a point
+// `distance` leptons away on the flat and `height` leptons above the launch
+// point (below it when negative), at any pitch. A distance of 0 counts as
+// 0.001.
+bool Combat_Ballistic_Reach(double distance, double height, double speed, double gravity);
+
 // The damage an object of `armor` takes from a hit of `damage` with
 // `warhead` at `distance` leptons: 0 in an inert scenario or without a
 // warhead; a repair only within 8 leptons; otherwise falling off linearly

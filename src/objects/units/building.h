@@ -5,6 +5,7 @@
 // A structure: built in place, powered, producing, sold and captured.
 class BuildingClass : public TechnoClass {
 public:
+    using TechnoClass::TechnoClass;
     static constexpr CLSID ClassID = Make_GUID("0E272DC6-9C0F-11D1-B709-00A024DDAFD1");
 
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }

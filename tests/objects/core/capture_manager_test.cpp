@@ -101,11 +101,12 @@ TEST_F(CaptureManagerTest, ChecksumFoldsThePointersPresent)
 
     manager.Dirty = false;
     manager.FormerOwner = Crimson;
-    // Its own ID, whatever the world's rules made before it.
-    Crimson->ID = 503;
+    // Its own ID, whatever the world's rules made before it: the object's,
+    // which the house's number hides.
+    static_cast<AbstractClass*>(Crimson)->ID = 503;
     CRCAccumulator golden;
     manager.Compute_CRC(golden);
-    EXPECT_EQ(static_cast<uint32_t>(golden.Value()), 0x9D26CF26u);
+    EXPECT_EQ(static_cast<uint32_t>(golden.Value()), 0x77E72B01u);
 }
 
 // The record by hand: key 50, ID 9, flags 0, no Reserved1, Reserved2 0,
@@ -190,9 +191,7 @@ TEST(CaptureManagerOperations, WaitForTheirOwners)
         listed.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string foot = "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
-    EXPECT_EQ(listed, (std::vector<std::string>{
-                          "Can_Capture: TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire",
-                          "Capture: " + foot, "Free_Controlled: " + foot, "Draw_Link: " + foot}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Capture: " + foot, "Free_Controlled: " + foot, "Draw_Link: " + foot}));
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(ObjectSlots, EveryOperationButTheFactorySearchIsBuilt)
         BUILT(ObjectClass, Can_Fire_At_Coord),
         BUILT(ObjectClass, Weapon_Range),
         BUILT(ObjectClass, Take_Damage),
-        BUILT(ObjectClass, Object_Hook_87),
+        BUILT(ObjectClass, Scatter),
         BUILT(ObjectClass, Object_Hook_88),
         BUILT(ObjectClass, Object_Hook_89),
         BUILT(ObjectClass, Get_Value),
@@ -129,7 +129,6 @@ TEST(ObjectRows, StepsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string combat = "Combat core: animations, area damage, bullets, fuse, firing and damage";
-    const std::string techno = "TechnoClass: data model, weapons, range and fire checks, veterancy, line of fire";
     const std::string triggers = "Triggers, tags and events";
     const std::string waves = "Waves and screen effect lines";
     const std::string buildings = BUILDINGS;
@@ -138,8 +137,6 @@ TEST(ObjectRows, StepsStillMissing)
                   "Attached_Anims_Landed: " + combat,
                   "Anim_Landed: " + combat,
                   "Attach_Parachute: " + combat,
-                  "Techno_Cell_Clear: " + techno,
-                  "Techno_Arriving: " + techno,
                   "Player_Senses: Target acquisition, threat scan, player orders, cloak, visibility, placement replies",
                   "Foot_Fall: Locomotion interface; FootClass data, lifecycle, movement and navigation",
                   "Second_Life: Infantry",

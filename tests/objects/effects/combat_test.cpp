@@ -77,4 +77,36 @@ TEST(CombatModifyDamage, Table)
     EXPECT_EQ(Combat_Modify_Damage(-50, warhead, ARMOR_HEAVY, 0), 0);
 }
 
+// Reach at any pitch: launched at 10 under gravity 1, a projectile carries
+// 100 leptons on the flat and rises 50 straight up.
+TEST(CombatBallisticReach, Table)
+{
+    const struct {
+        double Distance;
+        double Height;
+        double Speed;
+        double Gravity;
+        bool Expected;
+    } cases[] = {
+        {100, 0, 10, 1, true},
+        {101, 0, 10, 1, false},
+        {-100, 0, 10, 1, true},
+        {60, 30, 10, 1, true},
+        {60, 40, 10, 1, false},
+        {110, -20, 10, 1, true},  // lower targets lie further
+        {40, 40, 10, 1, true},
+        // Straight up: 0 counts as 0.001, so the very top is out of reach.
+        {0, 49, 10, 1, true},
+        {0, 50, 10, 1, false},
+        {5000, 0, 10, 0, true},  // no gravity
+        {1, 0, 0, 1, false},     // no speed
+        {50, 0, 10, 2, true},
+        {51, 0, 10, 2, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Combat_Ballistic_Reach(c.Distance, c.Height, c.Speed, c.Gravity), c.Expected)
+            << c.Distance << ", " << c.Height << " at " << c.Speed << " under " << c.Gravity;
+    }
+}
+
 }  // namespace

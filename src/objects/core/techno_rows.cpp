@@ -1,0 +1,27 @@
+#include "objects/core/techno_rows.h"
+
+TechnoLifeStepRows TechnoLifeRows;
+
+namespace {
+
+constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
+constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
+constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
+constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
+constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
+
+}  // namespace
+
+std::vector<RowOwner> Techno_Life_Missing_Rows()
+{
+    std::vector<RowOwner> missing;
+#define TECHNO_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoLifeRows, name, owner)
+    TECHNO_ROW(Add_Bomb_Spotter, EFFECTS)
+    TECHNO_ROW(Make_Spawn_Manager, SPAWNS)
+    TECHNO_ROW(Make_Parasite, PARASITES)
+    TECHNO_ROW(Make_Temporal, EFFECTS)
+    TECHNO_ROW(Release_Planning_Token, PLANNING)
+    TECHNO_ROW(Remove_Attached_Effect, COMBAT)
+#undef TECHNO_ROW
+    return missing;
+}

@@ -1,0 +1,35 @@
+#include "objects/core/techno_weapon_rows.h"
+
+TechnoWeaponStepRows TechnoWeaponRows;
+
+std::vector<RowOwner> Techno_Weapon_Missing_Rows()
+{
+    constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
+    constexpr const char* TEMPORAL = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
+    constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
+    constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
+    constexpr const char* BUILDINGS =
+        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
+    constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
+
+    const TechnoWeaponStepRows& rows = TechnoWeaponRows;
+    std::vector<RowOwner> list;
+    LIST_MISSING_ROW(list, rows, Hidden_From, TARGETING);
+    LIST_MISSING_ROW(list, rows, Temporal_Target, TEMPORAL);
+    LIST_MISSING_ROW(list, rows, Spawn_Ready, SPAWNS);
+    LIST_MISSING_ROW(list, rows, Vehicle_Frame, "Vehicles");
+    LIST_MISSING_ROW(list, rows, Parasite_Refuses, PARASITES);
+    LIST_MISSING_ROW(list, rows, Building_Always_Secondary, BUILDINGS);
+    LIST_MISSING_ROW(list, rows, Occupant_Weapon, BUILDINGS);
+    LIST_MISSING_ROW(list, rows, Aircraft_Secondary, "Aircraft I and the fly locomotor");
+    LIST_MISSING_ROW(list, rows, Fire_Blocked, "Locomotion interface; FootClass data, lifecycle, movement and navigation");
+    LIST_MISSING_ROW(list, rows, Infantry_Dying, "Infantry");
+    LIST_MISSING_ROW(list, rows, Spawn_Drop_Target, SPAWNS);
+    LIST_MISSING_ROW(list, rows, Spawn_Recall, SPAWNS);
+    LIST_MISSING_ROW(list, rows, Particle_System_Leave, "Particles, particle systems, bouncing and voxel debris");
+    LIST_MISSING_ROW(list, rows, Collapse_Cliff,
+                     "Random maps III: lakes, rivers, waterfalls, cliffs, ramps, bridges, region links; cliff collapse");
+    // The death weapon fires a bullet, which its owner makes.
+    list.push_back({"Fire_Death_Weapon", COMBAT});
+    return list;
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+
+// Steps of a techno's weapon choice, fire check and targeting that other
+// parts of the game carry out. While an entry is null its step is skipped:
+// no target is hidden by its cloak, a vehicle never waits for a firing
+// frame, buildings and aircraft choose as any techno, no parasite or
+// temporal hold refuses a shot, a spawn manager is never waited for nor
+// told anything, every live target may be kept, a fire particle system
+// stays, and no cliff collapses under a rail beam.
+struct TechnoWeaponStepRows {
+    // Can_Fire: the target is hidden from the house by its cloak.
+    bool (*Hidden_From)(const TechnoClass& target, const HouseClass* house) = nullptr;
+    // Can_Fire: the temporal helper's target; null while it holds none.
+    AbstractClass* (*Temporal_Target)(const TemporalClass& helper) = nullptr;
+    // Can_Fire: a spawn is ready to launch.
+    bool (*Spawn_Ready)(const SpawnManagerClass& manager) = nullptr;
+    // Can_Fire: the vehicle's current animation frame; -1 for none.
+    int32_t (*Vehicle_Frame)(const TechnoClass& vehicle) = nullptr;
+    // Can_Fire: a mobile firer's parasite refuses the target, the target is
+    // still immune to parasites, or sits under the invulnerability effect.
+    bool (*Parasite_Refuses)(const TechnoClass& firer, AbstractClass& target) = nullptr;
+    // Get_Weapon_Index: the building always fires its secondary weapon.
+    bool (*Building_Always_Secondary)(const TechnoClass& building) = nullptr;
+    // Get_Weapon_Index: the weapon the building's occupants ask for; -1
+    // while it holds none.
+    int32_t (*Occupant_Weapon)(const TechnoClass& building) = nullptr;
+    // Get_Weapon_Index: the aircraft fires its secondary weapon.
+    bool (*Aircraft_Secondary)(const TechnoClass& aircraft) = nullptr;
+    // Assign_Target: a mobile target may not be fired at.
+    bool (*Fire_Blocked)(const ObjectClass& target) = nullptr;
+    // Assign_Target: an infantry target plays one of its dying sequences.
+    bool (*Infantry_Dying)(const ObjectClass& target) = nullptr;
+    // Assign_Target: the spawn manager drops its target; Disengage: it
+    // also calls its spawns back.
+    void (*Spawn_Drop_Target)(SpawnManagerClass& manager) = nullptr;
+    void (*Spawn_Recall)(SpawnManagerClass& manager) = nullptr;
+    // Assign_Target: the fire particle system of the last shot leaves the
+    // game.
+    void (*Particle_System_Leave)(ObjectClass& system) = nullptr;
+    // Trace_Rail_Beam: a destroyable cliff the beam struck collapses.
+    void (*Collapse_Cliff)(CellClass& cell) = nullptr;
+};
+extern TechnoWeaponStepRows TechnoWeaponRows;
+
+// The entries still null, and the weapon operations not built yet, each
+// with the title of the work that fills it.
+std::vector<RowOwner> Techno_Weapon_Missing_Rows();
