@@ -6,8 +6,13 @@
 // 250 in the same run: the 4,000 case gives the growth. Each object is new
 // and placed once, as in a scenario start; times are the thread's processor
 // time.
+// The layer is one array, so a sorted add moves every entry behind its place.
+// "shift_ns_per_object" times that move alone (the same places, a bare
+// array), and "ratio_floor" is the ratio Place_On_Map would show if all but
+// that move cost at this size what it costs at 250.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -90,6 +95,22 @@ std::vector<Coordinate> Make_Map()
     return spots;
 }
 
+// Reads every cell in map order, as loading the map does, so that each size
+// finds the cells as a scenario start does: a run repeated on the same few
+// cells would find them at hand instead.
+void Read_Cells()
+{
+    uint8_t sum = 0;
+    TheMap.Reset_Cell_Iterator();
+    while (CellClass* cell = TheMap.Next_Cell()) {
+        const volatile uint8_t* const bytes = reinterpret_cast<const volatile uint8_t*>(cell);
+        for (size_t offset = 0; offset < sizeof(CellClass); offset += 64) {
+            sum = uint8_t(sum + bytes[offset]);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
 struct Times {
     Clock::duration Place{};
     Clock::duration Remove{};
@@ -97,30 +118,70 @@ struct Times {
 
 // Makes `count` objects, places them on the first `count` spots, takes them
 // off in the same order and deletes them. False when a placement fails.
+// Objects are made a batch at a time just before they are placed, as a
+// scenario start makes each one as it places it: made all at once, the
+// objects of a large run would have left the cache before their turn.
 bool Place_And_Remove(const std::vector<Coordinate>& spots, ObjectTypeClass* type, int32_t count, Times& times)
 {
     std::vector<std::unique_ptr<Piece>> pieces;
     pieces.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i) {
-        pieces.push_back(std::make_unique<Piece>(type));
-    }
+    Read_Cells();
     bool placed = true;
-    const auto t0 = Clock::now();
-    for (int32_t i = 0; i < count; ++i) {
-        placed &= pieces[size_t(i)]->Place_On_Map(spots[size_t(i)], 0);
+    for (int32_t first = 0; first < count; first += REFERENCE_COUNT) {
+        const int32_t end = std::min(count, first + REFERENCE_COUNT);
+        for (int32_t i = first; i < end; ++i) {
+            pieces.push_back(std::make_unique<Piece>(type));
+        }
+        const auto t0 = Clock::now();
+        for (int32_t i = first; i < end; ++i) {
+            placed &= pieces[size_t(i)]->Place_On_Map(spots[size_t(i)], 0);
+        }
+        times.Place += Clock::now() - t0;
     }
     const auto t1 = Clock::now();
     for (const auto& piece : pieces) {
         piece->Remove_From_Map();
     }
-    const auto t2 = Clock::now();
-    times.Place += t1 - t0;
-    times.Remove += t2 - t1;
+    times.Remove += Clock::now() - t1;
     // The lists drop a deleted object from their ends fastest.
     while (!pieces.empty()) {
         pieces.pop_back();
     }
     return placed;
+}
+
+// Where each of the first `count` objects lands in the sorted layer, by its
+// key (x + y, equal keys after the ones already there), worked out untimed.
+std::vector<int32_t> Sorted_Places(const std::vector<Coordinate>& spots, int32_t count)
+{
+    std::vector<int32_t> keys;
+    std::vector<int32_t> places;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t key = spots[size_t(i)].X + spots[size_t(i)].Y;
+        const auto at = std::upper_bound(keys.begin(), keys.end(), key);
+        places.push_back(int32_t(at - keys.begin()));
+        keys.insert(at, key);
+    }
+    return places;
+}
+
+// Inserts at those places into a bare array of pointers: the move of the
+// entries behind each place and nothing else.
+Clock::duration Shift_Only(const std::vector<int32_t>& places)
+{
+    std::vector<const void*> items(places.size() + 1);
+    const void** const first = items.data();
+    int32_t count = 0;
+    const auto t0 = Clock::now();
+    for (const int32_t place : places) {
+        std::move_backward(first + place, first + count, first + count + 1);
+        first[place] = first;
+        ++count;
+        benchmark::ClobberMemory();
+    }
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(first);
+    return t1 - t0;
 }
 
 void Layer_Growth(benchmark::State& state, Clock::duration Times::*path)
@@ -134,6 +195,11 @@ void Layer_Growth(benchmark::State& state, Clock::duration Times::*path)
     PieceType type;
     Times ours;
     Times reference;
+    // The place of each sorted add, for the bare array.
+    const std::vector<int32_t> places = Sorted_Places(spots, count);
+    const std::vector<int32_t> reference_places = Sorted_Places(spots, REFERENCE_COUNT);
+    Clock::duration shift{};
+    Clock::duration reference_shift{};
     // A larger run leaves the caches and the heap far from what the small
     // one finds when repeated alone: each size is timed after untimed runs
     // of its own size, one for the larger and a few for the reference.
@@ -151,17 +217,30 @@ void Layer_Growth(benchmark::State& state, Clock::duration Times::*path)
             state.SkipWithError("a placement failed");
             break;
         }
+        if (path == &Times::Place) {
+            shift += Shift_Only(places);
+            reference_shift += Shift_Only(reference_places);
+        }
     }
     TheMap.Free_Cells();
-    const double objects = double(state.iterations()) * count;
-    const double per_object = std::chrono::duration<double, std::nano>(ours.*path).count() / objects;
-    const double reference_objects = double(state.iterations()) * REFERENCE_COUNT;
-    const double reference_per_object =
-        std::chrono::duration<double, std::nano>(reference.*path).count() / reference_objects;
-    state.counters["ns_per_object"] = per_object;
+    const auto per_object = [&state](Clock::duration time, int32_t objects) {
+        return std::chrono::duration<double, std::nano>(time).count() / (double(state.iterations()) * objects);
+    };
+    const double ours_per_object = per_object(ours.*path, count);
+    const double reference_per_object = per_object(reference.*path, REFERENCE_COUNT);
+    state.counters["ns_per_object"] = ours_per_object;
     state.counters["ns_per_object_at_250"] = reference_per_object;
     if (reference_per_object > 0) {
-        state.counters["ratio"] = per_object / reference_per_object;
+        state.counters["ratio"] = ours_per_object / reference_per_object;
+    }
+    if (path == &Times::Place) {
+        const double shift_per_object = per_object(shift, count);
+        state.counters["shift_ns_per_object"] = shift_per_object;
+        if (reference_per_object > 0) {
+            state.counters["ratio_floor"] =
+                (reference_per_object + shift_per_object - per_object(reference_shift, REFERENCE_COUNT)) /
+                reference_per_object;
+        }
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
+#include "foundation/byte_order.h"
 #include "foundation/map_constants.h"
 #include "foundation/type_list.h"
 #include "foundation/vector.h"
@@ -16,6 +18,7 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/object.h"
 #include "objects/core/save_stream.h"
+#include "objects/core/swizzle.h"
 #include "objects/effects/rad_site.h"
 #include "rules/building_type.h"
 #include "scenario/tag.h"
@@ -47,37 +50,95 @@ constexpr SlopePlane SlopePlanes[CellClass::LAST_SLOPE + 1] = {
     {0, 0, 0, H / 2, H / 2}, {0, 0, H, H / 2, -H / 2}, {0, 0, 0, H / 2, H / 2}, {0, 0, H, H / 2, -H / 2},
 };
 
-void Write_Field(SaveStream& out, double value)
+// Where saved fields go: a SaveStream, or a RecordBytes gathering them.
+template <class Out>
+void Write_Field(Out& out, double value)
 {
     out.Write(std::bit_cast<uint64_t>(value));
 }
-void Write_Field(SaveStream& out, const Cell& cell)
+template <class Out>
+void Write_Field(Out& out, const Cell& cell)
 {
     out.Write(cell.X);
     out.Write(cell.Y);
 }
-void Write_Field(SaveStream& out, const TRect<int32_t>& rect)
+template <class Out>
+void Write_Field(Out& out, const TRect<int32_t>& rect)
 {
     out.Write(rect.X);
     out.Write(rect.Y);
     out.Write(rect.Width);
     out.Write(rect.Height);
 }
-template <class T>
-void Write_Field(SaveStream& out, T* const& object)
+template <class Out, class T>
+void Write_Field(Out& out, T* const& object)
 {
     out.Write_Pointer(object);
 }
-template <SavedValue T>
-void Write_Field(SaveStream& out, const T& value)
+template <class Out, SavedValue T>
+void Write_Field(Out& out, const T& value)
 {
     out.Write(value);
 }
-template <SavedValue T, size_t N>
-void Write_Field(SaveStream& out, const T (&values)[N])
+template <class Out, SavedValue T, size_t N>
+void Write_Field(Out& out, const T (&values)[N])
 {
     for (const T& value : values) {
         out.Write(value);
+    }
+}
+
+// Saved values laid out as SaveStream writes them (little-endian at the
+// width of their type, pointers as 32-bit save keys), into a block of
+// memory. A record that does not fit is marked Overflow.
+class RecordBytes {
+public:
+    template <SavedValue T>
+    void Write(T value)
+    {
+        uint64_t raw = 0;
+        if constexpr (std::is_enum_v<T>) {
+            raw = static_cast<uint64_t>(static_cast<std::underlying_type_t<T>>(value));
+        } else {
+            raw = static_cast<uint64_t>(value);
+        }
+        if (Size + sizeof(T) > sizeof(Data)) {
+            Overflow = true;
+            return;
+        }
+        uint8_t bytes[8];
+        Write_LE64(bytes, raw);
+        std::memcpy(Data + Size, bytes, sizeof(T));
+        Size += sizeof(T);
+    }
+    void Write_Pointer(const void* object) { Write(SwizzleManager.Save_Key(object)); }
+
+    uint8_t Data[1024];
+    uint32_t Size = 0;
+    bool Overflow = false;
+};
+
+// The fields of a cell's record after the common part, up to its fogged
+// list.
+template <class Out>
+void Write_Record_Fields(const CellClass& cell, Out& out)
+{
+    Cell_Record_Fields([&cell, &out](auto member) {
+        if constexpr (std::is_same_v<decltype(member), FoggedListMark>) {
+            out.Write(uint32_t(cell.FoggedObjects != nullptr ? 1 : 0));
+        } else {
+            Write_Field(out, cell.*member);
+        }
+    });
+}
+
+void Write_Fogged_List(const CellClass& cell, SaveStream& out)
+{
+    if (cell.FoggedObjects != nullptr) {
+        out.Write(cell.FoggedObjects->Count());
+        for (int32_t i = 0; i < cell.FoggedObjects->Count(); ++i) {
+            out.Write_Pointer((*cell.FoggedObjects)[i]);
+        }
     }
 }
 
@@ -168,19 +229,22 @@ HRESULT CellClass::Save(IStream* stream, int32_t clear_dirty)
 {
     SaveStream out(stream);
     Save_Common(out, clear_dirty != 0);
-    Cell_Record_Fields([this, &out](auto member) {
-        if constexpr (std::is_same_v<decltype(member), FoggedListMark>) {
-            out.Write(uint32_t(FoggedObjects != nullptr ? 1 : 0));
-        } else {
-            Write_Field(out, this->*member);
-        }
-    });
-    if (FoggedObjects != nullptr) {
-        out.Write(FoggedObjects->Count());
-        for (int32_t i = 0; i < FoggedObjects->Count(); ++i) {
-            out.Write_Pointer((*FoggedObjects)[i]);
-        }
+    Write_Record_Fields(*this, out);
+    Write_Fogged_List(*this, out);
+    return out.Result();
+}
+
+HRESULT CellClass::Save_Gathered(IStream* stream)
+{
+    SaveStream out(stream);
+    Save_Common(out, false);
+    RecordBytes bytes;
+    Write_Record_Fields(*this, bytes);
+    if (bytes.Overflow) {
+        return E_FAIL;
     }
+    out.Write_Bytes(bytes.Data, bytes.Size);
+    Write_Fogged_List(*this, out);
     return out.Result();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "map/cell_flags.h"
@@ -196,6 +197,57 @@ TEST_F(CellSaveTest, DroppedOverlaysAndAnEmptyFoggedList)
     ASSERT_NE(cell, nullptr);
     ASSERT_NE(cell->FoggedObjects, nullptr);
     EXPECT_EQ(cell->FoggedObjects->Count(), 0);
+}
+
+// Save_Gathered writes Save's bytes, save keys included, over a table of
+// cells saved one after another: each key goes to the object first asked
+// for, whichever cell asks.
+TEST_F(CellSaveTest, GatheredSaveWritesSavesBytes)
+{
+    Pointees p;
+    std::vector<std::unique_ptr<CellClass>> cells;
+    const auto add = [&cells]() -> CellClass& { return *cells.emplace_back(std::make_unique<CellClass>()); };
+    add();
+    CellClass& full = add();
+    Fill(full, p, TheMap[Cell(13, 20)]);
+    CellClass& empty_fogged = add();
+    empty_fogged.MapCoords = Cell(16, 17);
+    empty_fogged.FoggedObjects = new DynamicVectorClass<FoggedObjectClass*>();
+    // Points back at objects the full cell named first, and at that cell.
+    CellClass& shared = add();
+    shared.MapCoords = Cell(3, 4);
+    shared.BridgeOwnerCell = &full;
+    shared.FirstObject = &p.Deck;
+    shared.RadSite = &p.Site;
+    shared.FoggedObjects = new DynamicVectorClass<FoggedObjectClass*>();
+    shared.FoggedObjects->Add(&p.Fogged2);
+    shared.FoggedObjects->Add(nullptr);
+    shared.Radiation = -0.0;
+    shared.Dirty = true;
+
+    SwizzleManager.Start_Save();
+    StreamRef plain;
+    for (const auto& cell : cells) {
+        ASSERT_EQ(cell->Save(plain, 0), S_OK);
+    }
+    SwizzleManager.Start_Save();
+    StreamRef gathered;
+    for (const auto& cell : cells) {
+        ASSERT_EQ(cell->Save_Gathered(gathered), S_OK);
+    }
+    EXPECT_EQ(gathered->Bytes(), plain->Bytes());
+    // Neither clears the dirty flag.
+    EXPECT_TRUE(shared.Dirty);
+
+    // A stream that fails is answered as Save answers it: in the common
+    // part, in the gathered fields, in the fogged list.
+    StreamRef one;
+    ASSERT_EQ(full.Save(one, 0), S_OK);
+    for (const uint64_t at : {uint64_t(0), uint64_t(30), uint64_t(one->Bytes().size() - 1)}) {
+        StreamRef failing;
+        failing->Fail_Writes_At(at, STG_E_MEDIUMFULL);
+        EXPECT_EQ(full.Save_Gathered(failing), STG_E_MEDIUMFULL) << at;
+    }
 }
 
 // A saved game is outside input: a place off the array (or off the map's

@@ -90,11 +90,14 @@ bool Build_Mix_Image(const std::vector<MixMember>& members, const MixWriteOption
         out.insert(out.end(), index.begin(), index.end());
     }
 
+    out.reserve(out.size() + offset + (options.Digest ? SHAHasher::DIGEST_SIZE : 0));
     SHAHasher sha;
     for (const Slot& slot : slots) {
         const std::vector<uint8_t>& data = slot.Member->Data;
         out.insert(out.end(), data.begin(), data.end());
-        sha.Hash(data.data(), static_cast<int32_t>(data.size()));
+        if (options.Digest) {
+            sha.Hash(data.data(), static_cast<int32_t>(data.size()));
+        }
     }
     if (options.Digest) {
         uint8_t digest[SHAHasher::DIGEST_SIZE];
