@@ -8,6 +8,9 @@ public:
     // -1 while neither set it.
     int32_t ScreenWidth = -1;
     int32_t ScreenHeight = -1;
+    // 0, 1 or 2: how finely the map's light tints are told apart, and which
+    // light sources count.
+    int32_t DetailLevel = 2;
 };
 
 extern OptionsClass Options;

@@ -311,7 +311,6 @@ TEST_F(HouseINITest, RowsStillMissing)
                            "multiplayer set-up",
                            "Read_Base: " + base,
                            "Write_Base: " + base,
-                           "IsometricTileTypeClass::Recalc_Lighting: Cell lighting, light sources, cell drawing",
                        }));
 }
 

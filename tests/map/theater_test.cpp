@@ -411,10 +411,7 @@ TEST(TheaterRows, StepsStillMissing)
     for (const MapRowOwner& row : Theater_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Recalc_Lighting: Cell lighting, light sources, cell drawing",
-                           "Drop_Tile_Light_Converts: Cell lighting, light sources, cell drawing",
-                       }));
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ public:
     int32_t StormTint[3] = {1000, 1000, 1000};
     // The rows were last built from StormTint.
     bool StormLit = false;
+    // Cells drawn through this converter (the map's lighting keeps it).
+    int32_t UseCount = 0;
 };
 
 // The light converters of the map's lighting, which adds them after

@@ -64,6 +64,13 @@ public:
     static int32_t Remap_Old_Index(int32_t index);
     // Screen offset of the sub-tile at (column, row) from the tile's first.
     static void SubTile_Pixel_Offset(int32_t column, int32_t row, int32_t& x, int32_t& y);
+    // Tile lighting (map/theater/light_source.cpp). Rebuilds the tile light
+    // converters from the neutral one and drops every cell's converter, so
+    // each cell picks its own again.
+    static void Recalc_Lighting();
+    // The shared converter of a tint (quantised), made and listed on first
+    // use; null while there is no tile surface.
+    static LightConvertClass* Find_Light_Convert(int32_t red, int32_t green, int32_t blue);
 
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
     // The object type's record, then the own fields (NextVariant as a key).

@@ -17,7 +17,8 @@ struct TheaterRecord {
     char IsoRoot[10];
     // File extension of theater art and tiles.
     char Suffix[10];
-    float Float1;
+    // Factor of the tiles' radar colours.
+    float RadarBrightness;
     float Float2;
     double Double1;
     int32_t Int1;
