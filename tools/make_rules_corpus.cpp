@@ -56,7 +56,11 @@ std::string Full_Section(const char* section, std::span<const RulesKey> keys)
 
 std::string Full_General()
 {
-    return "[Maximums]\nPlayers=6\n" + Full_Section("General", General_Keys());
+    return "[Maximums]\nPlayers=6\n" + Full_Section("General", General_Keys()) +
+           Full_Section("AudioVisual", Audio_Visual_Keys()) + Full_Section("AI", AI_Keys()) +
+           Full_Section("IQ", IQ_Keys()) + "[Easy]\nCost=-1\nBuildSlowdown=x\n[Normal]\n[Difficult]\nROF=1e308\n" +
+           Full_Section("MultiplayerDialogSettings", Multiplayer_Dialog_Settings_Keys()) +
+           Full_Section("SpecialWeapons", Special_Weapons_Keys());
 }
 
 // The combat sections in full.
@@ -117,5 +121,17 @@ int main(int argc, char** argv)
     maker.Save_Seed(folder, "rules_initialize_fuzz", i++, Pair("[General]\n", Full_General()));
     maker.Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(Full_Combat(), lists + Full_Combat()));
     maker.Save_Seed(folder, "rules_initialize_fuzz", i++, Techno_Types());
+    // Super weapon types, one named by a building, and kind and action names
+    // in odd cases.
+    const std::string supers = "[SuperWeaponTypes]\n0=STRIKE\n1=CURTAIN\n[BuildingTypes]\n0=SILO\n"
+                               "[STRIKE]\nType=multimissile\nAction=NUKE\nWeaponType=Gun\nRechargeTime=1e12\n"
+                               "[CURTAIN]\nType=Nuke\nAction=IronCurtain\nPreDependent=ChronoWarp\n"
+                               "[SILO]\nSuperWeapon=strike\nSuperWeapon2=CURTAIN\n";
+    maker.Save_Seed(folder, "rules_initialize_fuzz", i++, Pair(supers, "[SILO]\nSuperWeapon=none\n"));
+    // Crates and powerups: every crate key, then powerup pieces of each form.
+    const std::string powerups = "[Animations]\n0=SPARK\n[Powerups]\nMoney=200, SPARK, YES, 50%\nUnit=-5\n"
+                                 "Gas=99999999999999,<none>,maybe,2\nPod=\nICBM=1,,,,\n";
+    maker.Save_Seed(folder, "rules_initialize_fuzz", i++,
+                    Pair(Full_Section("CrateRules", Crate_Rules_Keys()) + powerups, "[Powerups]\nSquad=3\n"));
     return maker.Status();
 }

@@ -72,3 +72,21 @@ enum class ActionType : int32_t {
     AmerParaDrop = 65,
     Count = 66,
 };
+
+// The rules' names of the actions, indexed by ActionType.
+inline constexpr const char* ActionNames[int32_t(ActionType::Count)] = {
+    "None",           "Move",           "NoMove",         "Enter",          "Self",
+    "Attack",         "Harvest",        "Select",         "ToggleSelect",   "Capture",
+    "Eaten",          "Repair",         "Sell",           "SellUnit",       "NoSell",
+    "NoRepair",       "Sabotage",       "Tote",           "DontUse2",       "DontUse3",
+    "Nuke",           "DontUse4",       "DontUse5",       "DontUse6",       "DontUse7",
+    "DontUse8",       "GuardArea",      "Heal",           "Damage",         "GRepair",
+    "NoDeploy",       "NoEnter",        "NoGRepair",      "TogglePower",    "NoTogglePower",
+    "EnterTunnel",    "NoEnterTunnel",  "IronCurtain",    "LightningStorm", "ChronoSphere",
+    "ChronoWarp",     "ParaDrop",       "PlaceWaypoint",  "MarZolBug",      "EnterWaypointMode",
+    "FollowWaypoint", "SelectWaypoint", "LoopWaypointPath", "DragWaypoint", "AttackWaypoint",
+    "EnterWaypoint",  "PatrolWaypoint", "AreaAttack",     "TavoBomb",       "NoTavoBomb",
+    "Detonate",       "DetonateAll",    "DisarmBomb",     "SelectNode",     "AttackSupport",
+    "PlaceBeacon",    "SelectBeacon",   "AttackMoveNav",  "AttackMoveTar",  "Demolish",
+    "AmerParaDrop",
+};

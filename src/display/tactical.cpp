@@ -16,6 +16,7 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/object.h"
 #include "objects/core/save_stream.h"
+#include "rules/rules.h"
 
 TRect<int32_t> TacticalRect;
 TacticalViewRows TacticalRows;
@@ -24,10 +25,6 @@ TRect<int32_t> Tactical::ViewRect;
 Tactical::VisibleObjectStruct Tactical::VisibleObjects[Tactical::MAX_VISIBLE_OBJECTS];
 
 namespace {
-
-// Ticks between waypoint-marker animation frames: the rules' [AudioVisual]
-// WaypointAnimationSpeed, at its default until the rules carry it.
-constexpr int32_t WaypointAnimationSpeed = 12;
 
 // One screen step per direction, north first, clockwise.
 constexpr Point2D ScrollSteps[8] = {
@@ -188,7 +185,8 @@ void Tactical::AI()
             panned = true;
         }
         if (AnimationTimer.Expired()) {
-            AnimationTimer.Start(WaypointAnimationSpeed);
+            // Ticks between waypoint-marker frames.
+            AnimationTimer.Start(Rules->WaypointAnimationSpeed);
             ++AnimationFrame;
         }
     }

@@ -214,6 +214,25 @@ int32_t Get_Foundation(const GameINIClass& ini, const char* section, const char*
     return 0;
 }
 
+ActionType Get_Action(const GameINIClass& ini, const char* section, const char* entry, ActionType defvalue)
+{
+    constexpr int32_t count = int32_t(ActionType::Count);
+    const int32_t current = int32_t(defvalue);
+    char name[32];
+    ini.Get_String(section, entry, current >= 0 && current < count ? ActionNames[current] : "", name, sizeof(name));
+    const int32_t index = Name_Table_Index(name, ActionNames, count);
+    return index < 0 ? ActionType::None : ActionType(index);
+}
+
+PowerupType Get_Powerup(const GameINIClass& ini, const char* section, const char* entry, PowerupType defvalue)
+{
+    char name[32];
+    if (ini.Get_String(section, entry, "", name, sizeof(name)) == 0) {
+        return defvalue;
+    }
+    return Powerup_From_Name(name);
+}
+
 AbilityFlags Get_Abilities(const GameINIClass& ini, const char* section, const char* entry,
                            const AbilityFlags& defvalue)
 {

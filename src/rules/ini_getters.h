@@ -2,8 +2,10 @@
 #include <cstdint>
 
 #include "objects/core/forward.h"
+#include "display/action_type.h"
 #include "objects/core/veterancy.h"
 #include "rules/armor_type.h"
+#include "rules/powerup_type.h"
 #include "rules/speed_type.h"
 
 // The INI getters that name game types. The INI library knows no game code,
@@ -74,6 +76,13 @@ int32_t Get_LandType(const GameINIClass& ini, const char* section, const char* e
 // A building foundation by name ("1x1" ... "0x0", case ignored; at most 31
 // characters): 0 ("1x1") for an unknown name; defvalue when absent or empty.
 int32_t Get_Foundation(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue);
+// An action by name (ActionNames, case ignored; at most 31 characters):
+// None for an unknown or empty name; without the entry the name of defvalue
+// is looked up.
+ActionType Get_Action(const GameINIClass& ini, const char* section, const char* entry, ActionType defvalue);
+// A powerup by name (Powerup_From_Name: an unknown name is POWERUP_MONEY);
+// defvalue for an empty or absent value.
+PowerupType Get_Powerup(const GameINIClass& ini, const char* section, const char* entry, PowerupType defvalue);
 
 // Veteran abilities from a ',' list of their names: the flags of the known
 // names, all others clear; defvalue for an empty or absent value.

@@ -24,3 +24,31 @@ enum PowerupType : int32_t {
     POWERUP_POD = 18,
     POWERUP_COUNT = 19,
 };
+
+// The rules' names of the powerups, indexed by PowerupType.
+inline constexpr const char* PowerupNames[POWERUP_COUNT] = {
+    "Money",   "Unit",      "HealBase", "Cloak",           "Explosion", "Napalm",  "Squad",
+    "Darkness", "Reveal",   "Armor",    "Speed",           "Firepower", "ICBM",    "Invulnerability",
+    "Veteran", "IonStorm",  "Gas",      "Xelorite",        "Pod",
+};
+
+// What every powerup gives, indexed by PowerupType: its share of a crate's
+// random choice, the animation played when it is taken (an AnimTypeRegistry
+// index, -1 none), its yes/no option and its value. The crate code decides
+// what the option and the value mean. It outlives the rules.
+struct PowerupTableRecord {
+    int32_t Weight[POWERUP_COUNT];
+    int32_t Anim[POWERUP_COUNT];
+    uint8_t WaterOK[POWERUP_COUNT];
+    double Data[POWERUP_COUNT];
+};
+
+// The table as the program starts: the standard shares, no animations,
+// options clear, values 0.
+PowerupTableRecord Standard_Powerups();
+
+extern PowerupTableRecord PowerupTable;
+
+// The powerup of that name (case ignored); POWERUP_MONEY for a null or
+// unknown name.
+PowerupType Powerup_From_Name(const char* name);

@@ -26,6 +26,10 @@ enum class RulesValueKind : uint8_t {
     TYPE_LIST,          // IDs split at ','
     FIXED,              // Get_Fixed: a percentage 0..100 as 0..255
     COLOR,              // Get_RGB: "red,green,blue"
+    THOUSANDTHS,        // a real times 1000, truncated, into an integer
+    SOUND,              // a sound's name as its index in Vocs; unknown keeps
+    SOUND_LIST,         // sound names as Vocs indices, unknown ones skipped
+    POWERUP,            // Get_Powerup: a powerup's name; empty or absent keeps
 };
 
 // Conversions between the value read and the field.
@@ -37,6 +41,8 @@ enum class RulesConversion : uint8_t {
     TIMES_60,
     // An integer kept to its low 8 bits, as a signed byte.
     LOW_BYTE,
+    // A list emptied before it is read: an absent key leaves it empty.
+    EMPTIED_FIRST,
 };
 
 // A class's Find_Or_Make, as the key tables and list sections call it.
@@ -94,6 +100,12 @@ std::span<const RulesKey> Radiation_Keys();
 std::span<const RulesKey> Elevation_Model_Keys();
 std::span<const RulesKey> Wall_Model_Keys();
 std::span<const RulesKey> Jumpjet_Controls_Keys();
+std::span<const RulesKey> Audio_Visual_Keys();
+std::span<const RulesKey> Crate_Rules_Keys();
+std::span<const RulesKey> AI_Keys();
+std::span<const RulesKey> IQ_Keys();
+std::span<const RulesKey> Multiplayer_Dialog_Settings_Keys();
+std::span<const RulesKey> Special_Weapons_Keys();
 
 // A type reference: the value (at most 127 characters) through make; an
 // empty value or absent key keeps current.

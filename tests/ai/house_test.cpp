@@ -99,10 +99,9 @@ TEST_F(HouseTest, AHouseWithoutCountryHasNoRecordsNamesOrSide)
 
 TEST_F(HouseTest, EveryHouseTakesOneSuperPerType)
 {
+    // Each joins SuperWeaponTypeHeap as it is made.
     Concrete<SuperWeaponTypeClass> first;
     Concrete<SuperWeaponTypeClass> second;
-    SuperWeaponTypeHeap.Add(&first);
-    SuperWeaponTypeHeap.Add(&second);
     auto* house = new HouseClass(Country("Alpha"));
     SuperWeaponTypeHeap.Clear();
 

@@ -22,6 +22,7 @@
 #include "objects/core/object.h"
 #include "objects/core/swizzle.h"
 #include "platform/memory_stream_ref.h"
+#include "rules/rules.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ protected:
         , SavedEditing(MapEditing)
         , SavedActive(GameActive)
         , SavedFrame(GameFrame)
+        , SavedRules(Rules)
     {
+        Rules = &TestRules;
         TacticalRect = TRect<int32_t>(0, 0, 800, 600);
         GameMap.MapRect = TRect<int32_t>(0, 0, 100, 80);
         GameMap.LocalRect = TRect<int32_t>(2, 4, 96, 70);
@@ -81,6 +84,7 @@ protected:
         MapEditing = SavedEditing;
         GameActive = SavedActive;
         GameFrame = SavedFrame;
+        Rules = SavedRules;
         TacticalRows = TacticalViewRows{};
         Set_Clock_Source(nullptr);
         Clean_Swizzle();
@@ -121,6 +125,8 @@ protected:
     bool SavedEditing;
     bool SavedActive;
     int32_t SavedFrame;
+    RulesClass TestRules;
+    RulesClass* SavedRules;
     Tactical View;
 };
 
@@ -332,20 +338,22 @@ TEST_F(TacticalTest, PlaybackLeavesTheViewAlone)
 
 TEST_F(TacticalTest, TheAnimationFrameAdvancesOnItsTimer)
 {
+    TestRules.WaypointAnimationSpeed = 11;
     Set_Clock_Source(Fake_Clock);
     FakeMsec = 16 * 100;
     const struct {
         int32_t frame;
         uint32_t tick;
         int32_t animation;
-    } steps[] = {{1, 100, 1}, {2, 111, 1}, {3, 112, 2}, {3, 200, 2}, {4, 123, 2}, {5, 124, 3}};
+    } steps[] = {{1, 100, 1}, {2, 110, 1}, {3, 111, 2}, {3, 200, 2}, {4, 121, 2}, {5, 122, 3}};
     for (const auto& s : steps) {
         GameFrame = s.frame;
         FakeMsec = 16 * s.tick;
         View.AI();
         EXPECT_EQ(View.AnimationFrame, s.animation) << "frame " << s.frame << ", tick " << s.tick;
     }
-    EXPECT_EQ(View.AnimationTimer.Duration, 12);
+    // The rules' WaypointAnimationSpeed times the markers.
+    EXPECT_EQ(View.AnimationTimer.Duration, 11);
 }
 
 TEST_F(TacticalTest, TheVisibleListHoldsFiveHundredOnScreen)

@@ -179,6 +179,7 @@ Number Number_Of(RulesValueKind kind)
     case RulesValueKind::REAL:
     case RulesValueKind::FLOAT:
     case RulesValueKind::DISTANCE:
+    case RulesValueKind::THOUSANDTHS:
         return Number::DECIMAL;
     default:
         return Number::NONE;
@@ -206,6 +207,10 @@ std::set<SweptKey> Swept_Keys()
         {"ElevationModel", Elevation_Model_Keys()},
         {"WallModel", Wall_Model_Keys()},
         {JUMPJET_SECTION, Jumpjet_Controls_Keys()},
+        {"AudioVisual", Audio_Visual_Keys()},
+        {"AI", AI_Keys()},
+        {"IQ", IQ_Keys()},
+        {"MultiplayerDialogSettings", Multiplayer_Dialog_Settings_Keys()},
     };
     for (const auto& [section, table] : sections) {
         for (const RulesKey& key : table) {

@@ -183,15 +183,20 @@ TEST_F(RulesLandTest, ProcessRunsTheReadersAtTheirSteps)
     };
     const std::span<const RulesStep> steps = Rules_Steps();
     for (const Row& row : {Row{1, &RulesClass::Colors}, Row{17, &RulesClass::Jumpjet_Controls},
-                           Row{21, &RulesClass::Land_Characteristics}, Row{34, &RulesClass::Command_Bar_Step}}) {
+                           Row{21, &RulesClass::Land_Characteristics}, Row{31, &RulesClass::Audio_Visual},
+                           Row{19, &RulesClass::AI}, Row{22, &RulesClass::IQ}, Row{25, &RulesClass::Difficulty},
+                           Row{18, &RulesClass::Multiplayer_Dialog_Settings}, Row{32, &RulesClass::Special_Weapons},
+                           Row{34, &RulesClass::Command_Bar_Step}}) {
         ASSERT_GE(steps.size(), size_t(row.Number));
         EXPECT_EQ(steps[row.Number - 1].Number, row.Number);
         EXPECT_TRUE(steps[row.Number - 1].Read == row.Read) << row.Number;
     }
-    const std::vector<RulesCaller> callers = Missing_Rules_Callers();
-    ASSERT_EQ(callers.size(), 1u);
-    EXPECT_STREQ(callers[0].Reader, "Movies");
-    EXPECT_STREQ(callers[0].Caller, "Game initialisation, campaign list, game settings; demo content v2");
+    std::vector<std::string> callers;
+    for (const RulesCaller& caller : Missing_Rules_Callers()) {
+        EXPECT_STREQ(caller.Caller, "Game initialisation, campaign list, game settings; demo content v2");
+        callers.push_back(caller.Reader);
+    }
+    EXPECT_EQ(callers, (std::vector<std::string>{"Movies", "AudioVisual", "MultiplayerDialogSettings"}));
 }
 
 }  // namespace

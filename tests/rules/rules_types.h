@@ -57,7 +57,8 @@ using Probe = ProbeType<PlainTraits>;
 inline const RulesKey& Key_Row(const char* key)
 {
     for (const std::span<const RulesKey> table :
-         {General_Keys(), Combat_Damage_Keys(), Radiation_Keys(), Elevation_Model_Keys(), Wall_Model_Keys()}) {
+         {General_Keys(), Combat_Damage_Keys(), Radiation_Keys(), Elevation_Model_Keys(), Wall_Model_Keys(),
+          Audio_Visual_Keys(), AI_Keys(), IQ_Keys(), Multiplayer_Dialog_Settings_Keys(), Special_Weapons_Keys()}) {
         for (const RulesKey& row : table) {
             if (std::string(row.Key) == key) {
                 return row;
@@ -120,3 +121,26 @@ inline void Load_Text(GameINIClass& ini, const std::string& text)
     BufferStraw straw(text.data(), static_cast<int32_t>(text.size()));
     ini.Load_Straw(straw, false, false);
 }
+
+// A rules object in Rules for reading sections from text; the types its
+// readers make are emptied afterwards.
+class RulesSectionTest : public CoreTest {
+protected:
+    RulesSectionTest() { Rules = &Object; }
+    ~RulesSectionTest() override
+    {
+        Empty_Type_Registries();
+        Rules = nullptr;
+    }
+
+    // The text as the only content of Ini.
+    GameINIClass& Text(const std::string& text)
+    {
+        Ini.Clear();
+        Load_Text(Ini, text);
+        return Ini;
+    }
+
+    RulesClass Object;
+    GameINIClass Ini;
+};

@@ -107,10 +107,10 @@ TEST_F(WeaponTest, ReportListsKnownSoundsOnly)
 {
     new VocClass("one");
     new VocClass("two");
-    WeaponTypeClass& weapon = Read_Gun("[Gun]\nReport=nope,Invalid Voc, <none> ,INVALID VOC\n");
-    EXPECT_EQ(Sounds(weapon), (std::vector<int32_t>{0, 0}));
+    WeaponTypeClass& weapon = Read_Gun("[Gun]\nReport=nope,two, <none> ,ONE\n");
+    EXPECT_EQ(Sounds(weapon), (std::vector<int32_t>{1, 0}));
     Read(weapon, "[Gun]\nReport=\n");
-    EXPECT_EQ(Sounds(weapon), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(Sounds(weapon), (std::vector<int32_t>{1, 0}));
     Read(weapon, "[Gun]\nReport=GunFire,<none>\n");
     EXPECT_TRUE(Sounds(weapon).empty());
 }

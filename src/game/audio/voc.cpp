@@ -1,15 +1,28 @@
 #include "game/audio/voc.h"
 
+#include <cstring>
+
 #include "foundation/text_ops.h"
+#include "io/text/game_ini.h"
 
 DynamicVectorClass<VocClass*> Vocs;
 VocDefaults VocSectionDefaults;
 
+namespace {
+
+constexpr const char* SOUND_LIST = "SoundList";
+
+}  // namespace
+
 // The definition comes from the audio engine's definitions by name; until
 // those exist no engine is available, and every sound is made without one.
-VocClass::VocClass(const char*)
+VocClass::VocClass(const char* name)
     : Definition(nullptr)
+    , MadeName{}
 {
+    if (name != nullptr) {
+        std::strncpy(MadeName, name, NAME_LENGTH);
+    }
     Vocs.Add(this);
 }
 
@@ -20,7 +33,30 @@ VocClass::~VocClass()
 
 const char* VocClass::Name() const
 {
-    return INVALID_NAME;
+    return MadeName[0] != '\0' ? MadeName : INVALID_NAME;
+}
+
+void VocClass::Init(const GameINIClass& ini)
+{
+    const int32_t count = ini.Entry_Count(SOUND_LIST);
+    char name[NAME_LENGTH + 1];
+    for (int32_t i = 0; i < count; ++i) {
+        if (ini.Get_String(SOUND_LIST, ini.Get_Entry(SOUND_LIST, i), "", name, sizeof(name)) == 0) {
+            continue;
+        }
+        // A repeated name reads its sound again; what it reads comes with
+        // the definitions.
+        if (From_Name(name) < 0) {
+            new VocClass(name);
+        }
+    }
+}
+
+void VocClass::Clear()
+{
+    while (Vocs.Count() > 0) {
+        delete Vocs[Vocs.Count() - 1];
+    }
 }
 
 int32_t VocClass::From_Name(const char* name)

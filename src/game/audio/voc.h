@@ -7,22 +7,31 @@
 
 // A sound effect of the game: a named entry of the sound list, played by its
 // index in Vocs. The definition it plays belongs to the audio engine; a sound
-// made while no engine is available has none.
+// made while no engine is available has none, and answers to the name it was
+// made with.
 class VocClass {
 public:
-    // The name of a sound without a definition.
+    // The name of a sound without a definition or a name.
     static constexpr const char* INVALID_NAME = "Invalid Voc";
     static constexpr int32_t NAME_LENGTH = 31;
 
-    // Joins Vocs at the end.
+    // Joins Vocs at the end; the name is cut to NAME_LENGTH characters.
     explicit VocClass(const char* name);
     // Leaves Vocs; later entries move down. The definition is not freed.
     ~VocClass();
     VocClass(const VocClass&) = delete;
     VocClass& operator=(const VocClass&) = delete;
 
-    // The definition's name, or INVALID_NAME without one.
+    // The name it was made with; INVALID_NAME for a null or empty one.
     const char* Name() const;
+
+    // The sound list of SOUND.INI: each "SoundList" value (at most
+    // NAME_LENGTH characters, empty ones skipped) makes a sound unless one
+    // of that name, letters folded, exists. Vocs thus holds the names in
+    // order of first appearance. Run after Clear.
+    static void Init(const GameINIClass& ini);
+    // Deletes every sound.
+    static void Clear();
 
     // Index of the first sound of that name (letters folded); -1 for a null
     // name or no match.
@@ -43,6 +52,9 @@ public:
 
     // The definition played; null while the engine is not available.
     AudioEventDef* Definition;
+
+private:
+    char MadeName[NAME_LENGTH + 1];
 };
 
 // What a sound's own section does not say, overwritten by "Defaults".
