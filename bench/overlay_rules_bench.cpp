@@ -1,8 +1,9 @@
 // Reading overlay data: the generated world's overlay list (its frozen 240
-// types, walls, resource stages and bridge pieces, with their art) made into
-// types by the list section and read section by section, against the bare
-// INI load of the same text; "time_ratio" is the reading's time over the
-// load's. The registries are emptied outside the timing.
+// types, walls, resource stages and bridge pieces, then the crates, with
+// their art) made into types by the list section and read section by
+// section, against the bare INI load of the same text; "time_ratio" is the
+// reading's time over the load's. The registries are emptied outside the
+// timing.
 #include <benchmark/benchmark.h>
 
 #include <string>

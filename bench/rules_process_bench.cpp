@@ -4,7 +4,11 @@
 // same text; "ratio" is the steps' time over the parse's. Then Find_Or_Make
 // of N existing names, in other case, against a case-folded hash look-up of
 // the same names (identical answers checked first); "ratio" is
-// Find_Or_Make's time over the hash's.
+// Find_Or_Make's time over the hash's. Last, the demo rules end to end:
+// their RULES.INI, ART.INI and SOUND.INI loaded, the sounds numbered, then
+// RulesClass::Initialize and a Process of the same rules, as a scenario
+// carrying them would, against the bare INI load of the same files;
+// "time_ratio" is the whole's time over the load's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/globals.h"
+#include "content_gen.h"
+#include "game/audio/voc.h"
 #include "io/stream/buffer_straw.h"
 #include "io/text/game_ini.h"
 #include "objects/core/abstract_type.h"
@@ -23,6 +30,7 @@
 #include "rules/rules_key.h"
 #include "rules/rules_steps.h"
 #include "rules/type_registry.h"
+#include "time_ratio.h"
 
 namespace {
 
@@ -216,5 +224,60 @@ void BM_Find_Or_Make_vs_Hash(benchmark::State& state)
 }
 
 BENCHMARK(BM_Find_Or_Make_vs_Hash)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The generated demo rules' file of that name.
+std::string Demo_File(const content::FileList& files, const char* name)
+{
+    for (const content::GeneratedFile& file : files) {
+        if (file.Name == name) {
+            return std::string(file.Bytes.begin(), file.Bytes.end());
+        }
+    }
+    return {};
+}
+
+void BM_Demo_Rules_vs_INI_Load(benchmark::State& state)
+{
+    content::FileList files;
+    std::string error;
+    if (!content::Generate_Rules("demo", files, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string rules_text = Demo_File(files, "RULES.INI");
+    const std::string art_text = Demo_File(files, "ART.INI");
+    const std::string sound_text = Demo_File(files, "SOUND.INI");
+    GameINIClass sounds;
+    const auto load_all = [&] {
+        RulesINI.Clear();
+        ArtINI.Clear();
+        sounds.Clear();
+        Load(RulesINI, rules_text);
+        Load(ArtINI, art_text);
+        Load(sounds, sound_text);
+    };
+    RulesClass rules;
+    Rules = &rules;
+    Time_Ratio(
+        state,
+        [&] {
+            load_all();
+            VocClass::Clear();
+            VocClass::Init(sounds);
+            rules.Initialize(RulesINI);
+            rules.Process(RulesINI);
+        },
+        load_all);
+    if (SuperWeaponTypeHeap.Count() != 1) {
+        state.SkipWithError("the demo rules made no super weapon type");
+    }
+    Empty_Type_Registries();
+    VocClass::Clear();
+    RulesINI.Clear();
+    ArtINI.Clear();
+    Rules = nullptr;
+}
+
+BENCHMARK(BM_Demo_Rules_vs_INI_Load)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -118,4 +118,40 @@ TEST_F(TypeDataTest, GeneralRowsNameTheFourKindsAndPrerequisitesMixIndicesAndGro
     EXPECT_EQ(List_Text(Object.PrerequisitePower), "0,1");
 }
 
+// Each walk reads only the types there when it starts: a warhead and an
+// animation that a weapon names first are made by the weapon walk; the
+// warhead walk comes later and reads the warhead, the animation walk came
+// before and leaves the animation as made.
+TEST_F(TypeDataTest, AWeaponsWarheadIsReadByALaterWalkAndItsAnimationByNone)
+{
+    ArtText art("[Puff]\nFlat=yes\n");
+    GameINIClass ini;
+    Load_Text(ini, "[Gun]\nWarhead=Fresh\nAnim=Puff\n[Fresh]\nCellSpread=2\n");
+    const WeaponTypeClass& gun = *WeaponTypeClass::Find_Or_Make("Gun");
+    int32_t warhead_made = 0;
+    int32_t warhead_read = 0;
+    int32_t anim_made = 0;
+    for (const TypeDataRow& row : Type_Data_Rows()) {
+        row.Run(ini);
+        if (warhead_made == 0 && WarheadTypeHeap.Count() > 0) {
+            warhead_made = row.Number;
+        }
+        if (warhead_read == 0 && WarheadTypeHeap.Count() > 0 && WarheadTypeHeap[0]->CellSpread == 2.0f) {
+            warhead_read = row.Number;
+        }
+        if (anim_made == 0 && AnimTypeRegistry.Count() > 0) {
+            anim_made = row.Number;
+        }
+    }
+    EXPECT_EQ(warhead_made, 8);
+    EXPECT_EQ(warhead_read, 10);
+    EXPECT_EQ(anim_made, 8);
+    ASSERT_EQ(AnimTypeRegistry.Count(), 1);
+    EXPECT_STREQ(AnimTypeRegistry[0]->IniName, "Puff");
+    EXPECT_FALSE(AnimTypeRegistry[0]->Flat);
+    ASSERT_EQ(gun.Anim.Count(), 1);
+    EXPECT_EQ(gun.Anim[0], AnimTypeRegistry[0]);
+    EXPECT_EQ(gun.Warhead, WarheadTypeHeap[0]);
+}
+
 }  // namespace

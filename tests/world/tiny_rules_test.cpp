@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "ai/house.h"
 #include "display/tab.h"
 #include "game/audio/voc.h"
 #include "graphics/movie/movie_play.h"
+#include "foundation/crc.h"
 #include "graphics/shape/color_scheme.h"
 #include "app/globals.h"
 #include "map/land_type.h"
@@ -25,6 +29,7 @@
 #include "rules/rules.h"
 #include "rules/rules_key.h"
 #include "rules/rules_land.h"
+#include "rules/rules_types.h"
 #include "rules/smudge_type.h"
 #include "rules/super_weapon_type.h"
 #include "rules/terrain_type.h"
@@ -100,6 +105,17 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_EQ(Rules->UnitCrateType, UnitTypeClass::Find_Or_Make("TANK"));
     EXPECT_EQ(Rules->SilverCrate, POWERUP_HEAL_BASE);
     EXPECT_EQ(Rules->CrateRadius, 640);
+    // Each crate picture is the generated overlay of that name.
+    const struct {
+        OverlayTypeClass* Image;
+        const char* Id;
+    } crates[] = {{Rules->WoodCrateImg, "WCRATE"}, {Rules->CrateImg, "SCRATE"}, {Rules->WaterCrateImg, "WWCRATE"}};
+    for (const auto& c : crates) {
+        ASSERT_NE(c.Image, nullptr) << c.Id;
+        EXPECT_STREQ(c.Image->IniName, c.Id);
+        EXPECT_TRUE(c.Image->Crate) << c.Id;
+        EXPECT_NE(c.Image->Image, nullptr) << c.Id;
+    }
     const PowerupTableRecord standard = Standard_Powerups();
     for (int32_t i = 0; i < POWERUP_COUNT; ++i) {
         EXPECT_EQ(PowerupTable.Weight[i], standard.Weight[i]) << PowerupNames[i];
@@ -272,8 +288,9 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_EQ(Rules->DefaultMirageDisguises[1], &clump);
     EXPECT_EQ(Rules->VeinholeTypeClass, nullptr);
 
-    // Overlays: the numbers the maps store, each type with its picture.
-    ASSERT_EQ(OverlayTypeRegistry.Count(), 240);
+    // Overlays: the numbers the maps store, each type with its picture; the
+    // crates come after the frozen 240.
+    ASSERT_EQ(OverlayTypeRegistry.Count(), 243);
     const struct {
         int32_t Number;
         const char* Id;
@@ -282,7 +299,7 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
         {27, "XEL01"},     {38, "XEL12"},   {74, "LOBRDG01"}, {101, "LOBRDG28"}, {102, "XELB01"},
         {126, "VEINS"},    {127, "XELC01"}, {147, "XELD01"}, {158, "XELD12"},  {167, "VEINHOLE"},
         {178, "VEINHOLEDUMMY"}, {205, "LOBRDB01"}, {232, "LOBRDB28"}, {237, "BRIDGEB1"}, {238, "BRIDGEB2"},
-        {239, "OVL239"},
+        {239, "OVL239"},   {240, "WCRATE"},   {241, "SCRATE"},  {242, "WWCRATE"},
     };
     for (const auto& o : overlays) {
         const OverlayTypeClass& type = *OverlayTypeRegistry[o.Number];
@@ -394,6 +411,47 @@ TEST(TinyRules, TheComputerPlayerDifficultyAndMultiplayerSectionsAreRead)
     EXPECT_STREQ(Rules->NukeProjectile->IniName, "ProjArc");
     EXPECT_STREQ(Rules->NukeDown->IniName, "ProjStraight");
     EXPECT_STREQ(Rules->NukeWarhead->IniName, "HE");
+}
+
+// What a loaded world's rules are: every type's CRC under its ID, in the
+// order made, and every field of the rules' key tables.
+std::vector<std::string> Rules_State()
+{
+    std::vector<std::string> state;
+    for (int32_t i = 0; i < AbstractTypes.Count(); ++i) {
+        CRCAccumulator crc;
+        AbstractTypes[i]->Compute_CRC(crc);
+        state.push_back(std::string(AbstractTypes[i]->IniName) + " " + std::to_string(crc.Value()));
+    }
+    for (const std::span<const RulesKey> table :
+         {General_Keys(), Combat_Damage_Keys(), Radiation_Keys(), Elevation_Model_Keys(), Wall_Model_Keys(),
+          Jumpjet_Controls_Keys(), Audio_Visual_Keys(), AI_Keys(), IQ_Keys(), Multiplayer_Dialog_Settings_Keys(),
+          Special_Weapons_Keys(), Crate_Rules_Keys()}) {
+        for (const RulesKey& row : table) {
+            state.push_back(std::string(row.Key) + "=" + Field_Text(*Rules, row));
+        }
+    }
+    return state;
+}
+
+// A second load of the same rules makes the same types and fields: nothing
+// of the first load is left to change the second.
+TEST(DemoRules, LoadedTwiceTheRulesAreTheSame)
+{
+    std::vector<std::string> first;
+    {
+        TestWorld w("demo2");
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        first = Rules_State();
+    }
+    ASSERT_GT(first.size(), 100u);
+    TestWorld w("demo2");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    const std::vector<std::string> second = Rules_State();
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i], first[i]);
+    }
 }
 
 }  // namespace

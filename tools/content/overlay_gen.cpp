@@ -1,6 +1,6 @@
 // The overlay types: the [OverlayTypes] list, their rules and art sections
 // and their pictures. Maps store overlay numbers, so the list's order is
-// frozen: new overlays go at its end.
+// frozen: new overlays go at its end, after the first OVERLAY_COUNT.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +19,9 @@ constexpr uint8_t OverlayRadar[3] = {10, 20, 30};
 // Every frame is this small box: overlays are drawn by the cells later.
 constexpr int FRAME_WIDTH = 24;
 constexpr int FRAME_HEIGHT = 12;
+
+// The wooden, steel and water crates, in that order.
+constexpr const char* CrateIds[] = {"WCRATE", "SCRATE", "WWCRATE"};
 
 struct RunOf {
     int32_t First;
@@ -87,6 +90,10 @@ std::vector<OverlayPlanRow> Build_Plan()
     // The veinhole and the ground around it.
     set(167, "VEINHOLE", {{"IsVeinholeMonster", "yes"}, {"Land", "Rock"}}, {}, 1);
     set(178, "VEINHOLEDUMMY", {{"Land", "Rock"}}, {}, 1);
+    // The crates [CrateRules] names, after the frozen numbers.
+    for (const char* id : CrateIds) {
+        plan.push_back({id, {{"Crate", "yes"}}, {}, 1});
+    }
     return plan;
 }
 

@@ -102,6 +102,9 @@ constexpr KeyText RulesTypeTexts[] = {
     {"NukeProjectile", "ProjArc"},
     {"NukeDown", "ProjStraight"},
     {"EMPulseProjectile", "ProjHoming"},
+    {"WoodCrateImg", "WCRATE"},
+    {"CrateImg", "SCRATE"},
+    {"WaterCrateImg", "WWCRATE"},
 };
 
 // The sounds [AudioVisual] names: each sound key its own, named after the
