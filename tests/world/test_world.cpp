@@ -689,6 +689,7 @@ TestWorld::~TestWorld()
     LastMapTheater = -1;
     delete Rules;
     Rules = nullptr;
+    VocClass::Clear();
     // The rules' [Colors] made these; the next world makes them again.
     while (ColorSchemes.Count() > 0) {
         delete ColorSchemes[ColorSchemes.Count() - 1];
