@@ -15,6 +15,7 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
+#include "rules/rules.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     GameMap.MapRect = TRect<int32_t>(0, 0, 100, 80);
     GameMap.LocalRect = TRect<int32_t>(2, 4, 96, 70);
     GameActive = true;
+    // The view's frame step reads the rules' marker speed.
+    static RulesClass rules;
+    Rules = &rules;
 
     Tactical view{NoInitClass()};
     MemoryStream* stream = MemoryStream::Create(std::vector<uint8_t>(data, data + size));

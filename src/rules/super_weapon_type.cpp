@@ -203,9 +203,7 @@ HRESULT SuperWeaponTypeClass::Load(IStream* stream)
         return result;
     }
     Transfer_Fields(in, *this);
-    if (FAILED(in.Result())) {
-        return in.Result();
-    }
+    // Even a record cut short leaves every field inside its table.
     SidebarImage[INI_NAME_LENGTH] = '\0';
     if (Type < SUPER_NONE || Type >= SUPER_KIND_COUNT) {
         Type = SUPER_NONE;
@@ -215,6 +213,9 @@ HRESULT SuperWeaponTypeClass::Load(IStream* stream)
     }
     if (int32_t(Action) < 0 || Action >= ActionType::Count) {
         Action = ActionType::None;
+    }
+    if (FAILED(in.Result())) {
+        return in.Result();
     }
     Fetch_Cameo();
     return S_OK;

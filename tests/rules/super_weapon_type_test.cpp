@@ -264,6 +264,14 @@ TEST_F(SuperWeaponTypeTest, LoadsAHandMadeRecord)
     cut.pop_back();
     SuperWeaponTypeClass refused;
     EXPECT_TRUE(FAILED(Load_Bytes(refused, cut)));
+
+    // A record cut short after wild kinds still leaves them in their tables.
+    Bytes wild = Super_Record(7, 66);
+    wild.pop_back();
+    SuperWeaponTypeClass wild_refused;
+    EXPECT_TRUE(FAILED(Load_Bytes(wild_refused, wild)));
+    EXPECT_EQ(wild_refused.Type, SUPER_NONE);
+    EXPECT_EQ(wild_refused.Action, ActionType::None);
 }
 
 TEST_F(SuperWeaponTypeTest, SaveLoadKeepsFieldsPointersAndChecksum)
