@@ -60,8 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const std::string_view text(reinterpret_cast<const char*>(data), size);
         bullet ? Read_Twice<BulletTypeClass>(text, "FUZZ") : Read_Twice<AnimTypeClass>(text, "FUZZ");
     }
-    Empty_Type_Registries();
-    SwizzleManager.Requests.Clear();
-    SwizzleManager.Registrations.Clear();
+    type_fuzz::Forget_Types();
     return 0;
 }

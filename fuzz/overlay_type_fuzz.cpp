@@ -52,8 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             std::abort();
         }
     }
-    Empty_Type_Registries();
-    SwizzleManager.Requests.Clear();
-    SwizzleManager.Registrations.Clear();
+    type_fuzz::Forget_Types();
     return 0;
 }

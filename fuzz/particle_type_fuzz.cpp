@@ -73,8 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         system ? Read_Twice<ParticleSystemTypeClass>(text, "FUZZ") : Read_Twice<ParticleTypeClass>(text, "FUZZ");
         Check_Read();
     }
-    Empty_Type_Registries();
-    SwizzleManager.Requests.Clear();
-    SwizzleManager.Registrations.Clear();
+    type_fuzz::Forget_Types();
     return 0;
 }

@@ -14,19 +14,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    if (size == 0) {
-        return 0;
-    }
-    const bool record = (data[0] & 1) != 0;
-    ++data;
-    --size;
-    if (record) {
-        type_fuzz::Load_Record<SmudgeTypeClass>(data, size, [](const SmudgeTypeClass&) {});
-    } else {
-        type_fuzz::Read_Twice<SmudgeTypeClass>(std::string_view(reinterpret_cast<const char*>(data), size), "FUZZ");
-    }
-    Empty_Type_Registries();
-    SwizzleManager.Requests.Clear();
-    SwizzleManager.Registrations.Clear();
-    return 0;
+    return type_fuzz::Record_Or_Text<SmudgeTypeClass>(data, size, [](const SmudgeTypeClass&) {}, [] {});
 }

@@ -16,26 +16,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    if (size == 0) {
-        return 0;
-    }
-    const bool record = (data[0] & 1) != 0;
-    ++data;
-    --size;
-    if (record) {
-        type_fuzz::Load_Record<SuperWeaponTypeClass>(data, size, [](const SuperWeaponTypeClass& type) {
+    return type_fuzz::Record_Or_Text<SuperWeaponTypeClass>(
+        data, size,
+        [](const SuperWeaponTypeClass& type) {
             if (type.Type < SUPER_NONE || type.Type >= SUPER_KIND_COUNT || type.PreDependent < SUPER_NONE ||
                 type.PreDependent >= SUPER_KIND_COUNT || int32_t(type.Action) < 0 ||
                 type.Action >= ActionType::Count || type.SidebarImage[AbstractTypeClass::INI_NAME_LENGTH] != '\0') {
                 std::abort();
             }
-        });
-    } else {
-        type_fuzz::Read_Twice<SuperWeaponTypeClass>(std::string_view(reinterpret_cast<const char*>(data), size),
-                                                    "FUZZ");
-    }
-    Empty_Type_Registries();
-    SwizzleManager.Requests.Clear();
-    SwizzleManager.Registrations.Clear();
-    return 0;
+        },
+        [] {});
 }

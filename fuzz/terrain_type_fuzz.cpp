@@ -31,20 +31,7 @@ void Check_Occupy_List(const TerrainTypeClass& type)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    if (size == 0) {
-        return 0;
-    }
-    const bool record = (data[0] & 1) != 0;
-    ++data;
-    --size;
-    if (record) {
-        type_fuzz::Load_Record<TerrainTypeClass>(data, size, Check_Occupy_List);
-    } else {
-        type_fuzz::Read_Twice<TerrainTypeClass>(std::string_view(reinterpret_cast<const char*>(data), size), "FUZZ");
+    return type_fuzz::Record_Or_Text<TerrainTypeClass>(data, size, Check_Occupy_List, [] {
         Check_Occupy_List(*TerrainTypeHeap[TerrainTypeClass::From_Name("FUZZ")]);
-    }
-    Empty_Type_Registries();
-    SwizzleManager.Requests.Clear();
-    SwizzleManager.Registrations.Clear();
-    return 0;
+    });
 }

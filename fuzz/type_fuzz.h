@@ -13,6 +13,7 @@
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
 #include "rules/rules.h"
+#include "rules/type_registry.h"
 
 namespace type_fuzz {
 
@@ -65,6 +66,36 @@ void Load_Record(const uint8_t* data, std::size_t size, Check check)
         std::abort();
     }
     check(type);
+}
+
+// Takes every type and pending fix-up away, so that each input starts empty.
+inline void Forget_Types()
+{
+    Empty_Type_Registries();
+    SwizzleManager.Requests.Clear();
+    SwizzleManager.Registrations.Clear();
+}
+
+// The input of a target over one kind of type: bit 0 of the first byte
+// chooses a saved record (loaded, then `check_record`ed) or INI text (read
+// into "FUZZ" twice, then `check_read`).
+template <class T, class CheckRecord, class CheckRead>
+int Record_Or_Text(const uint8_t* data, std::size_t size, CheckRecord check_record, CheckRead check_read)
+{
+    if (size == 0) {
+        return 0;
+    }
+    const bool record = (data[0] & 1) != 0;
+    ++data;
+    --size;
+    if (record) {
+        Load_Record<T>(data, size, check_record);
+    } else {
+        Read_Twice<T>(std::string_view(reinterpret_cast<const char*>(data), size), "FUZZ");
+        check_read();
+    }
+    Forget_Types();
+    return 0;
 }
 
 }  // namespace type_fuzz

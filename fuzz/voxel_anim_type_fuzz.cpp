@@ -42,21 +42,5 @@ void Check_Loaded(const VoxelAnimTypeClass& type)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    if (size == 0) {
-        return 0;
-    }
-    const bool record = (data[0] & 1) != 0;
-    ++data;
-    --size;
-    if (record) {
-        type_fuzz::Load_Record<VoxelAnimTypeClass>(data, size, Check_Loaded);
-    } else {
-        const std::string_view text(reinterpret_cast<const char*>(data), size);
-        type_fuzz::Read_Twice<VoxelAnimTypeClass>(text, "FUZZ");
-        Check_Read();
-    }
-    Empty_Type_Registries();
-    SwizzleManager.Requests.Clear();
-    SwizzleManager.Registrations.Clear();
-    return 0;
+    return type_fuzz::Record_Or_Text<VoxelAnimTypeClass>(data, size, Check_Loaded, Check_Read);
 }

@@ -195,14 +195,7 @@ void TerrainTypeClass::Init(int32_t theater, bool changed)
         if (!type->Theater) {
             continue;
         }
-        char name[IMAGE_NAME_LENGTH + 16];
-        const void* data = nullptr;
-        int32_t size = 0;
-        type->Free_Image_Data();
-        if (Art_File_Name(name, sizeof(name), type->IniName, "", record->Suffix) &&
-            Fetch_Cached_Shape(name, data, size)) {
-            type->Set_Image(data, size, false);
-        }
+        type->Fetch_Theater_Image(record->Suffix);
     }
 }
 

@@ -9,13 +9,9 @@
 // before it are made where the world has fewer. The world deletes them.
 inline OverlayTypeClass& Wall_Type(int32_t index, bool wall = true)
 {
+    // A new type lists itself.
     while (OverlayTypeRegistry.Count() <= index) {
-        const int32_t before = OverlayTypeRegistry.Count();
-        auto* type = new Concrete<OverlayTypeClass>();
-        // A type joins the registry by itself where its class does so.
-        if (OverlayTypeRegistry.Count() == before) {
-            OverlayTypeRegistry.Add(type);
-        }
+        new Concrete<OverlayTypeClass>();
     }
     OverlayTypeRegistry[index]->Wall = wall;
     return *OverlayTypeRegistry[index];

@@ -177,6 +177,9 @@ protected:
     void Load_Image_For(int32_t theater);
     // Replaces the picture: a view over the bytes, owned or not.
     void Set_Image(const void* data, int32_t size, bool allocated);
+    // The picture of a theater set-up: the ID with the theater's extension
+    // from the cached archives; none when it is not there.
+    void Fetch_Theater_Image(const char* extension);
     // What the types of effects (animations, projectiles) change of the
     // defaults: not on the radar, not selectable, no target, insignificant,
     // immune.

@@ -120,6 +120,17 @@ void ObjectTypeClass::Set_Image(const void* data, int32_t size, bool allocated)
     ImageAllocated = Image != nullptr && allocated;
 }
 
+void ObjectTypeClass::Fetch_Theater_Image(const char* extension)
+{
+    char name[IMAGE_NAME_LENGTH + 16];
+    const void* data = nullptr;
+    int32_t size = 0;
+    Free_Image_Data();
+    if (Art_File_Name(name, sizeof(name), IniName, "", extension) && Fetch_Cached_Shape(name, data, size)) {
+        Set_Image(data, size, false);
+    }
+}
+
 void ObjectTypeClass::Free_Image_Data()
 {
     if (Image != nullptr && ImageAllocated) {
