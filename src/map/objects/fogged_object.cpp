@@ -21,6 +21,7 @@
 #include "rules/building_type.h"
 #include "rules/smudge_type.h"
 #include "rules/terrain_type.h"
+#include "ui/options.h"
 
 DynamicVectorClass<FoggedObjectClass*> FoggedObjects;
 FoggedDrawListClass FoggedDrawList;
@@ -399,6 +400,11 @@ void FoggedDrawListClass::Clear()
     Sorted = true;
 }
 
+int32_t Options_Detail_Level()
+{
+    return Options.DetailLevel;
+}
+
 std::vector<RowOwner> Fogged_Missing_Rows()
 {
     constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
@@ -410,7 +416,6 @@ std::vector<RowOwner> Fogged_Missing_Rows()
 #define FOGGED_ROW(name, owner) LIST_MISSING_ROW(missing, FoggedRows, name, owner)
     FOGGED_ROW(Draw_Overlay, LIGHTING)
     FOGGED_ROW(Building_Image_Gone, BUILDINGS)
-    FOGGED_ROW(Detail_Level, OPTIONS)
     FOGGED_ROW(Shadows_On, OPTIONS)
 #undef FOGGED_ROW
     // The image constructors that read their objects.

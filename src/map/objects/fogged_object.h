@@ -118,6 +118,9 @@ extern FoggedDrawListClass FoggedDrawList;
 
 // Work of other parts of the game on fogged objects. Each is null until its
 // owner fills it in; a null step is skipped.
+// The player's detail setting (Options.DetailLevel).
+int32_t Options_Detail_Level();
+
 struct FoggedObjectStepRows {
     // Draw_All: an overlay image drawn on its cell at the screen point.
     void (*Draw_Overlay)(FoggedObjectClass& image, const Point2D& at, const TRect<int32_t>& window) = nullptr;
@@ -126,7 +129,7 @@ struct FoggedObjectStepRows {
     void (*Building_Image_Gone)(FoggedObjectClass& image) = nullptr;
     // Draw_All: the game's detail setting, which an animation record's
     // type may not exceed, and whether shadows are drawn.
-    int32_t (*Detail_Level)() = nullptr;
+    int32_t (*Detail_Level)() = Options_Detail_Level;
     bool (*Shadows_On)() = nullptr;
 };
 extern FoggedObjectStepRows FoggedRows;

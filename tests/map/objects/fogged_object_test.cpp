@@ -360,7 +360,6 @@ TEST(FoggedObjectRows, ImageConstructorsAndStepsWaitForTheirOwners)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Draw_Overlay: " + lighting,
                            "Building_Image_Gone: " + buildings,
-                           "Detail_Level: game options",
                            "Shadows_On: game options",
                            "overlay image constructor: " + lighting,
                            "building image constructor: " + buildings,
