@@ -4,8 +4,8 @@
 // at 250, 1,000 and 4,000 objects on cells taken in a shuffled order.
 // "ratio" is the time per object at that size over the time per object at
 // 250 in the same run: the 4,000 case gives the growth. Each object is new
-// and placed once, as in a scenario start; times are the thread's processor
-// time.
+// and placed once into layers that start empty, as in a scenario start;
+// times are the thread's processor time.
 // The layer is one array, so a sorted add moves every entry behind its place.
 // "shift_ns_per_object" times that move alone (the same places, a bare
 // array), and "ratio_floor" is the ratio Place_On_Map would show if all but
@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "display/display.h"
+#include "game/logic.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/core/object.h"
@@ -125,6 +127,11 @@ bool Place_And_Remove(const std::vector<Coordinate>& spots, ObjectTypeClass* typ
 {
     std::vector<std::unique_ptr<Piece>> pieces;
     pieces.reserve(size_t(count));
+    // Emptied by the last pass, but still holding their storage.
+    for (LayerClass& layer : DisplayClass::Layer) {
+        layer.Clear();
+    }
+    Logic.Clear();
     Read_Cells();
     bool placed = true;
     for (int32_t first = 0; first < count; first += REFERENCE_COUNT) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/type_list.h"
 #include "objects/core/object.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
@@ -60,10 +61,12 @@ bool LayerClass::Submit(ObjectClass* object, bool sort)
     return sort ? Sorted_Add(object) : Add(object);
 }
 
+// A layer holds every object of a kind on the map: past ten growth steps it
+// doubles, so filling it copies each entry a few times, not once per step.
 bool LayerClass::Add(ObjectClass* const& object)
 {
     IsInOrder = false;
-    return DynamicVectorClass::Add(object);
+    return Add_Growing<ObjectClass*>(*this, object);
 }
 
 bool LayerClass::Add_Head(ObjectClass* const& object)
@@ -135,7 +138,7 @@ bool LayerClass::Sorted_Add(ObjectClass* object)
         IsInOrder = true;
     }
     const int32_t place = Sorted_Place(object->Sort_Y());
-    if (!DynamicVectorClass::Add(object)) {
+    if (!Add_Growing<ObjectClass*>(*this, object)) {
         return false;
     }
     std::move_backward(Items + place, Items + Count() - 1, Items + Count());

@@ -248,7 +248,8 @@ bool MapClass::Resize_Map(const TRect<int32_t>& rect, bool fresh, int8_t level, 
     }
     CellBounds = TRect<int32_t>(1, 1, width + height - 1, width + height - 1);
 
-    for (int32_t y = 0; y <= 2 * (width + height - 1) + 1 && y < GRID_SIDE; ++y) {
+    // The diamond's cells have x + y <= W + 2H and y - x < W, so y < W + H.
+    for (int32_t y = 0; y < width + height && y < GRID_SIDE; ++y) {
         for (int32_t x = 0; x <= width + height; ++x) {
             const Cell position(x, y);
             if (!In_Map(position)) {

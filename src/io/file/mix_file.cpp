@@ -14,10 +14,12 @@
 #include "foundation/text_ops.h"
 #include "io/file/game_file.h"
 #include "io/file/cd.h"
+#include "io/file/ram_file.h"
 #include "io/stream/file_straw.h"
 #include "io/crypto/pk_straw.h"
 #include "io/crypto/pkey.h"
 #include "io/crypto/random_straw.h"
+#include "io/crypto/sha.h"
 #include "io/crypto/sha_straw.h"
 
 namespace {
@@ -108,18 +110,54 @@ MixFileClass::MixFileClass(const char* name, const PKey* key)
     if (!Disc_Swap().Require_Disc(RequiredDisc)) {
         std::exit(1);
     }
-    if (name == nullptr || !Read_Index(name, key)) {
+    Join_List(name != nullptr && Read_Index(name, key));
+}
+
+MixFileClass::MixFileClass(const char* name, std::vector<uint8_t> image, const PKey* key)
+    : Image(std::move(image))
+{
+    Filename = Copy_Name(name);
+    Join_List(Filename != nullptr && Read_Image(key));
+}
+
+void MixFileClass::Join_List(bool read)
+{
+    if (!read) {
         delete[] IndexEntries;
         IndexEntries = nullptr;
         FileCount = 0;
         DroppedCount = 0;
         DataSize = 0;
         DataStart = 0;
+        CachedData = nullptr;
+        Image.clear();
         return;
     }
     Loaded = true;
     Archives().Add_Tail(this);
     ListChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool MixFileClass::Read_Image(const PKey* key)
+{
+    if (Image.size() > size_t(INT32_MAX)) {
+        return false;
+    }
+    RAMFileClass file(Image.data(), static_cast<int32_t>(Image.size()));
+    if (!file.Open(FILE_READ) || !Read_Index_From(file, 0, key)) {
+        return false;
+    }
+    if (HasDigest) {
+        SHAHasher sha;
+        sha.Hash(Image.data() + DataStart, DataSize);
+        uint8_t computed[DIGEST_SIZE];
+        sha.Result(computed);
+        if (std::memcmp(computed, Image.data() + DataStart + DataSize, DIGEST_SIZE) != 0) {
+            return false;
+        }
+    }
+    CachedData = Image.data() + DataStart;
+    return true;
 }
 
 bool MixFileClass::Read_Index(const char* name, const PKey* key)
@@ -146,7 +184,11 @@ bool MixFileClass::Read_Index(const char* name, const PKey* key)
     if (PhysicalName == nullptr) {
         return false;
     }
+    return Read_Index_From(file, physical_start, key);
+}
 
+bool MixFileClass::Read_Index_From(FileClass& file, int64_t physical_start, const PKey* key)
+{
     FileStraw fstraw(file);
     PKStraw pstraw(BlowStraw::DECRYPT, Decipher_Random());
     Straw* source = &fstraw;
@@ -291,6 +333,10 @@ const void* MixFileClass::Retrieve(const char* name)
 bool MixFileClass::Cache(const BufferClass* buffer)
 {
     if (CachedData != nullptr) {
+        return true;
+    }
+    if (!Image.empty() && Is_Loaded()) {
+        CachedData = Image.data() + DataStart;
         return true;
     }
     if (PhysicalName == nullptr || !Is_Loaded()) {

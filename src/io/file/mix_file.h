@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "foundation/list.h"
 
 class BufferClass;
+class FileClass;
 class PKey;
 
 // One index record of an archive: members are found by the CRC of their
@@ -42,6 +44,12 @@ public:
     // unlinked. When the disc service cannot supply the required disc the
     // program ends (code 1).
     MixFileClass(const char* name, const PKey* key);
+    // An archive whose file is `image`, held in memory and cached from the
+    // start: the same checks and index as a disk file of those bytes named
+    // `name`, with a digest checked at once. It has no disk file: Free lets
+    // go of the data area until the next Cache, which takes it back from the
+    // image.
+    MixFileClass(const char* name, std::vector<uint8_t> image, const PKey* key);
     MixFileClass(const MixFileClass&) = delete;
     MixFileClass& operator=(const MixFileClass&) = delete;
     ~MixFileClass() override;
@@ -96,7 +104,16 @@ public:
 
 private:
     bool Read_Index(const char* name, const PKey* key);
+    // The header and index from `file`, whose bytes start at `physical_start`
+    // of the physical file.
+    bool Read_Index_From(FileClass& file, int64_t physical_start, const PKey* key);
+    // The index of the archive held in memory, its digest checked.
+    bool Read_Image(const PKey* key);
+    // Joins the list after a good read; after a failed one, holds nothing.
+    void Join_List(bool read);
     const MixIndexEntry* Find(int32_t crc) const;
 
     bool Loaded = false;
+    // The whole archive file of an archive held in memory.
+    std::vector<uint8_t> Image;
 };

@@ -1,6 +1,7 @@
 #include "platform/win32/message_box.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdio>
@@ -66,8 +67,24 @@ bool On_Desktop()
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// SDL's box, looked up when a box is first shown: a program that shows none
+// does not load SDL at all.
+using ShowMessageBox = int (*)(const SDL_MessageBoxData*, int*);
+ShowMessageBox Sdl_Show_Message_Box()
+{
+    static const ShowMessageBox show = [] {
+        void* const sdl = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        return sdl != nullptr ? reinterpret_cast<ShowMessageBox>(::dlsym(sdl, "SDL_ShowMessageBox")) : nullptr;
+    }();
+    return show;
+}
+
 bool Show_With_SDL(const char* text, const char* caption, uint32_t style, int32_t& answer)
 {
+    const ShowMessageBox show = Sdl_Show_Message_Box();
+    if (show == nullptr) {
+        return false;
+    }
     const ButtonSet set = Buttons_Of(style);
     const int def = Default_Index(style, set.Count);
     const int32_t escape = Escape_Answer(set);
@@ -95,7 +112,7 @@ bool Show_With_SDL(const char* text, const char* caption, uint32_t style, int32_
     }
     const SDL_MessageBoxData data = {flags, nullptr, caption, text, set.Count, buttons, nullptr};
     int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
+    if (show(&data, &chosen) != 0 || chosen < 0) {
         return false;
     }
     answer = chosen;

@@ -440,6 +440,95 @@ TEST_F(MixFileTest, AnIndexOutOfOrderIsSortedWhenRead)
                                [](const MixIndexEntry& a, const MixIndexEntry& b) { return a.NameCRC < b.NameCRC; }));
 }
 
+// An archive held in memory reads its bytes as a disk file of them does,
+// then cached: the same index, checks and data area, over every form.
+TEST_F(MixFileTest, AnArchiveHeldInMemoryIsItsFileCached)
+{
+    const TestKeyPair& keys = Test_Key_Pair();
+    MixWriteOptions digest;
+    digest.Digest = true;
+    MixWriteOptions old_form;
+    old_form.OldForm = true;
+    MixWriteOptions enciphered;
+    enciphered.Key = &keys.Slow;
+    const std::vector<MixMember> members = Members({{"A", "alpha"}, {"B", "beta"}, {"C", ""}, {"D", "delta"}});
+    std::vector<uint8_t> backwards = Image(members);
+    std::swap_ranges(backwards.begin() + 10, backwards.begin() + 22, backwards.begin() + 46);
+    std::vector<uint8_t> hole = Image(members);
+    Write_LE32(hole.data() + 10 + 8, 1000);  // the first record's size runs past the data area
+    std::vector<uint8_t> cut = Image(members);
+    cut.pop_back();
+    const struct {
+        const char* What;
+        std::vector<uint8_t> Bytes;
+        const PKey* Key;
+    } cases[] = {
+        {"plain", Image(members), nullptr},
+        {"digest", Image(members, digest), nullptr},
+        {"old form", Image(members, old_form), nullptr},
+        {"enciphered", Image(members, enciphered), &keys.Fast},
+        {"enciphered, no key", Image(members, enciphered), nullptr},
+        {"index out of order", backwards, nullptr},
+        {"a member past the data", hole, nullptr},
+        {"cut data area", cut, nullptr},
+        {"cut header", std::vector<uint8_t>{0, 0, 0, 0, 1, 0, 0}, nullptr},
+        {"empty", {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        MixFileClass& file = Open(Write("FORM.MIX", c.Bytes), c.Key);
+        const bool cached = file.Cache();
+        MixFileClass held("FORM.MIX", c.Bytes, c.Key);
+        EXPECT_EQ(held.Is_Loaded(), file.Is_Loaded()) << c.What;
+        EXPECT_EQ(held.Is_Loaded(), cached) << c.What;
+        EXPECT_EQ(held.FileCount, file.FileCount) << c.What;
+        EXPECT_EQ(held.DroppedCount, file.DroppedCount) << c.What;
+        EXPECT_EQ(held.DataSize, file.DataSize) << c.What;
+        EXPECT_EQ(held.DataStart, file.DataStart) << c.What;
+        EXPECT_EQ(held.HasDigest, file.HasDigest) << c.What;
+        EXPECT_EQ(held.IndexEnciphered, file.IndexEnciphered) << c.What;
+        for (int32_t i = 0; i < file.FileCount + file.DroppedCount; ++i) {
+            EXPECT_EQ(held.IndexEntries[i].NameCRC, file.IndexEntries[i].NameCRC) << c.What;
+            EXPECT_EQ(held.IndexEntries[i].Offset, file.IndexEntries[i].Offset) << c.What;
+            EXPECT_EQ(held.IndexEntries[i].Size, file.IndexEntries[i].Size) << c.What;
+        }
+        if (cached) {
+            EXPECT_EQ(std::memcmp(held.CachedData, file.CachedData, size_t(file.DataSize)), 0) << c.What;
+        }
+        Archives.clear();
+    }
+}
+
+// It joins the list as a file does and serves its members from memory; Free
+// and Cache only let go of its bytes and take them back. Data that do not
+// match their digest make no archive.
+TEST_F(MixFileTest, AnArchiveHeldInMemoryServesItsMembers)
+{
+    MixWriteOptions digest;
+    digest.Digest = true;
+    std::vector<uint8_t> image = Image(Members({{"ONE", "1111"}, {"TWO", "22"}}), digest);
+    auto held = std::make_unique<MixFileClass>("HELD.MIX", image, nullptr);
+    ASSERT_TRUE(held->Is_Valid());
+    EXPECT_EQ(MixFileClass::Finder("held.mix"), held.get());
+    EXPECT_EQ(Read_Member("TWO"), "22");
+    const void* data = nullptr;
+    ASSERT_TRUE(MixFileClass::Offset("ONE", &data));
+    EXPECT_EQ(std::memcmp(data, "1111", 4), 0);
+    uint8_t* const bytes = held->CachedData;
+    held->Free();
+    EXPECT_EQ(MixFileClass::Retrieve("ONE"), nullptr);
+    EXPECT_TRUE(held->Cache());
+    EXPECT_EQ(held->CachedData, bytes);
+    held.reset();
+    EXPECT_FALSE(MixFileClass::Offset("ONE"));
+
+    image[image.size() - MixFileClass::DIGEST_SIZE - 1] ^= 0x01;
+    MixFileClass bad("BAD.MIX", image, nullptr);
+    EXPECT_FALSE(bad.Is_Valid());
+    EXPECT_EQ(bad.FileCount, 0);
+    EXPECT_FALSE(bad.Cache());
+    EXPECT_FALSE(MixFileClass::Offset("ONE"));
+}
+
 TEST_F(MixFileTest, AFileWithoutASizeIsNoArchive)
 {
     // A device reads as zeros for ever: an empty index whose data area
