@@ -15,6 +15,7 @@
 
 #include "app/globals.h"
 #include "foundation/byte_order.h"
+#include "cell_tiles_fixture.h"
 #include "fuzz_check.h"
 #include "graphics/color/rgb.h"
 #include "graphics/shape/shape.h"
@@ -36,29 +37,6 @@ namespace {
 constexpr std::size_t CELL_BYTES = 10;
 constexpr int32_t OVERLAYS = 80;
 
-std::vector<uint8_t> Tile_File(int32_t width, int32_t height, bool damaged)
-{
-    TileImage tile;
-    tile.Width = width;
-    tile.Height = height;
-    for (int32_t n = 0; n < width * height; ++n) {
-        if (n == 1) {
-            tile.SubTiles.emplace_back();
-            continue;
-        }
-        TileSubTileImage sub;
-        Default_SubTile_Box(n % width, n / width, height, sub.X, sub.Y);
-        sub.Damaged = damaged;
-        for (uint8_t& c : sub.RadarLeft) {
-            c = uint8_t(255 - 40 * n);
-        }
-        tile.SubTiles.emplace_back(sub);
-    }
-    std::vector<uint8_t> out;
-    Check(Build_Tile_Image(tile, out));
-    return out;
-}
-
 std::vector<uint8_t> Shape_File(int32_t frames)
 {
     std::vector<ShapeFrameImage> images(static_cast<size_t>(frames));
@@ -73,31 +51,13 @@ std::vector<uint8_t> Shape_File(int32_t frames)
     return out;
 }
 
-struct World {
-    std::vector<std::vector<uint8_t>> Files;
-    std::vector<std::unique_ptr<IsometricTileTypeClass>> Tiles;
+struct World : CellFuzzTiles {
     const std::vector<uint8_t> FrameFile = Shape_File(4);
     ShapeFile Frames{FrameFile.data(), int32_t(FrameFile.size())};
     ScenarioClass Scenario;
 
     World()
     {
-        for (const auto& [width, height, damaged, variant] :
-             {std::tuple{1, 1, false, true}, std::tuple{2, 2, false, false}, std::tuple{1, 1, true, true}}) {
-            Files.push_back(Tile_File(width, height, damaged));
-            Tiles.push_back(std::make_unique<IsometricTileTypeClass>(int32_t(Tiles.size()), -9, 0,
-                                                                     ("tile0" + std::to_string(Tiles.size())).c_str(),
-                                                                     false));
-            Tiles.back()->Take_Image(Files.back().data(), int32_t(Files.back().size()), false);
-            Tiles.back()->VariantCount = variant ? 2 : 1;
-            if (variant) {
-                Files.push_back(Tile_File(1, 1, false));
-                auto* second = new IsometricTileTypeClass(0, -9, 0, "tile0v", true);
-                second->Take_Image(Files.back().data(), int32_t(Files.back().size()), false);
-                Tiles.back()->NextVariant = second;
-            }
-        }
-        ClearTile = 0;
         for (int32_t n = 0; n < OVERLAYS; ++n) {
             OverlayTypeClass::Find_Or_Make(("O" + std::to_string(n)).c_str())->Image = &Frames;
         }

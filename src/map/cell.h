@@ -213,6 +213,30 @@ public:
     void Radar_Colors(RGBClass& left, RGBClass& right) const;
     uint32_t Preview_Color() const;
 
+    // Drawing (map/cell_draw.cpp). The point is the top-left corner of the
+    // cell's diamond box at height 0, the window the clip in screen pixels;
+    // all draw onto DrawingSurface, lighting the cell first when it has no
+    // converter. Any tile index that names no tile type draws the clear
+    // tile; sub-tiles past the template's last cell draw its last.
+    void Draw_Tile(const Point2D& point, const TRect<int32_t>& window);
+    // Sub-tile 0 of the theater's first tile through the first lit
+    // converter.
+    void Draw_Plain_Tile(const Point2D& point, const TRect<int32_t>& window);
+    // The extra image of the tile's sub-tile again, over what stands on it.
+    void Draw_Tile_Extra(const Point2D& point, const TRect<int32_t>& window);
+    // Asked only of a cell with an overlay. A bridge deck is drawn once per
+    // game frame, redraw stamp and window.
+    void Draw_Overlay(const Point2D& point, const TRect<int32_t>& window);
+    void Draw_Overlay_Shadow(const Point2D& point, const TRect<int32_t>& window);
+    // Where the overlay is drawn from the drawing point.
+    Point2D Overlay_Offset() const;
+    // Screen rectangles of the tile, the overlay and its shadow, from the
+    // tactical view's place of the cell; empty without a view or where
+    // nothing is drawn.
+    TRect<int32_t> Tile_Rect() const;
+    TRect<int32_t> Overlay_Rect() const;
+    TRect<int32_t> Overlay_Shadow_Rect() const;
+
     // Infantry spots (map/cell_spots.cpp). Spot 0 is the centre, 1 to 4 the
     // corners of low X low Y, high X low Y, low X high Y, high X high Y.
     static constexpr int32_t SPOT_COUNT = 5;
@@ -273,6 +297,27 @@ public:
     // The map's shroud and fog tests at the cell's centre.
     bool Is_Shrouded();
     bool Is_Fogged();
+
+    // Shroud, fog and placement marks (map/cell_shroud_draw.cpp). The point
+    // is the top-left corner of the cell's diamond box in the tactical view,
+    // the window its clipping rectangle.
+    // Stores the cell's shroud and fog edge frames and darkens the alpha
+    // ring with them: -2 as frame 15, -1 not at all; fog only while the
+    // scenario has fog of war and the player's fog is not lifted.
+    void Draw_Shroud_Fog(const Point2D& point, const TRect<int32_t>& window);
+    // One frame of the darkness shape into ABuffer: "SHROUD.SHP" (or
+    // "FOG.SHP" under fog of war) replaces every value but where the frame
+    // holds 0xFE; "FOG.SHP" darkens further where the frame holds 0x7F or
+    // less. A missing frame, packed frame or ring writes nothing.
+    static void Shroud_To_ABuffer(const Point2D& point, const TRect<int32_t>& window, int32_t frame);
+    static void Fog_To_ABuffer(const Point2D& point, const TRect<int32_t>& window, int32_t frame);
+    // Draws the placement grid's mark of a cell under one of the display's
+    // two placement cursors and answers whether the pending building may
+    // stand here; a cell under no cursor draws nothing and answers false.
+    bool Draw_Placement_Mark(const Point2D& point, const TRect<int32_t>& window, int32_t unused);
+    // The darkness shapes are fetched again at the next draw (their bytes
+    // are copied on fetch, so a closed archive leaves nothing dangling).
+    static void Forget_Darkness_Shapes();
 
     Cell MapCoords;
     // Owned; null while nothing is remembered.

@@ -6,6 +6,7 @@
 #include "graphics/shape/shape.h"
 #include "graphics/surface/dsurface.h"
 #include "map/cell.h"
+#include "map/cell_draw.h"
 #include "map/cell_flags.h"
 #include "map/map_rows.h"
 #include "map/theater/isometric_tile_type.h"
@@ -59,41 +60,14 @@ struct ShownTile {
     int32_t SubTile = 0;
 };
 
-bool Is_Tile(int32_t index)
-{
-    return index >= 0 && index < IsoTileTypes.Count() && IsoTileTypes[index] != nullptr;
-}
-
-// A sub-tile past the template's last cell reads its last.
-int32_t Limit_SubTile(IsometricTileTypeClass& type, int32_t subtile)
-{
-    if (type.Get_Image() == nullptr) {
-        return subtile;
-    }
-    return std::max(0, std::min(subtile, type.File.Count() - 1));
-}
-
 ShownTile Shown_Tile(const CellClass& cell)
 {
-    // Any index that names no tile type is the clear tile.
-    const bool clear = !Is_Tile(cell.IsoTileTypeIndex);
-    const int32_t index = clear ? ClearTile : cell.IsoTileTypeIndex;
-    if (!Is_Tile(index)) {
+    const CellTileChoice tile = Cell_Tile_Choice(cell);
+    if (tile.Type == nullptr) {
         return {};
     }
-    IsometricTileTypeClass& type = *IsoTileTypes[index];
-    const int32_t subtile = Limit_SubTile(type, cell.IsoTileSubIndex);
-    const int32_t count = type.VariantCount;
-    int32_t variant = 0;
-    if (count > 0 && (clear || count > 1)) {
-        if (!clear && type.SubTile_Is_Damageable(subtile)) {
-            variant = (cell.Flags2 & CELL2_SECOND_VARIANT) != 0 ? 1 : 0;
-        } else {
-            variant = cell.Tile_Variant(index, count);
-        }
-    }
-    IsometricTileTypeClass& shown = *type.Select_Variant(variant);
-    return {&shown, Limit_SubTile(shown, subtile)};
+    IsometricTileTypeClass& shown = *tile.Type->Select_Variant(tile.Variant);
+    return {&shown, Limit_SubTile(shown, Limit_SubTile(*tile.Type, cell.IsoTileSubIndex))};
 }
 
 float Radar_Brightness()

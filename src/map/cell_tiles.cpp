@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "foundation/random.h"
 #include "map/cell.h"
+#include "map/cell_draw.h"
 #include "map/map.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/tile_sets.h"
@@ -69,9 +70,8 @@ Verdict Cliff_Or_Waterfall(int32_t tile, int32_t side)
 }
 
 // The variation of tile variants: a fixed 4 x 4 table for tiles with up to
-// four, else an 8 x 8 grid drawn once with no value next to itself.
-constexpr int8_t SmallVariation[16] = {0, 1, 2, 3, 3, 2, 1, 0, 2, 3, 0, 1, 1, 0, 3, 2};
-
+// four (SmallVariation), else an 8 x 8 grid drawn once with no value next to
+// itself.
 const int8_t* Variation_Grid()
 {
     static int8_t grid[64];
@@ -217,6 +217,9 @@ bool CellClass::Is_Destroyable_Cliff() const
 
 int32_t CellClass::Tile_Variant(int32_t tile, int32_t count) const
 {
+    if (count <= 0) {
+        return 0;
+    }
     int32_t x = MapCoords.X;
     int32_t y = MapCoords.Y;
     if (IsoTileSubIndex != 0) {

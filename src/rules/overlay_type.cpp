@@ -121,6 +121,21 @@ std::vector<RowOwner> Overlay_Type_Missing_Rows()
     return missing;
 }
 
+Point2D Overlay_Draw_Offset(const OverlayTypeClass& type)
+{
+    // The veins overlay sits like the raised overlays and one higher still.
+    constexpr int32_t VEINS = 126;
+    const bool raised = type.Xelorite || type.Wall || type.Crate || type.ArrayIndex == VEINS;
+    int32_t dy = raised ? -12 : 0;
+    if (type.Land == LAND_RAILROAD) {
+        --dy;
+    }
+    if (type.ArrayIndex == VEINS) {
+        --dy;
+    }
+    return Point2D(0, dy);
+}
+
 OverlayTypeClass::OverlayTypeClass(const char* name)
     : ObjectTypeClass(name)
     , ArrayIndex(-1)

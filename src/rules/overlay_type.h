@@ -115,5 +115,10 @@ struct OverlayTypeRows {
 
 extern OverlayTypeRows OverlayRows;
 
+// Where a cell draws the type's picture, in pixels from the cell's overlay
+// point: 12 higher for resources, walls, crates and the veins, one more for
+// railroad land and for the veins.
+Point2D Overlay_Draw_Offset(const OverlayTypeClass& type);
+
 // The entries still null, each with the title of the work that fills it.
 std::vector<RowOwner> Overlay_Type_Missing_Rows();

@@ -344,6 +344,40 @@ TEST_F(TileDrawTest, CopyPutsTheExtraImageWhereTheDrawerDoes)
     }
 }
 
+// The raised part: the extra image alone, through the neutral tile
+// converter, every pixel at the depth of row y less the depth value, behind
+// nearer pixels; nothing for a sub-tile without one.
+TEST_F(TileDrawTest, RaisedPartIsTheExtraImageAtOneDepth)
+{
+    const int x = 50;
+    const int y = 30;
+    const int depth = 40;
+    const int value = 32768 + 0 - y - depth;
+    TileLightConverts.Add(Converter.get());
+    // The extra image lies at (x + 10, y - 10); its first row is nearer.
+    for (int column = 0; column < 4; ++column) {
+        Depth(x + 10 + column, y - 10) = uint16_t(value - 1);
+    }
+    Tile->Draw_Raised_Part(3, &Screen, x, y, TRect<int>(0, 0, W, H), depth);
+    for (int i = 0; i < 8; ++i) {
+        const int px = x + 10 + i % 4;
+        const int py = y - 10 + i / 4;
+        const bool drawn = ExtraPixels[size_t(i)] != 0 && i >= 4;
+        EXPECT_EQ(Pixel(px, py), drawn ? Lit(5) : BACKGROUND) << i;
+        EXPECT_EQ(Depth(px, py), drawn ? value : (i < 4 ? value - 1 : ZBufferClass::NEUTRAL)) << i;
+    }
+    EXPECT_EQ(Count_Changed(), 2);
+    for (const int32_t plain : {0, 2, 1}) {
+        Tile->Draw_Raised_Part(plain, &Screen, x, y, TRect<int>(0, 0, W, H), depth);
+    }
+    EXPECT_EQ(Count_Changed(), 2);
+    // Without a light converter there is nothing to draw with.
+    TileLightConverts.Clear();
+    Screen.Fill(BACKGROUND);
+    Tile->Draw_Raised_Part(3, &Screen, x, y, TRect<int>(0, 0, W, H), depth);
+    EXPECT_EQ(Count_Changed(), 0);
+}
+
 // Tile 4 of the slope set casts frame 12 of the cliff shadows from its
 // sub-tile 6 only.
 TEST_F(TileDrawTest, SlopeShadowsComeFromOneSubTile)

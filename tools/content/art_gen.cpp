@@ -2,6 +2,7 @@
 // pieces.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "content_internal.h"
 #include "foundation/random.h"
@@ -155,6 +156,89 @@ bool Add_Voxel(FileList& out, const std::string& name, int x, int y, int z, std:
     return true;
 }
 
+// Whether pixel (x, y) of a box lies in the diamond that the box holds.
+bool In_Diamond(int x, int y, int width, int height)
+{
+    return std::abs(2 * x + 1 - width) * height + std::abs(2 * y + 1 - height) * width <= width * height;
+}
+
+// The view's darkness over one cell's diamond box, frames 0 to 46 by edge
+// frame: raw bytes, 0xFE (see-through for the shroud and the fog alike)
+// outside the diamond and in frame 0; frame 15 covers the diamond with
+// `solid`, the edge frames shade it from `solid` toward no darkening (0x7F)
+// in stripes that the frame number shifts.
+bool Add_Darkness_Shape(FileList& out, const std::string& name, uint8_t solid, std::string* error)
+{
+    constexpr int width = 60, height = 30, frames = 47, covered = 15, stripes = 8;
+    std::vector<ShapeFrameImage> images;
+    for (int f = 0; f < frames; ++f) {
+        ShapeFrameImage frame;
+        frame.Width = width;
+        frame.Height = height;
+        frame.Pixels.assign(size_t(width * height), uint8_t(0xFE));
+        for (int y = 0; f != 0 && y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (!In_Diamond(x, y, width, height)) continue;
+                const int shade = f == covered ? 0 : (x / 4 + y / 4 + f) % stripes;
+                frame.Pixels[size_t(y * width + x)] = uint8_t(solid + shade * (0x7F - solid) / stripes);
+            }
+        }
+        images.push_back(std::move(frame));
+    }
+    return Put_Shape(out, name, width, height, images, error);
+}
+
+// The placement grid's marks, one cell's diamond in packed rows: frame 0
+// the allowed mark, 1 the queued one, 2 + slope (0 to 20) the refused one.
+bool Add_Place_Shape(FileList& out, std::string* error)
+{
+    constexpr int width = 60, height = 30, frames = 23;
+    std::vector<ShapeFrameImage> images;
+    for (int f = 0; f < frames; ++f) {
+        const uint8_t color = f == 0 ? 100 : f == 1 ? 200 : uint8_t(REMAP_START + f % 8);
+        ShapeFrameImage frame;
+        frame.Width = width;
+        frame.Height = height;
+        frame.Packed = true;
+        frame.Pixels.assign(size_t(width * height), 0);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (In_Diamond(x, y, width, height)) frame.Pixels[size_t(y * width + x)] = color;
+            }
+        }
+        images.push_back(std::move(frame));
+    }
+    return Put_Shape(out, "PLACE.SHP", width, height, images, error);
+}
+
+// The theater's ramp depth shapes "SLOP01Z.TEM" to "SLOP04Z.TEM": one raw
+// frame over a cell's diamond box of signed depth corrections that grow
+// toward the ramp's high side (along X, along Y, against X, against Y).
+bool Add_Ramp_Depth_Shapes(FileList& out, std::string* error)
+{
+    constexpr int width = 60, height = 30;
+    for (int ramp = 1; ramp <= 4; ++ramp) {
+        ShapeFrameImage frame;
+        frame.Width = width;
+        frame.Height = height;
+        frame.Pixels.assign(size_t(width * height), 0);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (!In_Diamond(x, y, width, height)) continue;
+                const int rise = ramp == 1   ? x / 4
+                                 : ramp == 2 ? y / 2
+                                 : ramp == 3 ? (width - 1 - x) / 4
+                                             : (height - 1 - y) / 2;
+                frame.Pixels[size_t(y * width + x)] = uint8_t(int8_t(-rise));
+            }
+        }
+        char name[16];
+        std::snprintf(name, sizeof(name), "SLOP%02dZ.TEM", ramp);
+        if (!Put_Shape(out, name, width, height, {frame}, error)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* error)
@@ -204,6 +288,9 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
     ok = ok && Add_Shape(out, "PIPS2.SHP", 6, 4, 8, "", 40, error);
     ok = ok && Add_Shape(out, "PIPBRD.SHP", 40, 6, 4, "", 8, error);
     ok = ok && Add_Shape(out, "TALKBUBL.SHP", 16, 16, 4, "", 200, error);
+    ok = ok && Add_Darkness_Shape(out, "SHROUD.SHP", 0x00, error) && Add_Darkness_Shape(out, "FOG.SHP", 0x20, error) &&
+         Add_Place_Shape(out, error);
+    ok = ok && Add_Ramp_Depth_Shapes(out, error);
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // The overlay types: the [OverlayTypes] list, their rules and art sections
 // and their pictures. Maps store overlay numbers, so the list's order is
 // frozen: new overlays go at its end, after the first OVERLAY_COUNT.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -128,13 +129,20 @@ void Put_Overlay_Types(GameINIClass& rules, GameINIClass& art)
 bool Add_Overlay_Art(FileList& out, std::string* error)
 {
     for (const OverlayPlanRow& row : Overlay_Plan()) {
-        std::vector<ShapeFrameImage> frames(size_t(row.Frames));
+        // The pictures, then as many shadows: the lower half in the shadow
+        // colour 1, with no radar colour.
+        std::vector<ShapeFrameImage> frames(size_t(row.Frames) * 2);
         for (size_t f = 0; f < frames.size(); ++f) {
             ShapeFrameImage& frame = frames[f];
             frame.Width = FRAME_WIDTH;
             frame.Height = FRAME_HEIGHT;
-            frame.Pixels.assign(size_t(FRAME_WIDTH * FRAME_HEIGHT), uint8_t(16 + f));
-            std::copy(std::begin(OverlayRadar), std::end(OverlayRadar), frame.RadarColor);
+            if (f < size_t(row.Frames)) {
+                std::copy(std::begin(OverlayRadar), std::end(OverlayRadar), frame.RadarColor);
+                frame.Pixels.assign(size_t(FRAME_WIDTH * FRAME_HEIGHT), uint8_t(16 + f));
+                continue;
+            }
+            frame.Pixels.assign(size_t(FRAME_WIDTH * FRAME_HEIGHT), 0);
+            std::fill(frame.Pixels.begin() + FRAME_WIDTH * (FRAME_HEIGHT / 2), frame.Pixels.end(), uint8_t(1));
         }
         std::vector<uint8_t> bytes;
         if (!Build_Shape_Image(FRAME_WIDTH, FRAME_HEIGHT, frames, bytes)) {

@@ -19,6 +19,7 @@
 #include "objects/core/techno.h"
 #include "rules/anim_type.h"
 #include "rules/building_type.h"
+#include "rules/overlay_type.h"
 #include "rules/smudge_type.h"
 #include "rules/terrain_type.h"
 #include "ui/options.h"
@@ -63,6 +64,48 @@ bool Screen_Point(const Coordinate& coord, Point2D& out)
     out.X += TacticalRect.X;
     out.Y += TacticalRect.Y;
     return true;
+}
+
+// The drawing point of a cell: the top-left corner of its diamond box at
+// height 0, in client pixels; false without a view.
+bool Cell_Draw_Point(const Cell& cell, Point2D& out)
+{
+    if (TacticalMap == nullptr) {
+        return false;
+    }
+    TacticalMap->Coord_To_Client(Coordinate(cell.X * 256, cell.Y * 256, 0), out);
+    out.X -= 30;
+    return true;
+}
+
+// The smallest rectangle holding both; an empty one adds nothing.
+TRect<int32_t> Bounding_Union(const TRect<int32_t>& a, const TRect<int32_t>& b)
+{
+    if (!a.Is_Valid()) {
+        return b.Is_Valid() ? b : TRect<int32_t>();
+    }
+    if (!b.Is_Valid()) {
+        return a;
+    }
+    const int32_t left = std::min(a.X, b.X);
+    const int32_t top = std::min(a.Y, b.Y);
+    const int32_t right = std::max(a.X + a.Width, b.X + b.Width);
+    const int32_t bottom = std::max(a.Y + a.Height, b.Y + b.Height);
+    return TRect<int32_t>(left, top, right - left, bottom - top);
+}
+
+// Puts the image's overlay on its cell for the call, then the cell's own
+// back.
+template <class Use>
+void With_Image_Overlay(CellClass& cell, const FoggedObjectClass& image, Use&& use)
+{
+    const int32_t type = cell.OverlayTypeIndex;
+    const uint8_t data = cell.OverlayData;
+    cell.OverlayTypeIndex = image.OverlayType;
+    cell.OverlayData = uint8_t(image.OverlayFrame);
+    use();
+    cell.OverlayTypeIndex = type;
+    cell.OverlayData = data;
 }
 
 // A fogged draw record's type: a building, animation or terrain type only.
@@ -116,6 +159,27 @@ FoggedObjectClass::FoggedObjectClass(const Coordinate& coord, int32_t smudge_typ
         TacticalMap->Coord_To_Client(Coord, client);
         const Point2D scroll = Scroll_Offset();
         Bounds = TRect<int32_t>(client.X - 30 + scroll.X, client.Y - 15 + scroll.Y, 60, 30);
+    }
+    FoggedObjects.Add(this);
+    FoggedDrawList.Add(this);
+}
+
+FoggedObjectClass::FoggedObjectClass(const Coordinate& coord, const OverlayTypeClass& overlay, int32_t frame)
+    : OverlayType(overlay.ArrayIndex)
+    , OverlayFrame(frame)
+    , Kind(RTTI_OVERLAY)
+{
+    CellClass& cell = *TheMap.Cell_At_Coord(coord);
+    Level = cell.Level;
+    Coord = coord;
+    if (TacticalMap != nullptr) {
+        TRect<int32_t> rect;
+        With_Image_Overlay(cell, *this,
+                           [&] { rect = Bounding_Union(cell.Overlay_Rect(), cell.Overlay_Shadow_Rect()); });
+        // Screen pixels to map pixels.
+        const Point2D scroll = Scroll_Offset();
+        Bounds = TRect<int32_t>(rect.X + scroll.X - TacticalRect.X, rect.Y + scroll.Y - TacticalRect.Y, rect.Width,
+                                rect.Height);
     }
     FoggedObjects.Add(this);
     FoggedDrawList.Add(this);
@@ -296,14 +360,14 @@ void FoggedObjectClass::Draw_All(const TRect<int32_t>& window)
 
 void FoggedObjectClass::Draw_It(const TRect<int32_t>& screen, const TRect<int32_t>& window)
 {
+    Cell home;
     if (Kind == RTTI_OVERLAY) {
         Point2D at;
-        if (FoggedRows.Draw_Overlay != nullptr && Screen_Point(Coord, at)) {
+        if (FoggedRows.Draw_Overlay != nullptr && Cell_Draw_Point(Get_Cell(home), at)) {
             FoggedRows.Draw_Overlay(*this, at, window);
         }
         return;
     }
-    Cell home;
     CellClass& cell = *TheMap[Get_Cell(home)];
     const int32_t height = -Tactical::Z_To_Pixels(Coord.Z);
     switch (Kind) {
@@ -400,6 +464,13 @@ void FoggedDrawListClass::Clear()
     Sorted = true;
 }
 
+void Fogged_Draw_Overlay(FoggedObjectClass& image, const Point2D& at, const TRect<int32_t>& window)
+{
+    Cell home;
+    CellClass& cell = *TheMap[image.Get_Cell(home)];
+    With_Image_Overlay(cell, image, [&] { cell.Draw_Overlay(at, window); });
+}
+
 int32_t Options_Detail_Level()
 {
     return Options.DetailLevel;
@@ -407,19 +478,16 @@ int32_t Options_Detail_Level()
 
 std::vector<RowOwner> Fogged_Missing_Rows()
 {
-    constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
     constexpr const char* BUILDINGS =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
     constexpr const char* OPTIONS = "game options";
     std::vector<RowOwner> missing;
 #define FOGGED_ROW(name, owner) LIST_MISSING_ROW(missing, FoggedRows, name, owner)
-    FOGGED_ROW(Draw_Overlay, LIGHTING)
     FOGGED_ROW(Building_Image_Gone, BUILDINGS)
     FOGGED_ROW(Shadows_On, OPTIONS)
 #undef FOGGED_ROW
     // The image constructors that read their objects.
-    missing.push_back({"overlay image constructor", LIGHTING});
     missing.push_back({"building image constructor", BUILDINGS});
     missing.push_back({"terrain image constructor", RESOURCES});
     return missing;

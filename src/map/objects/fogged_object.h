@@ -42,6 +42,9 @@ public:
     explicit FoggedObjectClass(const NoInitClass& marker);
     // A smudge image at the coordinate, whose Z becomes the cell's height.
     FoggedObjectClass(const Coordinate& coord, int32_t smudge_type, int32_t smudge_frame);
+    // An overlay image of the type at a frame on the cell of the coordinate;
+    // its bounds cover the overlay and its shadow there.
+    FoggedObjectClass(const Coordinate& coord, const OverlayTypeClass& overlay, int32_t frame);
     // Leaves both lists and asks for the screen under it to be redrawn.
     ~FoggedObjectClass() override;
 
@@ -121,9 +124,14 @@ extern FoggedDrawListClass FoggedDrawList;
 // The player's detail setting (Options.DetailLevel).
 int32_t Options_Detail_Level();
 
+// The cell of the image draws the image's overlay in place of its own.
+void Fogged_Draw_Overlay(FoggedObjectClass& image, const Point2D& at, const TRect<int32_t>& window);
+
 struct FoggedObjectStepRows {
-    // Draw_All: an overlay image drawn on its cell at the screen point.
-    void (*Draw_Overlay)(FoggedObjectClass& image, const Point2D& at, const TRect<int32_t>& window) = nullptr;
+    // Draw_All: an overlay image drawn on its cell, `at` being the cell's
+    // drawing point (its diamond box's top-left corner at height 0).
+    void (*Draw_Overlay)(FoggedObjectClass& image, const Point2D& at,
+                         const TRect<int32_t>& window) = Fogged_Draw_Overlay;
     // The building image goes: the building on its cell and its
     // animations no longer have an image.
     void (*Building_Image_Gone)(FoggedObjectClass& image) = nullptr;

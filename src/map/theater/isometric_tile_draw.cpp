@@ -159,9 +159,10 @@ struct TilePainter {
                 }
                 return;
             }
-            const uint8_t* const near = depth + first;
+            // No depth bytes: the whole run lies at BaseDepth.
+            const uint8_t* const near = depth != nullptr ? depth + first : nullptr;
             for (int32_t i = 0; i < n; ++i) {
-                const uint16_t value = uint16_t(BaseDepth + near[i]);
+                const uint16_t value = uint16_t(BaseDepth + (near != nullptr ? near[i] : 0));
                 if ((!transparent || from[i] != 0) && z[i] >= value) {
                     z[i] = value;
                     out[i] = Colour(from[i], alpha + i);
@@ -298,6 +299,36 @@ void IsometricTileTypeClass::Draw_SubTile(LightConvertClass* converter, int32_t 
                         record + V::Field(record, V::EXTRA_OFFSET),
                         painter.UseDepth ? record + V::Field(record, V::EXTRA_DEPTH_OFFSET) : nullptr);
     }
+    surface->Unlock();
+}
+
+void IsometricTileTypeClass::Draw_Raised_Part(int32_t subtile, Surface* surface, int32_t x, int32_t y,
+                                              const TRect<int>& clip, int32_t depth)
+{
+    const uint8_t* const record = Loaded_Record(subtile);
+    if (record == nullptr || (V::Flags(record) & V::FLAG_EXTRA) == 0 || surface == nullptr ||
+        surface->Get_Bytes_Per_Pixel() != 2 || TileLightConverts.Count() == 0 || TileLightConverts[0] == nullptr) {
+        return;
+    }
+    const LightConvertClass& converter = *TileLightConverts[0];
+    const auto* const shades = static_cast<const uint16_t*>(converter.ShadeTable);
+    const uint16_t* const light = Lighting_Row(converter.ShadeCount, 1000);
+    const TRect<int> window = Rect_Intersect(clip, TRect<int>(0, 0, surface->Get_Width(), surface->Get_Height()));
+    if (shades == nullptr || light == nullptr || window.Width <= 0 || window.Height <= 0) {
+        return;
+    }
+    auto* const pixels = static_cast<uint16_t*>(surface->Lock(0, 0));
+    if (pixels == nullptr) {
+        return;
+    }
+    TilePainter painter{pixels, surface->Get_Pitch() / 2, window, shades, light, 0, false};
+    if (ZBuffer != nullptr) {
+        painter.UseDepth = true;
+        painter.BaseDepth = ZBuffer->DepthBase + ZBuffer->Area.Y - y - depth;
+    }
+    painter.Picture(x + V::Field(record, V::EXTRA_X) - V::Field(record, V::X),
+                    y + V::Field(record, V::EXTRA_Y) - V::Field(record, V::Y), V::Field(record, V::EXTRA_WIDTH),
+                    V::Field(record, V::EXTRA_HEIGHT), record + V::Field(record, V::EXTRA_OFFSET), nullptr);
     surface->Unlock();
 }
 

@@ -136,6 +136,12 @@ public:
     void Draw_SubTile(LightConvertClass* converter, int32_t subtile, Surface* surface, int32_t x, int32_t y,
                       const TRect<int>& clip, int32_t level, int32_t brightness, bool use_depth, int32_t variant,
                       bool fill, bool depth_only, bool fog, uint16_t colour);
+    // The extra image of sub-tile `subtile` (modulo Width x Height) alone,
+    // placed as Draw_SubTile places it, through the neutral tile light
+    // converter: every pixel at the depth of screen row y less `depth`,
+    // drawn where the depth buffer holds no nearer value.
+    void Draw_Raised_Part(int32_t subtile, Surface* surface, int32_t x, int32_t y, const TRect<int>& clip,
+                          int32_t depth);
     // The radar shades of every sub-tile from the file's colours.
     void Build_Radar_Colors();
 

@@ -35,22 +35,48 @@ constexpr int32_t TILE_LIMIT = IsometricTileTypeClass::NO_TILE;
 // Cells whose second variant is shown where the sub-tile allows it.
 constexpr uint32_t SECOND_VARIANT = 0x2000;
 
-// Owns the cliff shadow bytes; frees them at exit.
-struct CliffShadowBytes {
+// A theater shape read whole into a block of its own, so that it outlives
+// the archive it came from; freed with the next theater and at exit.
+struct HeldShape {
+    ShapeFile*& Shape;
     const void* Data = nullptr;
     bool Allocated = false;
 
     void Release()
     {
-        delete CliffShadowShape;
-        CliffShadowShape = nullptr;
+        delete Shape;
+        Shape = nullptr;
         Free_Theater_File(Data, Allocated);
         Data = nullptr;
         Allocated = false;
     }
-    ~CliffShadowBytes() { Release(); }
+    // Nothing when the file is missing.
+    void Load(const char* name)
+    {
+        Release();
+        const void* data = nullptr;
+        int32_t size = 0;
+        bool allocated = false;
+        if (!Fetch_Theater_File(name, data, size, allocated)) {
+            return;
+        }
+        if (!allocated) {
+            auto* copy = new (std::nothrow) uint8_t[size_t(size)];
+            if (copy == nullptr) {
+                return;
+            }
+            std::memcpy(copy, data, size_t(size));
+            data = copy;
+        }
+        Shape = new (std::nothrow) ShapeFile(data, size);
+        Data = data;
+        Allocated = true;
+    }
+    ~HeldShape() { Release(); }
 };
-CliffShadowBytes CliffShadow;
+HeldShape CliffShadow{CliffShadowShape};
+HeldShape RampDepths[RAMP_DEPTH_SHAPES] = {{RampDepthShapes[0]}, {RampDepthShapes[1]}, {RampDepthShapes[2]},
+                                           {RampDepthShapes[3]}};
 
 // Calls Call_Back whenever `period` milliseconds have passed since the
 // last call (or since the start).
@@ -71,28 +97,17 @@ private:
     uint32_t Period;
 };
 
-// The shape is read whole into a block of its own, so that it outlives the
-// archive it came from.
-void Load_Cliff_Shadow()
+void Load_Ramp_Depths(const TheaterRecord* theater)
 {
-    CliffShadow.Release();
-    const void* data = nullptr;
-    int32_t size = 0;
-    bool allocated = false;
-    if (!Fetch_Theater_File("C_SHADOW.SHP", data, size, allocated)) {
-        return;
-    }
-    if (!allocated) {
-        auto* copy = new (std::nothrow) uint8_t[size_t(size)];
-        if (copy == nullptr) {
-            return;
+    for (int32_t ramp = 0; ramp < RAMP_DEPTH_SHAPES; ++ramp) {
+        if (theater == nullptr) {
+            RampDepths[ramp].Release();
+            continue;
         }
-        std::memcpy(copy, data, size_t(size));
-        data = copy;
+        char name[32];
+        std::snprintf(name, sizeof(name), "SLOP%02dZ.%s", int(ramp + 1), theater->Suffix);
+        RampDepths[ramp].Load(name);
     }
-    CliffShadowShape = new (std::nothrow) ShapeFile(data, size);
-    CliffShadow.Data = data;
-    CliffShadow.Allocated = true;
 }
 
 // Hands a theater file's bytes to use(data, size) when the file is there.
@@ -398,7 +413,7 @@ void IsometricTileTypeClass::Init_Theater(int32_t theater, bool lazy)
     FileSearchScope search;
     Pacer pacing(4);
     std::fill(std::begin(ShadowCasterSets), std::end(ShadowCasterSets), 0);
-    Load_Cliff_Shadow();
+    CliffShadow.Load("C_SHADOW.SHP");
     for (int32_t i = 0; i < TileInserts.Count(); ++i) {
         delete TileInserts[i];
     }
@@ -411,6 +426,7 @@ void IsometricTileTypeClass::Init_Theater(int32_t theater, bool lazy)
     }
 
     const TheaterRecord* const record = Theater_Record(theater);
+    Load_Ramp_Depths(record);
     if (record != nullptr) {
         Load_Iso_Palette(*record);
     }

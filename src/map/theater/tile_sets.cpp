@@ -27,6 +27,7 @@ int32_t ShadowCasterSets[SHADOW_CASTER_SETS] = {};
 
 PaletteClass IsoPalette;
 ShapeFile* CliffShadowShape = nullptr;
+ShapeFile* RampDepthShapes[RAMP_DEPTH_SHAPES] = {};
 
 namespace {
 

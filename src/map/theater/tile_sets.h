@@ -48,6 +48,10 @@ extern int32_t ShadowCasterSets[SHADOW_CASTER_SETS];
 extern PaletteClass IsoPalette;
 // "C_SHADOW.SHP", drawn under cliffs and slopes; null without one.
 extern ShapeFile* CliffShadowShape;
+// The depth shapes of ramp types 1 to 4 ("SLOP01Z" to "SLOP04Z" with the
+// theater's extension), by ramp type - 1; null where the theater has none.
+inline constexpr int32_t RAMP_DEPTH_SHAPES = 4;
+extern ShapeFile* RampDepthShapes[RAMP_DEPTH_SHAPES];
 
 // Theater files (tile files, the INI, the palette, the cliff shadows) are
 // named by bare names of at most this many characters and looked for in the

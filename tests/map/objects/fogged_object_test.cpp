@@ -354,14 +354,11 @@ TEST(FoggedObjectRows, ImageConstructorsAndStepsWaitForTheirOwners)
     for (const RowOwner& row : Fogged_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string lighting = "Cell lighting, light sources, cell drawing";
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Draw_Overlay: " + lighting,
                            "Building_Image_Gone: " + buildings,
                            "Shadows_On: game options",
-                           "overlay image constructor: " + lighting,
                            "building image constructor: " + buildings,
                            "terrain image constructor: Resource growth, terrain objects, veins and veinholes, "
                            "area queries, wall lines",
