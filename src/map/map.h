@@ -257,6 +257,13 @@ public:
     // or the object's own cell when the rings hold none.
     CellClass* Random_Shrouded_Cell(const ObjectClass* object);
 
+    // The connectivity report (map/map_check.cpp): every pair of local-area
+    // cells, ground and bridge deck, that a ground movement zone's zones
+    // join and Find_Path_Regular cannot, one line each in "MapCheck.txt" of
+    // the current folder. True when it wrote none; false also when the
+    // report cannot be opened (nothing is checked then). Uses both walks.
+    bool Map_Check();
+
     // Lookups.
     CellClass* operator[](const Cell& cell);
     // The cell that holds the point (X / 256, Y / 256, truncating).

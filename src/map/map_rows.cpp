@@ -121,7 +121,6 @@ constexpr const char* PIXEL_PULSES = "pixel pulses";
 constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 constexpr const char* TAGS = "triggers and tags";
 constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
-constexpr const char* PATHS = "Path finder, nearby searches, facing rings";
 constexpr const char* CELL_SETUP = "cell set-up pass";
 constexpr const char* RADAR = "radar";
 constexpr const char* LOCOMOTORS = "Drive, ship and walk locomotors, track tables, tube network";
@@ -144,9 +143,7 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Hidden_From_Pick, TARGETING)
     MAP_ROW(Forget_Cell_Tag, TAGS)
     MAP_ROW(Clear_Work_Lists, RESOURCES)
-    MAP_ROW(Path_Map_Size, PATHS)
     MAP_ROW(Setup_Cell_States, CELL_SETUP)
-    MAP_ROW(Path_Clear_Cache, PATHS)
     MAP_ROW(Technos_Enter_Local_Area, TARGETING)
     MAP_ROW(Radar_Large_Map, RADAR)
     MAP_ROW(Shift_Tubes, LOCOMOTORS)
@@ -164,9 +161,9 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Base_Sector, BUILDINGS)
     MAP_ROW(Uncloak, TARGETING)
     MAP_ROW(Can_Place_Building, OVERLAYS)
+    MAP_ROW(Can_Accept_Upgrade, BUILDINGS)
     MAP_ROW(Building_Height, BUILDINGS)
     MAP_ROW(Preview_Building_Color, BUILDINGS)
-    MAP_ROW(Cell_Rect, LIGHTING)
     MAP_ROW(Radar_Mark_Cell, RADAR_VIEW)
     MAP_ROW(Radar_Plot_Cell, RADAR_VIEW)
     MAP_ROW(Radar_Refresh_Image, RADAR_VIEW)

@@ -23,6 +23,9 @@ void Map_Find_Bridge_Links(MapClass& map);
 void Map_Build_Zones(MapClass& map);
 void Map_Build_Subzone_Layers(MapClass& map);
 int32_t Map_Zone_At(const Cell& cell, int32_t movement_zone, bool bridge);
+// The path finder's steps of the grid build (map/path/astar.cpp).
+void Map_Path_Map_Size(const TRect<int32_t>& map_rect);
+void Map_Path_Clear_Cache();
 // The map's shroud and fog answers, as the rows below call them
 // (map/map_shroud.cpp).
 void Map_Object_Seen(ObjectClass& object, CellClass& cell);
@@ -41,6 +44,9 @@ bool Map_Has_Scatter_Ability(const ObjectClass& object);
 HouseClass* Map_Techno_House(const ObjectClass& object);
 // The cell's lighting (map/cell_light.cpp): the converter loses a user.
 void Map_Release_Light(LightConvertClass* converter);
+// The cell's drawing (map/cell_draw.cpp): the union of its tile, overlay and
+// overlay-shadow rectangles.
+TRect<int32_t> Map_Cell_Rect(CellClass& cell);
 
 // Steps of the map and its cells that other parts of the game carry out.
 // Each owner fills its entries as it arrives; while an entry is null its
@@ -71,14 +77,14 @@ struct MapStepRows {
     void (*Clear_Work_Lists)() = nullptr;
 
     // Init_Zone_Grids after the grids are made, in this order.
-    void (*Path_Map_Size)(const TRect<int32_t>& map_rect) = nullptr;
+    void (*Path_Map_Size)(const TRect<int32_t>& map_rect) = Map_Path_Map_Size;
     void (*Size_Subzone_Layers)(MapClass& map) = Map_Size_Subzone_Layers;
     void (*Setup_Cell_States)(MapClass& map) = nullptr;
     void (*Find_Bridge_Links)(MapClass& map) = Map_Find_Bridge_Links;
     void (*Build_Zones)(MapClass& map) = Map_Build_Zones;
     // Layers 2, 1 and 0, each emptied and built.
     void (*Build_Subzone_Layers)(MapClass& map) = Map_Build_Subzone_Layers;
-    void (*Path_Clear_Cache)() = nullptr;
+    void (*Path_Clear_Cache)() = Map_Path_Clear_Cache;
 
     // Set_Map_Dimensions: each techno's in-local-area flag follows its cell,
     // and the player's technos that just came in look around.
@@ -145,6 +151,10 @@ struct MapStepRows {
     // Can_Place_Building: the cell's test for one cell of a foundation.
     bool (*Can_Place_Building)(const CellClass& cell, ::SpeedType speed, const BuildingTypeClass* type,
                                HouseClass* house) = nullptr;
+    // Draw_Placement_Mark: the building takes the type as an upgrade for
+    // the house; while null no building does.
+    bool (*Can_Accept_Upgrade)(const ObjectClass& building, const BuildingTypeClass& type,
+                               HouseClass* house) = nullptr;
     // Uncloak_Objects: the object's uncloak operation.
     void (*Uncloak)(ObjectClass& object) = nullptr;
     // Jumpjet_Clearance_Height: the height of the building type's box.
@@ -155,7 +165,7 @@ struct MapStepRows {
     bool (*Preview_Building_Color)(const ObjectClass& building, uint16_t& colour) = nullptr;
     // Redraw_Cell: the union of the tile, overlay and overlay-shadow
     // rectangles, and the radar's mark.
-    TRect<int32_t> (*Cell_Rect)(CellClass& cell) = nullptr;
+    TRect<int32_t> (*Cell_Rect)(CellClass& cell) = Map_Cell_Rect;
     void (*Radar_Mark_Cell)(const Cell& cell) = nullptr;
     // Update_Drawn_Over (telling the radar) and the whole-map reveals and
     // shrouds: the radar plots one cell, or redraws its whole picture.

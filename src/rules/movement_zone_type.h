@@ -19,3 +19,9 @@ enum MovementZoneType : int32_t {
     MZONE_WATER_BEACH = 11,
     MZONE_COUNT = 12,
 };
+
+// The rules' names of the movement zones.
+inline constexpr const char* MovementZoneNames[MZONE_COUNT] = {
+    "Normal", "Crusher", "Destroyer", "AmphibiousDestroyer", "AmphibiousCrusher", "Amphibious",
+    "Subterannean", "Infantry", "InfantryDestroyer", "Fly", "Water", "WaterBeach",
+};

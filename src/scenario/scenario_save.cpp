@@ -11,6 +11,7 @@
 #include "foundation/byte_order.h"
 #include "foundation/crc.h"
 #include "foundation/debug.h"
+#include "map/path/astar.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/techno_type.h"
@@ -187,7 +188,8 @@ constexpr PostLoadRow PostLoadRows[] = {
     {"radar", nullptr},
     // The global frame countdown starts again now with the time it had left.
     {"frame countdown", nullptr},
-    {"path finder", nullptr},
+    // The path finder sized for the loaded map and its subzones.
+    {"path finder", Path_Finder_Refresh},
     // The lightning storm's lighting applied again.
     {"storm lighting", nullptr},
     {"animations", nullptr},
@@ -288,7 +290,8 @@ void ScenarioClass::Compute_CRC(CRCAccumulator& crc) const
     for (const FrameCountdown* timer : {&MissionTimer, &ShroudTimer, &FogTimer, &VeinGrowthTimer, &IceGrowthTimer}) {
         crc.Add_Long(timer->Remaining());
     }
-    crc.Add_Long(ElapsedTimer.Value());
+    // ElapsedTimer counts wall-clock ticks: it is saved, but a checksum that
+    // machines or runs compare must not hold it.
     for (const int32_t value : {Difficulty, CDifficulty, Theater, Ground, Level}) {
         crc.Add_Long(value);
     }

@@ -16,7 +16,6 @@ TEST(MapRows, StepsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string targeting = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
-    const std::string paths = "Path finder, nearby searches, facing rings";
     const std::string resources = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
@@ -27,9 +26,7 @@ TEST(MapRows, StepsStillMissing)
                            "Forget_Cell_Tag: triggers and tags",
                            "Clear_Work_Lists: Resource growth, terrain objects, veins and veinholes, area queries, "
                            "wall lines",
-                           "Path_Map_Size: " + paths,
                            "Setup_Cell_States: cell set-up pass",
-                           "Path_Clear_Cache: " + paths,
                            "Technos_Enter_Local_Area: " + targeting,
                            "Radar_Large_Map: radar",
                            "Shift_Tubes: Drive, ship and walk locomotors, track tables, tube network",
@@ -51,9 +48,9 @@ TEST(MapRows, StepsStillMissing)
                            "Uncloak: " + targeting,
                            "Can_Place_Building: Overlays, walls, resource cells, smudges, crates on the map, cell "
                            "set-up pass",
+                           "Can_Accept_Upgrade: " + buildings,
                            "Building_Height: " + buildings,
                            "Preview_Building_Color: " + buildings,
-                           "Cell_Rect: Cell lighting, light sources, cell drawing",
                            "Radar_Mark_Cell: Radar",
                            "Radar_Plot_Cell: Radar",
                            "Radar_Refresh_Image: Radar",

@@ -248,7 +248,7 @@ TEST_F(ScenarioSaveTest, ADamagedRecordLeavesTheScenarioAsItWas)
     EXPECT_EQ(Save_Bytes(target), before);
 }
 
-// The checksum's ten groups, fed by hand.
+// The checksum's groups, fed by hand.
 CRCAccumulator Hand_CRC(const ScenarioClass& s)
 {
     CRCAccumulator crc;
@@ -278,7 +278,6 @@ CRCAccumulator Hand_CRC(const ScenarioClass& s)
     crc.Add_Long(s.FogTimer.Remaining());
     crc.Add_Long(s.VeinGrowthTimer.Remaining());
     crc.Add_Long(s.IceGrowthTimer.Remaining());
-    crc.Add_Long(s.ElapsedTimer.Value());
     for (const int32_t value : {s.Difficulty, s.CDifficulty, s.Theater, s.Ground, s.Level}) {
         crc.Add_Long(value);
     }
@@ -303,13 +302,19 @@ TEST_F(ScenarioSaveTest, TheChecksumFeedsTheSettingsAndTimersInOrder)
     CRCAccumulator crc;
     Scen->Compute_CRC(crc);
     EXPECT_EQ(crc.Value(), Hand_CRC(*Scen).Value());
-    EXPECT_EQ(static_cast<uint32_t>(crc.Value()), 0xCFB3F329u);
+    EXPECT_EQ(static_cast<uint32_t>(crc.Value()), 0xAFDF48E3u);
 
     // Only the hundreds of the cap count.
     Scen->CarryOverCap += 50;
     CRCAccumulator capped;
     Scen->Compute_CRC(capped);
     EXPECT_EQ(capped.Value(), crc.Value());
+
+    // The elapsed timer runs on wall-clock ticks: never in the checksum.
+    Advance_Ticks(1000);
+    CRCAccumulator later;
+    Scen->Compute_CRC(later);
+    EXPECT_EQ(later.Value(), crc.Value());
 }
 
 }  // namespace

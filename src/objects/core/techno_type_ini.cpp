@@ -30,11 +30,6 @@ constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
 // The longest text a name key reads.
 constexpr int32_t TEXT_SIZE = 128;
 
-constexpr const char* MovementZoneNames[MZONE_COUNT] = {
-    "Normal", "Crusher", "Destroyer", "AmphibiousDestroyer", "AmphibiousCrusher", "Amphibious",
-    "Subterannean", "Infantry", "InfantryDestroyer", "Fly", "Water", "WaterBeach",
-};
-
 // Each category by its short and its long name; the short one is written.
 constexpr int32_t CATEGORY_COUNT = 11;
 constexpr const char* CategoryNames[CATEGORY_COUNT][2] = {
