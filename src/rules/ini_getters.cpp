@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -181,14 +182,11 @@ int32_t Name_Table_Index(const char* text, const char* const* names, int32_t cou
 
 ::SpeedType Get_SpeedType(const GameINIClass& ini, const char* section, const char* entry, ::SpeedType defvalue)
 {
-    static constexpr const char* SpeedNames[SPEED_COUNT] = {
-        "Foot", "Track", "Wheel", "Hover", "Winged", "Float", "Amphibious", "FloatBeach",
-    };
     char name[NAME_SIZE];
     if (ini.Get_String(section, entry, "", name, sizeof(name)) == 0) {
         return defvalue;
     }
-    return static_cast<::SpeedType>(Name_Table_Index(name, SpeedNames, SPEED_COUNT));
+    return Speed_From_Name(name);
 }
 
 int32_t Get_LandType(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue)
@@ -278,8 +276,61 @@ namespace {
 
 constexpr const char* EdgeNames[] = {"North", "East", "South", "West", "Air"};
 constexpr int32_t EDGE_COUNT = static_cast<int32_t>(std::size(EdgeNames));
+constexpr const char* SpeedNames[SPEED_COUNT] = {
+    "Foot", "Track", "Wheel", "Hover", "Winged", "Float", "Amphibious", "FloatBeach",
+};
+constexpr const char* NO_NAME = "<none>";
+
+// The name at an index taken unsigned; `none` past the table.
+const char* Name_At(std::span<const char* const> names, uint32_t index, const char* none)
+{
+    return index < names.size() ? names[index] : none;
+}
 
 }  // namespace
+
+const char* Name_From_Land(uint32_t land)
+{
+    return Name_At(Land_Names(), land, NO_NAME);
+}
+
+::SpeedType Speed_From_Name(const char* name)
+{
+    return static_cast<::SpeedType>(Name_Table_Index(name, SpeedNames, SPEED_COUNT));
+}
+
+const char* Name_From_Speed(uint32_t speed)
+{
+    return Name_At(SpeedNames, speed, NO_NAME);
+}
+
+int32_t Layer_From_Name(const char* name)
+{
+    const std::span<const char* const> names = Layer_Names();
+    return Name_Table_Index(name, names.data(), static_cast<int32_t>(names.size()));
+}
+
+const char* Name_From_Layer(uint32_t layer)
+{
+    return Name_At(Layer_Names(), layer, NO_NAME);
+}
+
+int32_t Edge_From_Name(const char* name)
+{
+    return Name_Table_Index(name, EdgeNames, EDGE_COUNT);
+}
+
+const char* Name_From_Edge(uint32_t edge)
+{
+    return Name_At(EdgeNames, edge, "None");
+}
+
+uint32_t Owner_From_Name(const char* name)
+{
+    // "<random>" is RANDOM_COUNTRY, below 0 like an unknown name: no bit.
+    const int32_t country = HouseTypeClass::From_Name(name);
+    return country < 0 ? 0 : 1u << (country % 32);
+}
 
 int32_t Get_Edge(const GameINIClass& ini, const char* section, const char* entry, int32_t defvalue)
 {
@@ -287,7 +338,7 @@ int32_t Get_Edge(const GameINIClass& ini, const char* section, const char* entry
     if (ini.Get_String(section, entry, "", name, sizeof(name)) == 0) {
         return defvalue;
     }
-    const int32_t edge = Name_Table_Index(name, EdgeNames, EDGE_COUNT);
+    const int32_t edge = Edge_From_Name(name);
     return edge >= 0 ? edge : defvalue;
 }
 

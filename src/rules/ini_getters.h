@@ -66,6 +66,26 @@ int32_t Name_Table_Index(const char* text, const char* const* names, int32_t cou
 // "<none>" or an unknown name (rules/rules_land.cpp).
 int32_t Land_From_Name(const char* name);
 
+// The name tables of the INI vocabularies. A name is looked up case
+// ignored: -1 for null or an unknown name. An index is taken unsigned, so a
+// negative one is out of range and gives the table's "no value" text.
+// Lands: "<none>" from 12 on.
+const char* Name_From_Land(uint32_t land);
+// Speeds "Foot" .. "FloatBeach": "<none>" is an unknown name (SPEED_NONE)
+// and the text from 8 on.
+::SpeedType Speed_From_Name(const char* name);
+const char* Name_From_Speed(uint32_t speed);
+// Layers (Layer_Names: "Underground" .. "Top"): "<none>" is an unknown name
+// and the text from 5 on.
+int32_t Layer_From_Name(const char* name);
+const char* Name_From_Layer(uint32_t layer);
+// Edges North 0, East 1, South 2, West 3, Air 4: "None" from 5 on.
+int32_t Edge_From_Name(const char* name);
+const char* Name_From_Edge(uint32_t edge);
+// The owner bit of the country of that name or ID: 1 shifted left by its
+// index modulo 32; 0 when the name names no one country ("<random>" too).
+uint32_t Owner_From_Name(const char* name);
+
 // A speed type by name ("Foot", "Track", "Wheel", "Hover", "Winged",
 // "Float", "Amphibious", "FloatBeach"; case ignored); SPEED_NONE for any
 // other name; defvalue for an empty or absent value.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -14,8 +15,13 @@
 #include <unistd.h>
 
 #include "ai/house.h"
+#include "display/display.h"
+#include "display/drawing_surface.h"
 #include "display/mouse.h"
-#include "foundation/tick_timer.h"
+#include "display/tactical.h"
+#include "graphics/surface/dsurface.h"
+#include "map/cell_draw.h"
+#include "map/theater/theater_rows.h"
 #include "foundation/crc.h"
 #include "game/audio/voc.h"
 #include "graphics/shape/color_scheme.h"
@@ -33,8 +39,12 @@
 #include "map/theater/theater.h"
 #include "map/theater/tile_sets.h"
 #include "display/map_section_rows.h"
+#include "game/event.h"
+#include "game/game_crc.h"
 #include "game/logic.h"
 #include "game/layer_type.h"
+#include "game/queue.h"
+#include "game/queue_ai.h"
 #include "net/session/session.h"
 #include "objects/core/crc_stream.h"
 #include "objects/core/detach.h"
@@ -192,7 +202,7 @@ bool Read_Folder(const std::string& folder, std::vector<MixMember>& members, std
 
 // A folder's files packed into one archive, opened in place of the one open
 // before, just as a generated profile's are: the world reads the same bytes
-// the same way. The archive is held in memory, so its file goes at once.
+// the same way. The archive never goes to disk: it is cached as it is made.
 // The rules are read again.
 bool Use_Folder(const std::string& folder, std::string& error)
 {
@@ -204,16 +214,16 @@ bool Use_Folder(const std::string& folder, std::string& error)
     store.Open.reset();
     store.OpenProfile.clear();
     store.RulesProfile.clear();
-    TempFolder temporary;
-    const std::string path = temporary / "FOLDER.MIX";
-    if (!Write_Mix_File(path.c_str(), members, {})) {
-        error = "cannot write " + path;
+    std::vector<uint8_t> image;
+    if (!Build_Mix_Image(members, {}, image)) {
+        error = "cannot pack " + folder + " into one archive";
         return false;
     }
-    store.Open = Open_Archive(path);
-    if (!store.Open->Is_Loaded() || (store.Open->DataSize > 0 && store.Open->CachedData == nullptr)) {
+    members.clear();
+    store.Open = std::make_unique<MixFileClass>("FOLDER.MIX", std::move(image), nullptr);
+    if (!store.Open->Is_Loaded()) {
         store.Open.reset();
-        error = "cannot read back " + path;
+        error = "cannot read back the archive of " + folder;
         return false;
     }
     return true;
@@ -227,6 +237,61 @@ bool Load_INI(GameINIClass& ini, const char* name)
     }
     ini.Clear();
     return ini.Load(file, false, false) > 0;
+}
+
+// ---- Drawing ----
+
+// The tile surface the world gives the theater for its lit converters: made
+// by the first drawing, gone with the world. The converters only read its
+// pixel size, which a headless display leaves at 0.
+struct SixteenBitTiles : DSurface {
+    SixteenBitTiles() : DSurface(8, 8, true) {}
+    int Get_Bytes_Per_Pixel() const override { return 2; }
+};
+DSurface* WorldTileSurface = nullptr;
+
+void Drop_World_Tile_Surface()
+{
+    if (WorldTileSurface == nullptr) {
+        return;
+    }
+    if (TileSurface == WorldTileSurface) {
+        TileSurface = nullptr;
+    }
+    Drop_Tile_Light_Converts();
+    delete WorldTileSurface;
+    WorldTileSurface = nullptr;
+}
+
+DrawSpy* ActiveSpy = nullptr;
+
+void Spy_Shape(Surface* surface, ConvertClass* converter, const ShapeFile* shape, int32_t frame,
+               const Point2D* position, const TRect<int>* window, ShapeFlags flags, const uint8_t*, int32_t z_level,
+               int32_t mode, int32_t intensity, const ShapeFile* z_shape, int32_t z_frame, int32_t z_x, int32_t z_y)
+{
+    ActiveSpy->Shapes.push_back({surface, converter, shape, frame, position != nullptr ? *position : Point2D(),
+                                 window != nullptr ? *window : TRect<int>(), uint32_t(flags), z_level, mode,
+                                 intensity, z_shape, z_frame, z_x, z_y});
+}
+
+void Spy_SubTile(IsometricTileTypeClass& type, LightConvertClass* converter, int32_t subtile, Surface*, int32_t x,
+                 int32_t y, const TRect<int>& clip, int32_t level, int32_t brightness, bool use_depth,
+                 int32_t variant, bool fill, bool depth_only, bool fog, uint16_t)
+{
+    ActiveSpy->SubTiles.push_back(
+        {&type, converter, subtile, Point2D(x, y), clip, level, brightness, use_depth, variant, fill, depth_only, fog});
+}
+
+void Spy_Raised_Part(IsometricTileTypeClass& type, int32_t subtile, Surface*, int32_t x, int32_t y,
+                     const TRect<int>& clip, int32_t depth)
+{
+    ActiveSpy->RaisedParts.push_back({&type, subtile, Point2D(x, y), clip, depth});
+}
+
+void Spy_Smudge(SmudgeTypeClass& type, const Point2D& point, const TRect<int>& window, int32_t piece, int32_t height,
+                const ::Cell& cell)
+{
+    ActiveSpy->Smudges.push_back({&type, point, window, piece, height, cell});
 }
 
 // ---- Start-up ----
@@ -675,6 +740,9 @@ TestWorld::~TestWorld()
     }
     GameActive = false;
     Delete_Dead_Objects();
+    OutList.Clear();
+    DoList.Clear();
+    MissionBatch.Clear();
     Logic.Clear();
     CurrentObjects.Clear();
     GameMap.Set_Follow_Object(nullptr);
@@ -700,12 +768,99 @@ TestWorld::~TestWorld()
         Scen->Reset();
         Scen->Clear_All_Waypoints();
     }
+    if (ABuffer == Alpha.get()) {
+        ABuffer = nullptr;
+    }
+    CellClass::Forget_Darkness_Shapes();
+    if (ZBuffer == Depth.get()) {
+        ZBuffer = nullptr;
+    }
+    Alpha.reset();
+    Depth.reset();
+    Drop_World_Tile_Surface();
     Store().World.reset();
     if (FromFolder) {
         // The rules came from the folder's files.
         Store().RulesProfile.clear();
     }
     Live = false;
+}
+
+void TestWorld::Logic_Step(int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        DisplayClass::Layer[LAYER_GROUND].Sort();
+        Logic.AI();
+        Queue_AI();
+        Trail.push_back(GameCRC);
+        ++GameFrame;
+        Delete_Dead_Objects();
+    }
+}
+
+void TestWorld::Draw_Cells(const TRect<int32_t>& area, Surface& surface)
+{
+    if (TileSurface == nullptr) {
+        WorldTileSurface = new SixteenBitTiles();
+        TileSurface = WorldTileSurface;
+        IsometricTileTypeClass::Recalc_Lighting();
+    }
+    const TRect<int32_t> screen(0, 0, surface.Get_Width(), surface.Get_Height());
+    if (Alpha == nullptr || Alpha->Area != screen) {
+        Alpha = std::make_unique<ABufferClass>(screen.X, screen.Y, screen.Width, screen.Height);
+        Depth = std::make_unique<ZBufferClass>(screen.X, screen.Y, screen.Width, screen.Height);
+    }
+    Alpha->Clear(ABufferClass::NEUTRAL);
+    Depth->Clear(ZBufferClass::NEUTRAL);
+    ABuffer = Alpha.get();
+    ZBuffer = Depth.get();
+
+    std::vector<CellClass*> cells;
+    for (int32_t row = area.Y; row < area.Y + area.Height; ++row) {
+        for (int32_t col = area.X; col < area.X + area.Width; ++col) {
+            const ::Cell cell = At(col, row);
+            if (TheMap.Cell_Exists(cell)) {
+                cells.push_back(TheMap[cell]);
+            }
+        }
+    }
+    std::sort(cells.begin(), cells.end(), [](const CellClass* a, const CellClass* b) {
+        const int32_t a_depth = a->MapCoords.X + a->MapCoords.Y;
+        const int32_t b_depth = b->MapCoords.X + b->MapCoords.Y;
+        return a_depth != b_depth ? a_depth < b_depth : a->MapCoords.X < b->MapCoords.X;
+    });
+    // Each cell's diamond box at height 0, then the whole area centred.
+    const auto box_of = [](const CellClass& cell) {
+        return Point2D((cell.MapCoords.X - cell.MapCoords.Y) * 30 - 30, (cell.MapCoords.X + cell.MapCoords.Y) * 15);
+    };
+    Point2D low(INT32_MAX, INT32_MAX);
+    Point2D high(INT32_MIN, INT32_MIN);
+    for (const CellClass* cell : cells) {
+        const Point2D box = box_of(*cell);
+        low = Point2D(std::min(low.X, box.X), std::min(low.Y, box.Y));
+        high = Point2D(std::max(high.X, box.X + 60), std::max(high.Y, box.Y + 30));
+    }
+    const Point2D shift((screen.Width - (high.X - low.X)) / 2 - low.X, (screen.Height - (high.Y - low.Y)) / 2 - low.Y);
+
+    const TRect<int32_t> saved_view = TacticalRect;
+    Surface* const saved_surface = DrawingSurface;
+    TacticalRect = screen;
+    DrawingSurface = &surface;
+    const auto pass = [&](bool overlays_only, void (CellClass::*draw)(const Point2D&, const TRect<int32_t>&)) {
+        for (CellClass* cell : cells) {
+            if (!overlays_only || cell->OverlayTypeIndex != -1) {
+                const Point2D box = box_of(*cell);
+                (cell->*draw)(Point2D(box.X + shift.X, box.Y + shift.Y), screen);
+            }
+        }
+    };
+    pass(false, &CellClass::Draw_Tile);
+    pass(false, &CellClass::Draw_Tile_Extra);
+    pass(true, &CellClass::Draw_Overlay);
+    pass(true, &CellClass::Draw_Overlay_Shadow);
+    pass(false, &CellClass::Draw_Shroud_Fog);
+    TacticalRect = saved_view;
+    DrawingSurface = saved_surface;
 }
 
 ::Cell TestWorld::At(int32_t col, int32_t row) const
@@ -1008,9 +1163,6 @@ bool Run_Object_Milestone(TestWorld& world, ObjectMilestone& objects, std::strin
         return false;
     }
 
-    // The elapsed timer counts wall-clock ticks once a save starts it: it is
-    // kept as it was, so that the checksum stays the same from run to run.
-    const TickTimer elapsed = Scen->ElapsedTimer;
     SwizzleManager.Start_Save();
     MemoryStream* const saved = MemoryStream::Create();
     HRESULT result = Scen->Save(saved);
@@ -1026,7 +1178,6 @@ bool Run_Object_Milestone(TestWorld& world, ObjectMilestone& objects, std::strin
     }
     const SwizzleFaults faults = SwizzleManager.Resolve();
     SwizzleManager.Start_Save();
-    Scen->ElapsedTimer = elapsed;
     if (FAILED(result) || faults.Total() != 0) {
         error = "the scenario's save and load failed";
         return false;
@@ -1049,4 +1200,45 @@ std::string Program_Output(const std::string& command)
     }
     const int status = ::pclose(pipe);
     return status == 0 ? out : "exit " + std::to_string(status) + ": " + out;
+}
+
+DrawSpy::DrawSpy()
+{
+    ActiveSpy = this;
+    CellDraws.Shape = Spy_Shape;
+    CellDraws.SubTile = Spy_SubTile;
+    CellDraws.Raised_Part = Spy_Raised_Part;
+    CellDraws.Smudge = Spy_Smudge;
+}
+
+DrawSpy::~DrawSpy()
+{
+    CellDraws = CellDrawCalls{};
+    ActiveSpy = nullptr;
+}
+
+void DrawSpy::Clear()
+{
+    Shapes.clear();
+    SubTiles.clear();
+    RaisedParts.clear();
+    Smudges.clear();
+}
+
+void PrintTo(const DrawSpy::ShapeCall& call, std::ostream* out)
+{
+    *out << "{converter " << call.Converter << ", shape " << call.Shape << ", frame " << call.Frame << ", at ("
+         << call.At.X << ", " << call.At.Y << "), window (" << call.Window.X << ", " << call.Window.Y << ", "
+         << call.Window.Width << ", " << call.Window.Height << "), flags 0x" << std::hex << call.Flags << std::dec
+         << ", depth " << call.Depth << ", argument 8 " << call.Argument8 << ", brightness " << call.Brightness
+         << ", depth shape " << call.DepthShape << " frame " << call.DepthFrame << " at (" << call.DepthX << ", "
+         << call.DepthY << ")}";
+}
+
+void PrintTo(const DrawSpy::SubTileCall& call, std::ostream* out)
+{
+    *out << "{type " << call.Type << ", converter " << call.Converter << ", sub-tile " << call.SubTile << ", at ("
+         << call.At.X << ", " << call.At.Y << "), level " << call.Level << ", brightness " << call.Brightness
+         << ", depth " << call.UseDepth << ", variant " << call.Variant << ", fill " << call.Fill << ", depth only "
+         << call.DepthOnly << ", fog " << call.Fog << "}";
 }

@@ -1,15 +1,23 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "foundation/coordinate.h"
+#include "foundation/point.h"
+#include "foundation/rect.h"
+#include "graphics/surface/ring_buffer.h"
 #include "objects/core/abstract_type.h"
 #include "rules/type_registry.h"
 #include "app/globals.h"
 #include "content/content_gen.h"
 
+class ConvertClass;
+class LightConvertClass;
+class ShapeFile;
+class Surface;
 class TestObject;
 
 // Where a world's picture lies and which rules it takes, from its text.
@@ -102,6 +110,24 @@ public:
     // regions, or with layer 0..2 their subzones in that layer.
     std::string Dump_Regions(int32_t layer = -1) const;
 
+    // n bare logic steps, each what the frame loop does around the logic:
+    // one sort pass of the ground layer, Logic.AI(), Queue_AI, GameFrame + 1
+    // and Delete_Dead_Objects. No drawing, input or pacing.
+    void Logic_Step(int32_t n = 1);
+    // GameCRC of every frame run since the world loaded, in order.
+    const std::vector<uint32_t>& Crc_Trail() const { return Trail; }
+
+    // Draws the picture cells of `area` (col, row, width, height) into a
+    // 16-bit surface, pass after pass: tiles, raised parts, overlays,
+    // overlay shadows, then the shroud and fog. Within a pass the cells go
+    // in painter's order (X + Y, then X, rising). The area's diamonds at
+    // height 0 are centred in the surface, which is TacticalRect for the
+    // call. The depth and alpha rings cover the surface, are reset first and
+    // stay installed (Alpha_Buffer) until the next call or the world goes;
+    // the world gives the theater a tile surface for its lit converters.
+    void Draw_Cells(const TRect<int32_t>& area, Surface& surface);
+    ABufferClass* Alpha_Buffer() const { return Alpha.get(); }
+
     // Picture (col, row) of a map cell.
     void Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const;
     const WorldPicture& Picture() const { return Layout; }
@@ -116,11 +142,14 @@ private:
     void Load(const std::string& profile, const std::string& map_name);
     void Fail(const std::string& problem);
 
+    std::unique_ptr<ABufferClass> Alpha;
+    std::unique_ptr<ZBufferClass> Depth;
     WorldPicture Layout;
     bool IsLoaded = false;
     bool Owner = false;
     bool FromFolder = false;
     std::string Problem;
+    std::vector<uint32_t> Trail;
 };
 
 // The objects of the milestone script on the "tiny" world: placed on the
@@ -169,3 +198,82 @@ struct WorldRegistry {
     int32_t (*Count)();
 };
 const std::vector<WorldRegistry>& World_Registries();
+
+// Records the drawing calls of the cell passes (CellDraws) in place of
+// drawing them while it lives; the calls go back to drawing when it goes.
+// One lives at a time.
+//
+//   DrawSpy spy;
+//   cell.Draw_Overlay(point, window);
+//   ASSERT_EQ(spy.Shapes.size(), 1u);
+//   EXPECT_EQ(spy.Shapes[0].Frame, 3);
+class DrawSpy {
+public:
+    // Draw_Shape_Frame's arguments in its order.
+    struct ShapeCall {
+        const Surface* Target;
+        const ConvertClass* Converter;
+        const ShapeFile* Shape;
+        int32_t Frame;
+        Point2D At;
+        TRect<int> Window;
+        uint32_t Flags;
+        int32_t Depth;
+        int32_t Argument8;
+        int32_t Brightness;
+        const ShapeFile* DepthShape;
+        int32_t DepthFrame;
+        int32_t DepthX;
+        int32_t DepthY;
+        bool operator==(const ShapeCall&) const = default;
+    };
+    struct SubTileCall {
+        const IsometricTileTypeClass* Type;
+        const LightConvertClass* Converter;
+        int32_t SubTile;
+        Point2D At;
+        TRect<int> Window;
+        int32_t Level;
+        int32_t Brightness;
+        bool UseDepth;
+        int32_t Variant;
+        bool Fill;
+        bool DepthOnly;
+        bool Fog;
+        bool operator==(const SubTileCall&) const = default;
+    };
+    struct RaisedPartCall {
+        const IsometricTileTypeClass* Type;
+        int32_t SubTile;
+        Point2D At;
+        TRect<int> Window;
+        int32_t Depth;
+        bool operator==(const RaisedPartCall&) const = default;
+    };
+    struct SmudgeCall {
+        const SmudgeTypeClass* Type;
+        Point2D At;
+        TRect<int> Window;
+        int32_t Piece;
+        int32_t Height;
+        ::Cell Origin;
+        bool operator==(const SmudgeCall&) const = default;
+    };
+
+    DrawSpy();
+    ~DrawSpy();
+    DrawSpy(const DrawSpy&) = delete;
+    DrawSpy& operator=(const DrawSpy&) = delete;
+
+    void Clear();
+    // Every call recorded, of any kind.
+    size_t Count() const { return Shapes.size() + SubTiles.size() + RaisedParts.size() + Smudges.size(); }
+
+    std::vector<ShapeCall> Shapes;
+    std::vector<SubTileCall> SubTiles;
+    std::vector<RaisedPartCall> RaisedParts;
+    std::vector<SmudgeCall> Smudges;
+};
+// The arguments as text, for failing comparisons.
+void PrintTo(const DrawSpy::ShapeCall& call, std::ostream* out);
+void PrintTo(const DrawSpy::SubTileCall& call, std::ostream* out);

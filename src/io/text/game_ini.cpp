@@ -369,6 +369,11 @@ int32_t GameINIClass::Get_Layer(const char* section, const char* entry, int32_t 
     return -1;
 }
 
+std::span<const char* const> Layer_Names()
+{
+    return LayerNames;
+}
+
 bool GameINIClass::Put_Layer(const char* section, const char* entry, int32_t layer)
 {
     return Put_String(section, entry, (layer >= 0 && layer < 5) ? LayerNames[layer] : "<none>");

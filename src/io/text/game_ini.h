@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -150,3 +151,6 @@ TypeList<T> Read_INI_List(const INIClass& ini, const char* section, const char* 
     }
     return list;
 }
+
+// The layer names Get_Layer reads, indexed 0 to 4.
+std::span<const char* const> Layer_Names();

@@ -3,6 +3,8 @@
 
 #include "foundation/vector.h"
 
+class FileClass;
+
 // The kind of game being played; stored in recordings and saves.
 enum GameType : int32_t {
     GAME_NORMAL = 0,  // no other players: a campaign mission
@@ -17,6 +19,11 @@ enum GameType : int32_t {
 struct NodeNameType {
     // The player's country (house type index).
     int32_t Country = 0;
+    // The house the player controls once the scenario has started.
+    int32_t ID = -1;
+    // The player's last reported frame processing time in milliseconds;
+    // -1 until reported.
+    int32_t ProcessTime = -1;
 };
 
 // The session record's fields read so far, in their order.
@@ -26,4 +33,39 @@ struct SessionData {
     DynamicVectorClass<NodeNameType*> Players;
     // The game's packets go through the separate packet-router program.
     bool ViaPacketRouter = false;
+    // The house of the game's host, and the house to take over hosting
+    // (the fallback host); -1 for none.
+    int32_t HostHouseID = -1;
+    int32_t RouterHouseID = -1;
+
+    // Values the event queue reads. Events are sent whole (0), compressed
+    // (1), or compressed and only every FrameSendRate frames (2).
+    int32_t CommProtocol = 0;
+    // Frames between queueing an order and executing it in a network game.
+    int32_t MaxAhead = 10;
+    // Frames between two sends of events under protocol 2.
+    int32_t FrameSendRate = 5;
+    int32_t DesiredFrameRate = 60;
+    // The largest MaxAhead of the game.
+    int32_t MaxMaxAhead = 0;
+    // Milliseconds of frame processing and the frames they cover, since the
+    // last processing-time report.
+    int32_t ProcessTimeSum = 0;
+    int32_t ProcessTimeCount = 0;
+    // The game speed setting, 0 fastest.
+    int32_t GameSpeed = 0;
+    // 0..3: how much the measured response time is stretched.
+    int32_t LatencyFudge = 0;
+    // Bits of RecordFlags.
+    enum : uint32_t {
+        RECORD_ON = 1,
+        RECORD_PLAYBACK = 2,
+        RECORD_ATTRACT = 4,
+    };
+    uint32_t RecordFlags = 0;
+    // The recording written or played back; not owned.
+    FileClass* RecordFile = nullptr;
+    // The frame at which a play back writes its dump and ends ("SyncBug",
+    // "PrintCRC").
+    int32_t PrintCRCFrame = 2147483647;
 };

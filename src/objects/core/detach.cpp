@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "display/mouse.h"
 #include "display/tactical.h"
+#include "game/logic.h"
 #include "map/map.h"
 #include "objects/core/abstract.h"
 #include "objects/core/abstract_type.h"
@@ -81,7 +82,7 @@ constexpr ServiceRow ServiceRows[] = {
          }
      }},
     // LogicClass::Detach(object, all) on Logic.
-    {"logic", nullptr},
+    {"logic", [](AbstractClass* object, bool all) { Logic.Detach(object, all); }},
     // RulesClass::Detach(object, all) on the rules object, when it exists.
     {"rules",
      [](AbstractClass* object, bool all) {

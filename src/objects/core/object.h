@@ -144,7 +144,8 @@ public:
     virtual void Per_Cell_Process(int32_t) {}
     virtual int32_t Receive_Message(RadioClass* from, int32_t message, int32_t& parameter);
     virtual bool Revealed(HouseClass* house) { return house != nullptr; }
-    virtual void Object_Hook_97(int32_t) {}
+    // Starts or stops a repair (-1 toggles); only buildings are repaired.
+    virtual void Repair(int32_t) {}
     virtual void Sell_Back(int32_t) {}
     virtual void Set_Waypoint_Path(int32_t, int32_t) {}
     virtual bool Move_To_Coord(int32_t direction);

@@ -104,6 +104,8 @@ public:
     // The ability through the rank: a veteran has its type's veteran
     // abilities, an elite its veteran and elite ones.
     bool Has_Ability(int32_t ability) const;
+    // CountdownB has frames left; stopped, its whole duration is left.
+    bool Countdown_Running() const { return CountdownB.Remaining() > 0; }
 
     // Fields, in their saved order.
     CargoClass Cargo;

@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/vector.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
 
@@ -11,3 +12,6 @@ public:
     RTTIType Get_RTTI() const override { return RTTI_RADSITE; }
     int32_t Size_Of() const override { return sizeof(*this); }
 };
+
+// Every radiation site; the logic pass runs them from the last to the first.
+extern DynamicVectorClass<RadSiteClass*> RadSites;

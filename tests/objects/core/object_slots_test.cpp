@@ -99,7 +99,7 @@ TEST(ObjectSlots, EveryOperationButTheFactorySearchIsBuilt)
         PENDING(ObjectClass, Find_Factory, BUILDINGS),
         BUILT(ObjectClass, Receive_Message),
         BUILT(ObjectClass, Revealed),
-        BUILT(ObjectClass, Object_Hook_97),
+        BUILT(ObjectClass, Repair),
         BUILT(ObjectClass, Sell_Back),
         BUILT(ObjectClass, Set_Waypoint_Path),
         BUILT(ObjectClass, Move_To_Coord),

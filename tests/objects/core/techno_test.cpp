@@ -443,6 +443,27 @@ TEST(TechnoAlliance, MakeAllyDropsTargetsThatBecameFriendly)
     }
 }
 
+// CountdownB runs while it has frames left; a stopped one keeps its whole
+// duration.
+TEST_F(TechnoTest, CountdownRunningWhileFramesAreLeft)
+{
+    ASSERT_NE(Tank, nullptr);
+    TestTechno tank(Tank, Azure);
+    struct Case {
+        int32_t Started;
+        int32_t Duration;
+        bool Running;
+    };
+    const Case cases[] = {{-1, 30, true}, {-1, 0, false}, {60, 30, false}, {90, 30, true}, {70, 30, false}};
+    GameFrame = 100;
+    for (const Case& c : cases) {
+        tank.CountdownB.Started = c.Started;
+        tank.CountdownB.Duration = c.Duration;
+        EXPECT_EQ(tank.Countdown_Running(), c.Running) << c.Started << ", " << c.Duration;
+    }
+    GameFrame = 0;
+}
+
 // ---- Slots and steps left for later work ----
 
 constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";

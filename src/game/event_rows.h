@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+
+struct Cell;
+enum RTTIType : int32_t;
+
+// The steps of event execution that other parts of the game carry out.
+// EventClass::Execute does the common work first: it resolves the object,
+// refuses one that is gone, inactive or owned by another house than the
+// event's, and checks every house, kind and index before a row sees it. A
+// row gets only what passed. While a row is null its event does nothing,
+// as its owner's off state would: no planning mode, no production, nobody
+// to cheer.
+struct EventRowTable {
+    // The planning mode: drops the object's plan (a mission order passes
+    // itself along, so that an order of the plan keeps it); takes a planned
+    // MEGAMISSION and PLANCONNECT, PLANCOMMIT and PLANNODEDELETE whole.
+    void (*Planning_Drop_Plan)(TechnoClass& object, const EventClass* event) = nullptr;
+    void (*Planning_Execute)(const EventClass& event) = nullptr;
+
+    // MEGAMISSION (and MEGAMISSION_F by its own form) for a live, owned
+    // techno on the map; ARCHIVE: the techno remembers the second target.
+    void (*Mega_Mission)(const EventClass& event, TechnoClass& object) = nullptr;
+    void (*Mega_Mission_F)(const EventClass& event, TechnoClass& object) = nullptr;
+    void (*Archive)(TechnoClass& object, TargetClass target) = nullptr;
+
+    // IDLE and SCATTER of an owned mobile object out of limbo; DEPLOY of an
+    // owned object out of limbo that is no aircraft. The busy flag, the
+    // mission and the special state are the row's to test.
+    void (*Idle)(TechnoClass& object) = nullptr;
+    void (*Scatter)(TechnoClass& object) = nullptr;
+    void (*Deploy)(TechnoClass& object) = nullptr;
+
+    // ANIMATION: the type (null: the rules' default), its owner (null for
+    // none) and the place in leptons.
+    void (*Animation)(AnimTypeClass* type, HouseClass* owner, int32_t x, int32_t y) = nullptr;
+
+    // The house's production: an owned building out of limbo powers on or
+    // off (its type's flag is the row's to test) or toggles primary; a
+    // techno type of a valid kind and index is placed, produced, suspended
+    // or abandoned; a wall cell on the map is sold; the house resigns.
+    void (*Power_On)(BuildingClass& building) = nullptr;
+    void (*Power_Off)(BuildingClass& building) = nullptr;
+    void (*Primary)(BuildingClass& building) = nullptr;
+    void (*Place)(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag, Cell cell) = nullptr;
+    void (*Produce)(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag) = nullptr;
+    void (*Suspend)(HouseClass& house, RTTIType kind, int32_t index) = nullptr;
+    void (*Abandon)(HouseClass& house, RTTIType kind, int32_t index) = nullptr;
+    void (*Sell_Cell)(HouseClass& house, Cell cell) = nullptr;
+    void (*Destruct)(HouseClass& house) = nullptr;
+
+    // SPECIAL_PLACE: the house's super weapon of a valid index fires at a
+    // cell on the map.
+    void (*Special_Place)(HouseClass& house, int32_t index, Cell cell) = nullptr;
+
+    // DETONATE: the techno carries a bomb; the row sets it off when the
+    // bomb belongs to the house.
+    void (*Detonate)(HouseClass& house, TechnoClass& object) = nullptr;
+
+    // SAVEGAME.
+    void (*Save_Game)() = nullptr;
+
+    // The connection manager's events: REMOVEPLAYER of a valid house,
+    // ABOUTTOEXIT, ADDRESSCHANGE (only for the sender's own index, which the
+    // row knows).
+    void (*Remove_Player)(const EventClass& event, HouseClass& house) = nullptr;
+    void (*About_To_Exit)(const EventClass& event) = nullptr;
+    void (*Address_Change)(const EventClass& event) = nullptr;
+
+    // ALLCHEER: the house's infantry cheer.
+    void (*All_Cheer)(HouseClass& house) = nullptr;
+
+    // The group spread of one run of MissionBatch (two or more records of
+    // one mission, target and destination): may rewrite each record's
+    // destination.
+    void (*Group_Spread)(EventClass* run, int32_t count) = nullptr;
+};
+extern EventRowTable EventRows;
+
+// An entry still null and the work that fills it.
+using EventRowOwner = RowOwner;
+std::vector<EventRowOwner> Event_Missing_Rows();

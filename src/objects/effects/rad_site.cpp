@@ -1,0 +1,3 @@
+#include "objects/effects/rad_site.h"
+
+DynamicVectorClass<RadSiteClass*> RadSites;

@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+// The folder for files the program writes for its user (reports, dumps):
+// $XDG_DATA_HOME/xengine, else ~/.local/share/xengine, else the working
+// folder. Made on first use (with its parents); ends without a slash. When
+// it cannot be made the path is still answered and the write that follows
+// fails.
+std::string User_Data_Folder();
