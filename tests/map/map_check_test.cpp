@@ -150,7 +150,9 @@ TEST_F(MapCheckTest, AReportThatCannotBeOpenedChecksNothing)
 namespace {
 
 // Every pair of cells of the standard worlds, up to four searches a pair
-// for each movement zone: far too slow for CI, so run by hand:
+// for each movement zone: far too slow for CI (about two minutes for
+// "tiny"; the others grow with the square of their cell counts, to hours
+// for "demo4"), so run by hand:
 //   map_map_check_test --gtest_also_run_disabled_tests --gtest_filter='*Standard*'
 TEST_F(MapCheckTest, DISABLED_StandardWorlds)
 {

@@ -49,12 +49,6 @@ const TechnoTypeClass* Type_Of(const FootClass* mover)
     return mover != nullptr ? mover->Techno_Type_Class() : nullptr;
 }
 
-bool Is_Train(const FootClass* mover)
-{
-    const TechnoTypeClass* type = Type_Of(mover);
-    return type != nullptr && type->IsTrain;
-}
-
 // A vehicle of a passive type must take its goal off the open list.
 bool Is_Passive_Vehicle(const FootClass* mover)
 {
@@ -66,6 +60,12 @@ bool Is_Passive_Vehicle(const FootClass* mover)
 }
 
 }  // namespace
+
+bool AStarPathFinderClass::Is_Train(const FootClass* mover)
+{
+    const TechnoTypeClass* type = Type_Of(mover);
+    return type != nullptr && type->IsTrain;
+}
 
 AStarPathFinderClass::AStarPathFinderClass()
 {
@@ -500,10 +500,12 @@ PathRecord* AStarPathFinderClass::Find_Path(const Cell* start, const Cell* goal,
         if (attempts >= attempt_limit) {
             return nullptr;
         }
-        if (!CorridorUsable) {
+        // Forbidden steps can leave no corridor where a path still exists
+        // (the coarse searches spread only as far as their own goals): the
+        // cell search then goes on without one, as when the corridor has
+        // nothing left to offer.
+        if (!CorridorUsable || !Hierarchical_Search(&from, &to, z2, mover)) {
             corridor = false;
-        } else if (!Hierarchical_Search(&from, &to, z2, mover)) {
-            return nullptr;
         }
     }
 }

@@ -141,6 +141,9 @@ public:
     // The level a step onto the cell arrives at from `from_level`: the deck
     // level of a bridge cell when within one of it, else the ground.
     static int32_t Step_Level(const CellClass& cell, int32_t from_level);
+    // A train never leaves its start backward or sideways, and smoothing
+    // keeps its first direction.
+    static bool Is_Train(const FootClass* mover);
 
     // Subzone search (subzone_search.cpp).
     bool Hierarchical_Search(const Cell* start, const Cell* goal, int32_t zone, FootClass* mover);
@@ -188,6 +191,9 @@ public:
     int32_t ReservationMode = 0;
     uint32_t* SubzoneMark[LAYERS] = {};
     float* SubzoneCost[LAYERS] = {};
+    // The stamp of the subzones on each layer's corridor and of those beside
+    // it that the search reached: the next finer layer searches only their
+    // children.
     int32_t* SubzoneAux[LAYERS] = {};
     // Entries of each layer's arrays.
     int32_t SubzoneEntries[LAYERS] = {};

@@ -176,6 +176,9 @@ void AStarPathFinderClass::Cut_Corner(int32_t* list, int32_t first_index, int32_
     }
     // The last step of the first leg and the first of the second.
     const int32_t pair = first_index + first_length - 1;
+    if (pair == 0 && Is_Train(mover)) {
+        return;
+    }
     const int32_t a = list[pair];
     const int32_t b = list[pair + 1];
     if (!Is_Straight(a) || !Is_Straight(b) || !Is_Right_Angle(a, b)) {
@@ -214,6 +217,8 @@ void AStarPathFinderClass::Straighten_Path(PathRecord& path, FootClass* mover)
     list[old_count] = DIRECTION_END;
 
     if (Smoothable(mover)) {
+        // A train's first direction is the one its facing allowed.
+        const int32_t kept_first = Is_Train(mover) ? 1 : 0;
         // The cell and level before each entry; entry old_count is the end.
         Cell cells[PATH_BUFFER_SIZE];
         int32_t levels[PATH_BUFFER_SIZE];
@@ -226,7 +231,7 @@ void AStarPathFinderClass::Straighten_Path(PathRecord& path, FootClass* mover)
             if (!Is_Step(list[i])) {
                 continue;
             }
-            const int32_t lowest = std::max(0, i + 1 - STRAIGHTEN_WINDOW);
+            const int32_t lowest = std::max(kept_first, i + 1 - STRAIGHTEN_WINDOW);
             Cell from;
             const int32_t first = Find_Lookback(list, i, cells[i + 1], lowest, LOOKBACK_CELLS, from);
             if (first >= i) {

@@ -19,9 +19,15 @@ const float Subzone_Class_Factor[8] = {1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f,
 
 namespace {
 
+// Every step between subzones weighs one block; a diagonal one (into the
+// next block column, flagged by the subzone build) also carries the map's
+// cost of the step and a little extra, so straight steps win ties. Were the
+// map's cost the whole weight of a diagonal step, it would be free on the
+// finest layer (and wherever the values are 0): the search would then take
+// every subzone reachable by diagonal steps before it paid for one straight
+// step, and run out of nodes a few blocks from its start.
+constexpr float BLOCK_STEP = 1.0f;
 constexpr float CROSS_COLUMN_EXTRA = 0.001f;
-// The weight of a connection without the cross-column flag.
-constexpr float PLAIN_STEP = 1.0f;
 
 // The pair as stored: the smaller number first.
 uint64_t Pair_Key(uint32_t a, uint32_t b)
@@ -78,7 +84,10 @@ bool AStarPathFinderClass::Hierarchical_Search(const Cell* start, const Cell* go
         const int32_t entries = std::min(SubzoneEntries[layer], records.Count());
         uint32_t* marks = SubzoneMark[layer];
         float* costs = SubzoneCost[layer];
-        const uint32_t* parent_marks = layer + 1 < LAYERS ? SubzoneMark[layer + 1] : nullptr;
+        // A finer search keeps to what the coarser one reached on and beside
+        // its corridor: all it reached spreads as far around its start as
+        // its goal lies, and would prune nothing.
+        const int32_t* parent_marks = layer + 1 < LAYERS ? SubzoneAux[layer + 1] : nullptr;
         const int32_t parent_entries = layer + 1 < LAYERS ? SubzoneEntries[layer + 1] : 0;
         const int32_t s = TheMap.SubzoneGrid[start_index].Subzone[layer];
         const int32_t g = TheMap.SubzoneGrid[goal_index].Subzone[layer];
@@ -87,10 +96,29 @@ bool AStarPathFinderClass::Hierarchical_Search(const Cell* start, const Cell* go
         }
         marks[s] = Stamp;
         costs[s] = 0.0f;
+        int32_t* kept = SubzoneAux[layer];
+        // The corridor subzone and the reached subzones next to it.
+        const auto keep = [&](int32_t subzone) {
+            kept[subzone] = int32_t(Stamp);
+            const auto& around = records[subzone].Connections;
+            for (int32_t i = 0; i < around.Count(); ++i) {
+                const uint32_t n = around[i].Subzone;
+                if (int64_t(n) < entries && marks[n] == Stamp) {
+                    kept[n] = int32_t(Stamp);
+                }
+            }
+        };
         if (s == g) {
             Corridor[layer][0] = uint32_t(s);
             CorridorLength[layer] = 1;
+            keep(s);
             continue;
+        }
+        // A subzone the movement zone may not enter is not left either (a
+        // deck the map knows no end of plans with the ground under it), so
+        // a search from it answers as the search toward it does.
+        if (Movement_Zone_Table[zone][std::min<uint32_t>(records[s].Passability, PASSABILITY_OUTSIDE)] != 1) {
+            return false;
         }
         SubzoneNodes[0] = SubzoneSearchNode{-1, s, 0.0f, 0};
         SubzoneNodeCount = 1;
@@ -110,6 +138,7 @@ bool AStarPathFinderClass::Hierarchical_Search(const Cell* start, const Cell* go
                 for (const SubzoneSearchNode* walk = node; walk != nullptr;
                      walk = walk->ParentIndex >= 0 ? &SubzoneNodes[walk->ParentIndex] : nullptr) {
                     Corridor[layer][walk->Steps] = uint32_t(walk->Subzone);
+                    keep(walk->Subzone);
                 }
                 done = true;
                 break;
@@ -122,7 +151,7 @@ bool AStarPathFinderClass::Hierarchical_Search(const Cell* start, const Cell* go
                 }
                 const SubzoneTrackingStruct& next = records[int32_t(n)];
                 if (parent_marks != nullptr
-                    && (int64_t(next.Parent) >= parent_entries || parent_marks[next.Parent] != Stamp)) {
+                    && (int64_t(next.Parent) >= parent_entries || uint32_t(parent_marks[next.Parent]) != Stamp)) {
                     continue;
                 }
                 const uint32_t k = std::min<uint32_t>(next.Passability, PASSABILITY_OUTSIDE);
@@ -132,10 +161,10 @@ bool AStarPathFinderClass::Hierarchical_Search(const Cell* start, const Cell* go
                 if (Is_Transition_Blocked(uint32_t(node->Subzone), n, layer)) {
                     continue;
                 }
-                float step = PLAIN_STEP;
+                float step = BLOCK_STEP;
                 float extra = 0.0f;
                 if (connections[i].CrossColumn) {
-                    step = float(int32_t(float(Subzone_Estimate(values, layer, node->Subzone, int32_t(n))) * speed));
+                    step += float(int32_t(float(Subzone_Estimate(values, layer, node->Subzone, int32_t(n))) * speed));
                     extra = CROSS_COLUMN_EXTRA;
                 }
                 const float cost = node->SubzoneCostSoFar + Subzone_Class_Factor[k] * step + extra;

@@ -189,6 +189,29 @@ TEST_F(AStarTest, ATrainFacingNorthNeverLeavesSouthward)
     EXPECT_EQ(Steps_Of(PathFinder.Path), (Directions{4, 4}));
 }
 
+// On open ground, with the goal three cells behind it: the search goes
+// round the three closed cells, and the smoothing, which could cut straight
+// back through them, keeps the train's first direction.
+TEST_F(AStarTest, SmoothingKeepsATrainsFirstDirection)
+{
+    Load(Field(13, 13));
+    UnitTypeClass* tank = Tank();
+    const bool was_train = tank->IsTrain;
+    tank->IsTrain = true;
+    for (int32_t facing = 0; facing < 8; ++facing) {
+        SCOPED_TRACE(facing);
+        Mover->BodyFacing.Set_Immediate(DirStruct(uint16_t(facing << 13)));
+        const int32_t back = (facing + 4) & 7;
+        const int32_t col = 6 + 3 * AdjacentCellOffsets[back].X;
+        const int32_t row = 6 + 3 * AdjacentCellOffsets[back].Y;
+        const PathRecord* path = Find(6, 6, col, row);
+        ASSERT_NE(path, nullptr);
+        EXPECT_LE(((Moves[0] - facing) & 7) % 6, 2) << "first direction " << Moves[0];
+        EXPECT_EQ(Follow_Path(path->Start, path->Length - 1, Moves), At(col, row));
+    }
+    tank->IsTrain = was_train;
+}
+
 // Cells past the grid's side (made by hand; a map's diamond never reaches
 // there) have no grid entry: their index would wrap onto the next row.
 TEST_F(AStarTest, ACellPastTheGridSideIsNeverEntered)

@@ -162,6 +162,25 @@ TEST_F(SmoothingTest, ACutArrivesAtTheLevelThePathArrivedAt)
     EXPECT_EQ(Directions(Own, path.Length), List({3}));
 }
 
+// A train left its start the way its facing allowed: neither pass changes
+// that first direction, though both change it for another mover.
+TEST_F(SmoothingTest, ATrainKeepsItsFirstDirection)
+{
+    UnitTypeClass* type = World.Type<UnitTypeClass>("TANK");
+    for (const bool train : {false, true}) {
+        SCOPED_TRACE(train);
+        type->IsTrain = train;
+        PathRecord corner = Record({2, 4, 4});
+        PathFinder.CurrentLevel = 0;
+        PathFinder.Smooth_Corners(corner, Mover.get());
+        EXPECT_EQ(Directions(Own, corner.Length), train ? (List{2, 4, 4}) : (List{3, 4}));
+        PathRecord line = Record({2, 4, 4, 5});
+        PathFinder.Straighten_Path(line, Mover.get());
+        EXPECT_EQ(Directions(Buffer, line.Length), train ? (List{2, 4, 4, 5}) : (List{3, 4, 5}));
+    }
+    type->IsTrain = false;
+}
+
 TEST_F(SmoothingTest, StraightLineRuns)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "map/zone_records.h"
@@ -88,6 +89,26 @@ TEST_F(SubzoneSearchTest, TheEstimateIsNeverBelowTheStraightDistance)
     }
 }
 
+// Decks whose ends are no bridge pieces: the map plans with the deck cell
+// itself, and the estimate is the same both ways: none from or onto the deck
+// over water, one from or onto the deck over land.
+TEST_F(SubzoneSearchTest, AnEstimateToADeckIsTheEstimateFromIt)
+{
+    Load(".........\n.........\n.~~~~~~~.\n.~~~~~~~.\n.........\n");
+    for (int32_t col = 2; col <= 6; ++col) {
+        World->Cell(col, 2).Flags2 |= CELL2_BRIDGE_DECK | CELL2_BRIDGE_AXIS;
+        World->Cell(col, 4).Flags2 |= CELL2_BRIDGE_DECK | CELL2_BRIDGE_AXIS;
+    }
+    const Cell ground = At(0, 0);
+    for (const auto& [deck, expect_route] : {std::pair{At(4, 2), false}, std::pair{At(4, 4), true}}) {
+        ASSERT_EQ(TheMap.Bridge_Cell_For_Path(*TheMap[deck], true), deck);
+        const int32_t onto = PathFinder.Find_Path_Regular(&ground, &deck, nullptr, false, true, NORMAL);
+        const int32_t off = PathFinder.Find_Path_Regular(&deck, &ground, nullptr, true, false, NORMAL);
+        EXPECT_EQ(onto, off) << deck.X << "," << deck.Y;
+        EXPECT_EQ(off != AStarPathFinderClass::NO_ROUTE, expect_route) << deck.X << "," << deck.Y;
+    }
+}
+
 TEST_F(SubzoneSearchTest, AForbiddenStepIsNeverTakenEitherWay)
 {
     Load(Field(16, 12));
@@ -131,8 +152,10 @@ TEST_F(SubzoneSearchTest, BlockingTheNextStep)
 }
 
 // The corridor leads through the near gap of a wall, where something the
-// subzones do not know stops the mover: the failed cell search forbids
-// that step and the next corridor goes by the other gap.
+// subzones do not know stops the mover: the failed cell searches forbid
+// the steps there until the corridor search, kept near the coarse
+// corridors, finds none, and the cell search without a corridor goes by
+// the other gap.
 TEST_F(SubzoneSearchTest, ARetryGoesAroundTheStepThatFailed)
 {
     std::string picture;
@@ -153,8 +176,8 @@ TEST_F(SubzoneSearchTest, ARetryGoesAroundTheStepThatFailed)
     EXPECT_EQ(cells.back(), At(11, 3));
 }
 
-// The corridor holds 500 subzones a layer and the pool 10,000 nodes: a
-// search that needs more fails instead of writing past either.
+// The corridor holds 500 subzones a layer: a search that needs more fails
+// instead of writing past it (the node pool: painted_map_test.cpp).
 TEST_F(SubzoneSearchTest, SearchesPastTheLimitsFail)
 {
     // Over 500 finest subzones from end to end.
@@ -163,11 +186,13 @@ TEST_F(SubzoneSearchTest, SearchesPastTheLimitsFail)
     EXPECT_EQ(Regular(1, 0, 1, 40), AStarPathFinderClass::NO_ROUTE);
     EXPECT_LT(PathFinder.SubzoneNodeCount, AStarPathFinderClass::SUBZONE_POOL);
 
-    // An open field of 14,400 finest subzones, corner to corner.
+    // An open field of 14,400 finest subzones, corner to corner: the coarse
+    // corridors keep the finest search to a few nodes a block.
     Load(Field(240, 240));
-    EXPECT_EQ(Regular(2, 2, 237, 237), AStarPathFinderClass::NO_ROUTE);
-    EXPECT_EQ(PathFinder.SubzoneNodeCount, AStarPathFinderClass::SUBZONE_POOL);
-    EXPECT_NE(Regular(2, 2, 60, 60), AStarPathFinderClass::NO_ROUTE);
+    const int32_t estimate = Regular(2, 2, 237, 237);
+    EXPECT_GE(estimate, 235);
+    EXPECT_LE(estimate, 235 + 2);
+    EXPECT_LT(PathFinder.SubzoneNodeCount, 16 * 120);
 }
 
 }  // namespace
