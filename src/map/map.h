@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "display/gscreen.h"
 #include "foundation/coordinate.h"
@@ -137,6 +138,12 @@ public:
     void Build_Subzone_Layer(int32_t layer);
     int32_t Flood_Subzone(SubzoneGridStruct* seed, int32_t layer, int32_t number, const TRect<int32_t>& block,
                           const Cell& seed_cell);
+    // In_Local_Area(cell, true) of every zone-grid entry that is not
+    // outside, into `flags` (one per entry, sized here): 2 inside, 1 not,
+    // 0 where no cell stands or the entry is outside (ask In_Local_Area).
+    // The cells are read once, in walk order, for the floods of a full
+    // build.
+    void Local_Area_Flags(std::vector<uint8_t>& flags);
     void Connect_Bridge_Subzones(int32_t layer);
     void Connect_Link_Subzones(const ZoneConnectionClass& link, int32_t layer);
     // The growth steps of the layer vectors for the map size.

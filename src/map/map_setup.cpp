@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "foundation/debug.h"
@@ -26,16 +27,80 @@ Table* Make_Table()
     return new (std::nothrow) Table(MapClass::TABLE_GROWTH, MapClass::TABLE_BUCKETS, Region_Link_Hash);
 }
 
-// A fresh cell of the diamond; null when memory runs out.
-CellClass* Make_Cell(const Cell& position, int8_t level)
+// A fresh cell of the diamond, in `block` when given; null when memory runs
+// out.
+CellClass* Make_Cell(const Cell& position, int8_t level, void* block = nullptr)
 {
-    CellClass* cell = new (std::nothrow) CellClass();
+    if (block == nullptr) {
+        block = ::operator new(sizeof(CellClass), std::nothrow);
+    }
+    CellClass* cell = block != nullptr ? new (block) CellClass() : nullptr;
     if (cell != nullptr) {
         cell->MapCoords = position;
         cell->Level = level;
     }
     return cell;
 }
+
+// The memory of a new diamond's missing cells, taken from the heap in the
+// order of the cell walk (by X + Y, then X), so that the walks over every
+// cell read the heap in order. The cells themselves are made row by row
+// (their IDs count in that order), each in its own block.
+class WalkOrderBlocks {
+public:
+    WalkOrderBlocks(const MapClass& map, int32_t width, int32_t height)
+        : FirstSum(width + 1)
+    {
+        const int32_t last_sum = width + 2 * height;
+        Starts.resize(size_t(last_sum - FirstSum + 1));
+        FirstX.resize(Starts.size());
+        for (int32_t sum = FirstSum; sum <= last_sum; ++sum) {
+            Starts[size_t(sum - FirstSum)] = int32_t(Blocks.size());
+            // |x - y| < W on the diagonal: one run of x.
+            const int32_t first_x = std::max(0, (sum - width) / 2);
+            FirstX[size_t(sum - FirstSum)] = first_x;
+            for (int32_t x = first_x; x <= sum; ++x) {
+                const Cell position(x, sum - x);
+                if (!map.In_Map(position)) {
+                    if (x - position.Y >= width) {
+                        break;
+                    }
+                    // Before the run: the block index counts from the first
+                    // cell of the diagonal.
+                    FirstX[size_t(sum - FirstSum)] = x + 1;
+                    continue;
+                }
+                const bool missing = map.Cells.Items[(position.Y << 9) + x] == nullptr;
+                Blocks.push_back(missing ? ::operator new(sizeof(CellClass), std::nothrow) : nullptr);
+            }
+        }
+    }
+    ~WalkOrderBlocks()
+    {
+        for (void* block : Blocks) {
+            ::operator delete(block);
+        }
+    }
+    WalkOrderBlocks(const WalkOrderBlocks&) = delete;
+    WalkOrderBlocks& operator=(const WalkOrderBlocks&) = delete;
+
+    // The block of the diamond's cell at (x, y), handed over once.
+    void* Take(int32_t x, int32_t y)
+    {
+        const size_t diagonal = size_t(x + y - FirstSum);
+        if (diagonal >= Starts.size()) {
+            return nullptr;
+        }
+        const size_t at = size_t(Starts[diagonal] + x - FirstX[diagonal]);
+        return at < Blocks.size() ? std::exchange(Blocks[at], nullptr) : nullptr;
+    }
+
+private:
+    int32_t FirstSum;
+    std::vector<int32_t> Starts;
+    std::vector<int32_t> FirstX;
+    std::vector<void*> Blocks;
+};
 
 }  // namespace
 
@@ -249,6 +314,7 @@ bool MapClass::Resize_Map(const TRect<int32_t>& rect, bool fresh, int8_t level, 
     CellBounds = TRect<int32_t>(1, 1, width + height - 1, width + height - 1);
 
     // The diamond's cells have x + y <= W + 2H and y - x < W, so y < W + H.
+    WalkOrderBlocks blocks(*this, width, height);
     for (int32_t y = 0; y < width + height && y < GRID_SIDE; ++y) {
         for (int32_t x = 0; x <= width + height; ++x) {
             const Cell position(x, y);
@@ -257,7 +323,7 @@ bool MapClass::Resize_Map(const TRect<int32_t>& rect, bool fresh, int8_t level, 
             }
             CellClass*& slot = Cells.Items[(y << 9) + x];
             if (slot == nullptr) {
-                slot = Make_Cell(position, level);
+                slot = Make_Cell(position, level, blocks.Take(x, y));
             } else {
                 slot->Reinitialise();
                 slot->MapCoords = position;

@@ -40,6 +40,11 @@ void Record_Pair(SubzoneTable& table, uint32_t high, uint32_t low, bool cross_co
 // this short list answers for the table's long buckets.
 std::vector<uint32_t> FloodPairs;
 
+// During a full build, the local-area answers of the grid's entries
+// (MapClass::Local_Area_Flags); empty otherwise. The floods ask it several
+// times per cell, and each cell stands apart on the heap.
+std::vector<uint8_t> LocalAreaFlags;
+
 void Record_Flood_Pair(SubzoneTable& table, uint32_t high, uint32_t low, bool cross_column)
 {
     if (std::find(FloodPairs.begin(), FloodPairs.end(), high) == FloodPairs.end()) {
@@ -82,9 +87,36 @@ void MapClass::Build_Subzones()
 
 void MapClass::Build_Subzone_Layers()
 {
+    Local_Area_Flags(LocalAreaFlags);
     for (int32_t layer = SUBZONE_LAYERS - 1; layer >= 0; --layer) {
         SubzoneLayers[layer].Clear();
         Build_Subzone_Layer(layer);
+    }
+    LocalAreaFlags.clear();
+}
+
+void MapClass::Local_Area_Flags(std::vector<uint8_t>& flags)
+{
+    flags.clear();
+    if (PassabilityGrid == nullptr || PassabilityGridSize <= 0) {
+        return;
+    }
+    flags.resize(size_t(PassabilityGridSize), 0);
+    // By X + Y, then X: the order of the cell walk, in which the cells lie.
+    const int32_t side = MapRect.Width + MapRect.Height + 1;
+    for (int32_t sum = 0; sum <= 2 * (side - 1); ++sum) {
+        for (int32_t x = std::max(0, sum - side + 1); x <= std::min(sum, side - 1); ++x) {
+            const int32_t y = sum - x;
+            const int32_t index = side * y + x;
+            if (index >= PassabilityGridSize || PassabilityGrid[index].Passability == PASSABILITY_OUTSIDE) {
+                continue;
+            }
+            CellClass* const* const slot = Cell_Slot(Cell(x, y));
+            if (slot != nullptr && *slot != nullptr) {
+                const CellClass& cell = **slot;
+                flags[size_t(index)] = Area_Test(LocalRect, x, y, true, cell.Level, cell.SlopeType) ? 2 : 1;
+            }
+        }
     }
 }
 
@@ -177,6 +209,13 @@ int32_t MapClass::Flood_Subzone(SubzoneGridStruct* seed, int32_t layer, int32_t 
         }
         return &SubzoneGrid[side * at_y + x];
     };
+    // In_Local_Area(Cell(x, at_y), true), from the full build's flags where
+    // they answer.
+    auto local = [&](int32_t x, int32_t at_y) {
+        const size_t index = size_t(side * at_y + x);
+        const uint8_t flag = index < LocalAreaFlags.size() ? LocalAreaFlags[index] : 0;
+        return flag != 0 ? flag == 2 : In_Local_Area(Cell(x, at_y), true);
+    };
     // The end of a run: the neighbour beyond it, against the run's last entry.
     auto run_end = [&](int32_t beyond, int32_t inside) {
         const SubzoneGridStruct* next = entry_at(beyond, y);
@@ -185,7 +224,7 @@ int32_t MapClass::Flood_Subzone(SubzoneGridStruct* seed, int32_t layer, int32_t 
         }
         const int32_t other = next->Subzone[layer];
         if (other > 0 && Level_Step(*next, SubzoneGrid[row + inside]) < 2 && other != last &&
-            In_Local_Area(Cell(beyond, y), true) && In_Local_Area(Cell(inside, y), true)) {
+            local(beyond, y) && local(inside, y)) {
             Record_Flood_Pair(table, uint32_t(other), uint32_t(number), false);
             last = other;
         }
@@ -232,7 +271,7 @@ int32_t MapClass::Flood_Subzone(SubzoneGridStruct* seed, int32_t layer, int32_t 
                 continue;
             }
             if (other != 0 && other != number && other != last && Level_Step(*entry, ref) < 2 &&
-                In_Local_Area(Cell(x, ny), true) && In_Local_Area(Cell(ref_x, y), true)) {
+                local(x, ny) && local(ref_x, y)) {
                 Record_Flood_Pair(table, uint32_t(other), uint32_t(number), x < bx || x > last_column);
                 last = other;
             }

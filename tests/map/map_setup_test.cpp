@@ -9,6 +9,7 @@
 #include "foundation/hash_table.h"
 #include "map/cell_flags.h"
 #include "map_fixture.h"
+#include "scenario/scenario.h"
 
 namespace {
 
@@ -283,6 +284,39 @@ TEST_F(MapSetupTest, OneTimeAndClearing)
     EXPECT_EQ(map.LowestLevel, MapClass::LEVEL_UNKNOWN);
     EXPECT_EQ(map.RedrawStamp, 0);
     GameFrame = 0;
+}
+
+// The cells a resize makes take their numbers row by row, whatever order
+// their memory is taken in (also where the last map left cells behind).
+TEST_F(MapSetupTest, NewCellsAreNumberedRowByRow)
+{
+    ScenarioClass scenario;
+    Scen = &scenario;
+    const struct {
+        TRect<int32_t> Rect;
+        bool Fresh;
+    } steps[] = {{{0, 0, 5, 4}, true}, {{0, 0, 37, 52}, true}, {{-3, 2, 60, 30}, false}, {{0, 0, 2, 509}, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Rect.Width);
+        const int32_t first = scenario.UniqueID;
+        ASSERT_TRUE(TheMap.Resize_Map(step.Rect, step.Fresh, 0, false));
+        if (!step.Fresh) {
+            continue;
+        }
+        int32_t last = -1;
+        int32_t made = 0;
+        for (int32_t slot = 0; slot < MapClass::GRID_SLOTS; ++slot) {
+            const CellClass* cell = TheMap.Cells[slot];
+            if (cell != nullptr && cell->ID >= first) {
+                ASSERT_TRUE(last == -1 || cell->ID == last + 1) << slot;
+                last = cell->ID;
+                ++made;
+            }
+        }
+        EXPECT_GT(made, 1);
+    }
+    TheMap.Free_Cells();
+    Scen = nullptr;
 }
 
 // Random rectangles, fresh and carried over, always leave cells on the

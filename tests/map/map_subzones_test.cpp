@@ -228,6 +228,88 @@ TEST_F(SubzonesTest, UpdatesAfterRandomEditsMatchAFullBuild)
     }
 }
 
+// A full build reads the local area of each entry once, from its cell; a
+// layer built on its own asks the cell at each touching pair. Over raised
+// and sloped cells at every edge of the local area, and entries where no
+// cell stands, both number and link the same.
+TEST_F(SubzonesTest, AFullBuildAnswersAsEachLayerBuiltOnItsOwn)
+{
+    std::mt19937 random(4242);
+    const PassabilityType classes[] = {PASSABILITY_OPEN, PASSABILITY_OPEN, PASSABILITY_OPEN, PASSABILITY_WATER,
+                                       PASSABILITY_ROCK, PASSABILITY_OUTSIDE};
+    const TRect<int32_t> locals[] = {{0, 0, SIDE, SIDE}, {3, 2, 30, 27}, {10, 12, 5, 4}};
+    const int32_t side = 2 * SIDE + 1;
+    for (const TRect<int32_t>& area : locals) {
+        TheMap.Set_Map_Dimensions(area);
+        for (int32_t y = 1; y + 1 < side; ++y) {
+            for (int32_t x = 1; x + 1 < side; ++x) {
+                const Cell cell(x, y);
+                Set(cell, classes[random() % std::size(classes)], int32_t(random() % 3));
+                if (CellClass** slot = TheMap.Cell_Slot(cell); slot != nullptr && *slot != nullptr) {
+                    (*slot)->Level = int8_t(random() % 5);
+                    (*slot)->SlopeType = uint8_t(random() % 2 == 0 ? 0 : random() % (CellClass::LAST_SLOPE + 1));
+                }
+            }
+        }
+        TheMap.Build_Zones();
+
+        std::vector<uint8_t> flags;
+        TheMap.Local_Area_Flags(flags);
+        ASSERT_EQ(flags.size(), size_t(TheMap.PassabilityGridSize));
+        int32_t asked = 0;
+        for (int32_t y = 0; y < side; ++y) {
+            for (int32_t x = 0; x < side; ++x) {
+                const uint8_t flag = flags[size_t(side * y + x)];
+                const bool outside = TheMap.PassabilityGrid[side * y + x].Passability == PASSABILITY_OUTSIDE;
+                if (flag == 0) {
+                    EXPECT_TRUE(outside || !TheMap.Cell_Exists(Cell(x, y))) << x << "," << y;
+                    continue;
+                }
+                ++asked;
+                EXPECT_EQ(flag == 2, TheMap.In_Local_Area(Cell(x, y), true)) << x << "," << y;
+            }
+        }
+        EXPECT_GT(asked, SIDE * SIDE / 2);
+
+        std::vector<int32_t> numbers[MapClass::SUBZONE_LAYERS];
+        std::vector<std::vector<std::pair<uint32_t, bool>>> links[MapClass::SUBZONE_LAYERS];
+        std::vector<std::vector<uint32_t>> records[MapClass::SUBZONE_LAYERS];
+        auto take = [&](int32_t layer) {
+            numbers[layer].clear();
+            links[layer].clear();
+            records[layer].clear();
+            for (int32_t i = 0; i < TheMap.PassabilityGridSize; ++i) {
+                numbers[layer].push_back(TheMap.SubzoneGrid[i].Subzone[layer]);
+            }
+            for (int32_t n = 0; n < TheMap.SubzoneLayers[layer].Count(); ++n) {
+                const SubzoneTrackingStruct& record = TheMap.SubzoneLayers[layer][n];
+                records[layer].push_back({record.Parent, record.Passability, record.CoarseIndex});
+                links[layer].emplace_back();
+                for (int32_t k = 0; k < record.Connections.Count(); ++k) {
+                    links[layer].back().emplace_back(record.Connections[k].Subzone, record.Connections[k].CrossColumn);
+                }
+            }
+        };
+        TheMap.Build_Subzone_Layers();
+        for (int32_t layer = 0; layer < MapClass::SUBZONE_LAYERS; ++layer) {
+            take(layer);
+        }
+        for (int32_t layer = MapClass::SUBZONE_LAYERS - 1; layer >= 0; --layer) {
+            SCOPED_TRACE(layer);
+            const auto full_numbers = numbers[layer];
+            const auto full_links = links[layer];
+            const auto full_records = records[layer];
+            TheMap.SubzoneLayers[layer].Clear();
+            TheMap.Build_Subzone_Layer(layer);
+            take(layer);
+            EXPECT_GT(full_records.size(), 2u);
+            EXPECT_TRUE(numbers[layer] == full_numbers);
+            EXPECT_TRUE(records[layer] == full_records);
+            EXPECT_TRUE(links[layer] == full_links);
+        }
+    }
+}
+
 TEST_F(SubzonesTest, TubeLinksNeedTheirSideTubes)
 {
     // Two islands; a tube from one to the other, facing east.

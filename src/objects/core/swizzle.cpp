@@ -1,6 +1,7 @@
 #include "objects/core/swizzle.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -204,7 +205,33 @@ HRESULT SwizzleManagerClass::Swizzle_Version(int32_t* version)
 
 void SwizzleManagerClass::Start_Save()
 {
-    SaveKeys.clear();
+    if (!SaveKeyObjects.empty()) {
+        std::fill(SaveKeySlots.begin(), SaveKeySlots.end(), 0u);
+        SaveKeyObjects.clear();
+    }
+}
+
+size_t SwizzleManagerClass::Save_Slot(const void* object) const
+{
+    // Fibonacci hashing: the product's top bits mix every bit of the address.
+    const uint64_t product = uint64_t(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
+    const size_t mask = SaveKeySlots.size() - 1;
+    size_t slot = size_t(product >> SaveKeyShift);
+    while (SaveKeySlots[slot] != 0 && SaveKeyObjects[SaveKeySlots[slot] - 1] != object) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+void SwizzleManagerClass::Grow_Save_Keys()
+{
+    const size_t size = std::max<size_t>(SaveKeySlots.size() * 2, 1024);
+    SaveKeySlots.assign(size, 0u);
+    SaveKeyObjects.reserve(size * 3 / 4);
+    SaveKeyShift = 64 - std::countr_zero(size);
+    for (size_t key = 1; key <= SaveKeyObjects.size(); ++key) {
+        SaveKeySlots[Save_Slot(SaveKeyObjects[key - 1])] = uint32_t(key);
+    }
 }
 
 int32_t SwizzleManagerClass::Save_Key(const void* object)
@@ -212,5 +239,13 @@ int32_t SwizzleManagerClass::Save_Key(const void* object)
     if (object == nullptr) {
         return 0;
     }
-    return SaveKeys.try_emplace(object, static_cast<int32_t>(SaveKeys.size() + 1)).first->second;
+    if ((SaveKeyObjects.size() + 1) * 4 > SaveKeySlots.size() * 3) {
+        Grow_Save_Keys();
+    }
+    uint32_t& key = SaveKeySlots[Save_Slot(object)];
+    if (key == 0) {
+        SaveKeyObjects.push_back(object);
+        key = uint32_t(SaveKeyObjects.size());
+    }
+    return int32_t(key);
 }

@@ -1,6 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "foundation/vector.h"
 #include "objects/core/forward.h"
@@ -114,7 +115,15 @@ public:
     DynamicVectorClass<SwizzlePointerClass> Registrations;
 
 private:
-    std::unordered_map<const void*, int32_t> SaveKeys;
+    // The save keys: the objects in key order, and a table of keys (0 for
+    // none) by the object's hash, open addressing with linear probing, a
+    // power of two at most three quarters full, kept between saves. A save
+    // asks for every cell's key: no allocation per object.
+    size_t Save_Slot(const void* object) const;
+    void Grow_Save_Keys();
+    std::vector<const void*> SaveKeyObjects;
+    std::vector<uint32_t> SaveKeySlots;
+    int32_t SaveKeyShift = 64;
 };
 
 extern SwizzleManagerClass SwizzleManager;

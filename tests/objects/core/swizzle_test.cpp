@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "objects/core/core_objects.h"
@@ -215,6 +217,42 @@ TEST_F(SwizzleTest, SaveKeysCountFromOneInOrderAsked)
     EXPECT_EQ(SwizzleManager.Save_Key(&b), 1);
     SwizzleManager.Start_Save();
     EXPECT_EQ(SwizzleManager.Save_Key(&a), 1);
+}
+
+// The keys of a hash map counting from 1 in order asked, over addresses
+// that share their low bits (page-aligned), that differ only there, and
+// scattered ones, asked again and again, across saves and the table's
+// growth.
+TEST_F(SwizzleTest, SaveKeysAnswerAsAPlainMap)
+{
+    std::mt19937_64 random(77);
+    const auto address = [](uint64_t value) { return reinterpret_cast<const void*>(uintptr_t(value)); };
+    const std::vector<std::vector<const void*>> pools = [&] {
+        std::vector<const void*> aligned;
+        std::vector<const void*> close;
+        std::vector<const void*> scattered;
+        for (uint64_t i = 1; i <= 6000; ++i) {
+            aligned.push_back(address(0x7f0000000000ull + i * 4096));
+            close.push_back(address(0x5555000000ull + i * 8));
+            scattered.push_back(address((random() | 1) & 0xFFFFFFFFFFFFull));
+        }
+        return std::vector<std::vector<const void*>>{aligned, close, scattered, {address(16)}};
+    }();
+    for (int32_t save = 0; save < 6; ++save) {
+        SCOPED_TRACE(save);
+        SwizzleManager.Start_Save();
+        std::unordered_map<const void*, int32_t> reference;
+        const auto& pool = pools[size_t(save) % pools.size()];
+        const int32_t asks = save < 3 ? 20000 : 300;
+        for (int32_t i = 0; i < asks; ++i) {
+            const void* object = random() % 50 == 0 ? nullptr : pool[random() % pool.size()];
+            const int32_t expected =
+                object == nullptr
+                    ? 0
+                    : reference.try_emplace(object, int32_t(reference.size() + 1)).first->second;
+            ASSERT_EQ(SwizzleManager.Save_Key(object), expected) << i;
+        }
+    }
 }
 
 TEST_F(SwizzleTest, InterfaceOperations)
