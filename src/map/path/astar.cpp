@@ -72,32 +72,33 @@ AStarPathFinderClass::AStarPathFinderClass()
     for (auto& list : BlockedTransitions) {
         list.Set_Growth_Step(10);
     }
-    CellNodes = new AStarCellNode[NODE_POOL];
-    OpenNodes = new AStarNode[NODE_POOL];
-    SubzoneNodes = new SubzoneSearchNode[SUBZONE_POOL];
+    // A search writes every record before it reads it.
+    CellNodes = Zeroed_Array<AStarCellNode>(NODE_POOL);
+    OpenNodes = Zeroed_Array<AStarNode>(NODE_POOL);
+    SubzoneNodes = Zeroed_Array<SubzoneSearchNode>(SUBZONE_POOL);
     Path.Facings = Facings;
 }
 
 AStarPathFinderClass::~AStarPathFinderClass()
 {
-    delete[] CellNodes;
-    delete[] OpenNodes;
-    delete[] SubzoneNodes;
+    std::free(CellNodes);
+    std::free(OpenNodes);
+    std::free(SubzoneNodes);
     CellNodes = nullptr;
     OpenNodes = nullptr;
     SubzoneNodes = nullptr;
     for (uint32_t*& marks : {std::ref(GroundMark), std::ref(BridgeMark)}) {
-        delete[] marks;
+        std::free(marks);
         marks = nullptr;
     }
     for (float*& costs : {std::ref(GroundCost), std::ref(BridgeCost)}) {
-        delete[] costs;
+        std::free(costs);
         costs = nullptr;
     }
     for (int32_t layer = 0; layer < LAYERS; ++layer) {
-        delete[] SubzoneMark[layer];
-        delete[] SubzoneCost[layer];
-        delete[] SubzoneAux[layer];
+        std::free(SubzoneMark[layer]);
+        std::free(SubzoneCost[layer]);
+        std::free(SubzoneAux[layer]);
         SubzoneMark[layer] = nullptr;
         SubzoneCost[layer] = nullptr;
         SubzoneAux[layer] = nullptr;
@@ -106,10 +107,10 @@ AStarPathFinderClass::~AStarPathFinderClass()
 
 void AStarPathFinderClass::Set_Map_Size(const TRect<int32_t>& map_rect)
 {
-    delete[] GroundMark;
-    delete[] BridgeMark;
-    delete[] GroundCost;
-    delete[] BridgeCost;
+    std::free(GroundMark);
+    std::free(BridgeMark);
+    std::free(GroundCost);
+    std::free(BridgeCost);
     GroundMark = BridgeMark = nullptr;
     GroundCost = BridgeCost = nullptr;
     GridStride = 0;
@@ -120,10 +121,10 @@ void AStarPathFinderClass::Set_Map_Size(const TRect<int32_t>& map_rect)
         return;
     }
     const auto entries = size_t(side) * size_t(side);
-    GroundMark = new (std::nothrow) uint32_t[entries]();
-    BridgeMark = new (std::nothrow) uint32_t[entries]();
-    GroundCost = new (std::nothrow) float[entries]();
-    BridgeCost = new (std::nothrow) float[entries]();
+    GroundMark = Zeroed_Array<uint32_t>(entries);
+    BridgeMark = Zeroed_Array<uint32_t>(entries);
+    GroundCost = Zeroed_Array<float>(entries);
+    BridgeCost = Zeroed_Array<float>(entries);
     if (GroundMark == nullptr || BridgeMark == nullptr || GroundCost == nullptr || BridgeCost == nullptr) {
         Set_Map_Size(TRect<int32_t>(0, 0, -1, -1));
         return;
@@ -269,7 +270,8 @@ AStarNode* AStarPathFinderClass::Make_Node(CellClass* cell, int32_t grid_index, 
 PathRecord* AStarPathFinderClass::Find_Cell_Path(const Cell* start, const Cell* goal, FootClass* mover,
                                                  int32_t* moves, int32_t limit, bool unrestricted)
 {
-    if (start == nullptr || goal == nullptr || moves == nullptr || mover == nullptr || GroundMark == nullptr) {
+    if (start == nullptr || goal == nullptr || moves == nullptr || mover == nullptr || GroundMark == nullptr ||
+        CellNodes == nullptr || OpenNodes == nullptr) {
         return nullptr;
     }
     CellClass* start_cell = Cell_Or_Null(*start);

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <type_traits>
 
 #include "foundation/binary_heap.h"
 #include "foundation/coordinate.h"
@@ -26,6 +28,16 @@ class FootClass;
 // open lists and the stamp arrays are allocated once (the constructor,
 // Set_Map_Size, Clear_Cache); a search that would need more records than
 // they hold fails. Main thread only.
+
+// All-zero storage for the finder's pools and marks, freed with std::free.
+// Large blocks come from the system already zero and cost nothing until a
+// search first reaches into them; every program holds the one finder.
+template <typename T>
+T* Zeroed_Array(size_t count)
+{
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    return static_cast<T*>(std::calloc(count, sizeof(T)));
+}
 
 // A cell of the cell search at one level.
 struct AStarCellNode {

@@ -49,14 +49,14 @@ const int32_t* Step_Values(const FootClass* mover)
 void AStarPathFinderClass::Clear_Cache()
 {
     for (int32_t layer = 0; layer < LAYERS; ++layer) {
-        delete[] SubzoneMark[layer];
-        delete[] SubzoneCost[layer];
-        delete[] SubzoneAux[layer];
+        std::free(SubzoneMark[layer]);
+        std::free(SubzoneCost[layer]);
+        std::free(SubzoneAux[layer]);
         const int32_t count = std::max(TheMap.SubzoneCount[layer], TheMap.SubzoneLayers[layer].Count());
         SubzoneEntries[layer] = 0;
-        SubzoneMark[layer] = new (std::nothrow) uint32_t[size_t(count)]();
-        SubzoneCost[layer] = new (std::nothrow) float[size_t(count)]();
-        SubzoneAux[layer] = new (std::nothrow) int32_t[size_t(count)]();
+        SubzoneMark[layer] = Zeroed_Array<uint32_t>(size_t(count));
+        SubzoneCost[layer] = Zeroed_Array<float>(size_t(count));
+        SubzoneAux[layer] = Zeroed_Array<int32_t>(size_t(count));
         if (SubzoneMark[layer] != nullptr && SubzoneCost[layer] != nullptr && SubzoneAux[layer] != nullptr) {
             SubzoneEntries[layer] = count;
         }
@@ -67,7 +67,7 @@ void AStarPathFinderClass::Clear_Cache()
 bool AStarPathFinderClass::Hierarchical_Search(const Cell* start, const Cell* goal, int32_t zone, FootClass* mover)
 {
     if (start == nullptr || goal == nullptr || zone < 0 || zone >= MapClass::MOVEMENT_ZONES ||
-        TheMap.SubzoneGrid == nullptr) {
+        TheMap.SubzoneGrid == nullptr || SubzoneNodes == nullptr) {
         return false;
     }
     const float speed = mover != nullptr ? mover->SpeedFactor : 1.0f;
