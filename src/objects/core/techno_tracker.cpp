@@ -95,6 +95,9 @@ void TechnoTrackerClass::Scan(const AbstractClass* centre, int32_t radius)
     const int32_t x = cell.X;
     const int32_t y = cell.Y;
     const int32_t middle = Region_Of(x, y);
+    // Radii come from rules data: a negative one would send the arms away
+    // from the centre for ever, and past the grid every arm ends alike.
+    radius = std::clamp(radius, 0, MapClass::GRID_SIDE);
     Queue_Region(middle);
 
     // Each arm walks from the region `radius` cells out back to the centre

@@ -151,6 +151,11 @@ TEST_F(ScanTest, VisitsTheStarAroundTheCentreOnce)
     const std::vector<int32_t> far = Scan(2, 2, 32767);
     EXPECT_EQ(std::count(far.begin(), far.end(), 19), 1);
     EXPECT_EQ(std::count(far.begin(), far.end(), 380), 1);
+
+    // Radii from damaged rules data: below zero is the centre alone, the
+    // largest reaches as far as the grid does.
+    EXPECT_EQ(Scan(50, 50, -5), std::vector<int32_t>{210});
+    EXPECT_EQ(Scan(2, 2, INT32_MAX), far);
 }
 
 TEST_F(TrackerTest, FetchAnswersInQueuingOrderAndKeepsWhatWasQueued)
