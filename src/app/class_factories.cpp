@@ -9,6 +9,8 @@
 #include "map/theater/light_source.h"
 #include "objects/core/capture_manager.h"
 #include "objects/core/cstream.h"
+#include "objects/effects/anim.h"
+#include "objects/effects/bullet.h"
 #include "platform/com/class_objects.h"
 #include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
@@ -53,9 +55,11 @@ const ClassFactoryRow Rows[] = {
      Make_Class_Factory<TClassFactory<IsometricTileTypeClass, 0, 0, 0, nullptr, false>>},
     {42, "OverlayTypeClass", OverlayTypeClass::ClassID, Make_Class_Factory<TClassFactory<OverlayTypeClass>>},
     {43, "SmudgeTypeClass", SmudgeTypeClass::ClassID, Make_Class_Factory<TClassFactory<SmudgeTypeClass>>},
+    {48, "AnimClass", AnimClass::ClassID, Make_Class_Factory<TClassFactory<AnimClass>>},
     {49, "AnimTypeClass", AnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<AnimTypeClass>>},
     {50, "HouseTypeClass", HouseTypeClass::ClassID, Make_Class_Factory<TClassFactory<HouseTypeClass>>},
     {51, "HouseClass", HouseClass::ClassID, Make_Class_Factory<TClassFactory<HouseClass>>},
+    {63, "BulletClass", BulletClass::ClassID, Make_Class_Factory<TClassFactory<BulletClass>>},
     {65, "WarheadTypeClass", WarheadTypeClass::ClassID, Make_Class_Factory<TClassFactory<WarheadTypeClass>>},
     {66, "WeaponTypeClass", WeaponTypeClass::ClassID, Make_Class_Factory<TClassFactory<WeaponTypeClass>>},
     {68, "ParticleTypeClass", ParticleTypeClass::ClassID, Make_Class_Factory<TClassFactory<ParticleTypeClass>>},

@@ -31,6 +31,7 @@
 #include "rules/house_type.h"
 #include "rules/rules.h"
 #include "scenario/options_word.h"
+#include "ui/options.h"
 #include "scenario/scenario.h"
 
 EventRowTable EventRows;
@@ -40,7 +41,6 @@ namespace {
 constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 constexpr const char* FOOT_ORDERS =
     "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
-constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
 constexpr const char* PRODUCTION =
     "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
 constexpr const char* SUPER_WEAPONS = "Super weapons, script actions 30–58, AI trigger conditions, making teams";
@@ -462,7 +462,7 @@ void EventClass::Execute() const
         }
         break;
     case EventType::GAMESPEED:
-        Session.GameSpeed = static_cast<int32_t>(Value());
+        Options.GameSpeed = static_cast<int32_t>(Value());
         Tell_Change(*this, "TXT_PLAYER_CHANGED_SPEED");
         break;
     case EventType::PRODUCE:
@@ -640,7 +640,6 @@ std::vector<EventRowOwner> Event_Missing_Rows()
     EVENT_ROW(Idle, FOOT_ORDERS)
     EVENT_ROW(Scatter, FOOT_ORDERS)
     EVENT_ROW(Deploy, FOOT_ORDERS)
-    EVENT_ROW(Animation, COMBAT)
     EVENT_ROW(Power_On, PRODUCTION)
     EVENT_ROW(Power_Off, PRODUCTION)
     EVENT_ROW(Primary, PRODUCTION)

@@ -8,6 +8,9 @@
 struct Cell;
 enum RTTIType : int32_t;
 
+// The animations' answer (objects/effects/anim.cpp).
+void Event_Animation(AnimTypeClass* type, HouseClass* owner, int32_t x, int32_t y);
+
 // The steps of event execution that other parts of the game carry out.
 // EventClass::Execute does the common work first: it resolves the object,
 // refuses one that is gone, inactive or owned by another house than the
@@ -37,7 +40,7 @@ struct EventRowTable {
 
     // ANIMATION: the type (null: the rules' default), its owner (null for
     // none) and the place in leptons.
-    void (*Animation)(AnimTypeClass* type, HouseClass* owner, int32_t x, int32_t y) = nullptr;
+    void (*Animation)(AnimTypeClass* type, HouseClass* owner, int32_t x, int32_t y) = ::Event_Animation;
 
     // The house's production: an owned building out of limbo powers on or
     // off (its type's flag is the row's to test) or toggles primary; a

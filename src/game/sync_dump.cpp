@@ -58,6 +58,7 @@
 #include "scenario/trigger_type.h"
 #include "scenario/waypoint_path.h"
 #include "ui/message_box.h"
+#include "ui/options.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void Session_Lines(std::string& out)
     Print(out, "Average FPS: %d\n", 0);
     Print(out, "Max MaxAhead: %d\n", Session.MaxMaxAhead);
     Print(out, "Latency setting: %d\n", Session.LatencyFudge);
-    Print(out, "Game speed setting: %d\n", Session.GameSpeed);
+    Print(out, "Game speed setting: %d\n", Options.GameSpeed);
     Print(out, "FrameSendRate: %d\n", Session.FrameSendRate);
     // Local addresses and the players' statistics come with the network
     // transport; none are known until then.

@@ -124,7 +124,6 @@ constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and v
 constexpr const char* CELL_SETUP = "cell set-up pass";
 constexpr const char* RADAR = "radar";
 constexpr const char* LOCOMOTORS = "Drive, ship and walk locomotors, track tables, tube network";
-constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
 constexpr const char* BRIDGES = "bridges";
 constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 constexpr const char* RADAR_VIEW = "Radar";
@@ -147,13 +146,11 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Technos_Enter_Local_Area, TARGETING)
     MAP_ROW(Radar_Large_Map, RADAR)
     MAP_ROW(Shift_Tubes, LOCOMOTORS)
-    MAP_ROW(Shift_Animations, COMBAT)
     MAP_ROW(Drop_Stranded_Deck, BRIDGES)
     MAP_ROW(Is_Open_Gate, BUILDINGS)
     MAP_ROW(Fog_Building, BUILDINGS)
     MAP_ROW(Overlay_Resource, OVERLAYS)
     MAP_ROW(Create_Tube, LOCOMOTORS)
-    MAP_ROW(Create_Tile_Animation, COMBAT)
     MAP_ROW(Terrain_Occupation_Bits, RESOURCES)
     MAP_ROW(Building_Passability, BUILDINGS)
     MAP_ROW(Building_Blocks_Resource, BUILDINGS)

@@ -17,6 +17,9 @@ void Map_Occupy_Bit(ObjectClass& object, CellClass& cell, bool set);
 void Map_Mark_All_Objects(bool mark);
 void Map_Shift_Objects(const Coordinate& shift);
 void Map_Remove_Objects_Off_Map();
+// The animations' answers (objects/effects/anim.cpp).
+void Shift_Animations(const Coordinate& shift);
+void Create_Tile_Animation(CellClass& cell, IsometricTileTypeClass& tile);
 // The map's own zone steps, as the rows below call them.
 void Map_Size_Subzone_Layers(MapClass& map);
 void Map_Find_Bridge_Links(MapClass& map);
@@ -99,7 +102,7 @@ struct MapStepRows {
     void (*Shift_Tubes)(Cell offset) = nullptr;
     // Objects not in limbo, and the animations attached to no object.
     void (*Shift_Objects)(const Coordinate& shift) = Map_Shift_Objects;
-    void (*Shift_Animations)(const Coordinate& shift) = nullptr;
+    void (*Shift_Animations)(const Coordinate& shift) = ::Shift_Animations;
     // Objects with a cell off the new diamond are taken off and deleted.
     void (*Remove_Objects_Off_Map)() = Map_Remove_Objects_Off_Map;
     // A bridge-piece cell left without objects drops its deck.
@@ -133,7 +136,7 @@ struct MapStepRows {
     // A tunnel tile makes the cell's tube, facing direction 0..7.
     void (*Create_Tube)(CellClass& cell, int32_t facing) = nullptr;
     // The tile's looping animation at the cell (the caller marks the cell).
-    void (*Create_Tile_Animation)(CellClass& cell, IsometricTileTypeClass& tile) = nullptr;
+    void (*Create_Tile_Animation)(CellClass& cell, IsometricTileTypeClass& tile) = ::Create_Tile_Animation;
     // Recalc_Passability: a terrain object's occupation bits in the current
     // theater; a building's class (6), or -1 when it does not count.
     int32_t (*Terrain_Occupation_Bits)(const ObjectClass& terrain) = nullptr;

@@ -131,6 +131,11 @@ public:
     bool UseNormalLight;
     // Bounds of a random delay between pictures, as Rate; -1 for none.
     Point2D RandomRate;
+    // From the picture on first use by an animation, not saved: the stage
+    // count (frames, halved for Shadow; -1 until known) and the frame of
+    // greatest area.
+    int32_t Stages = -1;
+    int32_t LargestFrame = 0;
 
 private:
     // The file names of the picture for the theater: the name, then the one

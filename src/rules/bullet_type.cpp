@@ -166,6 +166,8 @@ BulletTypeClass::BulletTypeClass(const char* name)
     , AnimPalette(false)
 {
     Effect_Defaults();
+    // Bullets fly in the logic pass.
+    IsLogicObject = true;
     Create_ID();
     Registry::Enter(this);
 }

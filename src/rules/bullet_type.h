@@ -51,6 +51,11 @@ public:
 
     void Set_Trailer(AnimTypeClass* trailer) { Trailer = trailer; }
 
+    // A bullet of this type made through the class factory and initialised
+    // with these; null when none could be made.
+    BulletClass* Create_Bullet(AbstractClass* target, TechnoClass* owner, int32_t damage, WarheadTypeClass* warhead,
+                               int32_t speed, bool bright);
+
     int32_t Arm;
     int32_t ROT;
     int32_t CourseLockDuration;
@@ -94,6 +99,9 @@ public:
     uint8_t AnimHigh;
     uint8_t AnimRate;
     bool AnimPalette;
+    // The trailer's delay once firers register scalable bullets (0: use
+    // SpawnDelay); kept for the session, not saved.
+    int32_t ScaledSpawnDelay = 0;
 
 private:
     // The picture unless the projectile is invisible; the voxel model of a

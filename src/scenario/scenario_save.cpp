@@ -12,6 +12,7 @@
 #include "foundation/crc.h"
 #include "foundation/debug.h"
 #include "map/path/astar.h"
+#include "objects/effects/anim.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/techno_type.h"
@@ -192,7 +193,8 @@ constexpr PostLoadRow PostLoadRows[] = {
     {"path finder", Path_Finder_Refresh},
     // The lightning storm's lighting applied again.
     {"storm lighting", nullptr},
-    {"animations", nullptr},
+    // The animations' types learn their stage counts again.
+    {"animations", Anims_Post_Load},
     {"complete redraw", nullptr},
     {"main window invalidation", nullptr},
 };

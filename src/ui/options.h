@@ -11,6 +11,11 @@ public:
     // 0, 1 or 2: how finely the map's light tints are told apart, and which
     // light sources count.
     int32_t DetailLevel = 2;
+    // 0 (fastest) to 6.
+    int32_t GameSpeed = 3;
+
+    // A rate of frames per step, slowed or sped for the game speed.
+    int32_t Scaled_Rate(int32_t rate) const;
 };
 
 extern OptionsClass Options;

@@ -23,6 +23,7 @@
 #include "rules/house_type.h"
 #include "rules/unit_type.h"
 #include "world/test_techno.h"
+#include "ui/options.h"
 #include "world/test_world.h"
 
 namespace {
@@ -220,6 +221,15 @@ TEST_F(EventExecute, SpecialSetsTheWordAndItsCopy)
     changed.Set_ID(99);
     changed.Execute();
     EXPECT_EQ(Scen->Special.Word(), word);
+}
+
+// The game speed is the player's option, which animation rates follow.
+TEST_F(EventExecute, GameSpeedSetsTheOption)
+{
+    const int32_t before = Options.GameSpeed;
+    EventClass(Crimson->ID, EventType::GAMESPEED, 5u).Execute();
+    EXPECT_EQ(Options.GameSpeed, 5);
+    Options.GameSpeed = before;
 }
 
 // Session settings: the delay and send rate a timing event carries must fit
@@ -426,7 +436,6 @@ TEST(EventRows, StepsStillMissing)
         std::string("Idle: ") + foot,
         std::string("Scatter: ") + foot,
         std::string("Deploy: ") + foot,
-        "Animation: Combat core: animations, area damage, bullets, fuse, firing and damage",
         std::string("Power_On: ") + production,
         std::string("Power_Off: ") + production,
         std::string("Primary: ") + production,

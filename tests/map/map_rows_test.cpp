@@ -30,7 +30,6 @@ TEST(MapRows, StepsStillMissing)
                            "Technos_Enter_Local_Area: " + targeting,
                            "Radar_Large_Map: radar",
                            "Shift_Tubes: Drive, ship and walk locomotors, track tables, tube network",
-                           "Shift_Animations: Combat core: animations, area damage, bullets, fuse, firing and damage",
                            "Drop_Stranded_Deck: bridges",
                            "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",
@@ -38,8 +37,6 @@ TEST(MapRows, StepsStillMissing)
                            "Overlay_Resource: Overlays, walls, resource cells, smudges, crates on the map, cell "
                            "set-up pass",
                            "Create_Tube: Drive, ship and walk locomotors, track tables, tube network",
-                           "Create_Tile_Animation: Combat core: animations, area damage, bullets, fuse, firing and "
-                           "damage",
                            "Terrain_Occupation_Bits: " + resources,
                            "Building_Passability: " + buildings,
                            "Building_Blocks_Resource: " + buildings,

@@ -272,14 +272,14 @@ TEST_F(ScenarioTest, RowsStillMissingWithTheirOwners)
     EXPECT_EQ(missing, expected);
 
     // Resource growth: growth and veinholes; radar; the whole-game load: the
-    // frame countdown; lightning storm: its lighting; combat core:
-    // animations; window layer: the redraw and the window.
+    // frame countdown; lightning storm: its lighting; window layer: the
+    // redraw and the window.
     Strings steps;
     for (const char* name : Missing_Post_Load_Steps()) {
         steps.push_back(name);
     }
     EXPECT_EQ(steps, (Strings{"resource growth", "veinhole monsters", "radar",
-                              "frame countdown", "storm lighting", "animations", "complete redraw",
+                              "frame countdown", "storm lighting", "complete redraw",
                               "main window invalidation"}));
     Post_Load_Refresh();
 }

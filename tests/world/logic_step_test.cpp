@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "foundation/clock.h"
 #include "scenario/scenario.h"
+#include "world/child_trail.h"
 #include "world/test_world.h"
 
 namespace {
@@ -69,34 +67,9 @@ TEST(LogicStep, FiveHundredFramesGiveOneTrailTwiceAndInAnotherProcess)
     ASSERT_EQ(first.Frames.size(), 500u);
     EXPECT_EQ(Run_Steps(500, 0, 16).Frames, first.Frames);
 
-    int pipe_ends[2];
-    ASSERT_EQ(pipe(pipe_ends), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipe_ends[0]);
-        const Trail theirs = Run_Steps(500, 0x40000000u, 33);
-        const size_t bytes = theirs.Frames.size() * sizeof(uint32_t);
-        const bool sent = write(pipe_ends[1], theirs.Frames.data(), bytes) == static_cast<ssize_t>(bytes);
-        _exit(sent ? 0 : 1);
-    }
-    close(pipe_ends[1]);
-    std::vector<uint32_t> theirs(500);
-    size_t got = 0;
-    const size_t want = theirs.size() * sizeof(uint32_t);
-    while (got < want) {
-        const ssize_t n = read(pipe_ends[0], reinterpret_cast<char*>(theirs.data()) + got, want - got);
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<size_t>(n);
-    }
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_EQ(got, want);
-    EXPECT_EQ(theirs, first.Frames);
+    const auto theirs = Trail_From_Child([] { return Run_Steps(500, 0x40000000u, 33).Frames; });
+    ASSERT_TRUE(theirs.has_value());
+    EXPECT_EQ(*theirs, first.Frames);
 }
 
 }  // namespace

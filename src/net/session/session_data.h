@@ -52,8 +52,6 @@ struct SessionData {
     // last processing-time report.
     int32_t ProcessTimeSum = 0;
     int32_t ProcessTimeCount = 0;
-    // The game speed setting, 0 fastest.
-    int32_t GameSpeed = 0;
     // 0..3: how much the measured response time is stretched.
     int32_t LatencyFudge = 0;
     // Bits of RecordFlags.

@@ -48,7 +48,7 @@ void Object_Fields(Object& o, Visit&& visit)
     visit(o.HasParachute);
     visit(o.OnBridge);
     visit(o.IsFalling);
-    visit(o.Reserved6);
+    visit(o.HasAttachedAnim);
     visit(o.IsFatalFall);
     visit(o.IsActive);
     visit(o.IsInLogic);
@@ -165,7 +165,7 @@ void Start_Empty(ObjectClass& o)
     o.HasParachute = false;
     o.OnBridge = false;
     o.IsFalling = false;
-    o.Reserved6 = false;
+    o.HasAttachedAnim = false;
     o.IsFatalFall = false;
     o.IsActive = true;
     o.Layer = -1;
@@ -314,7 +314,8 @@ void ObjectClass::AI()
 
     // The move uses the rate of the frame before.
     const int32_t layer = Get_Layer();
-    Set_Z(Get_Z() + FallRate);
+    // Height and rate may come from a damaged save.
+    Set_Z(Saturate_32(int64_t(Get_Z()) + FallRate));
 
     if (Get_Height() <= 0) {
         Set_Height(0);

@@ -136,7 +136,8 @@ public:
     // Moves off when something threatens at the coordinate; only movers
     // move.
     virtual void Scatter(const Coordinate&, bool /*forced*/, bool /*urgent*/) {}
-    virtual bool Object_Hook_88() { return false; }
+    // The last animation glued to the object went away or elsewhere.
+    virtual bool Attached_Anim_Ended() { return false; }
     virtual void Object_Hook_89() {}
     virtual int32_t Get_Value() const { return 0; }
     virtual MissionType Get_Mission() const { return MISSION_NONE; }
@@ -223,7 +224,8 @@ public:
     bool HasParachute;
     bool OnBridge;
     bool IsFalling;
-    bool Reserved6;
+    // An animation is glued to the object.
+    bool HasAttachedAnim;
     bool IsFatalFall;
     bool IsActive;
     // The display layer the object is in, -1 for none; kept by the display.

@@ -4,6 +4,7 @@
 #include "display/mouse.h"
 #include "display/tactical.h"
 #include "foundation/map_constants.h"
+#include "foundation/saturate.h"
 #include "game/logic.h"
 #include "graphics/shape/shape.h"
 #include "map/cell.h"
@@ -310,12 +311,13 @@ CellClass* ObjectClass::Target_Cell_Ptr() const
 
 int32_t ObjectClass::Get_Height() const
 {
-    return Coord.Z - TheMap.Get_Height_At(Coord) - (OnBridge ? BRIDGE_HEIGHT : 0);
+    // Taken wide: the height may come from a damaged save.
+    return Saturate_32(int64_t(Coord.Z) - TheMap.Get_Height_At(Coord) - (OnBridge ? BRIDGE_HEIGHT : 0));
 }
 
 void ObjectClass::Set_Height(int32_t height)
 {
-    Set_Z(TheMap.Get_Height_At(Coord) + height + (OnBridge ? BRIDGE_HEIGHT : 0));
+    Set_Z(Saturate_32(int64_t(TheMap.Get_Height_At(Coord)) + height + (OnBridge ? BRIDGE_HEIGHT : 0)));
 }
 
 int32_t ObjectClass::Cell_Level() const

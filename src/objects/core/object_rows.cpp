@@ -4,7 +4,7 @@ ObjectStepRows ObjectRows;
 
 namespace {
 
-constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
+constexpr const char* BOMBS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
 constexpr const char* INFANTRY = "Infantry";
@@ -21,15 +21,12 @@ std::vector<ObjectRowOwner> Object_Missing_Rows()
 {
     std::vector<ObjectRowOwner> missing;
 #define OBJECT_ROW(name, owner) LIST_MISSING_ROW(missing, ObjectRows, name, owner)
-    OBJECT_ROW(Attached_Anims_Landed, COMBAT)
-    OBJECT_ROW(Anim_Landed, COMBAT)
-    OBJECT_ROW(Attach_Parachute, COMBAT)
     OBJECT_ROW(Player_Senses, TARGETING)
     OBJECT_ROW(Foot_Fall, FOOT)
     OBJECT_ROW(Second_Life, INFANTRY)
     OBJECT_ROW(Spring_Event, TRIGGERS)
     OBJECT_ROW(Tag_Attach_Count, TRIGGERS)
-    OBJECT_ROW(Release_Bomb, COMBAT)
+    OBJECT_ROW(Release_Bomb, BOMBS)
     OBJECT_ROW(Terrain_In_Logic, RESOURCE)
     OBJECT_ROW(Make_Alpha_Shape, ALPHA)
     OBJECT_ROW(Make_Line_Trail, WAVES)

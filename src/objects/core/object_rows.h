@@ -12,6 +12,10 @@
 // picked while it is still arriving from outside.
 bool Techno_Cell_Clear(ObjectClass& object, CellClass& cell);
 bool Techno_Arriving(const ObjectClass& object);
+// The animations' answers (objects/effects/anim.cpp).
+void Anims_Landed(ObjectClass& object);
+void Anim_Landed(ObjectClass& object);
+void Attach_Parachute(ObjectClass& object, const Coordinate& coord);
 
 // Steps of an object's life that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
@@ -20,12 +24,12 @@ bool Techno_Arriving(const ObjectClass& object);
 // locomotor is not asked.
 struct ObjectStepRows {
     // AI, landing: every animation attached to the object is told it landed.
-    void (*Attached_Anims_Landed)(ObjectClass& object) = nullptr;
+    void (*Attached_Anims_Landed)(ObjectClass& object) = ::Anims_Landed;
     // AI, landing of an animation: its landing stage and, on water, the
     // splash.
-    void (*Anim_Landed)(ObjectClass& object) = nullptr;
+    void (*Anim_Landed)(ObjectClass& object) = ::Anim_Landed;
     // Drop_Into_Cell: the parachute animation attached to the object.
-    void (*Attach_Parachute)(ObjectClass& object, const Coordinate& coord) = nullptr;
+    void (*Attach_Parachute)(ObjectClass& object, const Coordinate& coord) = ::Attach_Parachute;
     // Drop_Into_Cell: a techno may move into the cell; true while empty.
     bool (*Techno_Cell_Clear)(ObjectClass& object, CellClass& cell) = ::Techno_Cell_Clear;
     // Select: the techno arrives as a reinforcement or by air.

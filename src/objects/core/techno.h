@@ -67,6 +67,9 @@ public:
     virtual DirStruct Turret_Facing() const { return BodyFacing.Current(); }
     virtual double Unit_Query_B() const { return 0.0; }
     virtual bool Can_Keep_Target(AbstractClass*) const { return true; }
+    // The pitch with which the current weapon would be lobbed at the
+    // target; the type's FireAngle without one, 0xE000 when no arc reaches.
+    virtual DirStruct& Fire_Elevation(DirStruct& out, AbstractClass* target) const;
     virtual void Building_Hook_A() {}
     // The cell TechnoTracker filed the object under; (0, 0) while it is not
     // filed. Only objects that move keep one: a techno answers (0, 0) and
@@ -80,6 +83,9 @@ public:
         return 0;
     }
     virtual DirStruct Firing_Facing() const { return Turret_Facing(); }
+    // Frames until the next shot of the weapon: a few within a burst, the
+    // weapon's ROF after it.
+    virtual int32_t Rearm_Delay(int32_t index);
     // Mobile kinds answer whether they are held still.
     virtual bool Foot_Query_B() const { return false; }
     virtual bool Can_Target_Friendlies() const { return false; }
@@ -333,6 +339,43 @@ public:
     // Clears AutoTargetFlag; a dead target is none, the techno itself its
     // own cell.
     virtual void Assign_Target(AbstractClass* target);
+
+    // ---- Firing (techno_fire.cpp) ----
+
+    // Launches one shot of the weapon at the target and starts the rearm
+    // countdown; the caller has run the fire checks. The bullet in flight,
+    // or null when none came of it (no weapon or target, a spawner or
+    // suicide weapon, a refused launch, no arc to the target).
+    virtual BulletClass* Fire_At(AbstractClass* target, int32_t index);
+    // The weapon's Range in leptons; 0 without a weapon type.
+    int32_t Weapon_Range(int32_t index) const override;
+    // The damage one shot would do to the target after every multiplier,
+    // at least 1 before the warhead's modifier; 0 without a target.
+    int32_t Predicted_Damage(AbstractClass* target, const WeaponTypeClass* weapon) const;
+    // Where to aim at the target: its render coordinate, led along its
+    // heading when it is a moving vehicle; the zero coordinate without one.
+    Coordinate& Lead_Coordinate(Coordinate& out) const;
+    // Starts the record's compress stroke; a record without travel stays.
+    static void Recoil_Fire(RecoilStruct& recoil);
+    // Every reference to the object goes.
+    void Detach(AbstractClass* target, bool all) override;
+    // The death weapon bursts at the centre with `extra` damage added; the
+    // damage it dealt, 0 without a weapon.
+    int32_t Fire_Death_Weapon(int32_t extra);
+
+    // ---- Damage, destruction and kill records (techno_damage.cpp) ----
+
+    // The object's damage through the owner's armour, veterancy and the
+    // immunities; on death the voices, debris, lost passengers and death
+    // weapon. A negative damage heals, unreduced. `damage` becomes what
+    // was applied (0 for an immunity).
+    DamageResultType Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead, TechnoClass* source,
+                                 bool forced, bool flag) override;
+    // Books the death: tag events, the killer's experience, the houses'
+    // records. The killer may be null.
+    virtual void Record_Death(TechnoClass* killer);
+    // Back to the type's full strength.
+    virtual void Restore_Full_Strength();
 };
 
 // Queues a saved key for a techno field with the swizzle manager: the field

@@ -8,7 +8,6 @@ constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, 
 constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
 constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
-constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
 
 }  // namespace
 
@@ -21,7 +20,6 @@ std::vector<RowOwner> Techno_Life_Missing_Rows()
     TECHNO_ROW(Make_Parasite, PARASITES)
     TECHNO_ROW(Make_Temporal, EFFECTS)
     TECHNO_ROW(Release_Planning_Token, PLANNING)
-    TECHNO_ROW(Remove_Attached_Effect, COMBAT)
 #undef TECHNO_ROW
     return missing;
 }

@@ -4,10 +4,12 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The attached effect is told to leave the game.
+void Techno_Remove_Attached_Effect(AnimClass& effect);
+
 // Steps of a techno's making and ending that other parts of the game carry
 // out. While an entry is null its step is skipped: no bomb spotting, spawn
-// manager, parasite or temporal helper is made, no planning token is let go
-// and an attached effect is only forgotten.
+// manager, parasite or temporal helper is made, no planning token is let go.
 struct TechnoLifeStepRows {
     // Init: a type with BombSight watches for planted bombs.
     void (*Add_Bomb_Spotter)(TechnoClass& techno) = nullptr;
@@ -23,7 +25,7 @@ struct TechnoLifeStepRows {
     // Destructor: the techno's planning token goes.
     void (*Release_Planning_Token)(TechnoClass& techno) = nullptr;
     // Destructor: the attached effect leaves the game.
-    void (*Remove_Attached_Effect)(AnimClass& effect) = nullptr;
+    void (*Remove_Attached_Effect)(AnimClass& effect) = Techno_Remove_Attached_Effect;
 };
 extern TechnoLifeStepRows TechnoLifeRows;
 

@@ -10,7 +10,6 @@ std::vector<RowOwner> Techno_Weapon_Missing_Rows()
     constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
     constexpr const char* BUILDINGS =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-    constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
 
     const TechnoWeaponStepRows& rows = TechnoWeaponRows;
     std::vector<RowOwner> list;
@@ -29,7 +28,5 @@ std::vector<RowOwner> Techno_Weapon_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Particle_System_Leave, "Particles, particle systems, bouncing and voxel debris");
     LIST_MISSING_ROW(list, rows, Collapse_Cliff,
                      "Random maps III: lakes, rivers, waterfalls, cliffs, ramps, bridges, region links; cliff collapse");
-    // The death weapon fires a bullet, which its owner makes.
-    list.push_back({"Fire_Death_Weapon", COMBAT});
     return list;
 }

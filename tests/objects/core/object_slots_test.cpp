@@ -90,7 +90,7 @@ TEST(ObjectSlots, EveryOperationButTheFactorySearchIsBuilt)
         BUILT(ObjectClass, Weapon_Range),
         BUILT(ObjectClass, Take_Damage),
         BUILT(ObjectClass, Scatter),
-        BUILT(ObjectClass, Object_Hook_88),
+        BUILT(ObjectClass, Attached_Anim_Ended),
         BUILT(ObjectClass, Object_Hook_89),
         BUILT(ObjectClass, Get_Value),
         BUILT(ObjectClass, Get_Mission),
@@ -128,21 +128,18 @@ TEST(ObjectRows, StepsStillMissing)
     for (const ObjectRowOwner& row : Object_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string combat = "Combat core: animations, area damage, bullets, fuse, firing and damage";
+    const std::string bombs = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     const std::string triggers = "Triggers, tags and events";
     const std::string waves = "Waves and screen effect lines";
     const std::string buildings = BUILDINGS;
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Attached_Anims_Landed: " + combat,
-                  "Anim_Landed: " + combat,
-                  "Attach_Parachute: " + combat,
                   "Player_Senses: Target acquisition, threat scan, player orders, cloak, visibility, placement replies",
                   "Foot_Fall: Locomotion interface; FootClass data, lifecycle, movement and navigation",
                   "Second_Life: Infantry",
                   "Spring_Event: " + triggers,
                   "Tag_Attach_Count: " + triggers,
-                  "Release_Bomb: " + combat,
+                  "Release_Bomb: " + bombs,
                   "Terrain_In_Logic: Resource growth, terrain objects, veins and veinholes, area queries, wall lines",
                   "Make_Alpha_Shape: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                   "Make_Line_Trail: " + waves,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -314,7 +315,7 @@ std::vector<uint8_t> Hand_Record()
     Append_LE32(b, 180);  // Strength
     Append_LE32(b, 33);  // Reserved5
     // IsDown, IsToDisplay, InLimbo, IsSelected, HasParachute, OnBridge,
-    // IsFalling, Reserved6, IsFatalFall, IsActive, IsInLogic, IsVisible.
+    // IsFalling, HasAttachedAnim, IsFatalFall, IsActive, IsInLogic, IsVisible.
     for (const uint8_t flag : {1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 0, 1}) {
         b.push_back(flag);
     }
@@ -395,7 +396,7 @@ TEST_F(ObjectTest, RecordSavesAndLoadsAsItsLayoutWithNextFixedUp)
     EXPECT_EQ(loaded.Reserved5, 33);
     EXPECT_TRUE(loaded.IsDown && loaded.IsSelected && loaded.HasParachute && loaded.IsFalling &&
                 loaded.IsFatalFall && loaded.IsActive && loaded.IsVisible);
-    EXPECT_FALSE(loaded.IsToDisplay || loaded.InLimbo || loaded.OnBridge || loaded.Reserved6 || loaded.IsInLogic);
+    EXPECT_FALSE(loaded.IsToDisplay || loaded.InLimbo || loaded.OnBridge || loaded.HasAttachedAnim || loaded.IsInLogic);
     EXPECT_EQ(loaded.Layer, 2);
     EXPECT_EQ(loaded.Coord, Coordinate(1000, -256, 832));
     EXPECT_EQ(loaded.Trail, nullptr);
@@ -525,6 +526,24 @@ TEST_F(ObjectTest, AFallingObjectSpeedsUpToItsLimitAndLandsUnharmed)
         EXPECT_EQ(object->Layer, object->Get_Layer());
         EXPECT_TRUE(object->Remove_From_Map());
     }
+}
+
+// A damaged save can hold any height and rate: the fall still ends on the
+// ground rather than wrapping round to the sky.
+TEST_F(ObjectTest, AFallFromADamagedSaveLandsInsteadOfWrapping)
+{
+    auto object = Make();
+    ASSERT_TRUE(World.Place(*object, 4, 6));
+    object->Set_Z(std::numeric_limits<int32_t>::min() + 5);
+    object->FallRate = std::numeric_limits<int32_t>::min();
+    object->IsFalling = true;
+    object->AI();
+    EXPECT_FALSE(object->IsFalling);
+    EXPECT_EQ(object->Get_Height(), 0);
+    object->Set_Height(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(object->Get_Z(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(object->Get_Height(), std::numeric_limits<int32_t>::max() - TheMap.Get_Height_At(object->Coord));
+    EXPECT_TRUE(object->Remove_From_Map());
 }
 
 // What the landing asks of damage.

@@ -624,7 +624,6 @@ TEST(TechnoWeaponRows, StepsLeftForTheirOwners)
         "Particle_System_Leave: Particles, particle systems, bouncing and voxel debris",
         "Collapse_Cliff: Random maps III: lakes, rivers, waterfalls, cliffs, ramps, bridges, region links; cliff "
         "collapse",
-        "Fire_Death_Weapon: Combat core: animations, area damage, bullets, fuse, firing and damage",
     };
     EXPECT_EQ(rows, expected);
 }

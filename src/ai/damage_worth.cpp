@@ -1,0 +1,3 @@
+#include "ai/damage_worth.h"
+
+void Damage_Worth_Notice(TechnoClass*, int32_t) {}

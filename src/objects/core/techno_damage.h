@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/coordinate.h"
+#include "foundation/row_owner.h"
+#include "objects/core/damage_result_type.h"
+#include "objects/core/forward.h"
+
+// Steps of a techno's damage and death that other parts of the game carry
+// out. While an entry is null its step is skipped: nothing is being erased,
+// readiness loss leaves the reload countdown, buildings die at once, nobody
+// is called for help or uncloaks, the fire system and the damage smoke stay
+// as they are, no voxel debris is made (its draws still are), passengers
+// keep their teams, bombs are not told, the damaged do not strike back or
+// move aside, no house books a kill and a repaired building stays as drawn.
+struct TechnoDamageStepRows {
+    // Take_Damage: the techno is being erased by a temporal weapon.
+    bool (*Is_Erased)(const TechnoClass& techno) = nullptr;
+    // Take_Damage: readiness fell; the reload countdown is set again.
+    void (*Reset_Reload)(TechnoClass& techno) = nullptr;
+    // Take_Damage: a building dies after `delay` frames instead of now
+    // (its delayed-death flag and countdown, kept when they end sooner).
+    void (*Delay_Kill)(TechnoClass& building, int32_t delay) = nullptr;
+    // Take_Damage: a techno to protect calls for help against the source.
+    void (*Call_For_Help)(TechnoClass& techno, TechnoClass* source) = nullptr;
+    // Take_Damage, on death: the fire particle system leaves the game.
+    void (*Remove_Fire_System)(TechnoClass& techno) = nullptr;
+    // Take_Damage, on death: one voxel debris piece at `where`.
+    void (*Voxel_Debris)(VoxelAnimTypeClass& type, const Coordinate& where, HouseClass* owner) = nullptr;
+    // Take_Damage, on death: a passenger leaves its team.
+    void (*Leave_Team)(FootClass& passenger) = nullptr;
+    // Take_Damage, on death: the bomb the techno carries learns it died.
+    void (*Carrier_Died)(BombClass& bomb) = nullptr;
+    // Take_Damage: the techno uncloaks.
+    void (*Uncloak)(TechnoClass& techno) = nullptr;
+    // Take_Damage: the damage smoke comes or goes with the health.
+    void (*Damage_Smoke)(TechnoClass& techno, DamageResultType result) = nullptr;
+    // Take_Damage: an unhealed hit may be answered (retaliation, moving
+    // aside).
+    void (*React_To_Hit)(TechnoClass& techno, TechnoClass* source, WarheadTypeClass* warhead) = nullptr;
+    // Record_Death: the houses book the kill (last attacker, destroyed
+    // value, kill and loss counters, the radar's statistics).
+    void (*Book_Kill)(TechnoClass& victim, TechnoClass* killer, int32_t value) = nullptr;
+    // Restore_Full_Strength: a building updates its damage state and
+    // plays its repaired sound.
+    void (*Building_Repaired)(TechnoClass& building) = nullptr;
+    // Sounds and voices of damage and death, at a map coordinate.
+    void (*Sound_At)(int32_t sound, const Coordinate& where) = Play_Sound_At;
+
+    static void Play_Sound_At(int32_t sound, const Coordinate& where);
+};
+extern TechnoDamageStepRows TechnoDamageRows;
+
+// The entries still null, each with the title of the work that fills it.
+std::vector<RowOwner> Techno_Damage_Missing_Rows();
+
+// Frames before a building struck by a delayed-kill warhead dies: the
+// warhead's DelayKillFrames at the point of impact, times DelayKillAtMax at
+// the edge of its spread. A spread under one cell gives DelayKillFrames.
+int32_t Delay_Kill_Frames(const WarheadTypeClass& warhead, int32_t distance);
+
+// What destroying the techno is worth to its killer: the type's cost for
+// the owner, twice for a veteran, three times for an elite, nothing for an
+// ally's kill.
+int32_t Kill_Value(const TechnoClass& victim, const TechnoClass& killer);

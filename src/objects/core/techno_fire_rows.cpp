@@ -1,0 +1,35 @@
+#include "objects/core/techno_fire_rows.h"
+
+TechnoFireStepRows TechnoFireRows;
+
+std::vector<RowOwner> Techno_Fire_Missing_Rows()
+{
+    constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
+    constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
+    constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
+    constexpr const char* BUILDINGS =
+        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
+    constexpr const char* WAVES = "Waves and screen effect lines";
+    constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
+    constexpr const char* TEAMS = "Teams and team script actions 0–29";
+    constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
+    constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
+
+    const TechnoFireStepRows& rows = TechnoFireRows;
+    std::vector<RowOwner> list;
+    LIST_MISSING_ROW(list, rows, Make_Particle_System, PARTICLES);
+    LIST_MISSING_ROW(list, rows, Spawn_Set_Target, SPAWNS);
+    LIST_MISSING_ROW(list, rows, Is_Moving, FOOT);
+    LIST_MISSING_ROW(list, rows, Current_Speed, "Vehicles");
+    LIST_MISSING_ROW(list, rows, Building_Muzzle, BUILDINGS);
+    LIST_MISSING_ROW(list, rows, Occupant_Count, BUILDINGS);
+    LIST_MISSING_ROW(list, rows, Make_Wave, WAVES);
+    LIST_MISSING_ROW(list, rows, Beam_Effect, WAVES);
+    LIST_MISSING_ROW(list, rows, Parasite_Launch, PARASITES);
+    LIST_MISSING_ROW(list, rows, Team_Of, TEAMS);
+    LIST_MISSING_ROW(list, rows, Team_Fired_Once, TEAMS);
+    LIST_MISSING_ROW(list, rows, Restore_Mission, TARGETING);
+    LIST_MISSING_ROW(list, rows, Spawn_Detach, SPAWNS);
+    LIST_MISSING_ROW(list, rows, Temporal_Detach, EFFECTS);
+    return list;
+}

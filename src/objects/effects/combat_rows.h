@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/coordinate.h"
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+
+// Steps of an explosion that other parts of the game carry out. While an
+// entry is null its step is skipped: the cell's overlay, its bridge and its
+// exploding barrels are left alone, nothing rocks, no particle is spawned
+// and no light spot is lit.
+struct CombatStepRows {
+    // Area damage, each cell of the rings: chain reactions, resource and
+    // walls take the explosion; the units waiting on the cell reconsider
+    // their missions when the overlay is gone.
+    void (*Overlay_Damage)(CellClass& cell, int32_t damage, WarheadTypeClass& warhead, bool affect_resource) = nullptr;
+    // Area damage, Rocker warheads: the techno tilts away from `blast`.
+    void (*Apply_Blast_Tilt)(TechnoClass& techno, const Coordinate& blast, float strength) = nullptr;
+    // Area damage, Wall warheads where bridges may fall: the bridge of the
+    // cell at `coord` takes the explosion (its strength draw included).
+    void (*Bridge_Damage)(const Coordinate& coord, int32_t damage, WarheadTypeClass& warhead, bool bridge_level) = nullptr;
+    // Area damage: the cell's overlay explodes (its type has "Explodes")
+    // and is removed; true when it did.
+    bool (*Explode_Overlay)(CellClass& cell) = nullptr;
+    // Area damage, after an overlay exploded: barrel debris and the barrel
+    // particle system, with their draws.
+    void (*Barrel_Debris)(const Coordinate& coord) = nullptr;
+    // Area damage: the warhead's "Particle" system spawns one particle.
+    void (*Warhead_Particle)(ParticleSystemTypeClass& system, const Coordinate& coord) = nullptr;
+    // Combat_Light: whether the frame's lights are used up, and the light
+    // spot itself (size in pixels, disable flags red 1, green 2, blue 4).
+    bool (*Light_Budget_Spent)() = nullptr;
+    void (*Light_Spot)(const Coordinate& coord, int32_t size, int32_t disable_flags) = nullptr;
+};
+extern CombatStepRows CombatRows;
+
+// The entries still null, each with the title of the work that fills it.
+std::vector<RowOwner> Combat_Missing_Rows();
