@@ -25,6 +25,7 @@
 #include "rules/unit_type.h"
 #include "scenario/options_word.h"
 #include "scenario/scenario.h"
+#include "ui/options.h"
 #include "world/test_techno.h"
 #include "world/test_world.h"
 
@@ -103,6 +104,7 @@ struct World {
     std::vector<std::unique_ptr<TechnoClass>> Objects;
     std::vector<uint32_t> Allies;
     SessionData Start = Session;
+    int32_t StartSpeed = Options.GameSpeed;
 };
 
 // Kept to the end: its teardown needs globals that exit destroys first, so
@@ -129,7 +131,7 @@ void Reset(const World& world)
     Session.FrameSendRate = world.Start.FrameSendRate;
     Session.DesiredFrameRate = world.Start.DesiredFrameRate;
     Session.MaxMaxAhead = world.Start.MaxMaxAhead;
-    Session.GameSpeed = world.Start.GameSpeed;
+    Options.GameSpeed = world.StartSpeed;
     Session.LatencyFudge = world.Start.LatencyFudge;
     Session.RouterHouseID = world.Start.RouterHouseID;
     Scen->Special.Set_Word(0);
@@ -149,7 +151,7 @@ std::string State()
         out += std::to_string(Houses[i]->Allies) + ",";
     }
     for (int32_t value : {Session.MaxAhead, Session.FrameSendRate, Session.DesiredFrameRate, Session.MaxMaxAhead,
-                          Session.GameSpeed, Session.LatencyFudge, Session.RouterHouseID, MoveWindow.From,
+                          Options.GameSpeed, Session.LatencyFudge, Session.RouterHouseID, MoveWindow.From,
                           MoveWindow.To, MenuRequest, int32_t(PlayerAborts), AttachedData.Count()}) {
         out += std::to_string(value) + ",";
     }

@@ -10,13 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "ai/house.h"
 #include "app/class_factories.h"
 #include "app/globals.h"
-#include "ai/house.h"
+#include "content/content_gen.h"
+#include "display/drawing_surface.h"
 #include "display/tactical.h"
 #include "graphics/blit/convert.h"
 #include "graphics/blit/light_convert.h"
 #include "graphics/shape/color_scheme.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/voxel/vox_lib.h"
+#include "graphics/voxel/voxel_render.h"
+#include "graphics/voxel/voxel_writer.h"
+#include "io/file/ram_file.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/map.h"
@@ -128,16 +135,18 @@ TEST_F(BulletDrawTest, HiddenBulletsDrawNothing)
         {"waiting for its fireball", false, false, false, true, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Calls.clear();
-        Scen->Special.IsFogOfWar = c.FogOfWar;
-        Fog_All(c.Fogged);
-        Type->Inviso = c.Inviso;
-        Bullet->IsWaiting = c.Waiting;
-        Type->Voxel = !Type->Voxel;
-        Bullet->Draw_It(POINT, CLIP);
-        EXPECT_EQ(Calls.size(), c.Drawn);
-        Bullet->IsWaiting = false;
+        for (const bool voxel : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (voxel ? ", voxel" : ", shape"));
+            Calls.clear();
+            Scen->Special.IsFogOfWar = c.FogOfWar;
+            Fog_All(c.Fogged);
+            Type->Inviso = c.Inviso;
+            Type->Voxel = voxel;
+            Bullet->IsWaiting = c.Waiting;
+            Bullet->Draw_It(POINT, CLIP);
+            EXPECT_EQ(Calls.size(), c.Drawn);
+            Bullet->IsWaiting = false;
+        }
     }
 }
 
@@ -220,6 +229,62 @@ TEST_F(BulletDrawTest, ShapeFrameInTheFirersColours)
         EXPECT_EQ(call.Window.X, CLIP.X);
         EXPECT_EQ(call.Window.Height, CLIP.Height);
     }
+}
+
+// The painter itself: a box model on a 16-bit page, drawn around the
+// bullet's point and never outside the window.
+TEST_F(BulletDrawTest, VoxelModelReachesTheDrawingSurface)
+{
+    VoxelGrid box(6, 4, 3, 2);
+    for (uint8_t& color : box.Colors) {
+        color = 200;
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Build_Voxel_Model({{"S", {box}}}, {}, bytes));
+    VoxLibClass model;
+    RAMFileClass file(bytes.data(), int32_t(bytes.size()));
+    ASSERT_TRUE(model.Load(file, false));
+    PaletteClass palette;
+    for (int i = 0; i < 256; ++i) {
+        palette[i] = RGBClass(uint8_t(i), uint8_t(i), uint8_t(i));
+    }
+    BSurface page(640, 480, 2);
+    ConvertClass converter(palette, palette, page, 1, false);
+    ConvertClass* const kept_drawer = PaletteDrawer;
+    Surface* const kept_surface = DrawingSurface;
+    PaletteDrawer = &converter;
+    DrawingSurface = &page;
+    BulletPaint = Saved;
+    Type->Voxel = true;
+    Type->MainVoxel.Voxel = &model;
+    // No shade tables without the game's start-up: plain colours.
+    const bool kept_shading = VoxelShading;
+    VoxelShading = false;
+
+    auto lit = [&page](const TRect<int>& area) {
+        int count = 0;
+        for (int y = area.Y; y < area.Y + area.Height; ++y) {
+            for (int x = area.X; x < area.X + area.Width; ++x) {
+                count += page.Get_Pixel(Point2D(x, y)) != 0 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const TRect<int> whole(0, 0, 640, 480);
+    const Point2D at(POINT.X, POINT.Y - Tactical::Z_To_Pixels(Bullet->Get_Height()));
+    Bullet->Draw_It(POINT, CLIP);
+    const int drawn = lit(whole);
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(lit(TRect<int>(at.X - 40, at.Y - 40, 80, 80)), drawn);
+
+    page.Fill(0);
+    Bullet->Draw_It(POINT, TRect<int32_t>(0, 0, 100, 100));
+    EXPECT_EQ(lit(whole), 0);
+
+    Type->MainVoxel.Voxel = nullptr;
+    VoxelShading = kept_shading;
+    PaletteDrawer = kept_drawer;
+    DrawingSurface = kept_surface;
 }
 
 } // namespace
