@@ -12,13 +12,17 @@
 #include "app/globals.h"
 #include "fuzz_check.h"
 #include "game/event.h"
+#include "game/game_loop.h"
 #include "game/game_crc.h"
 #include "game/queue.h"
 #include "game/queue_ai.h"
 #include "io/file/ram_file.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
+#include "objects/effects/anim.h"
+#include "scenario/options_word.h"
 #include "scenario/scenario.h"
+#include "ui/options.h"
 #include "world/test_world.h"
 
 namespace {
@@ -34,13 +38,33 @@ struct World {
     }
     TestWorld Tiny{"tiny"};
     std::vector<uint32_t> Allies;
+    SessionData Start = Session;
+    int32_t StartSpeed = Options.GameSpeed;
 };
 
 std::vector<uint32_t> Play(const World& world, const uint8_t* data, std::size_t size)
 {
+    // What the played events may have changed, from a fixed start.
     for (int32_t i = 0; i < Houses.Count(); ++i) {
         Houses[i]->Allies = world.Allies[i];
     }
+    while (AnimList.Count() > 0) {
+        AnimClass* const anim = AnimList[0];
+        anim->Remove_From_Map();
+        delete anim;
+    }
+    Session.MaxAhead = world.Start.MaxAhead;
+    Session.FrameSendRate = world.Start.FrameSendRate;
+    Session.DesiredFrameRate = world.Start.DesiredFrameRate;
+    Session.MaxMaxAhead = world.Start.MaxMaxAhead;
+    Session.LatencyFudge = world.Start.LatencyFudge;
+    Session.RouterHouseID = world.Start.RouterHouseID;
+    Options.GameSpeed = world.StartSpeed;
+    Scen->Special.Set_Word(0);
+    GlobalSpecial.Set_Word(0);
+    MenuRequest = 0;
+    PlayerAborts = false;
+    AttachedData.Clear();
     OutList.Clear();
     DoList.Clear();
     MissionBatch.Clear();

@@ -388,9 +388,14 @@ void Execute_Animation(const EventClass& event)
     if (owner != -1 && house == nullptr) {
         return;
     }
-    EventRows.Animation(type == -1 ? nullptr : AnimTypeRegistry[type], house,
-                        static_cast<int32_t>(event.U32(EventClass::Animation::X)),
-                        static_cast<int32_t>(event.U32(EventClass::Animation::Y)));
+    // The place is a lepton point, which must lie on the map as a cell does.
+    const auto x = static_cast<int32_t>(event.U32(EventClass::Animation::X));
+    const auto y = static_cast<int32_t>(event.U32(EventClass::Animation::Y));
+    constexpr int32_t EDGE = MapClass::GRID_SIDE * 256;
+    if (x < 0 || y < 0 || x >= EDGE || y >= EDGE || !Valid_Cell(Cell(x / 256, y / 256))) {
+        return;
+    }
+    EventRows.Animation(type == -1 ? nullptr : AnimTypeRegistry[type], house, x, y);
 }
 
 // Rows that take the house of the event, when it has one.

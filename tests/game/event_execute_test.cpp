@@ -14,6 +14,7 @@
 #include "game/queue.h"
 #include "game/queue_ai.h"
 #include "map/cell.h"
+#include "map/map.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/target.h"
@@ -22,8 +23,8 @@
 #include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/unit_type.h"
-#include "world/test_techno.h"
 #include "ui/options.h"
+#include "world/test_techno.h"
 #include "world/test_world.h"
 
 namespace {
@@ -329,14 +330,25 @@ TEST_F(EventExecute, PayloadIndexesAreChecked)
 
     Log.clear();
     const int32_t anims = AnimTypeRegistry.Count();
-    EventClass(Azure->ID, -1, -1, Point2D(256, 256)).Execute();
-    EventClass(Azure->ID, anims, -1, Point2D(256, 256)).Execute();
-    EventClass(Azure->ID, -2, -1, Point2D(256, 256)).Execute();
-    EventClass(Azure->ID, -1, Crimson->ID, Point2D(256, 256)).Execute();
-    EventClass(Azure->ID, -1, 77, Point2D(256, 256)).Execute();
+    // The lepton point of a cell on the map.
+    Point2D on_map(-1, -1);
+    for (int32_t n = 0; n < 512 * 512 && on_map.X < 0; ++n) {
+        if (TheMap.In_Map(Cell(n % 512, n / 512))) {
+            on_map = Point2D((n % 512) * 256 + 128, (n / 512) * 256 + 128);
+        }
+    }
+    ASSERT_GE(on_map.X, 0);
+    EventClass(Azure->ID, -1, -1, on_map).Execute();
+    EventClass(Azure->ID, anims, -1, on_map).Execute();
+    EventClass(Azure->ID, -2, -1, on_map).Execute();
+    EventClass(Azure->ID, -1, Crimson->ID, on_map).Execute();
+    EventClass(Azure->ID, -1, 77, on_map).Execute();
+    // Places off the map, as a damaged record may hold.
+    EventClass(Azure->ID, -1, -1, Point2D(2130706177, 256)).Execute();
+    EventClass(Azure->ID, -1, -1, Point2D(256, -300)).Execute();
     std::vector<std::string> expected{"animation default", "animation default owned"};
     if (anims > 0) {
-        EventClass(Azure->ID, 0, -1, Point2D(256, 256)).Execute();
+        EventClass(Azure->ID, 0, -1, on_map).Execute();
         expected.push_back("animation typed");
     }
     EXPECT_EQ(Log, expected);

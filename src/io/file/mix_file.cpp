@@ -61,9 +61,11 @@ std::atomic<uint64_t> ListChanges{1};
 // The last name looked up on this thread and the index entry it found (null
 // for none), while the list stays as it was: a file object asks for its
 // name several times over.
+// Plain storage only: static destructors run after this thread's objects
+// with destructors are gone, and they may still open files.
 struct LastLookup {
     uint64_t Changes = 0;
-    std::string Name;
+    char Name[256] = {};
     MixFileClass* Archive = nullptr;
     const MixIndexEntry* Entry = nullptr;
 };
@@ -292,8 +294,15 @@ bool MixFileClass::Offset(const char* name, const void** data, MixFileClass** ar
         return false;
     }
     const uint64_t changes = ListChanges.load(std::memory_order_acquire);
-    if (Last.Changes != changes || Last.Name != name) {
-        Last = {changes, name, nullptr, nullptr};
+    const size_t length = std::strlen(name);
+    if (Last.Changes != changes || std::strcmp(Last.Name, name) != 0) {
+        // A name too long to keep is looked up every time.
+        const bool kept = length < sizeof(Last.Name);
+        Last.Changes = kept ? changes : 0;
+        std::memcpy(Last.Name, name, kept ? length + 1 : 1);
+        Last.Name[kept ? length : 0] = 0;
+        Last.Archive = nullptr;
+        Last.Entry = nullptr;
         const int32_t crc = Name_CRC(name);
         for (MixFileClass* mix = Archives().First(); mix != nullptr; mix = mix->Next()) {
             if (const MixIndexEntry* entry = mix->Find(crc)) {

@@ -131,6 +131,26 @@ TEST_F(MixFileTest, FindsMembersIgnoringCaseAndReadsThemAsWindowsOfTheArchive)
 
     EXPECT_EQ(Read_Member("ART.INI"), "abc");
     EXPECT_EQ(Read_Member("EMPTY.BIN"), "");
+
+    // A name longer than the last-lookup slot is still found every time.
+    const std::string long_name(300, 'A');
+    EXPECT_FALSE(MixFileClass::Offset(long_name.c_str()));
+    EXPECT_TRUE(MixFileClass::Offset("RULES.INI"));
+    EXPECT_FALSE(MixFileClass::Offset(long_name.c_str()));
+}
+
+// Objects with static storage may look files up while the program ends,
+// after the thread's own objects with destructors are gone.
+TEST_F(MixFileTest, LookUpsWorkWhileTheProgramEnds)
+{
+    Open(Write("MAIN.MIX", Image(Members({{"RULES.INI", "[General]"}}))));
+    EXPECT_EXIT(
+        {
+            MixFileClass::Offset("RULES.INI");
+            std::atexit([] { std::_Exit(MixFileClass::Offset("RULES.INI") && !MixFileClass::Offset("ART.INI") ? 7 : 1); });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(MixFileTest, TheArchiveOpenedFirstShadowsTheSameNameInLaterOnes)
