@@ -40,7 +40,7 @@ void Object_Fields(Object& o, Visit&& visit)
     visit(o.CustomSound);
     visit(o.IsBombed);
     visit(o.Strength);
-    visit(o.Reserved5);
+    visit(o.EstimatedStrength);
     visit(o.IsDown);
     visit(o.IsToDisplay);
     visit(o.InLimbo);
@@ -157,7 +157,7 @@ void Start_Empty(ObjectClass& o)
     o.CustomSound = -1;
     o.IsBombed = false;
     o.Strength = 255;
-    o.Reserved5 = 255;
+    o.EstimatedStrength = 255;
     o.IsDown = false;
     o.IsToDisplay = false;
     o.InLimbo = true;

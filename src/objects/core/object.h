@@ -30,7 +30,7 @@ enum MarkType : int32_t {
 //
 // Saved record after the common part, in declaration order: Reserved3,
 // Reserved4, FallRate, Next, AttachedTag, AttachedBomb, CustomSound,
-// IsBombed, Strength, Reserved5, then the flags IsDown to IsVisible one byte
+// IsBombed, Strength, EstimatedStrength, then the flags IsDown to IsVisible one byte
 // each, Layer, Coord. Sound handles and the trail are not saved.
 class ObjectClass : public AbstractClass {
 public:
@@ -215,8 +215,9 @@ public:
     int32_t CustomSound;
     bool IsBombed;
     int32_t Strength;
-    // Left for the derived classes (technos count frames with it).
-    int32_t Reserved5;
+    // Strength less the damage already on its way: shots that will land
+    // lower it as they are fired.
+    int32_t EstimatedStrength;
     bool IsDown;
     bool IsToDisplay;
     bool InLimbo;

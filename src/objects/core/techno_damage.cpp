@@ -375,6 +375,7 @@ void TechnoClass::Restore_Full_Strength()
     Mark(MARK_CHANGE);
     const TechnoTypeClass* const type = Techno_Type_Class();
     Strength = type != nullptr ? type->Strength : Strength;
+    EstimatedStrength = Strength;
     if (Is_Building(*this) && TechnoDamageRows.Building_Repaired != nullptr) {
         TechnoDamageRows.Building_Repaired(*this);
     }

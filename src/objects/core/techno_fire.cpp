@@ -9,6 +9,7 @@
 #include "audio/audio_handle.h"
 #include "foundation/fast_math.h"
 #include "foundation/float_to_long.h"
+#include "foundation/saturate.h"
 #include "game/audio/voc.h"
 #include "map/cell.h"
 #include "map/map.h"
@@ -229,8 +230,18 @@ bool Launch(TechnoClass& self, BulletClass& bullet, AbstractClass* target, int32
     const BulletTypeClass& projectile = *weapon.Projectile;
     const TechnoTypeClass* type = self.Techno_Type_Class();
 
-    // The target's estimated strength has no field to lower yet; the
-    // prediction it would take is Predicted_Damage.
+    // A shot from a moving vehicle or an inaccurate one may miss, so only
+    // the others count against the target's estimated strength.
+    const RTTIType kind = self.Get_RTTI();
+    const bool mobile = kind == RTTI_INFANTRY || kind == RTTI_UNIT || kind == RTTI_AIRCRAFT;
+    const bool on_the_move = mobile && type != nullptr && !type->JumpJet && TechnoFireRows.Is_Moving != nullptr &&
+                             TechnoFireRows.Is_Moving(self);
+    if (!on_the_move && !projectile.Inaccurate) {
+        if (ObjectClass* victim = As_Object(self.Target); victim != nullptr) {
+            victim->EstimatedStrength =
+                Saturate_32(int64_t(victim->EstimatedStrength) - self.Predicted_Damage(victim, &weapon));
+        }
+    }
     Coordinate aim;
     self.Lead_Coordinate(aim);
     double dx = double(aim.X) - fire_point.X;

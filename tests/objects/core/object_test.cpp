@@ -313,7 +313,7 @@ std::vector<uint8_t> Hand_Record()
     Append_LE32(b, 9);  // CustomSound
     b.push_back(1);  // IsBombed
     Append_LE32(b, 180);  // Strength
-    Append_LE32(b, 33);  // Reserved5
+    Append_LE32(b, 33);  // EstimatedStrength
     // IsDown, IsToDisplay, InLimbo, IsSelected, HasParachute, OnBridge,
     // IsFalling, HasAttachedAnim, IsFatalFall, IsActive, IsInLogic, IsVisible.
     for (const uint8_t flag : {1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 0, 1}) {
@@ -339,7 +339,7 @@ void Set_Hand_Fields(ObjectClass& o)
     o.CustomSound = 9;
     o.IsBombed = true;
     o.Strength = 180;
-    o.Reserved5 = 33;
+    o.EstimatedStrength = 33;
     o.IsDown = true;
     o.InLimbo = false;
     o.IsSelected = true;
@@ -393,7 +393,7 @@ TEST_F(ObjectTest, RecordSavesAndLoadsAsItsLayoutWithNextFixedUp)
     EXPECT_EQ(loaded.CustomSound, 9);
     EXPECT_TRUE(loaded.IsBombed);
     EXPECT_EQ(loaded.Strength, 180);
-    EXPECT_EQ(loaded.Reserved5, 33);
+    EXPECT_EQ(loaded.EstimatedStrength, 33);
     EXPECT_TRUE(loaded.IsDown && loaded.IsSelected && loaded.HasParachute && loaded.IsFalling &&
                 loaded.IsFatalFall && loaded.IsActive && loaded.IsVisible);
     EXPECT_FALSE(loaded.IsToDisplay || loaded.InLimbo || loaded.OnBridge || loaded.HasAttachedAnim || loaded.IsInLogic);

@@ -340,8 +340,10 @@ TEST_F(TechnoDamage, RestoreFullStrength)
     TechnoDamageRows.Building_Repaired = [](TechnoClass&) { ++repaired; };
     auto tank = Make(Azure);
     tank->Strength = 17;
+    tank->EstimatedStrength = 5;
     tank->Restore_Full_Strength();
     EXPECT_EQ(tank->Strength, 400);
+    EXPECT_EQ(tank->EstimatedStrength, 400);
     EXPECT_EQ(repaired, 0);  // only buildings
     Made building(World.Make(World.Type<BuildingTypeClass>("POWER"), Azure, 14, 14).release());
     building->Strength = 1;

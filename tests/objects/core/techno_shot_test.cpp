@@ -393,6 +393,41 @@ TEST_F(TechnoShotTest, SideEffectsOfAShot)
     EXPECT_EQ(Bullets.Count(), 1);
 }
 
+// A shot that will land counts against its target at once; one fired on the
+// move or by an inaccurate projectile may miss, so it does not.
+TEST_F(TechnoShotTest, ShotsThatWillLandLowerTheTargetsEstimate)
+{
+    auto tank = Make_Tank(Azure, 4, 6);
+    auto enemy = Make_Tank(Crimson, 7, 6);
+    const int32_t predicted = tank->Predicted_Damage(enemy.get(), Cannon);
+    ASSERT_GT(predicted, 0);
+    struct Case {
+        const char* Name;
+        bool Moving;
+        bool Inaccurate;
+        int32_t Lowered;
+    };
+    const Case cases[] = {
+        {"standing", false, false, predicted},
+        {"on the move", true, false, 0},
+        {"inaccurate", false, true, 0},
+    };
+    BulletTypeClass& projectile = *Cannon->Projectile;
+    const bool inaccurate = projectile.Inaccurate;
+    for (const Case& c : cases) {
+        TechnoFireRows.Is_Moving = c.Moving ? +[](const TechnoClass&) { return true; }
+                                            : +[](const TechnoClass&) { return false; };
+        projectile.Inaccurate = c.Inaccurate;
+        enemy->EstimatedStrength = 300;
+        tank->Assign_Target(enemy.get());
+        tank->Ammo = -1;
+        ASSERT_NE(tank->Fire_At(enemy.get(), 0), nullptr) << c.Name;
+        EXPECT_EQ(enemy->EstimatedStrength, 300 - c.Lowered) << c.Name;
+        tank->RearmTimer.Stop();
+    }
+    projectile.Inaccurate = inaccurate;
+}
+
 TEST_F(TechnoShotTest, DeathWeaponDamage)
 {
     WeaponTypeClass* bang = WeaponTypeClass::Find_Or_Make("DeathBang");
