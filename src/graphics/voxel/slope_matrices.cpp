@@ -22,6 +22,17 @@ void Set_Ramp(int ramp, float direction, float tilt)
     RampQuaternions[ramp] = Quaternion(Vector3(Fast_Cos(direction), Fast_Sin(direction), 0.0f), tilt);
 }
 
+bool Built = false;
+
+// The tables are filled on first use, so callers need not know whether
+// start-up has run.
+void Ensure_Built()
+{
+    if (!Built) {
+        Build_Slope_Matrices();
+    }
+}
+
 Matrix3D Identity()
 {
     Matrix3D m;
@@ -33,6 +44,7 @@ Matrix3D Identity()
 
 void Build_Slope_Matrices()
 {
+    Built = true;
     const float b1 = float(Fast_Atan(double(LevelHeight) / 256.0));
     const float b2 = float(Fast_Atan(2.0 * LevelHeight / double(Fast_Sqrt(2.0f * 256.0f * 256.0f))));
     for (int ramp = 0; ramp < RAMP_TYPE_COUNT; ++ramp) {
@@ -69,6 +81,7 @@ void Build_Slope_Matrices()
 
 Matrix3D Facing_Matrix(int ramp)
 {
+    Ensure_Built();
     return ramp >= 0 && ramp < RAMP_TYPE_COUNT ? RampMatrices[ramp] : Identity();
 }
 
@@ -77,6 +90,7 @@ Matrix3D Facing_Matrix_Between(int a, int b, float t)
     if (a == b) {
         return Facing_Matrix(a);
     }
+    Ensure_Built();
     const Quaternion qa = a >= 0 && a < RAMP_TYPE_COUNT ? RampQuaternions[a] : Quaternion();
     const Quaternion qb = b >= 0 && b < RAMP_TYPE_COUNT ? RampQuaternions[b] : Quaternion();
     return Slerp(qa, qb, t).To_Matrix();

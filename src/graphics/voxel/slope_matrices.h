@@ -10,7 +10,8 @@ extern Quaternion RampQuaternions[RAMP_TYPE_COUNT];
 extern Matrix3D QuarterMatrices[4];
 extern Matrix3D ViewMatrix;
 
-// Fills the ramp, quarter and view matrices.
+// Fills the ramp, quarter and view matrices; Facing_Matrix and
+// Facing_Matrix_Between call it on first use when nothing has.
 void Build_Slope_Matrices();
 // A copy of ramp matrix `ramp` (0-20; any other type gives the identity).
 Matrix3D Facing_Matrix(int ramp);

@@ -330,13 +330,14 @@ void ObjectClass::AI()
         return;
     }
 
+    // The rate may come from a damaged save: it stops at the 32-bit floor.
     if (HasParachute) {
-        FallRate -= 1;
+        FallRate = FallRate > std::numeric_limits<int32_t>::min() ? FallRate - 1 : FallRate;
         if (Rules != nullptr) {
             FallRate = std::max(FallRate, Rules->ParachuteMaxFallRate);
         }
     } else {
-        FallRate = static_cast<int32_t>(FallRate - 1.4);
+        FallRate = static_cast<int32_t>(std::max(FallRate - 1.4, double(std::numeric_limits<int32_t>::min())));
         if (Rules != nullptr) {
             FallRate = std::max(FallRate, Rules->NoParachuteMaxFallRate);
         }

@@ -21,6 +21,7 @@
 #include "graphics/shape/color_scheme.h"
 #include "graphics/shape/shape.h"
 #include "graphics/surface/bsurface.h"
+#include "graphics/voxel/slope_matrices.h"
 #include "graphics/voxel/vox_lib.h"
 #include "graphics/voxel/voxel_render.h"
 #include "map/cell.h"
@@ -172,6 +173,33 @@ bool Within_Grid(const Coordinate& coord)
 bool Is_Null(const Coordinate& coord)
 {
     return coord.X == 0 && coord.Y == 0 && coord.Z == 0;
+}
+
+// A bounce off the ground under `at`, in the frame of the cell's slope: the
+// part of the velocity going into the ground turns over and is scaled by
+// `elasticity` (never gaining: past 1 counts as 1); a velocity already
+// leaving the ground is kept. The slope matrices run Y northward while
+// leptons run southward, so Y is mirrored on the way in and out.
+TPoint3D<double> Bounced(const TPoint3D<double>& velocity, const Coordinate& at, double elasticity)
+{
+    const CellClass* const cell = TheMap.Cell_At_Coord(at);
+    const Matrix3D out = Facing_Matrix(cell != nullptr ? cell->SlopeType : 0);
+    const Matrix3D in = out.Inverse_Orthogonal();
+    const auto turn = [](const Matrix3D& m, const double (&v)[3], double (&r)[3]) {
+        for (int32_t row = 0; row < 3; ++row) {
+            r[row] = double(m.Row[row][0]) * v[0] + double(m.Row[row][1]) * v[1] + double(m.Row[row][2]) * v[2];
+        }
+    };
+    const double world[3] = {velocity.X, -velocity.Y, velocity.Z};
+    double local[3];
+    turn(in, world, local);
+    if (local[2] >= 0.0) {
+        return velocity;
+    }
+    local[2] = -local[2] * std::clamp(elasticity, 0.0, 1.0);
+    double back[3];
+    turn(out, local, back);
+    return {back[0], -back[1], back[2]};
 }
 
 // A velocity of `speed` along a 16-bit heading, pitched by `pitch` radians.
@@ -652,9 +680,7 @@ void BulletClass::AI()
             impact = 1;
         }
         if (Type->Bouncy && Height_Above_Ground(at) < 0) {
-            // Flat ground: the vertical part turns over and loses energy
-            // (never gains: an elasticity past 1 counts as 1).
-            Velocity.Z = -Velocity.Z * std::clamp(Type->Elasticity, 0.0, 1.0);
+            Velocity = Bounced(Velocity, at, Type->Elasticity);
             at.Z = TheMap.Get_Height_At(at);
         }
     }
@@ -732,6 +758,13 @@ bool BulletClass::Position_Ends_Flight(Coordinate& at, int32_t& impact)
     if (!Type->Vertical && Cell_Of(at) == Cell_Of(TargetCoord) && Height_Above_Ground(at) < 2 * LEVEL_HEIGHT) {
         return true;
     }
+    if (Occupant_Stops(at)) {
+        impact = 1;
+        if (!Type->Inaccurate) {
+            at = Coord;
+        }
+        return true;
+    }
     if (!Type->Inaccurate && !TheMap.In_Map_Coord(at)) {
         impact = 2;
         at = Coord;
@@ -739,6 +772,35 @@ bool BulletClass::Position_Ends_Flight(Coordinate& at, int32_t& impact)
     }
     if (!Type->Inaccurate && !Type->Vertical && Length(Velocity) < 10.0 && Height_Above_Ground(at) < 10) {
         return true;
+    }
+    return false;
+}
+
+// Either chain of the cell under `at` (the ground's and the bridge deck's)
+// stops the bullet with an object whose centre is within 128 leptons of
+// `at` and that is the target or belongs to a house that is not the firer's
+// ally. Objects of no house pass but for the target; so do the firer's own
+// and its allies'. A bullet with no firer is stopped by every house.
+bool BulletClass::Occupant_Stops(const Coordinate& at) const
+{
+    const CellClass* const cell = TheMap.Cell_At_Coord(at);
+    if (cell == nullptr) {
+        return false;
+    }
+    const HouseClass* const firer = Owner != nullptr ? Owner->Owner_House() : nullptr;
+    for (ObjectClass* const chain : {cell->FirstObject, cell->AltObject}) {
+        for (ObjectClass* object = chain; object != nullptr; object = object->Next) {
+            if (Distance_3D(at, object->Center_Coord()) > 128) {
+                continue;
+            }
+            if (object == Target) {
+                return true;
+            }
+            const HouseClass* const house = object->Owner_House();
+            if (house != nullptr && (firer == nullptr || !firer->Is_Ally(house))) {
+                return true;
+            }
+        }
     }
     return false;
 }

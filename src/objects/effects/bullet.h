@@ -114,6 +114,7 @@ private:
     // The end of a flight: true when the new position ends it; `impact`
     // and `at` may change.
     bool Position_Ends_Flight(Coordinate& at, int32_t& impact);
+    bool Occupant_Stops(const Coordinate& at) const;
     bool Is_Obstructed(const Coordinate& at) const;
     void Special_Warhead(bool& done);
     void Airburst(const Coordinate& coord, AnimTypeClass* anim);

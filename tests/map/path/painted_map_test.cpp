@@ -28,6 +28,7 @@ int32_t Regular(const Cell& from, const Cell& to)
 class PaintedMapTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { Make_Grid_Map(255, 255); }
+    static void TearDownTestSuite() { TheMap.Free_Cells(); }
 };
 
 // A diagonal step between blocks costs no less than a straight one, and each

@@ -440,6 +440,120 @@ TEST_F(BulletTest, HomingRateIsClampedToOneByte)
     }
 }
 
+// A flat shot along a row through a tank standing five cells on: which
+// occupants stop it and where it then goes off. Enemies and the target stop
+// it within 128 leptons, on the ground's chain or the bridge deck's; allies
+// and anything farther let it pass. Only an Inaccurate shot goes off at the
+// new position rather than the one it flew from.
+TEST_F(BulletTest, OccupantsOfTheNewCellStopTheFlight)
+{
+    BulletTypeClass* const type = Projectile("ProjStraight");
+    Rules->Gravity = 0;
+    struct Case {
+        const char* Name;
+        const char* House;
+        bool IsTarget;
+        bool Deck;
+        int32_t Height;
+        bool Inaccurate;
+        int32_t StopsAt;  // lepton X less the tank's; 0: flies past
+    };
+    // From 300 short of the tank at 40 a frame, 50 above it: 100 short is
+    // the first step within 128 (sqrt(100^2 + 50^2) < 128 < sqrt(140^2 + 50^2)).
+    const Case cases[] = {
+        {"enemy", "Crimson", false, false, 50, false, -140},
+        {"enemy, inaccurate", "Crimson", false, false, 50, true, -100},
+        {"enemy on the deck", "Crimson", false, true, 50, false, -140},
+        {"ally", "Azure", false, false, 50, false, 0},
+        {"ally as target", "Azure", true, false, 50, false, -140},
+        {"enemy passed overhead", "Crimson", false, false, 200, false, 0},
+    };
+    for (const Case& c : cases) {
+        type->Inaccurate = c.Inaccurate;
+        std::unique_ptr<TechnoClass> tank = World.Make(Tank, World.House(c.House), 15, 24);
+        CellClass* const cell = tank->Get_Cell_Ptr();
+        cell->Add_Object(tank.get(), c.Deck);
+        const Coordinate centre = tank->Center_Coord();
+        AbstractClass* const target = c.IsTarget ? static_cast<AbstractClass*>(tank.get()) : Victim.get();
+        BulletClass* const bullet = type->Create_Bullet(target, Shooter.get(), 60, Cannon->Warhead, 40, false);
+        ASSERT_NE(bullet, nullptr);
+        bullet->Set_Weapon(Cannon);
+        ASSERT_TRUE(bullet->Launch_At_Coord({centre.X - 300, centre.Y, centre.Z + c.Height}, {40.0, 0.0, 0.0}));
+        Fly(bullet, 200);
+        EXPECT_FALSE(bullet->IsActive) << c.Name;
+        if (c.StopsAt != 0) {
+            // The target's own stop puts the bullet onto it.
+            const int32_t expected = c.IsTarget ? 0 : c.StopsAt;
+            EXPECT_EQ(bullet->Coord.X - centre.X, expected) << c.Name;
+        } else {
+            EXPECT_GT(bullet->Coord.X - centre.X, 128) << c.Name;
+        }
+        cell->Remove_Object(tank.get(), c.Deck);
+        tank->Remove_From_Map();
+        while (Bullets.Count() > 0) {
+            delete Bullets[Bullets.Count() - 1];
+        }
+    }
+}
+
+// A bouncing shell dropped straight onto a ramp leaves it downhill, measured
+// on the ground's own heights; at elasticity 1 it keeps its speed. Flat
+// ground turns the fall straight over, scaled.
+TEST_F(BulletTest, BouncyShellsLeaveSlopesDownhill)
+{
+    BulletTypeClass* const type = Projectile("ProjStraight");
+    type->Bouncy = true;
+    Rules->Gravity = 0;
+    struct Case {
+        uint8_t Slope;
+        int32_t X;  // point in the cell, leptons
+        int32_t Y;
+        double Elasticity;
+    };
+    const Case cases[] = {
+        {0, 128, 128, 0.5}, {1, 128, 128, 1.0}, {2, 128, 128, 1.0}, {3, 128, 128, 1.0},
+        {4, 128, 128, 1.0}, {5, 192, 192, 1.0}, {7, 64, 64, 1.0},   {3, 128, 128, 0.5},
+    };
+    Coordinate origin = Shooter->Center_Coord();
+    origin.X += 3 * 256;
+    CellClass* const cell = TheMap.Cell_At_Coord(origin);
+    ASSERT_NE(cell, nullptr);
+    const uint8_t slope = cell->SlopeType;
+    for (const Case& c : cases) {
+        cell->SlopeType = c.Slope;
+        type->Elasticity = c.Elasticity;
+        Coordinate at{(origin.X & ~0xFF) + c.X, (origin.Y & ~0xFF) + c.Y, 0};
+        const auto ground = [&](int32_t dx, int32_t dy) {
+            return double(TheMap.Get_Height_At({at.X + dx, at.Y + dy, 0}));
+        };
+        at.Z = int32_t(ground(0, 0)) + 30;
+        BulletClass* const bullet = type->Create_Bullet(Victim.get(), Shooter.get(), 60, Cannon->Warhead, 60, false);
+        ASSERT_NE(bullet, nullptr);
+        ASSERT_TRUE(bullet->Launch_At_Coord(at, {0.0, 0.0, -60.0}));
+        bullet->AI();
+        ASSERT_TRUE(bullet->IsActive) << int(c.Slope);
+        const TPoint3D<double> v = bullet->Velocity;
+        if (c.Slope == 0) {
+            EXPECT_EQ(v, (TPoint3D<double>{0.0, 0.0, 30.0}));
+        } else {
+            const double downhill_x = ground(-32, 0) - ground(32, 0);
+            const double downhill_y = ground(0, -32) - ground(0, 32);
+            const double horizontal = std::hypot(v.X, v.Y);
+            ASSERT_GT(std::hypot(downhill_x, downhill_y), 0.0) << int(c.Slope);  // a point on the ramp
+            EXPECT_GT(v.Z, 0.0) << int(c.Slope);
+            EXPECT_GT(v.X * downhill_x + v.Y * downhill_y, 0.9 * horizontal * std::hypot(downhill_x, downhill_y))
+                << int(c.Slope) << " " << v.X << "," << v.Y;
+            if (c.Elasticity == 1.0) {
+                EXPECT_NEAR(std::hypot(horizontal, v.Z), 60.0, 1e-3) << int(c.Slope);
+            } else {
+                EXPECT_LT(std::hypot(horizontal, v.Z), 60.0 * 0.9) << int(c.Slope);
+            }
+        }
+        delete bullet;
+    }
+    cell->SlopeType = slope;
+}
+
 // Little-endian record bytes, written by hand from the layout.
 struct Bytes {
     std::vector<uint8_t> Data;
