@@ -24,6 +24,7 @@
 #include "rules/house_type.h"
 #include "rules/rules.h"
 #include "scenario/scenario.h"
+#include "bench_world.h"
 #include "time_ratio.h"
 
 namespace {
@@ -31,30 +32,15 @@ namespace {
 constexpr int32_t HOUSES = 8;
 constexpr int32_t OBJECTS = 2000;
 
-// Rules, a scenario and eight houses that people play.
-struct World {
+// Eight houses that people play.
+struct World : BenchWorld {
     World()
     {
-        Rules = &RulesObject;
-        Scen = Scenario.get();
         for (int32_t i = 0; i < HOUSES; ++i) {
             auto* house = new HouseClass(Country);
             house->IsHuman = true;
         }
     }
-    ~World()
-    {
-        while (Houses.Count() > 0) {
-            delete Houses[Houses.Count() - 1];
-        }
-        delete Country;
-        Scen = nullptr;
-        Rules = nullptr;
-    }
-
-    RulesClass RulesObject;
-    std::unique_ptr<ScenarioClass> Scenario = std::make_unique<ScenarioClass>();
-    HouseTypeClass* Country = new HouseTypeClass("Bench");
 };
 
 void Clear_Marks()

@@ -18,6 +18,7 @@
 #include "rules/house_type.h"
 #include "rules/rules.h"
 #include "scenario/scenario.h"
+#include "bench_world.h"
 #include "time_ratio.h"
 
 namespace {
@@ -29,27 +30,7 @@ constexpr int32_t NODES = 12;
 // bytes a node.
 constexpr int32_t CRC_BYTES_PER_HOUSE = 5 + 8 + 9 * 8 + 5 + 22 * 4 + 4 + NODES * 8;
 
-// Rules, a scenario and a country for the houses of one benchmark.
-struct World {
-    World()
-    {
-        Rules = &RulesObject;
-        Scen = Scenario.get();
-    }
-    ~World()
-    {
-        while (Houses.Count() > 0) {
-            delete Houses[Houses.Count() - 1];
-        }
-        delete Country;
-        Scen = nullptr;
-        Rules = nullptr;
-    }
-
-    RulesClass RulesObject;
-    std::unique_ptr<ScenarioClass> Scenario = std::make_unique<ScenarioClass>();
-    HouseTypeClass* Country = new HouseTypeClass("Bench");
-};
+using World = BenchWorld;
 
 void BM_Adjust_Threat_vs_array(benchmark::State& state)
 {
