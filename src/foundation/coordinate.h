@@ -66,3 +66,9 @@ Coordinate Lerp_Coords(const Coordinate& a, const Coordinate& b, float t);
 // generator for anything that affects the game.
 Coordinate& Coord_Scatter(Coordinate& out, const Coordinate& source, int32_t distance, bool snap,
                           R250RandomClass& random);
+
+// The cell a lepton point lies in.
+constexpr Cell Cell_Of(const Coordinate& coord)
+{
+    return Cell(coord.X / 256, coord.Y / 256);
+}

@@ -13,11 +13,6 @@
 
 namespace {
 
-Cell Cell_Of(const Coordinate& coord)
-{
-    return Cell(coord.X / 256, coord.Y / 256);
-}
-
 bool Is_Wall_Cell(const CellClass& cell)
 {
     const int32_t index = cell.OverlayTypeIndex;

@@ -29,11 +29,6 @@ constexpr Cell LIST_END{0x7FFF, 0x7FFF};
 // An empty entry of a building type's AddOccupy and RemoveOccupy lists.
 constexpr Point2D NO_OCCUPY{0xFFFF, 0xFFFF};
 
-Cell Cell_Of(const Coordinate& coord)
-{
-    return Cell(coord.X / 256, coord.Y / 256);
-}
-
 // The coordinate moved one cell toward lower X and Y per 30 pixels of height.
 Coordinate Sight_Adjusted(const Coordinate& coord)
 {

@@ -22,11 +22,6 @@ int32_t Band(int32_t coordinate, int32_t size)
     return std::min(std::max(coordinate, 0) / size, TechnoTrackerClass::SIDE - 1);
 }
 
-Cell Cell_Of(const Coordinate& coord)
-{
-    return Cell(coord.X / 256, coord.Y / 256);
-}
-
 void Empty_Keeping_Storage(DynamicVectorClass<TechnoClass*>& list)
 {
     const int32_t capacity = list.Length();

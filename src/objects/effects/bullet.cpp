@@ -152,11 +152,6 @@ int32_t Moved(int32_t from, double by)
     return int32_t(std::clamp<int64_t>(int64_t(from) + step, INT32_MIN, INT32_MAX));
 }
 
-Cell Cell_Of(const Coordinate& coord)
-{
-    return Cell(coord.X / 256, coord.Y / 256);
-}
-
 int32_t Height_Above_Ground(const Coordinate& coord)
 {
     return coord.Z - TheMap.Get_Height_At(coord);

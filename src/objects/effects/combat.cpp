@@ -122,11 +122,6 @@ int32_t Distance_3D(const Coordinate& a, const Coordinate& b)
     return Truncate_Saturated(Fast_Sqrt(dx * dx + dy * dy + dz * dz));
 }
 
-Cell Cell_Under(const Coordinate& coord)
-{
-    return Cell(coord.X / 256, coord.Y / 256);
-}
-
 bool Is_Bridge_Cell(const CellClass& cell)
 {
     return cell.Has_Bridge_Deck() != 0 || cell.Is_Bridge_Tile();
@@ -182,7 +177,7 @@ int32_t Combat_Damage_Area(const Coordinate& coord, int32_t damage, TechnoClass*
     const bool small = warhead->CellSpread <= 0.5f;
     bool absorbed = false;
 
-    const Cell centre = Cell_Under(coord);
+    const Cell centre = Cell_Of(coord);
     CellClass* const centre_cell = TheMap[centre];
     const int32_t ground = centre_cell->Center_Coord().Z;
 
@@ -347,7 +342,7 @@ AnimTypeClass* Combat_Anim_For_Damage(int32_t damage, WarheadTypeClass* warhead,
     };
 
     if (land_type == LAND_WATER && warhead->Conventional) {
-        CellClass* const cell = TheMap[Cell_Under(coord)];
+        CellClass* const cell = TheMap[Cell_Of(coord)];
         if (!Is_Bridge_Cell(*cell) && coord.Z < cell->Center_Coord().Z + GROUND_BAND) {
             return entry(Rules->SplashList, 35);
         }
@@ -384,7 +379,7 @@ void Combat_Explode_At(const Coordinate& coord, int32_t damage, TechnoClass* sou
                        bool affect_resource)
 {
     Combat_Damage_Area(coord, damage, source, warhead, affect_resource);
-    const LandType land = TheMap[Cell_Under(coord)]->LandType;
+    const LandType land = TheMap[Cell_Of(coord)]->LandType;
     if (AnimTypeClass* const type = Combat_Anim_For_Damage(damage, warhead, land, coord)) {
         new AnimClass(type, coord, 0, 1, 0x2600, Combat_Anim_Z_Adjust());
     }
