@@ -8,6 +8,7 @@
 #include "map/cell.h"
 #include "map/map.h"
 #include "rules/rules_land.h"
+#include "level_map.h"
 #include "time_ratio.h"
 
 namespace {
@@ -16,18 +17,7 @@ constexpr int32_t SIDE = 200;
 
 void Make_Map()
 {
-    if (TheMap.Cells.Capacity < MapClass::GRID_SLOTS) {
-        TheMap.Alloc_Cells();
-    }
-    TheMap.Resize_Map(TRect<int32_t>(0, 0, SIDE, SIDE), true, 0, false);
-    TheMap.Set_Map_Dimensions(TRect<int32_t>(0, 0, SIDE, SIDE));
-    TheMap.Init_Zone_Grids();
-    uint32_t seed = 1;
-    TheMap.Reset_Cell_Iterator();
-    while (CellClass* cell = TheMap.Next_Cell()) {
-        seed = seed * 1103515245 + 12345;
-        cell->Level = int8_t((seed >> 16) % 5);
-    }
+    Make_Level_Map(SIDE);
     for (auto& land : LandCharacteristics) {
         for (float& speed : land.Speeds) {
             speed = 1.0f;

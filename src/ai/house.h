@@ -234,7 +234,8 @@ public:
     // Ends an alliance on both sides and raises anger.
     void Make_Enemy(HouseClass* house, bool announce = true);
     void Make_Enemy(int32_t house, bool announce = true);
-    // Clears the threat map.
+    // The threat map anew from every placed techno's Threat_Posed: enemy
+    // movers (not an ally's for a human house) and every building.
     void Recalc_Threat();
     // Spreads the amount over the 3 x 3 regions around the region: the
     // centre gets it all, the sides half, the corners a quarter. Regions

@@ -4,13 +4,17 @@
 
 #include "ai/house.h"
 #include "ai/house_rows.h"
+#include "app/globals.h"
 #include "display/mouse.h"
 #include "foundation/float_to_long.h"
 #include "game/logic.h"
 #include "io/text/string_table.h"
+#include "map/cell.h"
+#include "map/map.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/object.h"
+#include "objects/core/rtti.h"
 #include "objects/core/techno.h"
 #include "rules/house_type.h"
 #include "rules/rules.h"
@@ -269,8 +273,33 @@ void HouseClass::Make_Enemy(HouseClass* house, bool announce)
 
 void HouseClass::Recalc_Threat()
 {
-    // The technos' threat is spread again by their own threat scan.
     std::fill(std::begin(RegionValues), std::end(RegionValues), 0);
+    for (int32_t i = Technos.Count() - 1; i >= 0; --i) {
+        const TechnoClass* techno = Technos[i];
+        if (techno->InLimbo || !techno->IsActive) {
+            continue;
+        }
+        const int32_t threat = techno->Threat_Posed();
+        if (threat <= 0) {
+            continue;
+        }
+        Cell cell;
+        switch (techno->Get_RTTI()) {
+        case RTTI_INFANTRY:
+        case RTTI_UNIT:
+        case RTTI_AIRCRAFT:
+            // A house fears no movers of its own, a player none of its allies'.
+            cell = techno->Get_Cell();
+            if (cell == Cell() || techno->Owner == this || (Is_Human_Control() && Is_Ally(techno->Owner))) {
+                continue;
+            }
+            break;
+        default:
+            cell = techno->Get_Cell_Ptr()->MapCoords;
+            break;
+        }
+        Adjust_Threat(MapClass::Region_Index(cell), threat);
+    }
 }
 
 void HouseClass::Adjust_Threat(int32_t region, int32_t amount)

@@ -5,6 +5,7 @@
 #include "foundation/debug.h"
 #include "map/cell.h"
 #include "map/objects/fogged_object.h"
+#include "map/objects/xelorite.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/light_source.h"
 #include "objects/core/capture_manager.h"
@@ -43,6 +44,7 @@ const ClassFactoryRow Rows[] = {
     {8, "CellClass", CellClass::ClassID, Make_Class_Factory<TClassFactory<CellClass>>},
     {10, "LightSourceClass", LightSourceClass::ClassID, Make_Class_Factory<TClassFactory<LightSourceClass>>},
     {11, "SideClass", SideClass::ClassID, Make_Class_Factory<TClassFactory<SideClass>>},
+    {12, "XeloriteClass", XeloriteClass::ClassID, Make_Class_Factory<TClassFactory<XeloriteClass>>},
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
     {19, "CaptureManagerClass", CaptureManagerClass::ClassID, Make_Class_Factory<TClassFactory<CaptureManagerClass>>},
     {24, "VoxelAnimTypeClass", VoxelAnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<VoxelAnimTypeClass>>},

@@ -20,7 +20,6 @@ constexpr const char* HOUSES = "Countries, sides and the house object";
 constexpr const char* BEACONS = "beacons";
 constexpr const char* WAYPOINT_PATHS = "waypoint paths";
 constexpr const char* OBJECTS = "ObjectClass: lifecycle, placement, damage and the virtual interface";
-constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 
 }  // namespace
 
@@ -54,12 +53,6 @@ std::vector<ScreenRowOwner> Screen_Missing_Rows()
     SCREEN_ROW(Take_Waypoint_Path, WAYPOINT_PATHS)
     SCREEN_ROW(Unselect_All, OBJECTS)
     SCREEN_ROW(Help_Text_At, CURSOR_TIPS)
-    SCREEN_ROW(Techno_Sight_Range, TARGETING)
-    SCREEN_ROW(Techno_Area_Effect, TARGETING)
-    SCREEN_ROW(Reveal_Remembered, TARGETING)
-    SCREEN_ROW(Unreveal_Remembered, TARGETING)
-    SCREEN_ROW(Apply_Area_Effect, TARGETING)
-    SCREEN_ROW(Retract_Area_Effect, TARGETING)
 #undef SCREEN_ROW
     return missing;
 }

@@ -25,6 +25,15 @@ void Unselect_All();
 // A techno's sight works once it stands in the local area
 // (objects/core/techno.cpp).
 bool Techno_Sight_Enabled(TechnoClass& techno);
+// The techno's last sight radius and its remembered reveal and hide, the
+// last two arguments a flag and a house number (objects/core/techno_sight.cpp).
+int32_t Techno_Sight_Range(TechnoClass& techno);
+void Techno_Reveal_Remembered(TechnoClass& techno, int32_t first, int32_t second, int32_t use_house, int32_t house);
+void Techno_Unreveal_Remembered(TechnoClass& techno, int32_t first, int32_t second, int32_t use_house, int32_t house);
+// A gap generator's gap is its area effect (objects/core/techno_place.cpp).
+bool Techno_Area_Effect(TechnoClass& techno);
+void Techno_Apply_Area_Effect(TechnoClass& techno);
+void Techno_Retract_Area_Effect(TechnoClass& techno);
 
 bool Placement_Footprint_Unshrouded(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell);
 
@@ -97,12 +106,14 @@ struct ScreenChainRows {
     // techno's sight is on, its sight range and whether its type works an
     // area effect; then the techno's remembered sight and area steps.
     bool (*Techno_Sight_On)(TechnoClass& techno) = Techno_Sight_Enabled;
-    int32_t (*Techno_Sight_Range)(TechnoClass& techno) = nullptr;
-    bool (*Techno_Area_Effect)(TechnoClass& techno) = nullptr;
-    void (*Reveal_Remembered)(TechnoClass& techno, int32_t a, int32_t b, int32_t c, int32_t d) = nullptr;
-    void (*Unreveal_Remembered)(TechnoClass& techno, int32_t a, int32_t b, int32_t c, int32_t d) = nullptr;
-    void (*Apply_Area_Effect)(TechnoClass& techno) = nullptr;
-    void (*Retract_Area_Effect)(TechnoClass& techno) = nullptr;
+    int32_t (*Techno_Sight_Range)(TechnoClass& techno) = ::Techno_Sight_Range;
+    bool (*Techno_Area_Effect)(TechnoClass& techno) = ::Techno_Area_Effect;
+    void (*Reveal_Remembered)(TechnoClass& techno, int32_t a, int32_t b, int32_t c, int32_t d) =
+        Techno_Reveal_Remembered;
+    void (*Unreveal_Remembered)(TechnoClass& techno, int32_t a, int32_t b, int32_t c, int32_t d) =
+        Techno_Unreveal_Remembered;
+    void (*Apply_Area_Effect)(TechnoClass& techno) = Techno_Apply_Area_Effect;
+    void (*Retract_Area_Effect)(TechnoClass& techno) = Techno_Retract_Area_Effect;
 };
 extern ScreenChainRows ScreenRows;
 

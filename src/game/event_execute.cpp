@@ -38,7 +38,6 @@ EventRowTable EventRows;
 
 namespace {
 
-constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 constexpr const char* FOOT_ORDERS =
     "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
 constexpr const char* PRODUCTION =
@@ -639,9 +638,6 @@ std::vector<EventRowOwner> Event_Missing_Rows()
 #define EVENT_ROW(name, owner) LIST_MISSING_ROW(missing, EventRows, name, owner)
     EVENT_ROW(Planning_Drop_Plan, PLANNING)
     EVENT_ROW(Planning_Execute, PLANNING)
-    EVENT_ROW(Mega_Mission, TARGETING)
-    EVENT_ROW(Mega_Mission_F, TARGETING)
-    EVENT_ROW(Archive, TARGETING)
     EVENT_ROW(Idle, FOOT_ORDERS)
     EVENT_ROW(Scatter, FOOT_ORDERS)
     EVENT_ROW(Deploy, FOOT_ORDERS)

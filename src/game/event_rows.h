@@ -10,6 +10,10 @@ enum RTTIType : int32_t;
 
 // The animations' answer (objects/effects/anim.cpp).
 void Event_Animation(AnimTypeClass* type, HouseClass* owner, int32_t x, int32_t y);
+// The techno's answers (objects/core/techno_orders.cpp).
+void Event_Mega_Mission(const EventClass& event, TechnoClass& object);
+void Event_Mega_Mission_F(const EventClass& event, TechnoClass& object);
+void Event_Archive(TechnoClass& object, TargetClass target);
 
 // The steps of event execution that other parts of the game carry out.
 // EventClass::Execute does the common work first: it resolves the object,
@@ -27,9 +31,9 @@ struct EventRowTable {
 
     // MEGAMISSION (and MEGAMISSION_F by its own form) for a live, owned
     // techno on the map; ARCHIVE: the techno remembers the second target.
-    void (*Mega_Mission)(const EventClass& event, TechnoClass& object) = nullptr;
-    void (*Mega_Mission_F)(const EventClass& event, TechnoClass& object) = nullptr;
-    void (*Archive)(TechnoClass& object, TargetClass target) = nullptr;
+    void (*Mega_Mission)(const EventClass& event, TechnoClass& object) = ::Event_Mega_Mission;
+    void (*Mega_Mission_F)(const EventClass& event, TechnoClass& object) = ::Event_Mega_Mission_F;
+    void (*Archive)(TechnoClass& object, TargetClass target) = ::Event_Archive;
 
     // IDLE and SCATTER of an owned mobile object out of limbo; DEPLOY of an
     // owned object out of limbo that is no aircraft. The busy flag, the

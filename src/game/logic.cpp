@@ -304,7 +304,6 @@ constexpr const char* SPOTLIGHTS =
     "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
 constexpr const char* WAVES = "Waves and screen effect lines";
 constexpr const char* ION_BLASTS = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
-constexpr const char* CRATES = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 
 }  // namespace
 
@@ -324,7 +323,6 @@ std::vector<LogicRowOwner> Logic_Missing_Rows()
     LOGIC_ROW(EM_Pulse_AI, EFFECTS)
     LOGIC_ROW(Ion_Blast_AI, ION_BLASTS)
     LOGIC_ROW(Alpha_Shape_AI, ION_BLASTS)
-    LOGIC_ROW(Crate_AI, CRATES)
 #undef LOGIC_ROW
     return missing;
 }

@@ -53,10 +53,13 @@ int32_t Detail_Rate_Threshold();
 void Set_Detail_Min_Rate(int32_t rate);
 void Set_Detail_Buffer_Zone(int32_t width);
 
+// The map's crates, once a frame (map/map_crates.cpp).
+void Logic_Crate_AI();
+
 // Steps of the logic pass that other parts of the game carry out. Each owner
 // fills its entries as it arrives; while an entry is null its step does
 // nothing: no tag springs, no storm, no resource grows, no bomb, kamikaze,
-// spotlight, laser, pulse, ion blast, alpha shape or crate is updated.
+// spotlight, laser, pulse, ion blast or alpha shape is updated.
 struct LogicStepRows {
     // Step 2: the tag springs for a scenario-wide event with no object at
     // the cell; true when it sprang.
@@ -78,7 +81,7 @@ struct LogicStepRows {
     // Step 16, before the tactical view.
     void (*Ion_Blast_AI)() = nullptr;
     void (*Alpha_Shape_AI)() = nullptr;
-    void (*Crate_AI)() = nullptr;
+    void (*Crate_AI)() = Logic_Crate_AI;
 };
 extern LogicStepRows LogicRows;
 

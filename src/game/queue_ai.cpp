@@ -145,9 +145,10 @@ int32_t Next_Execution_Frame(int32_t frame)
     return frame + 1;
 }
 
-bool Queue_Mission(TargetClass whom, MissionType mission, TargetClass target, TargetClass destination)
+bool Queue_Mission(TargetClass whom, MissionType mission, TargetClass target, TargetClass destination,
+                   TargetClass aux)
 {
-    return OutList.Add(EventClass(Local_House(), whom, mission, target, destination, TargetClass()));
+    return OutList.Add(EventClass(Local_House(), whom, mission, target, destination, aux));
 }
 
 bool Queue_Options_Event()

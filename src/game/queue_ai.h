@@ -61,7 +61,8 @@ int32_t Next_Execution_Frame(int32_t frame);
 
 // The local player's orders into OutList; false when it is full (the order
 // is lost) or, for options and paging, when the house is out of the game.
-bool Queue_Mission(TargetClass whom, MissionType mission, TargetClass target, TargetClass destination);
+bool Queue_Mission(TargetClass whom, MissionType mission, TargetClass target, TargetClass destination,
+                   TargetClass aux = TargetClass());
 bool Queue_Options_Event();
 bool Queue_Page_User_Event();
 bool Queue_Exit_Event();

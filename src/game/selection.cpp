@@ -5,6 +5,13 @@
 
 int32_t SelectionCommandState = 0;
 SelectionStepRows SelectionRows;
+bool AttackMoveArmed = false;
+bool UnitResponse = true;
+
+bool Is_Attack_Move_Active()
+{
+    return AttackMoveArmed;
+}
 
 void Set_Selection_Group_State(int32_t state)
 {

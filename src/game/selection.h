@@ -10,6 +10,13 @@ extern int32_t SelectionCommandState;
 // Every selection change outside those commands sets it back to 0.
 void Set_Selection_Group_State(int32_t state);
 
+// The command bar's attack-move button armed an attack move. The key chord
+// that would also make attack-move active is bound to no key.
+extern bool AttackMoveArmed;
+bool Is_Attack_Move_Active();
+// The player hears the units answer orders.
+extern bool UnitResponse;
+
 // Unselects the selected objects, first to last; then the selection-group
 // state is 0 and the beacons are told.
 void Unselect_All();

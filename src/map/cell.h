@@ -3,6 +3,7 @@
 
 #include "foundation/point.h"
 #include "foundation/rect.h"
+#include "foundation/wide_char.h"
 #include "map/land_type.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
@@ -163,6 +164,39 @@ public:
     // the house; speed type -1 asks the type whether it is naval. Never
     // while the map's building test is missing.
     bool Can_Place_Building(::SpeedType speed, const BuildingTypeClass* type, HouseClass* house) const;
+    // Walls and resource fields on the cell. Wall_Update joins the wall
+    // pieces of the cell and its four side neighbours; Settle_Xelorite sets
+    // a resource field's stage from its neighbours and answers its value.
+    void Wall_Update();
+    int32_t Settle_Xelorite();
+    // Units of resource taken out of the cell (at most `amount`).
+    int32_t Reduce_Xelorite(int32_t amount);
+    // A wall cell's OverlayOwnerIndex: the house of the nearest building
+    // whose country owns walls, -1 for none.
+    void Assign_Wall_Owner();
+    // Walls (map/cell_walls.cpp). The wall data byte holds the damage level
+    // in its high nibble and the joins in its low one: bit k for the side
+    // neighbour in direction 2k. Whether a wall of overlay type `type` in
+    // the cell next to this one, seen from there in `direction`, joins this
+    // cell: the same wall, or a gate or tower standing here.
+    bool Wall_Connects(int32_t type, int32_t direction) const;
+    // One damage step for the cell's wall piece (-1 destroys it); a hit
+    // below the type's strength steps only by a seeded draw, outside
+    // scenario set-up. True when the piece fell.
+    bool Reduce_Overlay(int32_t damage);
+    // The first building of the ground chain when its type is a gate.
+    ObjectClass* Cell_Gate() const;
+    // Resource (map/cell_resource.cpp). The index in Xelorites of the
+    // cell's resource, -1 for none; what the field is worth (Value per
+    // stage); the resource's UI name, null for none.
+    int32_t Get_Xelorite_Type() const;
+    int32_t Get_Xelorite_Value() const;
+    const WideChar* Get_Xelorite_Name() const;
+    // Puts `stages` stages of resource type `type` into the cell: a new
+    // field where one may lie, else onto a growing field of that type
+    // (capped at the top stage). Refused: a type outside Xelorites, stages
+    // below 1 or not below 12.
+    bool Place_Xelorite(int32_t type, int32_t stages);
     void Uncloak_Objects();
     // The direction of the step from the cell holding coord to this one,
     // bent by one where a diagonal step cuts past a cliff; -1 for the same

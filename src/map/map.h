@@ -60,6 +60,10 @@ public:
     // A tag leaves every cell that carries it; other objects are not held.
     virtual void Detach(AbstractClass* object, bool all);
     virtual bool Is_View_Panning();
+    // Crates (map/map_crates.cpp). Once a frame, in a multiplayer game with
+    // crates on: every crate whose life ran out goes, and a new one takes
+    // its place somewhere.
+    virtual void Crate_AI();
     // Gives the map a new size (rect's X and Y move the old map's contents
     // when they are carried over) and makes the cells of its diamond; only
     // the diamond keeps cells. Refused, map unchanged: a side below 1, W + H
@@ -244,6 +248,23 @@ public:
     // A random position of CellBounds from the scenario's generator, X
     // drawn first.
     void Random_Cell(Cell& out);
+
+    // A crate in the first free record: near a random cell of the bounds (up
+    // to 1000 draws), or near `cell` with the content (20: the pick-up
+    // decides). False when no record is free or no crate could be put.
+    bool Place_Random_Crate();
+    bool Place_Crate(Cell cell, int32_t content);
+    // Single-player: the cell's crate overlay goes. Multiplayer: the record
+    // on the cell takes its crate away; a crate without a record stays.
+    bool Remove_Crate(const Cell& cell);
+
+    // The cell set-up pass (map/map_cell_setup.cpp), once a map's cells are
+    // filled: the cells' own animations made again, light, line-crossing
+    // marks, resource stages, attributes and wall owners.
+    void Setup_Cell_States();
+    // One unit of resource out of each cell less than 6 cells from the
+    // centre (109 cells).
+    void Clear_Xelorite_Area(const Cell& centre);
 
     // Nearby cells (map/map_search.cpp). Square rings outward from the
     // centre, at most 32 of them: up to 24 cells whose footprint (width x

@@ -121,11 +121,10 @@ constexpr const char* PIXEL_PULSES = "pixel pulses";
 constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 constexpr const char* TAGS = "triggers and tags";
 constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
-constexpr const char* CELL_SETUP = "cell set-up pass";
+constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* RADAR = "radar";
 constexpr const char* LOCOMOTORS = "Drive, ship and walk locomotors, track tables, tube network";
 constexpr const char* BRIDGES = "bridges";
-constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 constexpr const char* RADAR_VIEW = "Radar";
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
@@ -139,25 +138,20 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Release_Light, LIGHTING)
     MAP_ROW(Delete_Pixel_FX, PIXEL_PULSES)
     MAP_ROW(Count_Tag, TAGS)
-    MAP_ROW(Hidden_From_Pick, TARGETING)
+    MAP_ROW(Tag_Has_Event, TRIGGERS)
     MAP_ROW(Forget_Cell_Tag, TAGS)
     MAP_ROW(Clear_Work_Lists, RESOURCES)
-    MAP_ROW(Setup_Cell_States, CELL_SETUP)
-    MAP_ROW(Technos_Enter_Local_Area, TARGETING)
     MAP_ROW(Radar_Large_Map, RADAR)
     MAP_ROW(Shift_Tubes, LOCOMOTORS)
     MAP_ROW(Drop_Stranded_Deck, BRIDGES)
     MAP_ROW(Is_Open_Gate, BUILDINGS)
     MAP_ROW(Fog_Building, BUILDINGS)
-    MAP_ROW(Overlay_Resource, OVERLAYS)
     MAP_ROW(Create_Tube, LOCOMOTORS)
     MAP_ROW(Terrain_Occupation_Bits, RESOURCES)
     MAP_ROW(Building_Passability, BUILDINGS)
     MAP_ROW(Building_Blocks_Resource, BUILDINGS)
     MAP_ROW(Terrain_Spawns_Xelorite, RESOURCES)
     MAP_ROW(Base_Sector, BUILDINGS)
-    MAP_ROW(Uncloak, TARGETING)
-    MAP_ROW(Can_Place_Building, OVERLAYS)
     MAP_ROW(Can_Accept_Upgrade, BUILDINGS)
     MAP_ROW(Building_Height, BUILDINGS)
     MAP_ROW(Preview_Building_Color, BUILDINGS)

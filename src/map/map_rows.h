@@ -17,6 +17,10 @@ void Map_Occupy_Bit(ObjectClass& object, CellClass& cell, bool set);
 void Map_Mark_All_Objects(bool mark);
 void Map_Shift_Objects(const Coordinate& shift);
 void Map_Remove_Objects_Off_Map();
+// The technos' answers (objects/core/techno_cloak.cpp): a techno uncloaks,
+// and a cloaked one of another house is left out of the pick.
+void Object_Uncloak(ObjectClass& object);
+bool Object_Hidden_From_Pick(const ObjectClass& object);
 // The animations' answers (objects/effects/anim.cpp).
 void Shift_Animations(const Coordinate& shift);
 void Create_Tile_Animation(CellClass& cell, IsometricTileTypeClass& tile);
@@ -45,11 +49,21 @@ void Map_Scatter(ObjectClass& object, const Coordinate& threat, bool forced, boo
 bool Map_Is_Elite(const ObjectClass& object);
 bool Map_Has_Scatter_Ability(const ObjectClass& object);
 HouseClass* Map_Techno_House(const ObjectClass& object);
+// Each techno's in-local-area flag follows its cell; the player's that just
+// came in look around (objects/core/techno_sight.cpp).
+void Technos_Enter_Local_Area();
+// The resource an overlay type draws (map/cell_resource.cpp).
+int32_t Map_Overlay_Resource(int32_t overlay);
+// Can_Place_Building's test of one foundation cell (map/cell_walls.cpp).
+bool Map_Can_Place_Building(const CellClass& cell, ::SpeedType speed, const BuildingTypeClass* type,
+                            HouseClass* house);
 // The cell's lighting (map/cell_light.cpp): the converter loses a user.
 void Map_Release_Light(LightConvertClass* converter);
 // The cell's drawing (map/cell_draw.cpp): the union of its tile, overlay and
 // overlay-shadow rectangles.
 TRect<int32_t> Map_Cell_Rect(CellClass& cell);
+// The cell set-up pass (map/map_cell_setup.cpp).
+void Map_Setup_Cell_States(MapClass& map);
 
 // Steps of the map and its cells that other parts of the game carry out.
 // Each owner fills its entries as it arrives; while an entry is null its
@@ -70,9 +84,12 @@ struct MapStepRows {
 
     // Set_Tag and Detach: the tag's attach count changes by `change`.
     void (*Count_Tag)(TagClass& tag, int32_t change) = nullptr;
+    // Setup_Cell_States: a trigger of the tag has an event of the type (25
+    // marks the tagged cell's row, 26 its column); while null none has.
+    bool (*Tag_Has_Event)(const TagClass& tag, int32_t event) = nullptr;
 
     // Nearest_Object leaves the object out (cloaked from the player).
-    bool (*Hidden_From_Pick)(const ObjectClass& object) = nullptr;
+    bool (*Hidden_From_Pick)(const ObjectClass& object) = Object_Hidden_From_Pick;
     // Detach of a tag: the tag leaves the global list of cell tags.
     void (*Forget_Cell_Tag)(AbstractClass* tag) = nullptr;
     // The map's destructor: the vein code and the resource types empty
@@ -82,7 +99,7 @@ struct MapStepRows {
     // Init_Zone_Grids after the grids are made, in this order.
     void (*Path_Map_Size)(const TRect<int32_t>& map_rect) = Map_Path_Map_Size;
     void (*Size_Subzone_Layers)(MapClass& map) = Map_Size_Subzone_Layers;
-    void (*Setup_Cell_States)(MapClass& map) = nullptr;
+    void (*Setup_Cell_States)(MapClass& map) = Map_Setup_Cell_States;
     void (*Find_Bridge_Links)(MapClass& map) = Map_Find_Bridge_Links;
     void (*Build_Zones)(MapClass& map) = Map_Build_Zones;
     // Layers 2, 1 and 0, each emptied and built.
@@ -91,7 +108,7 @@ struct MapStepRows {
 
     // Set_Map_Dimensions: each techno's in-local-area flag follows its cell,
     // and the player's technos that just came in look around.
-    void (*Technos_Enter_Local_Area)() = nullptr;
+    void (*Technos_Enter_Local_Area)() = ::Technos_Enter_Local_Area;
 
     // Resize_Map, in the order of its steps. Objects lift (false) and put
     // back (true) their cell marks.
@@ -132,7 +149,7 @@ struct MapStepRows {
 
     // Recalc_Attributes and Can_Hold_Xelorite: the resource an overlay type
     // shows, -1 for none.
-    int32_t (*Overlay_Resource)(int32_t overlay) = nullptr;
+    int32_t (*Overlay_Resource)(int32_t overlay) = Map_Overlay_Resource;
     // A tunnel tile makes the cell's tube, facing direction 0..7.
     void (*Create_Tube)(CellClass& cell, int32_t facing) = nullptr;
     // The tile's looping animation at the cell (the caller marks the cell).
@@ -153,13 +170,13 @@ struct MapStepRows {
     int32_t (*Base_Sector)(HouseClass& house, const Cell& cell) = nullptr;
     // Can_Place_Building: the cell's test for one cell of a foundation.
     bool (*Can_Place_Building)(const CellClass& cell, ::SpeedType speed, const BuildingTypeClass* type,
-                               HouseClass* house) = nullptr;
+                               HouseClass* house) = Map_Can_Place_Building;
     // Draw_Placement_Mark: the building takes the type as an upgrade for
     // the house; while null no building does.
     bool (*Can_Accept_Upgrade)(const ObjectClass& building, const BuildingTypeClass& type,
                                HouseClass* house) = nullptr;
     // Uncloak_Objects: the object's uncloak operation.
-    void (*Uncloak)(ObjectClass& object) = nullptr;
+    void (*Uncloak)(ObjectClass& object) = Object_Uncloak;
     // Jumpjet_Clearance_Height: the height of the building type's box.
     int32_t (*Building_Height)(const ObjectClass& building) = nullptr;
     // Preview_Color: the building's colour on the map preview (its house's

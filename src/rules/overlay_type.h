@@ -105,12 +105,15 @@ public:
     bool IsARock;
 };
 
-// What the overlay types ask of the overlay object, which comes later. While
-// the entry is null no overlay is made.
+// The overlay object (map/objects/overlay.h).
+ObjectClass* Make_Overlay_Object(OverlayTypeClass& type, const Cell& cell);
+
+// What the overlay types ask of the overlay object. While the entry is null
+// no overlay is made.
 struct OverlayTypeRows {
     // An overlay object of the type on the cell, owned by no house; null
     // when none was made.
-    ObjectClass* (*Make_Overlay)(OverlayTypeClass& type, const Cell& cell) = nullptr;
+    ObjectClass* (*Make_Overlay)(OverlayTypeClass& type, const Cell& cell) = ::Make_Overlay_Object;
 };
 
 extern OverlayTypeRows OverlayRows;

@@ -7,6 +7,7 @@
 #include "graphics/shape/shape.h"
 #include "io/file/game_file.h"
 #include "io/text/game_ini.h"
+#include "map/objects/xelorite.h"
 #include "rules/rules_key.h"
 #include "rules/rules_steps.h"
 #include "rules/type_registry.h"
@@ -52,7 +53,7 @@ constexpr RulesStep Steps[] = {
     {30, "WallModel", RTTI_NONE, &RulesClass::Wall_Model},
     {31, "AudioVisual", RTTI_NONE, &RulesClass::Audio_Visual},
     {32, "SpecialWeapons", RTTI_NONE, &RulesClass::Special_Weapons},
-    {33, "Xelorites", RTTI_NONE, nullptr},
+    {33, "Xelorites", RTTI_NONE, &RulesClass::Xelorite_Types},
     {34, "AdvancedCommandBar", RTTI_NONE, &RulesClass::Command_Bar_Step},
 };
 
@@ -121,6 +122,11 @@ void RulesClass::Initialize(GameINIClass& ini)
 void RulesClass::Process(GameINIClass& ini)
 {
     Run_Rules_Steps(*this, ini, Type_Maker);
+}
+
+bool RulesClass::Xelorite_Types(GameINIClass& ini)
+{
+    return XeloriteClass::Read_Types(ini);
 }
 
 bool RulesClass::Maximums(GameINIClass& ini)

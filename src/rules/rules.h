@@ -119,6 +119,8 @@ public:
     // Process's step: multiplayer unless the session is a campaign or a
     // skirmish.
     bool Command_Bar_Step(GameINIClass& ini);
+    // Process's step: the "Xelorites" list and the resource types' sections.
+    bool Xelorite_Types(GameINIClass& ini);
     // Drops every reference held to the object: type fields become null and
     // lists lose every occurrence.
     void Detach(AbstractClass* object, bool all);

@@ -73,12 +73,16 @@ public:
     bool Burn;
 };
 
-// What the smudge types ask of the smudge object, which comes later. While
-// the entry is null no mark is made.
+// The smudge object (map/objects/smudge.h).
+ObjectClass* Make_Smudge_Object(SmudgeTypeClass& type, const Coordinate& coord, HouseClass* house);
+
+// What the smudge types ask of the smudge object. While the entry is null no
+// mark is made.
 struct SmudgeTypeRows {
     // A smudge object of the type at the coordinate for the house; it marks
     // the map and leaves the game. Null when none was made.
-    ObjectClass* (*Make_Smudge)(SmudgeTypeClass& type, const Coordinate& coord, HouseClass* house) = nullptr;
+    ObjectClass* (*Make_Smudge)(SmudgeTypeClass& type, const Coordinate& coord,
+                                HouseClass* house) = ::Make_Smudge_Object;
 };
 
 extern SmudgeTypeRows SmudgeRows;

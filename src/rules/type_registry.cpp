@@ -8,6 +8,7 @@
 #include "ai/team_type.h"
 #include "app/globals.h"
 #include "foundation/debug.h"
+#include "map/objects/xelorite.h"
 #include "objects/core/abstract_type.h"
 #include "objects/core/detach.h"
 #include "rules/aircraft_type.h"
@@ -82,6 +83,7 @@ constexpr EmptyRow RulesRegistries[] = {
     {Take_Of<&VoxelAnimTypeHeap>, nullptr},
     {Take_Of<&ParticleTypeRegistry>, nullptr},
     {Take_Of<&ParticleSystemTypeRegistry>, nullptr},
+    {Take_Of<&Xelorites>, nullptr},
     {nullptr, [] { Empty_Registry(Houses); }},
     {Take_Of<&HouseTypeRegistry>, nullptr},
 };

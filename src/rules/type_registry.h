@@ -333,7 +333,7 @@ private:
 // fill: team types, task forces, script types, overlay, smudge, terrain,
 // infantry, vehicle, aircraft, projectile, building, super weapon, animation,
 // weapon, warhead, voxel animation, particle and particle system types, the
-// houses of the game and the countries. Sides stay.
+// resource types, the houses of the game and the countries. Sides stay.
 void Empty_Rules_Registries();
 
 // For the save-game reader, before the saved types arrive: the type

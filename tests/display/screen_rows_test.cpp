@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* CRATES = "crates";
 constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
 constexpr const char* RADAR = "radar";
 constexpr const char* POWER_BAR = "power bar";
@@ -51,7 +50,7 @@ TEST(ScreenSlots, BuiltAndStillPending)
         BUILT(MapClass, Init_Cells),
         BUILT(MapClass, Detach),
         BUILT(MapClass, Is_View_Panning),
-        PENDING(MapClass, Crate_AI, CRATES),
+        BUILT(MapClass, Crate_AI),
         BUILT(MapClass, Resize_Map),
         BUILT(MapClass, Set_Map_Dimensions),
 
@@ -187,7 +186,6 @@ TEST(ScreenRows, StepsStillMissing)
     }
     const std::string window = "Window and message layer, keyboard queue, main window, pump, IME, debug screen, "
                                "command line, machine profile";
-    const std::string targeting = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Keyboard_Key: " + window,
                            "Gadget_Input: gadgets",
@@ -211,12 +209,6 @@ TEST(ScreenRows, StepsStillMissing)
                            "Beacon_Allowed: beacons",
                            "Take_Waypoint_Path: waypoint paths",
                            "Help_Text_At: cursor, tooltip and scrolling",
-                           "Techno_Sight_Range: " + targeting,
-                           "Techno_Area_Effect: " + targeting,
-                           "Reveal_Remembered: " + targeting,
-                           "Unreveal_Remembered: " + targeting,
-                           "Apply_Area_Effect: " + targeting,
-                           "Retract_Area_Effect: " + targeting,
                        }));
 }
 

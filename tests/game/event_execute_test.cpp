@@ -431,8 +431,6 @@ TEST(EventRows, StepsStillMissing)
     for (const EventRowOwner& row : Event_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const char* const targeting =
-        "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
     const char* const foot =
         "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
     const char* const production =
@@ -442,9 +440,6 @@ TEST(EventRows, StepsStillMissing)
     const std::vector<std::string> expected = {
         std::string("Planning_Drop_Plan: ") + planning,
         std::string("Planning_Execute: ") + planning,
-        std::string("Mega_Mission: ") + targeting,
-        std::string("Mega_Mission_F: ") + targeting,
-        std::string("Archive: ") + targeting,
         std::string("Idle: ") + foot,
         std::string("Scatter: ") + foot,
         std::string("Deploy: ") + foot,

@@ -280,7 +280,6 @@ constexpr const char* SPOTLIGHTS =
     "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
 constexpr const char* WAVES = "Waves and screen effect lines";
 constexpr const char* ION_BLASTS = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
-constexpr const char* CRATES = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 constexpr const char* TEAMS = "Teams and team script actions 0–29";
 
 TEST(LogicRowsTest, StepsLeftToLaterWork)
@@ -303,7 +302,6 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
                            row("EM_Pulse_AI", EFFECTS),
                            row("Ion_Blast_AI", ION_BLASTS),
                            row("Alpha_Shape_AI", ION_BLASTS),
-                           row("Crate_AI", CRATES),
                        }));
     // Teams and radiation sites run but do nothing until their classes
     // answer AI.

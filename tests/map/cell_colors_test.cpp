@@ -109,7 +109,7 @@ protected:
     }
     ~CellColorsTest() override
     {
-        MapRows.Overlay_Resource = nullptr;
+        MapRows.Overlay_Resource = Map_Overlay_Resource;
         for (auto& overlay : Overlays) {
             overlay->Image = nullptr;
         }

@@ -20,7 +20,9 @@ protected:
         Blocked() = Cell();
         MapRows.Can_Place_Building = nullptr;
     }
-    ~FootprintTest() override { MapRows.Can_Place_Building = nullptr; }
+    ~FootprintTest() override { MapRows.Can_Place_Building = SavedPlaceBuilding; }
+
+    decltype(MapRows.Can_Place_Building) SavedPlaceBuilding = MapRows.Can_Place_Building;
 
     struct Question {
         Cell At;

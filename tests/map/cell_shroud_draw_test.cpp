@@ -420,6 +420,7 @@ protected:
         GameMap.CursorAdjacent = false;
         DrawingSurface = nullptr;
         Speeds().clear();
+        MapRows.Can_Place_Building = MapStepRows{}.Can_Place_Building;
     }
 
     static CellClass& Here() { return *TheMap[Cell(12, 12)]; }
@@ -520,11 +521,14 @@ TEST_F(PlacementMarkTest, EachConditionOfTheAnswer)
     Hall.ToTile = nullptr;
     delete tile;
 
-    // Until the overlays' work fills the cell's test, no cell allows one.
-    MapRows.Can_Place_Building = nullptr;
+    // The cell's own test: while a scenario is set up any cell takes one.
+    MapRows.Can_Place_Building = MapStepRows{}.Can_Place_Building;
     Here().Flags = CELL_MAPPED | CELL_PLACEMENT;
+    GameMap.CursorAdjacent = true;
+    ScenarioInit = 1;
     MarkDraw draw;
-    EXPECT_FALSE(Mark(draw));
+    EXPECT_TRUE(Mark(draw));
+    ScenarioInit = 0;
 }
 
 TEST_F(PlacementMarkTest, AnUpgradeAsksTheBuildingStandingThere)
@@ -592,8 +596,6 @@ TEST(PlacementMarkRows, TheTestsOfOtherWorkAreListedWithTheirOwners)
         }
     }
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Can_Place_Building: Overlays, walls, resource cells, smudges, crates on the map, cell set-up "
-                        "pass",
                         "Can_Accept_Upgrade: Buildings: object, logic and missions, animations, Structures lines; "
                         "house power and buildability",
                     }));

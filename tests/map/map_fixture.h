@@ -69,6 +69,21 @@ protected:
         TheMap.Set_Map_Dimensions(TRect<int32_t>(0, 0, width, height));
     }
 
+    // The first cell, in rows of Y then X, whose corners at `span` cells
+    // further on X and Y lie in the map too; (0, 0) for none.
+    static Cell Cell_With_Room(int32_t span)
+    {
+        for (int32_t y = 0; y < MapClass::GRID_SIDE; ++y) {
+            for (int32_t x = 0; x < MapClass::GRID_SIDE; ++x) {
+                if (TheMap.In_Map(Cell(x, y)) && TheMap.In_Map(Cell(x + span, y + span)) &&
+                    TheMap.In_Map(Cell(x + span, y)) && TheMap.In_Map(Cell(x, y + span))) {
+                    return Cell(x, y);
+                }
+            }
+        }
+        return Cell();
+    }
+
     // The cells of the diamond by the bounds test alone.
     static int32_t Diamond_Size()
     {

@@ -15,36 +15,28 @@ TEST(MapRows, StepsStillMissing)
     for (const MapRowOwner& row : Map_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string targeting = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
     const std::string resources = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Delete_Pixel_FX: pixel pulses",
                            "Count_Tag: triggers and tags",
-                           "Hidden_From_Pick: " + targeting,
+                           "Tag_Has_Event: Triggers, tags and events",
                            "Forget_Cell_Tag: triggers and tags",
                            "Clear_Work_Lists: Resource growth, terrain objects, veins and veinholes, area queries, "
                            "wall lines",
-                           "Setup_Cell_States: cell set-up pass",
-                           "Technos_Enter_Local_Area: " + targeting,
                            "Radar_Large_Map: radar",
                            "Shift_Tubes: Drive, ship and walk locomotors, track tables, tube network",
                            "Drop_Stranded_Deck: bridges",
                            "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",
                            "Fog_Building: " + buildings,
-                           "Overlay_Resource: Overlays, walls, resource cells, smudges, crates on the map, cell "
-                           "set-up pass",
                            "Create_Tube: Drive, ship and walk locomotors, track tables, tube network",
                            "Terrain_Occupation_Bits: " + resources,
                            "Building_Passability: " + buildings,
                            "Building_Blocks_Resource: " + buildings,
                            "Terrain_Spawns_Xelorite: " + resources,
                            "Base_Sector: " + buildings,
-                           "Uncloak: " + targeting,
-                           "Can_Place_Building: Overlays, walls, resource cells, smudges, crates on the map, cell "
-                           "set-up pass",
                            "Can_Accept_Upgrade: " + buildings,
                            "Building_Height: " + buildings,
                            "Preview_Building_Color: " + buildings,

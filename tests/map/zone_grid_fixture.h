@@ -27,6 +27,8 @@ protected:
     static void Make_Grid(int32_t side)
     {
         Make_Map(side, side);
+        // The pictures stand for the cells: the cells' own pass stays out.
+        MapRows.Setup_Cell_States = nullptr;
         TheMap.Init_Zone_Grids();
     }
 

@@ -348,10 +348,8 @@ ObjectClass* Record_Overlay(OverlayTypeClass&, const Cell& cell)
 TEST_F(OverlayTypeTest, ObjectsComeFromTheOverlayObjectRow)
 {
     OverlayTypeClass& crate = Read_Type("CRATE", "[CRATE]\nCrate=yes\n");
-    const std::vector<RowOwner> missing = Overlay_Type_Missing_Rows();
-    ASSERT_EQ(missing.size(), 1u);
-    EXPECT_STREQ(missing[0].Row, "Make_Overlay");
-    EXPECT_STREQ(missing[0].Owner, "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass");
+    EXPECT_TRUE(Overlay_Type_Missing_Rows().empty());
+    OverlayRows.Make_Overlay = nullptr;
     EXPECT_FALSE(crate.Create_And_Place(Cell(3, 4), nullptr));
     EXPECT_EQ(crate.Create_One_Of(nullptr), nullptr);
 

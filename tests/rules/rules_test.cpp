@@ -203,9 +203,7 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
     for (const RulesStep* step : Missing_Rules_Steps()) {
         steps.push_back(std::to_string(step->Number) + " " + step->Section);
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{
-                         "33 Xelorites",
-                     }));
+    EXPECT_EQ(steps, std::vector<std::string>{});
 
     const std::vector<const char*> initialize = Missing_Initialize_Steps();
     ASSERT_EQ(initialize.size(), 1u);

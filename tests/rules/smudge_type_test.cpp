@@ -316,10 +316,8 @@ ObjectClass* Record_Mark(SmudgeTypeClass& type, const Coordinate& coord, HouseCl
 TEST_F(SmudgeTypeTest, ObjectsComeFromTheSmudgeObjectRow)
 {
     SmudgeTypeClass& crater = Read_Type("CR1", "[CR1]\nCrater=yes\n");
-    const std::vector<RowOwner> missing = Smudge_Type_Missing_Rows();
-    ASSERT_EQ(missing.size(), 1u);
-    EXPECT_STREQ(missing[0].Row, "Make_Smudge");
-    EXPECT_STREQ(missing[0].Owner, "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass");
+    EXPECT_TRUE(Smudge_Type_Missing_Rows().empty());
+    SmudgeRows.Make_Smudge = nullptr;
     EXPECT_FALSE(crater.Create_And_Place(Cell(3, 4), nullptr));
     EXPECT_EQ(crater.Create_One_Of(nullptr), nullptr);
 

@@ -34,6 +34,11 @@
 #include "io/text/game_ini.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
+#include "map/objects/overlay.h"
+#include "map/objects/smudge.h"
+#include "map/objects/xelorite.h"
+#include "rules/overlay_type.h"
+#include "rules/smudge_type.h"
 #include "map/map.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater.h"
@@ -52,6 +57,8 @@
 #include "objects/core/object_type.h"
 #include "objects/core/rtti.h"
 #include "objects/core/swizzle.h"
+#include "objects/core/target.h"
+#include "objects/core/techno.h"
 #include "platform/com/memory_stream.h"
 #include "rules/house_type.h"
 #include "rules/rules.h"
@@ -65,6 +72,7 @@ namespace {
 constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections and the [Map] section";
 constexpr const char* RULES_OBJECT = "Rules object, type registries and [General]";
 constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
+constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 
 // The rules INI of the loaded rules profile: the one chosen at start-up.
 GameINIClass& RulesText = RulesINI;
@@ -379,6 +387,17 @@ bool Step_Map(GameINIClass& scenario)
     return GameMap.Read_INI(scenario);
 }
 
+bool Step_Overlays(GameINIClass& scenario)
+{
+    return OverlayClass::Read_INI(scenario);
+}
+
+bool Step_Smudges(GameINIClass& scenario)
+{
+    SmudgeClass::Read_INI(scenario);
+    return true;
+}
+
 template <auto* Registry>
 int32_t Count_Of()
 {
@@ -426,7 +445,8 @@ char Ground_Char(const CellClass& cell)
     }
     for (const content::LegendRow& row : content::World_Legend()) {
         if (row.Kind == content::LegendKind::Reserved || row.Kind == content::LegendKind::Waypoint ||
-            row.Kind == content::LegendKind::Raised) {
+            row.Kind == content::LegendKind::Raised || row.Kind == content::LegendKind::Resource ||
+            row.Kind == content::LegendKind::Wall) {
             continue;
         }
         if (In_Named_Set(tile, row.SetKey) || In_Named_Set(tile, row.LatKey)) {
@@ -502,6 +522,68 @@ void Dump_Shroud(std::ostringstream& out, const TestWorld& world, const content:
     }
     for (size_t r = 0; r < shroud.size(); ++r) {
         out << "// frames " << shroud[r] << " " << fog[r] << "\n";
+    }
+}
+
+const OverlayTypeClass* Overlay_Type_Of(const CellClass& cell)
+{
+    const int32_t index = cell.OverlayTypeIndex;
+    return index >= 0 && index < OverlayTypeRegistry.Count() ? OverlayTypeRegistry[index] : nullptr;
+}
+
+// The picture character of a cell's overlay: '$' a field of the first
+// resource type, '#' a wall; 0 for none or any other overlay.
+char Overlay_Char(const CellClass& cell)
+{
+    const OverlayTypeClass* const type = Overlay_Type_Of(cell);
+    if (type == nullptr) {
+        return 0;
+    }
+    if (cell.Get_Xelorite_Type() == 0) {
+        return '$';
+    }
+    return type->Wall ? '#' : 0;
+}
+
+// The overlays and smudges of the picture as world text: crates and the
+// top-left pieces of smudges as their keyword lines; other overlays than
+// fields of the first resource, walls and crates as comment lines; then,
+// when such a field lies in the picture, each cell's stage (0-9, a, b; '.'
+// for none) as comments.
+void Dump_Overlays(std::ostringstream& out, const TestWorld& world, const content::WorldGeometry& g)
+{
+    std::vector<std::string> stages(size_t(g.Rows), std::string(size_t(g.Columns), '.'));
+    bool any_field = false;
+    for (int32_t r = 0; r < g.Rows; ++r) {
+        for (int32_t c = 0; c < g.Columns; ++c) {
+            const CellClass& cell = world.Cell(c, r);
+            const std::string at = std::to_string(c) + "," + std::to_string(r);
+            if (cell.SmudgeTypeIndex >= 0 && cell.SmudgeTypeIndex < SmudgeTypeHeap.Count() && cell.SmudgeData == 0) {
+                out << "smudge " << SmudgeTypeHeap[cell.SmudgeTypeIndex]->IniName << " " << at << "\n";
+            }
+            const OverlayTypeClass* const type = Overlay_Type_Of(cell);
+            if (type == nullptr) {
+                continue;
+            }
+            if (cell.Get_Xelorite_Type() == 0) {
+                const int32_t stage = cell.OverlayData;
+                stages[size_t(r)][size_t(c)] = stage <= 9 ? char('0' + stage) : stage <= 11 ? char('a' + stage - 10) : '?';
+                any_field = true;
+            } else if (type->Crate) {
+                out << "crate " << at;
+                if (cell.OverlayData != 0xFF) {
+                    out << " " << int32_t(cell.OverlayData);
+                }
+                out << "\n";
+            } else if (!type->Wall) {
+                out << "// overlay " << type->IniName << " at " << at << " data=" << int32_t(cell.OverlayData) << "\n";
+            }
+        }
+    }
+    if (any_field) {
+        for (const std::string& row : stages) {
+            out << "// stages " << row << "\n";
+        }
     }
 }
 
@@ -728,6 +810,15 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
                 return;
             }
         }
+        // The cells take their playing state; walls and fields change
+        // where movers go, so the zones follow.
+        TheMap.Setup_Cell_States();
+        if (!TheMap.Rebuild_Zone_Data()) {
+            Fail("the zones of " + map_name + " could not be built");
+            return;
+        }
+        // The objects that only carried marks to the cells.
+        Delete_Dead_Objects();
     }
     GameActive = true;
     IsLoaded = true;
@@ -743,6 +834,7 @@ TestWorld::~TestWorld()
     OutList.Clear();
     DoList.Clear();
     MissionBatch.Clear();
+    TargetIndex.Clear();
     Logic.Clear();
     CurrentObjects.Clear();
     GameMap.Set_Follow_Object(nullptr);
@@ -796,6 +888,24 @@ void TestWorld::Logic_Step(int32_t n)
         ++GameFrame;
         Delete_Dead_Objects();
     }
+}
+
+bool TestWorld::Order(TechnoClass& object, MissionType mission, AbstractClass* target, AbstractClass* destination)
+{
+    // Orders name objects by ID; the concrete classes will take their IDs
+    // and list themselves when made, the test's objects do it here.
+    for (AbstractClass* named : {static_cast<AbstractClass*>(&object), target, destination}) {
+        if (named == nullptr || !named->IsObject) {
+            continue;
+        }
+        if (named->Fetch_ID() == -1) {
+            named->Create_ID();
+        }
+        if (!TargetIndex.Is_Present(named->Fetch_ID())) {
+            TargetIndex.Add_Index(named->Fetch_ID(), named);
+        }
+    }
+    return object.Player_Assign_Mission(mission, target, destination);
 }
 
 void TestWorld::Draw_Cells(const TRect<int32_t>& area, Surface& surface)
@@ -990,6 +1100,9 @@ std::string TestWorld::Dump() const
             const CellClass& cell = Cell(c, r);
             char& ch = picture[size_t(r)][size_t(c)];
             ch = Ground_Char(cell);
+            if (const char overlay = Overlay_Char(cell); overlay != 0) {
+                ch = overlay;
+            }
             const int32_t level = cell.Level;
             levels[size_t(r)][size_t(c)] = level >= 0 && level <= 9 ? char('0' + level) : '?';
             if (level != 0) {
@@ -1043,6 +1156,7 @@ std::string TestWorld::Dump() const
         out << Object_Line(*Objects[i]) << "\n";
     }
     Dump_Shroud(out, *this, g);
+    Dump_Overlays(out, *this, g);
     out << "picture\n";
     for (const std::string& row : picture) {
         out << row << "\n";
@@ -1068,6 +1182,8 @@ const std::vector<WorldLoadStep>& World_Load_Steps()
         {11, "HouseClass::Read_Scenario_INI", SCENARIO_BASICS, Step_Houses},
         {12, "ScenarioClass::Read_Basic", SCENARIO_BASICS, Step_Basic},
         {16, "DisplayClass::Read_INI", MAP_SECTION, Step_Map},
+        {18, "OverlayClass::Read_INI", OVERLAYS, Step_Overlays},
+        {21, "SmudgeClass::Read_INI", OVERLAYS, Step_Smudges},
     };
     return steps;
 }
@@ -1111,6 +1227,7 @@ const std::vector<WorldRegistry>& World_Registries()
         {"TeamTypes", Count_Of<&TeamTypes>},
         {"TaskForces", Count_Of<&TaskForces>},
         {"ScriptTypes", Count_Of<&ScriptTypes>},
+        {"Xelorites", Count_Of<&Xelorites>},
     };
     return registries;
 }

@@ -19,6 +19,7 @@ class LightConvertClass;
 class ShapeFile;
 class Surface;
 class TestObject;
+enum MissionType : int32_t;
 
 // Where a world's picture lies and which rules it takes, from its text.
 struct WorldPicture {
@@ -101,10 +102,12 @@ public:
     enum class CellBytes { STREAMED, COLLECTED };
     int32_t Crc(CellBytes cells = CellBytes::STREAMED) const;
     // The loaded world as world text: picture, levels when needed, houses;
-    // each object a comment line (kind, type, coordinate, flags), and, once
-    // anything was uncovered, the player's shroud and fog with the stored
-    // edge frames as comment lines, which a world made from the text leaves
-    // out.
+    // fields of the first resource ('$') and walls ('#') in the picture,
+    // crates and smudges as their lines, the fields' stages and any other
+    // overlay as comment lines; each object a comment line (kind, type,
+    // coordinate, flags), and, once anything was uncovered, the player's
+    // shroud and fog with the stored edge frames as comment lines, which a
+    // world made from the text leaves out.
     std::string Dump() const;
     // The picture's cells as numbers, one row a line: their passability
     // regions, or with layer 0..2 their subzones in that layer.
@@ -114,6 +117,15 @@ public:
     // one sort pass of the ground layer, Logic.AI(), Queue_AI, GameFrame + 1
     // and Delete_Dead_Objects. No drawing, input or pacing.
     void Logic_Step(int32_t n = 1);
+    // The local player's order to the object, as a click gives it
+    // (Player_Assign_Mission): the next Logic_Step executes it, on the
+    // frame it was given. An object of another house ignores it there.
+    // The object and the objects the order names are listed by ID first.
+    //
+    //   world.Order(*tank, MISSION_ATTACK, enemy.get());
+    //   world.Logic_Step();                  // the tank now attacks
+    bool Order(TechnoClass& object, MissionType mission, AbstractClass* target,
+               AbstractClass* destination = nullptr);
     // GameCRC of every frame run since the world loaded, in order.
     const std::vector<uint32_t>& Crc_Trail() const { return Trail; }
 

@@ -100,6 +100,8 @@ enum class LegendKind : uint8_t {
     Ramp,      // a slope of its raised corners
     Waypoint,  // clear ground holding the digit's waypoint
     Bridge,    // a bridge set piece: a straight run's ends are its heads, the cells between its deck
+    Resource,  // clear ground holding a field of the first resource type, its stage settled by its neighbours
+    Wall,      // clear ground holding a piece of the legend's wall
     Reserved,  // kept for a later reader: an error for now
 };
 struct LegendRow {

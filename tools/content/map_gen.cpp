@@ -9,6 +9,8 @@
 #include "content_internal.h"
 #include "io/text/game_ini.h"
 #include "map/iso_map_pack.h"
+#include "map/objects/overlay.h"
+#include "map/objects/smudge.h"
 
 namespace content {
 
@@ -34,8 +36,8 @@ constexpr LegendRow Legend[] = {
     {'7', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 7"},
     {'8', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 8"},
     {'9', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 9"},
-    {'$', LegendKind::Reserved, nullptr, nullptr, "resource"},
-    {'#', LegendKind::Reserved, nullptr, nullptr, "wall"},
+    {'$', LegendKind::Resource, "ClearTile", nullptr, "resource: a field of the first resource type"},
+    {'#', LegendKind::Wall, "ClearTile", nullptr, "wall"},
     {'T', LegendKind::Reserved, nullptr, nullptr, "tree"},
     {'=', LegendKind::Bridge, "BridgeSet", nullptr, "bridge: a straight run, heads at its two ends"},
 };
@@ -64,6 +66,17 @@ struct HouseLine {
 struct IniLine {
     std::string Section, Key, Value;
 };
+// A crate on a picture cell; Content is its overlay data (0xFF: the pick-up
+// decides).
+struct CrateLine {
+    int32_t Col = 0, Row = 0, Content = 0xFF;
+    int Line = 0;
+};
+struct SmudgeLine {
+    std::string Id;
+    int32_t Col = 0, Row = 0;
+    int Line = 0;
+};
 
 struct World {
     std::string Name;
@@ -73,6 +86,8 @@ struct World {
     std::string Player;
     std::vector<HouseLine> Houses;
     std::vector<IniLine> Inis;
+    std::vector<CrateLine> Crates;
+    std::vector<SmudgeLine> Smudges;
     std::vector<std::string> Picture, Levels;
     int PictureLine = 0, LevelsLine = 0;
 };
@@ -204,6 +219,24 @@ const Keyword Keywords[] = {
          const size_t eq = rest.find('=');
          if (eq == std::string::npos || eq == 0) Fail_At(line, "'ini' takes SECTION KEY=VALUE");
          w.Inis.push_back({words[1], rest.substr(0, eq), rest.substr(eq + 1)});
+     }},
+    {"crate", WorldBlock::NONE,
+     [](World& w, const std::vector<std::string>& words, int line) {
+         if (words.size() != 2 && words.size() != 3) Fail_At(line, "'crate' takes COL,ROW [CONTENT]");
+         CrateLine crate;
+         crate.Line = line;
+         if (!Parse_Pair(words[1], crate.Col, crate.Row)) Fail_At(line, "bad crate cell '" + words[1] + "'");
+         if (words.size() == 3 && (!Parse_Int(words[2], crate.Content) || crate.Content < 0 || crate.Content > 255)) {
+             Fail_At(line, "crate content '" + words[2] + "' is no number 0..255");
+         }
+         w.Crates.push_back(crate);
+     }},
+    {"smudge", WorldBlock::NONE,
+     [](World& w, const std::vector<std::string>& words, int line) {
+         Need_Words(words, 3, line);
+         SmudgeLine smudge{words[1], 0, 0, line};
+         if (!Parse_Pair(words[2], smudge.Col, smudge.Row)) Fail_At(line, "bad smudge cell '" + words[2] + "'");
+         w.Smudges.push_back(smudge);
      }},
     {"picture", WorldBlock::PICTURE, nullptr},
     {"levels", WorldBlock::LEVELS, nullptr},
@@ -364,6 +397,74 @@ std::string Upper(std::string text)
     return text;
 }
 
+// The number of an overlay of the frozen list.
+uint8_t Overlay_Number(const char* id)
+{
+    const std::vector<OverlayPlanRow>& plan = Overlay_Plan();
+    for (size_t i = 0; i < plan.size(); ++i) {
+        if (plan[i].Id == id) return uint8_t(i);
+    }
+    throw Failure{std::string("the overlay list holds no ") + id};
+}
+
+// The overlays of the picture's '$' and '#' cells and of the crate lines,
+// by map position. The first resource type is drawn from overlay XEL01;
+// the reader settles each field's stage.
+void Put_Picture_Overlays(const World& world, const Grid& grid, const WorldGeometry& geometry,
+                          std::vector<uint8_t>& overlays, std::vector<uint8_t>& data)
+{
+    const auto slot = [&geometry](int c, int r) {
+        int32_t x = 0, y = 0;
+        geometry.Picture_To_Cell(c, r, x, y);
+        return size_t(y) * OVERLAY_PACK_SIDE + size_t(x);
+    };
+    const auto wall_at = [&grid](int c, int r) {
+        return c >= 0 && r >= 0 && c < grid.Columns && r < grid.Rows &&
+               Legend_Row(grid.Symbol(c, r))->Kind == LegendKind::Wall;
+    };
+    for (int r = 0; r < grid.Rows; ++r) {
+        for (int c = 0; c < grid.Columns; ++c) {
+            const LegendKind kind = Legend_Row(grid.Symbol(c, r))->Kind;
+            if (kind == LegendKind::Resource) overlays[slot(c, r)] = Overlay_Number("XEL01");
+            if (kind == LegendKind::Wall) {
+                // The joins a placed wall stores: bit k for its neighbour in
+                // direction 2k (north, east, south, west).
+                overlays[slot(c, r)] = Overlay_Number("CYCL");
+                data[slot(c, r)] = uint8_t((wall_at(c, r - 1) ? 1 : 0) | (wall_at(c + 1, r) ? 2 : 0) |
+                                           (wall_at(c, r + 1) ? 4 : 0) | (wall_at(c - 1, r) ? 8 : 0));
+            }
+        }
+    }
+    for (const CrateLine& crate : world.Crates) {
+        if (crate.Col < 0 || crate.Row < 0 || crate.Col >= grid.Columns || crate.Row >= grid.Rows) {
+            Fail_At(crate.Line, "crate at " + Cell_Text(crate.Col, crate.Row) + " lies outside the picture");
+        }
+        const size_t at = slot(crate.Col, crate.Row);
+        if (overlays[at] != OVERLAY_PACK_NONE) {
+            Fail_At(crate.Line, "crate at " + Cell_Text(crate.Col, crate.Row) + " on a cell that holds an overlay");
+        }
+        const bool water = Legend_Row(grid.Symbol(crate.Col, crate.Row))->SetKey == std::string("WaterSet");
+        overlays[at] = Overlay_Number(water ? "WWCRATE" : "WCRATE");
+        data[at] = uint8_t(crate.Content);
+    }
+}
+
+// [Smudge]: one entry per smudge line, in their order.
+void Put_Smudges(const World& world, const Grid& grid, const WorldGeometry& geometry, INIClass& ini)
+{
+    int32_t number = 0;
+    for (const SmudgeLine& smudge : world.Smudges) {
+        if (smudge.Col < 0 || smudge.Row < 0 || smudge.Col >= grid.Columns || smudge.Row >= grid.Rows) {
+            Fail_At(smudge.Line, "smudge at " + Cell_Text(smudge.Col, smudge.Row) + " lies outside the picture");
+        }
+        int32_t x = 0, y = 0;
+        geometry.Picture_To_Cell(smudge.Col, smudge.Row, x, y);
+        if (!SmudgeClass::Put_Entry(ini, number++, smudge.Id.c_str(), Cell(x, y))) {
+            throw Failure{"the smudge of line " + std::to_string(smudge.Line) + " could not be written"};
+        }
+    }
+}
+
 // The level of picture cell (c, r): its levels digit, one more when raised.
 int32_t Picture_Level(const World& world, int c, int r)
 {
@@ -436,6 +537,10 @@ void Build_Scenario(const World& world, GeneratedFile& out)
 
     // Every cell of the diamond takes its nearest picture cell.
     std::vector<IsoMapPackRecord> records;
+    // Each position's overlay number and data; the packs are written only
+    // for a map that holds an overlay.
+    std::vector<uint8_t> overlays(OVERLAY_PACK_SIZE, OVERLAY_PACK_NONE);
+    std::vector<uint8_t> overlay_data(OVERLAY_PACK_SIZE, 0);
     for (int32_t y = 0; y <= W + H; ++y) {
         for (int32_t x = 0; x <= W + H; ++x) {
             const int32_t row = x + y - W;
@@ -469,6 +574,8 @@ void Build_Scenario(const World& world, GeneratedFile& out)
         }
     }
 
+    Put_Picture_Overlays(world, grid, geometry, overlays, overlay_data);
+
     GameINIClass ini;
     const std::string name = Upper(world.Name);
     ini.Put_String("Basic", "Name", world.Name.c_str());
@@ -486,6 +593,16 @@ void Build_Scenario(const World& world, GeneratedFile& out)
     ini.Put_String("Map", "LocalSize", text);
     ini.Put_String("Map", "Theater", "TEMPERATE");
     if (!Store_IsoMapPack5(ini, records.data(), int32_t(records.size()))) throw Failure{"the map pack could not be encoded"};
+    if (std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; }) &&
+        !(Store_Overlay_Pack(ini, OVERLAY_PACK, overlays.data()) &&
+          Store_Overlay_Pack(ini, OVERLAY_DATA_PACK, overlay_data.data()))) {
+        throw Failure{"the overlay packs could not be encoded"};
+    }
+    // The overlay reader reads the packs of the later scenario formats only.
+    if (std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
+        ini.Put_Int("Basic", "NewINIFormat", 4);
+    }
+    Put_Smudges(world, grid, geometry, ini);
     for (int w = 0; w < 10; ++w) {
         if (waypoint_cells[w] < 0) continue;
         int32_t x = 0, y = 0;

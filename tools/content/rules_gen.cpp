@@ -456,6 +456,10 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
               {"AnimationProbability", "0.002"}, {"TemperateOccupationBits", "3"}, {"SnowOccupationBits", "1"}});
     put_type(art, "XTREE", {TypeTable::OBJECT_ART, TypeTable::TERRAIN_ART}, {});
     Put_Overlay_Types(rules, art);
+    // One resource, drawn by the overlay run at 27 (Image 2), which has
+    // flat images only.
+    rules.Put_String("Xelorites", "0", "Xelorite");
+    Put_Rows(rules, "Xelorite", {{"Name", "Xelorite"}, {"Value", "25"}, {"Image", "2"}});
     put_type(rules, "Cannon", {TypeTable::WEAPON}, {{"Damage", "60"}, {"ROF", "50"}, {"Range", "5.75"}, {"Projectile", "ProjStraight"}, {"Speed", "40"}, {"Warhead", "AP"}});
     put_type(rules, "MachineGun", {TypeTable::WEAPON}, {{"Damage", "15"}, {"ROF", "20"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "SA"}});
     put_type(rules, "Rocket", {TypeTable::WEAPON}, {{"Damage", "40"}, {"ROF", "60"}, {"Range", "6"}, {"Projectile", "ProjHoming"}, {"Speed", "30"}, {"Warhead", "HE"}});

@@ -103,3 +103,8 @@ AudioEvent* VocClass::Play_At(int32_t, const Coordinate&, AudioHandle&)
 {
     return nullptr;
 }
+
+AudioEvent* VocClass::Play(int32_t)
+{
+    return nullptr;
+}

@@ -49,6 +49,9 @@ public:
     // engine is available yet: nothing plays, the answer is null and the
     // handle is left as it was.
     static AudioEvent* Play_At(int32_t index, const Coordinate& coord, AudioHandle& handle);
+    // Sound `index` without a position, at full volume; as Play_At, nothing
+    // plays yet.
+    static AudioEvent* Play(int32_t index);
 
     // The definition played; null while the engine is not available.
     AudioEventDef* Definition;

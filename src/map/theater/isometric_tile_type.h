@@ -83,6 +83,12 @@ public:
     int32_t Size_Of() const override { return sizeof(*this); }
     void Compute_CRC(CRCAccumulator& crc) const override;
     int32_t Get_Heap_ID() const override { return TileIndex; }
+    // The tile stamped at the cell (IsometricTileClass::Stamp); true when
+    // stamped. The house is not used.
+    bool Create_And_Place(Cell cell, HouseClass* house) override;
+    // A tile object of the type in limbo at cell (0, 0), the file read
+    // first when lazy; the house is not used.
+    ObjectClass* Create_One_Of(HouseClass* house) override;
     // Every sub-tile with a record, as (column, row), in sub-tile order.
     const Cell* Occupy_List(bool placement = false) const override;
     // The tile file, read first when lazy.

@@ -26,9 +26,17 @@ struct NodeNameType {
     int32_t ProcessTime = -1;
 };
 
+// The options all players of a game agree on, as far as they are used so
+// far.
+struct SessionOptions {
+    // Crates appear.
+    bool Goodies = false;
+};
+
 // The session record's fields read so far, in their order.
 struct SessionData {
     GameType Type = GAME_NORMAL;
+    SessionOptions Options;
     // The players of the game; entry 0 is the local player. Not owned.
     DynamicVectorClass<NodeNameType*> Players;
     // The game's packets go through the separate packet-router program.

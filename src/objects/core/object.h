@@ -113,7 +113,8 @@ public:
     virtual void Draw_Extra_B(int32_t, int32_t) {}
     virtual void Draw_It(const Point2D&, const TRect<int32_t>&) {}
     virtual void Render(const Point2D& point, const TRect<int32_t>& clip) { Draw_It(point, clip); }
-    virtual void Object_Hook_69() {}
+    // Remove_From_Map's last step: a stranger must be discovered again.
+    virtual void Clear_Discovery_If_Not_Player() {}
     virtual void Reveal_Around(int32_t, int32_t) {}
     virtual bool Mark(MarkType kind);
     virtual TRect<int32_t> Get_Screen_Rect() const;
@@ -123,7 +124,8 @@ public:
     virtual bool Can_Player_Select() const;
     virtual bool Active_Click_With_Object(ActionType, ObjectClass*, int32_t, int32_t) { return false; }
     virtual bool Active_Click_With_Cell(ActionType, Cell, bool) { return false; }
-    virtual void Object_Hook_79(int32_t) {}
+    // Highlight flashing for `count` frames (a repair, an order).
+    virtual void Flash(int32_t /*count*/) {}
     virtual bool Select();
     virtual void Unselect();
     virtual void Iron_Curtain(int32_t) {}

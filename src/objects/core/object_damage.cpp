@@ -66,7 +66,7 @@ DamageResultType ObjectClass::Take_Damage(int32_t& damage, int32_t distance, War
         const int32_t repaired = Saturate_32(std::min<int64_t>(int64_t(old) - damage, full));
         if (repaired > Strength) {
             Strength = repaired;
-            Object_Hook_79(HOOK_REPAIRED);
+            Flash(HOOK_REPAIRED);
         }
         return RESULT_NONE;
     }

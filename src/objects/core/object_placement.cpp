@@ -129,7 +129,7 @@ bool ObjectClass::Remove_From_Map()
             Tactical::Register_Dirty_Area(area, true);
         }
     }
-    Object_Hook_69();
+    Clear_Discovery_If_Not_Player();
     InLimbo = true;
     IsToDisplay = false;
     return true;

@@ -5,7 +5,6 @@ ObjectStepRows ObjectRows;
 namespace {
 
 constexpr const char* BOMBS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
 constexpr const char* INFANTRY = "Infantry";
 constexpr const char* TRIGGERS = "Triggers, tags and events";
@@ -21,7 +20,6 @@ std::vector<ObjectRowOwner> Object_Missing_Rows()
 {
     std::vector<ObjectRowOwner> missing;
 #define OBJECT_ROW(name, owner) LIST_MISSING_ROW(missing, ObjectRows, name, owner)
-    OBJECT_ROW(Player_Senses, TARGETING)
     OBJECT_ROW(Foot_Fall, FOOT)
     OBJECT_ROW(Second_Life, INFANTRY)
     OBJECT_ROW(Spring_Event, TRIGGERS)

@@ -12,6 +12,8 @@
 // picked while it is still arriving from outside.
 bool Techno_Cell_Clear(ObjectClass& object, CellClass& cell);
 bool Techno_Arriving(const ObjectClass& object);
+// The player's house senses the techno's cell (objects/core/techno_sight.cpp).
+bool Techno_Player_Senses(const ObjectClass& object);
 // The animations' answers (objects/effects/anim.cpp).
 void Anims_Landed(ObjectClass& object);
 void Anim_Landed(ObjectClass& object);
@@ -35,7 +37,7 @@ struct ObjectStepRows {
     // Select: the techno arrives as a reinforcement or by air.
     bool (*Techno_Arriving)(const ObjectClass& object) = ::Techno_Arriving;
     // Detach_All: the player's house senses the techno's cell.
-    bool (*Player_Senses)(const ObjectClass& object) = nullptr;
+    bool (*Player_Senses)(const ObjectClass& object) = ::Techno_Player_Senses;
     // Fall: a foot object's locomotor lets go of the cells of its move.
     void (*Foot_Fall)(ObjectClass& object) = nullptr;
     // Take_Damage: an infantry's second life; true when it took it.

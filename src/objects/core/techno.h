@@ -16,6 +16,8 @@
 #include "objects/core/techno_type.h"
 #include "objects/core/veterancy.h"
 
+enum class EventType : int32_t;
+
 // The moving part of a turret's or barrel's recoil, driven while the
 // techno draws; RecoilData is the type's, copied at Init.
 struct RecoilStruct {
@@ -376,6 +378,218 @@ public:
     virtual void Record_Death(TechnoClass* killer);
     // Back to the type's full strength.
     virtual void Restore_Full_Strength();
+
+    // ---- Player orders and mission override (techno_orders.cpp) ----
+
+    // An event of the type about this techno for the local player's house,
+    // into OutList. False when planning mode took it or the queue was full.
+    virtual bool Send_Event(EventType type);
+    // The local player's order: attack-move turns a move or an attack into
+    // MISSION_ATTACK_MOVE, the techno answers, and a MEGAMISSION is queued.
+    // False only when planning mode took it.
+    virtual bool Player_Assign_Mission(MissionType mission, AbstractClass* target,
+                                       AbstractClass* destination = nullptr, AbstractClass* aux = nullptr);
+    // The mission layer's override and restore, with the target kept
+    // aside; the target is set even when the mission layer refuses.
+    void Override_Mission(MissionType mission, AbstractClass* target, AbstractClass* destination) override;
+    bool Restore_Mission() override;
+    // The type's answer; false without a type.
+    virtual bool Can_Attack_Move() const;
+    // The mission a MEGAMISSION record asks of this techno: its mission
+    // byte, or MISSION_NONE for a byte outside -1..29.
+    virtual int32_t Queued_Mission_Byte(const EventClass& record) const;
+
+    // ---- Cloaking (techno_cloak.cpp) ----
+
+    virtual bool Is_Cloakable() const { return CanCloak; }
+    // Cloaking starts at stage 0 (only from uncloaked or uncloaking),
+    // uncloaking at the last stage (only from cloaked or cloaking); the
+    // cloak sound plays unless quiet.
+    virtual void Do_Cloak(bool quiet);
+    virtual void Do_Uncloak(bool quiet);
+    virtual void Uncloak() { Do_Uncloak(false); }
+    // How far the techno has faded: 0 drawn normally, 1..3 fading (3 also
+    // a cloaked techno seen by those allowed), 4 nearly gone, 5 not drawn.
+    // With `for_house`, as `house` sees it (none: as nobody does).
+    virtual int32_t Cloak_Visibility(bool for_house, const HouseClass* house) const;
+    virtual bool Is_Ready_To_Cloak() const;
+    virtual bool Is_Ready_To_Uncloak() const;
+    // Once a frame: starts and ends the cloak transitions.
+    virtual void Update_Cloak(bool);
+    // Cloaks in its owner's cloak field; enemies that sense the cell keep
+    // their aim.
+    virtual void Enter_Cloak_Field();
+    // CloakingStages, at least 1.
+    static int32_t Cloak_Stages();
+    // Cloakable by itself now: not paralysed, able to fire, not warping.
+    bool Can_Cloak_Itself() const;
+    bool In_Cloak_Field() const;
+
+    // ---- Visibility, sight and radar presence (techno_sight.cpp) ----
+
+    // Drawing flags of the two translucency levels of a shimmer.
+    static constexpr int32_t BLINK_LIGHT = 2;
+    static constexpr int32_t BLINK_HEAVY = 4;
+
+    // Non-zero sets the disguise from now; either way the radar record is
+    // redrawn.
+    virtual void Set_Disguised_Flag(int32_t on);
+    // The drawing flags with the disguise's shimmer added: twice in the
+    // first 64 frames, again every 256 frames.
+    virtual int32_t Disguise_Blink_Flags(int32_t flags) const;
+    // Brightness (1000 normal) through the invulnerability glow; at most
+    // 2000.
+    int32_t Invulnerable_Light(int32_t brightness) const;
+    // One frame of the glow's states while the invulnerability runs.
+    void Update_Invulnerable_Effect();
+    // The sight pass: reveals the sight disc for the owner; `incremental`
+    // walks only the outer rings.
+    void Reveal_Around(int32_t incremental, int32_t second) override;
+    // A reveal kept until undone, for `house` with use_house (else the
+    // owner); a second reveal while one is kept only serves such a house.
+    virtual void Reveal_Remembered(bool first, int32_t second, bool use_house, HouseClass* house);
+    virtual void Unreveal_Remembered(bool first, int32_t second, bool use_house, HouseClass* house);
+    // Whether the techno shows on the player's radar; `kind` becomes 1 (or
+    // 2 underground) for a stranger seen only by the player's sensors.
+    virtual bool Is_Radar_Visible(int32_t* kind) const;
+    // The player's (or the house's) sensors cover the techno's cell.
+    virtual bool Is_Cell_Revealed() const;
+    virtual bool Is_Cell_Revealed_To(const HouseClass* house) const;
+    virtual void Radar_Add();
+    virtual void Radar_Remove();
+    virtual void Radar_Update();
+    // Keeps the radar record where the techno shows; a building keeps its
+    // place unless told to reposition.
+    virtual void Update_Radar(bool reposition);
+    // (z / LeptonsPerSightIncrease) x 10.
+    static int32_t Sight_Height_Step(const Coordinate& coord);
+    // The sight radius at the present height, stepping LastSightHeight; a
+    // climb clears `incremental`.
+    int32_t Sight_Radius(bool& incremental);
+
+    // ---- Placement, radio replies and small operations (techno_place.cpp) ----
+
+    // Takes back the sight, the gap and the posted threat; leaves the
+    // radar and its radio contacts.
+    bool Remove_From_Map() override;
+    // Sight (inside the local area only), facings, threat posted to the
+    // cell, the radar position and the original side.
+    bool Place_On_Map(const Coordinate& coord, int32_t facing) override;
+    // Kind 2: settled in a new cell.
+    void Per_Cell_Process(int32_t kind) override;
+    // Docking, repair (28), attack (30) and reload (31) replies.
+    int32_t Receive_Message(RadioClass* from, int32_t message, int32_t& parameter) override;
+    // First discovery by the house; false when it was discovered before.
+    bool Revealed(HouseClass* house) override;
+    bool Select() override;
+    bool Mark(MarkType kind) override;
+    bool Is_Selectable() const override;
+    void Clear_Discovery_If_Not_Player() override;
+    void Flash(int32_t count) override;
+    // Where the weapon fires from: the turret's point moved by the
+    // weapon's offset, the side alternating with the burst.
+    Coordinate Fire_Coord(int32_t weapon) const override;
+    virtual Coordinate Turret_Coord() const;
+    virtual bool Mission_Is_Busy() const;
+    virtual bool Has_Voxel_Model() const;
+    virtual bool Is_Crewed() const;
+    // Only buildings operate (powered); a techno answers false.
+    virtual bool Is_Operating() const { return false; }
+    // The shroud gap of a gap generator over the local player's map.
+    virtual void Create_Gap();
+    virtual void Remove_Gap();
+    // One round back when the reload countdown ran out.
+    virtual void Reload();
+    virtual void Draw_Nothing() {}
+    // Frames to build the techno for its owner (factories, power, walls).
+    int32_t Production_Time() const;
+    // The wait for the next round: EmptyReload for an empty techno, else
+    // Reload growing with the rounds held.
+    void Start_Reload_Countdown();
+    // One repair step paid by the owner: 10 at full strength, 32 when the
+    // owner cannot pay, 33 when the step completed the repair, else 1.
+    int32_t Repair_Step_Reply();
+
+    // ---- Target acquisition, threat scan and threat values (techno_target.cpp) ----
+
+    // Threat bits of Greatest_Threat and Evaluate_Object.
+    static constexpr int32_t THREAT_RANGE = 0x1;
+    static constexpr int32_t THREAT_AREA = 0x2;
+    static constexpr int32_t THREAT_AIR = 0x4;
+    static constexpr int32_t THREAT_INFANTRY = 0x8;
+    static constexpr int32_t THREAT_VEHICLES = 0x10;
+    static constexpr int32_t THREAT_BUILDINGS = 0x20;
+    static constexpr int32_t THREAT_GROUND = 0x40;
+    static constexpr int32_t THREAT_ALL_GROUND = 0x100;
+    static constexpr int32_t THREAT_CAPTURE = 0x200;
+    static constexpr int32_t THREAT_POWER = 0x800;
+    static constexpr int32_t THREAT_FACTORIES = 0x1000;
+    static constexpr int32_t THREAT_OCCUPIED = 0x2000;
+    static constexpr int32_t THREAT_FRIENDLY = 0x4000;
+    static constexpr int32_t THREAT_OCCUPIABLE = 0x8000;
+    static constexpr int32_t THREAT_ENGINEER = 0x10000;
+    // Greatest_Threat calls since the start; statistics only.
+    static inline int32_t ThreatScans = 0;
+
+    // The default weapon slot holds a weapon.
+    virtual bool Has_Weapon() const { return Is_Armed_Record(Get_Weapon(Default_Weapon_Slot())); }
+    // -1 for mode -1; mode 0 the type's GuardRange; other modes GuardRange
+    // or twice the longer weapon reach, clamped (1792..4096 for mode 2).
+    virtual int32_t Guard_Range(int32_t mode) const;
+    // The threat posted to the houses' threat maps: the type's ThreatPosed,
+    // or ThreatPerOccupant for each occupant of a building.
+    virtual int32_t Threat_Posed() const;
+    // Points, threat and (when the owner scans contents) the passengers'.
+    int32_t Get_Value() const override;
+    // Terrain, targetable overlays and disguised technos showing no house
+    // need a weapon that may fire at them.
+    virtual bool Can_Attack_Object(AbstractClass* target) const;
+    // Restarts the scan timer, checks an automatic target, and without a
+    // target takes the best one around `around`. Whether a target is held.
+    virtual bool Scan_For_Target(const Coordinate& around, int32_t flags);
+    // The best object (or enemy wall cell) for the threat bits around
+    // `centre`; null when none is acceptable.
+    virtual AbstractClass* Greatest_Threat(int32_t bits, const Coordinate& centre, bool only_enemy);
+
+    bool Can_Auto_Target() const;
+    bool Should_Scan_For_Target() const;
+    // A scan when Should_Scan_For_Target; whether it ran.
+    bool Try_Target_Scan();
+    // Among CandidateTargets the best one not fired at yet.
+    void Pick_Distributed_Target();
+    void Set_Target_Scan_Delay(int32_t frames);
+    // Brings a far scan nearer (4..8 frames), not while objects are made.
+    void Hasten_Target_Scan();
+    bool Target_Scan_Due() const { return TargetScanTimer.Remaining() <= 0; }
+    bool Can_Retaliate(TechnoClass* attacker, WarheadTypeClass* warhead) const;
+    // A computer techno under attack sends its house's idle forces.
+    void Call_For_Help(TechnoClass* attacker);
+    // How much the target is worth shooting from `from` (the zero
+    // coordinate: from here); 100000 and more.
+    double Threat_Value(ObjectClass* target, const Coordinate& from) const;
+    int32_t Anti_Air_Rating() const;
+    int32_t Anti_Armor_Rating() const;
+    int32_t Anti_Infantry_Rating() const;
+    void Add_Threat_To_Region(const Cell& cell);
+    void Remove_Threat_From_Region(const Cell& cell);
+    void Move_Threat_To_Region(const Cell& cell);
+    bool Is_Lobbed_Shot(int32_t index) const;
+    static bool Is_Not_Attack_Mission(MissionType mission);
+    static bool Is_Not_Guard_Mission(MissionType mission);
+    bool Is_Moving_Mission(MissionType mission) const;
+    bool Is_Idle_Mission(MissionType mission) const;
+    // Whether the candidate may be taken; `value` becomes its worth (at
+    // least 1). A zone of -1 takes any zone.
+    bool Evaluate_Object(int32_t bits, int32_t mask, int32_t reach, TechnoClass* candidate, int32_t& value,
+                         int32_t zone, const Coordinate& from);
+    // The cell's candidate techno, evaluated with no reach limit.
+    bool Evaluate_Cell_Objects(int32_t bits, int32_t mask, int32_t reach, CellClass* cell, TechnoClass*& object,
+                               int32_t& value, int32_t zone);
+    // What breaking an enemy wall in the cell is worth to a computer
+    // house; 0 for no wall target.
+    int32_t Evaluate_Wall_Cell(CellClass& cell) const;
+    // Halved for every allied building near the cell, for Supress weapons.
+    double Suppression_Factor(const Cell& cell) const;
 };
 
 // Queues a saved key for a techno field with the swizzle manager: the field

@@ -7,23 +7,32 @@
 #include "objects/core/damage_result_type.h"
 #include "objects/core/forward.h"
 
+// Calls for help against the source, and the retaliation or moving aside
+// of a hit techno (techno_target.cpp).
+void Techno_Call_For_Help(TechnoClass& techno, TechnoClass* source);
+// The reload countdown set again (techno_place.cpp).
+void Techno_Reset_Reload(TechnoClass& techno);
+void Techno_React_To_Hit(TechnoClass& techno, TechnoClass* source, WarheadTypeClass* warhead);
+
+// The techno's answer (objects/core/techno_cloak.cpp).
+void Techno_Uncloak(TechnoClass& techno);
+
 // Steps of a techno's damage and death that other parts of the game carry
 // out. While an entry is null its step is skipped: nothing is being erased,
-// readiness loss leaves the reload countdown, buildings die at once, nobody
-// is called for help or uncloaks, the fire system and the damage smoke stay
-// as they are, no voxel debris is made (its draws still are), passengers
-// keep their teams, bombs are not told, the damaged do not strike back or
-// move aside, no house books a kill and a repaired building stays as drawn.
+// buildings die at once, nobody uncloaks, the fire system and the damage smoke stay as they are, no voxel
+// debris is made (its draws still are), passengers keep their teams, bombs
+// are not told, no house books a kill and a repaired building stays as
+// drawn.
 struct TechnoDamageStepRows {
     // Take_Damage: the techno is being erased by a temporal weapon.
     bool (*Is_Erased)(const TechnoClass& techno) = nullptr;
     // Take_Damage: readiness fell; the reload countdown is set again.
-    void (*Reset_Reload)(TechnoClass& techno) = nullptr;
+    void (*Reset_Reload)(TechnoClass& techno) = Techno_Reset_Reload;
     // Take_Damage: a building dies after `delay` frames instead of now
     // (its delayed-death flag and countdown, kept when they end sooner).
     void (*Delay_Kill)(TechnoClass& building, int32_t delay) = nullptr;
     // Take_Damage: a techno to protect calls for help against the source.
-    void (*Call_For_Help)(TechnoClass& techno, TechnoClass* source) = nullptr;
+    void (*Call_For_Help)(TechnoClass& techno, TechnoClass* source) = Techno_Call_For_Help;
     // Take_Damage, on death: the fire particle system leaves the game.
     void (*Remove_Fire_System)(TechnoClass& techno) = nullptr;
     // Take_Damage, on death: one voxel debris piece at `where`.
@@ -33,12 +42,12 @@ struct TechnoDamageStepRows {
     // Take_Damage, on death: the bomb the techno carries learns it died.
     void (*Carrier_Died)(BombClass& bomb) = nullptr;
     // Take_Damage: the techno uncloaks.
-    void (*Uncloak)(TechnoClass& techno) = nullptr;
+    void (*Uncloak)(TechnoClass& techno) = Techno_Uncloak;
     // Take_Damage: the damage smoke comes or goes with the health.
     void (*Damage_Smoke)(TechnoClass& techno, DamageResultType result) = nullptr;
     // Take_Damage: an unhealed hit may be answered (retaliation, moving
     // aside).
-    void (*React_To_Hit)(TechnoClass& techno, TechnoClass* source, WarheadTypeClass* warhead) = nullptr;
+    void (*React_To_Hit)(TechnoClass& techno, TechnoClass* source, WarheadTypeClass* warhead) = Techno_React_To_Hit;
     // Record_Death: the houses book the kill (last attacker, destroyed
     // value, kill and loss counters, the radar's statistics).
     void (*Book_Kill)(TechnoClass& victim, TechnoClass* killer, int32_t value) = nullptr;

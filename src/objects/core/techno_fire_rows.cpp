@@ -12,7 +12,6 @@ std::vector<RowOwner> Techno_Fire_Missing_Rows()
     constexpr const char* WAVES = "Waves and screen effect lines";
     constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
     constexpr const char* TEAMS = "Teams and team script actions 0–29";
-    constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
     constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 
     const TechnoFireStepRows& rows = TechnoFireRows;
@@ -28,7 +27,6 @@ std::vector<RowOwner> Techno_Fire_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Parasite_Launch, PARASITES);
     LIST_MISSING_ROW(list, rows, Team_Of, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_Fired_Once, TEAMS);
-    LIST_MISSING_ROW(list, rows, Restore_Mission, TARGETING);
     LIST_MISSING_ROW(list, rows, Spawn_Detach, SPAWNS);
     LIST_MISSING_ROW(list, rows, Temporal_Detach, EFFECTS);
     return list;

@@ -7,6 +7,9 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The techno's answer (objects/core/techno_orders.cpp).
+void Techno_Restore_Mission(TechnoClass& techno);
+
 // Steps of a shot that other parts of the game carry out. While an entry is
 // null its step is skipped: no particle system, wave, beam or spawn order
 // comes of a shot, a mover never counts as firing on the move, a target is
@@ -45,7 +48,7 @@ struct TechnoFireStepRows {
     // raises its flag.
     void (*Team_Fired_Once)(TeamClass& team) = nullptr;
     // Detach: the techno picks up its suspended mission again.
-    void (*Restore_Mission)(TechnoClass& techno) = nullptr;
+    void (*Restore_Mission)(TechnoClass& techno) = Techno_Restore_Mission;
     // Detach: the spawn manager and the temporal helper let go of the
     // object.
     void (*Spawn_Detach)(SpawnManagerClass& manager, AbstractClass* object) = nullptr;

@@ -86,7 +86,12 @@ void TechnoTrackerClass::Queue_Region(int32_t region)
 
 void TechnoTrackerClass::Scan(const AbstractClass* centre, int32_t radius)
 {
-    const Cell cell = Cell_Of(centre->Center_Coord());
+    Scan(centre->Center_Coord(), radius);
+}
+
+void TechnoTrackerClass::Scan(const Coordinate& centre, int32_t radius)
+{
+    const Cell cell = Cell_Of(centre);
     const int32_t x = cell.X;
     const int32_t y = cell.Y;
     const int32_t middle = Region_Of(x, y);

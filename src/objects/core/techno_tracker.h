@@ -47,6 +47,7 @@ public:
     // centre's region, and the knight's-move regions. Nothing is sorted and
     // nothing queued before is dropped.
     void Scan(const AbstractClass* centre, int32_t radius);
+    void Scan(const Coordinate& centre, int32_t radius);
     // The next queued object, in queuing order; null when none is left.
     TechnoClass* Fetch_Next();
     // Whether another object holds the air over the object's cell.

@@ -4,7 +4,6 @@ TechnoWeaponStepRows TechnoWeaponRows;
 
 std::vector<RowOwner> Techno_Weapon_Missing_Rows()
 {
-    constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
     constexpr const char* TEMPORAL = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
     constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
@@ -13,7 +12,6 @@ std::vector<RowOwner> Techno_Weapon_Missing_Rows()
 
     const TechnoWeaponStepRows& rows = TechnoWeaponRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Hidden_From, TARGETING);
     LIST_MISSING_ROW(list, rows, Temporal_Target, TEMPORAL);
     LIST_MISSING_ROW(list, rows, Spawn_Ready, SPAWNS);
     LIST_MISSING_ROW(list, rows, Vehicle_Frame, "Vehicles");

@@ -5,6 +5,10 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The techno's answer (objects/core/techno_cloak.cpp): its cloak hides it
+// from the house.
+bool Techno_Hidden_From(const TechnoClass& target, const HouseClass* house);
+
 // Steps of a techno's weapon choice, fire check and targeting that other
 // parts of the game carry out. While an entry is null its step is skipped:
 // no target is hidden by its cloak, a vehicle never waits for a firing
@@ -14,7 +18,7 @@
 // stays, and no cliff collapses under a rail beam.
 struct TechnoWeaponStepRows {
     // Can_Fire: the target is hidden from the house by its cloak.
-    bool (*Hidden_From)(const TechnoClass& target, const HouseClass* house) = nullptr;
+    bool (*Hidden_From)(const TechnoClass& target, const HouseClass* house) = Techno_Hidden_From;
     // Can_Fire: the temporal helper's target; null while it holds none.
     AbstractClass* (*Temporal_Target)(const TemporalClass& helper) = nullptr;
     // Can_Fire: a spawn is ready to launch.

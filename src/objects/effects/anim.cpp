@@ -37,7 +37,6 @@ AnimStepRows AnimRows;
 namespace {
 
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
-constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 constexpr const char* RESOURCE = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
@@ -77,7 +76,7 @@ void Anim_Fields(Anim& a, Visit&& visit)
     visit(a.Reserved9);
     visit(a.IsForeign);
     visit(a.IsTranslucentBoost);
-    visit(a.Reserved10);
+    visit(a.IsCellAnim);
     visit(a.Reserved11);
     visit(a.Reserved12);
     visit(a.Delay);
@@ -104,8 +103,6 @@ std::vector<RowOwner> Anim_Missing_Rows()
 #define ANIM_ROW(name, owner) LIST_MISSING_ROW(missing, AnimRows, name, owner)
     ANIM_ROW(Bounce_Init, PARTICLES)
     ANIM_ROW(Bounce_AI, PARTICLES)
-    ANIM_ROW(Scorch, OVERLAYS)
-    ANIM_ROW(Crater, OVERLAYS)
     ANIM_ROW(Chain_Reaction, RESOURCE)
     ANIM_ROW(Cell_Has_Resource, RESOURCE)
     ANIM_ROW(Psi_Warning_Hidden, BUILDINGS)
@@ -128,7 +125,7 @@ AnimClass::AnimClass()
     , Reserved9(0)
     , IsForeign(false)
     , IsTranslucentBoost(false)
-    , Reserved10(false)
+    , IsCellAnim(false)
     , Reserved11(false)
     , Reserved12(0)
     , Delay(0)
@@ -791,6 +788,7 @@ void Create_Tile_Animation(CellClass& cell, IsometricTileTypeClass& tile)
         new AnimClass(AnimTypeRegistry[tile.AnimIndex], at, 0, 1, AnimClass::DEFAULT_FLAGS, tile.AnimZAdjust);
     // A tile's animation plays for as long as the tile shows.
     anim->Loops = 255;
+    anim->IsCellAnim = true;
 }
 
 void Event_Animation(AnimTypeClass* type, HouseClass* owner, int32_t x, int32_t y)

@@ -110,7 +110,9 @@ public:
     // Set for an animation an event made for a house not the player's.
     bool IsForeign;
     bool IsTranslucentBoost;
-    bool Reserved10;
+    // Made by a cell for itself (Recalc_Attributes); the cell set-up pass
+    // deletes these and the cells make them again.
+    bool IsCellAnim;
     bool Reserved11;
     int32_t Reserved12;
     BounceClass Bounce;
@@ -147,6 +149,10 @@ private:
     void Release_Glued();
 };
 
+// The ground marks (map/objects/smudge.h).
+void Smudge_Scorch(const Coordinate& coord, int32_t size);
+void Smudge_Crater(const Coordinate& coord, int32_t size);
+
 // Steps of an animation that other parts of the game carry out. While an
 // entry is null its step is skipped: nothing bounces, marks the ground,
 // reacts to resource or warns, burning infantry stands, and a "Normalized"
@@ -158,8 +164,8 @@ struct AnimStepRows {
     void (*Bounce_Init)(AnimClass& anim, const Coordinate& coord) = nullptr;
     int32_t (*Bounce_AI)(AnimClass& anim) = nullptr;
     // The ground mark of "Scorch" and "Crater" types at the largest frame.
-    void (*Scorch)(const Coordinate& coord, int32_t size) = nullptr;
-    void (*Crater)(const Coordinate& coord, int32_t size) = nullptr;
+    void (*Scorch)(const Coordinate& coord, int32_t size) = ::Smudge_Scorch;
+    void (*Crater)(const Coordinate& coord, int32_t size) = ::Smudge_Crater;
     // "XeloriteChainReaction" at the start; "IsAnimatedXelorite" and
     // "HideIfNoOre": the cell under the animation holds its resource.
     void (*Chain_Reaction)(AnimClass& anim) = nullptr;

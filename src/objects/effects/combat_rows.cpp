@@ -4,7 +4,6 @@ CombatStepRows CombatRows;
 
 namespace {
 
-constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 constexpr const char* FOOT =
     "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
 constexpr const char* BRIDGES = "Bridges";
@@ -17,10 +16,8 @@ std::vector<RowOwner> Combat_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define COMBAT_ROW(name, owner) LIST_MISSING_ROW(missing, CombatRows, name, owner)
-    COMBAT_ROW(Overlay_Damage, OVERLAYS)
     COMBAT_ROW(Apply_Blast_Tilt, FOOT)
     COMBAT_ROW(Bridge_Damage, BRIDGES)
-    COMBAT_ROW(Explode_Overlay, OVERLAYS)
     COMBAT_ROW(Barrel_Debris, PARTICLES)
     COMBAT_ROW(Warhead_Particle, PARTICLES)
     COMBAT_ROW(Light_Budget_Spent, TACTICAL)

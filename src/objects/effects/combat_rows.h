@@ -6,6 +6,11 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The cells' answers (map/cell_walls.cpp): a chain-reacting overlay loses
+// resource, a wall takes the blast; an exploding overlay goes.
+void Combat_Overlay_Damage(CellClass& cell, int32_t damage, WarheadTypeClass& warhead, bool affect_resource);
+bool Combat_Explode_Overlay(CellClass& cell);
+
 // Steps of an explosion that other parts of the game carry out. While an
 // entry is null its step is skipped: the cell's overlay, its bridge and its
 // exploding barrels are left alone, nothing rocks, no particle is spawned
@@ -14,7 +19,8 @@ struct CombatStepRows {
     // Area damage, each cell of the rings: chain reactions, resource and
     // walls take the explosion; the units waiting on the cell reconsider
     // their missions when the overlay is gone.
-    void (*Overlay_Damage)(CellClass& cell, int32_t damage, WarheadTypeClass& warhead, bool affect_resource) = nullptr;
+    void (*Overlay_Damage)(CellClass& cell, int32_t damage, WarheadTypeClass& warhead,
+                           bool affect_resource) = Combat_Overlay_Damage;
     // Area damage, Rocker warheads: the techno tilts away from `blast`.
     void (*Apply_Blast_Tilt)(TechnoClass& techno, const Coordinate& blast, float strength) = nullptr;
     // Area damage, Wall warheads where bridges may fall: the bridge of the
@@ -22,7 +28,7 @@ struct CombatStepRows {
     void (*Bridge_Damage)(const Coordinate& coord, int32_t damage, WarheadTypeClass& warhead, bool bridge_level) = nullptr;
     // Area damage: the cell's overlay explodes (its type has "Explodes")
     // and is removed; true when it did.
-    bool (*Explode_Overlay)(CellClass& cell) = nullptr;
+    bool (*Explode_Overlay)(CellClass& cell) = Combat_Explode_Overlay;
     // Area damage, after an overlay exploded: barrel debris and the barrel
     // particle system, with their draws.
     void (*Barrel_Debris)(const Coordinate& coord) = nullptr;

@@ -27,7 +27,7 @@ public:
         Strength = strength;
     }
 
-    void Object_Hook_79(int32_t hook) override { Hooks.push_back(hook); }
+    void Flash(int32_t hook) override { Hooks.push_back(hook); }
     void Destroyed_By(TechnoClass* source) override { DestroyedBy.push_back(source); }
     void Detach_All(bool all) override { DetachedAll.push_back(all); }
     bool Mark(MarkType kind) override

@@ -71,7 +71,7 @@ TEST(ObjectSlots, EveryOperationButTheFactorySearchIsBuilt)
         BUILT(ObjectClass, Draw_Extra_B),
         BUILT(ObjectClass, Draw_It),
         BUILT(ObjectClass, Render),
-        BUILT(ObjectClass, Object_Hook_69),
+        BUILT(ObjectClass, Clear_Discovery_If_Not_Player),
         BUILT(ObjectClass, Reveal_Around),
         BUILT(ObjectClass, Mark),
         BUILT(ObjectClass, Get_Screen_Rect),
@@ -81,7 +81,7 @@ TEST(ObjectSlots, EveryOperationButTheFactorySearchIsBuilt)
         BUILT(ObjectClass, Can_Player_Select),
         BUILT(ObjectClass, Active_Click_With_Object),
         BUILT(ObjectClass, Active_Click_With_Cell),
-        BUILT(ObjectClass, Object_Hook_79),
+        BUILT(ObjectClass, Flash),
         BUILT(ObjectClass, Select),
         BUILT(ObjectClass, Unselect),
         BUILT(ObjectClass, Iron_Curtain),
@@ -134,7 +134,6 @@ TEST(ObjectRows, StepsStillMissing)
     const std::string buildings = BUILDINGS;
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Player_Senses: Target acquisition, threat scan, player orders, cloak, visibility, placement replies",
                   "Foot_Fall: Locomotion interface; FootClass data, lifecycle, movement and navigation",
                   "Second_Life: Infantry",
                   "Spring_Event: " + triggers,

@@ -424,23 +424,18 @@ TEST_F(TechnoDamage, DelayedKillOfABuilding)
 TEST(TechnoDamageRows, StepsStillMissing)
 {
     const char* const effects = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-    const char* const targeting = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
     const char* const buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     const char* const particles = "Particles, particle systems, bouncing and voxel debris";
     const char* const foot = "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Is_Erased", effects},
-        {"Reset_Reload", targeting},
         {"Delay_Kill", buildings},
-        {"Call_For_Help", targeting},
         {"Remove_Fire_System", particles},
         {"Voxel_Debris", particles},
         {"Leave_Team", "Teams and team script actions 0–29"},
         {"Carrier_Died", effects},
-        {"Uncloak", targeting},
         {"Damage_Smoke", particles},
-        {"React_To_Hit", targeting},
         {"Book_Kill", foot},
         {"Building_Repaired", buildings},
     };

@@ -607,7 +607,6 @@ TEST(TechnoWeaponRows, StepsLeftForTheirOwners)
         rows.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::vector<std::string> expected = {
-        "Hidden_From: Target acquisition, threat scan, player orders, cloak, visibility, placement replies",
         "Temporal_Target: Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Spawn_Ready: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Vehicle_Frame: Vehicles",

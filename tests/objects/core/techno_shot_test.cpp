@@ -521,7 +521,6 @@ TEST(TechnoFireRows, StepsStillMissing)
                   "Parasite_Launch: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                   "Team_Of: " + teams,
                   "Team_Fired_Once: " + teams,
-                  "Restore_Mission: Target acquisition, threat scan, player orders, cloak, visibility, placement replies",
                   "Spawn_Detach: " + spawns,
                   "Temporal_Detach: Radiation sites, temporal effects, bombs, EMP, lightning storm",
               }));

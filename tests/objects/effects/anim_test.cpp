@@ -510,13 +510,10 @@ TEST_F(Anims, RowsLeftForLaterWork)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string particles = "Particles, particle systems, bouncing and voxel debris";
-    const std::string overlays = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
     const std::string resource = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Bounce_Init: " + particles,
                            "Bounce_AI: " + particles,
-                           "Scorch: " + overlays,
-                           "Crater: " + overlays,
                            "Chain_Reaction: " + resource,
                            "Cell_Has_Resource: " + resource,
                            "Psi_Warning_Hidden: Buildings: object, logic and missions, animations, Structures "

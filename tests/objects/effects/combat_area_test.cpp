@@ -355,11 +355,9 @@ TEST_F(CombatArea, LightSpots)
 TEST(CombatRows, StepsStillMissing)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Overlay_Damage", "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass"},
         {"Apply_Blast_Tilt",
          "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations"},
         {"Bridge_Damage", "Bridges"},
-        {"Explode_Overlay", "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass"},
         {"Barrel_Debris", "Particles, particle systems, bouncing and voxel debris"},
         {"Warhead_Particle", "Particles, particle systems, bouncing and voxel debris"},
         {"Light_Budget_Spent",

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/coordinate.h"
+#include "foundation/matrix3d.h"
+#include "foundation/point.h"
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+
+// Steps of a techno's sight, radar presence and placement that other parts
+// of the game carry out. While an entry is null its step is skipped: the
+// radar keeps no records and draws nothing (every record stays where it
+// was), foot objects raise radar events as other technos do, houses count
+// no objects in or out, no plan is followed, no temporal helper, parasite
+// or damage smoke is told, selection is unrestricted and silent, no house
+// is discovered, nobody is immune to gaps and the turret turns about its
+// own axis alone.
+struct TechnoSightStepRows {
+    // Radar_Add, Radar_Remove: the radar's record of the techno at (x, y).
+    void (*Radar_Add_Record)(TechnoClass& techno, int32_t x, int32_t y) = nullptr;
+    void (*Radar_Remove_Record)(TechnoClass& techno, int32_t x, int32_t y) = nullptr;
+    // Radar_Update: the radar draws the record at (x, y) again.
+    void (*Radar_Redraw_Record)(int32_t x, int32_t y) = nullptr;
+    // Update_Radar, Place_On_Map: the radar pixel of a coordinate (clamped
+    // into the radar's picture when asked); whether it lies in the radar's
+    // visible rectangle.
+    bool (*Radar_Pixel)(const Coordinate& coord, bool clamped, Point2D& pixel) = nullptr;
+    // Update_Radar: the foot object's locomotion byte; -1 when unset.
+    int32_t (*Locomotion_Byte)(const TechnoClass& foot) = nullptr;
+
+    // Place_On_Map, Remove_From_Map: the owner counts the techno among its
+    // present objects, or no longer.
+    void (*Object_Added)(HouseClass& owner, TechnoClass& techno, bool flag) = nullptr;
+    void (*Object_Removed)(HouseClass& owner, TechnoClass& techno) = nullptr;
+    // Place_On_Map: planning mode's next order (first, second).
+    void (*Follow_Plan)(TechnoClass& techno, bool first, bool second) = nullptr;
+    // Per_Cell_Process: the techno's temporal helper follows its target.
+    void (*Temporal_Cell_Entered)(TechnoClass& techno) = nullptr;
+    // Revealed: the owner's discovery flags; a stranger's owner is also
+    // marked as seen by the player.
+    void (*Owner_Discovered)(HouseClass& owner, bool stranger) = nullptr;
+    // Select: selection is limited to what the player discovered or owns.
+    bool (*Selection_Restricted)() = nullptr;
+    // Select: the select voice (when voices are on), and planning mode.
+    void (*Select_Voice)(TechnoClass& techno) = nullptr;
+    void (*Planning_Selected)(TechnoClass& techno) = nullptr;
+    // Create_Gap: the local player is immune to gaps.
+    bool (*Player_Gap_Immune)() = nullptr;
+    // Repair message: a mobile techno's parasite waits before its next bite.
+    void (*Delay_Parasite_Bite)(TechnoClass& techno) = nullptr;
+    // Repair message: the damage smoke system leaves the game.
+    void (*Remove_Damage_Smoke)(ObjectClass& smoke) = nullptr;
+    // Fire_Coord: the mobile techno's locomotor drawing matrix; false
+    // without a locomotor.
+    bool (*Locomotor_Matrix)(const TechnoClass& techno, Matrix3D& matrix) = nullptr;
+};
+extern TechnoSightStepRows TechnoSightRows;
+
+// The entries still null, each with the title of the work that fills it.
+std::vector<RowOwner> Techno_Sight_Missing_Rows();

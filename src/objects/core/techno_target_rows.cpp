@@ -1,0 +1,30 @@
+#include "objects/core/techno_target_rows.h"
+
+TechnoTargetStepRows TechnoTargetRows;
+
+std::vector<RowOwner> Techno_Target_Missing_Rows()
+{
+    constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
+    constexpr const char* TEAMS = "Teams and team script actions 0–29";
+    constexpr const char* CAPTURE = "Harvesting and deploying, building capture, crate pick-up";
+    constexpr const char* BUILDINGS =
+        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
+
+    const TechnoTargetStepRows& rows = TechnoTargetRows;
+    std::vector<RowOwner> list;
+    LIST_MISSING_ROW(list, rows, In_Aggressive_Team, TEAMS);
+    LIST_MISSING_ROW(list, rows, At_Final_Destination, FOOT);
+    LIST_MISSING_ROW(list, rows, In_Loose_Recruit_Team, TEAMS);
+    LIST_MISSING_ROW(list, rows, Is_Escorting, "Vehicles");
+    LIST_MISSING_ROW(list, rows, Attacks_Allies, "Infantry");
+    LIST_MISSING_ROW(list, rows, Team_Forbids_Neutral, TEAMS);
+    LIST_MISSING_ROW(list, rows, Accepts_Occupant, CAPTURE);
+    LIST_MISSING_ROW(list, rows, Repairable_By, BUILDINGS);
+    LIST_MISSING_ROW(list, rows, Suspend_Low_Priority_Teams, TEAMS);
+    LIST_MISSING_ROW(list, rows, Team_State, TEAMS);
+    LIST_MISSING_ROW(list, rows, Help_Response_Running, "Vehicles");
+    LIST_MISSING_ROW(list, rows, Start_Help_Response, "Vehicles");
+    LIST_MISSING_ROW(list, rows, Response_Value, "Vehicles");
+    LIST_MISSING_ROW(list, rows, Has_Destination, FOOT);
+    return list;
+}

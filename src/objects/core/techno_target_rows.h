@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+
+// Steps of target scans, retaliation and calls for help that other parts of
+// the game carry out. While an entry is null its step is skipped: no team
+// makes a mover scan or forbids a target, a spawner on the move never scans,
+// nobody escorts or attacks allies by order, no building takes occupants or
+// is mended, nobody answers a call for help (no teams are suspended, no help
+// countdown runs) and a hit mover with no target never counts as on its way.
+struct TechnoTargetStepRows {
+    // Should_Scan_For_Target: the foot object moves with a team whose type
+    // is Aggressive and not LooseRecruit.
+    bool (*In_Aggressive_Team)(const TechnoClass& foot) = nullptr;
+    // Should_Scan_For_Target: the spawner foot object stands on its
+    // destination cell with no planning steps left.
+    bool (*At_Final_Destination)(const TechnoClass& foot) = nullptr;
+    // Can_Retaliate: the foot object is in a team whose type is
+    // LooseRecruit.
+    bool (*In_Loose_Recruit_Team)(const TechnoClass& foot) = nullptr;
+    // Can_Retaliate: the foot object escorts the attacker.
+    bool (*Is_Escorting)(const TechnoClass& foot, const TechnoClass& attacker) = nullptr;
+    // Evaluate_Object, Evaluate_Cell_Objects: the infantry's attack-allies
+    // flag.
+    bool (*Attacks_Allies)(const TechnoClass& infantry) = nullptr;
+    // Evaluate_Object: the searcher's team forbids neutral buildings.
+    bool (*Team_Forbids_Neutral)(const TechnoClass& foot) = nullptr;
+    // Evaluate_Object: the building would take the techno in as an
+    // occupant.
+    bool (*Accepts_Occupant)(const TechnoClass& building, const TechnoClass& occupant) = nullptr;
+    // Evaluate_Object, Evaluate_Cell_Objects: the house may repair
+    // buildings of the type.
+    bool (*Repairable_By)(const TechnoTypeClass& type, const HouseClass& house) = nullptr;
+    // Call_For_Help: the house's teams below the priority are suspended.
+    void (*Suspend_Low_Priority_Teams)(HouseClass& house, int32_t priority) = nullptr;
+    // Call_For_Help: 0 in no team, 1 in a base-defence team, 2 in another.
+    int32_t (*Team_State)(const TechnoClass& foot) = nullptr;
+    // Call_For_Help: the attacking foot object's help-response countdown
+    // runs; starting it for `frames`.
+    bool (*Help_Response_Running)(const TechnoClass& attacker) = nullptr;
+    void (*Start_Help_Response)(TechnoClass& attacker, int32_t frames) = nullptr;
+    // Call_For_Help: the candidate's evaluation of the attacker; 0 refuses.
+    int32_t (*Response_Value)(TechnoClass& candidate, TechnoClass& attacker) = nullptr;
+    // The hit techno's navigation destination is set (it is on its way).
+    bool (*Has_Destination)(const TechnoClass& foot) = nullptr;
+};
+extern TechnoTargetStepRows TechnoTargetRows;
+
+// The entries still null, each with the title of the work that fills it.
+std::vector<RowOwner> Techno_Target_Missing_Rows();
+
