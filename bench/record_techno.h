@@ -4,7 +4,7 @@
 #include "objects/core/com_identity.h"
 #include "objects/core/techno.h"
 
-// A flying techno whose saved record is the radio's alone and which keeps
+// A flying techno whose saved record is the techno's alone and which keeps
 // the cell the techno tracker filed it under, for the mission and tracker
 // benchmark, the fuzz target of the radio, capture and tracker records and
 // its corpus maker.

@@ -18,6 +18,7 @@
 #include "objects/core/techno.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
+#include "plain_world.h"
 #include "time_ratio.h"
 #include "world/test_techno.h"
 #include "world/test_world.h"
@@ -29,20 +30,9 @@ constexpr int32_t TANKS = 500;
 constexpr int32_t RADIUS = 10;
 constexpr int32_t BITS = TechnoClass::THREAT_RANGE | TechnoClass::THREAT_VEHICLES;
 
-std::string Plain_World()
-{
-    std::string text = "world plain\nrules tiny\nplayer Azure\n"
-                       "house Azure country=Azure credits=100 control=player\n"
-                       "house Crimson country=Crimson credits=100 control=computer\npicture\n";
-    for (int32_t row = 0; row < SIDE; ++row) {
-        text += std::string(SIDE, '.') + "\n";
-    }
-    return text;
-}
-
 struct Field {
     Field()
-        : World(TestWorld::From_Text(Plain_World()))
+        : World(TestWorld::From_Text(Plain_World(SIDE)))
     {
         if (!World.Loaded()) {
             return;

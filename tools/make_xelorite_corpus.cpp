@@ -2,7 +2,8 @@
 //   make_xelorite_corpus <corpus folder>
 // fills <corpus folder>/xelorite_type_fuzz/ with a selector byte (bit 0: a
 // saved record; bit 1: a full overlay list first) and then a "Xelorites"
-// list with its sections, or a record the class saved.
+// list with its sections, or a record the class saved; and
+// <corpus folder>/xelorite_growth_fuzz/ with rules text of growing types.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,6 +34,15 @@ int main(int argc, char** argv)
         seed.insert(seed.end(), text.begin(), text.end());
         maker.Save_Seed(folder, target, selector, seed);
     }
+
+    // Growth and spread on a map: fast and slow timers, a full share, none,
+    // and a run without slope images.
+    const std::string growth =
+        "[Xelorites]\n0=Ore\n1=Gems\n2=Flat\n"
+        "[Ore]\nImage=0\nGrowth=1\nGrowthPercentage=1.0\nSpread=2\nSpreadPercentage=100%\n"
+        "[Gems]\nImage=3\nGrowth=40\nGrowthPercentage=0\nSpread=0\nSpreadPercentage=0.1\n"
+        "[Flat]\nImage=2\nGrowth=0\nSpread=5\n";
+    maker.Save_Seed(folder, "xelorite_growth_fuzz", 0, CorpusWriter::Bytes(growth.begin(), growth.end()));
 
     XeloriteClass* const ore = new XeloriteClass("Ore");
     ore->Value = 25;

@@ -196,6 +196,11 @@ public:
     // Pays from Credits and then from stored ore; what was paid joins
     // CreditsSpent. A negative amount pays nothing.
     void Spend_Money(int32_t amount);
+    // An unloaded load credited: the ore's Value times the income
+    // multiplier times the amount (an ore naming no resource type is worth
+    // nothing); the harvest tally rises by five per unit. Answers the
+    // amount.
+    float Add_Harvested_Ore(float amount, int32_t ore);
     // Fills the weed store one unit at a time while it is below the rules'
     // "WeedCapacity".
     void Add_Weed(int32_t count, int32_t kind);
@@ -211,6 +216,7 @@ public:
     int32_t ID_Number() const { return ID; }
     // The country's name, at most 32 characters; empty without a country.
     std::u16string Name() const;
+    // Credits and the stored ore's worth times the income multiplier.
     int32_t Available_Money() const;
     int32_t Available_Storage() const;
     int32_t Power_Output() const { return Power; }
@@ -310,6 +316,9 @@ public:
     int32_t ReservedWord3 = -1;
     WaypointPathClass* WaypointPaths[WAYPOINT_PATH_COUNT] = {};
     bool IsMapRevealed = false;
+    // While set, the house's FirestormWall posts stop enemy shots; the
+    // super weapon that raises the walls sets it (not saved until then).
+    bool IsFirestormActive = false;
     bool HarvesterBlock = false;
     bool ReservedFlags4[3] = {};
     bool IsBuiltSomething = false;

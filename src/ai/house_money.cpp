@@ -4,6 +4,8 @@
 
 #include "ai/house.h"
 #include "foundation/float_to_long.h"
+#include "foundation/saturate.h"
+#include "map/objects/xelorite.h"
 #include "rules/rules.h"
 
 namespace {
@@ -83,8 +85,15 @@ double HouseClass::Power_Fraction() const
 
 int32_t HouseClass::Available_Money() const
 {
-    // Stored ore adds its worth once resource types carry their value.
-    return Credits;
+    return Truncate_Saturated(double(Credits) + OreStorage.Get_Total_Value() * Income_Multiplier());
+}
+
+float HouseClass::Add_Harvested_Ore(float amount, int32_t ore)
+{
+    const double value = ore >= 0 && ore < Xelorites.Count() ? Xelorites[ore]->Value : 0;
+    HarvestedTally = Truncate_Saturated(HarvestedTally + amount * 5.0);
+    Credits = Truncate_Saturated(Credits + value * Income_Multiplier() * amount);
+    return amount;
 }
 
 int32_t HouseClass::Available_Storage() const

@@ -5,6 +5,7 @@
 #include "foundation/debug.h"
 #include "map/cell.h"
 #include "map/objects/fogged_object.h"
+#include "map/objects/terrain.h"
 #include "map/objects/xelorite.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/light_source.h"
@@ -38,6 +39,7 @@ namespace {
 const ClassFactoryRow Rows[] = {
     {1, "CStreamClass", CStreamClass::ClassID, Make_Class_Factory<TClassFactory<CStreamClass>>},
     {3, "TerrainTypeClass", TerrainTypeClass::ClassID, Make_Class_Factory<TClassFactory<TerrainTypeClass>>},
+    {4, "TerrainClass", TerrainClass::ClassID, Make_Class_Factory<TClassFactory<TerrainClass>>},
     {5, "SuperWeaponTypeClass", SuperWeaponTypeClass::ClassID,
      Make_Class_Factory<TClassFactory<SuperWeaponTypeClass>>},
     {7, "Tactical", Tactical::ClassID, Make_Class_Factory<TClassFactory<Tactical>>},

@@ -27,6 +27,8 @@
 #include "io/crypto/pkey.h"
 #include "io/crypto/random_straw.h"
 #include "io/text/game_ini.h"
+#include "map/objects/veinhole_monster.h"
+#include "map/objects/xelorite.h"
 #include "map/path/astar.h"
 #include "net/serial/null_modem.h"
 #include "net/session/session.h"
@@ -95,6 +97,10 @@ SortedIndexClass<const CommandClass*> HotkeyIndex; MARK(HotkeyIndex);
 DynamicVectorClass<const CommandClass*> Commands; MARK(Commands);
 DynamicVectorClass<IsometricTileClass*> IsoTiles; MARK(IsoTiles);
 LogicClass Logic; MARK(Logic);
+// The map's destructor empties the resource and vein work lists: their
+// registries outlive it.
+DynamicVectorClass<XeloriteClass*> Xelorites; MARK(Xelorites);
+DynamicVectorClass<VeinholeMonsterClass*> VeinholeMonsters; MARK(VeinholeMonsters);
 MouseClass GameMap; MARK(GameMap);
 PaletteClass GamePalette; MARK(GamePalette);
 PaletteClass GamePaletteTwin; MARK(GamePaletteTwin);

@@ -10,6 +10,7 @@
 #include "io/text/game_ini.h"
 #include "map/cell.h"
 #include "map/iso_map_pack.h"
+#include "map/objects/veinhole_monster.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater.h"
 #include "map/theater/tile_sets.h"
@@ -78,6 +79,11 @@ void Init_Smudge_Types(const TheaterSetupState& state)
     SmudgeTypeClass::Init(state.Theater);
 }
 
+void Init_Veinholes(const TheaterSetupState& state)
+{
+    VeinholeMonsterClass::Init(state.Theater);
+}
+
 // The map rectangle must give a map (W + H within the walk) inside the
 // 512 x 512 grid.
 bool Good_Map_Rect(const TRect<int32_t>& rect)
@@ -112,7 +118,7 @@ TheaterSetupRow TheaterSetupRows[THEATER_SETUP_ROWS] = {
     {"BuildingTypeClass::Init", BUILDING_TYPES, Init_Building_Types},
     {"AnimTypeClass::Init", OBJECT_TYPES, Init_Anim_Types},
     {"SmudgeTypeClass::Init", TERRAIN_TYPES, Init_Smudge_Types},
-    {"VeinholeMonsterClass::Init_Theater", VEINHOLES, nullptr},
+    {"VeinholeMonsterClass::Init_Theater", VEINHOLES, Init_Veinholes},
 };
 
 MapSectionRowTable MapSectionRows{Read_Scenario_Waypoints, Write_Scenario_Waypoints};

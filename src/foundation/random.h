@@ -93,3 +93,14 @@ public:
 extern R250RandomClass GlobalRandom;
 extern R250RandomClass NonSync_Random;
 extern PlainRandomClass PlainRandom;
+
+// The absolute value of one raw draw, taken in 64 bits so that 0x80000000
+// gives 2,147,483,648 rather than overflowing, reduced modulo `bound`.
+// A bound of 0 or less gives 0 after the draw.
+inline int32_t Random_Abs(R250RandomClass& random, int32_t bound)
+{
+    int64_t value = int32_t(random());
+    if (value < 0) value = -value;
+    if (bound <= 0) return 0;
+    return int32_t(value % bound);
+}

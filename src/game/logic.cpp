@@ -11,6 +11,8 @@
 #include "foundation/saturate.h"
 #include "game/game_loop.h"
 #include "map/map.h"
+#include "map/objects/veinhole_monster.h"
+#include "map/objects/xelorite.h"
 #include "map/theater/light_source.h"
 #include "net/session/session.h"
 #include "objects/core/object.h"
@@ -195,6 +197,16 @@ void LogicClass::Detach(AbstractClass* object, bool)
     }
 }
 
+void Logic_Xelorite_Growth_AI()
+{
+    XeloriteClass::Growth_AI();
+}
+
+void Logic_Xelorite_Spread_AI()
+{
+    XeloriteClass::Spread_AI();
+}
+
 void LogicClass::AI()
 {
     ++FramesThisPeriod;
@@ -209,6 +221,7 @@ void LogicClass::AI()
 
     Run(LogicRows.Xelorite_Growth_AI);
     Run(LogicRows.Xelorite_Spread_AI);
+    VeinholeMonsterClass::Update_All();
     Run(LogicRows.Bomb_List_AI);
     Run(LogicRows.Kamikaze_AI);
 
@@ -298,7 +311,6 @@ namespace {
 
 constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-constexpr const char* RESOURCE = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* KAMIKAZE = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 constexpr const char* SPOTLIGHTS =
     "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
@@ -313,8 +325,6 @@ std::vector<LogicRowOwner> Logic_Missing_Rows()
 #define LOGIC_ROW(name, owner) LIST_MISSING_ROW(missing, LogicRows, name, owner)
     LOGIC_ROW(Tag_Spring, TRIGGERS)
     LOGIC_ROW(Storm_Ambient_Duration, EFFECTS)
-    LOGIC_ROW(Xelorite_Growth_AI, RESOURCE)
-    LOGIC_ROW(Xelorite_Spread_AI, RESOURCE)
     LOGIC_ROW(Bomb_List_AI, EFFECTS)
     LOGIC_ROW(Kamikaze_AI, KAMIKAZE)
     LOGIC_ROW(Spot_Light_AI, SPOTLIGHTS)

@@ -55,6 +55,9 @@ void Set_Detail_Buffer_Zone(int32_t width);
 
 // The map's crates, once a frame (map/map_crates.cpp).
 void Logic_Crate_AI();
+// Every resource type's growth and spread passes (map/objects/xelorite.h).
+void Logic_Xelorite_Growth_AI();
+void Logic_Xelorite_Spread_AI();
 
 // Steps of the logic pass that other parts of the game carry out. Each owner
 // fills its entries as it arrives; while an entry is null its step does
@@ -68,8 +71,8 @@ struct LogicStepRows {
     // the scenario's storm ambient duration in frames.
     bool (*Storm_Ambient_Duration)(int32_t& frames) = nullptr;
     // Step 9.
-    void (*Xelorite_Growth_AI)() = nullptr;
-    void (*Xelorite_Spread_AI)() = nullptr;
+    void (*Xelorite_Growth_AI)() = Logic_Xelorite_Growth_AI;
+    void (*Xelorite_Spread_AI)() = Logic_Xelorite_Spread_AI;
     void (*Bomb_List_AI)() = nullptr;
     void (*Kamikaze_AI)() = nullptr;
     // Step 11.

@@ -171,6 +171,35 @@ public:
     int32_t Settle_Xelorite();
     // Units of resource taken out of the cell (at most `amount`).
     int32_t Reduce_Xelorite(int32_t amount);
+    // Growth and spread of a resource field (map/cell_growth.cpp). A stage
+    // below the top rises by one. Spreading needs the scenario's spread
+    // option unless forced, and a neighbour that may take a new field; the
+    // new field is of this cell's resource at stage 0. Receiving needs a
+    // cell that may hold resource and, unless `any_object`, no terrain
+    // object on it.
+    bool Grow_Xelorite();
+    bool Can_Xelorite_Grow() const;
+    bool Can_Xelorite_Spread();
+    bool Spread_Xelorite(bool forced);
+    bool Can_Receive_Xelorite(bool any_object) const;
+    // Veins (map/cell_veins.cpp): overlay 126, data 0..47 a tendril
+    // (3 x neighbour mask + variant), 48..50 full on flat ground, 51 + 2 x
+    // slope + variant full on a ramp. The mask has bit i for the side
+    // neighbour in direction 2i that holds full veins.
+    int32_t Vein_Neighbour_Mask();
+    bool Can_Hold_Veins();
+    // Full veins here, the side neighbours' tendrils reshaped; nothing when
+    // the cell may not hold them.
+    void Grow_Veins();
+    // Back to a tendril (or nothing), the neighbours' tendrils reshaped.
+    void Remove_Veins();
+    // Through the veinhole whose network holds the cell, else Remove_Veins.
+    void Destroy_Veins();
+    // One attack animation per techno standing in full veins; then none
+    // until the animation clears CELL2_ANIMATED.
+    void Vein_Attack();
+    // A weeder's harvest: the veins of a Weeds cell with full veins go.
+    void Reduce_Weeds();
     // A wall cell's OverlayOwnerIndex: the house of the nearest building
     // whose country owns walls, -1 for none.
     void Assign_Wall_Owner();

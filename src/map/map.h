@@ -292,6 +292,53 @@ public:
     // report cannot be opened (nothing is checked then). Uses both walks.
     bool Map_Check();
 
+    // Area, edge and level queries (map/map_queries.cpp).
+    // The "Water" zone holding the most water cells of the local area (the
+    // first of equal counts): its count, `zone` -1 and 0 when there is none.
+    int32_t Largest_Water_Zone(int32_t& zone);
+    // Ring by ring around the centre (radius 1 up to max_radius): every
+    // cell in `zone` of the movement zone whose width x height rectangle
+    // (toward higher X and Y) is all beach or water; stops after the first
+    // whole ring that leaves more than `enough`.
+    void Find_Water_Spots(const Cell& centre, int32_t max_radius, int32_t enough, int32_t movement_zone,
+                          int32_t zone, DynamicVectorClass<Cell>& out, int32_t width, int32_t height);
+    bool Is_Water_Rect(const TRect<int32_t>& rect);
+    // Every cell free of terrain, overlays, buildings, slopes, the house's
+    // cell mark and impassable ground, and the rectangle in the local area.
+    // False for a house number outside 0..31.
+    bool Is_Area_Clear_For(const TRect<int32_t>& rect, int32_t house);
+    // The cell moved straight to a local-area edge on the side of the middle
+    // it lies: across to column 0 or LW when its column lies strictly nearer
+    // the middle than its row, else to row 0 or LH; `inset` stops one short.
+    Cell Local_Edge_Cell(const Cell& cell, bool inset);
+    // The cell moved sideways into the local area's columns, then along the
+    // diagonal until the local area holds it; the cell itself when the
+    // local area is empty.
+    Cell Clamp_To_Local_Area(const Cell& cell);
+    // The cell of the tile under `cell` that lies in the local area nearest
+    // to `from`; (0, 0) when none does, the cell itself for a clear cell or
+    // a tile without cells.
+    Cell Nearest_Tile_Cell(const Cell& cell, const Cell& from);
+    // LowestLevel lowered to `level`, never below 0.
+    void Lower_Lowest_Level(int32_t level);
+    // Worked out over every cell once after a clear, then kept.
+    int32_t Get_Lowest_Level();
+
+    // Wall lines (map/objects/wall_lines.cpp). The point where the straight
+    // shot first meets a FirestormWall post of another house whose walls
+    // are up: the centre of a cell on a row or column shot, the crossed cell
+    // edge otherwise; (0, 0, 0) for none. The target's cell never stops it.
+    Coordinate Embervane_Wall_On_Line(const Coordinate& from, const Coordinate& to, const HouseClass* house);
+    // A new post joins the nearest post of the house within GuardRange / 256
+    // cells on each side (north, east, south, west) when every cell between
+    // can take a post: FirestormWall posts, or the walls of the type's
+    // ToOverlay owned by the house.
+    void Fill_Embervane_Gaps(const Cell& post, HouseClass* house, BuildingTypeClass* type);
+    void Fill_Overlay_Wall_Gaps(const Cell& post, HouseClass* house, BuildingTypeClass* type);
+    // Every wall overlay takes the house of its nearest wall-owning
+    // building; a wall with none keeps its owner.
+    void Assign_Wall_Owners();
+
     // Lookups.
     CellClass* operator[](const Cell& cell);
     // The cell that holds the point (X / 256, Y / 256, truncating).
@@ -315,6 +362,9 @@ public:
     bool In_Area(const TRect<int32_t>& area, const Cell& cell, bool use_height);
     // All four corner cells of a rectangle of cell positions.
     bool Rect_In_Local_Area(const TRect<int32_t>& rect, bool use_height);
+    // Whether any cell of the square `radius` cells around holds an object
+    // on the ground.
+    static bool Any_Objects_Near(const Cell& cell, int32_t radius);
 
     // The whole-map walk, row by row along X + 1, Y - 1; null at the end.
     void Reset_Cell_Iterator();
@@ -433,6 +483,10 @@ private:
 // The coarse estimate between subzones a and b of a layer, from the caller's
 // values per 4 x 4-cell block (indexed as MapClass::Region_Index).
 int32_t Subzone_Estimate(const int32_t* values, int32_t layer, int32_t a, int32_t b);
+
+// The movement zone, -1 for none, that may enter only classes both a and b
+// may enter and shares the most of them (the lowest on a tie).
+int32_t Common_Movement_Zone(int32_t a, int32_t b);
 
 // The one map: GameMap, seen as its map layer.
 extern MapClass& TheMap;

@@ -21,6 +21,9 @@ void Map_Remove_Objects_Off_Map();
 // and a cloaked one of another house is left out of the pick.
 void Object_Uncloak(ObjectClass& object);
 bool Object_Hidden_From_Pick(const ObjectClass& object);
+// The terrain objects' answers (map/objects/terrain.cpp).
+int32_t Terrain_Occupation_Bits(const ObjectClass& terrain);
+bool Terrain_Spawns_Xelorite(const ObjectClass& terrain);
 // The animations' answers (objects/effects/anim.cpp).
 void Shift_Animations(const Coordinate& shift);
 void Create_Tile_Animation(CellClass& cell, IsometricTileTypeClass& tile);
@@ -54,6 +57,9 @@ HouseClass* Map_Techno_House(const ObjectClass& object);
 void Technos_Enter_Local_Area();
 // The resource an overlay type draws (map/cell_resource.cpp).
 int32_t Map_Overlay_Resource(int32_t overlay);
+// The resource queues, the veinhole monsters and the vein marks freed
+// (map/objects/xelorite.cpp).
+void Map_Clear_Work_Lists();
 // Can_Place_Building's test of one foundation cell (map/cell_walls.cpp).
 bool Map_Can_Place_Building(const CellClass& cell, ::SpeedType speed, const BuildingTypeClass* type,
                             HouseClass* house);
@@ -94,7 +100,7 @@ struct MapStepRows {
     void (*Forget_Cell_Tag)(AbstractClass* tag) = nullptr;
     // The map's destructor: the vein code and the resource types empty
     // their map-wide work lists.
-    void (*Clear_Work_Lists)() = nullptr;
+    void (*Clear_Work_Lists)() = Map_Clear_Work_Lists;
 
     // Init_Zone_Grids after the grids are made, in this order.
     void (*Path_Map_Size)(const TRect<int32_t>& map_rect) = Map_Path_Map_Size;
@@ -156,12 +162,12 @@ struct MapStepRows {
     void (*Create_Tile_Animation)(CellClass& cell, IsometricTileTypeClass& tile) = ::Create_Tile_Animation;
     // Recalc_Passability: a terrain object's occupation bits in the current
     // theater; a building's class (6), or -1 when it does not count.
-    int32_t (*Terrain_Occupation_Bits)(const ObjectClass& terrain) = nullptr;
+    int32_t (*Terrain_Occupation_Bits)(const ObjectClass& terrain) = ::Terrain_Occupation_Bits;
     int32_t (*Building_Passability)(const ObjectClass& building) = nullptr;
     // Can_Hold_Xelorite: a living, visible building stands in the way; a
     // terrain object spawns the resource.
     bool (*Building_Blocks_Resource)(const ObjectClass& building) = nullptr;
-    bool (*Terrain_Spawns_Xelorite)(const ObjectClass& terrain) = nullptr;
+    bool (*Terrain_Spawns_Xelorite)(const ObjectClass& terrain) = ::Terrain_Spawns_Xelorite;
     // Is_Clear_To_Move: the zone of the cell for the movement zone; while
     // null every cell is in the zone asked for.
     int32_t (*Zone_At)(const Cell& cell, int32_t movement_zone, bool bridge) = Map_Zone_At;

@@ -123,8 +123,6 @@ TerrainTypeRows TerrainRows;
 std::vector<RowOwner> Terrain_Type_Missing_Rows()
 {
     std::vector<RowOwner> missing;
-    LIST_MISSING_ROW(missing, TerrainRows, Make_Terrain,
-                     "Resource growth, terrain objects, veins and veinholes, area queries, wall lines");
     return missing;
 }
 

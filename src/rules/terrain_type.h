@@ -88,12 +88,15 @@ public:
     const Cell* OccupyList;
 };
 
-// What the terrain types ask of the terrain object, which comes later. While
-// the entry is null no object is made.
+// The terrain object (map/objects/terrain.h).
+ObjectClass* Make_Terrain_Object(TerrainTypeClass& type, Cell cell);
+
+// What the terrain types ask of the terrain object. While the entry is null
+// no object is made.
 struct TerrainTypeRows {
     // A terrain object of the type on the cell, placed there unless the cell
     // is (0, 0); null when none was made.
-    ObjectClass* (*Make_Terrain)(TerrainTypeClass& type, Cell cell) = nullptr;
+    ObjectClass* (*Make_Terrain)(TerrainTypeClass& type, Cell cell) = ::Make_Terrain_Object;
 };
 
 extern TerrainTypeRows TerrainRows;

@@ -11,6 +11,8 @@
 #include "foundation/byte_order.h"
 #include "foundation/crc.h"
 #include "foundation/debug.h"
+#include "map/objects/veinhole_monster.h"
+#include "map/objects/xelorite.h"
 #include "map/path/astar.h"
 #include "objects/effects/anim.h"
 #include "objects/core/save_stream.h"
@@ -184,8 +186,14 @@ struct PostLoadRow {
 constexpr PostLoadRow PostLoadRows[] = {
     // The building types' per-map tables.
     {"building type tables", BuildingTypeClass::Link_Tiles},
-    {"resource growth", nullptr},
-    {"veinhole monsters", nullptr},
+    // The resource queues are not saved: they are made from the loaded map.
+    {"resource growth",
+     [] {
+         XeloriteClass::Init_Growth_All();
+         XeloriteClass::Init_Spread_All();
+     }},
+    // The vein queues are made again from the loaded veins.
+    {"veinhole monsters", [] { VeinholeMonsterClass::Init_Veins(false); }},
     {"radar", nullptr},
     // The global frame countdown starts again now with the time it had left.
     {"frame countdown", nullptr},

@@ -5,6 +5,8 @@
 
 #include "ai/house.h"
 #include "ai/house_fixture.h"
+#include "map/objects/xelorite.h"
+#include "rules/house_type.h"
 #include "scenario/end_game.h"
 
 namespace {
@@ -127,6 +129,33 @@ TEST_F(HouseTest, TheEndGameRecordCarriesThePlayersMoneyAndDifficulty)
     EXPECT_EQ(PlayerPtr->InitialCredits, 1100);
     EXPECT_EQ(PlayerPtr->Difficulty, 2);
     EXPECT_DOUBLE_EQ(PlayerPtr->CostBias, 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+// A load is worth its ore's Value times the income multiplier; stored ore
+// counts toward the money a house has, an ore naming no type for nothing.
+TEST_F(HouseTest, HarvestedOreAndStoredOreAreWorthTheirValue)
+{
+    XeloriteClass ore("Ore");
+    ore.Value = 25;
+    HouseTypeClass* const country = Country("Alpha");
+    country->IncomeMult = 1.5f;
+    auto* house = new HouseClass(country);
+    house->Credits = 100;
+    house->HarvestedTally = 0;
+    EXPECT_EQ(house->Add_Harvested_Ore(2.5f, 0), 2.5f);
+    EXPECT_EQ(house->Credits, 100 + 93);
+    EXPECT_EQ(house->HarvestedTally, 12);
+    EXPECT_EQ(house->Add_Harvested_Ore(4.0f, 3), 4.0f);
+    EXPECT_EQ(house->Credits, 193);
+    EXPECT_EQ(house->HarvestedTally, 32);
+
+    house->OreStorage.Amounts[0] = 3.0f;
+    house->OreStorage.Amounts[2] = 10.0f;
+    EXPECT_EQ(house->Available_Money(), 193 + 112);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@
 #include "io/crypto/pkey.h"
 #include "io/crypto/random_straw.h"
 #include "io/text/game_ini.h"
+#include "map/objects/veinhole_monster.h"
+#include "map/objects/xelorite.h"
 #include "map/path/astar.h"
 #include "net/serial/null_modem.h"
 #include "net/session/session.h"
@@ -59,7 +61,8 @@ namespace {
 // and what start-up makes.
 const GlobalRecord StartUpOrder[] = {
     GLOBAL(PathFinder), GLOBAL(BombList), GLOBAL(HotkeyIndex), GLOBAL(Commands), GLOBAL(IsoTiles), GLOBAL(Logic),
-    GLOBAL(GameMap), GLOBAL(GamePalette), GLOBAL(GamePaletteTwin), GLOBAL(GamePaletteCopy), GLOBAL(AuxPalette),
+    GLOBAL(Xelorites), GLOBAL(VeinholeMonsters), GLOBAL(GameMap), GLOBAL(GamePalette), GLOBAL(GamePaletteTwin),
+    GLOBAL(GamePaletteCopy), GLOBAL(AuxPalette),
     GLOBAL(UnitPalette), GLOBAL(WaypointPalette), GLOBAL(VoxelPaletteColors), GLOBAL(FastKey), GLOBAL(ScreenRect),
     GLOBAL(ViewRect), GLOBAL(SidebarRect), GLOBAL(ArtINI), GLOBAL(AIINI), GLOBAL(Scripts),
     GLOBAL(FrameCountdownTimer), GLOBAL(NetDialogCountdown), GLOBAL(NetFrameCountdownTimer), GLOBAL(VoxelAnimList),

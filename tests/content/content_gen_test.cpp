@@ -115,7 +115,6 @@ TEST(ContentWorld, ErrorsNameTheLineAndCell)
         {"world w\npicture\n...\n./.\n...\n", "line 4: ramp at (1,1) has no slope"},
         {"world w\npicture\n1.\n.1\n", "line 4: waypoint 1 at (1,1) and at (0,0)"},
         {"world w\npicture\n..\n..\nlevels\n1\n", "line 5: levels block of 1x1 cells, picture of 2x2"},
-        {"world w\npicture\n.T\n", "line 3: 'T' (tree) at (1,0): its reader has not landed"},
         {"world w\ncrate 2,0\npicture\n..\n", "line 2: crate at (2,0) lies outside the picture"},
         {"world w\ncrate 1,0\npicture\n.#\n", "line 2: crate at (1,0) on a cell that holds an overlay"},
         {"world w\ncrate 0,0 256\npicture\n..\n", "line 2: crate content '256' is no number 0..255"},

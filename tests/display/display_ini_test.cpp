@@ -395,8 +395,6 @@ TEST_F(MapSectionTest, RowsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "VeinholeMonsterClass::Init_Theater: Resource growth, terrain objects, veins and "
-                           "veinholes, area queries, wall lines",
                            "Read_Cell_Tags: triggers and tags",
                            "Write_Cell_Tags: triggers and tags",
                        }));

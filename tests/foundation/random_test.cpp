@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -135,3 +137,31 @@ TEST(PlainRandomClass, ResultIsBitsTenToTwentyFourOfTheSeed)
 }
 
 }  // namespace
+
+TEST(RandomAbs, TakesTheDrawsMagnitudeInSixtyFourBitsThenTheModulo)
+{
+    struct Case {
+        uint32_t Raw;
+        int32_t Bound;
+        int32_t Expected;
+    };
+    const Case cases[] = {
+        {7, 5, 2},
+        {uint32_t(-7), 5, 2},
+        // The most negative draw: 2,147,483,648 % 50 = 48, % 3 = 2.
+        {0x80000000u, 50, 48},
+        {0x80000000u, 3, 2},
+        {0x7FFFFFFFu, 50, 47},
+        {12345, 1, 0},
+        // No range: 0, the draw still made.
+        {12345, 0, 0},
+    };
+    for (const Case& c : cases) {
+        R250RandomClass random(0);
+        // The next raw draw is Buffer[Index] ^ Buffer[Partner].
+        std::fill(std::begin(random.Buffer), std::end(random.Buffer), 0u);
+        random.Buffer[random.Index] = c.Raw;
+        EXPECT_EQ(Random_Abs(random, c.Bound), c.Expected) << c.Raw << " % " << c.Bound;
+        EXPECT_EQ(random.Index, 1) << "one draw";
+    }
+}

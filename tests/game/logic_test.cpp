@@ -274,7 +274,6 @@ TEST_F(LogicTest, AmbientLightStepsTowardItsTarget)
 
 constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-constexpr const char* RESOURCE = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* KAMIKAZE = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 constexpr const char* SPOTLIGHTS =
     "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
@@ -292,8 +291,6 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            row("Tag_Spring", TRIGGERS),
                            row("Storm_Ambient_Duration", EFFECTS),
-                           row("Xelorite_Growth_AI", RESOURCE),
-                           row("Xelorite_Spread_AI", RESOURCE),
                            row("Bomb_List_AI", EFFECTS),
                            row("Kamikaze_AI", KAMIKAZE),
                            row("Spot_Light_AI", SPOTLIGHTS),

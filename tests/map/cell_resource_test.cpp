@@ -22,11 +22,8 @@ protected:
         : World(TestWorld::From_Text("world fields\npicture\n" + Rows()))
     {
         Origin = World.At(5, 3);
-        // A second resource, drawn by the run at 102.
-        Gems = new XeloriteClass("Gems");
-        Gems->Image = OverlayTypeRegistry[GEM_IMAGE];
-        Gems->NumFrames = Gems->NumImages = XeloriteClass::STAGES;
-        Gems->Value = 50;
+        // The second generated resource: Value 50, drawn by the run at 102.
+        Gems = Xelorites.Count() > 1 ? Xelorites[1] : nullptr;
         Scen->XeloriteGrowthEnabled = true;
     }
 
@@ -59,7 +56,9 @@ protected:
 TEST_F(CellResourceTest, TypeValueAndName)
 {
     ASSERT_TRUE(World.Loaded()) << World.Error();
-    ASSERT_EQ(Xelorites.Count(), 2);
+    ASSERT_EQ(Xelorites.Count(), 3);
+    ASSERT_EQ(Gems->Image, OverlayTypeRegistry[GEM_IMAGE]);
+    ASSERT_EQ(Gems->Value, 50);
     ASSERT_EQ(Xelorites[0]->Value, 25);
     ASSERT_EQ(Xelorites[0]->Image, OverlayTypeRegistry[ORE_IMAGE]);
 
@@ -158,7 +157,7 @@ TEST_F(CellResourceTest, SettleByNeighbours)
 TEST_F(CellResourceTest, PlaceRefusesBadTypesAndAmounts)
 {
     ASSERT_TRUE(World.Loaded()) << World.Error();
-    const int32_t cases[][2] = {{-1, 5}, {2, 5}, {-7, 1}, {0, 0}, {0, -3}, {0, 12}, {1, 40}};
+    const int32_t cases[][2] = {{-1, 5}, {3, 5}, {-7, 1}, {0, 0}, {0, -3}, {0, 12}, {1, 40}};
     for (const auto& c : cases) {
         EXPECT_FALSE(At(0, 0).Place_Xelorite(c[0], c[1])) << c[0] << ", " << c[1];
         EXPECT_EQ(At(0, 0).OverlayTypeIndex, -1);

@@ -318,17 +318,13 @@ TEST_F(TerrainTypeTest, CoordFixupRaisesToTheGround)
     }
 }
 
-// The terrain object comes later: until then no object is made, and the
-// slot is listed with its owner.
+// The type makes its objects through the terrain row, which the terrain
+// object fills.
 TEST_F(TerrainTypeTest, ObjectsComeFromTheTerrainRow)
 {
     TerrainTypeClass& type = Read_Type("T", "[T]\n");
-    EXPECT_FALSE(type.Create_And_Place(Cell(5, 6), nullptr));
-    EXPECT_EQ(type.Create_One_Of(nullptr), nullptr);
-    ASSERT_EQ(Terrain_Type_Missing_Rows().size(), 1u);
-    EXPECT_STREQ(Terrain_Type_Missing_Rows()[0].Row, "Make_Terrain");
-    EXPECT_STREQ(Terrain_Type_Missing_Rows()[0].Owner,
-                 "Resource growth, terrain objects, veins and veinholes, area queries, wall lines");
+    EXPECT_EQ(TerrainRows.Make_Terrain, &Make_Terrain_Object);
+    EXPECT_TRUE(Terrain_Type_Missing_Rows().empty());
 
     static std::vector<Cell> asked;
     static ObjectClass* made_object;
@@ -343,7 +339,6 @@ TEST_F(TerrainTypeTest, ObjectsComeFromTheTerrainRow)
     EXPECT_FALSE(type.Create_And_Place(Cell(9, 9), nullptr));
     EXPECT_EQ(type.Create_One_Of(nullptr), &made);
     EXPECT_EQ(asked, (std::vector<Cell>{Cell(5, 6), Cell(9, 9), Cell()}));
-    EXPECT_TRUE(Terrain_Type_Missing_Rows().empty());
 }
 
 // The type record, then HeapID, Foundation, the radar colour, the animation

@@ -271,14 +271,13 @@ TEST_F(ScenarioTest, RowsStillMissingWithTheirOwners)
     std::sort(missing.begin(), missing.end());
     EXPECT_EQ(missing, expected);
 
-    // Resource growth: growth and veinholes; radar; the whole-game load: the
-    // frame countdown; lightning storm: its lighting; window layer: the
-    // redraw and the window.
+    // Radar; the whole-game load: the frame countdown; lightning storm: its
+    // lighting; window layer: the redraw and the window.
     Strings steps;
     for (const char* name : Missing_Post_Load_Steps()) {
         steps.push_back(name);
     }
-    EXPECT_EQ(steps, (Strings{"resource growth", "veinhole monsters", "radar",
+    EXPECT_EQ(steps, (Strings{"radar",
                               "frame countdown", "storm lighting", "complete redraw",
                               "main window invalidation"}));
     Post_Load_Refresh();

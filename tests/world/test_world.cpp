@@ -36,6 +36,9 @@
 #include "map/cell_flags.h"
 #include "map/objects/overlay.h"
 #include "map/objects/smudge.h"
+#include "map/objects/terrain.h"
+#include "rules/terrain_type.h"
+#include "map/objects/veinhole_monster.h"
 #include "map/objects/xelorite.h"
 #include "rules/overlay_type.h"
 #include "rules/smudge_type.h"
@@ -73,6 +76,7 @@ constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections an
 constexpr const char* RULES_OBJECT = "Rules object, type registries and [General]";
 constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
 constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
+constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 
 // The rules INI of the loaded rules profile: the one chosen at start-up.
 GameINIClass& RulesText = RulesINI;
@@ -392,9 +396,34 @@ bool Step_Overlays(GameINIClass& scenario)
     return OverlayClass::Read_INI(scenario);
 }
 
+bool Step_Terrain(GameINIClass& scenario)
+{
+    TerrainClass::Read_INI(scenario);
+    return true;
+}
+
+bool Step_Reset_Veins(GameINIClass&)
+{
+    OverlayClass::Reset_Veins();
+    return true;
+}
+
+bool Step_Veins(GameINIClass&)
+{
+    VeinholeMonsterClass::Init_Veins(true);
+    return true;
+}
+
 bool Step_Smudges(GameINIClass& scenario)
 {
     SmudgeClass::Read_INI(scenario);
+    return true;
+}
+
+bool Step_Resource_Queues(GameINIClass&)
+{
+    XeloriteClass::Init_Growth_All();
+    XeloriteClass::Init_Spread_All();
     return true;
 }
 
@@ -444,7 +473,9 @@ char Ground_Char(const CellClass& cell)
         return '.';
     }
     for (const content::LegendRow& row : content::World_Legend()) {
-        if (row.Kind == content::LegendKind::Reserved || row.Kind == content::LegendKind::Waypoint ||
+        if (row.Kind == content::LegendKind::Reserved || row.Kind == content::LegendKind::Tree ||
+            row.Kind == content::LegendKind::Veinhole || row.Kind == content::LegendKind::Vein ||
+            row.Kind == content::LegendKind::Waypoint ||
             row.Kind == content::LegendKind::Raised || row.Kind == content::LegendKind::Resource ||
             row.Kind == content::LegendKind::Wall) {
             continue;
@@ -541,6 +572,12 @@ char Overlay_Char(const CellClass& cell)
     }
     if (cell.Get_Xelorite_Type() == 0) {
         return '$';
+    }
+    if (type->ArrayIndex == VeinholeMonsterClass::VEIN_OVERLAY && cell.OverlayData >= VeinholeMonsterClass::FULL_VEIN) {
+        return 'v';
+    }
+    if (type->ArrayIndex == OverlayClass::VEINHOLE) {
+        return 'V';
     }
     return type->Wall ? '#' : 0;
 }
@@ -831,6 +868,12 @@ TestWorld::~TestWorld()
     }
     GameActive = false;
     Delete_Dead_Objects();
+    // The scenario's trees are the world's.
+    while (Terrains.Count() > 0) {
+        delete Terrains[Terrains.Count() - 1];
+    }
+    VeinholeMonsterClass::Clear_All();
+    VeinholeMonsterClass::Free_Vein_Marks();
     OutList.Clear();
     DoList.Clear();
     MissionBatch.Clear();
@@ -1066,6 +1109,13 @@ int32_t TestWorld::Crc(CellBytes cells) const
     for (int32_t i = 0; i < Objects.Count(); ++i) {
         Objects[i]->Compute_CRC(crc);
     }
+    crc.Add_Long(VeinholeMonsters.Count());
+    for (int32_t i = 0; i < VeinholeMonsters.Count(); ++i) {
+        const VeinholeMonsterClass& veinhole = *VeinholeMonsters[i];
+        crc.Add_Long(veinhole.State);
+        crc.Add_Long(veinhole.VeinSize);
+        crc.Add_Long(veinhole.Heap != nullptr ? veinhole.Heap->Count : -1);
+    }
     return crc.Value();
 }
 
@@ -1102,6 +1152,11 @@ std::string TestWorld::Dump() const
             ch = Ground_Char(cell);
             if (const char overlay = Overlay_Char(cell); overlay != 0) {
                 ch = overlay;
+            }
+            if (const ObjectClass* const tree = cell.Cell_Terrain(false);
+                tree != nullptr && TerrainTypeHeap.Count() > 0 &&
+                tree->Get_Type() == static_cast<ObjectTypeClass*>(TerrainTypeHeap[0])) {
+                ch = 'T';
             }
             const int32_t level = cell.Level;
             levels[size_t(r)][size_t(c)] = level >= 0 && level <= 9 ? char('0' + level) : '?';
@@ -1183,6 +1238,10 @@ const std::vector<WorldLoadStep>& World_Load_Steps()
         {12, "ScenarioClass::Read_Basic", SCENARIO_BASICS, Step_Basic},
         {16, "DisplayClass::Read_INI", MAP_SECTION, Step_Map},
         {18, "OverlayClass::Read_INI", OVERLAYS, Step_Overlays},
+        {18, "XeloriteClass::Init_Growth_All, Init_Spread_All", RESOURCES, Step_Resource_Queues},
+        {18, "OverlayClass::Reset_Veins", RESOURCES, Step_Reset_Veins},
+        {19, "TerrainClass::Read_INI", RESOURCES, Step_Terrain},
+        {19, "VeinholeMonsterClass::Init_Veins", RESOURCES, Step_Veins},
         {21, "SmudgeClass::Read_INI", OVERLAYS, Step_Smudges},
     };
     return steps;

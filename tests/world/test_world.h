@@ -94,15 +94,17 @@ public:
     }
 
     // The state every machine must agree on: the types, the houses, the
-    // scenario, each cell's saved bytes in map-walk order, then every object
-    // in Objects order.
+    // scenario, each cell's saved bytes in map-walk order, every object in
+    // Objects order, then each veinhole's state, vein size and queue size.
     // The cells' bytes are fed to the CRC as they are saved; COLLECTED
     // gathers them whole in a memory stream first, the plain way, kept to
     // show that both give the same value.
     enum class CellBytes { STREAMED, COLLECTED };
     int32_t Crc(CellBytes cells = CellBytes::STREAMED) const;
     // The loaded world as world text: picture, levels when needed, houses;
-    // fields of the first resource ('$') and walls ('#') in the picture,
+    // fields of the first resource ('$'), walls ('#'), trees of the
+    // first terrain type ('T'), veinholes ('V') and full veins ('v') in the
+    // picture,
     // crates and smudges as their lines, the fields' stages and any other
     // overlay as comment lines; each object a comment line (kind, type,
     // coordinate, flags), and, once anything was uncovered, the player's

@@ -261,9 +261,9 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     // Terrain: the list's types in order. The tree's picture is the
     // theater's, fetched by the map's set-up after the rules were read, so
     // its radar colour stays black; the others take theirs from the ".SHP".
-    ASSERT_EQ(TerrainTypeHeap.Count(), 3);
-    const char* const terrains[] = {"TREE01", "CLUMP01", "XTREE"};
-    for (int32_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(TerrainTypeHeap.Count(), 4);
+    const char* const terrains[] = {"TREE01", "CLUMP01", "XTREE", "VEINHOLE"};
+    for (int32_t i = 0; i < 4; ++i) {
         EXPECT_STREQ(TerrainTypeHeap[i]->IniName, terrains[i]);
         EXPECT_EQ(TerrainTypeHeap[i]->HeapID, i);
         EXPECT_NE(TerrainTypeHeap[i]->Image, nullptr) << terrains[i];
@@ -286,7 +286,8 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_EQ(xtree.RadarColor.Red, 120);
     ASSERT_EQ(Rules->DefaultMirageDisguises.Count(), 2);
     EXPECT_EQ(Rules->DefaultMirageDisguises[1], &clump);
-    EXPECT_EQ(Rules->VeinholeTypeClass, nullptr);
+    ASSERT_NE(Rules->VeinholeTypeClass, nullptr);
+    EXPECT_STREQ(Rules->VeinholeTypeClass->IniName, "VEINHOLE");
 
     // Overlays: the numbers the maps store, each type with its picture; the
     // crates come after the frozen 240.

@@ -99,6 +99,30 @@ bool Put_Shape(FileList& out, const std::string& name, int width, int height,
     return true;
 }
 
+// One colour a frame, `base` + its number, so that every frame tells
+// itself apart; `numbered` draws the frame's number from 1 on in white.
+bool Add_Solid_Shape(FileList& out, const std::string& name, int width, int height, int frames, uint8_t base,
+                     bool numbered, std::string* error)
+{
+    std::vector<ShapeFrameImage> images;
+    for (int f = 0; f < frames; ++f) {
+        ShapeFrameImage frame;
+        frame.Width = width;
+        frame.Height = height;
+        frame.Pixels.assign(size_t(width * height), uint8_t(base + f));
+        if (numbered) {
+            const char* rows = Glyph(char('1' + f % 9));
+            for (int y = 0; y < 5 && 2 + y < height; ++y) {
+                for (int x = 0; x < 3 && 2 + x < width; ++x) {
+                    if (rows[y * 3 + x] == '1') frame.Pixels[size_t((2 + y) * width + 2 + x)] = 255;
+                }
+            }
+        }
+        images.push_back(std::move(frame));
+    }
+    return Put_Shape(out, name, width, height, images, error);
+}
+
 // Shadow frames after as many picture frames: the lower half of each cast
 // in the shadow colour 1.
 bool Add_Shape(FileList& out, const std::string& name, int width, int height, int frames, const std::string& text,
@@ -273,21 +297,28 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
     // Smudge marks: a cell's diamond box, two cells' for the 2 x 2 crater.
     for (const char* id : {"CR1", "SC1", "SC2"}) ok = ok && Add_Shape(out, std::string(id) + ".SHP", 60, 30, 1, "", 16, error);
     ok = ok && Add_Shape(out, "CR2.SHP", 120, 60, 1, "", 16, error);
-    // Terrain objects: the tree per theater, greener in the temperate one;
-    // the clump over 2 x 2 cells; the resource tree's idle animation.
-    ok = ok && Add_Radar_Shape(out, "TREE01.TEM", 60, 60, 2, {20, 90, 30}, error) &&
-         Add_Radar_Shape(out, "TREE01.SNO", 60, 60, 2, {200, 210, 220}, error) &&
-         Add_Radar_Shape(out, "TREE01.URB", 60, 60, 2, {40, 70, 40}, error) &&
+    // Terrain objects: the tree per theater, greener in the temperate one,
+    // standing, damaged and two crumbling frames, then their shadows; the
+    // clump over 2 x 2 cells; the resource tree's idle animation.
+    ok = ok && Add_Radar_Shape(out, "TREE01.TEM", 60, 60, 8, {20, 90, 30}, error) &&
+         Add_Radar_Shape(out, "TREE01.SNO", 60, 60, 8, {200, 210, 220}, error) &&
+         Add_Radar_Shape(out, "TREE01.URB", 60, 60, 8, {40, 70, 40}, error) &&
          Add_Radar_Shape(out, "CLUMP01.SHP", 120, 90, 2, {10, 80, 20}, error) &&
          Add_Radar_Shape(out, "XTREE.SHP", 60, 60, 8, {120, 100, 20}, error);
+    // The veinhole monster per theater: its twelve animation frames.
+    for (const char* name : {"VEINHOLE.TEM", "VEINHOLE.SNO", "VEINHOLE.URB"}) {
+        ok = ok && Add_Shape(out, name, 60, 60, 12, "", 96, error);
+    }
     ok = ok && Add_Overlay_Art(out, error);
     ok = ok && Add_Shape(out, "XXICON.SHP", 60, 48, 1, "XX", 64, error);
     ok = ok && Add_Shape(out, "STRIKEICON.SHP", 60, 48, 1, "ST", 64, error);
     ok = ok && Add_Shape(out, "BOMBCURS.SHP", 32, 32, 4, "", 240, error);
-    ok = ok && Add_Shape(out, "PIPS.SHP", 4, 4, 8, "", 40, error);
-    ok = ok && Add_Shape(out, "PIPS2.SHP", 6, 4, 8, "", 40, error);
+    // Pips, health bar pips and rank badges: frames 0 to 18.
+    ok = ok && Add_Solid_Shape(out, "PIPS.SHP", 4, 4, 19, 64, false, error);
+    ok = ok && Add_Solid_Shape(out, "PIPS2.SHP", 6, 4, 19, 64, false, error);
     ok = ok && Add_Shape(out, "PIPBRD.SHP", 40, 6, 4, "", 8, error);
-    ok = ok && Add_Shape(out, "TALKBUBL.SHP", 16, 16, 4, "", 200, error);
+    // The talk bubbles of kinds 1 to 4.
+    ok = ok && Add_Solid_Shape(out, "TALKBUBL.SHP", 16, 16, 4, 200, true, error);
     ok = ok && Add_Darkness_Shape(out, "SHROUD.SHP", 0x00, error) && Add_Darkness_Shape(out, "FOG.SHP", 0x20, error) &&
          Add_Place_Shape(out, error);
     ok = ok && Add_Ramp_Depth_Shapes(out, error);

@@ -102,6 +102,9 @@ enum class LegendKind : uint8_t {
     Bridge,    // a bridge set piece: a straight run's ends are its heads, the cells between its deck
     Resource,  // clear ground holding a field of the first resource type, its stage settled by its neighbours
     Wall,      // clear ground holding a piece of the legend's wall
+    Tree,      // clear ground holding the first terrain type's tree
+    Veinhole,  // clear ground holding a veinhole (its crater is not dug while a scenario is set up)
+    Vein,      // clear ground holding full veins
     Reserved,  // kept for a later reader: an error for now
 };
 struct LegendRow {

@@ -38,8 +38,10 @@ constexpr LegendRow Legend[] = {
     {'9', LegendKind::Waypoint, "ClearTile", nullptr, "waypoint 9"},
     {'$', LegendKind::Resource, "ClearTile", nullptr, "resource: a field of the first resource type"},
     {'#', LegendKind::Wall, "ClearTile", nullptr, "wall"},
-    {'T', LegendKind::Reserved, nullptr, nullptr, "tree"},
+    {'T', LegendKind::Tree, "ClearTile", nullptr, "tree"},
     {'=', LegendKind::Bridge, "BridgeSet", nullptr, "bridge: a straight run, heads at its two ends"},
+    {'V', LegendKind::Veinhole, "ClearTile", nullptr, "veinhole: a veinhole monster"},
+    {'v', LegendKind::Vein, "ClearTile", nullptr, "vein: a cell of full veins"},
 };
 
 // Raised corners of each slope 1-12: 1 north, 2 east, 4 south, 8 west.
@@ -426,6 +428,11 @@ void Put_Picture_Overlays(const World& world, const Grid& grid, const WorldGeome
         for (int c = 0; c < grid.Columns; ++c) {
             const LegendKind kind = Legend_Row(grid.Symbol(c, r))->Kind;
             if (kind == LegendKind::Resource) overlays[slot(c, r)] = Overlay_Number("XEL01");
+            if (kind == LegendKind::Veinhole) overlays[slot(c, r)] = Overlay_Number("VEINHOLE");
+            if (kind == LegendKind::Vein) {
+                overlays[slot(c, r)] = Overlay_Number("VEINS");
+                data[slot(c, r)] = 48;
+            }
             if (kind == LegendKind::Wall) {
                 // The joins a placed wall stores: bit k for its neighbour in
                 // direction 2k (north, east, south, west).
@@ -463,6 +470,22 @@ void Put_Smudges(const World& world, const Grid& grid, const WorldGeometry& geom
             throw Failure{"the smudge of line " + std::to_string(smudge.Line) + " could not be written"};
         }
     }
+}
+
+// [Terrain]: a tree on each 'T' cell, keyed X + 1000 Y.
+bool Put_Trees(const Grid& grid, const WorldGeometry& geometry, INIClass& ini)
+{
+    bool any = false;
+    for (int r = 0; r < grid.Rows; ++r) {
+        for (int c = 0; c < grid.Columns; ++c) {
+            if (Legend_Row(grid.Symbol(c, r))->Kind != LegendKind::Tree) continue;
+            int32_t x = 0, y = 0;
+            geometry.Picture_To_Cell(c, r, x, y);
+            ini.Put_String("Terrain", std::to_string(x + 1000 * y).c_str(), "TREE01");
+            any = true;
+        }
+    }
+    return any;
 }
 
 // The level of picture cell (c, r): its levels digit, one more when raised.
@@ -598,8 +621,10 @@ void Build_Scenario(const World& world, GeneratedFile& out)
           Store_Overlay_Pack(ini, OVERLAY_DATA_PACK, overlay_data.data()))) {
         throw Failure{"the overlay packs could not be encoded"};
     }
-    // The overlay reader reads the packs of the later scenario formats only.
-    if (std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
+    // The overlay reader reads the packs of the later scenario formats only;
+    // the trees' keys are of those formats too.
+    const bool trees = Put_Trees(grid, geometry, ini);
+    if (trees || std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
         ini.Put_Int("Basic", "NewINIFormat", 4);
     }
     Put_Smudges(world, grid, geometry, ini);

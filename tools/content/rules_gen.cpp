@@ -356,7 +356,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_List(rules, "VoxelAnims", {"TurretBits", "Meteor"});
     Put_List(rules, "SmudgeTypes", {"CR1", "CR2", "SC1", "SC2"});
     Put_List(rules, "SuperWeaponTypes", {"STRIKE"});
-    Put_List(rules, "TerrainTypes", {"TREE01", "CLUMP01", "XTREE"});
+    Put_List(rules, "TerrainTypes", {"TREE01", "CLUMP01", "XTREE", "VEINHOLE"});
     Put_Defaults(rules, "General", General_Keys());
     Put_Defaults(rules, "CombatDamage", Combat_Damage_Keys());
     Put_Defaults(rules, "Radiation", Radiation_Keys());
@@ -369,6 +369,13 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_Defaults(rules, "MultiplayerDialogSettings", Multiplayer_Dialog_Settings_Keys());
     Put_Defaults(rules, "SpecialWeapons", Special_Weapons_Keys());
     Put_Defaults(rules, "CrateRules", Crate_Rules_Keys());
+    // Veinholes grow and shrink within a few hundred frames; the veins
+    // attack with smoke.
+    rules.Put_String("General", "VeinholeTypeClass", "VEINHOLE");
+    rules.Put_Int("General", "MaxVeinholeGrowth", 300);
+    rules.Put_Int("General", "VeinholeGrowthRate", 30);
+    rules.Put_Int("General", "VeinholeShrinkRate", 20);
+    rules.Put_String("AudioVisual", "VeinAttack", "SMOKE");
     Put_Powerups(rules);
     // Easy plays softer and Difficult harder; Normal as the standard.
     rules.Put_Double("Easy", "FirePower", 1.25);
@@ -443,23 +450,39 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
              {"SC2", {{"Image", "SC2"}, {"Burn", "yes"}}}}) {
         put_type(rules, id, {TypeTable::EFFECT_OBJECT, TypeTable::SMUDGE}, own);
     }
-    // A tree with a picture per theater, a 2 x 2 clump of trees, and an
-    // animated resource tree.
+    // A wooden tree with a picture per theater, a 2 x 2 clump of trees too
+    // hard to burn, and an animated resource tree; wood warheads hurt the
+    // tree and the resource tree.
     put_type(rules, "TREE01", {TypeTable::TERRAIN_OBJECT, TypeTable::TERRAIN},
-             {{"Image", "TREE01"}, {"IsFlammable", "yes"}});
+             {{"Image", "TREE01"}, {"IsFlammable", "yes"}, {"Armor", "wood"}, {"Insignificant", "no"}});
     put_type(art, "TREE01", {TypeTable::OBJECT_ART, TypeTable::TERRAIN_ART}, {{"Theater", "yes"}});
     put_type(rules, "CLUMP01", {TypeTable::TERRAIN_OBJECT, TypeTable::TERRAIN},
-             {{"Image", "CLUMP01"}, {"Strength", "900"}, {"IsFlammable", "yes"}});
+             {{"Image", "CLUMP01"}, {"Strength", "900"}, {"IsFlammable", "yes"}, {"Armor", "heavy"}});
     put_type(art, "CLUMP01", {TypeTable::OBJECT_ART, TypeTable::TERRAIN_ART}, {{"Foundation", "2x2"}});
     put_type(rules, "XTREE", {TypeTable::TERRAIN_OBJECT, TypeTable::TERRAIN},
-             {{"Image", "XTREE"}, {"SpawnsXelorite", "yes"}, {"IsAnimated", "yes"}, {"AnimationRate", "4"},
+             {{"Image", "XTREE"}, {"SpawnsXelorite", "yes"}, {"IsAnimated", "yes"}, {"Insignificant", "no"},
+              {"AnimationRate", "4"},
               {"AnimationProbability", "0.002"}, {"TemperateOccupationBits", "3"}, {"SnowOccupationBits", "1"}});
     put_type(art, "XTREE", {TypeTable::OBJECT_ART, TypeTable::TERRAIN_ART}, {});
+    // The veinhole monster's type, drawn per theater.
+    put_type(rules, "VEINHOLE", {TypeTable::TERRAIN_OBJECT, TypeTable::TERRAIN},
+             {{"Image", "VEINHOLE"}, {"IsVeinhole", "yes"}, {"Strength", "1000"}});
+    put_type(art, "VEINHOLE", {TypeTable::OBJECT_ART, TypeTable::TERRAIN_ART}, {{"Theater", "yes"}});
     Put_Overlay_Types(rules, art);
-    // One resource, drawn by the overlay run at 27 (Image 2), which has
-    // flat images only.
+    // The resources: the first drawn by the overlay run at 27 (Image 2),
+    // which has flat images only; two more drawn by the runs at 102 and
+    // 127, with slope images; all grow and spread within 1,000 frames.
     rules.Put_String("Xelorites", "0", "Xelorite");
-    Put_Rows(rules, "Xelorite", {{"Name", "Xelorite"}, {"Value", "25"}, {"Image", "2"}});
+    Put_Rows(rules, "Xelorite",
+             {{"Name", "Xelorite"}, {"Value", "25"}, {"Image", "2"}, {"Growth", "600"}, {"Spread", "900"}});
+    rules.Put_String("Xelorites", "1", "Xelorite2");
+    Put_Rows(rules, "Xelorite2",
+             {{"Name", "Xelorite2"}, {"Value", "50"}, {"Image", "0"}, {"Growth", "300"}, {"GrowthPercentage", "0.2"},
+              {"Spread", "600"}, {"SpreadPercentage", "0.1"}});
+    rules.Put_String("Xelorites", "2", "Xelorite3");
+    Put_Rows(rules, "Xelorite3",
+             {{"Name", "Xelorite3"}, {"Value", "40"}, {"Image", "3"}, {"Growth", "450"}, {"GrowthPercentage", "0.1"},
+              {"Spread", "900"}, {"SpreadPercentage", "5%"}});
     put_type(rules, "Cannon", {TypeTable::WEAPON}, {{"Damage", "60"}, {"ROF", "50"}, {"Range", "5.75"}, {"Projectile", "ProjStraight"}, {"Speed", "40"}, {"Warhead", "AP"}});
     put_type(rules, "MachineGun", {TypeTable::WEAPON}, {{"Damage", "15"}, {"ROF", "20"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "SA"}});
     put_type(rules, "Rocket", {TypeTable::WEAPON}, {{"Damage", "40"}, {"ROF", "60"}, {"Range", "6"}, {"Projectile", "ProjHoming"}, {"Speed", "30"}, {"Warhead", "HE"}});

@@ -121,6 +121,18 @@ public:
     virtual bool Put_Pixel_Clipped(const Point2D& point, unsigned color, const TRect<int>& clip) = 0;
     virtual unsigned Get_Pixel_Clipped(const Point2D& point, const TRect<int>& clip) = 0;
 
+    // Draw_Line_Pattern from step `start` (taken modulo 16) of the 16-entry
+    // pattern. Only the plain form (`alternate` false) is built: the other
+    // draws nothing and returns `start`.
+    int Draw_Line_Pattern_B(const Point2D& p1, const Point2D& p2, unsigned color, const uint8_t* pattern, int start,
+                            bool alternate)
+    {
+        if (alternate) {
+            return start;
+        }
+        return Draw_Line_Pattern(p1, p2, color, pattern, start & 15);
+    }
+
     int32_t Width = 0;
     int32_t Height = 0;
     // Lock calls not yet matched by Unlock.

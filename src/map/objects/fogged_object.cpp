@@ -14,6 +14,7 @@
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/map.h"
+#include "map/objects/terrain.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/techno.h"
@@ -181,6 +182,23 @@ FoggedObjectClass::FoggedObjectClass(const Coordinate& coord, const OverlayTypeC
         Bounds = TRect<int32_t>(rect.X + scroll.X - TacticalRect.X, rect.Y + scroll.Y - TacticalRect.Y, rect.Width,
                                 rect.Height);
     }
+    FoggedObjects.Add(this);
+    FoggedDrawList.Add(this);
+}
+
+FoggedObjectClass::FoggedObjectClass(const TerrainClass& terrain)
+    : Kind(RTTI_TERRAIN)
+{
+    Coord = terrain.Coord;
+    Level = TheMap.Cell_At_Coord(Coord)->Level;
+    if (TacticalMap != nullptr) {
+        const TRect<int32_t> rect = terrain.Get_Image_Rect();
+        const Point2D scroll = Scroll_Offset();
+        Bounds = TRect<int32_t>(rect.X + scroll.X, rect.Y + scroll.Y, rect.Width, rect.Height);
+    }
+    DrawRecord record;
+    record.Type = terrain.Class;
+    DrawRecords.Add(record);
     FoggedObjects.Add(this);
     FoggedDrawList.Add(this);
 }

@@ -45,6 +45,9 @@ public:
     // An overlay image of the type at a frame on the cell of the coordinate;
     // its bounds cover the overlay and its shadow there.
     FoggedObjectClass(const Coordinate& coord, const OverlayTypeClass& overlay, int32_t frame);
+    // A terrain object's image at frame 0 where it stands; its bounds are
+    // the object's picture with its shadow.
+    explicit FoggedObjectClass(const TerrainClass& terrain);
     // Leaves both lists and asks for the screen under it to be redrawn.
     ~FoggedObjectClass() override;
 

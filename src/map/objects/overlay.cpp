@@ -39,7 +39,6 @@ OverlayMarkRows OverlayMarks;
 namespace {
 
 constexpr const char* BRIDGES = "Bridges";
-constexpr const char* RESOURCE = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 
 // A cell animation stands this far from the object's coordinate.
 constexpr int32_t CELL_ANIM_SHIFT = 0x180;
@@ -92,9 +91,6 @@ std::vector<RowOwner> Overlay_Mark_Missing_Rows()
 {
     std::vector<RowOwner> missing;
     LIST_MISSING_ROW(missing, OverlayMarks, Set_Bridge_Deck, BRIDGES);
-    LIST_MISSING_ROW(missing, OverlayMarks, Place_Vein, RESOURCE);
-    LIST_MISSING_ROW(missing, OverlayMarks, Veinhole_Accepts, RESOURCE);
-    LIST_MISSING_ROW(missing, OverlayMarks, Make_Veinhole_Monster, RESOURCE);
     return missing;
 }
 

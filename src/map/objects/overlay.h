@@ -105,6 +105,9 @@ public:
     // Where the overlay type is drawn from a cell's overlay point; (0, 0)
     // for a number the list lacks.
     static Point2D Draw_Offset(int32_t overlay);
+    // After the overlays are read: every vein goes, and the full ones grow
+    // again where the cell may hold them (last first).
+    static void Reset_Veins();
 
     // The placer value of the placement under way; -1 outside one.
     static int32_t Placer;
@@ -120,6 +123,11 @@ private:
     void Build_Span(int32_t first_head, bool second_family);
 };
 
+// The vein and veinhole steps of placement (map/objects/veinhole_monster.cpp).
+void Place_Vein_In_Cell(CellClass& cell);
+bool Veinhole_Accepts_Cell(CellClass& cell);
+void Make_Veinhole_Monster_In_Cell(CellClass& cell);
+
 // Steps of overlay placement that other parts of the game carry out; while
 // an entry is null its step is skipped: no deck changes, no veins, no
 // veinhole.
@@ -128,10 +136,10 @@ struct OverlayMarkRows {
     // second family's deck for overlays 0xED and 0xEE.
     void (*Set_Bridge_Deck)(CellClass& cell, int32_t direction, bool intact, bool second_family) = nullptr;
     // Veins outside scenario set-up: the cell's vein placement.
-    void (*Place_Vein)(CellClass& cell) = nullptr;
+    void (*Place_Vein)(CellClass& cell) = Place_Vein_In_Cell;
     // The veinhole: whether the cell may take one, and its monster there.
-    bool (*Veinhole_Accepts)(CellClass& cell) = nullptr;
-    void (*Make_Veinhole_Monster)(CellClass& cell) = nullptr;
+    bool (*Veinhole_Accepts)(CellClass& cell) = Veinhole_Accepts_Cell;
+    void (*Make_Veinhole_Monster)(CellClass& cell) = Make_Veinhole_Monster_In_Cell;
 };
 extern OverlayMarkRows OverlayMarks;
 

@@ -1,21 +1,27 @@
 #include "map/objects/xelorite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "app/globals.h"
 #include "foundation/crc.h"
 #include "foundation/debug.h"
+#include "foundation/float_to_long.h"
+#include "foundation/random.h"
 #include "io/text/game_ini.h"
+#include "map/cell.h"
 #include "map/cell_step.h"
+#include "map/map.h"
+#include "map/map_rows.h"
+#include "map/objects/veinhole_monster.h"
 #include "objects/core/save_stream.h"
 #include "rules/anim_type.h"
 #include "rules/ini_getters.h"
 #include "rules/overlay_type.h"
 #include "rules/rules_key.h"
 #include "rules/type_registry.h"
-
-DynamicVectorClass<XeloriteClass*> Xelorites;
+#include "scenario/scenario.h"
 
 template <>
 struct RegistryTraits<XeloriteClass> : DefaultRegistryTraits {
@@ -77,21 +83,8 @@ XeloriteClass::XeloriteClass(const char* name)
 XeloriteClass::~XeloriteClass()
 {
     Registry::Leave(this);
-    Free_Queues();
-}
-
-void XeloriteClass::Free_Queues()
-{
-    delete SpreadHeap;
-    delete[] SpreadMarks;
-    delete[] SpreadPool;
-    delete GrowthHeap;
-    delete[] GrowthMarks;
-    delete[] GrowthPool;
-    SpreadHeap = GrowthHeap = nullptr;
-    SpreadMarks = GrowthMarks = nullptr;
-    SpreadPool = GrowthPool = nullptr;
-    SpreadCount = GrowthCount = 0;
+    Clear_Spread();
+    Clear_Growth();
 }
 
 bool XeloriteClass::Read_Types(GameINIClass& ini)
@@ -165,7 +158,8 @@ HRESULT XeloriteClass::Save(IStream* stream, int32_t clear_dirty)
 
 HRESULT XeloriteClass::Load(IStream* stream)
 {
-    Free_Queues();
+    Clear_Spread();
+    Clear_Growth();
     Debris.Clear();
     LoadStream in(stream);
     const HRESULT result = Load_Type(in);
@@ -211,8 +205,342 @@ void XeloriteClass::Clear_Spread_Marks(const Cell& cell)
     }
 }
 
-// No queue is built before the growth and spread passes exist (they build
-// the queues from the map), so there is nothing to add a cell to.
-void XeloriteClass::Add_Growth_Cell(const Cell&) {}
+namespace {
 
-void XeloriteClass::Add_Spread_Cell(const Cell&) {}
+// Frames a growth record waits at most beyond the current frame, so cells
+// that became ready together leave in a shuffled order.
+constexpr int32_t KEY_SPREAD = 50;
+constexpr double NO_SHARE = 0.00001;
+
+// One of a type's two queues.
+struct Queue {
+    int32_t& Count;
+    BinaryHeapClass<CellQueueRecord>*& Heap;
+    uint8_t*& Marks;
+    CellQueueRecord*& Pool;
+};
+
+Queue Growth_Queue(XeloriteClass& type)
+{
+    return {type.GrowthCount, type.GrowthHeap, type.GrowthMarks, type.GrowthPool};
+}
+
+Queue Spread_Queue(XeloriteClass& type)
+{
+    return {type.SpreadCount, type.SpreadHeap, type.SpreadMarks, type.SpreadPool};
+}
+
+bool Built(const Queue& queue)
+{
+    return queue.Heap != nullptr && queue.Marks != nullptr && queue.Pool != nullptr;
+}
+
+// Pool and marks were sized with the heap: its capacity bounds every index.
+int32_t Slot(const Queue& queue, const Cell& cell)
+{
+    const int32_t index = Map_Grid_Index(cell);
+    return index >= 0 && index < queue.Heap->Capacity ? index : -1;
+}
+
+void Free(Queue queue)
+{
+    delete queue.Heap;
+    delete[] queue.Marks;
+    delete[] queue.Pool;
+    queue.Heap = nullptr;
+    queue.Marks = nullptr;
+    queue.Pool = nullptr;
+    queue.Count = 0;
+}
+
+// False, with the queue left unbuilt, when memory runs out.
+bool Allocate(Queue queue)
+{
+    Free(queue);
+    const int32_t size = Map_Grid_Size();
+    if (size <= 0) {
+        return false;
+    }
+    queue.Heap = new (std::nothrow) BinaryHeapClass<CellQueueRecord>(size);
+    queue.Marks = new (std::nothrow) uint8_t[size]();
+    queue.Pool = new (std::nothrow) CellQueueRecord[size];
+    if (!Built(queue) || queue.Heap->Capacity != size) {
+        Free(queue);
+        return false;
+    }
+    return true;
+}
+
+// The next pool record takes the cell; a full heap skips the insertion but
+// the cell is marked all the same.
+void Put(Queue queue, const Cell& cell, float key)
+{
+    const int32_t slot = Slot(queue, cell);
+    if (slot < 0 || queue.Count >= queue.Heap->Capacity) {
+        return;
+    }
+    CellQueueRecord& record = queue.Pool[queue.Count++];
+    record.Where = cell;
+    record.Key = key;
+    queue.Heap->Insert(&record);
+    queue.Marks[slot] = 1;
+}
+
+void Set_Mark(const Queue& queue, const Cell& cell, uint8_t mark)
+{
+    const int32_t slot = Slot(queue, cell);
+    if (slot >= 0) {
+        queue.Marks[slot] = mark;
+    }
+}
+
+bool Marked(const Queue& queue, const Cell& cell)
+{
+    const int32_t slot = Slot(queue, cell);
+    return slot >= 0 && queue.Marks[slot] != 0;
+}
+
+// The pool is reclaimed only by a rebuild: one is made before a put-back
+// that would take its last record. The cell may be back in the queue then.
+void Put_Back(XeloriteClass& type, Queue queue, void (XeloriteClass::*rebuild)(), const Cell& cell, float key)
+{
+    if (queue.Count >= queue.Heap->Capacity - 1) {
+        (type.*rebuild)();
+        if (Marked(queue, cell)) {
+            return;
+        }
+    }
+    Put(queue, cell, key);
+}
+
+void Rebuild(XeloriteClass& type, Queue queue, bool (*test)(CellClass&))
+{
+    queue.Count = 0;
+    std::fill_n(queue.Heap->Heap, queue.Heap->Capacity + 1, nullptr);
+    queue.Heap->Count = 0;
+    std::fill_n(queue.Marks, queue.Heap->Capacity, uint8_t(0));
+    TheMap.Reset_Cell_Iterator();
+    for (CellClass* cell = TheMap.Next_Cell(); cell != nullptr; cell = TheMap.Next_Cell()) {
+        if (cell->Get_Xelorite_Type() == type.HeapID && test(*cell)) {
+            Put(queue, cell->MapCoords, 0.0f);
+        }
+    }
+}
+
+// Frame now plus 0..49.
+float Later_Key()
+{
+    return float(GameFrame + Random_Abs(Scen->RandomNumber, KEY_SPREAD));
+}
+
+// 1..n, n the share of the queued cells clamped to low..high.
+int32_t Pass_Size(int32_t queued, double share, int32_t low, int32_t high)
+{
+    const int64_t n = std::clamp<int64_t>(Float_To_Long(queued * share), low, high);
+    return Random_Abs(Scen->RandomNumber, int32_t(n)) + 1;
+}
+
+bool Growth_On()
+{
+    return Scen != nullptr && Scen->XeloriteGrowthEnabled;
+}
+
+}  // namespace
+
+void XeloriteClass::Growth_AI()
+{
+    if (!Growth_On()) {
+        return;
+    }
+    const double scale = Scen->Special.IsXGrowth ? 0.3 : 1.0;
+    for (int32_t i = 0; i < Xelorites.Count(); ++i) {
+        XeloriteClass& type = *Xelorites[i];
+        if (type.GrowthTimer.Expired()) {
+            type.Growth_Pass();
+            type.GrowthTimer.Start(int32_t(Float_To_Long(type.Growth * scale)));
+        }
+    }
+}
+
+void XeloriteClass::Spread_AI()
+{
+    if (!Growth_On()) {
+        return;
+    }
+    for (int32_t i = 0; i < Xelorites.Count(); ++i) {
+        XeloriteClass& type = *Xelorites[i];
+        if (type.SpreadTimer.Expired()) {
+            type.Spread_Pass();
+            type.SpreadTimer.Start(type.Spread);
+        }
+    }
+}
+
+void XeloriteClass::Init_Growth_All()
+{
+    for (int32_t i = 0; i < Xelorites.Count(); ++i) {
+        Xelorites[i]->Init_Growth();
+    }
+}
+
+void XeloriteClass::Init_Spread_All()
+{
+    for (int32_t i = 0; i < Xelorites.Count(); ++i) {
+        Xelorites[i]->Init_Spread();
+    }
+}
+
+void XeloriteClass::Clear_Spread_All()
+{
+    for (int32_t i = 0; i < Xelorites.Count(); ++i) {
+        Xelorites[i]->Clear_Spread();
+    }
+}
+
+void XeloriteClass::Clear_Growth_All()
+{
+    for (int32_t i = 0; i < Xelorites.Count(); ++i) {
+        Xelorites[i]->Clear_Growth();
+    }
+}
+
+void XeloriteClass::Init_Growth()
+{
+    if (Allocate(Growth_Queue(*this))) {
+        Rebuild_Growth_Queue();
+    }
+}
+
+void XeloriteClass::Init_Spread()
+{
+    if (Allocate(Spread_Queue(*this))) {
+        Rebuild_Spread_Queue();
+    }
+}
+
+void XeloriteClass::Clear_Growth()
+{
+    Free(Growth_Queue(*this));
+}
+
+void XeloriteClass::Clear_Spread()
+{
+    Free(Spread_Queue(*this));
+}
+
+void XeloriteClass::Rebuild_Growth_Queue()
+{
+    const Queue queue = Growth_Queue(*this);
+    if (Built(queue)) {
+        Rebuild(*this, queue, [](CellClass& cell) { return cell.Can_Xelorite_Grow(); });
+    }
+}
+
+void XeloriteClass::Rebuild_Spread_Queue()
+{
+    const Queue queue = Spread_Queue(*this);
+    if (Built(queue)) {
+        Rebuild(*this, queue, [](CellClass& cell) { return cell.Can_Xelorite_Spread(); });
+    }
+}
+
+void XeloriteClass::Growth_Pass()
+{
+    const Queue queue = Growth_Queue(*this);
+    if (!Built(queue) || GrowthHeap->Count == 0 || GrowthPercentage <= NO_SHARE) {
+        return;
+    }
+    const int32_t passes = Pass_Size(GrowthHeap->Count, GrowthPercentage, 5, 50);
+    if (GrowthHeap->Count > GrowthHeap->Capacity - 2 * passes) {
+        Rebuild_Growth_Queue();
+    }
+    for (int32_t taken = 0; taken < passes; ++taken) {
+        const CellQueueRecord* const record = GrowthHeap->Pop();
+        if (record == nullptr) {
+            break;
+        }
+        const Cell where = record->Where;
+        CellClass& cell = *TheMap[where];
+        if (cell.Get_Xelorite_Type() != HeapID) {
+            continue;
+        }
+        cell.Grow_Xelorite();
+        if (cell.OverlayData < STAGES - 1) {
+            Put_Back(*this, queue, &XeloriteClass::Rebuild_Growth_Queue, where, Later_Key());
+            Add_Spread_Cell(where);
+        } else {
+            Set_Mark(queue, where, 0);
+        }
+    }
+}
+
+void XeloriteClass::Spread_Pass()
+{
+    const Queue queue = Spread_Queue(*this);
+    if (!Built(queue) || SpreadHeap->Count == 0 || SpreadPercentage <= NO_SHARE) {
+        return;
+    }
+    const int32_t spreads = Pass_Size(SpreadHeap->Count, SpreadPercentage, 5, 25);
+    if (SpreadHeap->Count > SpreadHeap->Capacity - 20) {
+        Rebuild_Spread_Queue();
+    }
+    int32_t spread = 0;
+    for (const CellQueueRecord* record = SpreadHeap->Pop(); record != nullptr && spread < spreads;) {
+        const Cell where = record->Where;
+        CellClass& cell = *TheMap[where];
+        int32_t free = 0;
+        for (int32_t direction = 0; direction < 8; ++direction) {
+            if (cell.Adjacent_Cell(direction)->Can_Receive_Xelorite(false)) {
+                ++free;
+            }
+        }
+        if (free == 0) {
+            Set_Mark(queue, where, 0);
+        } else {
+            cell.Spread_Xelorite(false);
+            ++spread;
+            // With one free neighbour the cell is full once it spreads: it
+            // stays marked, out of the queue, until a rebuild.
+            if (free >= 2) {
+                Put_Back(*this, queue, &XeloriteClass::Rebuild_Spread_Queue, where, 0.0f);
+            }
+        }
+        record = spread < spreads ? SpreadHeap->Pop() : nullptr;
+    }
+}
+
+void XeloriteClass::Add_Growth_Cell(const Cell& cell)
+{
+    const Queue queue = Growth_Queue(*this);
+    if (!Built(queue) || Slot(queue, cell) < 0 || TheMap[cell]->OverlayData >= STAGES - 1) {
+        return;
+    }
+    if (GrowthCount > GrowthHeap->Capacity - 10) {
+        Rebuild_Growth_Queue();
+    }
+    Put(queue, cell, Later_Key());
+}
+
+void XeloriteClass::Add_Spread_Cell(const Cell& cell)
+{
+    const Queue queue = Spread_Queue(*this);
+    if (!Built(queue) || Slot(queue, cell) < 0 || Marked(queue, cell) || !TheMap[cell]->Can_Xelorite_Spread()) {
+        return;
+    }
+    if (SpreadCount >= SpreadHeap->Capacity - 20) {
+        Rebuild_Spread_Queue();
+        // The rebuilt queue may hold the cell already.
+        if (Marked(queue, cell)) {
+            return;
+        }
+    }
+    Put(queue, cell, Later_Key());
+}
+
+void Map_Clear_Work_Lists()
+{
+    XeloriteClass::Clear_Spread_All();
+    XeloriteClass::Clear_Growth_All();
+    VeinholeMonsterClass::Clear_All();
+    VeinholeMonsterClass::Free_Vein_Marks();
+}

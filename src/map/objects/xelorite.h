@@ -72,8 +72,38 @@ public:
     // any other number, leave the run as it is.
     bool Read_INI(GameINIClass& ini) override;
 
+    // Once per logic frame, growth first: every type whose timer ran out
+    // runs its pass and restarts the timer (growth: Growth frames, a third
+    // of them with the scenario's fast growth). Nothing while the scenario
+    // has resource growth off.
+    static void Growth_AI();
+    static void Spread_AI();
+    // Every type's queue made again from the map.
+    static void Init_Growth_All();
+    static void Init_Spread_All();
+    // Every type's queue freed.
+    static void Clear_Spread_All();
+    static void Clear_Growth_All();
+
+    // One pass: 1..n cells of the queue, n a share of the queued cells
+    // (growth 5..50, spread 5..25). Growth raises a stage and puts the cell
+    // back behind the cells waiting; spread seeds a neighbour and puts the
+    // cell back in front while it has two free neighbours or more.
+    void Growth_Pass();
+    void Spread_Pass();
+    // A fresh pool, marks and heap sized for the map, then a rebuild.
+    void Init_Growth();
+    void Init_Spread();
+    // Every cell of this resource that can still grow (spread) queued with
+    // key 0, the pool free again.
+    void Rebuild_Growth_Queue();
+    void Rebuild_Spread_Queue();
+    void Clear_Growth();
+    void Clear_Spread();
+
     // The cell joins the growth queue (stage below the top) or the spread
-    // queue; nothing while that queue is not built.
+    // queue (it can spread and is not marked yet); nothing while that queue
+    // is not built.
     void Add_Growth_Cell(const Cell& cell);
     void Add_Spread_Cell(const Cell& cell);
 
@@ -107,10 +137,6 @@ public:
     uint8_t* GrowthMarks = nullptr;
     CellQueueRecord* GrowthPool = nullptr;
     FrameCountdown GrowthTimer;
-
-private:
-    // Heaps, pools and marks of both queues freed, counts 0.
-    void Free_Queues();
 };
 
 // Every resource type, in the rules' list order.

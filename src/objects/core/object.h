@@ -109,8 +109,10 @@ public:
     virtual bool Draw_Clipped(TRect<int32_t>& clip, bool force, int32_t extra);
     // The cells the object covers, ended by (0x7FFF, 0x7FFF).
     virtual const Cell* Occupy_List(bool placement) const;
-    virtual void Draw_Extra_A(int32_t, int32_t) {}
-    virtual void Draw_Extra_B(int32_t, int32_t) {}
+    // The tactical view's two passes over a drawn object at its client
+    // point: the selection box, then the marks drawn on top of it.
+    virtual void Draw_Selection_Box(const Point2D&, const TRect<int32_t>&) {}
+    virtual void Draw_Overlays(const Point2D&, const TRect<int32_t>&) {}
     virtual void Draw_It(const Point2D&, const TRect<int32_t>&) {}
     virtual void Render(const Point2D& point, const TRect<int32_t>& clip) { Draw_It(point, clip); }
     // Remove_From_Map's last step: a stranger must be discovered again.

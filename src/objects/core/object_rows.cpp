@@ -8,7 +8,6 @@ constexpr const char* BOMBS = "Radiation sites, temporal effects, bombs, EMP, li
 constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
 constexpr const char* INFANTRY = "Infantry";
 constexpr const char* TRIGGERS = "Triggers, tags and events";
-constexpr const char* RESOURCE = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* ALPHA = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
 constexpr const char* WAVES = "Waves and screen effect lines";
 constexpr const char* BUILDINGS =
@@ -25,7 +24,6 @@ std::vector<ObjectRowOwner> Object_Missing_Rows()
     OBJECT_ROW(Spring_Event, TRIGGERS)
     OBJECT_ROW(Tag_Attach_Count, TRIGGERS)
     OBJECT_ROW(Release_Bomb, BOMBS)
-    OBJECT_ROW(Terrain_In_Logic, RESOURCE)
     OBJECT_ROW(Make_Alpha_Shape, ALPHA)
     OBJECT_ROW(Make_Line_Trail, WAVES)
     OBJECT_ROW(Release_Trail, WAVES)

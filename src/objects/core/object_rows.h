@@ -18,6 +18,8 @@ bool Techno_Player_Senses(const ObjectClass& object);
 void Anims_Landed(ObjectClass& object);
 void Anim_Landed(ObjectClass& object);
 void Attach_Parachute(ObjectClass& object, const Coordinate& coord);
+// The terrain objects' answer (map/objects/terrain.cpp).
+bool Terrain_In_Logic(const ObjectClass& object);
 
 // Steps of an object's life that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
@@ -51,7 +53,7 @@ struct ObjectStepRows {
     void (*Release_Bomb)(ObjectClass& object) = nullptr;
     // Place_On_Map: a terrain object joins Logic only when its type spawns
     // the resource; true while empty.
-    bool (*Terrain_In_Logic)(const ObjectClass& object) = nullptr;
+    bool (*Terrain_In_Logic)(const ObjectClass& object) = ::Terrain_In_Logic;
     // Place_On_Map: the alpha shape of the object at a view point.
     void (*Make_Alpha_Shape)(ObjectClass& object, const Point2D& point) = nullptr;
     // Place_On_Map: the line trail; the destructor and Detach_All: the

@@ -10,6 +10,18 @@ public:
     int32_t FlashCount = 0;
     // This frame draws highlighted.
     bool FlashPhase = false;
+
+    // One frame of flashing: the count goes down and the phase alternates,
+    // ending unlit. False when there was nothing left to show.
+    bool Advance_Flash()
+    {
+        if (FlashCount <= 0) {
+            return false;
+        }
+        --FlashCount;
+        FlashPhase = (FlashCount & 1) != 0;
+        return true;
+    }
 };
 
 // A stepping animation counter: a stage advanced every few frames. When the
@@ -18,6 +30,14 @@ public:
 class StageClass {
 public:
     StageClass() { StageTimer.Start(0); }
+
+    void Advance_Stage()
+    {
+        if (StageTimer.Expired() && StageRate != 0) {
+            Stage += StageStep;
+            StageTimer.Start(StageRate);
+        }
+    }
 
     int32_t Stage = 0;
     FrameCountdown StageTimer;

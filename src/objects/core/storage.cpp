@@ -1,6 +1,8 @@
 #include "objects/core/storage.h"
 
 #include "foundation/float_to_long.h"
+#include "foundation/saturate.h"
+#include "map/objects/xelorite.h"
 
 namespace {
 
@@ -46,6 +48,17 @@ float StorageClass::Get_Total_Amount() const
         total = static_cast<int32_t>(Float_To_Long(static_cast<float>(total) + amount));
     }
     return static_cast<float>(total);
+}
+
+int32_t StorageClass::Get_Total_Value() const
+{
+    int32_t total = 0;
+    for (int32_t i = 0; i < SLOTS && i < Xelorites.Count(); ++i) {
+        if (Amounts[i] > 0.0f) {
+            total = Truncate_Saturated(double(Xelorites[i]->Value) * Amounts[i] + total);
+        }
+    }
+    return total;
 }
 
 int32_t StorageClass::First_Used_Slot() const

@@ -20,6 +20,10 @@ public:
     // The amounts added as whole units: the running total is truncated after
     // each type, so 0.6 four times is 0.
     float Get_Total_Amount() const;
+    // The credits the contents are worth: each type's Value times its
+    // amount, the running total truncated after each type; amounts of 0 or
+    // less and indexes naming no resource type add nothing.
+    int32_t Get_Total_Value() const;
     // The lowest index holding more than 0, else -1.
     int32_t First_Used_Slot() const;
 

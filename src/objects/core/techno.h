@@ -51,6 +51,9 @@ public:
     // After the concrete class has set the type: the player flag and the
     // helpers the type and its first weapon ask for.
     void Init() override;
+    // Once a frame, from the concrete class's AI: the state shared by every
+    // combat object moves on, and the mission handler runs.
+    void AI() override;
 
     int32_t Owner_House_Index() const override;
     HouseClass* Owner_House() const override { return Owner; }
@@ -359,6 +362,11 @@ public:
     Coordinate& Lead_Coordinate(Coordinate& out) const;
     // Starts the record's compress stroke; a record without travel stays.
     static void Recoil_Fire(RecoilStruct& recoil);
+    // One frame of the record's stroke: compress, hold, recover, rest.
+    static void Recoil_Update(RecoilStruct& recoil);
+    // Marks a techno that stands hidden behind something at screen point
+    // `point`; the clip is not used.
+    void Show_Behind_Marker(const Point2D& point, const TRect<int32_t>& clip);
     // Every reference to the object goes.
     void Detach(AbstractClass* target, bool all) override;
     // The death weapon bursts at the centre with `extra` damage added; the
@@ -509,6 +517,9 @@ public:
     // One repair step paid by the owner: 10 at full strength, 32 when the
     // owner cannot pay, 33 when the step completed the repair, else 1.
     int32_t Repair_Step_Reply();
+    // The damage smoke goes once the techno is above ConditionYellow or
+    // sunk more than 10 leptons below the ground.
+    void Drop_Recovered_Smoke();
 
     // ---- Target acquisition, threat scan and threat values (techno_target.cpp) ----
 
@@ -590,6 +601,105 @@ public:
     int32_t Evaluate_Wall_Cell(CellClass& cell) const;
     // Halved for every allied building near the cell, for Supress weapons.
     double Suppression_Factor(const Cell& cell) const;
+
+    // ---- Persistence, digest and letting go (techno_persist.cpp) ----
+
+    // Saved after the radio part: the 25 reference keys (Owner, the eight
+    // EffectPointers, TransporterLink, EnterTarget, Target, SuspendedTarget,
+    // CaptureManager, TeamToRejoin, SpawnManager, MindControlledBy,
+    // SpawnOwner, DisguiseType, DisguiseHouse, TemporalImUsing,
+    // TemporalTargetingMe, the first passenger, WaveEffect, AttachedEffect),
+    // then the plain fields in their order. The scan lists, the turret sound
+    // and the planning token are not saved.
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    void Compute_CRC(CRCAccumulator& crc) const override;
+    // Every passenger leaves its team, is booked dead by `source` and goes.
+    void Destroy_Cargo(TechnoClass* source);
+    // Every techno aiming at the object takes up its suspended mission and
+    // lets go of it; every team forgets it.
+    static void Forget_Target_Globally(AbstractClass* object);
+    // Restore_Mission's aftermath for an aircraft on patrol: its status and
+    // patrol flag clear.
+    void End_Aircraft_Patrol();
+
+    // ---- Drawing support: lines, depth and cell tests (techno_draw.cpp) ----
+
+    // Pixels added to the draw depth (smaller: drawn further back): the
+    // height, a dock or refinery under it, slopes, bridges and tall tiles
+    // around it.
+    virtual int32_t Depth_Adjust() const;
+    // The crawling dashed line to Target on the drawing surface; nothing
+    // without a target.
+    void Draw_Target_Line() const;
+    // Lines between two map points on the drawing surface, with 3 x 3 end
+    // squares, clipped to TacticalRect. They use nothing of a techno.
+    static void Draw_Order_Line(const Coordinate& from, const Coordinate& to, const RGBClass& color, bool dashed,
+                                bool shadow);
+    // A 512-lepton high arc with a bright band that runs along it with the
+    // millisecond clock.
+    static void Draw_Link_Arc(const Coordinate& from, const Coordinate& to, const RGBClass& color);
+    // A straight line shading from black at `from` to the colour at `to`.
+    static void Draw_Link_Arc_Fine(const Coordinate& from, const Coordinate& to, const RGBClass& color,
+                                   bool shadow);
+    // Near the first (deck, CELL2_BRIDGE_DECK) or second (gap band,
+    // CELL2_BRIDGE_GAP) kind of bridge body, along its axis; false on a
+    // bridge or without a cell.
+    bool Near_Bridge_A() const;
+    bool Near_Bridge_B() const;
+    // How many of the south-east, east and south neighbours show tiles 7
+    // to 16 of the bridge set (the first two count once together).
+    int32_t Bridge_Neighbour_Count() const;
+    // A tube entrance here or north or west of here, with another two cells
+    // north or west of it.
+    bool Near_Tube_Entrance() const;
+    // 1: ground 4 levels up two cells south-east; 2: the adjacent cell
+    // there is; 0 otherwise and on a bridge.
+    int32_t Cliff_Height_Test() const;
+    // Leptons of reach from the elevation model for the techno's level over
+    // the map's lowest; 0 in the air.
+    int32_t Map_Elevation_Range_Bonus() const;
+
+    // ---- Status overlays, selection marks and health bar (techno_overlays.cpp) ----
+
+    // The two overlay passes at the techno's client point, clipped to
+    // `clip`. A selected building draws its box's edges as bracket lines.
+    void Draw_Selection_Box(const Point2D& point, const TRect<int32_t>& clip) override;
+    // Selection and underground marks, bomb, repair indicator, insignia,
+    // health bar and talk bubble; nothing while sinking.
+    void Draw_Overlays(const Point2D& point, const TRect<int32_t>& clip) override;
+    // The cell under the point the techno is drawn at (its height taken off
+    // along the screen's vertical) is not its own.
+    virtual bool Is_Drawn_Off_Cell() const;
+    // Pips that ammunition or passengers fill of the type's Max_Pips; at
+    // least 1 while anything is loaded, 0 when the type holds none.
+    virtual int32_t Pip_Count() const;
+    // A building's bar along its box's front edge, other kinds' above them,
+    // then the pips where the viewer may see them. The flag is the
+    // concrete classes'.
+    virtual void Draw_Health_Bar(const Point2D& point, const TRect<int32_t>& clip, bool flag);
+    // The pip rows at `point`, then the labels and the group number.
+    virtual void Draw_Pips(const Point2D& point, const Point2D& unused, const TRect<int32_t>& clip);
+    // The rank's badge: veteran, elite or untrained; none for a rookie.
+    virtual void Draw_Insignia(const Point2D& point, const TRect<int32_t>& clip);
+    // A building's power or primary label at `point`.
+    virtual void Draw_Labels(const Point2D& unused, const Point2D& point, const TRect<int32_t>& clip);
+    // Shows bubble `kind` (frame kind - 1) over the techno for the rules'
+    // TalkBubbleTime and reveals the cells around it to the player; a null
+    // techno or kind 0 takes the bubble away.
+    static void Set_Talk_Bubble(TechnoClass* techno, int32_t kind);
+    // Band selection pauses the foot objects for 25 frames.
+    static void Start_Selection_Pause();
+    static void Set_Tactical_Flag(uint8_t flag) { TacticalFlag = flag; }
+
+    // The techno whose bubble shows (only compared, never followed), the
+    // bubble and its time left.
+    static inline TechnoClass* TalkingTechno = nullptr;
+    static inline int32_t TalkBubbleKind = 0;
+    static inline MsecCountdown TalkBubbleTimer;
+    static inline FrameCountdown SelectionPause;
+    // Tested by the tactical view before Draw_Query_A.
+    static inline uint8_t TacticalFlag = 0;
 };
 
 // Queues a saved key for a techno field with the swizzle manager: the field

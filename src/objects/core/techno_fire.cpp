@@ -646,6 +646,7 @@ void TechnoClass::Detach(AbstractClass* target, bool all)
         if (TechnoFireRows.Restore_Mission != nullptr) {
             TechnoFireRows.Restore_Mission(*this);
         }
+        End_Aircraft_Patrol();
     }
     if (SuspendedTarget == target && drop) {
         SuspendedTarget = nullptr;

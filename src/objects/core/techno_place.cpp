@@ -343,6 +343,18 @@ int32_t TechnoClass::Receive_Message(RadioClass* from, int32_t message, int32_t&
     return RadioClass::Receive_Message(from, message, parameter);
 }
 
+void TechnoClass::Drop_Recovered_Smoke()
+{
+    ObjectClass* const smoke = EffectPointers[DAMAGE_SMOKE];
+    if (smoke != nullptr && Rules != nullptr &&
+        (Health_Ratio() > Rules->ConditionYellow || Get_Height() < SMOKE_DEPTH)) {
+        if (TechnoSightRows.Remove_Damage_Smoke != nullptr) {
+            TechnoSightRows.Remove_Damage_Smoke(*smoke);
+        }
+        EffectPointers[DAMAGE_SMOKE] = nullptr;
+    }
+}
+
 int32_t TechnoClass::Repair_Step_Reply()
 {
     TechnoTypeClass* const type = Techno_Type_Class();
@@ -360,14 +372,7 @@ int32_t TechnoClass::Repair_Step_Reply()
     if (IsFoot && TechnoSightRows.Delay_Parasite_Bite != nullptr) {
         TechnoSightRows.Delay_Parasite_Bite(*this);
     }
-    ObjectClass* const smoke = EffectPointers[DAMAGE_SMOKE];
-    if (smoke != nullptr && Rules != nullptr &&
-        (Health_Ratio() > Rules->ConditionYellow || Get_Height() < SMOKE_DEPTH)) {
-        if (TechnoSightRows.Remove_Damage_Smoke != nullptr) {
-            TechnoSightRows.Remove_Damage_Smoke(*smoke);
-        }
-        EffectPointers[DAMAGE_SMOKE] = nullptr;
-    }
+    Drop_Recovered_Smoke();
     if (Strength >= type->Strength) {
         Strength = type->Strength;
         EstimatedStrength = type->Strength;

@@ -461,13 +461,12 @@ TEST_F(OverlayTest, DecksVeinsAndVeinholesGoThroughTheirRows)
 {
     ASSERT_TRUE(World.Loaded()) << World.Error();
     const std::vector<RowOwner> missing = Overlay_Mark_Missing_Rows();
-    ASSERT_EQ(missing.size(), 4u);
+    ASSERT_EQ(missing.size(), 1u);
     EXPECT_STREQ(missing[0].Row, "Set_Bridge_Deck");
     EXPECT_STREQ(missing[0].Owner, "Bridges");
-    for (size_t i = 1; i < missing.size(); ++i) {
-        EXPECT_STREQ(missing[i].Owner,
-                     "Resource growth, terrain objects, veins and veinholes, area queries, wall lines");
-    }
+    OverlayMarks.Place_Vein = nullptr;
+    OverlayMarks.Veinhole_Accepts = nullptr;
+    OverlayMarks.Make_Veinhole_Monster = nullptr;
     Place(OverlayClass::VEINHOLE, World.At(6, 6));
     Place(OverlayClass::VEINS, World.At(2, 6));
     EXPECT_TRUE(Overlaid().empty());
@@ -494,6 +493,10 @@ TEST_F(OverlayTest, ResourceOfAnOverlay)
 {
     ASSERT_TRUE(World.Loaded()) << World.Error();
     const int32_t first = Xelorites.Count();
+    // The generated resources drawn by these runs would answer first.
+    for (int32_t i = 1; i < first; ++i) {
+        Xelorites[i]->Image = nullptr;
+    }
     auto* const flat = new XeloriteClass("FLAT");
     flat->Image = OverlayTypeRegistry[127];
     flat->NumImages = 12;

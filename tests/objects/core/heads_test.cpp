@@ -127,6 +127,22 @@ std::unique_ptr<AbstractClass> Make()
     return std::make_unique<Concrete<Head>>();
 }
 
+// The veinhole has no default form: made where it may not stand, it joins
+// no list and stays off the map.
+struct Veinhole : VeinholeMonsterClass {
+    Veinhole() : VeinholeMonsterClass(Cell()) {}
+    HRESULT QueryInterface(const IID& iid, void** object) override { return AbstractClass::QueryInterface(iid, object); }
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+    HRESULT Load(IStream*) override { return E_NOTIMPL; }
+    HRESULT Save(IStream*, int32_t) override { return E_NOTIMPL; }
+};
+
+std::unique_ptr<AbstractClass> Make_Veinhole()
+{
+    return std::make_unique<Veinhole>();
+}
+
 struct Row {
     const char* name;
     std::unique_ptr<AbstractClass> (*make)();
@@ -194,7 +210,7 @@ const Row Rows[] = {
     {"TubeClass", Make<TubeClass>, RTTI_TUBE, "0B4CA41C-B3A7-11D1-B457-006097C6A979"},
     {"UnitClass", Make<UnitClass>, RTTI_UNIT, "0E272DCA-9C0F-11D1-B709-00A024DDAFD1"},
     {"UnitTypeClass", Make<UnitTypeClass>, RTTI_UNITTYPE, "DCBD42EA-0546-11D2-ACA4-006008055BB5"},
-    {"VeinholeMonsterClass", Make<VeinholeMonsterClass>, RTTI_VEINHOLEMONSTER, "5192D06A-C632-11D2-B90B-006008C809ED"},
+    {"VeinholeMonsterClass", Make_Veinhole, RTTI_VEINHOLEMONSTER, "5192D06A-C632-11D2-B90B-006008C809ED"},
     {"VoxelAnimClass", Make<VoxelAnimClass>, RTTI_VOXELANIM, "0E272DC1-9C0F-11D1-B709-00A024DDAFD1"},
     {"VoxelAnimTypeClass", Make<VoxelAnimTypeClass>, RTTI_VOXELANIMTYPE, "2EBB6D66-0D4D-11D2-8172-006008055BB5"},
     {"WarheadTypeClass", Make<WarheadTypeClass>, RTTI_WARHEADTYPE, "A8C54DA4-0F7B-11D2-8172-006008055BB5"},

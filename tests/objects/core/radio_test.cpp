@@ -177,7 +177,7 @@ TEST_F(RadioTest, ChecksumFoldsTheFilledSlotsOnly)
     by_hand.Add_Long(b->ID);
     by_hand.Add_Long(RTTI_UNIT);
     CRCAccumulator crc;
-    a->Compute_CRC(crc);
+    a->RadioClass::Compute_CRC(crc);
     EXPECT_EQ(crc.Value(), by_hand.Value());
 }
 
@@ -186,6 +186,14 @@ std::vector<uint8_t> Saved(AbstractClass& object)
     StreamRef stream;
     EXPECT_EQ(object.Save(stream, 0), S_OK);
     return stream->Bytes();
+}
+
+// The radio's own record, without what the techno and the test class add.
+size_t Radio_Part_Size(RadioClass& radio)
+{
+    StreamRef stream;
+    EXPECT_EQ(radio.RadioClass::Save(stream, 0), S_OK);
+    return stream->Bytes().size();
 }
 
 HRESULT Load_From(AbstractClass& object, const std::vector<uint8_t>& bytes)
@@ -221,8 +229,7 @@ TEST_F(RadioTest, RecordNamesItsContactsForTheLoadedCopies)
     }
     Append_LE32(tail, static_cast<uint32_t>(SwizzleManager.Save_Key(c.get())));
     Append_LE32(tail, static_cast<uint32_t>(SwizzleManager.Save_Key(b.get())));
-    // The test class appends its type, house and kind after the radio's.
-    const auto radio_end = record.end() - 12;
+    const auto radio_end = record.begin() + Radio_Part_Size(*a);
     ASSERT_GE(record.size(), tail.size() + 12);
     EXPECT_EQ(std::vector<uint8_t>(radio_end - tail.size(), radio_end), tail);
 
@@ -248,8 +255,8 @@ TEST_F(RadioTest, DamagedRecordsFailWithoutHalfFilledSlots)
     a->Type = nullptr;
     a->Owner = nullptr;
     const std::vector<uint8_t> record = Saved(*a);
-    // Before the test class's 12 bytes: the slot count and two keys.
-    const size_t radio_end = record.size() - 12;
+    // The radio's part ends with the slot count and two keys.
+    const size_t radio_end = Radio_Part_Size(*a);
     const size_t count_at = radio_end - 12;
 
     // Every cut in the tail fails and leaves no fix-up behind.

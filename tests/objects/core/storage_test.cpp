@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "map/objects/xelorite.h"
+
 namespace {
 
 using Amounts = std::array<float, StorageClass::SLOTS>;
@@ -74,6 +76,33 @@ TEST(StorageTest, AnIndexOutsideTheTypesMovesNothing)
     }
     for (int32_t i = 0; i < StorageClass::SLOTS; ++i) {
         EXPECT_EQ(storage.Get_Amount(i), float(i + 1));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Each type's Value times its amount, truncated as the total runs; empty,
+// negative and typeless slots add nothing.
+TEST(StorageTest, ValueIsEachTypesWorth)
+{
+    XeloriteClass ore("Ore");
+    XeloriteClass gems("Gems");
+    ore.Value = 25;
+    gems.Value = 50;
+    const struct {
+        Amounts Held;
+        int32_t Value;
+    } cases[] = {
+        {{2.5f, 0, 0, 0}, 62},
+        {{2.5f, 0.5f, 0, 0}, 87},
+        {{1.0f, -3.0f, 0, 0}, 25},
+        // Slots 2 and 3 name no type here.
+        {{0, 1.0f, 9.0f, 9.0f}, 50},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Holding(c.Held).Get_Total_Value(), c.Value);
     }
 }
 

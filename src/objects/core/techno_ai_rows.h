@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+
+// Steps of a techno's per-frame update that other parts of the game carry
+// out. While an entry is null its step is skipped: nothing tilts, no queued
+// attack-move scans, nothing heals itself, no bomb goes off, no spawn
+// manager works, no damage sparks fly, and the end of paralysis powers
+// nothing back up (no building, radar or locomotor) and leaves any sparkles
+// emitting.
+struct TechnoAIStepRows {
+    // A voxel techno leans with the ground and its own motion.
+    void (*Update_Tilt)(TechnoClass& techno) = nullptr;
+    // A mobile techno on a queued attack-move order scans on its own terms.
+    bool (*Is_Queued_Attack_Move)(const TechnoClass& techno) = nullptr;
+    void (*Queued_Attack_Move_Scan)(TechnoClass& techno) = nullptr;
+    // Self-repair is due this frame.
+    bool (*Should_Self_Heal)(const TechnoClass& techno) = nullptr;
+    // The attached bomb goes off when its time has come.
+    void (*Bomb_Update)(BombClass& bomb) = nullptr;
+    // The spawn manager's own frame.
+    void (*Spawn_Update)(SpawnManagerClass& manager) = nullptr;
+    // A damaged type's sparks: the chance, the draw and the spark system
+    // into the second effect pointer.
+    void (*Damage_Sparks)(TechnoClass& techno) = nullptr;
+    // End of paralysis: a building is powered back up, and the owner's radar
+    // is looked at again for a radar building.
+    void (*Power_Up_Building)(TechnoClass& building) = nullptr;
+    void (*Recheck_Radar)(HouseClass& owner) = nullptr;
+    // End of paralysis: the mobile techno's locomotor powers on.
+    void (*Power_On)(TechnoClass& foot) = nullptr;
+    // End of paralysis: the paralysis sparkle systems on the techno stop
+    // emitting.
+    void (*Stop_EMP_Sparkles)(TechnoClass& techno) = nullptr;
+};
+extern TechnoAIStepRows TechnoAIRows;
+
+// The entries still null, each with the title of the work that fills it.
+std::vector<RowOwner> Techno_AI_Missing_Rows();

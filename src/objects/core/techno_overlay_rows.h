@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/point.h"
+#include "foundation/rect.h"
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+
+// Steps of a techno's overlays that other parts of the game carry out.
+// While an entry is null its step draws nothing: no bomb icon, repair
+// indicator, occupant or spawn pips, no infantry selection mark.
+struct TechnoOverlayStepRows {
+    // Draw_Overlays: the icon of the bomb the techno carries, at `point`
+    // (the callers checked that it shows and its cell is not shrouded).
+    void (*Draw_Bomb_Icon)(TechnoClass& techno, const Point2D& point, const TRect<int32_t>& clip) = nullptr;
+    // Draw_Overlays: a building that is being repaired shows the repair
+    // indicator at `point`.
+    void (*Draw_Repair_Indicator)(TechnoClass& building, const Point2D& point, const TRect<int32_t>& clip) = nullptr;
+    // Draw_Overlays: the mark of a selected infantry soldier.
+    void (*Draw_Infantry_Mark)(TechnoClass& infantry, const Point2D& point, const TRect<int32_t>& clip) = nullptr;
+    // Draw_Pips: how many occupants a building holds.
+    int32_t (*Occupant_Count)(const TechnoClass& building) = nullptr;
+    // Draw_Pips: the spawned aircraft at home.
+    int32_t (*Spawns_At_Home)(const SpawnManagerClass& manager) = nullptr;
+};
+extern TechnoOverlayStepRows TechnoOverlayRows;
+
+// The entries still null, each with the title of the work that fills it.
+std::vector<RowOwner> Techno_Overlay_Missing_Rows();

@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+
+// Steps of a techno's letting go that other parts of the game carry out.
+// While an entry is null its step is skipped: an aircraft keeps its patrol
+// flag, teams keep their targets and passengers stay on their teams' rolls.
+struct TechnoPersistStepRows {
+    // An aircraft that took up its suspended mission while on patrol drops
+    // its patrol flag.
+    void (*Clear_Patrol_Flag)(TechnoClass& aircraft) = nullptr;
+    // Forget_Target_Globally: the team clears its target fields that hold
+    // the object.
+    void (*Team_Forget_Target)(TeamClass& team, AbstractClass* object) = nullptr;
+    // Destroy_Cargo: a passenger on a team leaves it.
+    void (*Leave_Team)(FootClass& passenger) = nullptr;
+};
+extern TechnoPersistStepRows TechnoPersistRows;
+
+// The entries still null, each with the title of the work that fills it.
+std::vector<RowOwner> Techno_Persist_Missing_Rows();
