@@ -15,6 +15,7 @@
 #include "game/audio/voc.h"
 #include "net/session/session.h"
 #include "objects/core/detach.h"
+#include "objects/core/field_bytes.h"
 #include "objects/core/object_rows.h"
 #include "objects/core/object_type.h"
 #include "objects/core/save_stream.h"
@@ -75,7 +76,7 @@ public:
 
     void Restore()
     {
-        At = 0;
+        Kept.Rewind();
         Put(Object.ID);
         Put(Object.Reserved1);
         Put(Object.Dirty);
@@ -87,21 +88,12 @@ public:
 
 private:
     template <class T>
-    void Keep(const T& field)
-    {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&field);
-        Bytes.insert(Bytes.end(), bytes, bytes + sizeof(T));
-    }
+    void Keep(const T& field) { Kept.Keep(field); }
     template <class T>
-    void Put(T& field)
-    {
-        std::memcpy(&field, Bytes.data() + At, sizeof(T));
-        At += sizeof(T);
-    }
+    void Put(T& field) { Kept.Put(field); }
 
     ObjectClass& Object;
-    std::vector<uint8_t> Bytes;
-    std::size_t At = 0;
+    FieldBytes Kept;
     uint8_t Flags = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "foundation/crc.h"
 #include "net/session/session.h"
 #include "objects/core/capture_manager.h"
+#include "objects/core/field_bytes.h"
 #include "objects/core/foot.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/object_type.h"
@@ -216,28 +217,19 @@ public:
 
     void Restore()
     {
-        At = 0;
+        Kept.Rewind();
         Reference_Fields(Techno, [this](auto& field, auto) { Put(field); });
         Plain_Fields(Techno, [this](auto& field) { Put(field); });
     }
 
 private:
     template <class T>
-    void Keep(const T& field)
-    {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&field);
-        Bytes.insert(Bytes.end(), bytes, bytes + sizeof(T));
-    }
+    void Keep(const T& field) { Kept.Keep(field); }
     template <class T>
-    void Put(T& field)
-    {
-        std::memcpy(&field, Bytes.data() + At, sizeof(T));
-        At += sizeof(T);
-    }
+    void Put(T& field) { Kept.Put(field); }
 
     TechnoClass& Techno;
-    std::vector<uint8_t> Bytes;
-    std::size_t At = 0;
+    FieldBytes Kept;
 };
 
 // Values other code switches on or walks by: a record outside them is
