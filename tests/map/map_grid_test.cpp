@@ -235,6 +235,9 @@ TEST_F(MapGridTest, NearestObjectWithinReach)
 {
     Make_Map(50, 50);
     GameActive = true;
+    // These stand-ins are no technos: the cloak test stays out until the
+    // case below gives one of its own.
+    MapRows.Hidden_From_Pick = nullptr;
     const Coordinate point(40 * 256 + 128, 40 * 256 + 128, 0);
     MapObject building(RTTI_BUILDING, Coordinate(40 * 256 + 128, 40 * 256 + 128, 0));
     MapObject far_unit(RTTI_UNIT, point + Coordinate(190, 0, 0));
