@@ -92,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         Scen->XeloriteGrowthEnabled = true;
         Scen->Special.IsXSpread = true;
         Scen->Special.IsXGrowth = (size & 1) != 0;
+        static const bool freed_at_exit = (std::atexit([] { TheMap.Free_Cells(); }), true);
+        (void)freed_at_exit;
         TheMap.Resize_Map(TRect<int32_t>(0, 0, SIDE, SIDE), true, 0, false);
         TheMap.Set_Map_Dimensions(TRect<int32_t>(0, 0, SIDE, SIDE));
         Seed_Fields();
