@@ -299,6 +299,9 @@ HRESULT TechnoClass::Load(IStream* stream)
     if (FAILED(result)) {
         before.Restore();
         mark.Undo();
+        // As a refused radio record does: no contact slot whose fix-up was
+        // just taken back.
+        RadioContacts = VectorClass<TechnoClass*>();
         return result;
     }
     PlanningToken = nullptr;

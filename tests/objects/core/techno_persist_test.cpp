@@ -650,21 +650,29 @@ TEST_F(TechnoPersistTest, DamagedRecordsAreRefused)
     tank->AttachedEffect = nullptr;
     SwizzleManager.Start_Save();
     const Bytes record = Save_Bytes(*tank);
+    // The same record with a radio contact, whose slot a refused techno
+    // part must not leave behind.
+    tank->RadioContacts = VectorClass<TechnoClass*>(1);
+    tank->RadioContacts[0] = enemy.get();
+    const Bytes in_contact = Save_Bytes(*tank);
+    tank->RadioContacts = VectorClass<TechnoClass*>();
     const RecordLayout hand =
         Hand_Layout(SwizzleManager.Save_Key(Azure), SwizzleManager.Save_Key(enemy.get()));
     const size_t start = record.size() - TEST_TAIL - hand.Techno.size();
 
     // Cut anywhere in the techno part: refused, no request left, the
     // object as it was.
-    for (size_t cut = start; cut < record.size() - TEST_TAIL; cut += 7) {
+    const size_t contact_start = in_contact.size() - TEST_TAIL - hand.Techno.size();
+    for (size_t cut = contact_start; cut < in_contact.size() - TEST_TAIL; cut += 7) {
         TestTechno loaded{NoInitClass()};
         loaded.Ammo = 99;
         loaded.Target = nullptr;
-        StreamRef stream(record);
+        StreamRef stream(in_contact);
         stream->Short_Reads_At(cut);
         EXPECT_TRUE(FAILED(loaded.Load(stream))) << cut;
         EXPECT_EQ(SwizzleManager.Requests.Count(), 0) << cut;
         EXPECT_EQ(SwizzleManager.Registrations.Count(), 0) << cut;
+        EXPECT_EQ(loaded.RadioContacts.Length(), 0) << cut;
         EXPECT_EQ(loaded.Ammo, 99) << cut;
     }
 
