@@ -8,48 +8,24 @@
 #include "map/objects/xelorite.h"
 #include "rules/overlay_type.h"
 #include "scenario/scenario.h"
+#include "map/field_world.h"
 #include "world/test_world.h"
 
 namespace {
 
-// The generated resource: Value 25, drawn by the flat run at overlay 27.
-constexpr int32_t ORE_IMAGE = 27;
+// The generated resource has Value 25; the second is drawn by the run at
+// 102.
 constexpr int32_t GEM_IMAGE = 102;
 
-class CellResourceTest : public ::testing::Test {
+class CellResourceTest : public FieldWorldTest {
 protected:
     CellResourceTest()
-        : World(TestWorld::From_Text("world fields\npicture\n" + Rows()))
     {
-        Origin = World.At(5, 3);
         // The second generated resource: Value 50, drawn by the run at 102.
         Gems = Xelorites.Count() > 1 ? Xelorites[1] : nullptr;
         Scen->XeloriteGrowthEnabled = true;
     }
 
-    static std::string Rows()
-    {
-        std::string rows;
-        for (int i = 0; i < 8; ++i) {
-            rows += std::string(12, '.') + "\n";
-        }
-        return rows;
-    }
-
-    CellClass& At(int32_t x, int32_t y) const { return *TheMap[Cell(Origin.X + x, Origin.Y + y)]; }
-
-    // A field of the resource whose run starts at `image`.
-    CellClass& Field(int32_t x, int32_t y, int32_t stage, int32_t image = ORE_IMAGE)
-    {
-        CellClass& cell = At(x, y);
-        cell.OverlayTypeIndex = image + (x + y + 12) % 12;
-        cell.OverlayData = uint8_t(stage);
-        cell.Recalc_Attributes(-1);
-        return cell;
-    }
-
-    TestWorld World;
-    Cell Origin;
     XeloriteClass* Gems = nullptr;
 };
 

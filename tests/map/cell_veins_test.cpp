@@ -19,6 +19,7 @@
 #include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
+#include "map/field_world.h"
 #include "world/test_world.h"
 
 namespace {
@@ -27,12 +28,11 @@ constexpr int32_t VEINS = VeinholeMonsterClass::VEIN_OVERLAY;
 // A wall of the generated overlay list: no veins.
 constexpr int32_t WALL = 2;
 
-class CellVeinsTest : public ::testing::Test {
+class CellVeinsTest : public FieldWorldTest {
 protected:
     CellVeinsTest()
-        : World(TestWorld::From_Text("world veins\nhouse Azure country=Azure control=player\npicture\n" + Rows()))
+        : FieldWorldTest("world veins\nhouse Azure country=Azure control=player\n")
     {
-        Origin = World.At(5, 3);
         Scen->RandomNumber = R250RandomClass(7);
     }
     ~CellVeinsTest() override
@@ -43,17 +43,6 @@ protected:
         Delete_Dead_Objects();
     }
 
-    static std::string Rows()
-    {
-        std::string rows;
-        for (int i = 0; i < 8; ++i) {
-            rows += std::string(12, '.') + "\n";
-        }
-        return rows;
-    }
-
-    CellClass& At(int32_t x, int32_t y) const { return *TheMap[Cell(Origin.X + x, Origin.Y + y)]; }
-
     CellClass& Vein(int32_t x, int32_t y, uint8_t data)
     {
         CellClass& cell = At(x, y);
@@ -62,8 +51,6 @@ protected:
         return cell;
     }
 
-    TestWorld World;
-    Cell Origin;
 };
 
 TEST_F(CellVeinsTest, MaskCountsFullVeinsOnTheFourSides)

@@ -132,19 +132,16 @@ HRESULT OverlayClass::Save(IStream* stream, int32_t clear_dirty)
 HRESULT OverlayClass::Load(IStream* stream)
 {
     LoadStream in(stream);
-    const FixupMark mark;
-    HRESULT result = Load_Object(in);
-    if (SUCCEEDED(result)) {
+    const HRESULT result = Load_Record(in, [&] {
         // A key of 0 (no type) queues no fix-up.
         const int32_t requests = SwizzleManager.Requests.Count();
         Transfer(in, Type);
-        result = in.Result();
-        if (SUCCEEDED(result) && SwizzleManager.Requests.Count() == requests) {
-            result = E_FAIL;
+        if (SUCCEEDED(in.Result()) && SwizzleManager.Requests.Count() == requests) {
+            return E_FAIL;
         }
-    }
+        return in.Result();
+    });
     if (FAILED(result)) {
-        mark.Undo();
         Type = nullptr;
         IsActive = false;
     }

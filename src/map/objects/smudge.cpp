@@ -96,18 +96,14 @@ SmudgeClass::~SmudgeClass()
 HRESULT SmudgeClass::Load(IStream* stream)
 {
     LoadStream in(stream);
-    const FixupMark mark;
-    HRESULT result = Load_Object(in);
-    if (SUCCEEDED(result)) {
+    const HRESULT result = Load_Record(in, [&] {
         Transfer(in, Class);
-        result = in.Result();
-    }
+        return in.Result();
+    });
     if (FAILED(result)) {
-        mark.Undo();
         Class = nullptr;
-        return result;
     }
-    return S_OK;
+    return result;
 }
 
 HRESULT SmudgeClass::Save(IStream* stream, int32_t clear_dirty)

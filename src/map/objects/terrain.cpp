@@ -157,18 +157,14 @@ TerrainClass::~TerrainClass()
 HRESULT TerrainClass::Load(IStream* stream)
 {
     LoadStream in(stream);
-    const FixupMark mark;
-    HRESULT result = Load_Object(in);
-    if (SUCCEEDED(result)) {
+    const HRESULT result = Load_Record(in, [&] {
         Transfer_Fields(in, *this);
-        result = in.Result();
-    }
+        return in.Result();
+    });
     if (FAILED(result)) {
-        mark.Undo();
         Class = nullptr;
-        return result;
     }
-    return S_OK;
+    return result;
 }
 
 HRESULT TerrainClass::Save(IStream* stream, int32_t clear_dirty)

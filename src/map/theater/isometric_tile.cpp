@@ -132,18 +132,14 @@ bool IsometricTileClass::Stamp(int32_t tile_index, const Cell& cell)
 HRESULT IsometricTileClass::Load(IStream* stream)
 {
     LoadStream in(stream);
-    const FixupMark mark;
-    HRESULT result = Load_Object(in);
-    if (SUCCEEDED(result)) {
+    const HRESULT result = Load_Record(in, [&] {
         Transfer(in, Type);
-        result = in.Result();
-    }
+        return in.Result();
+    });
     if (FAILED(result)) {
-        mark.Undo();
         Type = nullptr;
-        return result;
     }
-    return S_OK;
+    return result;
 }
 
 HRESULT IsometricTileClass::Save(IStream* stream, int32_t clear_dirty)

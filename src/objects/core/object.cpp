@@ -222,10 +222,25 @@ void ObjectClass::Save_Object(SaveStream& stream, bool clear_dirty)
 
 // A failure puts every field back as it was and takes back what the load
 // asked of the fix-up manager, so no request points into a half-read object.
+FixupMark::FixupMark()
+    : Requests(SwizzleManager.Requests.Count())
+    , Registrations(SwizzleManager.Registrations.Count())
+{
+}
+
+void FixupMark::Undo() const
+{
+    while (SwizzleManager.Requests.Count() > Requests) {
+        SwizzleManager.Requests.Delete(SwizzleManager.Requests.Count() - 1);
+    }
+    while (SwizzleManager.Registrations.Count() > Registrations) {
+        SwizzleManager.Registrations.Delete(SwizzleManager.Registrations.Count() - 1);
+    }
+}
+
 HRESULT ObjectClass::Load_Object(LoadStream& stream)
 {
-    const int32_t requests = SwizzleManager.Requests.Count();
-    const int32_t registrations = SwizzleManager.Registrations.Count();
+    const FixupMark mark;
     FieldCopy before(*this);
 
     HRESULT result = Load_Common(stream);
@@ -235,12 +250,7 @@ HRESULT ObjectClass::Load_Object(LoadStream& stream)
     }
     if (FAILED(result)) {
         before.Restore();
-        while (SwizzleManager.Requests.Count() > requests) {
-            SwizzleManager.Requests.Delete(SwizzleManager.Requests.Count() - 1);
-        }
-        while (SwizzleManager.Registrations.Count() > registrations) {
-            SwizzleManager.Registrations.Delete(SwizzleManager.Registrations.Count() - 1);
-        }
+        mark.Undo();
         return result;
     }
     AudioHandle_Init(AmbientSoundHandle);

@@ -32,6 +32,18 @@ enum MarkType : int32_t {
 // Reserved4, FallRate, Next, AttachedTag, AttachedBomb, CustomSound,
 // IsBombed, Strength, EstimatedStrength, then the flags IsDown to IsVisible one byte
 // each, Layer, Coord. Sound handles and the trail are not saved.
+// The swizzle manager's lists as a load found them; Undo drops what a failed
+// load queued or announced since, so that nothing points into its object.
+class FixupMark {
+public:
+    FixupMark();
+    void Undo() const;
+
+private:
+    int32_t Requests;
+    int32_t Registrations;
+};
+
 class ObjectClass : public AbstractClass {
 public:
     // The height of one level and of a bridge deck above its ground.
@@ -246,4 +258,21 @@ protected:
     // first. The load asks for Next, AttachedTag and AttachedBomb by kind.
     void Save_Object(SaveStream& stream, bool clear_dirty);
     HRESULT Load_Object(LoadStream& stream);
+
+    // The object part, then `fields` (the class's own, answering the
+    // stream's result); a failure of either takes back every fix-up the
+    // record asked for.
+    template <class Fields>
+    HRESULT Load_Record(LoadStream& stream, Fields fields)
+    {
+        const FixupMark mark;
+        HRESULT result = Load_Object(stream);
+        if (SUCCEEDED(result)) {
+            result = fields();
+        }
+        if (FAILED(result)) {
+            mark.Undo();
+        }
+        return result;
+    }
 };

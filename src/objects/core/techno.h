@@ -706,15 +706,3 @@ public:
 // becomes null and takes the loaded techno of that key; an object of another
 // class is a fault of the load.
 void Queue_Techno_Fixup(int32_t key, TechnoClass*& field);
-
-// The swizzle manager's lists as a load found them; Undo drops what a failed
-// load queued or announced since, so that nothing points into its object.
-class FixupMark {
-public:
-    FixupMark();
-    void Undo() const;
-
-private:
-    int32_t Requests;
-    int32_t Registrations;
-};

@@ -14,18 +14,3 @@ void Queue_Techno_Fixup(int32_t key, TechnoClass*& field)
                            [](AbstractClass* object) -> void* { return dynamic_cast<TechnoClass*>(object); });
 }
 
-FixupMark::FixupMark()
-    : Requests(SwizzleManager.Requests.Count())
-    , Registrations(SwizzleManager.Registrations.Count())
-{
-}
-
-void FixupMark::Undo() const
-{
-    while (SwizzleManager.Requests.Count() > Requests) {
-        SwizzleManager.Requests.Delete(SwizzleManager.Requests.Count() - 1);
-    }
-    while (SwizzleManager.Registrations.Count() > Registrations) {
-        SwizzleManager.Registrations.Delete(SwizzleManager.Registrations.Count() - 1);
-    }
-}

@@ -15,20 +15,17 @@
 #include "rules/type_fixture.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_rows.h"
+#include "map/field_world.h"
 #include "world/test_world.h"
 
 namespace {
 
-// The generated resource is drawn by the flat run at overlay 27.
-constexpr int32_t ORE_IMAGE = 27;
 constexpr int32_t WALL = 2;
 
-class XeloriteGrowthTest : public ::testing::Test {
+class XeloriteGrowthTest : public FieldWorldTest {
 protected:
     XeloriteGrowthTest()
-        : World(TestWorld::From_Text("world fields\npicture\n" + Rows()))
     {
-        Origin = World.At(5, 3);
         Ore = Xelorites.Count() > 0 ? Xelorites[0] : nullptr;
         Scen->XeloriteGrowthEnabled = true;
         Scen->Special.IsXSpread = true;
@@ -39,26 +36,6 @@ protected:
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
         ASSERT_NE(Ore, nullptr);
-    }
-
-    static std::string Rows()
-    {
-        std::string rows;
-        for (int i = 0; i < 8; ++i) {
-            rows += std::string(12, '.') + "\n";
-        }
-        return rows;
-    }
-
-    CellClass& At(int32_t x, int32_t y) const { return *TheMap[Cell(Origin.X + x, Origin.Y + y)]; }
-
-    CellClass& Field(int32_t x, int32_t y, int32_t stage)
-    {
-        CellClass& cell = At(x, y);
-        cell.OverlayTypeIndex = ORE_IMAGE + (x + y + 12) % 12;
-        cell.OverlayData = uint8_t(stage);
-        cell.Recalc_Attributes(-1);
-        return cell;
     }
 
     // A wall: no field may be put there.
@@ -114,8 +91,6 @@ protected:
         return sum;
     }
 
-    TestWorld World;
-    Cell Origin;
     XeloriteClass* Ore = nullptr;
 };
 

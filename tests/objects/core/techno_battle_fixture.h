@@ -11,10 +11,16 @@
 #include "world/test_techno.h"
 #include "world/test_world.h"
 
-// The battle world with its tanks for Azure (the player) and Crimson, and
-// the sight and placement rows put back as they were after each test.
+// The battle world (or another with the same sides) with its tanks for
+// Azure (the player) and Crimson, and the sight and placement rows put back
+// as they were after each test.
 class TechnoBattleTest : public ::testing::Test {
 public:
+    explicit TechnoBattleTest(const char* world = "battle")
+        : World(world)
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
@@ -33,7 +39,7 @@ public:
         return Made(World.Make(Tank, house, col, row).release());
     }
 
-    TestWorld World{"battle"};
+    TestWorld World;
     TechnoSightStepRows SavedRows = TechnoSightRows;
     UnitTypeClass* Tank = nullptr;
     HouseClass* Azure = nullptr;

@@ -29,6 +29,7 @@
 #include "rules/overlay_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
+#include "techno_battle_fixture.h"
 #include "world/test_techno.h"
 #include "world/test_world.h"
 
@@ -46,15 +47,19 @@ uint32_t Test_Clock() { return Clock_Now; }
 
 // The tiny world with a surface, the tactical view looking at it and the
 // drawing palette's entries 0 and 8 set by hand; everything put back after.
-class TechnoDrawTest : public ::testing::Test {
+class TechnoDrawTest : public TechnoBattleTest {
 protected:
+    TechnoDrawTest()
+        : TechnoBattleTest("tiny")
+    {
+    }
+
     void SetUp() override
     {
-        ASSERT_TRUE(World.Loaded()) << World.Error();
-        Tank = World.Type<UnitTypeClass>("TANK");
-        Azure = World.House("Azure");
-        Crimson = World.House("Crimson");
-        ASSERT_TRUE(Tank && Azure && Crimson);
+        TechnoBattleTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         Palette = std::make_unique<ConvertClass>(GamePalette, GamePalette, Page, 1, true);
         ASSERT_NE(Palette->MidShade, nullptr);
         static_cast<uint16_t*>(Palette->MidShade)[0] = ENTRY_0;
@@ -71,6 +76,7 @@ protected:
     }
     void TearDown() override
     {
+        TechnoBattleTest::TearDown();
         Set_Clock_Source(nullptr);
         MapEditing = false;
         GameFrame = KeptFrame;
@@ -105,10 +111,6 @@ protected:
         return out;
     }
 
-    TestWorld World{"tiny"};
-    UnitTypeClass* Tank = nullptr;
-    HouseClass* Azure = nullptr;
-    HouseClass* Crimson = nullptr;
     BSurface Page{WIDTH, HEIGHT, 2};
     Tactical View;
     std::unique_ptr<ConvertClass> Palette;

@@ -8,6 +8,7 @@
 #include "objects/core/target.h"
 #include "objects/core/techno.h"
 #include "rules/unit_type.h"
+#include "techno_battle_fixture.h"
 #include "world/test_techno.h"
 #include "world/test_world.h"
 
@@ -15,36 +16,35 @@
 // picture cell (10, 24) and Theirs (Crimson) four cells east, in range of
 // each other. Every tank made is listed by ID, as orders name it, and
 // leaves the map when the test ends.
-class TechnoDuel : public ::testing::Test {
+class TechnoDuel : public TechnoBattleTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(World.Loaded()) << World.Error();
-        ASSERT_TRUE(Tank && Azure && Crimson);
+        TechnoBattleTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         Ours = Make(Azure, 10, 24);
         Theirs = Make(Crimson, 14, 24);
     }
     void TearDown() override
     {
-        for (auto& techno : Made) {
+        for (auto& techno : Placed) {
             techno->Remove_From_Map();
         }
-        Made.clear();
+        Placed.clear();
+        TechnoBattleTest::TearDown();
     }
 
     TechnoClass* Make(HouseClass* house, int32_t col, int32_t row)
     {
-        Made.push_back(World.Make(Tank, house, col, row));
-        TechnoClass* const techno = Made.back().get();
+        Placed.push_back(World.Make(Tank, house, col, row));
+        TechnoClass* const techno = Placed.back().get();
         TargetIndex.Add_Index(techno->Create_ID(), techno);
         return techno;
     }
 
-    TestWorld World{"battle"};
-    UnitTypeClass* Tank = World.Type<UnitTypeClass>("TANK");
-    HouseClass* Azure = World.House("Azure");
-    HouseClass* Crimson = World.House("Crimson");
-    std::vector<std::unique_ptr<TechnoClass>> Made;
+    std::vector<std::unique_ptr<TechnoClass>> Placed;
     TechnoClass* Ours = nullptr;
     TechnoClass* Theirs = nullptr;
 };
