@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/convert_helpers.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
 #include "graphics/text/bit_text.h"
@@ -15,12 +16,7 @@ class TextDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DDPIXELFORMAT format;
-        format.dwRGBBitCount = 16;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-        DSurface::Set_Pixel_Format(format);
+        Use_565();
         GameText = new BitText;
         FontDescription font = Small_Font({Glyph(u'?', 3, {0xE0, 0xE0})});
         font.LineHeight = 6;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/byte_order.h"
+#include "graphics/convert_helpers.h"
 #include "graphics/text/bit_font.h"
 #include "graphics/text/bit_text.h"
 #include "graphics/surface/bsurface.h"
@@ -247,12 +248,7 @@ class SubTitleDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DDPIXELFORMAT format;
-        format.dwRGBBitCount = 16;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-        DSurface::Set_Pixel_Format(format);
+        Use_565();
         GameText = new BitText;
         ASSERT_TRUE(Load_Font_Bytes(*GameFont, Build_Range_Font(Small_Font({Glyph(u'A', 3, {0xA0, 0x40})}))));
         Manager.Surface = std::make_unique<BSurface>(SubTitleManager::SURFACE_WIDTH, SubTitleManager::SURFACE_HEIGHT, 2);

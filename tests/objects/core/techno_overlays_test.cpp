@@ -15,6 +15,7 @@
 #include "foundation/int_format.h"
 #include "graphics/blit/convert.h"
 #include "graphics/color/palette.h"
+#include "graphics/convert_helpers.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
 #include "graphics/text/bit_text.h"
@@ -59,12 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
-        DDPIXELFORMAT format;
-        format.dwRGBBitCount = 16;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-        DSurface::Set_Pixel_Format(format);
+        Use_565();
         // Index i: red i & 31, green i >> 5 in the 5-6-5 pixel.
         for (int i = 0; i < 256; ++i) {
             Palette[i] = RGBClass(uint8_t((i & 31) << 3), uint8_t((i >> 5) << 2), 0);
