@@ -48,7 +48,6 @@ constexpr const char* SAVE_LOAD = "Save and load of a whole game";
 constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
 constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
 constexpr const char* INFANTRY = "Infantry";
-constexpr const char* LOCOMOTION = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
 
 // Special-options bit that gives every timing event 10 frames of extra
 // delay, which the receiver takes off again.
@@ -657,7 +656,6 @@ std::vector<EventRowOwner> Event_Missing_Rows()
     EVENT_ROW(About_To_Exit, CONNECTIONS)
     EVENT_ROW(Address_Change, CONNECTIONS)
     EVENT_ROW(All_Cheer, INFANTRY)
-    EVENT_ROW(Group_Spread, LOCOMOTION)
 #undef EVENT_ROW
     return missing;
 }

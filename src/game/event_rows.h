@@ -14,6 +14,8 @@ void Event_Animation(AnimTypeClass* type, HouseClass* owner, int32_t x, int32_t 
 void Event_Mega_Mission(const EventClass& event, TechnoClass& object);
 void Event_Mega_Mission_F(const EventClass& event, TechnoClass& object);
 void Event_Archive(TechnoClass& object, TargetClass target);
+// The foot objects' answer (game/group_spread.cpp).
+void Event_Group_Spread(EventClass* run, int32_t count);
 
 // The steps of event execution that other parts of the game carry out.
 // EventClass::Execute does the common work first: it resolves the object,
@@ -84,7 +86,7 @@ struct EventRowTable {
     // The group spread of one run of MissionBatch (two or more records of
     // one mission, target and destination): may rewrite each record's
     // destination.
-    void (*Group_Spread)(EventClass* run, int32_t count) = nullptr;
+    void (*Group_Spread)(EventClass* run, int32_t count) = ::Event_Group_Spread;
 };
 extern EventRowTable EventRows;
 

@@ -24,8 +24,10 @@
 #include "graphics/shape/color_scheme.h"
 #include "io/text/string_table.h"
 #include "locomotion/tube.h"
+#include "map/objects/xelorite.h"
 #include "map/theater/light_source.h"
 #include "net/session/session.h"
+#include "objects/core/foot.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/building_light.h"
 #include "objects/effects/bullet.h"
@@ -62,7 +64,6 @@
 
 namespace {
 
-constexpr const char* FOOT_OWNER = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
 constexpr const char* TRIGGER_OWNER = "Triggers, tags and events";
 
 void Print(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -194,7 +195,6 @@ SyncLogObject Capture(const TechnoClass& object)
     const TargetText target = Target_Text(object.Target);
     entry.Target = target.Value;
     Copy_Text(entry.TargetKind, target.Kind);
-    // Navigation, speed and track data live in the locomotion layer.
     entry.NavCom = -1;
     Copy_Text(entry.NavKind, "None");
     entry.SpeedAccum = -1;
@@ -204,6 +204,20 @@ SyncLogObject Capture(const TechnoClass& object)
     entry.Turret = static_cast<uint8_t>(Facing_Byte(object.Turret_Facing().Get_Raw()));
     entry.Mission = static_cast<int32_t>(object.Get_Mission());
     entry.Speed = -1;
+    if (object.IsFoot) {
+        const auto& foot = static_cast<const FootClass&>(object);
+        const TargetText destination = Target_Text(foot.Destination);
+        entry.NavCom = destination.Value;
+        Copy_Text(entry.NavKind, destination.Kind);
+        entry.Speed = foot.Get_Speed();
+        // The track state is the locomotor's; a dump taken after a fault
+        // must not fail on an object that lost it.
+        if (foot.Locomotor) {
+            entry.SpeedAccum = foot.Locomotor->Get_Speed_Accum();
+            entry.TrackNumber = static_cast<uint16_t>(foot.Locomotor->Get_Track_Number());
+            entry.TrackIndex = static_cast<uint16_t>(foot.Locomotor->Get_Track_Index());
+        }
+    }
     return entry;
 }
 
@@ -460,7 +474,7 @@ void Crc_Tables(std::string& out)
     Table(out, crc, Heading("Building Light"), BuildingLights);
     Table(out, crc, Heading("Tube"), Tubes);
     Table(out, crc, Heading("Sides"), SideHeap);
-    Table_Head(out, Heading("Xelorite").c_str());
+    Table(out, crc, Heading("Xelorite"), Xelorites);
     Table_Head(out, Heading("Em Pulse").c_str());
 }
 
@@ -610,16 +624,10 @@ bool Handle_Out_Of_Sync(const EventClass& record)
 std::vector<RowOwner> Missing_Sync_Dump_Rows()
 {
     std::vector<RowOwner> rows = {
-        {"NavCom", FOOT_OWNER},
-        {"Speed", FOOT_OWNER},
-        {"TrkNum", FOOT_OWNER},
-        {"TrkInd", FOOT_OWNER},
-        {"SpdAc", FOOT_OWNER},
         {"Local address", "Datagram transport, sockets, IPX emulation, frame-sync packets"},
         {"Tag Type table", TRIGGER_OWNER},
         {"Action table", TRIGGER_OWNER},
         {"Event table", TRIGGER_OWNER},
-        {"Xelorite table", "Resource growth, terrain objects, veins and veinholes, area queries, wall lines"},
         {"Em Pulse table", "Radiation sites, temporal effects, bombs, EMP, lightning storm"},
     };
     if (Continue_Out_Of_Sync == nullptr) {

@@ -4,7 +4,7 @@
 #include "objects/core/com_identity.h"
 
 // Warps units from place to place.
-class TeleportLocomotionClass : public LocomotionClass, public IPiggyback {
+class TeleportLocomotionClass : public PiggybackLocomotionClass {
 public:
     static constexpr CLSID ClassID = Make_GUID("4A582747-9839-11D1-B709-00A024DDAFD1");
 

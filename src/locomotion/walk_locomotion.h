@@ -4,7 +4,7 @@
 #include "objects/core/com_identity.h"
 
 // Walks infantry from sub-cell to sub-cell.
-class WalkLocomotionClass : public LocomotionClass, public IPiggyback {
+class WalkLocomotionClass : public PiggybackLocomotionClass {
 public:
     static constexpr CLSID ClassID = Make_GUID("4A582744-9839-11D1-B709-00A024DDAFD1");
 

@@ -51,8 +51,6 @@ void Cell_Draw_Smudge(SmudgeTypeClass& type, const Point2D& point, const TRect<i
 std::vector<RowOwner> Cell_Draw_Missing_Rows()
 {
     std::vector<RowOwner> missing;
-    LIST_MISSING_ROW(missing, CellDrawRows, Resource_First_Image,
-                     "Resource growth, terrain objects, veins and veinholes, area queries, wall lines");
     LIST_MISSING_ROW(missing, CellDrawRows, Rubble_Image,
                      "Buildings: object, logic and missions, animations, Structures lines; house power and "
                      "buildability");
@@ -169,16 +167,6 @@ OverlayPicture Overlay_Picture(const CellClass& cell, OverlayTypeClass& type)
     return {type.Get_Image(), cell.OverlayData};
 }
 
-// The player's walls show the player's colours.
-LightConvertClass* Player_Scheme_Converter()
-{
-    if (PlayerPtr == nullptr) {
-        return nullptr;
-    }
-    const int32_t scheme = PlayerPtr->ColorSchemeIndex;
-    return scheme >= 0 && scheme < ColorSchemes.Count() ? ColorSchemes[scheme]->Converter : nullptr;
-}
-
 void Draw(ConvertClass* converter, const ShapeFile* image, int32_t frame, const Point2D& at,
           const TRect<int32_t>& window, uint32_t flags, int32_t depth, int32_t argument8, int32_t brightness,
           const ShapeFile* depth_shape = nullptr, int32_t depth_x = 0, int32_t depth_y = 0)
@@ -223,6 +211,15 @@ bool Overlay_Point(const CellClass& cell, Point2D& out)
 }
 
 }  // namespace
+
+LightConvertClass* Player_Scheme_Converter()
+{
+    if (PlayerPtr == nullptr) {
+        return nullptr;
+    }
+    const int32_t scheme = PlayerPtr->ColorSchemeIndex;
+    return scheme >= 0 && scheme < ColorSchemes.Count() ? ColorSchemes[scheme]->Converter : nullptr;
+}
 
 int32_t Limit_SubTile(IsometricTileTypeClass& type, int32_t subtile)
 {

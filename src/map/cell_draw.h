@@ -31,12 +31,18 @@ struct CellDrawCalls {
 };
 extern CellDrawCalls CellDraws;
 
+// The converter of the local player's colour scheme, which the player's
+// walls and the veinholes are drawn through; null without a player.
+LightConvertClass* Player_Scheme_Converter();
+
+// The registry index of the first image overlay type of the resource that
+// the overlay shows; -1 for none (map/objects/xelorite.cpp).
+int32_t Xelorite_First_Image(int32_t overlay);
+
 // What the cell drawing asks of work that comes later. While an entry is
 // null its picture is not drawn and covers no rectangle.
 struct CellDrawStepRows {
-    // The registry index of the first image overlay type of the resource
-    // that the overlay shows; -1 for none.
-    int32_t (*Resource_First_Image)(int32_t overlay) = nullptr;
+    int32_t (*Resource_First_Image)(int32_t overlay) = Xelorite_First_Image;
     // The rubble picture a building type leaves; null for none.
     const ShapeFile* (*Rubble_Image)(const BuildingTypeClass& type) = nullptr;
 };

@@ -118,9 +118,7 @@ namespace {
 
 constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
 constexpr const char* PIXEL_PULSES = "pixel pulses";
-constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 constexpr const char* TAGS = "triggers and tags";
-constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* RADAR = "radar";
 constexpr const char* LOCOMOTORS = "Drive, ship and walk locomotors, track tables, tube network";

@@ -459,7 +459,6 @@ TEST(EventRows, StepsStillMissing)
         std::string("About_To_Exit: ") + connections,
         std::string("Address_Change: ") + connections,
         "All_Cheer: Infantry",
-        "Group_Spread: Locomotion interface; FootClass data, lifecycle, movement and navigation",
     };
     EXPECT_EQ(missing, expected);
 }

@@ -2,6 +2,7 @@
 // and the out-of-sync question, on the tiny world.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "game/game_crc.h"
 #include "game/game_loop.h"
 #include "game/logic.h"
+#include "map/objects/xelorite.h"
 #include "platform/win32/message_box.h"
 #include "rules/building_type.h"
 #include "scenario/scenario.h"
@@ -223,6 +225,32 @@ TEST_F(GameCrcWorld, TheDumpMatchesTheTinyWorldsGoldenTextWithTheScenarioTableFi
     EXPECT_EQ(Without_Processor(text), Read_All(golden));
 }
 
+// The resource types' table: one row per type, in list order, the
+// accumulator running on from the tables before it.
+TEST_F(GameCrcWorld, TheXeloriteTableHoldsEveryResourceType)
+{
+    DataFolder data;
+    ASSERT_TRUE(Write_Sync_Dump(nullptr));
+    const std::string text = Read_All(Sync_Dump_Path());
+    const size_t from = text.find("*************** Xelorite CRCs");
+    const size_t to = text.find("*************** Em Pulse CRCs");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
+    const std::string table = text.substr(from, to - from);
+    ASSERT_EQ(Xelorites.Count(), 3);
+    for (int32_t i = 0; i < Xelorites.Count(); ++i) {
+        char index[16];
+        std::snprintf(index, sizeof(index), "\n%05d      ", int(i));
+        EXPECT_NE(table.find(index), std::string::npos) << i << "\n" << table;
+    }
+    char past[16];
+    std::snprintf(past, sizeof(past), "\n%05d      ", int(Xelorites.Count()));
+    EXPECT_EQ(table.find(past), std::string::npos) << table;
+    // Each row differs from the one before: the types are folded in turn.
+    const size_t row0 = table.find("\n00000      ");
+    const size_t row1 = table.find("\n00001      ");
+    EXPECT_NE(table.substr(row0 + 12, 8), table.substr(row1 + 12, 8));
+}
+
 TEST_F(GameCrcWorld, AFramesLogDumpsTheStateAsItStoodThatFrame)
 {
     DataFolder data;
@@ -300,16 +328,10 @@ TEST(GameCrc, DumpRowsLeftForLaterWorkNameTheirOwners)
         rows.push_back(std::string(row.Row) + " -> " + row.Owner);
     }
     const std::vector<std::string> expected = {
-        "NavCom -> Locomotion interface; FootClass data, lifecycle, movement and navigation",
-        "Speed -> Locomotion interface; FootClass data, lifecycle, movement and navigation",
-        "TrkNum -> Locomotion interface; FootClass data, lifecycle, movement and navigation",
-        "TrkInd -> Locomotion interface; FootClass data, lifecycle, movement and navigation",
-        "SpdAc -> Locomotion interface; FootClass data, lifecycle, movement and navigation",
         "Local address -> Datagram transport, sockets, IPX emulation, frame-sync packets",
         "Tag Type table -> Triggers, tags and events",
         "Action table -> Triggers, tags and events",
         "Event table -> Triggers, tags and events",
-        "Xelorite table -> Resource growth, terrain objects, veins and veinholes, area queries, wall lines",
         "Em Pulse table -> Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Continue_Out_Of_Sync -> Connection manager, packet router, connection loss, kick voting",
     };

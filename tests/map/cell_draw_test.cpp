@@ -635,8 +635,6 @@ TEST(CellDrawRows, LeftForTheirOwners)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Resource_First_Image: Resource growth, terrain objects, veins and veinholes, area "
-                           "queries, wall lines",
                            "Rubble_Image: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",
                        }));

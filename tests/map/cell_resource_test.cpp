@@ -3,6 +3,9 @@
 #include <string>
 
 #include "app/globals.h"
+#include "display/tactical.h"
+#include "graphics/shape/shape.h"
+#include "map/cell_draw.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "map/objects/xelorite.h"
@@ -54,6 +57,63 @@ TEST_F(CellResourceTest, TypeValueAndName)
     EXPECT_EQ(At(2, 0).Get_Xelorite_Type(), -1);
     EXPECT_EQ(At(2, 0).Get_Xelorite_Value(), 0);
     EXPECT_EQ(At(2, 0).Get_Xelorite_Name(), nullptr);
+}
+
+// A resource overlay draws the picture of its type's run that the cell's
+// place picks, n = X * Y: flat n mod 12, ramp s the pair 12 + (s - 1) * 2
+// + n mod 2; its screen rectangle is that picture's frame.
+TEST_F(CellResourceTest, OverlayShowsTheRunPictureOfItsPlaceAndRamp)
+{
+    ASSERT_TRUE(World.Loaded()) << World.Error();
+    // Every overlay of a run names the run's first picture; nothing else
+    // names one.
+    const struct {
+        int32_t Overlay;
+        int32_t First;
+    } firsts[] = {{-1, -1}, {0, -1}, {ORE_IMAGE, ORE_IMAGE}, {ORE_IMAGE + 11, ORE_IMAGE}, {GEM_IMAGE, GEM_IMAGE},
+                  {GEM_IMAGE + 19, GEM_IMAGE}, {127 + 15, 127}, {126, -1}, {167, -1}};
+    for (const auto& row : firsts) {
+        EXPECT_EQ(Xelorite_First_Image(row.Overlay), row.First) << row.Overlay;
+    }
+
+    Tactical view;
+    TacticalMap = &view;
+    const Point2D at(100, 200);
+    const TRect<int32_t> window(0, 0, 640, 400);
+    DrawSpy spy;
+    for (const int32_t x : {0, 1, 2, 3}) {
+        CellClass& cell = Field(x, x, 5, GEM_IMAGE + 7);
+        const int32_t n = cell.MapCoords.X * cell.MapCoords.Y;
+        for (uint8_t slope = 0; slope <= 4; ++slope) {
+            cell.SlopeType = slope;
+            const int32_t image = slope == 0 ? GEM_IMAGE + n % 12 : GEM_IMAGE + 12 + (slope - 1) * 2 + n % 2;
+            const ShapeFile* const picture = OverlayTypeRegistry[image]->Get_Image();
+            ASSERT_NE(picture, nullptr) << image;
+            const std::string name = "cell " + std::to_string(x) + " ramp " + std::to_string(slope);
+            spy.Clear();
+            cell.Draw_Overlay(at, window);
+            ASSERT_EQ(spy.Shapes.size(), 1u) << name;
+            EXPECT_EQ(spy.Shapes[0].Shape, picture) << name;
+            EXPECT_EQ(spy.Shapes[0].Frame, 5) << name;
+
+            Point2D q;
+            view.Coord_To_Client(Coordinate(cell.MapCoords.X * 256, cell.MapCoords.Y * 256, 0), q);
+            q.X += cell.Overlay_Offset().X - 30;
+            q.Y += cell.Overlay_Offset().Y;
+            const TRect<int> frame = Shape_Frame_Rect(picture, 5);
+            ASSERT_TRUE(frame.Is_Valid()) << name;
+            EXPECT_EQ(cell.Overlay_Rect(),
+                      TRect<int32_t>(q.X - picture->Get_Width() / 2 + frame.X,
+                                     q.Y - picture->Get_Height() / 2 + frame.Y, frame.Width, frame.Height))
+                << name;
+        }
+        cell.SlopeType = 0;
+    }
+    // Each overlay of the run has a picture of its own, and the ramp ones
+    // belong to the resource too.
+    EXPECT_NE(OverlayTypeRegistry[GEM_IMAGE]->Get_Image(), OverlayTypeRegistry[GEM_IMAGE + 1]->Get_Image());
+    EXPECT_TRUE(OverlayTypeRegistry[GEM_IMAGE + 12]->Xelorite && OverlayTypeRegistry[GEM_IMAGE + 19]->Xelorite);
+    TacticalMap = nullptr;
 }
 
 // Recalc_Attributes, Can_Hold_Xelorite and the radar on a real resource

@@ -9,6 +9,7 @@
 #include "objects/core/techno.h"
 #include "objects/core/techno_type.h"
 #include "objects/units/building.h"
+#include "world/test_locomotor.h"
 
 // A combat object of the tests: a real techno type and a real house of the
 // loaded world, of the kind given (a vehicle unless told otherwise). It adds
@@ -80,20 +81,24 @@ public:
     using TestTechnoOf<TechnoClass>::TestTechnoOf;
 };
 
-// A mobile combat object: a foot object (IsFoot) for cargo chains, which
-// keeps the cell the techno tracker filed it under.
+// A mobile combat object: a foot object of the given type and house that
+// moves through a TestLocomotor of its own (Loco() reaches it). The load
+// form takes its locomotor from the record.
 class TestFoot : public TestTechnoOf<FootClass> {
 public:
     TestFoot(TechnoTypeClass* type, HouseClass* owner, RTTIType kind = RTTI_UNIT)
         : TestTechnoOf<FootClass>(type, owner, kind)
     {
-        IsFoot = true;
+        Register_Test_Locomotor();
+        Locomotor.CreateInstance(TestLocomotor::ClassID);
+        Locomotor->Attach_To_Object(static_cast<IPersistStream*>(this));
+    }
+    explicit TestFoot(const NoInitClass& marker)
+        : TestTechnoOf<FootClass>(marker)
+    {
     }
 
-    Cell Get_Tracked_Cell() const override { return TrackedCell; }
-    void Set_Tracked_Cell(const Cell& cell) override { TrackedCell = cell; }
-
-    Cell TrackedCell;
+    TestLocomotor& Loco() const { return TestLocomotor::Of(Locomotor.Get()); }
 };
 
 // A structure of the tests: the building head with a real building type

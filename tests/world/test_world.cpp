@@ -1116,6 +1116,11 @@ int32_t TestWorld::Crc(CellBytes cells) const
         crc.Add_Long(veinhole.VeinSize);
         crc.Add_Long(veinhole.Heap != nullptr ? veinhole.Heap->Count : -1);
     }
+    for (int32_t i = 0; i < Xelorites.Count(); ++i) {
+        const XeloriteClass& resource = *Xelorites[i];
+        crc.Add_Long(resource.GrowthHeap != nullptr ? resource.GrowthHeap->Count : -1);
+        crc.Add_Long(resource.SpreadHeap != nullptr ? resource.SpreadHeap->Count : -1);
+    }
     return crc.Value();
 }
 
@@ -1209,6 +1214,21 @@ std::string TestWorld::Dump() const
     }
     for (int32_t i = 0; i < Objects.Count(); ++i) {
         out << Object_Line(*Objects[i]) << "\n";
+    }
+    // The work lists that the map makes again on loading.
+    for (int32_t i = 0; i < VeinholeMonsters.Count(); ++i) {
+        const VeinholeMonsterClass& veinhole = *VeinholeMonsters[i];
+        int32_t c = 0;
+        int32_t r = 0;
+        Picture_Of(veinhole.Where, c, r);
+        out << "// veinhole at " << c << "," << r << " state=" << veinhole.State << " size=" << veinhole.VeinSize
+            << " queue=" << (veinhole.Heap != nullptr ? veinhole.Heap->Count : -1) << "\n";
+    }
+    for (int32_t i = 0; i < Xelorites.Count(); ++i) {
+        const XeloriteClass& resource = *Xelorites[i];
+        out << "// resource " << resource.IniName
+            << " growth=" << (resource.GrowthHeap != nullptr ? resource.GrowthHeap->Count : -1)
+            << " spread=" << (resource.SpreadHeap != nullptr ? resource.SpreadHeap->Count : -1) << "\n";
     }
     Dump_Shroud(out, *this, g);
     Dump_Overlays(out, *this, g);

@@ -95,7 +95,9 @@ public:
 
     // The state every machine must agree on: the types, the houses, the
     // scenario, each cell's saved bytes in map-walk order, every object in
-    // Objects order, then each veinhole's state, vein size and queue size.
+    // Objects order (terrain objects and veinholes among them), then each
+    // veinhole's state, vein size and queue size, and each resource type's
+    // growth and spread queue sizes (-1 while a queue is not built).
     // The cells' bytes are fed to the CRC as they are saved; COLLECTED
     // gathers them whole in a memory stream first, the plain way, kept to
     // show that both give the same value.
@@ -107,7 +109,9 @@ public:
     // picture,
     // crates and smudges as their lines, the fields' stages and any other
     // overlay as comment lines; each object a comment line (kind, type,
-    // coordinate, flags), and, once anything was uncovered, the player's
+    // coordinate, flags), each veinhole's state, vein size and queue size
+    // and each resource type's growth and spread queue sizes as comment
+    // lines, and, once anything was uncovered, the player's
     // shroud and fog with the stored edge frames as comment lines, which a
     // world made from the text leaves out.
     std::string Dump() const;

@@ -171,7 +171,11 @@ bool Add_Voxel(FileList& out, const std::string& name, int x, int y, int z, std:
     const std::vector<uint8_t> colors = Unit_Palette();
     std::copy(colors.begin(), colors.end(), palette.Colors);
     std::vector<uint8_t> model, motion;
-    if (!Build_Voxel_Model({section}, {palette}, model) || !Build_Voxel_Motion(1, 1, {Matrix3D()}, motion)) {
+    // The section stands where the model puts it: a zero matrix would fold
+    // it into a point.
+    Matrix3D still;
+    still.Make_Identity();
+    if (!Build_Voxel_Model({section}, {palette}, model) || !Build_Voxel_Motion(1, 1, {still}, motion)) {
         if (error != nullptr) *error = name + ".VXL could not be written";
         return false;
     }

@@ -32,14 +32,15 @@ struct RunOf {
     int32_t Frames;
 };
 
-// Numbered runs: the resource's four kinds of 12 growth stages, the two
-// overlay bridge sets.
+// Numbered runs: the resource's four kinds of 12 flat images of the growth
+// stages, three of them followed by 8 ramp images (two for each ramp
+// 1..4); the two overlay bridge sets.
 const RunOf Runs[] = {
     {27, 12, "XEL", {{"Xelorite", "yes"}}, 12},
     {74, 28, "LOBRDG", {{"Land", "Road"}}, 1},
-    {102, 12, "XELB", {{"Xelorite", "yes"}}, 12},
-    {127, 12, "XELC", {{"Xelorite", "yes"}}, 12},
-    {147, 12, "XELD", {{"Xelorite", "yes"}}, 12},
+    {102, 20, "XELB", {{"Xelorite", "yes"}}, 12},
+    {127, 20, "XELC", {{"Xelorite", "yes"}}, 12},
+    {147, 20, "XELD", {{"Xelorite", "yes"}}, 12},
     {205, 28, "LOBRDB", {{"Land", "Road"}}, 1},
 };
 

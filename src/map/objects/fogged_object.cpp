@@ -498,7 +498,6 @@ std::vector<RowOwner> Fogged_Missing_Rows()
 {
     constexpr const char* BUILDINGS =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-    constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
     constexpr const char* OPTIONS = "game options";
     std::vector<RowOwner> missing;
 #define FOGGED_ROW(name, owner) LIST_MISSING_ROW(missing, FoggedRows, name, owner)
@@ -507,6 +506,5 @@ std::vector<RowOwner> Fogged_Missing_Rows()
 #undef FOGGED_ROW
     // The image constructors that read their objects.
     missing.push_back({"building image constructor", BUILDINGS});
-    missing.push_back({"terrain image constructor", RESOURCES});
     return missing;
 }

@@ -13,6 +13,7 @@
 #include "foundation/float_to_long.h"
 #include "foundation/no_init.h"
 #include "foundation/random.h"
+#include "graphics/shape/shape.h"
 #include "app/globals.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
@@ -32,7 +33,7 @@
 #include "scenario/scenario.h"
 
 uint8_t* VeinMarks = nullptr;
-const void* VeinholeShape = nullptr;
+const ShapeFile* VeinholeShape = nullptr;
 
 namespace {
 
@@ -666,7 +667,9 @@ bool VeinholeMonsterClass::Init(int32_t theater)
     if (!Fetch_Cached_Shape(name, data, size)) {
         return false;
     }
-    VeinholeShape = data;
+    static std::unique_ptr<ShapeFile> shape;
+    shape = std::make_unique<ShapeFile>(data, size);
+    VeinholeShape = shape.get();
     return true;
 }
 

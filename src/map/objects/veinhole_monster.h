@@ -8,7 +8,8 @@
 #include "objects/core/com_identity.h"
 #include "objects/core/object.h"
 
-class NoInitClass;
+struct NoInitClass;
+class ShapeFile;
 
 // The creature at the heart of a vein field. It sits in a crater, grows a
 // network of veins (overlay VEIN_OVERLAY, data FULL_VEIN and above a full
@@ -62,6 +63,8 @@ public:
     // veinhole reaches go. With reallocate, fresh queue storage first.
     static void Init_Veins(bool reallocate);
     static void Update_All();
+    // Every veinhole drawn into the tactical view, the last first.
+    static void Draw_All();
     static void Clear_All();
     static void Free_Vein_Marks();
     static VeinholeMonsterClass* Fetch_At(const Cell& cell);
@@ -91,6 +94,10 @@ public:
     void Rebuild_Growth_Queue();
     void Rebuild_Shrink_Queue();
     bool Owns(const Cell& cell) const;
+    // Its frame in the tactical view through the player's colours, the
+    // mouth shut while the cell's objects are remembered under fog;
+    // nothing while dying. It registers as a visible object.
+    void Draw();
 
     int32_t QueueCount = 0;
     BinaryHeapClass<CellQueueRecord>* Heap = nullptr;
@@ -126,5 +133,6 @@ extern DynamicVectorClass<VeinholeMonsterClass*> VeinholeMonsters;
 // One byte per map grid entry shared by every veinhole: 1 where a cell is in
 // some network or queue. Made with the first veinhole.
 extern uint8_t* VeinMarks;
-// The veinhole shape's bytes in the theater archive; null before Init.
-extern const void* VeinholeShape;
+// The veinhole shape over its bytes in the theater archive; null before
+// Init and after a failed one.
+extern const ShapeFile* VeinholeShape;

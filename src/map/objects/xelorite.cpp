@@ -11,9 +11,11 @@
 #include "foundation/random.h"
 #include "io/text/game_ini.h"
 #include "map/cell.h"
+#include "map/cell_draw.h"
 #include "map/cell_step.h"
 #include "map/map.h"
 #include "map/map_rows.h"
+#include "map/objects/overlay.h"
 #include "map/objects/veinhole_monster.h"
 #include "objects/core/save_stream.h"
 #include "rules/anim_type.h"
@@ -535,6 +537,15 @@ void XeloriteClass::Add_Spread_Cell(const Cell& cell)
         }
     }
     Put(queue, cell, Later_Key());
+}
+
+int32_t Xelorite_First_Image(int32_t overlay)
+{
+    const int32_t resource = OverlayClass::To_Xelorite_Type(overlay);
+    if (resource < 0 || resource >= Xelorites.Count() || Xelorites[resource]->Image == nullptr) {
+        return -1;
+    }
+    return Xelorites[resource]->Image->ArrayIndex;
 }
 
 void Map_Clear_Work_Lists()

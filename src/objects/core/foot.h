@@ -1,20 +1,259 @@
 #pragma once
+#include <cstdint>
+
+#include "audio/audio_handle.h"
+#include "foundation/coordinate.h"
+#include "foundation/countdown.h"
+#include "foundation/type_list.h"
+#include "foundation/vector.h"
+#include "locomotion/locomotion_interface.h"
+#include "objects/core/mission_type.h"
 #include "objects/core/techno.h"
+#include "platform/com/com_ptr.h"
+
+struct PathRecord;
 
 // A techno that moves through a locomotor: vehicles, infantry and aircraft.
+// Never made on its own: the concrete classes answer Get_RTTI, Size_Of and
+// GetClassID.
+//
+// Every foot object is in FootHeap and TeamTrackers (it holds its Team)
+// from its construction to its destruction. It owns the storage of its two
+// queues, its Parasite and one reference to its Locomotor; every other
+// pointer field is someone else's and is cleared by the detach notice.
+//
+// Saved record after the techno's: the references Destination,
+// SuspendedDestination, MegaDestination, MegaTarget, Team, NextTeamMember,
+// PatrolCell, ParasiteAttacker, Parasite; the other fields in declaration
+// order (not MoveSound, PendingDestination, Locomotor or PathState); each
+// queue as its count (at most QUEUE_LIMIT) and its entries; then the
+// locomotor as OleSaveToStream writes it, or a null class id for none.
 class FootClass : public TechnoClass {
 public:
-    using TechnoClass::TechnoClass;
+    // More queued destinations than any order gives: a record with more
+    // is damaged, and a save of more fails.
+    static constexpr int32_t QUEUE_LIMIT = 1000;
 
+    // Every field at its default, IsFoot set; joins FootHeap and
+    // TeamTrackers.
+    explicit FootClass(HouseClass* owner = nullptr);
+    // Load form: the record is about to be read; no locomotor yet. Joins
+    // the lists unless already there.
+    explicit FootClass(const NoInitClass& marker);
+    // Leaves its team (while a game runs) and the registries; frees the
+    // parasite, the move sound and the locomotor.
+    ~FootClass() override;
+
+    // A failed load answers the first failure and takes back every fix-up
+    // the record asked for; a loaded object has no pending destination and
+    // no move sound playing.
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    void Compute_CRC(CRCAccumulator& crc) const override;
+
+    // Movement and navigation (foot_move.cpp).
+    void AI() override;
+    // Inside a tube the centre of its cell; else where the locomotor has
+    // the object.
+    Coordinate Target_Coord(bool ignored = false) const override;
+    int32_t Get_Layer() const override;
+    bool Bridge_Level(bool flag) const override;
+    // With locomotor_check, the locomotor's verdict on the cell; else 0.
+    int32_t Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t level, int32_t ignore_moving,
+                           int32_t locomotor_check) override;
+    int32_t Cell_Entry_Check(int32_t from, int32_t facing, int32_t to, int32_t level, int32_t bridge) override;
+    void Assign_Destination(AbstractClass* destination, bool flag) override;
+
+    bool In_Air() const override;
+    bool Is_Allowed_To_Select() const override { return IsAllowedToSelect; }
+    // Foot objects are drawn by their concrete classes.
+    void Draw_It(const Point2D&, const TRect<int32_t>&) override {}
+    Cell Get_Tracked_Cell() const override { return TrackedCell; }
+    void Set_Tracked_Cell(const Cell& cell) override { TrackedCell = cell; }
+
+    // Operations a foot object answers over its bases' slots.
+    virtual bool In_Team() const { return Team != nullptr; }
+    virtual void Set_Pending_Destination(AbstractClass* destination) { PendingDestination = destination; }
+    // Movement and navigation (foot_move.cpp).
+    virtual bool Is_Reachable(const Coordinate& coord) const;
+    virtual bool Can_Reach_Object(AbstractClass* object) const;
+    virtual int32_t Get_Z_Adjust() const;
+    virtual int32_t Get_Z_Gradient() const;
+    virtual bool Can_Exit_Map() const;
+    virtual void Stop();
+    virtual Coordinate Get_Head_To_Coord() const;
+    // At most once a frame; false when already idle this frame.
+    virtual bool Enter_Idle_Mode(bool initial, bool follow_waypoints);
+
+    // The foot's own operations, in their fixed order.
+    virtual void Passenger_Entered(FootClass*) {}
+    virtual void Passenger_Left(FootClass*) {}
+    virtual bool Can_Leave_Map() const;
+    // No primary weapon, TechLevel -1, a DeploysInto building, or a Speed
+    // of 13 or less: the house and team code leave it out of fights.
+    virtual bool Is_Unfit_For_Combat() const;
+    virtual bool Vehicle_Query() const { return false; }
+    virtual Coordinate Get_Exit_Coord() const { return Exit_Coord(0); }
+    // A hunter drops its target and stands.
+    virtual void Stop_Hunting();
+    virtual bool Walk_Query() const { return false; }
+    virtual bool Start_Driver(const Coordinate& coord);
+    virtual bool Stop_Driver();
+    virtual bool Check_Idle();
+    // The concrete classes' drawing hands these through to Draw_Shape.
+    virtual void Draw_Forwarded(const ShapeFile* shape, int32_t frame, const Point2D& point,
+                                const TRect<int32_t>& clip, int32_t depth, int32_t mode, bool zwrite,
+                                int32_t brightness, const ShapeFile* z_shape, int32_t z_frame, int32_t z_x,
+                                int32_t z_y, uint32_t suppress)
+    {
+        Draw_Shape(shape, frame, point, clip, depth, mode, zwrite, brightness, z_shape, z_frame, z_x, z_y,
+                   suppress);
+    }
+    virtual void Team_Hook_A() {}
+    virtual void Team_Hook_B() {}
+    virtual void Team_Hook_C() {}
+    virtual void Team_Hook_D(int32_t) {}
+    virtual bool Spare_Query() const { return false; }
+    // The best dock of any of the types, by the rule of Find_Dock_Of_Type.
+    virtual BuildingClass* Find_Dock(const TypeList<BuildingTypeClass*>& types, int32_t n, bool ignore_capacity);
+    // The nearest of the owner's buildings of the type that takes the
+    // object in; `distance` holds the squared distance of the one taken
+    // (-1: none yet).
+    virtual BuildingClass* Find_Dock_Of_Type(BuildingTypeClass* type, int32_t n, bool ignore_capacity,
+                                             int32_t* distance);
+    virtual BuildingClass* Find_Nearest_Dock(BuildingTypeClass* type, int32_t n, bool ignore_capacity);
+    virtual void Locomotor_Hook(int32_t, int32_t) {}
+    // Leptons a frame at the current speed fraction (foot_move.cpp).
+    virtual int32_t Get_Speed() const;
+    virtual void Approach_Target();
+    // A path was found (null: by the locomotor's own search); true ends
+    // the caller's frame.
+    virtual bool Path_Found(PathRecord*) { return false; }
+    // Clamped into 0.0 .. 1.0.
+    virtual void Set_Speed(double fraction);
+    virtual void Walk_Hook_A(int32_t) {}
+    virtual void Walk_Hook_B(int32_t) {}
+    // Whether the dock is free for this object to land or park on.
+    virtual bool Can_Use_Dock(BuildingClass* dock) const;
+    // The locomotor found its way blocked.
+    virtual void On_Path_Blocked() { IsPathBlocked = true; }
+
+    // Clears PendingDestination and Destination and nothing else.
+    void Clear_Destination_Fields()
+    {
+        PendingDestination = nullptr;
+        Destination = nullptr;
+    }
+    bool Is_Entering() const { return Mission == MISSION_ENTER; }
+    // Whether a team of `house` (any house when null) may take it in.
+    bool Is_Recruitable(const HouseClass* house) const;
+    // Writes the steps to `destination` into Path from `start` (0..23)
+    // (foot_move.cpp).
+    bool Find_Path(Cell destination, int32_t start, bool flag);
+    double Get_Threat_Avoidance() const;
+    // The locomotor's depth gradient, handed to the voxel drawing.
+    int32_t Voxel_Draw_Value() const override;
+    // A carrier locomotor that may let go hands the carried one back into
+    // Locomotor; whether it did.
+    bool End_Piggyback_If_Done();
+    // A weapon range as the approach uses it: 512 and more shortened by 128.
+    static int32_t Approach_Range(int32_t range);
+    // Where the approach search starts: negative 0, 1..254 raised to 255.
+    static int32_t Approach_Search_Start(int32_t range);
+    // A free cell near `around` in the zone of the object's own cell;
+    // (0, 0) for none.
+    Cell Nearby_Free_Cell(const Cell& around) const;
+
+    // Fields, in their saved order.
+    int32_t CurrentWaypointPath = -1;
+    Cell WaypointOffset;
+    Cell WaypointCell;
+    double ThreatAvoidance = 0.0;
+    int32_t WalkFrameCounter = 0;
+    bool IsMoveSoundPlaying = false;
+    int32_t MoveSoundDelay = 0;
+    // Not saved: idle again after a load.
+    AudioHandle MoveSound;
+    Cell LastPathCell;
+    Cell LastCell;
+    Cell TrackedCell;
+    Coordinate HeadTo;
+    double SpeedFraction = 0.0;
     // Weighs the subzone costs of the mover's path searches; at most
     // 0.00001 its moves are not smoothed.
-    float SpeedFactor = 1.0f;
+    double SpeedFactor = 1.0;
+    DynamicVectorClass<AbstractClass*> DestinationQueue;
+    AbstractClass* PendingDestination = nullptr;
+    AbstractClass* Destination = nullptr;
+    AbstractClass* SuspendedDestination = nullptr;
+    DynamicVectorClass<AbstractClass*> PlannedQueue;
+    MissionType MegaMission = MISSION_NONE;
+    AbstractClass* MegaDestination = nullptr;
+    AbstractClass* MegaTarget = nullptr;
+    bool IsMegaMissionHeld = false;
+    TeamClass* Team = nullptr;
+    FootClass* NextTeamMember = nullptr;
+    CellClass* PatrolCell = nullptr;
     static constexpr int32_t PATH_DIRECTIONS = 24;
     // The directions the foot is following, ended by -1 (8: through the
     // tube of the cell).
     int32_t Path[PATH_DIRECTIONS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    // The directions of its current path that a path request keeps
-    // (Path_Start_Cell); -1 while it asks without a destination.
+    FrameCountdown PathDelayTimer;
+    int32_t PathRetries = 10;
+    FrameCountdown AuxTimer;
+    FrameCountdown SightTimer;
+    FrameCountdown BlockageTimer;
+    // Not in the record: the locomotor saves itself after it.
+    ComPtr<ILocomotion> Locomotor;
+    Coordinate AuxCoord;
+    int8_t TubeIndex = -1;
+    int8_t TubeStep = 0;
+    int8_t CurrentWaypoint = 0;
+    bool IsToScatterOnIdle = false;
+    bool IsThreatSearchForced = false;
+    bool ReservedFlag = false;
+    // IsWaitingForBlockage: the locomotors alone set and clear it.
+    bool LocomotorFlagA = false;
+    // ShouldScold: set by the unit classes, read by the locomotors.
+    bool LocomotorFlagB = false;
+    bool VehicleFlagA = false;
+    bool IsNoAutoReturn = false;
+    bool IsAttackingOnArrival = false;
+    FootClass* ParasiteAttacker = nullptr;
+    int32_t ReservedWord = 0;
+    ParasiteClass* Parasite = nullptr;
+    FrameCountdown HoldTimer;
+    bool IsToSkipMove = false;
+    bool VehicleFlagB = false;
+    bool VehicleFlagC = false;
+    bool IsPlannedLoop = false;
+    bool SettleFlag = false;
+    bool IsInIdleMode = false;
+    int8_t DrawAdjust = 0;
+    // IsJustArrived: written by the locomotors, cleared by the vehicle
+    // class.
+    bool LocomotorFlagC = false;
+    bool IsAllowedToSelect = true;
+    bool IsPathBlocked = false;
+    bool VehicleFlagD = false;
+    // The move crosses between a bridge deck and the ground below; saved,
+    // never in the digest.
+    bool IsBridgeChange = false;
+
+    // Not saved: the directions of its current path that a path request
+    // keeps (Path_Start_Cell); -1 while it asks without a destination.
     int32_t PathState = 0;
+    // Not saved: last frame's falling, sinking and crashing, whose changes
+    // play their sounds, and the height the last sight ring was drawn at.
+    bool WasFalling = false;
+    bool WasSinking = false;
+    bool WasCrashing = false;
+    int32_t LastFlightHeight = 0;
+
+private:
+    // A failed search far from the destination: the order is dropped.
+    void Give_Up_Order();
+    // The first acceptable cell of the approach search, (0, 0) for none.
+    Cell Approach_Cell(AbstractClass* target, int32_t weapon, int32_t range);
 };

@@ -5,7 +5,6 @@ ObjectStepRows ObjectRows;
 namespace {
 
 constexpr const char* BOMBS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
 constexpr const char* INFANTRY = "Infantry";
 constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* ALPHA = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
@@ -19,7 +18,6 @@ std::vector<ObjectRowOwner> Object_Missing_Rows()
 {
     std::vector<ObjectRowOwner> missing;
 #define OBJECT_ROW(name, owner) LIST_MISSING_ROW(missing, ObjectRows, name, owner)
-    OBJECT_ROW(Foot_Fall, FOOT)
     OBJECT_ROW(Second_Life, INFANTRY)
     OBJECT_ROW(Spring_Event, TRIGGERS)
     OBJECT_ROW(Tag_Attach_Count, TRIGGERS)

@@ -20,12 +20,13 @@ void Anim_Landed(ObjectClass& object);
 void Attach_Parachute(ObjectClass& object, const Coordinate& coord);
 // The terrain objects' answer (map/objects/terrain.cpp).
 bool Terrain_In_Logic(const ObjectClass& object);
+// A falling foot object lets go of its cells (objects/core/foot.cpp).
+void Foot_Fall(ObjectClass& object);
 
 // Steps of an object's life that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
 // skipped: no animation, parachute, splash, trail or alpha shape is made, no
-// trigger event is sprung, a tag's attach count stays, a foot object's
-// locomotor is not asked.
+// trigger event is sprung, a tag's attach count stays.
 struct ObjectStepRows {
     // AI, landing: every animation attached to the object is told it landed.
     void (*Attached_Anims_Landed)(ObjectClass& object) = ::Anims_Landed;
@@ -41,7 +42,7 @@ struct ObjectStepRows {
     // Detach_All: the player's house senses the techno's cell.
     bool (*Player_Senses)(const ObjectClass& object) = ::Techno_Player_Senses;
     // Fall: a foot object's locomotor lets go of the cells of its move.
-    void (*Foot_Fall)(ObjectClass& object) = nullptr;
+    void (*Foot_Fall)(ObjectClass& object) = ::Foot_Fall;
     // Take_Damage: an infantry's second life; true when it took it.
     bool (*Second_Life)(ObjectClass& object, bool forced) = nullptr;
     // Take_Damage: the tag springs an event for the object; a null source

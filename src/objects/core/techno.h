@@ -17,6 +17,8 @@
 #include "objects/core/veterancy.h"
 
 enum class EventType : int32_t;
+class Matrix3D;
+struct VoxelRenderRect;
 
 // The moving part of a turret's or barrel's recoil, driven while the
 // techno draws; RecoilData is the type's, copied at Init.
@@ -659,6 +661,85 @@ public:
     // Leptons of reach from the elevation model for the techno's level over
     // the map's lowest; 0 in the air.
     int32_t Map_Elevation_Range_Bonus() const;
+
+    // ---- Shape drawing, converters and the composition rectangle (techno_shape_draw.cpp) ----
+
+    // The converter the techno shows its colours through: the type's own
+    // palette in the owner's scheme; else, while the player is fooled by a
+    // disguise that names a house, that house's scheme; else the owner's.
+    // Null when none of them has a converter.
+    virtual ConvertClass* Get_Draw_Converter() const;
+    // Whether `house` sees the techno as it really is (its disguise fails
+    // against it).
+    virtual bool Sees_True_Self(const HouseClass* house) const;
+    // While bit 1 of FlashCount is set: 2000 up to 1500, 500 above; else
+    // the brightness unchanged.
+    virtual int32_t Flash_Brightness(int32_t brightness) const;
+    // One frame of a shape file at the screen point: translucent while
+    // cloaking or warping, its shadow frame (frame + half the count)
+    // beneath it while fully shown. `mode` other than -1 adds a depth read,
+    // `zwrite` a depth write; the depth shape and its frame and offset go to
+    // the drawer unchanged. Flags in `suppress` are taken away.
+    void Draw_Shape(const ShapeFile* shape, int32_t frame, const Point2D& point, const TRect<int32_t>& clip,
+                    int32_t depth, int32_t mode, bool zwrite, int32_t brightness, const ShapeFile* z_shape,
+                    int32_t z_frame, int32_t z_x, int32_t z_y, uint32_t suppress);
+    // The shimmer phase: (ID + PhaseValue) modulo 400.
+    int32_t Phase_Frame() const;
+    // ZAdjust from the screen offsets, less 8 facing north or west and 12
+    // facing north-west.
+    void Set_ZAdjust(int32_t x, int32_t y);
+    // A vehicle whose own drawing is composing it on the composition
+    // surface right now.
+    bool Is_Composing() const;
+    // The composition surface's converter for a composing vehicle, else
+    // Get_Draw_Converter.
+    ConvertClass* Body_Converter() const;
+    // Flash_Brightness, then the invulnerability glow while it lasts.
+    int32_t Drawn_Brightness(int32_t brightness) const;
+    // The screen row ZAdjust counts from: the tactical view's top.
+    static int32_t Tactical_Depth_Base();
+    // Grows CompositionRect over `rect`: an empty one adds nothing, an
+    // empty CompositionRect takes it whole, and a side that moves right or
+    // down moves one pixel further.
+    static void Merge_Composition_Rect(const TRect<int32_t>& rect);
+
+    // What a composing vehicle's frames and every vehicle voxel image
+    // covered; the vehicle drawing empties it.
+    static inline TRect<int32_t> CompositionRect;
+
+    // ---- Voxel models and their image caches (techno_voxel_draw.cpp) ----
+
+    // Handed to the blitter with every voxel image; foot objects take it
+    // from their locomotor, a techno answers 0.
+    virtual int32_t Voxel_Draw_Value() const;
+    // The model drawn at `point` through `matrix` (its orientation; the
+    // view is added here), faded while cloaking, shimmering while warping
+    // or disguised. With a key other than -1 the drawn image is kept in
+    // `cache`, which must be one of a type's VoxelImageCaches (emptying
+    // them all is how a full ImageArena is made room in), and the next draw
+    // of the same key copies it instead of rendering; a DisableVoxelCache
+    // type never caches. Flags in `suppress` are taken away.
+    virtual void Draw_Voxel(const ObjectTypeClass::VoxelModel& model, int32_t frame, int32_t key,
+                            ObjectTypeClass::VoxelImageCache* cache, const TRect<int32_t>& clip,
+                            const Point2D& point, const Matrix3D& matrix, int32_t brightness, uint32_t suppress);
+    // An image record of ImageArena drawn at `point` plus its stored offset.
+    void Draw_Cached_Voxel(const uint8_t* image, const Point2D& point, const TRect<int32_t>& clip, uint32_t flags,
+                           int32_t brightness);
+    // Renders every section (motion frame `frame`, through `matrix` and the
+    // view) with its ground shadow and draws the buffer; `out` becomes what
+    // was rendered, placed relative to `point`. Off the composition
+    // surface a positive ZAdjust cuts the picture below its row, and a
+    // sinking techno without one takes the image's top as that row for the
+    // draws after.
+    VoxelRenderRect& Render_Voxel(VoxelRenderRect& out, const ObjectTypeClass::VoxelModel& model,
+                                  const Matrix3D& matrix, const Point2D& point, const TRect<int32_t>& clip,
+                                  int32_t frame, uint32_t flags, int32_t brightness);
+    // One section (a turret or a barrel) without shadow through the
+    // standard palette converter, at half size for a ConsideredAircraft
+    // type; `measure_only` renders and measures without drawing.
+    VoxelRenderRect& Render_Voxel_Plain(VoxelRenderRect& out, const ObjectTypeClass::VoxelModel& model,
+                                        const Matrix3D& matrix, const Point2D& point, int32_t section,
+                                        bool measure_only, uint32_t flags, const TRect<int32_t>& clip);
 
     // ---- Status overlays, selection marks and health bar (techno_overlays.cpp) ----
 

@@ -27,7 +27,6 @@ TechnoAIStepRows TechnoAIRows;
 namespace {
 
 constexpr const char* SMALL_OPS = "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
-constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
@@ -125,7 +124,6 @@ std::vector<RowOwner> Techno_AI_Missing_Rows()
     LIST_MISSING_ROW(list, TechnoAIRows, Damage_Sparks, PARTICLES);
     LIST_MISSING_ROW(list, TechnoAIRows, Power_Up_Building, BUILDINGS);
     LIST_MISSING_ROW(list, TechnoAIRows, Recheck_Radar, BUILDINGS);
-    LIST_MISSING_ROW(list, TechnoAIRows, Power_On, FOOT);
     LIST_MISSING_ROW(list, TechnoAIRows, Stop_EMP_Sparkles, PARTICLES);
     return list;
 }

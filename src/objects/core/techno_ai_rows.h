@@ -4,12 +4,14 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// A mobile techno's locomotor powers on (objects/core/foot.cpp).
+void Foot_Power_On(TechnoClass& foot);
+
 // Steps of a techno's per-frame update that other parts of the game carry
 // out. While an entry is null its step is skipped: nothing tilts, no queued
 // attack-move scans, nothing heals itself, no bomb goes off, no spawn
 // manager works, no damage sparks fly, and the end of paralysis powers
-// nothing back up (no building, radar or locomotor) and leaves any sparkles
-// emitting.
+// nothing back up (no building or radar) and leaves any sparkles emitting.
 struct TechnoAIStepRows {
     // A voxel techno leans with the ground and its own motion.
     void (*Update_Tilt)(TechnoClass& techno) = nullptr;
@@ -30,7 +32,7 @@ struct TechnoAIStepRows {
     void (*Power_Up_Building)(TechnoClass& building) = nullptr;
     void (*Recheck_Radar)(HouseClass& owner) = nullptr;
     // End of paralysis: the mobile techno's locomotor powers on.
-    void (*Power_On)(TechnoClass& foot) = nullptr;
+    void (*Power_On)(TechnoClass& foot) = ::Foot_Power_On;
     // End of paralysis: the paralysis sparkle systems on the techno stop
     // emitting.
     void (*Stop_EMP_Sparkles)(TechnoClass& techno) = nullptr;

@@ -33,7 +33,6 @@ void TechnoDamageStepRows::Play_Sound_At(int32_t sound, const Coordinate& where)
 namespace {
 
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";

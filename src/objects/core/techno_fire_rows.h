@@ -9,6 +9,9 @@
 
 // The techno's answer (objects/core/techno_orders.cpp).
 void Techno_Restore_Mission(TechnoClass& techno);
+// The foot object's answer (objects/core/foot_move.cpp).
+bool Foot_Is_Moving(const TechnoClass& techno);
+int32_t Foot_Current_Speed(const TechnoClass& vehicle);
 
 // Steps of a shot that other parts of the game carry out. While an entry is
 // null its step is skipped: no particle system, wave, beam or spawn order
@@ -25,9 +28,9 @@ struct TechnoFireStepRows {
     void (*Spawn_Set_Target)(SpawnManagerClass& manager, AbstractClass* target) = nullptr;
     // Fire_At, Lead_Coordinate: the mobile techno's locomotor reports a
     // move in progress.
-    bool (*Is_Moving)(const TechnoClass& techno) = nullptr;
+    bool (*Is_Moving)(const TechnoClass& techno) = ::Foot_Is_Moving;
     // Lead_Coordinate: the vehicle's current speed in leptons per frame.
-    int32_t (*Current_Speed)(const TechnoClass& vehicle) = nullptr;
+    int32_t (*Current_Speed)(const TechnoClass& vehicle) = ::Foot_Current_Speed;
     // Fire_At: the building places its muzzle animation (the vertical
     // adjustment below its docking point, or over its next occupant).
     void (*Building_Muzzle)(TechnoClass& building, AnimClass& anim, const Coordinate& launch) = nullptr;

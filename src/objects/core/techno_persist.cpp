@@ -14,6 +14,7 @@
 #include "objects/core/foot.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/object_type.h"
+#include "objects/core/record_fields.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/spawn_manager.h"
 #include "objects/core/swizzle.h"
@@ -28,10 +29,10 @@ TechnoPersistStepRows TechnoPersistRows;
 
 std::vector<RowOwner> Techno_Persist_Missing_Rows()
 {
-    constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
+    constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
     constexpr const char* TEAMS = "Teams and team script actions 0–29";
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, TechnoPersistRows, Clear_Patrol_Flag, FOOT);
+    LIST_MISSING_ROW(list, TechnoPersistRows, Clear_Patrol_Flag, AIRCRAFT);
     LIST_MISSING_ROW(list, TechnoPersistRows, Team_Forget_Target, TEAMS);
     LIST_MISSING_ROW(list, TechnoPersistRows, Leave_Team, TEAMS);
     return list;
@@ -39,13 +40,8 @@ std::vector<RowOwner> Techno_Persist_Missing_Rows()
 
 namespace {
 
-template <class C, class Visit>
-void Countdown_Fields(C& countdown, Visit& visit)
-{
-    visit(countdown.Started);
-    visit(countdown.Reserved);
-    visit(countdown.Duration);
-}
+using record_fields::Countdown_Fields;
+using record_fields::Kind;
 
 template <class F, class Visit>
 void Facing_Fields(F& facing, Visit& visit)
@@ -71,9 +67,6 @@ void Recoil_Fields(R& recoil, Visit& visit)
 
 // The references in record order, each with the class its object must be
 // of. The effect slots hold particle systems; AttachedEffect comes last.
-template <class T>
-struct Kind {};
-
 template <class Techno, class Visit>
 void Reference_Fields(Techno& t, Visit&& visit)
 {

@@ -6,15 +6,17 @@
 
 // Steps of a techno's letting go that other parts of the game carry out.
 // While an entry is null its step is skipped: an aircraft keeps its patrol
-// flag, teams keep their targets and passengers stay on their teams' rolls.
+// flag, teams keep their targets, and passengers and destroyed foot objects
+// stay on their teams' rolls.
 struct TechnoPersistStepRows {
     // An aircraft that took up its suspended mission while on patrol drops
-    // its patrol flag.
+    // its patrol flag (a field of the aircraft class).
     void (*Clear_Patrol_Flag)(TechnoClass& aircraft) = nullptr;
     // Forget_Target_Globally: the team clears its target fields that hold
     // the object.
     void (*Team_Forget_Target)(TeamClass& team, AbstractClass* object) = nullptr;
-    // Destroy_Cargo: a passenger on a team leaves it.
+    // Destroy_Cargo, and a foot object destroyed while a game runs: a
+    // member of a team leaves it.
     void (*Leave_Team)(FootClass& passenger) = nullptr;
 };
 extern TechnoPersistStepRows TechnoPersistRows;

@@ -62,7 +62,6 @@ HouseClass* House_Numbered(int32_t number)
 std::vector<RowOwner> Techno_Sight_Missing_Rows()
 {
     constexpr const char* RADAR = "Radar";
-    constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
     constexpr const char* PRODUCTION =
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     constexpr const char* SMALL_OPS =
@@ -80,7 +79,6 @@ std::vector<RowOwner> Techno_Sight_Missing_Rows()
     LIST_MISSING_ROW(list, TechnoSightRows, Radar_Remove_Record, RADAR);
     LIST_MISSING_ROW(list, TechnoSightRows, Radar_Redraw_Record, RADAR);
     LIST_MISSING_ROW(list, TechnoSightRows, Radar_Pixel, RADAR);
-    LIST_MISSING_ROW(list, TechnoSightRows, Locomotion_Byte, FOOT);
     LIST_MISSING_ROW(list, TechnoSightRows, Object_Added, PRODUCTION);
     LIST_MISSING_ROW(list, TechnoSightRows, Object_Removed, PRODUCTION);
     LIST_MISSING_ROW(list, TechnoSightRows, Follow_Plan, SMALL_OPS);
@@ -92,7 +90,6 @@ std::vector<RowOwner> Techno_Sight_Missing_Rows()
     LIST_MISSING_ROW(list, TechnoSightRows, Player_Gap_Immune, BUILDINGS);
     LIST_MISSING_ROW(list, TechnoSightRows, Delay_Parasite_Bite, PARASITES);
     LIST_MISSING_ROW(list, TechnoSightRows, Remove_Damage_Smoke, PARTICLES);
-    LIST_MISSING_ROW(list, TechnoSightRows, Locomotor_Matrix, FOOT);
     return list;
 }
 

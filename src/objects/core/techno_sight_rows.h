@@ -16,6 +16,10 @@
 // or damage smoke is told, selection is unrestricted and silent, no house
 // is discovered, nobody is immune to gaps and the turret turns about its
 // own axis alone.
+// The foot objects' answers (objects/core/foot_move.cpp).
+int32_t Foot_Locomotion_Byte(const TechnoClass& foot);
+bool Foot_Locomotor_Matrix(const TechnoClass& techno, Matrix3D& matrix);
+
 struct TechnoSightStepRows {
     // Radar_Add, Radar_Remove: the radar's record of the techno at (x, y).
     void (*Radar_Add_Record)(TechnoClass& techno, int32_t x, int32_t y) = nullptr;
@@ -27,7 +31,7 @@ struct TechnoSightStepRows {
     // visible rectangle.
     bool (*Radar_Pixel)(const Coordinate& coord, bool clamped, Point2D& pixel) = nullptr;
     // Update_Radar: the foot object's locomotion byte; -1 when unset.
-    int32_t (*Locomotion_Byte)(const TechnoClass& foot) = nullptr;
+    int32_t (*Locomotion_Byte)(const TechnoClass& foot) = ::Foot_Locomotion_Byte;
 
     // Place_On_Map, Remove_From_Map: the owner counts the techno among its
     // present objects, or no longer.
@@ -53,7 +57,7 @@ struct TechnoSightStepRows {
     void (*Remove_Damage_Smoke)(ObjectClass& smoke) = nullptr;
     // Fire_Coord: the mobile techno's locomotor drawing matrix; false
     // without a locomotor.
-    bool (*Locomotor_Matrix)(const TechnoClass& techno, Matrix3D& matrix) = nullptr;
+    bool (*Locomotor_Matrix)(const TechnoClass& techno, Matrix3D& matrix) = ::Foot_Locomotor_Matrix;
 };
 extern TechnoSightStepRows TechnoSightRows;
 

@@ -4,7 +4,6 @@ TechnoTargetStepRows TechnoTargetRows;
 
 std::vector<RowOwner> Techno_Target_Missing_Rows()
 {
-    constexpr const char* FOOT = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
     constexpr const char* TEAMS = "Teams and team script actions 0–29";
     constexpr const char* CAPTURE = "Harvesting and deploying, building capture, crate pick-up";
     constexpr const char* BUILDINGS =
@@ -13,7 +12,6 @@ std::vector<RowOwner> Techno_Target_Missing_Rows()
     const TechnoTargetStepRows& rows = TechnoTargetRows;
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, rows, In_Aggressive_Team, TEAMS);
-    LIST_MISSING_ROW(list, rows, At_Final_Destination, FOOT);
     LIST_MISSING_ROW(list, rows, In_Loose_Recruit_Team, TEAMS);
     LIST_MISSING_ROW(list, rows, Is_Escorting, "Vehicles");
     LIST_MISSING_ROW(list, rows, Attacks_Allies, "Infantry");
@@ -25,6 +23,5 @@ std::vector<RowOwner> Techno_Target_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Help_Response_Running, "Vehicles");
     LIST_MISSING_ROW(list, rows, Start_Help_Response, "Vehicles");
     LIST_MISSING_ROW(list, rows, Response_Value, "Vehicles");
-    LIST_MISSING_ROW(list, rows, Has_Destination, FOOT);
     return list;
 }

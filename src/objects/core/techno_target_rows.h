@@ -11,13 +11,17 @@
 // nobody escorts or attacks allies by order, no building takes occupants or
 // is mended, nobody answers a call for help (no teams are suspended, no help
 // countdown runs) and a hit mover with no target never counts as on its way.
+// The foot objects' answers (objects/core/foot_move.cpp).
+bool Foot_At_Final_Destination(const TechnoClass& foot);
+bool Foot_Has_Destination(const TechnoClass& foot);
+
 struct TechnoTargetStepRows {
     // Should_Scan_For_Target: the foot object moves with a team whose type
     // is Aggressive and not LooseRecruit.
     bool (*In_Aggressive_Team)(const TechnoClass& foot) = nullptr;
     // Should_Scan_For_Target: the spawner foot object stands on its
     // destination cell with no planning steps left.
-    bool (*At_Final_Destination)(const TechnoClass& foot) = nullptr;
+    bool (*At_Final_Destination)(const TechnoClass& foot) = ::Foot_At_Final_Destination;
     // Can_Retaliate: the foot object is in a team whose type is
     // LooseRecruit.
     bool (*In_Loose_Recruit_Team)(const TechnoClass& foot) = nullptr;
@@ -45,7 +49,7 @@ struct TechnoTargetStepRows {
     // Call_For_Help: the candidate's evaluation of the attacker; 0 refuses.
     int32_t (*Response_Value)(TechnoClass& candidate, TechnoClass& attacker) = nullptr;
     // The hit techno's navigation destination is set (it is on its way).
-    bool (*Has_Destination)(const TechnoClass& foot) = nullptr;
+    bool (*Has_Destination)(const TechnoClass& foot) = ::Foot_Has_Destination;
 };
 extern TechnoTargetStepRows TechnoTargetRows;
 

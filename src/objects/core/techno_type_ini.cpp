@@ -8,6 +8,7 @@
 #include "graphics/shape/color_scheme.h"
 #include "graphics/shape/shape.h"
 #include "io/text/game_ini.h"
+#include "locomotion/locomotion.h"
 #include "objects/core/techno_type.h"
 #include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
@@ -83,7 +84,16 @@ void Read_Angle(AbstractTypeClass& type, const GameINIClass& ini, const char* se
 void Read_Locomotor(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)
 {
     CLSID& field = static_cast<T&>(type).Locomotor;
-    field = ini.Get_GUID(section, key, field);
+    const CLSID read = ini.Get_GUID(section, key, field);
+    // The id chooses what gets made: only a locomotor class is taken.
+    if (!Is_Locomotor_Class_ID(read)) {
+        Mono_Printf("%s: Locomotor %08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X is no locomotor class; "
+                    "the type keeps its own\n",
+                    section, read.Data1, read.Data2, read.Data3, read.Data4[0], read.Data4[1], read.Data4[2],
+                    read.Data4[3], read.Data4[4], read.Data4[5], read.Data4[6], read.Data4[7]);
+        return;
+    }
+    field = read;
 }
 
 void Read_VHP_Scan(AbstractTypeClass& type, const GameINIClass& ini, const char* section, const char* key)

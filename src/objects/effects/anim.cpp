@@ -37,7 +37,6 @@ AnimStepRows AnimRows;
 namespace {
 
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
-constexpr const char* RESOURCE = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* INFANTRY = "Infantry";
@@ -103,8 +102,6 @@ std::vector<RowOwner> Anim_Missing_Rows()
 #define ANIM_ROW(name, owner) LIST_MISSING_ROW(missing, AnimRows, name, owner)
     ANIM_ROW(Bounce_Init, PARTICLES)
     ANIM_ROW(Bounce_AI, PARTICLES)
-    ANIM_ROW(Chain_Reaction, RESOURCE)
-    ANIM_ROW(Cell_Has_Resource, RESOURCE)
     ANIM_ROW(Psi_Warning_Hidden, BUILDINGS)
     ANIM_ROW(Flaming_Guy, INFANTRY)
 #undef ANIM_ROW
@@ -325,8 +322,9 @@ void AnimClass::AI()
     if (Type->HideIfNoOre && AnimRows.Cell_Has_Resource != nullptr) {
         IsHidden = !AnimRows.Cell_Has_Resource(*this);
     }
-    if (IsBouncing) {
-        Bounce_AI();
+    // Any contact with the ground, a bounce as well as the landing, seeds.
+    if (IsBouncing && Bounce_AI() != 0 && Type->XeloriteSpawnType != nullptr) {
+        Spawn_Xelorite();
     }
     if (IsActive && !IsFinished && Type->TrailerAnim != nullptr) {
         // A separation of 0 or less trails every frame, as 1 does.

@@ -89,6 +89,13 @@ public:
     static void Stop_Loops_On(ObjectClass* object);
     // The rules' AtomDamage with NukeWarhead at the centre of the cell.
     static void Atom_Damage_At(const Cell& cell);
+    // Every resource glint ("IsAnimatedXelorite") standing on a resource
+    // takes the converter of that resource's colour scheme.
+    static void Recolour_Xelorite_Anims();
+    // A landed bouncer of a "XeloriteSpawnType" type seeds fields of that
+    // resource along a walk of "XeloriteSpreadRadius" random one-cell steps
+    // from the cell under it (anim_xelorite.cpp).
+    void Spawn_Xelorite();
     // The flags the frame is drawn with: the creation flags, translucency
     // by stage or by the type's "Translucency", and 0x800 unless bit 0 is
     // set.
@@ -153,6 +160,15 @@ private:
 void Smudge_Scorch(const Coordinate& coord, int32_t size);
 void Smudge_Crater(const Coordinate& coord, int32_t size);
 
+// The resource steps (anim_xelorite.cpp). The chain reaction of a type with
+// "XeloriteChainReaction" on a resource cell: the field redrawn, a further
+// explosion of the same type 10 leptons higher one time in three after a
+// short random delay, the rules' XeloriteExplosionDamage with C4Warhead at
+// the cell, then the cell's attributes and zones. Whether the cell under
+// the animation holds a resource.
+void Anim_Chain_Reaction(AnimClass& anim);
+bool Anim_Cell_Has_Resource(const AnimClass& anim);
+
 // Steps of an animation that other parts of the game carry out. While an
 // entry is null its step is skipped: nothing bounces, marks the ground,
 // reacts to resource or warns, burning infantry stands, and a "Normalized"
@@ -168,8 +184,8 @@ struct AnimStepRows {
     void (*Crater)(const Coordinate& coord, int32_t size) = ::Smudge_Crater;
     // "XeloriteChainReaction" at the start; "IsAnimatedXelorite" and
     // "HideIfNoOre": the cell under the animation holds its resource.
-    void (*Chain_Reaction)(AnimClass& anim) = nullptr;
-    bool (*Cell_Has_Resource)(const AnimClass& anim) = nullptr;
+    void (*Chain_Reaction)(AnimClass& anim) = ::Anim_Chain_Reaction;
+    bool (*Cell_Has_Resource)(const AnimClass& anim) = ::Anim_Cell_Has_Resource;
     // "PsiWarning": hidden from the player.
     bool (*Psi_Warning_Hidden)(const AnimClass& anim) = nullptr;
     // "IsFlamingGuy": the burning infantry's walk.

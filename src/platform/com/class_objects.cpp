@@ -177,6 +177,16 @@ HRESULT OleLoadFromStream(IStream* stream, const IID& iid, void** object, std::s
     if (FAILED(read)) {
         return read;
     }
+    return Load_Class_From_Stream(stream, class_id, iid, object, allowed);
+}
+
+HRESULT Load_Class_From_Stream(IStream* stream, const CLSID& class_id, const IID& iid, void** object,
+                               std::span<const CLSID> allowed)
+{
+    if (stream == nullptr || object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
     if (std::find(allowed.begin(), allowed.end(), class_id) == allowed.end()) {
         return E_ACCESSDENIED;
     }

@@ -47,3 +47,6 @@ HRESULT OleSaveToStream(IPersistStream* object, IStream* stream);
 // for `iid` and has it Load the rest. On failure *object is null and the
 // new object has been released.
 HRESULT OleLoadFromStream(IStream* stream, const IID& iid, void** object, std::span<const CLSID> allowed);
+// OleLoadFromStream once the class id has been read.
+HRESULT Load_Class_From_Stream(IStream* stream, const CLSID& class_id, const IID& iid, void** object,
+                               std::span<const CLSID> allowed);

@@ -1,5 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <utility>
+
+#include "foundation/com_error.h"
+#include "platform/com/com.h"
+
+// The interface id of each interface a ComPtr queries for (Query_From),
+// given beside the interface: `static constexpr const IID& ID`.
+template <class T>
+struct ComInterface;
 
 // One counted reference to a COM interface: taken on copy, given back on
 // destruction.
@@ -32,7 +41,14 @@ public:
     ~ComPtr() { Reset(); }
 
     T* Get() const { return Pointer; }
-    T* operator->() const { return Pointer; }
+    // Through an empty pointer is a COM error (E_POINTER), never a call.
+    T* operator->() const
+    {
+        if (Pointer == nullptr) {
+            Com_Issue_Error(E_POINTER);
+        }
+        return Pointer;
+    }
     explicit operator bool() const { return Pointer != nullptr; }
 
     // Gives back the reference held, if any.
@@ -60,6 +76,41 @@ public:
     }
     void** Put_Void() { return reinterpret_cast<void**>(Put()); }
 
+    // Makes an object of the class, asked for T, into the pointer (what it
+    // held is given back first). Defined only for the interfaces whose
+    // objects the program makes by class id; their headers say how
+    // failures are reported.
+    HRESULT CreateInstance(const CLSID& class_id, IUnknown* outer = nullptr, uint32_t context = 1);
+
+    // Asks `from` for T into the pointer (what it held is given back
+    // first). A failure leaves it empty and is answered; a null `from` is
+    // E_NOINTERFACE.
+    HRESULT Query_From(IUnknown* from)
+    {
+        Reset();
+        if (from == nullptr) {
+            return E_NOINTERFACE;
+        }
+        const HRESULT result = from->QueryInterface(ComInterface<T>::ID, Put_Void());
+        if (FAILED(result)) {
+            Pointer = nullptr;
+        }
+        return result;
+    }
+
 private:
     T* Pointer = nullptr;
+};
+
+template <>
+struct ComInterface<IUnknown> {
+    static constexpr const IID& ID = IID_IUnknown;
+};
+template <>
+struct ComInterface<IPersist> {
+    static constexpr const IID& ID = IID_IPersist;
+};
+template <>
+struct ComInterface<IPersistStream> {
+    static constexpr const IID& ID = IID_IPersistStream;
 };

@@ -16,10 +16,12 @@
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/map.h"
+#include "map/objects/terrain.h"
 #include "objects/core/swizzle.h"
 #include "platform/memory_stream_ref.h"
 #include "rules/anim_type.h"
 #include "rules/building_type.h"
+#include "rules/terrain_type.h"
 #include "rules/unit_type.h"
 #include "world/test_world.h"
 
@@ -315,6 +317,39 @@ TEST_F(FoggedObjectTest, SmudgeImageTakesItsPlaceAndLeavesCleanly)
     TacticalMap = nullptr;
 }
 
+// A terrain image stands where the terrain object stands, over the
+// object's picture rectangle in map pixels, with one record of its type at
+// frame 0.
+TEST_F(FoggedObjectTest, TerrainImageTakesTheObjectsPlaceAndPicture)
+{
+    Tactical view;
+    TacticalMap = &view;
+    view.TopLeft = Point2D(40, 20);
+    ASSERT_GT(TerrainTypeHeap.Count(), 0);
+    const Cell cell = World.At(6, 4);
+    TheMap[cell]->Level = 2;
+    auto* tree = new TerrainClass(TerrainTypeHeap[0], cell);
+    ASSERT_FALSE(tree->InLimbo);
+    const TRect<int32_t> picture = tree->Get_Image_Rect();
+    ASSERT_TRUE(picture.Is_Valid());
+
+    auto* image = new FoggedObjectClass(*tree);
+    EXPECT_EQ(image->Kind, RTTI_TERRAIN);
+    EXPECT_EQ(image->Coord, tree->Coord);
+    EXPECT_EQ(image->Level, 2);
+    EXPECT_EQ(image->Bounds, TRect<int32_t>(picture.X + 40, picture.Y + 20, picture.Width, picture.Height));
+    ASSERT_EQ(image->DrawRecords.Count(), 1);
+    EXPECT_EQ(image->DrawRecords[0].Type, static_cast<ObjectTypeClass*>(TerrainTypeHeap[0]));
+    EXPECT_EQ(image->DrawRecords[0].Frame, 0);
+    EXPECT_FALSE(image->DrawRecords[0].Flag);
+    EXPECT_EQ(image->DrawRecords[0].Extra, 0);
+    EXPECT_EQ(image->First_Type(), static_cast<ObjectTypeClass*>(TerrainTypeHeap[0]));
+    EXPECT_EQ(Drawn_Order(), (std::vector<FoggedObjectClass*>{image}));
+    delete image;
+    delete tree;
+    TacticalMap = nullptr;
+}
+
 std::vector<FoggedObjectClass*> Drawn;
 
 TEST_F(FoggedObjectTest, DrawAllDrawsVisibleImagesInKeyOrderInsideTheWindow)
@@ -360,8 +395,6 @@ TEST(FoggedObjectRows, ImageConstructorsAndStepsWaitForTheirOwners)
                            "Building_Image_Gone: " + buildings,
                            "Shadows_On: game options",
                            "building image constructor: " + buildings,
-                           "terrain image constructor: Resource growth, terrain objects, veins and veinholes, "
-                           "area queries, wall lines",
                        }));
 }
 

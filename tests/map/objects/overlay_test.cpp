@@ -511,12 +511,15 @@ TEST_F(OverlayTest, ResourceOfAnOverlay)
         int32_t Overlay;
         int32_t Resource;
     };
-    for (const Case& c : {Case{-1, -1}, Case{SANDBAG, -1}, Case{127, first}, Case{138, first}, Case{139, -1},
+    // 139, the first slope image after 127's flat run, belongs to no type
+    // when the run has no slopes: logged, answered as type 0.
+    for (const Case& c : {Case{-1, -1}, Case{SANDBAG, -1}, Case{127, first}, Case{138, first}, Case{139, 0},
                           Case{102, first + 1}, Case{113, first + 1}, Case{121, first + 1}, Case{PLAIN, 0},
                           Case{OverlayTypeRegistry.Count(), -1}}) {
         EXPECT_EQ(OverlayClass::To_Xelorite_Type(c.Overlay), c.Resource) << c.Overlay;
     }
-    EXPECT_EQ(MonoLines::Lines(), std::vector<std::string>{"Overlay OVL005 not really xelorite\n"});
+    EXPECT_EQ(MonoLines::Lines(), (std::vector<std::string>{"Overlay XELC13 not really xelorite\n",
+                                                            "Overlay OVL005 not really xelorite\n"}));
     delete sloped;
     delete flat;
 }

@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "display/drawing_surface.h"
+#include "display/tactical.h"
+#include "graphics/blit/light_convert.h"
+#include "map/cell_draw.h"
+#include "map/cell_flags.h"
 #include "map/cell.h"
 #include "map/cell_step.h"
 #include "map/map.h"
@@ -358,6 +363,53 @@ TEST_F(VeinholeTest, ShapeOnlyForTheatersOfTheTable)
         EXPECT_FALSE(VeinholeMonsterClass::Init(theater)) << theater;
         EXPECT_EQ(VeinholeShape, nullptr) << theater;
     }
+}
+
+// Draw_All draws the last veinhole first, each in the view's window at its
+// cell centre lifted 58 + 15 per level, registered as visible 58 lower;
+// the mouth is shut on a fogged cell and a dying veinhole is not drawn.
+TEST_F(VeinholeTest, DrawnIntoTheViewLastFirst)
+{
+    ASSERT_TRUE(World.Loaded()) << World.Error();
+    ASSERT_TRUE(VeinholeMonsterClass::Init(THEATER_TEMPERATE));
+    VeinholeMonsterClass& first = *Made(3, 3);
+    VeinholeMonsterClass& second = *Made(9, 4);
+    first.Frame = 4;
+    second.Frame = 7;
+    At(9, 4).Intensity = 640;
+    At(9, 4).Level = 2;
+    Tactical view;
+    TacticalMap = &view;
+    const TRect<int32_t> saved_view = TacticalRect;
+    TacticalRect = TRect<int32_t>(0, 20, 640, 400);
+    // Both on the screen: the first 200 pixels in from the view's corner.
+    Point2D corner;
+    view.Coord_To_Client(Coordinate(C(3, 3).X * 256, C(3, 3).Y * 256, 0), corner);
+    view.TopLeft = Point2D(corner.X - 200, corner.Y - 200);
+    DrawSpy spy;
+    VeinholeMonsterClass::Draw_All();
+    ASSERT_EQ(spy.Shapes.size(), 2u);
+    Point2D centre;
+    view.Coord_To_Client(Coordinate(C(9, 4).X * 256 + 128, C(9, 4).Y * 256 + 128, 0), centre);
+    const Point2D lifted(centre.X, centre.Y - 58 - 30);
+    const TRect<int> window(TacticalRect.X, TacticalRect.Y, TacticalRect.Width, TacticalRect.Height);
+    EXPECT_EQ(spy.Shapes[0], (DrawSpy::ShapeCall{DrawingSurface, Player_Scheme_Converter(), VeinholeShape, 7, lifted,
+                                                 window, 0x2E00, -17 - 30, 0, 640, nullptr, 0, 0, 0}));
+    EXPECT_EQ(spy.Shapes[1].Frame, 4);
+    EXPECT_EQ(spy.Shapes[1].Depth, -17 - 15);
+    ASSERT_EQ(view.Visible_Object_Count(), 2);
+    EXPECT_EQ(view.Visible_Object(0), &second);
+    EXPECT_EQ(view.Visible_Object(1), &first);
+
+    spy.Clear();
+    At(9, 4).Flags2 |= CELL2_FOGGED_OBJECTS;
+    first.IsDying = true;
+    VeinholeMonsterClass::Draw_All();
+    ASSERT_EQ(spy.Shapes.size(), 1u);
+    EXPECT_EQ(spy.Shapes[0].Frame, 0);
+    EXPECT_EQ(spy.Shapes[0].At, lifted);
+    TacticalMap = nullptr;
+    TacticalRect = saved_view;
 }
 
 // 'V' is a veinhole on overlay 167 with its eight border cells, 'v' full

@@ -134,7 +134,6 @@ TEST(ObjectRows, StepsStillMissing)
     const std::string buildings = BUILDINGS;
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Foot_Fall: Locomotion interface; FootClass data, lifecycle, movement and navigation",
                   "Second_Life: Infantry",
                   "Spring_Event: " + triggers,
                   "Tag_Attach_Count: " + triggers,

@@ -368,7 +368,6 @@ TEST(TechnoAIRows, StepsStillMissing)
                   "Damage_Sparks: " + particles,
                   "Power_Up_Building: " + buildings,
                   "Recheck_Radar: " + buildings,
-                  "Power_On: Locomotion interface; FootClass data, lifecycle, movement and navigation",
                   "Stop_EMP_Sparkles: " + particles,
               }));
 }

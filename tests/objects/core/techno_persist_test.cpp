@@ -27,6 +27,7 @@
 #include "objects/effects/temporal.h"
 #include "objects/effects/wave.h"
 #include "platform/memory_stream_ref.h"
+#include "record_layout.h"
 #include "rules/unit_type.h"
 #include "world/test_techno.h"
 #include "world/test_world.h"
@@ -394,30 +395,6 @@ TEST_F(TechnoPersistTest, MidFightRoundTripResolvesEveryReference)
     Let_Go(loaded);
     Let_Go(plain_loaded);
 }
-
-// The techno part of the record, laid out by hand.
-class Layout {
-public:
-    void I32(int32_t v) { Append_LE32(Out, static_cast<uint32_t>(v)); }
-    void I16(int32_t v) { Append_LE16(Out, static_cast<uint16_t>(v)); }
-    void B(int32_t v) { Out.push_back(static_cast<uint8_t>(v)); }
-    void F32(float v) { I32(std::bit_cast<int32_t>(v)); }
-    void F64(double v)
-    {
-        const uint64_t bits = std::bit_cast<uint64_t>(v);
-        I32(static_cast<int32_t>(bits));
-        I32(static_cast<int32_t>(bits >> 32));
-    }
-    void Countdown(int32_t started, int32_t duration)
-    {
-        I32(started);
-        I32(0);
-        I32(duration);
-    }
-    // Offset of the next byte.
-    size_t At() const { return Out.size(); }
-    Bytes Out;
-};
 
 // A tank with a few fields set and everything else at a known value.
 void Set_Record_Fields(TechnoClass& t)
@@ -870,7 +847,7 @@ TEST(TechnoPersistRows, StepsStillMissing)
     }
     const std::string teams = "Teams and team script actions 0–29";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Clear_Patrol_Flag: Locomotion interface; FootClass data, lifecycle, movement and navigation",
+                           "Clear_Patrol_Flag: Aircraft I and the fly locomotor",
                            "Team_Forget_Target: " + teams,
                            "Leave_Team: " + teams,
                        }));

@@ -512,8 +512,6 @@ TEST(TechnoFireRows, StepsStillMissing)
               (std::vector<std::string>{
                   "Make_Particle_System: Particles, particle systems, bouncing and voxel debris",
                   "Spawn_Set_Target: " + spawns,
-                  "Is_Moving: Locomotion interface; FootClass data, lifecycle, movement and navigation",
-                  "Current_Speed: Vehicles",
                   "Building_Muzzle: " + buildings,
                   "Occupant_Count: " + buildings,
                   "Make_Wave: " + waves,

@@ -462,7 +462,6 @@ TEST_F(TechnoSight, TechnosEnterTheLocalArea)
 
 TEST(TechnoSightRows, StepsStillMissing)
 {
-    const std::string foot = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
     const std::string production =
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const std::string small_ops =
@@ -476,7 +475,6 @@ TEST(TechnoSightRows, StepsStillMissing)
                            "Radar_Remove_Record: Radar",
                            "Radar_Redraw_Record: Radar",
                            "Radar_Pixel: Radar",
-                           "Locomotion_Byte: " + foot,
                            "Object_Added: " + production,
                            "Object_Removed: " + production,
                            "Follow_Plan: " + small_ops,
@@ -489,7 +487,6 @@ TEST(TechnoSightRows, StepsStillMissing)
                            "house power and buildability",
                            "Delay_Parasite_Bite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                            "Remove_Damage_Smoke: Particles, particle systems, bouncing and voxel debris",
-                           "Locomotor_Matrix: " + foot,
                        }));
 }
 

@@ -781,10 +781,8 @@ TEST_F(TechnoTarget, RecalcThreatWalksTheTechnos)
 TEST(TechnoTargetRows, StepsStillMissing)
 {
     const char* const teams = "Teams and team script actions 0–29";
-    const char* const foot = "Locomotion interface; FootClass data, lifecycle, movement and navigation";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"In_Aggressive_Team", teams},
-        {"At_Final_Destination", foot},
         {"In_Loose_Recruit_Team", teams},
         {"Is_Escorting", "Vehicles"},
         {"Attacks_Allies", "Infantry"},
@@ -797,7 +795,6 @@ TEST(TechnoTargetRows, StepsStillMissing)
         {"Help_Response_Running", "Vehicles"},
         {"Start_Help_Response", "Vehicles"},
         {"Response_Value", "Vehicles"},
-        {"Has_Destination", foot},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Techno_Target_Missing_Rows()) {

@@ -10,6 +10,7 @@
 #include "graphics/shape/color_scheme.h"
 #include "graphics/shape/shape.h"
 #include "graphics/voxel/vox_lib.h"
+#include "locomotion/teleport_locomotion.h"
 #include "objects/core/techno_type_fixture.h"
 #include "objects/core/veterancy.h"
 #include "rules/building_type.h"
@@ -168,6 +169,8 @@ TEST_F(TechnoTypeTest, KeysConvertAsTheirKindsSay)
              ASSERT_EQ(t.DebrisMaximums.Count(), 2);
              EXPECT_EQ(t.DebrisMaximums[1], 16);
          }},
+        {"a class id outside the locomotor classes is refused", "Locomotor={7E570B1E-C7A5-4E11-9A2B-5D0C1A7E0B02}", "",
+         [](const TechnoTypeClass& t) { EXPECT_EQ(t.Locomotor, TeleportLocomotionClass::ClassID); }},
         {"types named by the shared keys", "Dock=GAPILE,none,GADEPT\nDeploysInto=GACNST\nExplosion=FIRE,SMOKE", "",
          [](const TechnoTypeClass& t) {
              ASSERT_EQ(t.Dock.Count(), 2);

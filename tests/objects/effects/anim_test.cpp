@@ -3,6 +3,9 @@
 // objects, moved with the map, made by events, saved and loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,13 +22,17 @@
 #include "io/text/game_ini.h"
 #include "map/cell.h"
 #include "map/map.h"
+#include "map/cell_step.h"
 #include "map/map_rows.h"
+#include "map/objects/overlay.h"
+#include "map/objects/xelorite.h"
 #include "objects/core/object_rows.h"
 #include "objects/core/swizzle.h"
 #include "objects/effects/anim.h"
 #include "platform/com/class_objects.h"
 #include "platform/com/memory_stream.h"
 #include "rules/anim_type.h"
+#include "rules/overlay_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "rules/warhead_type.h"
@@ -82,7 +89,29 @@ ini Animations 111=TRAILER
 ini TRAILER Image=EXPSMALL
 ini TRAILER Rate=900
 ini TRAILER TrailerAnim=PLAIN
+ini Animations 112=CHAINER
+ini CHAINER Image=EXPSMALL
+ini CHAINER Rate=900
+ini CHAINER XeloriteChainReaction=yes
+ini Animations 113=GLINT
+ini GLINT Image=EXPSMALL
+ini GLINT Rate=900
+ini GLINT LoopCount=255
+ini GLINT IsAnimatedXelorite=yes
+ini Animations 114=HIDER
+ini HIDER Image=EXPSMALL
+ini HIDER Rate=900
+ini HIDER LoopCount=255
+ini HIDER HideIfNoOre=yes
+ini Animations 115=SEEDER
+ini SEEDER Image=EXPSMALL
+ini SEEDER Bouncer=yes
+ini SEEDER XeloriteSpawnType=XEL01
+ini SEEDER XeloriteSpreadRadius=2
 )";
+
+// A resource cell of the battle world's western field.
+constexpr int32_t FIELD_COL = 3, FIELD_ROW = 13;
 
 // Each hit a target takes: how much and with which warhead.
 struct Hit {
@@ -503,6 +532,164 @@ TEST_F(Anims, ReloadCutsRingsOfGluedAnimations)
     EXPECT_TRUE(second->IsFinished);
 }
 
+TEST_F(Anims, ChainReactionInAResourceField)
+{
+    CellClass& field = World.Cell(FIELD_COL, FIELD_ROW);
+    ASSERT_NE(field.Get_Xelorite_Type(), -1);
+    Put(FIELD_COL, FIELD_ROW);
+    const Hit blast{Rules->XeloriteExplosionDamage, Rules->C4Warhead};
+    ASSERT_GE(blast.Damage, 100) << "each blast eats 10 stages or more";
+
+    // Each start hits the cell; the follow-ups, one in three, go up the
+    // same column later and react in their turn.
+    const int32_t starts = 30;
+    std::vector<AnimClass*> made;
+    for (int32_t i = 0; i < starts; ++i) {
+        made.push_back(Make_At("CHAINER", Centre(FIELD_COL, FIELD_ROW)));
+    }
+    EXPECT_EQ(Hits, std::vector<Hit>(size_t(starts), blast));
+    const Coordinate base = made[0]->Center_Coord();
+    int32_t follow_ups = 0;
+    for (int32_t i = 0; i < AnimList.Count(); ++i) {
+        const AnimClass& anim = *AnimList[i];
+        if (std::find(made.begin(), made.end(), &anim) != made.end()) {
+            continue;
+        }
+        ++follow_ups;
+        EXPECT_EQ(anim.Type, Type("CHAINER"));
+        EXPECT_EQ(anim.Center_Coord(), Coordinate(base.X, base.Y, base.Z + 10));
+        EXPECT_GE(anim.Delay, 1);
+        EXPECT_LE(anim.Delay, 10);
+    }
+    EXPECT_GT(follow_ups, starts / 6);
+    EXPECT_LT(follow_ups, starts / 2);
+
+    // A field the blast eats: 11 stages lose 10, then the last one; with
+    // the field gone the cell is plain and nothing reacts or draws.
+    OverlayTypeRegistry[field.OverlayTypeIndex]->ChainReaction = true;
+    Rules->C4Warhead->Xelorite = true;
+    field.OverlayData = 11;
+    Hits.clear();
+    Make_At("CHAINER", Centre(FIELD_COL, FIELD_ROW));
+    EXPECT_EQ(field.OverlayData, 1);
+    Make_At("CHAINER", Centre(FIELD_COL, FIELD_ROW));
+    EXPECT_EQ(field.Get_Xelorite_Type(), -1);
+    EXPECT_EQ(field.LandType, World.Cell(FIELD_COL + 4, FIELD_ROW).LandType) << "plain ground again";
+    const int32_t draws = Scen->RandomNumber.Index;
+    const int32_t anims = AnimList.Count();
+    Make_At("CHAINER", Centre(FIELD_COL, FIELD_ROW));
+    EXPECT_EQ(Hits, std::vector<Hit>(2, blast));
+    EXPECT_EQ(Scen->RandomNumber.Index, draws);
+    EXPECT_EQ(AnimList.Count(), anims + 1);
+}
+
+TEST_F(Anims, GlintsFollowTheResourceOfTheirCell)
+{
+    CellClass& field = World.Cell(FIELD_COL, FIELD_ROW);
+    const int32_t resource = field.Get_Xelorite_Type();
+    ASSERT_NE(resource, -1);
+    AnimClass* hider = Make_At("HIDER", Centre(FIELD_COL, FIELD_ROW));
+    AnimClass* glint = Make_At("GLINT", Centre(FIELD_COL, FIELD_ROW));
+    const auto shows = [&](bool hidden, bool glinting, const char* when) {
+        World.Logic_Step();
+        EXPECT_TRUE(Alive(hider)) << when;
+        EXPECT_EQ(hider->IsHidden, hidden) << when;
+        EXPECT_EQ(Alive(glint), glinting) << when;
+    };
+    shows(false, true, "full");
+    field.Reduce_Xelorite(field.OverlayData);
+    shows(false, true, "one stage left");
+    field.Reduce_Xelorite(1);
+    ASSERT_EQ(field.Get_Xelorite_Type(), -1);
+    shows(true, false, "harvested empty");
+    ASSERT_TRUE(field.Place_Xelorite(resource, 1));
+    World.Logic_Step();
+    EXPECT_FALSE(hider->IsHidden) << "grown back";
+}
+
+TEST_F(Anims, LandedBouncerSeedsWithinItsRadius)
+{
+    // One contact with the ground, and the flight is over.
+    AnimRows.Bounce_AI = [](AnimClass& anim) {
+        anim.Un_Init();
+        return int32_t(1);
+    };
+    AnimTypeClass* seeder = Type("SEEDER");
+    OverlayTypeClass* const ore = seeder->XeloriteSpawnType;
+    ASSERT_NE(ore, nullptr);
+    XeloriteClass* const resource = Xelorites[OverlayClass::To_Xelorite_Type(ore->ArrayIndex)];
+    ASSERT_NE(resource->GrowthMarks, nullptr);
+    struct Case {
+        int32_t Radius;
+        OverlayTypeClass* Spawn;
+        bool Seeds;
+    };
+    const Case cases[] = {{2, ore, true}, {1, ore, true}, {0, ore, false}, {3, OverlayTypeRegistry[0], false}};
+    // Open ground east of the river.
+    const Point2D landings[] = {{29, 2}, {36, 2}, {42, 2}, {29, 7}, {36, 7}, {42, 7}};
+    for (const Case& c : cases) {
+        seeder->XeloriteSpreadRadius = c.Radius;
+        seeder->XeloriteSpawnType = c.Spawn;
+        int32_t seeded = 0;
+        int32_t farthest = -1;
+        for (const Point2D& landing : landings) {
+            const Cell at = World.At(landing.X, landing.Y);
+            Make_At("SEEDER", Centre(landing.X, landing.Y));
+            World.Logic_Step();
+            const int32_t reach = c.Radius + 2;
+            for (int32_t y = at.Y - reach; y <= at.Y + reach; ++y) {
+                for (int32_t x = at.X - reach; x <= at.X + reach; ++x) {
+                    CellClass& cell = *TheMap[Cell(x, y)];
+                    if (cell.OverlayTypeIndex == -1) {
+                        continue;
+                    }
+                    ++seeded;
+                    const int32_t distance = std::max(std::abs(x - at.X), std::abs(y - at.Y));
+                    farthest = std::max(farthest, distance);
+                    EXPECT_LE(distance, c.Radius) << x << "," << y;
+                    EXPECT_EQ(cell.OverlayTypeIndex, ore->ArrayIndex);
+                    EXPECT_EQ(cell.OverlayData, 0) << "a new field";
+                    EXPECT_EQ(cell.Get_Xelorite_Type(), resource->HeapID);
+                    EXPECT_EQ(resource->GrowthMarks[Map_Grid_Index(Cell(x, y))], 1) << "it waits to grow";
+                    // Cleared for the next landing.
+                    cell.OverlayTypeIndex = -1;
+                    cell.Recalc_Attributes(-1);
+                }
+            }
+        }
+        EXPECT_EQ(seeded > 0, c.Seeds) << "radius " << c.Radius;
+        if (c.Seeds) {
+            EXPECT_EQ(farthest, c.Radius) << "the walk reaches its radius";
+        }
+    }
+}
+
+TEST_F(Anims, RecolourGivesGlintsTheirResourceColour)
+{
+    CellClass& field = World.Cell(FIELD_COL, FIELD_ROW);
+    XeloriteClass* const resource = Xelorites[field.Get_Xelorite_Type()];
+    ASSERT_GT(ColorSchemes.Count(), 3);
+    ASSERT_NE(ColorSchemes[2]->Converter, ColorSchemes[3]->Converter);
+    AnimClass* on_field = Make_At("GLINT", Centre(FIELD_COL, FIELD_ROW));
+    AnimClass* plain_ground = Make_At("GLINT", Centre(10, 10));
+    AnimClass* not_a_glint = Make_At("PLAIN", Centre(FIELD_COL, FIELD_ROW));
+    resource->Color = 2;
+    AnimClass::Recolour_Xelorite_Anims();
+    EXPECT_EQ(on_field->Converter, ColorSchemes[2]->Converter);
+    EXPECT_EQ(plain_ground->Converter, nullptr);
+    EXPECT_EQ(not_a_glint->Converter, nullptr);
+
+    // Another colour repaints it; one the table lacks leaves it.
+    resource->Color = 3;
+    AnimClass::Recolour_Xelorite_Anims();
+    EXPECT_EQ(on_field->Converter, ColorSchemes[3]->Converter);
+    for (const int32_t missing : {-1, ColorSchemes.Count()}) {
+        resource->Color = missing;
+        AnimClass::Recolour_Xelorite_Anims();
+        EXPECT_EQ(on_field->Converter, ColorSchemes[3]->Converter) << missing;
+    }
+}
+
 TEST_F(Anims, RowsLeftForLaterWork)
 {
     std::vector<std::string> missing;
@@ -510,16 +697,20 @@ TEST_F(Anims, RowsLeftForLaterWork)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string particles = "Particles, particle systems, bouncing and voxel debris";
-    const std::string resource = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Bounce_Init: " + particles,
                            "Bounce_AI: " + particles,
-                           "Chain_Reaction: " + resource,
-                           "Cell_Has_Resource: " + resource,
                            "Psi_Warning_Hidden: Buildings: object, logic and missions, animations, Structures "
                            "lines; house power and buildability",
                            "Flaming_Guy: Infantry",
                        }));
+    // Calls into animations that wait for their caller: the scenario start
+    // recolours the resource glints.
+    const char* const callers_left =
+        "AnimClass::Recolour_Xelorite_Anims at the scenario start: Team types, AI trigger types, the scenario "
+        "file, start and clear, multiplayer set-up";
+    std::cout << "Animation calls left for their owners: " << callers_left << "\n";
+    RecordProperty("callers_left", callers_left);
 }
 
 // The saved record after the object part, by hand: the fields in order.

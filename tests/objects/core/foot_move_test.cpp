@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/house.h"
+#include "foundation/com_error.h"
+#include "foundation/countdown.h"
+#include "game/logic.h"
+#include "map/cell.h"
+#include "map/cell_flags.h"
+#include "map/cell_step.h"
+#include "map/map.h"
+#include "map/path/astar.h"
+#include "objects/core/foot.h"
+#include "objects/core/foot_move_rows.h"
+#include "objects/core/techno_fire_rows.h"
+#include "objects/core/techno_sight_rows.h"
+#include "objects/core/techno_target_rows.h"
+#include "rules/rules.h"
+#include "rules/unit_type.h"
+#include "world/test_locomotor.h"
+#include "world/test_techno.h"
+#include "world/test_world.h"
+
+namespace {
+
+// A tank whose verdicts on entering cells are scripted where the test says
+// so, and otherwise follow the ground (7 where its speed type cannot stand,
+// 0 elsewhere). It records its path notices and scatter requests.
+class MazeFoot : public TestFoot {
+public:
+    using TestFoot::TestFoot;
+
+    int32_t Can_Enter_Cell(CellClass* cell, int32_t, int32_t level, int32_t, int32_t) override
+    {
+        const auto scripted = Verdicts.find({cell->MapCoords.X, cell->MapCoords.Y});
+        if (scripted != Verdicts.end()) {
+            return scripted->second;
+        }
+        const bool deck = level > cell->Level;
+        return cell->Is_Clear_To_Move(Type->SpeedType, true, true, -1, Type->MovementZone, level, deck) ? 0 : 7;
+    }
+    bool Path_Found(PathRecord* path) override
+    {
+        Notices.push_back(path);
+        return FootClass::Path_Found(path);
+    }
+    void Scatter(const Coordinate&, bool, bool) override { ++Scatters; }
+
+    std::map<std::pair<int32_t, int32_t>, int32_t> Verdicts;
+    std::vector<PathRecord*> Notices;
+    int32_t Scatters = 0;
+};
+
+// A maze of water and rock: the west field (columns 0..9) opens to the
+// east field only through the gap in the water at row 6; rock splits the
+// west field's north part; an island of one cell lies east of the water.
+const char* const MAZE =
+    "........................................\n"
+    "..........~.............................\n"
+    "..||||||..~.............................\n"
+    "......|...~.............................\n"
+    "......|...~.............................\n"
+    "......|...~.............................\n"
+    "........................................\n"
+    "..........~.............................\n"
+    "..........~...~~~.......................\n"
+    "..........~...~.~.......................\n"
+    "..........~...~~~.......................\n"
+    "..........~.............................\n";
+
+class FootMoveTest : public testing::Test {
+protected:
+    FootMoveTest() { Foot = std::make_unique<MazeFoot>(World.Type<UnitTypeClass>("TANK"), World.House("Azure")); }
+    static std::string Maze_Text()
+    {
+        return std::string("world maze\nplayer Azure\nhouse Azure country=Azure credits=0 control=player\npicture\n") +
+               MAZE;
+    }
+    ~FootMoveTest() override
+    {
+        Foot.reset();
+        FootMoveRows = FootMoveStepRows{};
+    }
+
+    // The foot stands at the picture cell (off the map's chains).
+    void Stand(int32_t col, int32_t row)
+    {
+        const Cell cell = World.At(col, row);
+        Foot->Coord = Coordinate(cell.X * 256 + 128, cell.Y * 256 + 128, 0);
+    }
+    // The cells the foot's Path leads through from where it stands.
+    std::vector<Cell> Walk() const
+    {
+        std::vector<Cell> cells;
+        Cell at = Foot->Get_Cell();
+        for (int32_t step : Foot->Path) {
+            if (step == DIRECTION_END) {
+                break;
+            }
+            at = Adjacent_Cell(at, step);
+            cells.push_back(at);
+        }
+        return cells;
+    }
+    void Script(int32_t col, int32_t row, int32_t verdict)
+    {
+        const Cell cell = World.At(col, row);
+        Foot->Verdicts[{cell.X, cell.Y}] = verdict;
+    }
+
+    TestWorld World = TestWorld::From_Text(Maze_Text());
+    std::unique_ptr<MazeFoot> Foot;
+};
+
+TEST_F(FootMoveTest, PathsThroughTheMazeEndWhereTheyLead)
+{
+    const struct {
+        int32_t FromCol, FromRow, ToCol, ToRow;
+        bool Found;
+    } cases[] = {
+        {1, 1, 8, 1, true},     // round the rock
+        {4, 3, 8, 3, true},     // out of the rock's pocket
+        {2, 4, 15, 4, true},    // through the gap in the water
+        {2, 10, 15, 9, false},  // the island: another zone
+    };
+    for (const auto& c : cases) {
+        Stand(c.FromCol, c.FromRow);
+        Foot->Notices.clear();
+        const Cell goal = World.At(c.ToCol, c.ToRow);
+        ASSERT_EQ(Foot->Find_Path(goal, 0, false), c.Found) << c.ToCol << "," << c.ToRow;
+        const std::vector<Cell> cells = Walk();
+        if (!c.Found) {
+            EXPECT_EQ(Foot->Path[0], DIRECTION_END);
+            EXPECT_TRUE(Foot->Notices.empty());
+            continue;
+        }
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(cells.back(), goal) << c.ToCol << "," << c.ToRow;
+        for (const Cell& cell : cells) {
+            EXPECT_EQ(Foot->Can_Enter_Cell(TheMap[cell], -1, -1, 0, 1), 0) << cell.X << "," << cell.Y;
+        }
+        EXPECT_EQ(Foot->LastPathCell, Foot->Get_Cell());
+        // Path_Found hears of the search once, with its record, and the
+        // foot's own answer changes nothing.
+        ASSERT_EQ(Foot->Notices.size(), 1u);
+        EXPECT_NE(Foot->Notices[0], nullptr);
+    }
+}
+
+TEST_F(FootMoveTest, PathKeepsToItsTwentyFourSlots)
+{
+    Stand(1, 0);
+    const Cell far_goal = World.At(39, 11);
+    ASSERT_TRUE(Foot->Find_Path(far_goal, 0, false));
+    for (int32_t step : Foot->Path) {
+        EXPECT_NE(step, DIRECTION_END) << "a path longer than the slots fills them all";
+    }
+
+    // From slot 20 at most four steps are written; the slots before stay.
+    for (int32_t& step : Foot->Path) {
+        step = 4;
+    }
+    ASSERT_TRUE(Foot->Find_Path(far_goal, 20, false));
+    for (int32_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(Foot->Path[i], 4);
+    }
+
+    // A start past the slots (or before them) finds no path and writes
+    // nothing.
+    for (const int32_t start : {24, 25, -1}) {
+        for (int32_t& step : Foot->Path) {
+            step = 3;
+        }
+        Foot->Notices.clear();
+        EXPECT_FALSE(Foot->Find_Path(far_goal, start, false)) << start;
+        EXPECT_TRUE(Foot->Notices.empty());
+        for (int32_t step : Foot->Path) {
+            EXPECT_EQ(step, 3) << start;
+        }
+    }
+}
+
+TEST_F(FootMoveTest, StandingFriendAtAFarDestinationSendsItNextDoor)
+{
+    Stand(1, 4);
+    Script(8, 4, MOVE_STANDING_FRIEND);
+    const Cell asked = World.At(8, 4);
+    // A friendly vehicle stands there.
+    TheMap[asked]->OccupyFlags |= OCCUPY_VEHICLE;
+    ASSERT_TRUE(Foot->Find_Path(asked, 0, false));
+    ASSERT_NE(Foot->Destination, nullptr);
+    ASSERT_EQ(Foot->Destination->Get_RTTI(), RTTI_CELL);
+    const Cell taken = static_cast<CellClass*>(Foot->Destination)->MapCoords;
+    EXPECT_NE(taken, asked);
+    EXPECT_LE(std::max(std::abs(taken.X - asked.X), std::abs(taken.Y - asked.Y)), 2);
+    EXPECT_EQ(Walk().back(), taken);
+}
+
+TEST_F(FootMoveTest, FailedSearchWaitsAndGivesUpOnlyFarAway)
+{
+    Rules->PathDelay = 0.5;
+    Foot->Mission = MISSION_MOVE;
+
+    // One cell away on open ground the order stays.
+    Stand(3, 1);
+    Script(4, 1, MOVE_NO);
+    AbstractClass* const near_goal = TheMap[World.At(4, 1)];
+    Foot->Destination = near_goal;
+    EXPECT_FALSE(Foot->Find_Path(World.At(4, 1), 0, false));
+    EXPECT_EQ(Foot->PathDelayTimer.Remaining(), 450);
+    EXPECT_EQ(Foot->MissionQueue, MISSION_NONE);
+    EXPECT_EQ(Foot->Destination, near_goal);
+
+    // Far away the player's object drops the order and guards.
+    Script(8, 4, MOVE_NO);
+    EXPECT_FALSE(Foot->Find_Path(World.At(8, 4), 0, false));
+    EXPECT_EQ(Foot->Destination, nullptr);
+    EXPECT_EQ(Foot->MissionQueue, MISSION_GUARD);
+}
+
+TEST_F(FootMoveTest, LogicPassWalksTheFootAlongItsPath)
+{
+    ASSERT_TRUE(World.Place(*Foot, 4, 3));
+    if (!Foot->IsInLogic) {
+        Logic.Submit(Foot.get());
+    }
+    const Cell goal = World.At(8, 3);
+    Foot->Assign_Destination(TheMap[goal], true);
+    ASSERT_TRUE(Foot->Find_Path(goal, 0, false));
+    World.Logic_Step(12);
+    EXPECT_EQ(Foot->Get_Cell(), goal);
+    EXPECT_FALSE(Foot->Loco().Is_Moving());
+    Logic.Remove(Foot.get());
+    Foot->Remove_From_Map();
+}
+
+TEST_F(FootMoveTest, BlockedPathClearsWithTheNextDestination)
+{
+    Stand(1, 1);
+    Foot->On_Path_Blocked();
+    EXPECT_TRUE(Foot->IsPathBlocked);
+    Foot->Assign_Destination(TheMap[World.At(5, 1)], true);
+    EXPECT_FALSE(Foot->IsPathBlocked);
+    EXPECT_TRUE(Foot->Loco().Is_Moving());
+    Foot->Assign_Destination(nullptr, true);
+    EXPECT_FALSE(Foot->Loco().Is_Moving());
+
+    // Without a locomotor a foot object cannot go on.
+    Foot->Locomotor.Reset();
+    EXPECT_THROW(Foot->Get_Layer(), ComErrorException);
+    EXPECT_THROW(Foot->Assign_Destination(TheMap[World.At(5, 1)], true), ComErrorException);
+}
+
+TEST_F(FootMoveTest, ApproachRangesAndSearchStart)
+{
+    const struct {
+        int32_t Range, Shortened, SearchStart;
+    } cases[] = {{512, 384, 384}, {511, 511, 511}, {200, 200, 255}, {1, 1, 255}, {0, 0, 0}, {-40, -40, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FootClass::Approach_Range(c.Range), c.Shortened) << c.Range;
+        EXPECT_EQ(FootClass::Approach_Search_Start(FootClass::Approach_Range(c.Range)), c.SearchStart) << c.Range;
+    }
+}
+
+TEST_F(FootMoveTest, MoveSoundRunsOnAfterTheStop)
+{
+    Foot->Type->MoveSound.Add(0);
+    Rules->RadApplicationDelay = 0;  // never, not a division by zero
+    Stand(1, 6);
+    Foot->Path[0] = 2;
+    Foot->Path[1] = 2;
+    Foot->Path[2] = DIRECTION_END;
+    Foot->Loco().Move_To(Coordinate(World.At(3, 6).X * 256 + 128, World.At(3, 6).Y * 256 + 128, 0));
+
+    std::vector<bool> playing;
+    for (int32_t frame = 0; frame < 6; ++frame) {
+        Foot->AI();
+        ++GameFrame;
+        playing.push_back(Foot->IsMoveSoundPlaying);
+    }
+    EXPECT_EQ(Foot->Get_Cell(), World.At(3, 6));
+    // Moving on the first frame, stopped on the second; the sound stops on
+    // the third frame after the move ended.
+    EXPECT_EQ(playing, (std::vector<bool>{true, true, true, false, false, false}));
+}
+
+TEST_F(FootMoveTest, IdleScatterOnTheLastFrameOfSixtyFour)
+{
+    FootMoveRows.Cell_Mismatch = [](const FootClass&) { return true; };
+    Stand(1, 6);
+    const struct {
+        int32_t Frame;
+        bool WithDestination;
+        int32_t Scatters;
+    } cases[] = {{62, false, 0}, {63, false, 1}, {64, false, 0}, {127, false, 1}, {191, true, 0}};
+    for (const auto& c : cases) {
+        GameFrame = c.Frame;
+        Foot->Destination = c.WithDestination ? TheMap[World.At(5, 6)] : nullptr;
+        Foot->Scatters = 0;
+        Foot->AI();
+        EXPECT_EQ(Foot->Scatters, c.Scatters) << c.Frame;
+    }
+}
+
+TEST_F(FootMoveTest, ApproachEndsWithinReachOfTheTarget)
+{
+    Stand(1, 6);
+    TestTechno target(Foot->Type, Foot->Owner);
+    const Cell there = World.At(32, 6);
+    target.Coord = Coordinate(there.X * 256 + 128, there.Y * 256 + 128, 0);
+    Foot->Mission = MISSION_ATTACK;
+    Foot->Target = &target;
+    const int32_t weapon = Foot->Get_Weapon_Index(&target);
+    ASSERT_GT(Foot->Weapon_Range(weapon), 0);
+    ASSERT_FALSE(Foot->In_Range(&target, weapon));
+
+    Foot->Approach_Target();
+    ASSERT_NE(Foot->Destination, nullptr);
+    ASSERT_EQ(Foot->Destination->Get_RTTI(), RTTI_CELL);
+    const Coordinate stop = Foot->Destination->Center_Coord();
+    EXPECT_TRUE(Foot->In_Range_Of(stop, &target, Foot->Get_Weapon(weapon)->Weapon));
+    EXPECT_TRUE(Foot->Is_Reachable(stop));
+    EXPECT_EQ(Foot->Target, &target);
+}
+
+// The techno's own code asks its rows about mobile objects; a techno that
+// does not move answers as one that stands.
+TEST_F(FootMoveTest, TechnoQuestionsReachTheFootObject)
+{
+    Stand(1, 6);
+    EXPECT_FALSE(TechnoTargetRows.Has_Destination(*Foot));
+    EXPECT_FALSE(TechnoTargetRows.At_Final_Destination(*Foot));
+    Foot->Destination = TheMap[World.At(5, 6)];
+    EXPECT_TRUE(TechnoTargetRows.Has_Destination(*Foot));
+    EXPECT_FALSE(TechnoTargetRows.At_Final_Destination(*Foot));
+    Stand(5, 6);
+    EXPECT_TRUE(TechnoTargetRows.At_Final_Destination(*Foot));
+
+    EXPECT_FALSE(TechnoFireRows.Is_Moving(*Foot));
+    Foot->SpeedFraction = 0.5;
+    EXPECT_EQ(TechnoFireRows.Current_Speed(*Foot), Foot->Type->Speed / 2);
+    Foot->Loco().Move_To(Coordinate(9 * 256, 9 * 256, 0));
+    EXPECT_TRUE(TechnoFireRows.Is_Moving(*Foot));
+
+    EXPECT_EQ(TechnoSightRows.Locomotion_Byte(*Foot), -1);
+    Foot->TubeIndex = 3;
+    EXPECT_EQ(TechnoSightRows.Locomotion_Byte(*Foot), 3);
+    Matrix3D matrix;
+    EXPECT_TRUE(TechnoSightRows.Locomotor_Matrix(*Foot, matrix));
+
+    TestTechno standing(Foot->Type, Foot->Owner);
+    EXPECT_FALSE(TechnoFireRows.Is_Moving(standing));
+    EXPECT_EQ(TechnoFireRows.Current_Speed(standing), 0);
+    EXPECT_FALSE(TechnoSightRows.Locomotor_Matrix(standing, matrix));
+    EXPECT_EQ(TechnoSightRows.Locomotion_Byte(standing), -1);
+}
+
+TEST(FootMoveRows, StepsStillMissing)
+{
+    const std::string orders =
+        "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
+    std::vector<std::string> missing;
+    for (const RowOwner& row : Foot_Move_Missing_Rows()) {
+        missing.push_back(std::string(row.Row) + ": " + row.Owner);
+    }
+    EXPECT_EQ(missing, (std::vector<std::string>{
+                           "Is_Crashing: " + orders,
+                           "Was_Inside: " + orders,
+                           "Mark_Inside: " + orders,
+                           "Is_Leaving: " + orders,
+                           "Cell_Mismatch: " + orders,
+                           "Drop_Destination_Marker: " + orders,
+                           "Archive_Target: " + orders,
+                           "Clear_Archive_Target: " + orders,
+                           "Head_For_Waypoint: " + orders,
+                           "Team_Close_Enough: " + orders,
+                           "Team_Remove: Teams and team script actions 0–29",
+                           "Team_Allows_Leaving: " + orders,
+                           "Team_Avoids_Threat: " + orders,
+                           "Pass_To_Followers: Vehicles",
+                           "Is_Slowed: Vehicles",
+                           "Give_Up_Cell: Computer player: base plan and layout, services, strategy, per-frame "
+                           "house AI, take-over",
+                           "Parasite_AI: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
+                       }));
+}
+
+}  // namespace
