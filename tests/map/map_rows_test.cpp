@@ -15,7 +15,6 @@ TEST(MapRows, StepsStillMissing)
     for (const MapRowOwner& row : Map_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string resources = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{

@@ -19,7 +19,7 @@ std::vector<RowOwner> Techno_Weapon_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Building_Always_Secondary, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Occupant_Weapon, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Aircraft_Secondary, "Aircraft I and the fly locomotor");
-    LIST_MISSING_ROW(list, rows, Fire_Blocked, "Locomotion interface; FootClass data, lifecycle, movement and navigation");
+    LIST_MISSING_ROW(list, rows, Fire_Blocked, "Vehicles");
     LIST_MISSING_ROW(list, rows, Infantry_Dying, "Infantry");
     LIST_MISSING_ROW(list, rows, Spawn_Drop_Target, SPAWNS);
     LIST_MISSING_ROW(list, rows, Spawn_Recall, SPAWNS);

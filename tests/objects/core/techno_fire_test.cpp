@@ -616,7 +616,7 @@ TEST(TechnoWeaponRows, StepsLeftForTheirOwners)
         "Occupant_Weapon: Buildings: object, logic and missions, animations, Structures lines; house power and "
         "buildability",
         "Aircraft_Secondary: Aircraft I and the fly locomotor",
-        "Fire_Blocked: Locomotion interface; FootClass data, lifecycle, movement and navigation",
+        "Fire_Blocked: Vehicles",
         "Infantry_Dying: Infantry",
         "Spawn_Drop_Target: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Spawn_Recall: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",

@@ -467,7 +467,6 @@ TEST_F(TechnoTest, CountdownRunningWhileFramesAreLeft)
 // ---- Slots and steps left for later work ----
 
 constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
-constexpr const char* UPDATE = "Techno per-frame update, persistence and digest, drawing";
 constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
 constexpr const char* SMALL_OPS =
     "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
