@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corpus_writer.h"
+#include "locomotor_corpus.h"
 #include "locomotion/locomotion.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/class_objects.h"
@@ -25,23 +26,11 @@ ComPtr<ILocomotion> Made()
     return ComPtr<ILocomotion>(static_cast<ILocomotion*>(new TestLocomotor));
 }
 
-Bytes Saved(ILocomotion* locomotor)
-{
-    SwizzleManager.Start_Save();
-    ComPtr<IPersistStream> persist;
-    locomotor->QueryInterface(IID_IPersistStream, persist.Put_Void());
-    MemoryStream* stream = MemoryStream::Create();
-    OleSaveToStream(persist.Get(), stream);
-    Bytes bytes = stream->Bytes();
-    stream->Release();
-    return bytes;
-}
-
 std::vector<Bytes> Seeds()
 {
     std::vector<Bytes> seeds;
     ComPtr<ILocomotion> standing = Made();
-    seeds.push_back(Saved(standing.Get()));
+    seeds.push_back(Saved_Locomotor(standing.Get()));
 
     ComPtr<ILocomotion> moving = Made();
     TestLocomotor& mover = TestLocomotor::Of(moving.Get());
@@ -52,11 +41,11 @@ std::vector<Bytes> Seeds()
     mover.TrackIndex = 3;
     mover.SpeedAccum = 120;
     mover.Power_Off();
-    seeds.push_back(Saved(moving.Get()));
+    seeds.push_back(Saved_Locomotor(moving.Get()));
 
     ComPtr<ILocomotion> carrier = Made();
     TestLocomotor::Of(carrier.Get()).Begin_Piggyback(moving.Get());
-    seeds.push_back(Saved(carrier.Get()));
+    seeds.push_back(Saved_Locomotor(carrier.Get()));
 
     Bytes two = seeds[1];
     two.insert(two.end(), seeds[2].begin(), seeds[2].end());
@@ -65,7 +54,7 @@ std::vector<Bytes> Seeds()
     // Two deep, set by hand: carrying refuses it.
     ComPtr<ILocomotion> outer = Made();
     TestLocomotor::Of(outer.Get()).CarriedLocomotor = carrier;
-    seeds.push_back(Saved(outer.Get()));
+    seeds.push_back(Saved_Locomotor(outer.Get()));
 
     // The last 16 bytes are the carried class id; its record is left out.
     Bytes null_carried(seeds[2].begin(), seeds[2].begin() + 16 + 4 + TestLocomotor::Of(carrier.Get()).Size_Of() + 1);

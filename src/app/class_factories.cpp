@@ -3,6 +3,10 @@
 #include "ai/house.h"
 #include "display/tactical.h"
 #include "foundation/debug.h"
+#include "locomotion/drive_locomotion.h"
+#include "locomotion/ship_locomotion.h"
+#include "locomotion/tube.h"
+#include "locomotion/walk_locomotion.h"
 #include "map/cell.h"
 #include "map/objects/fogged_object.h"
 #include "map/objects/terrain.h"
@@ -47,6 +51,7 @@ const ClassFactoryRow Rows[] = {
     {10, "LightSourceClass", LightSourceClass::ClassID, Make_Class_Factory<TClassFactory<LightSourceClass>>},
     {11, "SideClass", SideClass::ClassID, Make_Class_Factory<TClassFactory<SideClass>>},
     {12, "XeloriteClass", XeloriteClass::ClassID, Make_Class_Factory<TClassFactory<XeloriteClass>>},
+    {13, "TubeClass", TubeClass::ClassID, Make_Class_Factory<TClassFactory<TubeClass>>},
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
     {19, "CaptureManagerClass", CaptureManagerClass::ClassID, Make_Class_Factory<TClassFactory<CaptureManagerClass>>},
     {24, "VoxelAnimTypeClass", VoxelAnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<VoxelAnimTypeClass>>},
@@ -63,6 +68,11 @@ const ClassFactoryRow Rows[] = {
     {49, "AnimTypeClass", AnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<AnimTypeClass>>},
     {50, "HouseTypeClass", HouseTypeClass::ClassID, Make_Class_Factory<TClassFactory<HouseTypeClass>>},
     {51, "HouseClass", HouseClass::ClassID, Make_Class_Factory<TClassFactory<HouseClass>>},
+    {52, "DriveLocomotionClass", DriveLocomotionClass::ClassID,
+     Make_Class_Factory<TClassFactory<DriveLocomotionClass>>},
+    {57, "WalkLocomotionClass", WalkLocomotionClass::ClassID,
+     Make_Class_Factory<TClassFactory<WalkLocomotionClass>>},
+    {62, "ShipLocomotionClass", ShipLocomotionClass::ClassID, Make_Class_Factory<TClassFactory<ShipLocomotionClass>>},
     {63, "BulletClass", BulletClass::ClassID, Make_Class_Factory<TClassFactory<BulletClass>>},
     {65, "WarheadTypeClass", WarheadTypeClass::ClassID, Make_Class_Factory<TClassFactory<WarheadTypeClass>>},
     {66, "WeaponTypeClass", WeaponTypeClass::ClassID, Make_Class_Factory<TClassFactory<WeaponTypeClass>>},

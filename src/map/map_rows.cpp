@@ -121,7 +121,6 @@ constexpr const char* PIXEL_PULSES = "pixel pulses";
 constexpr const char* TAGS = "triggers and tags";
 constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* RADAR = "radar";
-constexpr const char* LOCOMOTORS = "Drive, ship and walk locomotors, track tables, tube network";
 constexpr const char* BRIDGES = "bridges";
 constexpr const char* RADAR_VIEW = "Radar";
 constexpr const char* BUILDINGS =
@@ -139,11 +138,9 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Tag_Has_Event, TRIGGERS)
     MAP_ROW(Forget_Cell_Tag, TAGS)
     MAP_ROW(Radar_Large_Map, RADAR)
-    MAP_ROW(Shift_Tubes, LOCOMOTORS)
     MAP_ROW(Drop_Stranded_Deck, BRIDGES)
     MAP_ROW(Is_Open_Gate, BUILDINGS)
     MAP_ROW(Fog_Building, BUILDINGS)
-    MAP_ROW(Create_Tube, LOCOMOTORS)
     MAP_ROW(Building_Passability, BUILDINGS)
     MAP_ROW(Building_Blocks_Resource, BUILDINGS)
     MAP_ROW(Base_Sector, BUILDINGS)

@@ -70,6 +70,10 @@ void Map_Release_Light(LightConvertClass* converter);
 TRect<int32_t> Map_Cell_Rect(CellClass& cell);
 // The cell set-up pass (map/map_cell_setup.cpp).
 void Map_Setup_Cell_States(MapClass& map);
+// The tube network's answers (locomotion/tube.cpp): every tube's cells
+// move by the offset; the cell gets a tube without steps.
+void Map_Shift_Tubes(Cell offset);
+void Map_Create_Tube(CellClass& cell, int32_t facing);
 
 // Steps of the map and its cells that other parts of the game carry out.
 // Each owner fills its entries as it arrives; while an entry is null its
@@ -122,7 +126,7 @@ struct MapStepRows {
     // A side of the new map is above 63 cells.
     void (*Radar_Large_Map)() = nullptr;
     void (*Shift_Waypoints)(Cell offset) = Map_Shift_Waypoints;
-    void (*Shift_Tubes)(Cell offset) = nullptr;
+    void (*Shift_Tubes)(Cell offset) = Map_Shift_Tubes;
     // Objects not in limbo, and the animations attached to no object.
     void (*Shift_Objects)(const Coordinate& shift) = Map_Shift_Objects;
     void (*Shift_Animations)(const Coordinate& shift) = ::Shift_Animations;
@@ -157,7 +161,7 @@ struct MapStepRows {
     // shows, -1 for none.
     int32_t (*Overlay_Resource)(int32_t overlay) = Map_Overlay_Resource;
     // A tunnel tile makes the cell's tube, facing direction 0..7.
-    void (*Create_Tube)(CellClass& cell, int32_t facing) = nullptr;
+    void (*Create_Tube)(CellClass& cell, int32_t facing) = Map_Create_Tube;
     // The tile's looping animation at the cell (the caller marks the cell).
     void (*Create_Tile_Animation)(CellClass& cell, IsometricTileTypeClass& tile) = ::Create_Tile_Animation;
     // Recalc_Passability: a terrain object's occupation bits in the current

@@ -123,6 +123,12 @@ TEST(ContentWorld, ErrorsNameTheLineAndCell)
         {"world w\npicture\n.=.\n", "line 3: bridge at (1,0) is a single cell"},
         {"world w\npicture\n==\n=.\n", "line 4: bridge at (0,1) runs along Y into a bridge along X"},
         {"world w\npicture\n..\nobjects\nAzure TANK 0,0\n", "line 5: object 'Azure TANK'"},
+        {"world w\npicture\n@.\ntubes\n1,0 2\n", "line 5: tube at (1,0): no tunnel entrance there"},
+        {"world w\npicture\n@.\ntubes\n0,0 2 2\n0,0 2\n", "line 6: a second tube at (0,0) (the first on line 5)"},
+        {"world w\npicture\n@.\ntubes\n0,0 3\n", "line 5: tube at (0,0): no tunnel tile faces direction 3"},
+        {"world w\npicture\n@.\ntubes\n0,0 2 2 2\n", "line 5: tube at (0,0) leaves the picture at (2,0)"},
+        {"world w\npicture\n@.\ntubes\n0,0 2 8\n", "line 5: step '8' is no direction 0..7"},
+        {"world w\npicture\n@.\ntubes\n0,0\n", "line 5: a tube takes COL,ROW FACE [DIR ...]"},
         {"world w\nsize 20,30\npicture\n..............................\n",
          "line 2: picture cell (16,0) lies outside the local area"},
     };

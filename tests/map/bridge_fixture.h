@@ -45,10 +45,9 @@ protected:
     ~BridgeWorldTest() override
     {
         LandCharacteristics[LAND_CLEAR] = Saved;
-        for (int32_t i = 0; i < Tubes.Count(); ++i) {
-            delete Tubes[i];
+        while (Tubes.Count() > 0) {
+            delete Tubes[Tubes.Count() - 1];
         }
-        Tubes.Clear();
         TheMap.ZoneConnections.Clear();
         IsometricTileTypeClass::Init_Theater(THEATER_NONE, true);
     }
@@ -139,11 +138,8 @@ protected:
     // is a tube entrance.
     static void Tube_At(const Cell& cell, const Cell& exit, int32_t face = 2)
     {
-        auto* tube = new Concrete<TubeClass>();
+        auto* tube = new TubeClass(cell, face);
         tube->ExitCell = exit;
-        tube->EnterFace = face;
-        Tubes.Add(tube);
-        At(cell).TubeIndex = int16_t(Tubes.Count() - 1);
         At(cell).LandType = LAND_TUNNEL;
     }
 

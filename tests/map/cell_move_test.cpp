@@ -26,8 +26,7 @@ protected:
     void Add_Tubes(int count)
     {
         for (int i = 0; i < count; ++i) {
-            Made.push_back(new Concrete<TubeClass>());
-            Tubes.Add(Made.back());
+            Made.push_back(new TubeClass());
         }
     }
 

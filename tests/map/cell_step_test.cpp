@@ -24,11 +24,9 @@ protected:
     // A tube from the cell to the exit, listed in Tubes.
     void Make_Tube(const Cell& entrance, const Cell& exit)
     {
-        auto* tube = new Concrete<TubeClass>();
+        auto* tube = new TubeClass(entrance, 2);
         tube->ExitCell = exit;
         Made.push_back(tube);
-        TheMap[entrance]->TubeIndex = int16_t(Tubes.Count());
-        Tubes.Add(tube);
     }
 
     std::vector<TubeClass*> Made;

@@ -23,12 +23,10 @@ TEST(MapRows, StepsStillMissing)
                            "Tag_Has_Event: Triggers, tags and events",
                            "Forget_Cell_Tag: triggers and tags",
                            "Radar_Large_Map: radar",
-                           "Shift_Tubes: Drive, ship and walk locomotors, track tables, tube network",
                            "Drop_Stranded_Deck: bridges",
                            "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",
                            "Fog_Building: " + buildings,
-                           "Create_Tube: Drive, ship and walk locomotors, track tables, tube network",
                            "Building_Passability: " + buildings,
                            "Building_Blocks_Resource: " + buildings,
                            "Base_Sector: " + buildings,

@@ -26,10 +26,9 @@ class SubzonesTest : public ZoneGridTest {
 protected:
     ~SubzonesTest() override
     {
-        for (int32_t i = 0; i < Tubes.Count(); ++i) {
-            delete Tubes[i];
+        while (Tubes.Count() > 0) {
+            delete Tubes[Tubes.Count() - 1];
         }
-        Tubes.Clear();
     }
 
     static void Build()
@@ -57,11 +56,8 @@ protected:
     // A tube at the cell, listed in Tubes, coming out at `exit`.
     static TubeClass& Tube_At(const Cell& cell, const Cell& exit, int32_t face)
     {
-        auto* tube = new Concrete<TubeClass>();
+        auto* tube = new TubeClass(cell, face);
         tube->ExitCell = exit;
-        tube->EnterFace = face;
-        Tubes.Add(tube);
-        TheMap[cell]->TubeIndex = int16_t(Tubes.Count() - 1);
         return *tube;
     }
 

@@ -91,17 +91,19 @@ TEST(Timers, KillingAClockDrivenEventDoesNotWaitForItsPeriod)
 
 TEST(Timers, PeriodRequestsAreCountedPerPeriod)
 {
+    // The program's own timer-period holder may already hold period 1.
+    const uint32_t before = Timer_Period_Requests();
     EXPECT_EQ(timeBeginPeriod(0), TIMERR_NOCANDO);
     EXPECT_EQ(timeEndPeriod(16), TIMERR_NOCANDO);
     EXPECT_EQ(timeBeginPeriod(16), TIMERR_NOERROR);
     EXPECT_EQ(timeBeginPeriod(16), TIMERR_NOERROR);
-    EXPECT_EQ(timeBeginPeriod(1), TIMERR_NOERROR);
-    EXPECT_EQ(Timer_Period_Requests(), 3u);
-    EXPECT_EQ(timeEndPeriod(1), TIMERR_NOERROR);
-    EXPECT_EQ(timeEndPeriod(1), TIMERR_NOCANDO);
+    EXPECT_EQ(timeBeginPeriod(2), TIMERR_NOERROR);
+    EXPECT_EQ(Timer_Period_Requests(), before + 3);
+    EXPECT_EQ(timeEndPeriod(2), TIMERR_NOERROR);
+    EXPECT_EQ(timeEndPeriod(2), TIMERR_NOCANDO);
     EXPECT_EQ(timeEndPeriod(16), TIMERR_NOERROR);
     EXPECT_EQ(timeEndPeriod(16), TIMERR_NOERROR);
-    EXPECT_EQ(Timer_Period_Requests(), 0u);
+    EXPECT_EQ(Timer_Period_Requests(), before);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "io/file/mix_writer.h"
 #include "io/temp_folder.h"
 #include "io/text/game_ini.h"
+#include "locomotion/tube.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/objects/overlay.h"
@@ -77,6 +78,7 @@ constexpr const char* RULES_OBJECT = "Rules object, type registries and [General
 constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
 constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
+constexpr const char* TUBES = "Drive, ship and walk locomotors, track tables, tube network";
 
 // The rules INI of the loaded rules profile: the one chosen at start-up.
 GameINIClass& RulesText = RulesINI;
@@ -389,6 +391,12 @@ bool Step_Rules_Process(GameINIClass& scenario)
 bool Step_Map(GameINIClass& scenario)
 {
     return GameMap.Read_INI(scenario);
+}
+
+bool Step_Tubes(GameINIClass& scenario)
+{
+    TubeClass::Read_INI(scenario);
+    return true;
 }
 
 bool Step_Overlays(GameINIClass& scenario)
@@ -868,9 +876,12 @@ TestWorld::~TestWorld()
     }
     GameActive = false;
     Delete_Dead_Objects();
-    // The scenario's trees are the world's.
+    // The scenario's trees and tubes are the world's.
     while (Terrains.Count() > 0) {
         delete Terrains[Terrains.Count() - 1];
+    }
+    while (Tubes.Count() > 0) {
+        delete Tubes[Tubes.Count() - 1];
     }
     VeinholeMonsterClass::Clear_All();
     VeinholeMonsterClass::Free_Vein_Marks();
@@ -1257,6 +1268,7 @@ const std::vector<WorldLoadStep>& World_Load_Steps()
         {11, "HouseClass::Read_Scenario_INI", SCENARIO_BASICS, Step_Houses},
         {12, "ScenarioClass::Read_Basic", SCENARIO_BASICS, Step_Basic},
         {16, "DisplayClass::Read_INI", MAP_SECTION, Step_Map},
+        {17, "TubeClass::Read_INI", TUBES, Step_Tubes},
         {18, "OverlayClass::Read_INI", OVERLAYS, Step_Overlays},
         {18, "XeloriteClass::Init_Growth_All, Init_Spread_All", RESOURCES, Step_Resource_Queues},
         {18, "OverlayClass::Reset_Veins", RESOURCES, Step_Reset_Veins},

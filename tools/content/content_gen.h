@@ -55,7 +55,7 @@ bool Generate_World(const std::string& text, GeneratedFile& out, std::string* er
 // World text line by line, as the generator reads it. A line whose first
 // word is a keyword opens that keyword's block (or closes the block before);
 // the lines after it lie in the block up to the next keyword line.
-enum class WorldBlock : uint8_t { NONE, PICTURE, LEVELS, OBJECTS };
+enum class WorldBlock : uint8_t { NONE, PICTURE, LEVELS, OBJECTS, TUBES };
 struct WorldLine {
     int32_t Number = 0;              // from 1
     std::vector<std::string> Words;  // the words before a "//" comment
@@ -105,6 +105,7 @@ enum class LegendKind : uint8_t {
     Tree,      // clear ground holding the first terrain type's tree
     Veinhole,  // clear ground holding a veinhole (its crater is not dug while a scenario is set up)
     Vein,      // clear ground holding full veins
+    Tunnel,    // a tunnel entrance: the tile of its set facing the face of its tubes line, else east
     Reserved,  // kept for a later reader: an error for now
 };
 struct LegendRow {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "content_internal.h"
+#include "foundation/map_constants.h"
 #include "io/text/game_ini.h"
+#include "locomotion/tube.h"
 #include "map/iso_map_pack.h"
 #include "map/objects/overlay.h"
 #include "map/objects/smudge.h"
@@ -42,6 +44,8 @@ constexpr LegendRow Legend[] = {
     {'=', LegendKind::Bridge, "BridgeSet", nullptr, "bridge: a straight run, heads at its two ends"},
     {'V', LegendKind::Veinhole, "ClearTile", nullptr, "veinhole: a veinhole monster"},
     {'v', LegendKind::Vein, "ClearTile", nullptr, "vein: a cell of full veins"},
+    {'@', LegendKind::Tunnel, "Tunnels", nullptr,
+     "tunnel entrance: the Tunnels tile facing its tubes line's face (east without one)"},
 };
 
 // Raised corners of each slope 1-12: 1 north, 2 east, 4 south, 8 west.
@@ -79,6 +83,12 @@ struct SmudgeLine {
     int32_t Col = 0, Row = 0;
     int Line = 0;
 };
+// A tube from a tunnel entrance: its face and steps, directions 0..7.
+struct TubeLine {
+    int32_t Col = 0, Row = 0, Face = 0;
+    std::vector<int32_t> Steps;
+    int Line = 0;
+};
 
 struct World {
     std::string Name;
@@ -90,6 +100,7 @@ struct World {
     std::vector<IniLine> Inis;
     std::vector<CrateLine> Crates;
     std::vector<SmudgeLine> Smudges;
+    std::vector<TubeLine> Tubes;
     std::vector<std::string> Picture, Levels;
     int PictureLine = 0, LevelsLine = 0;
 };
@@ -243,7 +254,31 @@ const Keyword Keywords[] = {
     {"picture", WorldBlock::PICTURE, nullptr},
     {"levels", WorldBlock::LEVELS, nullptr},
     {"objects", WorldBlock::OBJECTS, nullptr},
+    {"tubes", WorldBlock::TUBES, nullptr},
 };
+
+// A tubes block line: COL,ROW FACE DIR DIR ...
+TubeLine Parse_Tube(const std::vector<std::string>& words, int line)
+{
+    TubeLine tube;
+    tube.Line = line;
+    if (words.size() < 2 || !Parse_Pair(words[0], tube.Col, tube.Row)) {
+        Fail_At(line, "a tube takes COL,ROW FACE [DIR ...]");
+    }
+    const auto direction = [line](const std::string& word, const char* what) {
+        int32_t value = 0;
+        if (!Parse_Int(word, value) || value < 0 || value > 7) {
+            Fail_At(line, std::string(what) + " '" + word + "' is no direction 0..7");
+        }
+        return value;
+    };
+    tube.Face = direction(words[1], "face");
+    for (size_t i = 2; i < words.size(); ++i) {
+        tube.Steps.push_back(direction(words[i], "step"));
+    }
+    if (tube.Steps.size() > size_t(TubeClass::MAX_DIRECTIONS)) Fail_At(line, "a tube has at most 99 steps");
+    return tube;
+}
 
 const Keyword* Find_Keyword(const std::string& word)
 {
@@ -308,6 +343,10 @@ World Parse_World(const std::string& text)
             return;
         }
         if (line.Words.empty()) return;
+        if (line.Block == WorldBlock::TUBES) {
+            world.Tubes.push_back(Parse_Tube(line.Words, number));
+            return;
+        }
         if (line.Block == WorldBlock::OBJECTS) {
             Fail_At(number, "object '" + line.Words[0] + (line.Words.size() > 1 ? " " + line.Words[1] : "") +
                                 "': the objects' reader has not landed");
@@ -488,6 +527,52 @@ bool Put_Trees(const Grid& grid, const WorldGeometry& geometry, INIClass& ini)
     return any;
 }
 
+// The tile of each tunnel entrance in its set, by picture cell: the one
+// facing its tubes line's face, else tile 0 (east). Each line's entrance
+// is a tunnel cell with no other line, its steps stay in the picture, and
+// its face is one a tile has.
+std::vector<int32_t> Tunnel_Tiles(const World& world, const Grid& grid)
+{
+    std::vector<int32_t> tiles(grid.Symbols.size(), 0);
+    std::vector<int> lines(grid.Symbols.size(), 0);
+    const auto inside = [&grid](int32_t c, int32_t r) { return c >= 0 && r >= 0 && c < grid.Columns && r < grid.Rows; };
+    for (const TubeLine& tube : world.Tubes) {
+        const std::string at = Cell_Text(tube.Col, tube.Row);
+        if (!inside(tube.Col, tube.Row) || Legend_Row(grid.Symbol(tube.Col, tube.Row))->Kind != LegendKind::Tunnel) {
+            Fail_At(tube.Line, "tube at " + at + ": no tunnel entrance there");
+        }
+        const size_t i = size_t(tube.Row * grid.Columns + tube.Col);
+        if (lines[i] != 0) Fail_At(tube.Line, "a second tube at " + at + " (the first on line " + std::to_string(lines[i]) + ")");
+        lines[i] = tube.Line;
+        // Tiles 0..3 of the set face east, south, west, north.
+        if (tube.Face % 2 != 0) Fail_At(tube.Line, "tube at " + at + ": no tunnel tile faces direction " + std::to_string(tube.Face));
+        tiles[i] = (tube.Face / 2 + 3) % 4;
+        int32_t c = tube.Col, r = tube.Row;
+        for (const int32_t step : tube.Steps) {
+            c += AdjacentCellOffsets[step].X;
+            r += AdjacentCellOffsets[step].Y;
+            if (!inside(c, r)) Fail_At(tube.Line, "tube at " + at + " leaves the picture at " + Cell_Text(c, r));
+        }
+    }
+    return tiles;
+}
+
+// [Tubes]: one entry per tubes line, in their order.
+void Put_Tubes(const World& world, const WorldGeometry& geometry, INIClass& ini)
+{
+    int32_t number = 0;
+    for (const TubeLine& tube : world.Tubes) {
+        int32_t x = 0, y = 0;
+        geometry.Picture_To_Cell(tube.Col, tube.Row, x, y);
+        const Cell entrance(x, y);
+        Cell exit = entrance;
+        for (const int32_t step : tube.Steps) exit += AdjacentCellOffsets[step];
+        if (!TubeClass::Put_Entry(ini, number++, entrance, tube.Face, exit, tube.Steps)) {
+            throw Failure{"the tube of line " + std::to_string(tube.Line) + " could not be written"};
+        }
+    }
+}
+
 // The level of picture cell (c, r): its levels digit, one more when raised.
 int32_t Picture_Level(const World& world, int c, int r)
 {
@@ -527,6 +612,7 @@ void Build_Scenario(const World& world, GeneratedFile& out)
     // Each picture cell must lie in the local area with its height.
     std::vector<uint32_t> corners(grid.Symbols.size(), 0);
     std::vector<BridgeCell> bridges(grid.Symbols.size(), BridgeCell{0, 0});
+    const std::vector<int32_t> tunnels = Tunnel_Tiles(world, grid);
     int waypoint_cells[10];
     std::fill(std::begin(waypoint_cells), std::end(waypoint_cells), -1);
     for (int r = 0; r < grid.Rows; ++r) {
@@ -581,12 +667,15 @@ void Build_Scenario(const World& world, GeneratedFile& out)
             record.Tile = Theater_Set_Start(legend.SetKey);
             if (legend.Kind == LegendKind::Cliff) {
                 record.Tile += int32_t(corners[i]);
-            } else if (legend.Kind == LegendKind::Ramp || legend.Kind == LegendKind::Bridge) {
-                // Around the picture a slope or a bridge does not go on.
+            } else if (legend.Kind == LegendKind::Ramp || legend.Kind == LegendKind::Bridge ||
+                       legend.Kind == LegendKind::Tunnel) {
+                // Around the picture a slope, a bridge or a tunnel does not go on.
                 if (!inside) {
                     record.Tile = Theater_Set_Start("ClearTile");
                 } else if (legend.Kind == LegendKind::Ramp) {
                     record.Tile += Ramp_Of_Corners(corners[i]) - 1;
+                } else if (legend.Kind == LegendKind::Tunnel) {
+                    record.Tile += tunnels[i];
                 } else {
                     record.Tile = bridges[i].Tile;
                     record.SubTile = bridges[i].SubTile;
@@ -628,6 +717,7 @@ void Build_Scenario(const World& world, GeneratedFile& out)
         ini.Put_Int("Basic", "NewINIFormat", 4);
     }
     Put_Smudges(world, grid, geometry, ini);
+    Put_Tubes(world, geometry, ini);
     for (int w = 0; w < 10; ++w) {
         if (waypoint_cells[w] < 0) continue;
         int32_t x = 0, y = 0;

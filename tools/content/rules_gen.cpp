@@ -6,6 +6,7 @@
 #include "content_internal.h"
 #include "io/text/game_ini.h"
 #include "locomotion/drive_locomotion.h"
+#include "locomotion/ship_locomotion.h"
 #include "locomotion/teleport_locomotion.h"
 #include "locomotion/walk_locomotion.h"
 #include "objects/core/mission.h"
@@ -26,7 +27,7 @@ constexpr const char* Countries[] = {"Azure", "Cobalt", "Crimson", "Neutral", "S
 
 // The tiny rules; the demo rules start equal to them.
 const RulesPlan TinyPlan = {
-    {"TANK", "HARV", "APC", "MCV"},
+    {"TANK", "HARV", "APC", "MCV", "BOAT"},
     {"RIFLE", "ENGINEER", "PSI"},
     {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL"},
     {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE"},
@@ -502,6 +503,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"HARV", {{"Strength", "600"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1400"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"SpeedType", "Wheel"}, {"Category", "Support"}, {"PipScale", "Xelorite"}}},
         {"APC", {{"Primary", "MachineGun"}, {"Strength", "200"}, {"Armor", "heavy"}, {"Speed", "8"}, {"Cost", "900"}, {"Sight", "5"}, {"Voxel", "yes"}, {"Passengers", "5"}, {"Category", "Transport"}, {"PipScale", "Passengers"}}},
         {"MCV", {{"Strength", "1000"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "3000"}, {"Sight", "4"}, {"Facings", "32"}, {"Category", "Support"}}},
+        // The naval vehicle: on water through the ship locomotor.
+        {"BOAT", {{"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "800"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Naval", "yes"}, {"SpeedType", "Float"}, {"MovementZone", "Water"}, {"Locomotor", GUID_Text(ShipLocomotionClass::ClassID)}, {"Category", "AFV"}}},
     };
     const Unit infantry[] = {
         {"RIFLE", {{"Primary", "MachineGun"}, {"Strength", "125"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "200"}, {"Sight", "5"}}},

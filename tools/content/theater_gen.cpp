@@ -31,9 +31,10 @@ constexpr TheaterSetPlan Plan[] = {
     {"CliffSet", "Cliffs", "CLIFF", 40},
     {"RampBase", "Ramps", "RAMP", 20},
     {"RampSmooth", "Smooth Ramps", "SRAMP", 12},
-    // The sets no legend row draws yet, each as large as the map's tests of
-    // it count (one tile where none counts it), so that no test reads past a
-    // set. Their tiles repeat the drawn pieces of their kind of ground.
+    // The sets no legend row draws yet (but "Tunnels", drawn by the tunnel
+    // entrance), each as large as the map's tests of it count (one tile
+    // where none counts it), so that no test reads past a set. Their tiles
+    // repeat the drawn pieces of their kind of ground.
     {"MMRampBase", "Marble Ramps", "MRAMP", 20},
     {"MiscPaveTile", "Misc Pavement", "MPAVE", 14},
     {"HeightBase", "Height Base", "HEIGHT", 1},
@@ -102,10 +103,11 @@ bool Is_Bridge_Set(const std::string& key)
     return key == "BridgeSet" || key == "WoodBridgeSet";
 }
 
-// Land type nibble of a sub-tile: 0 clear, 2 rough, 9 water, 12 sand,
-// 14 rock.
+// Land type nibble of a sub-tile: 0 clear, 2 rough, 5 tunnel, 9 water,
+// 12 sand, 14 rock.
 constexpr uint8_t TERRAIN_CLEAR = 0;
 constexpr uint8_t TERRAIN_ROUGH = 2;
+constexpr uint8_t TERRAIN_TUNNEL = 5;
 constexpr uint8_t TERRAIN_WATER = 9;
 constexpr uint8_t TERRAIN_SAND = 12;
 constexpr uint8_t TERRAIN_ROCK = 14;
@@ -124,7 +126,8 @@ Ground Ground_Of(const char* key)
     if (k == "RoughTile" || k == "ClearToRoughLat" || k == "RoughGround") return {48, TERRAIN_ROUGH, {90, 80, 60}};
     if (k == "SandTile" || k == "ClearToSandLat") return {64, TERRAIN_SAND, {200, 180, 120}};
     if (k == "GreenTile" || k == "ClearToGreenLat" || k == "ShorePieces") return {80, TERRAIN_CLEAR, {40, 140, 40}};
-    if (has("Pave") || has("Road") || has("Median") || has("Bridge") || has("Tunnel")) {
+    if (has("Tunnel")) return {96, TERRAIN_TUNNEL, {80, 80, 80}};
+    if (has("Pave") || has("Road") || has("Median") || has("Bridge")) {
         return {96, TERRAIN_CLEAR, {120, 120, 120}};
     }
     if (k == "WaterSet" || has("Waterfall") || k == "WaterCaves") return {112, TERRAIN_WATER, {30, 60, 160}};
@@ -170,6 +173,12 @@ std::vector<uint8_t> Tile_Bytes(const TheaterSetPlan& set, int32_t tile)
     uint32_t raised = 0;
     int8_t ramp = 0;
     if (key.find("Lat") != std::string::npos) lat_mask = uint32_t(tile);
+    // A tunnel's tiles face east, south, west and north: the mouth's
+    // quarter of the diamond is marked.
+    if (key.find("Tunnels") != std::string::npos) {
+        constexpr uint32_t mouths[4] = {2, 4, 8, 1};
+        lat_mask = mouths[tile % 4];
+    }
     if (key == "CliffSet") raised = uint32_t(tile % 16);
     if (key == "RampBase" || key == "MMRampBase") {
         ramp = int8_t(tile + 1);

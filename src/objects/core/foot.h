@@ -137,6 +137,23 @@ public:
     virtual bool Can_Use_Dock(BuildingClass* dock) const;
     // The locomotor found its way blocked.
     virtual void On_Path_Blocked() { IsPathBlocked = true; }
+    // Call-backs of the locomotors (foot_extras.cpp).
+    // The locomotors pass (0, 1): takes the next queued destination, then
+    // hands control back from a carrier locomotor that may let go; true
+    // when the caller must stop this frame (it may no longer be the
+    // object's locomotor).
+    virtual bool Next_Navigation(int32_t, int32_t);
+    // A track ended: with neither destination nor target, Next_Navigation;
+    // true when the caller must stop this frame.
+    virtual bool Track_Finished();
+    // False while the object may not start moving this frame.
+    virtual bool Ready_To_Move() const;
+    // The cell the object is about to enter.
+    virtual void Set_Next_Cell(const Cell& cell, bool entering);
+    // The locomotor ended the move (infantry: a pending deploy starts).
+    virtual void Movement_Stopped();
+    // The locomotor stands (infantry: the walking sequence ends).
+    virtual void Stop_Step_Animation();
 
     // Clears PendingDestination and Destination and nothing else.
     void Clear_Destination_Fields()
@@ -241,6 +258,8 @@ public:
     // never in the digest.
     bool IsBridgeChange = false;
 
+    // Not saved: the cell Set_Next_Cell recorded last.
+    Cell NextCell;
     // Not saved: the directions of its current path that a path request
     // keeps (Path_Start_Cell); -1 while it asks without a destination.
     int32_t PathState = 0;

@@ -104,6 +104,9 @@ public:
     {
     }
 
+    // A value read whole but out of its range refuses the record.
+    using RecordStream::Fail;
+
     // Fewer bytes than asked for is E_FAIL, also when the stream calls it a
     // success.
     HRESULT Read_Bytes(void* data, uint32_t size);

@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         Current = this;
+        // The program's own timer-period holder may already hold a period.
+        PeriodsBefore = Timer_Period_Requests();
         Msec = 1000;
         Set_Clock_Source([] { return Msec; });
         Set_Timer_Events_Manual(true);
@@ -52,7 +54,7 @@ protected:
     {
         Ahandle_Handler(&Player, VQA_SOUND_CLOSE, 0, 0);
         EXPECT_EQ(Timer_Event_Count(), 0u);
-        EXPECT_EQ(Timer_Period_Requests(), 0u);
+        EXPECT_EQ(Timer_Period_Requests(), PeriodsBefore);
         MovieAudio = MovieAudioHooks();
         Sound->Release();
         Set_Sound_Backend(nullptr);
@@ -133,6 +135,7 @@ protected:
     std::deque<std::vector<uint8_t>> Blocks;
     std::vector<int> Done;
     std::vector<int32_t> Attenuations;
+    uint32_t PeriodsBefore = 0;
     std::vector<uint8_t> RingData;
     std::vector<uint8_t> RingExtra;
 };
@@ -170,7 +173,7 @@ TEST_F(VQAudioHandler, OpensOneStreamOfAFormatItCanTime)
     Set_Timer_Events_Refused(true);
     EXPECT_EQ(Open(Record), VQAERR_AUDIO_STREAM);
     Set_Timer_Events_Refused(false);
-    EXPECT_EQ(Timer_Period_Requests(), 0u);
+    EXPECT_EQ(Timer_Period_Requests(), PeriodsBefore);
 
     ASSERT_EQ(Open(Record), VQAERR_NONE);
     EXPECT_NE(Ahandle_Timer_Event(), 0u);

@@ -78,10 +78,9 @@ protected:
     }
     ~PathWorldTest() override
     {
-        for (int32_t i = 0; i < Tubes.Count(); ++i) {
-            delete Tubes[i];
+        while (Tubes.Count() > 0) {
+            delete Tubes[Tubes.Count() - 1];
         }
-        Tubes.Clear();
         Mover.reset();
     }
 
@@ -124,10 +123,8 @@ protected:
     // A tube from the entrance cell to the exit cell.
     void Dig_Tube(const Cell& entrance, const Cell& exit)
     {
-        auto* tube = new Concrete<TubeClass>();
+        auto* tube = new TubeClass(entrance, 2);
         tube->ExitCell = exit;
-        Tubes.Add(tube);
-        TheMap[entrance]->TubeIndex = int16_t(Tubes.Count() - 1);
     }
 
     // Made in place: a world is neither copied nor moved.

@@ -1,0 +1,46 @@
+#include "locomotion/drive_rows.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "objects/core/foot.h"
+
+DriveLocomotionRows DriveRows;
+
+std::vector<RowOwner> Drive_Missing_Rows()
+{
+    constexpr const char* BUILDINGS =
+        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
+    constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
+    constexpr const char* VEHICLES = "Vehicles";
+    constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
+
+    const DriveLocomotionRows& rows = DriveRows;
+    std::vector<RowOwner> list;
+    LIST_MISSING_ROW(list, rows, Can_Pass_Gates, BUILDINGS);
+    LIST_MISSING_ROW(list, rows, Crate_Pickup, HARVESTING);
+    LIST_MISSING_ROW(list, rows, Next_Follower, VEHICLES);
+    LIST_MISSING_ROW(list, rows, Is_Follower, VEHICLES);
+    LIST_MISSING_ROW(list, rows, Is_Unloading, VEHICLES);
+    LIST_MISSING_ROW(list, rows, Infantry_Aim, VEHICLES);
+    LIST_MISSING_ROW(list, rows, Spawn_Controls, SPAWNS);
+    return list;
+}
+
+std::vector<FootClass*> Train_Followers(const FootClass& head)
+{
+    std::vector<FootClass*> wagons;
+    if (DriveRows.Next_Follower == nullptr) {
+        return wagons;
+    }
+    const size_t limit = static_cast<size_t>(std::max(FootHeap.Count(), 0));
+    for (FootClass* wagon = DriveRows.Next_Follower(head); wagon != nullptr && wagon != &head;
+         wagon = DriveRows.Next_Follower(*wagon)) {
+        // A cycle that misses the head would otherwise run for ever.
+        if (wagons.size() >= limit || std::find(wagons.begin(), wagons.end(), wagon) != wagons.end()) {
+            break;
+        }
+        wagons.push_back(wagon);
+    }
+    return wagons;
+}
