@@ -22,10 +22,12 @@
 #include "game/event.h"
 #include "kept_object.h"
 #include "objects/core/target.h"
+#include "objects/core/foot.h"
 #include "objects/core/techno.h"
 #include "rules/building_type.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
+#include "world/test_techno.h"
 #include "world/test_world.h"
 
 namespace {
@@ -33,7 +35,8 @@ namespace {
 constexpr std::size_t ORDER_SIZE = 19;
 constexpr std::size_t MAX_ORDERS = 32;
 
-// Tanks of both houses, one of them off the map, and a power plant.
+// Tanks of both houses, one of them off the map, a power plant and a
+// mobile tank.
 struct Battle {
     Battle()
         : World("battle")
@@ -46,6 +49,12 @@ struct Battle {
         Objects.push_back(World.Make(tank, crimson, 14, 24));
         Objects.push_back(World.Make(World.Type<BuildingTypeClass>("POWER"), azure, 6, 6));
         Objects[1]->Remove_From_Map();
+        // A mobile object, which keeps attack-move orders.
+        auto foot = std::make_unique<TestFoot>(tank, azure);
+        foot->Init();
+        World.Place(*foot, 16, 24);
+        Foot = foot.get();
+        Objects.push_back(std::move(foot));
         for (const auto& object : Objects) {
             TargetIndex.Add_Index(object->Create_ID(), object.get());
         }
@@ -54,6 +63,7 @@ struct Battle {
     }
     TestWorld World;
     std::vector<std::unique_ptr<TechnoClass>> Objects;
+    FootClass* Foot = nullptr;
     int32_t Columns = 0;
     uint32_t Cells = 0;
 };
@@ -81,6 +91,10 @@ void Reset(const Battle& battle)
         object->EnterTarget = nullptr;
         object->Set_Mission(MISSION_GUARD);
     }
+    battle.Foot->Clear_Queued_Mission();
+    battle.Foot->Clear_Destination_Fields();
+    battle.Foot->DestinationQueue.Clear();
+    battle.Foot->Path[0] = -1;
 }
 
 std::string State(const Battle& battle)
@@ -90,6 +104,10 @@ std::string State(const Battle& battle)
         out += std::to_string(object->Target != nullptr ? object->Target->ID : -1) + ",";
         out += std::to_string(object->Get_Mission()) + "," + std::to_string(object->MissionQueue) + ";";
     }
+    const FootClass& foot = *battle.Foot;
+    const Coordinate kept = foot.Queued_Mission_Destination();
+    out += std::to_string(foot.Get_Queued_Mission()) + "," + std::to_string(foot.Queued_Mission_Flag()) + "," +
+           std::to_string(kept.X) + "," + std::to_string(kept.Y) + ";";
     return out;
 }
 

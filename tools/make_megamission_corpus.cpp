@@ -2,7 +2,9 @@
 //   make_megamission_corpus <corpus folder>
 // fills <corpus folder>/megamission_fuzz/ with an attack on the enemy tank,
 // a move to a cell, orders with a target kind that names nothing, an
-// unknown mission byte, a target off the map, and the form with speeds.
+// unknown mission byte, a target off the map, the form with speeds, and
+// attack-move orders of the mobile tank at a tank, a cell, nothing and
+// kinds that name nothing.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -14,8 +16,9 @@ namespace {
 using CorpusWriter::Bytes;
 
 // Objects of the target's world by index: Azure's tank, Azure's tank off
-// the map, Crimson's tank, Azure's power plant.
-constexpr uint8_t AZURE_TANK = 0, AZURE_LIMBO = 1, CRIMSON_TANK = 2;
+// the map, Crimson's tank, Azure's power plant, Azure's mobile tank.
+constexpr uint8_t AZURE_TANK = 0, AZURE_LIMBO = 1, CRIMSON_TANK = 2, AZURE_MOBILE = 4;
+constexpr uint8_t ATTACK_MOVE = 29;
 constexpr uint8_t NONE = 0, CELL = 11, OBJECT = 52;
 
 struct Order {
@@ -79,8 +82,21 @@ std::vector<Bytes> Seeds()
     with_speeds.Form = 1;
     Order theirs = attack;
     theirs.Whom = CRIMSON_TANK;
-    return {Joined({attack}), Joined({move, attack}), Joined({strange_kind, strange_mission}),
-            Joined({at_limbo, theirs}), Joined({with_speeds})};
+    Order sweep_at = attack;
+    sweep_at.Whom = AZURE_MOBILE;
+    sweep_at.Mission = ATTACK_MOVE;
+    Order sweep_to = move;
+    sweep_to.Whom = AZURE_MOBILE;
+    sweep_to.Mission = ATTACK_MOVE;
+    Order sweep_nowhere = sweep_at;
+    sweep_nowhere.TargetKind = NONE;
+    Order sweep_strange = sweep_at;
+    sweep_strange.TargetKind = 7;
+    sweep_strange.DestKind = OBJECT;
+    sweep_strange.Dest = 0xFFFFFFFF;
+    return {Joined({attack}),         Joined({move, attack}),        Joined({strange_kind, strange_mission}),
+            Joined({at_limbo, theirs}), Joined({with_speeds}),         Joined({sweep_at, sweep_to}),
+            Joined({sweep_nowhere, sweep_strange, sweep_at})};
 }
 
 }  // namespace

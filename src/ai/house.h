@@ -253,6 +253,13 @@ public:
     // quiet) and the event of every tag of the house.
     void Attacked(ObjectClass* object);
 
+    // ---- Ownership tracking (house_build.cpp) ----
+
+    // Counts the techno in or out of the owned totals by kind and type; an
+    // Insignificant type is not counted. The ever-owned tallies only grow.
+    void Tracking_Add(TechnoClass* techno);
+    void Tracking_Remove(TechnoClass* techno);
+
     // ---- Computer player's services ----
 
     // Whether an alliance with the house may be made: not with itself or an

@@ -38,8 +38,8 @@ EventRowTable EventRows;
 
 namespace {
 
-constexpr const char* FOOT_ORDERS =
-    "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
+constexpr const char* BUILDINGS =
+    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* PRODUCTION =
     "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
 constexpr const char* SUPER_WEAPONS = "Super weapons, script actions 30–58, AI trigger conditions, making teams";
@@ -637,9 +637,7 @@ std::vector<EventRowOwner> Event_Missing_Rows()
 #define EVENT_ROW(name, owner) LIST_MISSING_ROW(missing, EventRows, name, owner)
     EVENT_ROW(Planning_Drop_Plan, PLANNING)
     EVENT_ROW(Planning_Execute, PLANNING)
-    EVENT_ROW(Idle, FOOT_ORDERS)
-    EVENT_ROW(Scatter, FOOT_ORDERS)
-    EVENT_ROW(Deploy, FOOT_ORDERS)
+    EVENT_ROW(No_Deploy_Cell, BUILDINGS)
     EVENT_ROW(Power_On, PRODUCTION)
     EVENT_ROW(Power_Off, PRODUCTION)
     EVENT_ROW(Primary, PRODUCTION)

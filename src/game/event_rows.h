@@ -16,6 +16,11 @@ void Event_Mega_Mission_F(const EventClass& event, TechnoClass& object);
 void Event_Archive(TechnoClass& object, TargetClass target);
 // The foot objects' answer (game/group_spread.cpp).
 void Event_Group_Spread(EventClass* run, int32_t count);
+// The objects' answers to IDLE, SCATTER and DEPLOY
+// (objects/core/foot_orders.cpp).
+void Event_Idle(TechnoClass& object);
+void Event_Scatter(TechnoClass& object);
+void Event_Deploy(TechnoClass& object);
 
 // The steps of event execution that other parts of the game carry out.
 // EventClass::Execute does the common work first: it resolves the object,
@@ -40,9 +45,11 @@ struct EventRowTable {
     // IDLE and SCATTER of an owned mobile object out of limbo; DEPLOY of an
     // owned object out of limbo that is no aircraft. The busy flag, the
     // mission and the special state are the row's to test.
-    void (*Idle)(TechnoClass& object) = nullptr;
-    void (*Scatter)(TechnoClass& object) = nullptr;
-    void (*Deploy)(TechnoClass& object) = nullptr;
+    void (*Idle)(TechnoClass& object) = ::Event_Idle;
+    void (*Scatter)(TechnoClass& object) = ::Event_Scatter;
+    void (*Deploy)(TechnoClass& object) = ::Event_Deploy;
+    // DEPLOY: the building type of the object's cell forbids deploying.
+    bool (*No_Deploy_Cell)(const TechnoClass& object) = nullptr;
 
     // ANIMATION: the type (null: the rules' default), its owner (null for
     // none) and the place in leptons.

@@ -1,7 +1,10 @@
 #include "game/selection.h"
 
 #include "app/globals.h"
+#include "game/key_roles.h"
 #include "objects/core/object.h"
+#include "objects/core/rtti.h"
+#include "objects/core/techno.h"
 
 int32_t SelectionCommandState = 0;
 SelectionStepRows SelectionRows;
@@ -10,7 +13,19 @@ bool UnitResponse = true;
 
 bool Is_Attack_Move_Active()
 {
-    return AttackMoveArmed;
+    if (AttackMoveArmed) {
+        return true;
+    }
+    if (!Key_Role_Held(KeyForceFire) || !Key_Role_Held(KeySelection) || CurrentObjects.Count() == 0) {
+        return false;
+    }
+    for (int32_t i = 0; i < CurrentObjects.Count(); ++i) {
+        const TechnoClass* techno = As_Techno(CurrentObjects[i]);
+        if (techno == nullptr || !techno->Can_Attack_Move()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Set_Selection_Group_State(int32_t state)

@@ -10,8 +10,9 @@ extern int32_t SelectionCommandState;
 // Every selection change outside those commands sets it back to 0.
 void Set_Selection_Group_State(int32_t state);
 
-// The command bar's attack-move button armed an attack move. The key chord
-// that would also make attack-move active is bound to no key.
+// The command bar's attack-move button armed an attack move. Holding the
+// force-fire and selection keys with only objects able to attack-move
+// selected makes it active too.
 extern bool AttackMoveArmed;
 bool Is_Attack_Move_Active();
 // The player hears the units answer orders.

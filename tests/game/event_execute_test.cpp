@@ -431,8 +431,8 @@ TEST(EventRows, StepsStillMissing)
     for (const EventRowOwner& row : Event_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const char* const foot =
-        "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
+    const char* const buildings =
+        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     const char* const production =
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const char* const planning = "Command bar, credits counter, planning model and building plans";
@@ -440,9 +440,7 @@ TEST(EventRows, StepsStillMissing)
     const std::vector<std::string> expected = {
         std::string("Planning_Drop_Plan: ") + planning,
         std::string("Planning_Execute: ") + planning,
-        std::string("Idle: ") + foot,
-        std::string("Scatter: ") + foot,
-        std::string("Deploy: ") + foot,
+        std::string("No_Deploy_Cell: ") + buildings,
         std::string("Power_On: ") + production,
         std::string("Power_Off: ") + production,
         std::string("Primary: ") + production,

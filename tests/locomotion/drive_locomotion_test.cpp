@@ -631,6 +631,8 @@ TEST_F(DriveVerdictTest, ABlockerIsAttackedUnlessAllied)
     Tank->Remove_From_Map();
     Put(*Tank, 9, 22, 4);
     Tank->Verdicts[{World.At(9, 23).X, World.At(9, 23).Y}] = MOVE_ALLIED_WALL;
+    // Taken off the map it stopped: it is sent again.
+    Tank->Assign_Destination(&World.Cell(8, 6), true);
     Set_Path(*Tank, {4});
     ASSERT_NE(World.Cell(9, 23).OverlayTypeIndex, -1);
     EXPECT_TRUE(Start(drive));

@@ -1059,6 +1059,19 @@ HouseClass* TestWorld::House(const char* name) const
     return HouseClass::Find_By_ID(HouseClass::Find_By_Name(name));
 }
 
+void TestWorld::Set_Player(HouseClass* house) const
+{
+    if (PlayerPtr != nullptr) {
+        PlayerPtr->IsHuman = false;
+        PlayerPtr->IsPlayerControl = false;
+    }
+    PlayerPtr = house;
+    if (house != nullptr) {
+        house->IsHuman = true;
+        house->IsPlayerControl = true;
+    }
+}
+
 std::unique_ptr<TechnoClass> TestWorld::Make(TechnoTypeClass* type, HouseClass* house, int32_t col, int32_t row)
 {
     std::unique_ptr<TechnoClass> techno;

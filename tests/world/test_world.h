@@ -72,6 +72,10 @@ public:
     bool Place(ObjectClass& object, int32_t col, int32_t row) const;
     // The house of that name, or null.
     HouseClass* House(const char* name) const;
+    // Makes `house` the local player's (PlayerPtr, human and player
+    // controlled) and hands the former player's house to the computer;
+    // null leaves no player.
+    void Set_Player(HouseClass* house) const;
     // A combat object of that type for that house, Init-ed and placed at
     // the centre of picture cell (col, row): a TestBuilding for a building
     // type, else a TestTechno of the type's kind. A placement that fails

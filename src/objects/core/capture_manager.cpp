@@ -5,7 +5,9 @@
 #include "foundation/crc.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
+#include "objects/effects/bullet.h"
 #include "objects/core/techno.h"
+#include "objects/core/mission_type.h"
 #include "objects/core/techno_type.h"
 
 CaptureManagerClass::CaptureManagerClass(TechnoClass* owner)
@@ -98,13 +100,52 @@ bool CaptureManagerClass::Can_Capture(const TechnoClass* target) const
     return target->MindControlledBy == nullptr && !target->Is_Iron_Curtained();
 }
 
-std::vector<RowOwner> Capture_Missing_Operations()
+void CaptureManagerClass::Free_Controlled()
 {
-    constexpr const char* FOOT =
-        "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
-    return {
-        {"Capture", FOOT},
-        {"Free_Controlled", FOOT},
-        {"Draw_Link", FOOT},
-    };
+    if (Controlled == nullptr) {
+        return;
+    }
+    TechnoClass* const held = Controlled;
+    HouseClass* const former = FormerOwner;
+    held->MindControlledBy = nullptr;
+    Controlled = nullptr;
+    FormerOwner = nullptr;
+    if (former != nullptr) {
+        held->Change_Owner(former, true);
+    }
+}
+
+bool CaptureManagerClass::Capture(TechnoClass* target)
+{
+    Free_Controlled();
+    if (Owner == nullptr || !Can_Capture(target)) {
+        return false;
+    }
+    FormerOwner = target->Owner;
+    if (!target->Change_Owner(Owner->Owner, true)) {
+        FormerOwner = nullptr;
+        return false;
+    }
+    Controlled = target;
+    target->MindControlledBy = Owner;
+    target->Assign_Destination(nullptr, true);
+    target->TechnoClass::Assign_Target(nullptr);
+    target->EnterTarget = nullptr;
+    target->Assign_Mission(MISSION_GUARD, true);
+    return true;
+}
+
+void CaptureManagerClass::Draw_Link() const
+{
+    if (Owner == nullptr || Controlled == nullptr || Owner->Owner == nullptr) {
+        return;
+    }
+    Coordinate to = Controlled->Center_Coord();
+    to.Z += LINK_RAISE;
+    TechnoClass::Draw_Order_Line(Owner->Fire_Coord(0), to, Owner->Owner->HouseColor, false, false);
+}
+
+bool Capture_By(TechnoClass& firer, TechnoClass& target)
+{
+    return firer.CaptureManager != nullptr && firer.CaptureManager->Capture(&target);
 }

@@ -1,7 +1,4 @@
 #pragma once
-#include <vector>
-
-#include "foundation/row_owner.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
 
@@ -38,6 +35,17 @@ public:
     // already controlled or one under the iron curtain cannot be taken.
     bool Can_Capture(const TechnoClass* target) const;
 
+    // Takes the target over for the controller's house. Whatever was held
+    // before is given back first, even when the target is refused.
+    bool Capture(TechnoClass* target);
+    // Gives the controlled object back to its former house.
+    void Free_Controlled();
+    // The control line from the controller's first weapon to the
+    // controlled object, in the controller's house colour.
+    void Draw_Link() const;
+    // The line ends this far above the controlled object.
+    static constexpr int32_t LINK_RAISE = 70;
+
     // Forgets the object when it is the controlled one, changing no owner:
     // it is leaving the game. True in every case.
     bool Detach(AbstractClass* object);
@@ -48,5 +56,3 @@ public:
     TechnoClass* Owner = nullptr;
 };
 
-// The manager's operations that other work builds, with that work.
-std::vector<RowOwner> Capture_Missing_Operations();

@@ -64,6 +64,69 @@ public:
     int32_t Cell_Entry_Check(int32_t from, int32_t facing, int32_t to, int32_t level, int32_t bridge) override;
     void Assign_Destination(AbstractClass* destination, bool flag) override;
 
+    // Mission handlers (foot_missions.cpp); Unload keeps the base handler.
+    int32_t Mission_Attack() override;
+    int32_t Mission_Capture() override;
+    int32_t Mission_Eaten() override;
+    int32_t Mission_Guard() override;
+    int32_t Mission_Area_Guard() override;
+    int32_t Mission_Hunt() override;
+    int32_t Mission_Move() override;
+    int32_t Mission_Retreat() override;
+    int32_t Mission_Enter() override;
+    int32_t Mission_Rescue() override;
+    int32_t Mission_Patrol() override;
+    // The current mission's Rate at 900 frames a minute, truncated and
+    // kept within 0..INT32_MAX.
+    int32_t Mission_Rate_Frames() const;
+    // Mission_Rate_Frames plus a synchronised 0 to 2, never past INT32_MAX.
+    int32_t MissionDelay() const;
+    // Placement, cells and waypoints (foot_cells.cpp).
+    bool Place_On_Map(const Coordinate& coord, int32_t facing) override;
+    bool Remove_From_Map() override;
+    bool Mark(MarkType kind) override;
+    void Set_Coord(const Coordinate& coord) override;
+    // Kind 2: the object settled in the cell; every kind checks the
+    // waypoint it heads for.
+    void Per_Cell_Process(int32_t kind) override;
+    // Path -1 ends the following.
+    void Set_Waypoint_Path(int32_t path, int32_t waypoint) override;
+
+    // Orders, radio, damage and death (foot_orders.cpp).
+    // The techno's answer, turned into a move (or none) over shroud.
+    ActionType What_Action_Object(ObjectClass* target, bool ignore_keys) override;
+    ActionType What_Action_Cell(Cell cell, bool hidden, bool ignore_keys) override;
+    void Detach(AbstractClass* target, bool all) override;
+    void Detach_All(bool all) override;
+    // A controller gives back what it holds before it leaves the game.
+    void Un_Init() override;
+    int32_t Receive_Message(RadioClass* from, int32_t message, int32_t& parameter) override;
+    DamageResultType Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead, TechnoClass* source,
+                                 bool forced, bool flag) override;
+    void Sell_Back(int32_t control) override;
+    void Iron_Curtain(int32_t duration) override;
+    void Override_Mission(MissionType mission, AbstractClass* target, AbstractClass* destination) override;
+    bool Restore_Mission() override;
+    // A MISSION_ATTACK_MOVE record: 1 with a target, 2 with a destination
+    // (or when attack-moves are refused), MISSION_ATTACK_MOVE with neither.
+    int32_t Queued_Mission_Byte(const EventClass& record) const override;
+    void Clear_Queued_Mission() override;
+    bool Has_Queued_Mission() const override { return MegaMission != MISSION_NONE; }
+    bool Queued_Mission_Flag() const override { return IsMegaMissionHeld; }
+    MissionType Get_Queued_Mission() const override { return MegaMission; }
+    // The order's destination, else its target; (-1, -1, -1) for none.
+    Coordinate Queued_Mission_Destination() const override;
+    bool Is_Queued_Attack_Move() const override { return MegaMission == MISSION_ATTACK_MOVE; }
+    // A held order resumes; one under Guard resumes; any other is dropped.
+    bool Update_Queued_Mission() override;
+    // Fights what it meets on the way, holding the order meanwhile.
+    void Queued_Attack_Move_Scan() override;
+    // Takes up the held order again: a move to its destination or an
+    // attack on its target; false (order dropped) with neither.
+    bool Resume_Mega_Mission();
+    // While HoldTimer runs the object cannot act.
+    virtual bool Is_Held() const { return !HoldTimer.Expired(); }
+
     bool In_Air() const override;
     bool Is_Allowed_To_Select() const override { return IsAllowedToSelect; }
     // Foot objects are drawn by their concrete classes.
@@ -82,6 +145,8 @@ public:
     virtual bool Can_Exit_Map() const;
     virtual void Stop();
     virtual Coordinate Get_Head_To_Coord() const;
+    // Heads for the next waypoint of the path it follows (foot_cells.cpp).
+    virtual void Advance_Waypoint();
     // At most once a frame; false when already idle this frame.
     virtual bool Enter_Idle_Mode(bool initial, bool follow_waypoints);
 
@@ -93,6 +158,10 @@ public:
     // of 13 or less: the house and team code leave it out of fights.
     virtual bool Is_Unfit_For_Combat() const;
     virtual bool Vehicle_Query() const { return false; }
+    // The sensor counts of the owner over the type's SensorsSight radius
+    // around the cell; (0, 0) is the object's own cell (foot_cells.cpp).
+    virtual void Sensors_On(const Cell& cell);
+    virtual void Sensors_Off(const Cell& cell);
     virtual Coordinate Get_Exit_Coord() const { return Exit_Coord(0); }
     // A hunter drops its target and stands.
     virtual void Stop_Hunting();
@@ -180,6 +249,20 @@ public:
     // A free cell near `around` in the zone of the object's own cell;
     // (0, 0) for none.
     Cell Nearby_Free_Cell(const Cell& around) const;
+    // Waypoints, planned destinations and resource searches
+    // (foot_cells.cpp). Head_For_Waypoint acts on the waypoint `index` of
+    // the player's path `path`.
+    void Head_For_Waypoint(int32_t path, int32_t index);
+    // The object itself while the queue holds entries makes the queue loop.
+    void Queue_Planned(AbstractClass* target);
+    void Next_Planned();
+    void Clear_Planned() { PlannedQueue.Clear(); }
+    // The best resource cell of the nearest ring below `radius`; (0, 0)
+    // for none. The flag is not used.
+    Cell Search_For_Xelorite(int32_t radius, bool flag);
+    bool Go_To_Xelorite(int32_t radius, bool flag);
+    Cell Search_For_Weeds(int32_t radius);
+    bool Go_To_Weeds(int32_t radius);
 
     // Fields, in their saved order.
     int32_t CurrentWaypointPath = -1;

@@ -311,9 +311,8 @@ bool FootClass::Enter_Idle_Mode(bool, bool follow_waypoints)
         Assign_Destination(next, true);
         return true;
     }
-    if ((Mission != MISSION_PATROL || Status == 0) && CurrentWaypointPath != -1 && follow_waypoints &&
-        FootMoveRows.Head_For_Waypoint != nullptr) {
-        FootMoveRows.Head_For_Waypoint(*this);
+    if ((Mission != MISSION_PATROL || Status == 0) && CurrentWaypointPath != -1 && follow_waypoints) {
+        Advance_Waypoint();
     }
     if (handed_back) {
         return true;

@@ -22,7 +22,6 @@ std::vector<RowOwner> Foot_Move_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Drop_Destination_Marker, FOOT_ORDERS);
     LIST_MISSING_ROW(list, rows, Archive_Target, FOOT_ORDERS);
     LIST_MISSING_ROW(list, rows, Clear_Archive_Target, FOOT_ORDERS);
-    LIST_MISSING_ROW(list, rows, Head_For_Waypoint, FOOT_ORDERS);
     LIST_MISSING_ROW(list, rows, Team_Close_Enough, FOOT_ORDERS);
     LIST_MISSING_ROW(list, rows, Team_Remove, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_Allows_Leaving, FOOT_ORDERS);

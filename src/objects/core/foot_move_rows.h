@@ -10,7 +10,7 @@
 // out (objects/core/foot_move.cpp). While an entry is null its step is
 // skipped: no foot object crashes, none has been inside the playable area
 // (so none may leave the map), none leaves a destination marker, holds an
-// archive target, follows waypoints or idles off its cell; no team, leader
+// archive target or idles off its cell; no team, leader
 // or parasite takes part; no vehicle is slowed; and a computer object that
 // gives up an order gets no cell from its house.
 struct FootMoveStepRows {
@@ -31,8 +31,6 @@ struct FootMoveStepRows {
     // clearing.
     AbstractClass* (*Archive_Target)(const FootClass& foot) = nullptr;
     void (*Clear_Archive_Target)(FootClass& foot) = nullptr;
-    // Enter_Idle_Mode: head for the waypoint after the current one.
-    void (*Head_For_Waypoint)(FootClass& foot) = nullptr;
     // Find_Path: the team's close-enough distance; -1 takes the rules'.
     int32_t (*Team_Close_Enough)(const FootClass& foot) = nullptr;
     // Find_Path: a given-up order takes the object out of its team.

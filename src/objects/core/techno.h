@@ -389,6 +389,15 @@ public:
     // Back to the type's full strength.
     virtual void Restore_Full_Strength();
 
+    // ---- Change of owner (techno_owner.cpp) ----
+
+    // Booked as a loss for the old owner and a kill for the new one; the
+    // techno drops its orders, its aimers let go, its regional threat and
+    // radar record move to the new owner. False for the current owner.
+    virtual bool Change_Owner(HouseClass* house, bool announce);
+    // Owner and IsOwnedByPlayer only.
+    void Set_Owner(HouseClass* house);
+
     // ---- Player orders and mission override (techno_orders.cpp) ----
 
     // An event of the type about this techno for the local player's house,
@@ -408,6 +417,92 @@ public:
     // The mission a MEGAMISSION record asks of this techno: its mission
     // byte, or MISSION_NONE for a byte outside -1..29.
     virtual int32_t Queued_Mission_Byte(const EventClass& record) const;
+    // The held attack-move order of a foot object; a techno holds none
+    // (techno_misc.cpp).
+    virtual void Clear_Queued_Mission();
+    virtual bool Has_Queued_Mission() const;
+    virtual bool Queued_Mission_Flag() const;
+    virtual MissionType Get_Queued_Mission() const;
+    virtual Coordinate Queued_Mission_Destination() const;
+    virtual bool Is_Queued_Attack_Move() const;
+    virtual bool Update_Queued_Mission();
+    virtual void Queued_Attack_Move_Scan();
+
+    // ---- Voices, tilt, self-healing and small operations (techno_misc.cpp) ----
+
+    // One of the type's select, move or attack sounds, while the player
+    // hears units answer; the pick is not synchronised.
+    virtual void Voice_Select();
+    virtual void Voice_Move();
+    virtual void Voice_Attack();
+    // The infantry that climbs out: null unless Crewed; by the owner's side
+    // the allied or soviet crew, else (and for 15 in 100 armed ones) a
+    // technician.
+    virtual InfantryTypeClass* Crew_Type() const;
+    // The zero coordinate and a type without movement zone are always
+    // reachable.
+    virtual bool Can_Reach_Coord(const Coordinate& coord) const;
+    // A voxel techno rocks away from a blast at `blast`.
+    virtual void Apply_Blast_Tilt(const Coordinate& blast, float strength);
+    // Once a frame: the tilt swings back to level, or a sinking techno
+    // leans over.
+    virtual void Update_Tilt();
+    // A damaged self-healing techno heals on the frames of the repair
+    // period.
+    virtual bool Should_Self_Heal() const;
+    virtual int32_t Refund_Amount() const;
+    virtual Cell Exit_Cell(int32_t index) const;
+    // The target's render coordinate while attacking one, else its own.
+    virtual Coordinate& Focus_Coord(Coordinate& out) const;
+    virtual bool Is_Countdown_B_Expired() const { return !Countdown_Running(); }
+    virtual void Foot_Setter_B(bool) {}
+    // Planning mode's next order; always false.
+    virtual bool Follow_Plan(bool first, bool second);
+    virtual bool Is_Ground_Foot_Type() const;
+    virtual bool Is_Excluded_From_Plans() const { return false; }
+    virtual int32_t Object_Query_A() const { return 0; }
+    uint32_t Get_Ownable() const override;
+    // Invulnerable for `duration` frames from the next one.
+    void Iron_Curtain(int32_t duration) override;
+    bool Is_Being_Warped() const override { return IsBeingWarped; }
+    bool Is_Warping_In() const override { return IsWarpingIn; }
+    bool Has_Temporal_Target() const override;
+    bool Is_Not_Warping() const override { return !IsBeingWarped && !IsWarpingIn; }
+
+    // Asks EnterTarget to take it in: on ROGER to both HELLO and the
+    // follow-up the mission becomes Enter. Whether it was settled.
+    bool Process_Enter_Target();
+    // Heads for the free cell nearest EnterTarget; false without one (one
+    // that left the map or the game is dropped).
+    bool Approach_Enter_Target();
+    void Set_TransporterLink(TechnoClass* link) { TransporterLink = link; }
+    // In the command bar's alternate mode a move becomes an attack-move to
+    // the cell and an attack an attack-move on the target.
+    static ActionType Substitute_Action(ActionType action);
+    // Each axis divided by `divisor`; the zero coordinate for 0.
+    static Coordinate Coord_Divide(const Coordinate& coord, int32_t divisor);
+    // A blast nearer than this tilts nothing; a swing that comes back
+    // within it of level settles there.
+    static constexpr float TILT_EPSILON = 2e-05f;
+
+    // ---- Cursor actions and command readiness (techno_actions.cpp) ----
+
+    // What pointing at the object or cell would do, with the key roles
+    // held now unless `ignore_keys`.
+    ActionType What_Action_Object(ObjectClass* target, bool ignore_keys) override;
+    ActionType What_Action_Cell(Cell cell, bool hidden, bool ignore_keys) override;
+    // A damaged building of a Repairable type.
+    bool Can_Repair() const override;
+    // Player-controlled, armed and not EMP-locked.
+    bool Can_Player_Fire() const override;
+    // Player-controlled, not EMP-locked, spawned, fire-disabled or warped.
+    bool Can_Player_Move() const override;
+    // False for a unit in the middle of deploying or EMP-locked.
+    virtual bool Is_Ready_To_Deploy() const;
+    virtual bool Can_Deploy_Here() const;
+    // The nearest free cell for this techno around its own cell, or around
+    // `near`'s; (0, 0) when there is none.
+    Cell& Nearby_Location(Cell& out, const ObjectClass* near) const;
 
     // ---- Cloaking (techno_cloak.cpp) ----
 

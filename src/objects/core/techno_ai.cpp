@@ -116,8 +116,6 @@ std::vector<RowOwner> Techno_AI_Missing_Rows()
 {
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, TechnoAIRows, Update_Tilt, SMALL_OPS);
-    LIST_MISSING_ROW(list, TechnoAIRows, Is_Queued_Attack_Move, SMALL_OPS);
-    LIST_MISSING_ROW(list, TechnoAIRows, Queued_Attack_Move_Scan, SMALL_OPS);
     LIST_MISSING_ROW(list, TechnoAIRows, Should_Self_Heal, SMALL_OPS);
     LIST_MISSING_ROW(list, TechnoAIRows, Bomb_Update, EFFECTS);
     LIST_MISSING_ROW(list, TechnoAIRows, Spawn_Update, SPAWNS);

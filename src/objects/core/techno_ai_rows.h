@@ -6,20 +6,25 @@
 
 // A mobile techno's locomotor powers on (objects/core/foot.cpp).
 void Foot_Power_On(TechnoClass& foot);
+// The techno's tilt and self-repair (objects/core/techno_misc.cpp).
+void Techno_Update_Tilt(TechnoClass& techno);
+bool Techno_Should_Self_Heal(const TechnoClass& techno);
+// The held attack-move order's test and scan (objects/core/foot_orders.cpp).
+bool Techno_Is_Queued_Attack_Move(const TechnoClass& techno);
+void Techno_Queued_Attack_Move_Scan(TechnoClass& techno);
 
 // Steps of a techno's per-frame update that other parts of the game carry
-// out. While an entry is null its step is skipped: nothing tilts, no queued
-// attack-move scans, nothing heals itself, no bomb goes off, no spawn
-// manager works, no damage sparks fly, and the end of paralysis powers
+// out. While an entry is null its step is skipped: nothing tilts, nothing
+// heals itself, no bomb goes off, no spawn manager works, no damage sparks fly, and the end of paralysis powers
 // nothing back up (no building or radar) and leaves any sparkles emitting.
 struct TechnoAIStepRows {
     // A voxel techno leans with the ground and its own motion.
-    void (*Update_Tilt)(TechnoClass& techno) = nullptr;
+    void (*Update_Tilt)(TechnoClass& techno) = ::Techno_Update_Tilt;
     // A mobile techno on a queued attack-move order scans on its own terms.
-    bool (*Is_Queued_Attack_Move)(const TechnoClass& techno) = nullptr;
-    void (*Queued_Attack_Move_Scan)(TechnoClass& techno) = nullptr;
+    bool (*Is_Queued_Attack_Move)(const TechnoClass& techno) = ::Techno_Is_Queued_Attack_Move;
+    void (*Queued_Attack_Move_Scan)(TechnoClass& techno) = ::Techno_Queued_Attack_Move_Scan;
     // Self-repair is due this frame.
-    bool (*Should_Self_Heal)(const TechnoClass& techno) = nullptr;
+    bool (*Should_Self_Heal)(const TechnoClass& techno) = ::Techno_Should_Self_Heal;
     // The attached bomb goes off when its time has come.
     void (*Bomb_Update)(BombClass& bomb) = nullptr;
     // The spawn manager's own frame.

@@ -16,12 +16,8 @@ std::vector<RowOwner> Techno_Order_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Planning_Take, PLANNING);
     LIST_MISSING_ROW(list, rows, Voice_Attack, FOOT_ORDERS);
     LIST_MISSING_ROW(list, rows, Voice_Move, FOOT_ORDERS);
-    LIST_MISSING_ROW(list, rows, Enter_Refused, FOOT_ORDERS);
     LIST_MISSING_ROW(list, rows, Stays_Busy, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Leave_Team, TEAMS);
-    LIST_MISSING_ROW(list, rows, Clear_Queued_Target, FOOT_ORDERS);
-    LIST_MISSING_ROW(list, rows, Area_Guard, FOOT_ORDERS);
-    LIST_MISSING_ROW(list, rows, Clear_Archive_And_Path, FOOT_ORDERS);
     LIST_MISSING_ROW(list, rows, Assign_Aux_Target, FOOT_ORDERS);
     LIST_MISSING_ROW(list, rows, Set_Archive_Target, FOOT_ORDERS);
     LIST_MISSING_ROW(list, rows, Leaving_Weapons_Factory, BUILDINGS);

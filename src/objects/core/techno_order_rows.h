@@ -6,6 +6,16 @@
 #include "objects/core/forward.h"
 #include "objects/core/mission_type.h"
 
+// The spoken answers to orders (objects/core/techno_misc.cpp).
+void Techno_Voice_Attack(TechnoClass& techno);
+void Techno_Voice_Move(TechnoClass& techno);
+
+// A mobile object's steps of a MEGAMISSION (objects/core/foot_orders.cpp).
+bool Foot_Enter_Refused(TechnoClass& techno, AbstractClass* destination);
+void Foot_Clear_Queued_Target(TechnoClass& techno);
+bool Foot_Area_Guard(TechnoClass& techno, AbstractClass* target);
+void Foot_Clear_Archive_And_Path(TechnoClass& techno);
+
 // Steps of a techno's orders and cloaking that other parts of the game carry
 // out. While an entry is null its step is skipped: planning mode is never
 // on, the techno says nothing for an attack or a move, no techno is busy at
@@ -17,12 +27,12 @@ struct TechnoOrderStepRows {
     // false while it is off.
     bool (*Planning_Take)(const EventClass& event) = nullptr;
     // Player_Assign_Mission: the spoken answers to an attack and a move.
-    void (*Voice_Attack)(TechnoClass& techno) = nullptr;
-    void (*Voice_Move)(TechnoClass& techno) = nullptr;
+    void (*Voice_Attack)(TechnoClass& techno) = ::Techno_Voice_Attack;
+    void (*Voice_Move)(TechnoClass& techno) = ::Techno_Voice_Move;
 
     // MEGAMISSION: an Enter order a mobile object is already carrying out
     // into the building it is in contact with; true drops the order.
-    bool (*Enter_Refused)(TechnoClass& techno, AbstractClass* destination) = nullptr;
+    bool (*Enter_Refused)(TechnoClass& techno, AbstractClass* destination) = ::Foot_Enter_Refused;
     // MEGAMISSION: the techno is busy at a dock. A dock that lets it go is
     // told goodbye and the techno stops being busy (false); true while it
     // stays busy, so its contact is not told goodbye.
@@ -31,13 +41,13 @@ struct TechnoOrderStepRows {
     void (*Leave_Team)(TechnoClass& techno, MissionType mission) = nullptr;
     // MEGAMISSION: a mobile object drops its queued navigation target and
     // the techno the field after its target.
-    void (*Clear_Queued_Target)(TechnoClass& techno) = nullptr;
+    void (*Clear_Queued_Target)(TechnoClass& techno) = ::Foot_Clear_Queued_Target;
     // MEGAMISSION: Area Guard of a mobile object guards `target` (its
     // destination and archive target, the target cleared); true when it
     // took the order.
-    bool (*Area_Guard)(TechnoClass& techno, AbstractClass* target) = nullptr;
+    bool (*Area_Guard)(TechnoClass& techno, AbstractClass* target) = ::Foot_Area_Guard;
     // MEGAMISSION: a mobile object drops its archive target and its path.
-    void (*Clear_Archive_And_Path)(TechnoClass& techno) = nullptr;
+    void (*Clear_Archive_And_Path)(TechnoClass& techno) = ::Foot_Clear_Archive_And_Path;
     // MEGAMISSION: a mobile object keeps the aux target.
     void (*Assign_Aux_Target)(TechnoClass& techno, AbstractClass* aux) = nullptr;
     // ARCHIVE: the techno's archive target (home building, rally point).

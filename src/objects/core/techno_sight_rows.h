@@ -19,6 +19,9 @@
 // The foot objects' answers (objects/core/foot_move.cpp).
 int32_t Foot_Locomotion_Byte(const TechnoClass& foot);
 bool Foot_Locomotor_Matrix(const TechnoClass& techno, Matrix3D& matrix);
+// The techno's select voice and plan (objects/core/techno_misc.cpp).
+void Techno_Voice_Select(TechnoClass& techno);
+void Techno_Follow_Plan(TechnoClass& techno, bool first, bool second);
 
 struct TechnoSightStepRows {
     // Radar_Add, Radar_Remove: the radar's record of the techno at (x, y).
@@ -38,7 +41,7 @@ struct TechnoSightStepRows {
     void (*Object_Added)(HouseClass& owner, TechnoClass& techno, bool flag) = nullptr;
     void (*Object_Removed)(HouseClass& owner, TechnoClass& techno) = nullptr;
     // Place_On_Map: planning mode's next order (first, second).
-    void (*Follow_Plan)(TechnoClass& techno, bool first, bool second) = nullptr;
+    void (*Follow_Plan)(TechnoClass& techno, bool first, bool second) = ::Techno_Follow_Plan;
     // Per_Cell_Process: the techno's temporal helper follows its target.
     void (*Temporal_Cell_Entered)(TechnoClass& techno) = nullptr;
     // Revealed: the owner's discovery flags; a stranger's owner is also
@@ -47,7 +50,7 @@ struct TechnoSightStepRows {
     // Select: selection is limited to what the player discovered or owns.
     bool (*Selection_Restricted)() = nullptr;
     // Select: the select voice (when voices are on), and planning mode.
-    void (*Select_Voice)(TechnoClass& techno) = nullptr;
+    void (*Select_Voice)(TechnoClass& techno) = ::Techno_Voice_Select;
     void (*Planning_Selected)(TechnoClass& techno) = nullptr;
     // Create_Gap: the local player is immune to gaps.
     bool (*Player_Gap_Immune)() = nullptr;

@@ -269,11 +269,8 @@ void Bullet_Fields(Stream& stream, Bullet& b)
 
 std::vector<RowOwner> Bullet_Missing_Rows()
 {
-    constexpr const char* FOOT = "Foot cells, missions, orders and death; owner change, cursor actions, small techno "
-                                 "operations";
     constexpr const char* RADIATION = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, BulletRows, Mind_Control, FOOT);
     LIST_MISSING_ROW(list, BulletRows, Plant_Bomb, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Electric_Assault, "Harvesting and deploying, building capture, crate pick-up");
     LIST_MISSING_ROW(list, BulletRows, Parasite,

@@ -140,10 +140,13 @@ extern BulletPainter BulletPaint;
 // Steps of a detonation that other parts of the game carry out. While an
 // entry is null its step does nothing: the hit neither captures nor plants,
 // no radiation is left, no flash is shown and no house hears of it.
+// The firer's capture manager takes the target; false without a manager.
+bool Capture_By(TechnoClass& firer, TechnoClass& target);
+
 struct BulletStepRows {
     // "MindControl": the firer's capture manager takes the target; true on
     // success (the capture sound then plays).
-    bool (*Mind_Control)(TechnoClass& firer, TechnoClass& target) = nullptr;
+    bool (*Mind_Control)(TechnoClass& firer, TechnoClass& target) = ::Capture_By;
     // "TavoBomb": the firer plants a bomb on the target.
     void (*Plant_Bomb)(TechnoClass& firer, ObjectClass& target) = nullptr;
     // "ElectricAssault": an infantry firer charges a building.

@@ -10,6 +10,8 @@
 // resource, a wall takes the blast; an exploding overlay goes.
 void Combat_Overlay_Damage(CellClass& cell, int32_t damage, WarheadTypeClass& warhead, bool affect_resource);
 bool Combat_Explode_Overlay(CellClass& cell);
+// A techno rocks away from the blast (objects/core/techno_misc.cpp).
+void Techno_Apply_Blast_Tilt(TechnoClass& techno, const Coordinate& blast, float strength);
 
 // Steps of an explosion that other parts of the game carry out. While an
 // entry is null its step is skipped: the cell's overlay, its bridge and its
@@ -22,7 +24,7 @@ struct CombatStepRows {
     void (*Overlay_Damage)(CellClass& cell, int32_t damage, WarheadTypeClass& warhead,
                            bool affect_resource) = Combat_Overlay_Damage;
     // Area damage, Rocker warheads: the techno tilts away from `blast`.
-    void (*Apply_Blast_Tilt)(TechnoClass& techno, const Coordinate& blast, float strength) = nullptr;
+    void (*Apply_Blast_Tilt)(TechnoClass& techno, const Coordinate& blast, float strength) = ::Techno_Apply_Blast_Tilt;
     // Area damage, Wall warheads where bridges may fall: the bridge of the
     // cell at `coord` takes the explosion (its strength draw included).
     void (*Bridge_Damage)(const Coordinate& coord, int32_t damage, WarheadTypeClass& warhead, bool bridge_level) = nullptr;

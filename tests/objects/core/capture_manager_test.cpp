@@ -1,5 +1,5 @@
 // The capture manager's record: the registry, detach, the checksum and the
-// saved record with its three pointers; and the operations still to come.
+// saved record with its three pointers; capture and release.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,8 @@
 #include "foundation/byte_order.h"
 #include "foundation/crc.h"
 #include "objects/core/capture_manager.h"
+#include "objects/core/mission_type.h"
+#include "objects/effects/bullet.h"
 #include "objects/core/swizzle.h"
 #include "platform/memory_stream_ref.h"
 #include "rules/unit_type.h"
@@ -184,14 +186,71 @@ TEST_F(CaptureManagerTest, ForeignOrDamagedRecordsFailTheLoad)
     }
 }
 
-TEST(CaptureManagerOperations, WaitForTheirOwners)
+// Taking an object over and giving it back. A capture releases what was
+// held first, even when the new target is refused.
+TEST_F(CaptureManagerTest, CaptureTakesOverAndReleasesTheFormerCapture)
 {
-    std::vector<std::string> listed;
-    for (const RowOwner& row : Capture_Missing_Operations()) {
-        listed.push_back(std::string(row.Row) + ": " + row.Owner);
-    }
-    const std::string foot = "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
-    EXPECT_EQ(listed, (std::vector<std::string>{"Capture: " + foot, "Free_Controlled: " + foot, "Draw_Link: " + foot}));
+    CaptureManagerClass manager(&Master);
+    Other.Target = &Slave;
+    Other.Assign_Mission(MISSION_ATTACK, true);
+    Other.EnterTarget = &Slave;
+
+    ASSERT_TRUE(manager.Capture(&Other));
+    EXPECT_EQ(manager.Controlled, &Other);
+    EXPECT_EQ(manager.FormerOwner, Crimson);
+    EXPECT_EQ(Other.Owner, Azure);
+    EXPECT_EQ(Other.MindControlledBy, &Master);
+    EXPECT_EQ(Other.Target, nullptr);
+    EXPECT_EQ(Other.EnterTarget, nullptr);
+    EXPECT_EQ(Other.Mission, MISSION_GUARD);
+
+    // Another manager cannot take what this one holds.
+    TestTechno rival_master{Tank, Crimson};
+    CaptureManagerClass rival(&rival_master);
+    EXPECT_FALSE(rival.Capture(&Other));
+    EXPECT_EQ(Other.MindControlledBy, &Master);
+
+    // One of the controller's own house is refused, after the release.
+    EXPECT_FALSE(manager.Capture(&Slave));
+    EXPECT_EQ(Other.Owner, Crimson);
+    EXPECT_EQ(Other.MindControlledBy, nullptr);
+    EXPECT_EQ(manager.Controlled, nullptr);
+    EXPECT_EQ(manager.FormerOwner, nullptr);
+    EXPECT_EQ(Slave.Owner, Azure);
+
+    // Free_Controlled gives it back; with nothing held it does nothing.
+    ASSERT_TRUE(manager.Capture(&Other));
+    manager.Free_Controlled();
+    EXPECT_EQ(Other.Owner, Crimson);
+    EXPECT_EQ(manager.Controlled, nullptr);
+    manager.Free_Controlled();
+    EXPECT_EQ(Other.Owner, Crimson);
+}
+
+// The hit of a mind-control warhead goes to the firer's manager; a firer
+// without one takes nothing.
+TEST_F(CaptureManagerTest, MindControlHitCapturesThroughTheFirersManager)
+{
+    EXPECT_FALSE(BulletRows.Mind_Control(Master, Other));
+    CaptureManagerClass manager(&Master);
+    Master.CaptureManager = &manager;
+    EXPECT_TRUE(BulletRows.Mind_Control(Master, Other));
+    EXPECT_EQ(Other.Owner, Azure);
+    manager.Free_Controlled();
+    Master.CaptureManager = nullptr;
+}
+
+// A mobile controller leaving the game gives its capture back.
+TEST_F(CaptureManagerTest, AMobileControllerLeavingTheGameGivesTheCaptureBack)
+{
+    auto controller = std::make_unique<TestFoot>(Tank, Azure);
+    CaptureManagerClass manager(controller.get());
+    controller->CaptureManager = &manager;
+    ASSERT_TRUE(manager.Capture(&Other));
+    controller->Un_Init();
+    EXPECT_EQ(Other.Owner, Crimson);
+    EXPECT_EQ(Other.MindControlledBy, nullptr);
+    controller->CaptureManager = nullptr;
 }
 
 }  // namespace

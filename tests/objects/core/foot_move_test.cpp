@@ -377,7 +377,6 @@ TEST(FootMoveRows, StepsStillMissing)
                            "Drop_Destination_Marker: " + orders,
                            "Archive_Target: " + orders,
                            "Clear_Archive_Target: " + orders,
-                           "Head_For_Waypoint: " + orders,
                            "Team_Close_Enough: " + orders,
                            "Team_Remove: Teams and team script actions 0–29",
                            "Team_Allows_Leaving: " + orders,

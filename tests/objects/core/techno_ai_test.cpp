@@ -352,17 +352,11 @@ TEST(TechnoAIRows, StepsStillMissing)
     for (const RowOwner& row : Techno_AI_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string small_ops =
-        "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
     const std::string particles = "Particles, particle systems, bouncing and voxel debris";
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Update_Tilt: " + small_ops,
-                  "Is_Queued_Attack_Move: " + small_ops,
-                  "Queued_Attack_Move_Scan: " + small_ops,
-                  "Should_Self_Heal: " + small_ops,
                   "Bomb_Update: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                   "Spawn_Update: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                   "Damage_Sparks: " + particles,

@@ -256,14 +256,8 @@ TEST(TechnoOrderRows, StepsLeftForTheirOwners)
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "Planning_Take: Command bar, credits counter, planning model and building plans",
-                        "Voice_Attack: " + foot,
-                        "Voice_Move: " + foot,
-                        "Enter_Refused: " + foot,
                         "Stays_Busy: " + buildings,
                         "Leave_Team: Teams and team script actions 0–29",
-                        "Clear_Queued_Target: " + foot,
-                        "Area_Guard: " + foot,
-                        "Clear_Archive_And_Path: " + foot,
                         "Assign_Aux_Target: " + foot,
                         "Set_Archive_Target: " + foot,
                         "Leaving_Weapons_Factory: " + buildings,

@@ -464,8 +464,6 @@ TEST(TechnoSightRows, StepsStillMissing)
 {
     const std::string production =
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
-    const std::string small_ops =
-        "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
     std::vector<std::string> missing;
     for (const RowOwner& row : Techno_Sight_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
@@ -477,11 +475,9 @@ TEST(TechnoSightRows, StepsStillMissing)
                            "Radar_Pixel: Radar",
                            "Object_Added: " + production,
                            "Object_Removed: " + production,
-                           "Follow_Plan: " + small_ops,
                            "Temporal_Cell_Entered: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                            "Owner_Discovered: Triggers, tags and events",
                            "Selection_Restricted: Keyboard commands and selection/team/view commands; PCX writer",
-                           "Select_Voice: " + small_ops,
                            "Planning_Selected: Command bar, credits counter, planning model and building plans",
                            "Player_Gap_Immune: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",

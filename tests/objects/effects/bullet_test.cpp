@@ -733,11 +733,8 @@ TEST(BulletRows, LaterOwnersAreListed)
     for (const RowOwner& row : Bullet_Missing_Rows()) {
         listed.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string foot =
-        "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
     const std::string radiation = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     EXPECT_EQ(listed, (std::vector<std::string>{
-                          "Mind_Control: " + foot,
                           "Plant_Bomb: " + radiation,
                           "Electric_Assault: Harvesting and deploying, building capture, crate pick-up",
                           "Parasite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",

@@ -108,6 +108,8 @@ public:
         target->Set_Coord(Coordinate(c.X + dx, c.Y + dy, c.Z + height));
         if (height > 0) {
             target->Airborne = true;
+            // Lifting a mobile object marks it again where it now stands.
+            target->Get_Cell_Ptr()->Remove_Object(target.get(), false);
             TechnoTracker.Add(target.get());
         } else {
             target->Get_Cell_Ptr()->Add_Object(target.get(), false);
@@ -355,8 +357,6 @@ TEST_F(CombatArea, LightSpots)
 TEST(CombatRows, StepsStillMissing)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Apply_Blast_Tilt",
-         "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations"},
         {"Bridge_Damage", "Bridges"},
         {"Barrel_Debris", "Particles, particle systems, bouncing and voxel debris"},
         {"Warhead_Particle", "Particles, particle systems, bouncing and voxel debris"},

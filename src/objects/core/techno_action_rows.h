@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/row_owner.h"
+
+class TechnoClass;
+
+// Steps of the cursor actions and deploy readiness that other parts of the
+// game carry out; a null one answers as if the techno had nothing of it.
+struct TechnoActionStepRows {
+    // The techno carries a bomb planted by a player-controlled house that
+    // the rules let the player set off.
+    bool (*Has_Detonatable_Bomb)(const TechnoClass& techno) = nullptr;
+    // A unit's deploy state (negative while it is not deploying) and its
+    // own deploy test.
+    int32_t (*Unit_Deploy_State)(const TechnoClass& unit) = nullptr;
+    bool (*Unit_Deploy_Test)(const TechnoClass& unit) = nullptr;
+    // An aircraft's carrier flag.
+    bool (*Aircraft_Is_Carrier)(const TechnoClass& aircraft) = nullptr;
+};
+extern TechnoActionStepRows TechnoActionRows;
+
+std::vector<RowOwner> Techno_Action_Missing_Rows();

@@ -1,0 +1,115 @@
+// A house's owned totals as technos are counted in and out: by kind, by
+// type, and the ever-owned tallies that only grow.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "ai/house.h"
+#include "rules/building_type.h"
+#include "rules/infantry_type.h"
+#include "rules/unit_type.h"
+#include "world/test_techno.h"
+#include "world/test_world.h"
+
+namespace {
+
+struct Totals {
+    int32_t Units, Naval, Buildings, Infantry, Aircraft;
+    int32_t Owned, EverOwned;
+    bool operator==(const Totals&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Totals& t)
+{
+    return out << "units " << t.Units << " naval " << t.Naval << " buildings " << t.Buildings << " infantry "
+               << t.Infantry << " aircraft " << t.Aircraft << " owned " << t.Owned << " ever " << t.EverOwned;
+}
+
+// The house's kind totals and the per-type counters of `kind` for `type`.
+Totals Totals_Of(const HouseClass& house, RTTIType kind, const TechnoTypeClass& type)
+{
+    const int32_t index = type.Get_Heap_ID();
+    const CounterClass* owned = nullptr;
+    const TypeCountTable* ever = nullptr;
+    switch (kind) {
+    case RTTI_UNIT: owned = &house.UnitsOwned, ever = &house.UnitsEverOwned; break;
+    case RTTI_AIRCRAFT: owned = &house.AircraftOwned, ever = &house.AircraftEverOwned; break;
+    case RTTI_INFANTRY: owned = &house.InfantryOwned, ever = &house.InfantryEverOwned; break;
+    default: owned = &house.BuildingsOwned, ever = &house.BuildingsEverOwned; break;
+    }
+    return {house.CurUnits,        house.CurNavalUnits,
+            house.CurBuildings,    house.CurInfantry,
+            house.CurAircraft,     owned->Value(index),
+            index < ever->Size() ? ever->Counts()[index] : -1};
+}
+
+TEST(HouseTracking, KindsAndTypesCountInAndOut)
+{
+    TestWorld world("tiny");
+    HouseClass* const azure = world.House("Azure");
+    auto* const tank = world.Type<UnitTypeClass>("TANK");
+    auto* const apc = world.Type<UnitTypeClass>("APC");
+    auto* const boat = world.Type<UnitTypeClass>("BOAT");
+    auto* const mcv = world.Type<UnitTypeClass>("MCV");
+    auto* const rifle = world.Type<InfantryTypeClass>("RIFLE");
+    auto* const power = world.Type<BuildingTypeClass>("POWER");
+    auto* const factory = world.Type<BuildingTypeClass>("FACTORY");
+    auto* const yard = world.Type<BuildingTypeClass>("YARD");
+    ASSERT_TRUE(tank && apc && boat && mcv && rifle && power && factory && yard);
+    // A deployed vehicle counts as a vehicle; the construction yard does not.
+    factory->UndeploysInto = mcv;
+    yard->UndeploysInto = mcv;
+    apc->Naval = true;
+    // The world has no aircraft types: room for the tank's number.
+    azure->AircraftEverOwned.Reset(tank->Get_Heap_ID() + 1);
+
+    struct Case {
+        const char* Name;
+        TechnoTypeClass* Type;
+        RTTIType Kind;
+        Totals Added;    // change after Tracking_Add
+    };
+    const Case cases[] = {
+        {"vehicle", tank, RTTI_UNIT, {1, 0, 0, 0, 0, 1, 1}},
+        {"naval vehicle", boat, RTTI_UNIT, {1, 1, 0, 0, 0, 1, 1}},
+        {"naval transport", apc, RTTI_UNIT, {1, 0, 0, 0, 0, 1, 1}},
+        {"aircraft", tank, RTTI_AIRCRAFT, {0, 0, 0, 0, 1, 1, 1}},
+        {"infantry", rifle, RTTI_INFANTRY, {0, 0, 0, 1, 0, 1, 1}},
+        {"building", power, RTTI_BUILDING, {0, 0, 1, 0, 0, 1, 1}},
+        {"building that packs up", factory, RTTI_BUILDING, {1, 0, 0, 0, 0, 1, 1}},
+        {"construction yard", yard, RTTI_BUILDING, {0, 0, 1, 0, 0, 1, 1}},
+        {"other kind", tank, RTTI_ANIM, {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        TestTechno techno(c.Type, azure, c.Kind);
+        const Totals before = Totals_Of(*azure, c.Kind, *c.Type);
+        azure->Tracking_Add(&techno);
+        const Totals added = Totals_Of(*azure, c.Kind, *c.Type);
+        const Totals delta = {added.Units - before.Units,         added.Naval - before.Naval,
+                              added.Buildings - before.Buildings, added.Infantry - before.Infantry,
+                              added.Aircraft - before.Aircraft,   added.Owned - before.Owned,
+                              added.EverOwned - before.EverOwned};
+        EXPECT_EQ(delta, c.Added) << c.Name;
+        azure->Tracking_Remove(&techno);
+        Totals expected = before;
+        expected.EverOwned += c.Added.EverOwned;
+        EXPECT_EQ(Totals_Of(*azure, c.Kind, *c.Type), expected) << c.Name << ": the ever-owned tally stays";
+    }
+}
+
+TEST(HouseTracking, InsignificantTypesAreNotCounted)
+{
+    TestWorld world("tiny");
+    HouseClass* const azure = world.House("Azure");
+    auto* const tank = world.Type<UnitTypeClass>("TANK");
+    ASSERT_NE(tank, nullptr);
+    tank->Insignificant = true;
+    TestTechno techno(tank, azure);
+    const Totals before = Totals_Of(*azure, RTTI_UNIT, *tank);
+    azure->Tracking_Add(&techno);
+    EXPECT_EQ(Totals_Of(*azure, RTTI_UNIT, *tank), before);
+    azure->Tracking_Remove(&techno);
+    EXPECT_EQ(Totals_Of(*azure, RTTI_UNIT, *tank), before);
+}
+
+}  // namespace
