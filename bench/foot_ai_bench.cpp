@@ -6,17 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
+#include "foot_field.h"
 #include "foundation/countdown.h"
 #include "map/cell.h"
 #include "objects/core/foot.h"
-#include "plain_world.h"
-#include "rules/unit_type.h"
 #include "time_ratio.h"
-#include "world/test_techno.h"
-#include "world/test_world.h"
 
 namespace {
 
@@ -24,35 +19,23 @@ constexpr int32_t SIDE = 64;
 constexpr int32_t FEET = 2000;
 constexpr int32_t FRAMES = 100;
 
-struct Field {
+// The field with every object in its cell's ground chain, guarding.
+struct Field : FootField {
     Field()
-        : World(TestWorld::From_Text(Plain_World(SIDE)))
+        : FootField(SIDE, FEET)
     {
-        if (!World.Loaded()) {
-            return;
-        }
-        UnitTypeClass* const tank = World.Type<UnitTypeClass>("TANK");
-        HouseClass* const houses[] = {World.House("Azure"), World.House("Crimson")};
-        for (int32_t i = 0; i < FEET; ++i) {
-            Feet.push_back(std::make_unique<TestFoot>(tank, houses[i % 2]));
-            TestFoot& foot = *Feet.back();
-            foot.Init();
-            World.Place(foot, i % SIDE, i / SIDE);
-            foot.Get_Cell_Ptr()->Add_Object(&foot, false);
-            foot.Mission = MISSION_GUARD;
+        for (auto& foot : Feet) {
+            foot->Get_Cell_Ptr()->Add_Object(foot.get(), false);
+            foot->Mission = MISSION_GUARD;
         }
     }
     ~Field()
     {
         for (auto& foot : Feet) {
             foot->Get_Cell_Ptr()->Remove_Object(foot.get(), false);
-            foot->Remove_From_Map();
         }
         GameFrame = 0;
     }
-
-    TestWorld World;
-    std::vector<std::unique_ptr<TestFoot>> Feet;
 };
 
 void BM_Foot_AI_Against_Techno_AI(benchmark::State& state)

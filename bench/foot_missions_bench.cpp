@@ -5,48 +5,26 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "foot_field.h"
 #include "objects/core/foot.h"
 #include "objects/core/mission.h"
-#include "plain_world.h"
-#include "rules/unit_type.h"
 #include "time_ratio.h"
-#include "world/test_techno.h"
-#include "world/test_world.h"
 
 namespace {
 
 constexpr int32_t SIDE = 64;
 constexpr int32_t FEET = 2000;
 
-struct Field {
+struct Field : FootField {
     Field()
-        : World(TestWorld::From_Text(Plain_World(SIDE)))
-    {
-        if (!World.Loaded()) {
-            return;
-        }
-        UnitTypeClass* const tank = World.Type<UnitTypeClass>("TANK");
-        HouseClass* const houses[] = {World.House("Azure"), World.House("Crimson")};
-        for (int32_t i = 0; i < FEET; ++i) {
-            Feet.push_back(std::make_unique<TestFoot>(tank, houses[i % 2]));
-            TestFoot& foot = *Feet.back();
-            foot.Init();
-            World.Place(foot, i % SIDE, i / SIDE);
-            foot.Set_Mission(MISSION_GUARD);
-        }
-    }
-    ~Field()
+        : FootField(SIDE, FEET)
     {
         for (auto& foot : Feet) {
-            foot->Remove_From_Map();
+            foot->Set_Mission(MISSION_GUARD);
         }
     }
-
-    TestWorld World;
-    std::vector<std::unique_ptr<TestFoot>> Feet;
 };
 
 void BM_Guard_Dispatch_Against_Empty_Calls(benchmark::State& state)
