@@ -246,6 +246,10 @@ public:
     // Queues the cell's screen area and its radar spot for redrawing
     // (map/cell_geometry.cpp).
     void Redraw_Cell();
+    // The cell and the six cells after it towards +X +Y that the view
+    // draws over the same spot (2k - 1 to 2k + 1 levels above this one at
+    // step k) forget their remembered objects and are redrawn.
+    void Refresh_Diagonal();
 
     // Lighting (map/cell_light.cpp). Intensities and tints in thousandths
     // (1000 normal, kept within 0..2000), the scale 16.16. Compute_Light

@@ -323,6 +323,8 @@ public:
     void Lower_Lowest_Level(int32_t level);
     // Worked out over every cell once after a clear, then kept.
     int32_t Get_Lowest_Level();
+    // Refresh_Diagonal on every cell of the map.
+    void Refresh_All_Cells();
 
     // Wall lines (map/objects/wall_lines.cpp). The point where the straight
     // shot first meets a FirestormWall post of another house whose walls

@@ -246,6 +246,14 @@ int32_t MapClass::Get_Lowest_Level()
     return LowestLevel;
 }
 
+void MapClass::Refresh_All_Cells()
+{
+    Reset_Cell_Iterator();
+    for (CellClass* cell = Next_Cell(); cell != nullptr; cell = Next_Cell()) {
+        cell->Refresh_Diagonal();
+    }
+}
+
 int32_t Common_Movement_Zone(int32_t a, int32_t b)
 {
     if (a < 0 || a >= MZONE_COUNT || b < 0 || b >= MZONE_COUNT) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "map/cell.h"
+#include "map/cell_flags.h"
 #include "map/map.h"
 #include "map/map_fixture.h"
 #include "objects/core/techno.h"
@@ -363,3 +364,39 @@ TEST(MovementZones, CommonMovementZone)
 }
 
 } // namespace
+
+TEST_F(EdgeQueries, RefreshReachesTheDiagonalCellsDrawnOverTheSameSpot)
+{
+    const Cell base = Local(6, 10);
+    auto at = [&](int32_t k) { return TheMap[Cell(base.X + k, base.Y + k)]; };
+    for (int32_t i = 0; i < TheMap.Cells.Capacity; ++i) {
+        if (TheMap.Cells[i] != nullptr) TheMap.Cells[i]->Flags2 |= CELL2_FOGGED_OBJECTS;
+    }
+    TheMap[base]->Level = 1;
+    // (step, level, reached): the window is 2k - 1 to 2k + 1 above the cell.
+    const struct {
+        int32_t Step;
+        int8_t Level;
+        bool Reached;
+    } cases[] = {{1, 2, true}, {2, 1, false}, {3, 8, true}, {4, 10, true}, {5, 13, false}, {6, 12, true},
+                 {7, 15, false}};
+    for (const auto& c : cases) at(c.Step)->Level = c.Level;
+    CellClass* beside = TheMap[Cell(base.X + 1, base.Y)];
+    beside->Level = 1;
+
+    TheMap[base]->Refresh_Diagonal();
+    EXPECT_EQ(TheMap[base]->Flags2 & CELL2_FOGGED_OBJECTS, 0u);
+    for (const auto& c : cases) {
+        EXPECT_EQ((at(c.Step)->Flags2 & CELL2_FOGGED_OBJECTS) == 0, c.Reached) << "step " << c.Step;
+    }
+    EXPECT_NE(beside->Flags2 & CELL2_FOGGED_OBJECTS, 0u);
+
+    // The whole map: every cell is at least its own first step.
+    TheMap.Refresh_All_Cells();
+    for (int32_t i = 0; i < TheMap.Cells.Capacity; ++i) {
+        if (TheMap.Cells[i] != nullptr) {
+            EXPECT_EQ(TheMap.Cells[i]->Flags2 & CELL2_FOGGED_OBJECTS, 0u);
+            TheMap.Cells[i]->Level = 0;
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include "io/temp_folder.h"
 #include "map/cell.h"
 #include "map/map.h"
+#include "map/objects/xelorite.h"
 #include "objects/core/game_flags.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
@@ -153,6 +154,18 @@ TEST(TestWorld, TheCrcSeesCellsScenarioAndTypes)
     ++tank->Cost;
     EXPECT_NE(w.Crc(), crc);
     --tank->Cost;
+    EXPECT_EQ(w.Crc(), crc);
+
+    // The resource queues count too, and the dump names their sizes.
+    ASSERT_GT(Xelorites.Count(), 0);
+    XeloriteClass& resource = *Xelorites[0];
+    ASSERT_NE(resource.GrowthHeap, nullptr);
+    ASSERT_GT(resource.GrowthHeap->Count, 0) << "the tiny world's field queues its cells";
+    const std::string queued = " growth=" + std::to_string(resource.GrowthHeap->Count);
+    EXPECT_NE(w.Dump().find(queued), std::string::npos) << w.Dump();
+    --resource.GrowthHeap->Count;
+    EXPECT_NE(w.Crc(), crc);
+    ++resource.GrowthHeap->Count;
     EXPECT_EQ(w.Crc(), crc);
 }
 

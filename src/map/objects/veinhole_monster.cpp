@@ -436,12 +436,7 @@ void VeinholeMonsterClass::AI()
             Grow_Veins();
             GrowthTimer.Start(Rules != nullptr ? Rules->VeinholeGrowthRate : 0);
         } else if (Heap != nullptr && Heap->Count > 0) {
-            const int32_t n = Random_Abs(Scen->RandomNumber, 4) + 1;
-            for (int32_t i = 0; i < n; ++i) {
-                const CellQueueRecord* record = Heap->Pop();
-                if (record == nullptr) break;
-                Remove_Matching(record->Where);
-            }
+            Shrink_Veins();
             GrowthTimer.Start(Rules != nullptr ? Rules->VeinholeShrinkRate : 0);
         }
     }
@@ -676,9 +671,7 @@ bool VeinholeMonsterClass::Init(int32_t theater)
 void VeinholeMonsterClass::Init_Veins(bool reallocate)
 {
     if (reallocate) {
-        for (int32_t i = VeinholeMonsters.Count() - 1; i >= 0; --i) {
-            VeinholeMonsters[i]->Free_Queue();
-        }
+        Free_All_Queues();
         Free_Vein_Marks();
         for (int32_t i = VeinholeMonsters.Count() - 1; i >= 0; --i) {
             VeinholeMonsters[i]->Make_Queue();
@@ -716,11 +709,34 @@ void VeinholeMonsterClass::Update_All()
     for (int32_t i = VeinholeMonsters.Count() - 1; i >= 0; --i) {
         VeinholeMonsters[i]->AI();
     }
+    Delete_Dead();
+}
+
+void VeinholeMonsterClass::Delete_Dead()
+{
     for (int32_t i = VeinholeMonsters.Count() - 1; i >= 0; --i) {
         VeinholeMonsterClass* monster = VeinholeMonsters[i];
         if (monster->IsDying && (monster->Heap == nullptr || monster->Heap->Count == 0)) {
             delete monster;
         }
+    }
+}
+
+void VeinholeMonsterClass::Shrink_Veins()
+{
+    if (Heap == nullptr) return;
+    const int32_t n = Random_Abs(Scen->RandomNumber, 4) + 1;
+    for (int32_t i = 0; i < n; ++i) {
+        const CellQueueRecord* record = Heap->Pop();
+        if (record == nullptr) break;
+        Remove_Matching(record->Where);
+    }
+}
+
+void VeinholeMonsterClass::Free_All_Queues()
+{
+    for (int32_t i = VeinholeMonsters.Count() - 1; i >= 0; --i) {
+        VeinholeMonsters[i]->Free_Queue();
     }
 }
 

@@ -63,6 +63,10 @@ public:
     // veinhole reaches go. With reallocate, fresh queue storage first.
     static void Init_Veins(bool reallocate);
     static void Update_All();
+    // Deletes every dying veinhole whose shrink queue has run empty.
+    static void Delete_Dead();
+    // Frees every veinhole's queue storage.
+    static void Free_All_Queues();
     // Every veinhole drawn into the tactical view, the last first.
     static void Draw_All();
     static void Clear_All();
@@ -90,6 +94,9 @@ public:
     // A full vein of the network shrinks one step; its neighbours and it
     // leave or rejoin the queue.
     void Remove_Matching(const Cell& cell);
+    // One shrink step of a dying veinhole: one to four queued veins
+    // shrink.
+    void Shrink_Veins();
     void Start_Dying();
     void Rebuild_Growth_Queue();
     void Rebuild_Shrink_Queue();
