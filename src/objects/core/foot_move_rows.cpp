@@ -9,14 +9,16 @@ bool Foot_Is_Crashing(const FootClass& foot)
     return foot.IsCrashing;
 }
 
+// The techno's sight flag is the one set once it stands inside the
+// playable area.
 bool Foot_Was_Inside(const FootClass& foot)
 {
-    return foot.IsInPlayArea;
+    return foot.IsSightEnabled;
 }
 
 void Foot_Mark_Inside(FootClass& foot)
 {
-    foot.IsInPlayArea = true;
+    foot.IsSightEnabled = true;
 }
 
 bool Foot_Is_Leaving(const FootClass& foot)

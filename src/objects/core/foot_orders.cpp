@@ -222,7 +222,7 @@ int32_t FootClass::Receive_Message(RadioClass* from, int32_t message, int32_t& p
 DamageResultType FootClass::Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead,
                                         TechnoClass* source, bool forced, bool flag)
 {
-    if (ParasiteAttacker != nullptr && ParasiteAttacker != source && TechnoDamageRows.Parasite_Hit != nullptr) {
+    if (ParasiteAttacker != nullptr && TechnoDamageRows.Parasite_Hit != nullptr) {
         TechnoDamageRows.Parasite_Hit(*this, source, warhead, damage);
     }
     const DamageResultType result = TechnoClass::Take_Damage(damage, distance, warhead, source, forced, flag);

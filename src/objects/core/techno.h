@@ -266,12 +266,10 @@ public:
     // Saved after the fields above, never in the digest: the home
     // reference (the building the techno came from or docks at, a
     // factory's rally point), the marker shown at its destination, the
-    // flag set once it has been inside the playable area, the leaving
-    // flag that lets it drive off the map, and the flag that keeps its
-    // resource searches out of the shroud.
+    // leaving flag that lets it drive off the map, and the flag that keeps
+    // its resource searches out of the shroud.
     AbstractClass* ArchiveTarget = nullptr;
     ObjectClass* DestinationMarker = nullptr;
-    bool IsInPlayArea = false;
     bool IsLeaving = false;
     bool IsAvoidingShroud = false;
 

@@ -53,7 +53,8 @@ struct TechnoDamageStepRows {
     void (*Book_Kill)(TechnoClass& victim, TechnoClass* killer, int32_t value) = nullptr;
     // Take_Damage of a foot object held by a parasite: the parasite lets go
     // of a Sonic hit (whose source drops its target), tightens its grip on
-    // a strong hit and lets go when the object is healed.
+    // a strong hit from another source and lets go when the object is
+    // healed.
     void (*Parasite_Hit)(FootClass& victim, TechnoClass* source, WarheadTypeClass* warhead, int32_t damage) = nullptr;
     // Iron_Curtain of a foot object held by a parasite: the parasite lets
     // go.

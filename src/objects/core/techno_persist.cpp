@@ -103,7 +103,6 @@ void Added_References(Techno& t, Visit&& visit)
 template <class Techno, class Visit>
 void Added_Flags(Techno& t, Visit&& visit)
 {
-    visit(t.IsInPlayArea);
     visit(t.IsLeaving);
     visit(t.IsAvoidingShroud);
 }

@@ -662,7 +662,7 @@ TEST_F(FootTest, DigestFoldsTheItemsInOrder)
     foot.IsCrashing = true;
     foot.AuxTarget = &destination;
     foot.ArchiveTarget = &destination;
-    foot.IsInPlayArea = true;
+    foot.IsLeaving = true;
     foot.PendingDestination = &team_mate;
     foot.WalkFrameCounter = 99;
     GameFrame = 5;

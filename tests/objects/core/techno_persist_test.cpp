@@ -439,7 +439,6 @@ void Set_Record_Fields(TechnoClass& t)
     t.LastTargetScanFrame = 0;
     t.EMPLockRemaining = 33;
     t.AutoTargetFlag = true;
-    t.IsInPlayArea = true;
     t.IsAvoidingShroud = true;
 }
 
@@ -571,10 +570,10 @@ RecordLayout Hand_Layout(int32_t owner_key, int32_t target_key)
     l.I32(0);        // ThreatContribution
     l.B(1);          // AutoTargetFlag
     // Added after the record: ArchiveTarget (the target here) and
-    // DestinationMarker, then IsInPlayArea, IsLeaving, IsAvoidingShroud.
+    // DestinationMarker, then IsLeaving and IsAvoidingShroud.
     l.I32(target_key);
     l.I32(0);
-    for (const int flag : {1, 0, 1}) {
+    for (const int flag : {0, 1}) {
         l.B(flag);
     }
     r.Techno = std::move(l.Out);
@@ -625,7 +624,7 @@ TEST_F(TechnoPersistTest, RecordMatchesItsLayoutBothWays)
     EXPECT_EQ(loaded.TurretRecoil.State, 2);
     EXPECT_TRUE(loaded.AutoTargetFlag);
     EXPECT_EQ(loaded.ArchiveTarget, enemy.get());
-    EXPECT_TRUE(loaded.IsInPlayArea && loaded.IsAvoidingShroud && !loaded.IsLeaving);
+    EXPECT_TRUE(loaded.IsAvoidingShroud && !loaded.IsLeaving);
     loaded.CloakState = 2;
     EXPECT_EQ(Digest(loaded), Digest(*tank));
 }
