@@ -43,13 +43,15 @@ struct EventRowTable {
     void (*Archive)(TechnoClass& object, TargetClass target) = ::Event_Archive;
 
     // IDLE and SCATTER of an owned mobile object out of limbo; DEPLOY of an
-    // owned object out of limbo that is no aircraft. The busy flag, the
-    // mission and the special state are the row's to test.
+    // owned object out of limbo that is no aircraft. The busy (docked) flag,
+    // the mission and the pending enter target are the row's to test.
     void (*Idle)(TechnoClass& object) = ::Event_Idle;
     void (*Scatter)(TechnoClass& object) = ::Event_Scatter;
     void (*Deploy)(TechnoClass& object) = ::Event_Deploy;
     // DEPLOY: the building type of the object's cell forbids deploying.
     bool (*No_Deploy_Cell)(const TechnoClass& object) = nullptr;
+    // IDLE: the spawn manager of the object calls its spawns back.
+    void (*Spawn_Recall)(SpawnManagerClass& manager) = nullptr;
 
     // ANIMATION: the type (null: the rules' default), its owner (null for
     // none) and the place in leptons.

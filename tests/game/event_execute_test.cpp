@@ -441,6 +441,7 @@ TEST(EventRows, StepsStillMissing)
         std::string("Planning_Drop_Plan: ") + planning,
         std::string("Planning_Execute: ") + planning,
         std::string("No_Deploy_Cell: ") + buildings,
+        std::string("Spawn_Recall: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"),
         std::string("Power_On: ") + production,
         std::string("Power_Off: ") + production,
         std::string("Primary: ") + production,

@@ -8,6 +8,7 @@
 #include "game/event_rows.h"
 #include "map/cell.h"
 #include "objects/core/foot.h"
+#include "objects/core/spawn_manager.h"
 #include "objects/core/target.h"
 #include "rules/unit_type.h"
 #include "world/test_techno.h"
@@ -82,6 +83,59 @@ TEST_F(EventOrders, ScatterMarksTheObjectToStepAside)
 {
     Send(EventType::SCATTER);
     EXPECT_TRUE(Foot->IsToScatterOnIdle);
+}
+
+// An object docked at a building that serves it (its busy flag) takes none
+// of the three orders; DEPLOY also waits while an enter target is pending.
+TEST_F(EventOrders, BusyOrEnteringObjectsIgnoreTheOrders)
+{
+    TestFoot other(Tank, Azure);
+    struct Case {
+        const char* Name;
+        EventType Type;
+        bool Docked;
+        bool Entering;
+    } const cases[] = {
+        {"idle, docked", EventType::IDLE, true, false},
+        {"scatter, docked", EventType::SCATTER, true, false},
+        {"deploy, docked", EventType::DEPLOY, true, false},
+        {"deploy, entering", EventType::DEPLOY, false, true},
+    };
+    for (const Case& c : cases) {
+        Busy_With_Orders();
+        Foot->MissionQueue = MISSION_NONE;
+        Foot->IsToScatterOnIdle = false;
+        Foot->IsDockedA = c.Docked;
+        Foot->EnterTarget = c.Entering ? &other : nullptr;
+        Send(c.Type);
+        EXPECT_NE(Foot->Destination, nullptr) << c.Name;
+        EXPECT_NE(Foot->Target, nullptr) << c.Name;
+        EXPECT_EQ(Foot->MissionQueue, MISSION_NONE) << c.Name;
+        EXPECT_FALSE(Foot->IsToScatterOnIdle) << c.Name;
+    }
+    // Free again, the same object takes IDLE.
+    Foot->IsDockedA = false;
+    Foot->EnterTarget = nullptr;
+    Send(EventType::IDLE);
+    EXPECT_EQ(Foot->Destination, nullptr);
+}
+
+// IDLE calls the spawns of a spawn manager back.
+TEST_F(EventOrders, IdleRecallsTheSpawns)
+{
+    static int32_t recalls;
+    recalls = 0;
+    EventRows.Spawn_Recall = [](SpawnManagerClass&) { ++recalls; };
+    Send(EventType::IDLE);
+    EXPECT_EQ(recalls, 0);
+    struct Spawner : SpawnManagerClass {
+        HRESULT Load(IStream*) override { return S_OK; }
+        HRESULT Save(IStream*, int32_t) override { return S_OK; }
+    } spawner;
+    Foot->SpawnManager = &spawner;
+    Send(EventType::IDLE);
+    Foot->SpawnManager = nullptr;
+    EXPECT_EQ(recalls, 1);
 }
 
 // DEPLOY unloads unless the cell's building forbids it.

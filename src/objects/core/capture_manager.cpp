@@ -6,7 +6,9 @@
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "objects/effects/bullet.h"
+#include "objects/core/foot.h"
 #include "objects/core/techno.h"
+#include "objects/core/techno_persist_rows.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/techno_type.h"
 
@@ -128,6 +130,10 @@ bool CaptureManagerClass::Capture(TechnoClass* target)
     }
     Controlled = target;
     target->MindControlledBy = Owner;
+    if (auto* const foot = dynamic_cast<FootClass*>(target);
+        foot != nullptr && foot->Team != nullptr && TechnoPersistRows.Leave_Team != nullptr) {
+        TechnoPersistRows.Leave_Team(*foot);
+    }
     target->Assign_Destination(nullptr, true);
     target->TechnoClass::Assign_Target(nullptr);
     target->EnterTarget = nullptr;
@@ -148,4 +154,12 @@ void CaptureManagerClass::Draw_Link() const
 bool Capture_By(TechnoClass& firer, TechnoClass& target)
 {
     return firer.CaptureManager != nullptr && firer.CaptureManager->Capture(&target);
+}
+
+std::vector<RowOwner> Capture_Missing_Callers()
+{
+    return {
+        {"Free_Controlled", "Radiation sites, temporal effects, bombs, EMP, lightning storm"},
+        {"Draw_Link", "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans"},
+    };
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "foundation/row_owner.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
 
@@ -56,3 +59,8 @@ public:
     TechnoClass* Owner = nullptr;
 };
 
+// Calls into the capture manager that other work makes at its own time,
+// with that work's title, while it does not yet: a controller erased by a
+// temporal weapon gives its object back, and the tactical view draws the
+// control lines.
+std::vector<RowOwner> Capture_Missing_Callers();

@@ -236,6 +236,8 @@ HRESULT FootClass::Save(IStream* stream, int32_t clear_dirty)
     SaveStream out(stream);
     Reference_Fields(*this, [&out](auto* const& field) { out.Write_Pointer(field); });
     Plain_Fields(*this, [&out](const auto& field) { Transfer(out, field); });
+    Transfer(out, IsCrashing);
+    out.Write_Pointer(AuxTarget);
     if (FAILED(out.Result())) {
         return out.Result();
     }
@@ -260,6 +262,8 @@ HRESULT FootClass::Load(IStream* stream)
     LoadStream in(stream);
     Reference_Fields(*this, [&in](auto*& field) { in.Read_Pointer(field); });
     Plain_Fields(*this, [&in](auto& field) { Transfer(in, field); });
+    Transfer(in, IsCrashing);
+    in.Read_Pointer(AuxTarget);
     HRESULT result = in.Result();
     if (SUCCEEDED(result) && !Plausible(*this)) {
         result = E_FAIL;

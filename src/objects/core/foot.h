@@ -340,6 +340,10 @@ public:
     // The move crosses between a bridge deck and the ground below; saved,
     // never in the digest.
     bool IsBridgeChange = false;
+    // Saved after the record, never in the digest: the crashing flag that
+    // Crash sets, and the aux target of the last order.
+    bool IsCrashing = false;
+    AbstractClass* AuxTarget = nullptr;
 
     // Not saved: the cell Set_Next_Cell recorded last.
     Cell NextCell;

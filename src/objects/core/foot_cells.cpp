@@ -34,18 +34,39 @@ std::vector<RowOwner> Foot_Cells_Missing_Rows()
     constexpr const char* TRIGGERS = "Triggers, tags and events";
     constexpr const char* BUILDINGS =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-    // Techno operations and a techno flag that only a caller names: no
-    // work says what they do or who sets the flag.
-    constexpr const char* UNSPECIFIED = "not specified by any part of the game";
 
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, FootCellRows, Spring_Cell_Events, TRIGGERS);
     LIST_MISSING_ROW(list, FootCellRows, Laser_Fence, BUILDINGS);
-    LIST_MISSING_ROW(list, FootCellRows, Sensed_By_Enemy, UNSPECIFIED);
-    LIST_MISSING_ROW(list, FootCellRows, Sensed, UNSPECIFIED);
     LIST_MISSING_ROW(list, FootCellRows, Reveal_Building, BUILDINGS);
-    LIST_MISSING_ROW(list, FootCellRows, Avoids_Shroud, UNSPECIFIED);
     return list;
+}
+
+namespace {
+
+// Any cloak state but uncloaked (0) shows differently once sensed.
+void Retest_Cloak(TechnoClass& techno)
+{
+    if (techno.CloakState != 0) {
+        techno.Mark(MARK_CHANGE);
+    }
+}
+
+}  // namespace
+
+void Techno_Sensed(TechnoClass& sensed, FootClass&)
+{
+    Retest_Cloak(sensed);
+}
+
+void Foot_Sensed_By_Enemy(FootClass& foot, TechnoClass&)
+{
+    Retest_Cloak(foot);
+}
+
+bool Foot_Avoids_Shroud(const FootClass& foot)
+{
+    return foot.IsAvoidingShroud;
 }
 
 namespace {

@@ -6,31 +6,41 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The foot object's own answers over its techno fields
+// (objects/core/foot_move_rows.cpp).
+bool Foot_Is_Crashing(const FootClass& foot);
+bool Foot_Was_Inside(const FootClass& foot);
+void Foot_Mark_Inside(FootClass& foot);
+bool Foot_Is_Leaving(const FootClass& foot);
+// The cell under the coordinate is not the cell the object counts as its
+// own.
+bool Foot_Cell_Mismatch(const FootClass& foot);
+void Foot_Drop_Destination_Marker(FootClass& foot);
+AbstractClass* Foot_Archive_Target(const FootClass& foot);
+void Foot_Clear_Archive_Target(FootClass& foot);
+
 // Steps of a foot object's movement that other parts of the game carry
 // out (objects/core/foot_move.cpp). While an entry is null its step is
-// skipped: no foot object crashes, none has been inside the playable area
-// (so none may leave the map), none leaves a destination marker, holds an
-// archive target or idles off its cell; no team, leader
-// or parasite takes part; no vehicle is slowed; and a computer object that
-// gives up an order gets no cell from its house.
+// skipped: no team, leader or parasite takes part; no vehicle is slowed;
+// and a computer object that gives up an order gets no cell from its house.
 struct FootMoveStepRows {
     // AI: the crashing flag that Crash sets.
-    bool (*Is_Crashing)(const FootClass& foot) = nullptr;
+    bool (*Is_Crashing)(const FootClass& foot) = ::Foot_Is_Crashing;
     // AI, Can_Leave_Map, Can_Exit_Map: the flag that records the object has
     // been inside the playable area, and its setter.
-    bool (*Was_Inside)(const FootClass& foot) = nullptr;
-    void (*Mark_Inside)(FootClass& foot) = nullptr;
+    bool (*Was_Inside)(const FootClass& foot) = ::Foot_Was_Inside;
+    void (*Mark_Inside)(FootClass& foot) = ::Foot_Mark_Inside;
     // Can_Exit_Map: the techno's leaving flag.
-    bool (*Is_Leaving)(const FootClass& foot) = nullptr;
+    bool (*Is_Leaving)(const FootClass& foot) = ::Foot_Is_Leaving;
     // AI: the idle scatter's cell test of the techno.
-    bool (*Cell_Mismatch)(const FootClass& foot) = nullptr;
+    bool (*Cell_Mismatch)(const FootClass& foot) = ::Foot_Cell_Mismatch;
     // Assign_Destination: the destination marker goes (Un_Init) and is
     // forgotten.
-    void (*Drop_Destination_Marker)(FootClass& foot) = nullptr;
+    void (*Drop_Destination_Marker)(FootClass& foot) = ::Foot_Drop_Destination_Marker;
     // Enter_Idle_Mode: the archive target (home reference) and its
     // clearing.
-    AbstractClass* (*Archive_Target)(const FootClass& foot) = nullptr;
-    void (*Clear_Archive_Target)(FootClass& foot) = nullptr;
+    AbstractClass* (*Archive_Target)(const FootClass& foot) = ::Foot_Archive_Target;
+    void (*Clear_Archive_Target)(FootClass& foot) = ::Foot_Clear_Archive_Target;
     // Find_Path: the team's close-enough distance; -1 takes the rules'.
     int32_t (*Team_Close_Enough)(const FootClass& foot) = nullptr;
     // Find_Path: a given-up order takes the object out of its team.

@@ -12,7 +12,12 @@
 #include "objects/core/mission.h"
 #include "objects/core/radio_message_type.h"
 #include "objects/core/target.h"
+#include "objects/core/foot_mission_rows.h"
+#include "objects/core/game_flags.h"
 #include "objects/core/techno_ai_rows.h"
+#include "objects/core/techno_damage.h"
+#include "objects/core/techno_fire_rows.h"
+#include "objects/core/techno_persist_rows.h"
 #include "objects/core/techno_order_rows.h"
 #include "objects/core/techno_type.h"
 #include "rules/rules.h"
@@ -74,6 +79,9 @@ void FootClass::Detach(AbstractClass* target, bool all)
     if (static_cast<AbstractClass*>(Team) == target) {
         Team = nullptr;
     }
+    if (ParasiteAttacker != nullptr && ParasiteAttacker->Strength > 0 && TechnoFireRows.Parasite_Detach != nullptr) {
+        TechnoFireRows.Parasite_Detach(*ParasiteAttacker, target);
+    }
     if (static_cast<AbstractClass*>(ParasiteAttacker) == target || target == this) {
         ParasiteAttacker = nullptr;
     }
@@ -82,6 +90,9 @@ void FootClass::Detach(AbstractClass* target, bool all)
     }
     if (SuspendedDestination == target) {
         SuspendedDestination = nullptr;
+    }
+    if (AuxTarget == target) {
+        AuxTarget = nullptr;
     }
     if (Destination == target) {
         // A techno that merely left sight stays the destination while the
@@ -92,6 +103,10 @@ void FootClass::Detach(AbstractClass* target, bool all)
             keep = cell != nullptr && Owner->ID >= 0 && Owner->ID < CellClass::HOUSE_COUNTERS &&
                    cell->SensorCounts[Owner->ID] > 0;
         }
+        // An occupier keeps the building it is taking over.
+        const auto* const held = dynamic_cast<const ObjectClass*>(target);
+        keep = keep || (FootMissionRows.Is_Occupier != nullptr && FootMissionRows.Is_Occupier(*this) &&
+                        Mission == MISSION_CAPTURE && held != nullptr && held->IsActive && held->Strength > 0);
         if (!keep) {
             Clear_Destination_Fields();
         }
@@ -114,6 +129,9 @@ void FootClass::Detach_All(bool all)
             Transmit_To_Contact(RADIO_GOODBYE);
         }
     } else {
+        if (Team != nullptr && LogicCounter == 0 && TechnoPersistRows.Leave_Team != nullptr) {
+            TechnoPersistRows.Leave_Team(*this);
+        }
         Transmit_To_Contact(RADIO_GOODBYE);
     }
     ObjectClass::Detach_All(all);
@@ -123,6 +141,9 @@ void FootClass::Un_Init()
 {
     if (CaptureManager != nullptr) {
         CaptureManager->Free_Controlled();
+    }
+    if (Team != nullptr && TechnoPersistRows.Leave_Team != nullptr) {
+        TechnoPersistRows.Leave_Team(*this);
     }
     ObjectClass::Un_Init();
 }
@@ -201,11 +222,17 @@ int32_t FootClass::Receive_Message(RadioClass* from, int32_t message, int32_t& p
 DamageResultType FootClass::Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead,
                                         TechnoClass* source, bool forced, bool flag)
 {
+    if (ParasiteAttacker != nullptr && TechnoDamageRows.Parasite_Hit != nullptr) {
+        TechnoDamageRows.Parasite_Hit(*this, source, warhead, damage);
+    }
     const DamageResultType result = TechnoClass::Take_Damage(damage, distance, warhead, source, forced, flag);
     if (result == RESULT_REMOVED) {
         return result;
     }
     if (result != RESULT_NONE && Team != nullptr) {
+        if (TechnoDamageRows.Team_Damaged != nullptr) {
+            TechnoDamageRows.Team_Damaged(*this, result, source);
+        }
         return result;
     }
     if (result != RESULT_NONE && result != RESULT_DESTROYED && source != nullptr) {
@@ -237,6 +264,9 @@ void FootClass::Iron_Curtain(int32_t duration)
         int32_t damage = type->Strength;
         Take_Damage(damage, 0, Rules != nullptr ? Rules->C4Warhead : nullptr, nullptr, true, false);
         return;
+    }
+    if (ParasiteAttacker != nullptr && TechnoDamageRows.Parasite_Let_Go != nullptr) {
+        TechnoDamageRows.Parasite_Let_Go(*this);
     }
     HoldTimer.Start(0);
     TechnoClass::Iron_Curtain(duration);
@@ -391,12 +421,18 @@ bool Refuses_To_Stand(const TechnoClass& object)
     return cell != nullptr && cell->SlopeType == 0 && Cell_Of(object.Coord) != object.Get_Cell();
 }
 
+// Docked at a building that serves it: the dock lets it go, not an order.
+bool Busy(const TechnoClass& object)
+{
+    return object.IsDockedA;
+}
+
 }  // namespace
 
 void Event_Idle(TechnoClass& object)
 {
     auto* const foot = dynamic_cast<FootClass*>(&object);
-    if (foot == nullptr || Building_Mission(object) || Refuses_To_Stand(object)) {
+    if (foot == nullptr || Busy(object) || Building_Mission(object) || Refuses_To_Stand(object)) {
         return;
     }
     if (foot->Locomotor) {
@@ -406,6 +442,9 @@ void Event_Idle(TechnoClass& object)
     foot->Transmit_To_All(RADIO_GOODBYE);
     foot->Assign_Destination(nullptr, true);
     foot->Assign_Target(nullptr);
+    if (foot->SpawnManager != nullptr && EventRows.Spawn_Recall != nullptr) {
+        EventRows.Spawn_Recall(*foot->SpawnManager);
+    }
     const auto* const unit = dynamic_cast<const UnitTypeClass*>(foot->Techno_Type_Class());
     if (foot->Get_RTTI() == RTTI_UNIT && unit != nullptr && unit->Harvester &&
         (foot->Mission == MISSION_HARVEST || foot->Mission == MISSION_RETURN)) {
@@ -417,7 +456,7 @@ void Event_Idle(TechnoClass& object)
 void Event_Scatter(TechnoClass& object)
 {
     auto* const foot = dynamic_cast<FootClass*>(&object);
-    if (foot == nullptr) {
+    if (foot == nullptr || Busy(object)) {
         return;
     }
     foot->IsToScatterOnIdle = true;
@@ -426,7 +465,8 @@ void Event_Scatter(TechnoClass& object)
 
 void Event_Deploy(TechnoClass& object)
 {
-    if (Building_Mission(object) || Refuses_To_Stand(object)) {
+    // An object on its way into another (its enter target) keeps going.
+    if (Busy(object) || object.EnterTarget != nullptr || Building_Mission(object) || Refuses_To_Stand(object)) {
         return;
     }
     if (EventRows.No_Deploy_Cell != nullptr && EventRows.No_Deploy_Cell(object)) {

@@ -263,6 +263,15 @@ public:
     PlanningTokenClass* PlanningToken = nullptr;
     ObjectTypeClass* DisguiseType = nullptr;
     HouseClass* DisguiseHouse = nullptr;
+    // Saved after the fields above, never in the digest: the home
+    // reference (the building the techno came from or docks at, a
+    // factory's rally point), the marker shown at its destination, the
+    // leaving flag that lets it drive off the map, and the flag that keeps
+    // its resource searches out of the shroud.
+    AbstractClass* ArchiveTarget = nullptr;
+    ObjectClass* DestinationMarker = nullptr;
+    bool IsLeaving = false;
+    bool IsAvoidingShroud = false;
 
     // ---- Weapons, range and fire checks (techno_weapons.cpp) ----
 

@@ -26,7 +26,6 @@ TechnoAIStepRows TechnoAIRows;
 
 namespace {
 
-constexpr const char* SMALL_OPS = "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
@@ -115,8 +114,6 @@ bool Healer_Drops_Target(const TechnoClass& techno)
 std::vector<RowOwner> Techno_AI_Missing_Rows()
 {
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, TechnoAIRows, Update_Tilt, SMALL_OPS);
-    LIST_MISSING_ROW(list, TechnoAIRows, Should_Self_Heal, SMALL_OPS);
     LIST_MISSING_ROW(list, TechnoAIRows, Bomb_Update, EFFECTS);
     LIST_MISSING_ROW(list, TechnoAIRows, Spawn_Update, SPAWNS);
     LIST_MISSING_ROW(list, TechnoAIRows, Damage_Sparks, PARTICLES);

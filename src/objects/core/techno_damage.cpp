@@ -37,8 +37,11 @@ constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 constexpr const char* TEAMS = "Teams and team script actions 0–29";
-constexpr const char* FOOT =
-    "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
+constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
+// The houses keep no kill, loss or destroyed-value counters yet; the work
+// that books a change of owner books a death too.
+constexpr const char* HOUSE_BOOKS =
+    "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
 
 // Tag events of a death.
 constexpr int32_t EVENT_DESTROYED_BY = 6;
@@ -172,7 +175,10 @@ std::vector<RowOwner> Techno_Damage_Missing_Rows()
     DAMAGE_ROW(Leave_Team, TEAMS)
     DAMAGE_ROW(Carrier_Died, EFFECTS)
     DAMAGE_ROW(Damage_Smoke, PARTICLES)
-    DAMAGE_ROW(Book_Kill, FOOT)
+    DAMAGE_ROW(Book_Kill, HOUSE_BOOKS)
+    DAMAGE_ROW(Parasite_Hit, PARASITES)
+    DAMAGE_ROW(Parasite_Let_Go, PARASITES)
+    DAMAGE_ROW(Team_Damaged, TEAMS)
     DAMAGE_ROW(Building_Repaired, BUILDINGS)
 #undef DAMAGE_ROW
     return missing;

@@ -51,6 +51,16 @@ struct TechnoDamageStepRows {
     // Record_Death: the houses book the kill (last attacker, destroyed
     // value, kill and loss counters, the radar's statistics).
     void (*Book_Kill)(TechnoClass& victim, TechnoClass* killer, int32_t value) = nullptr;
+    // Take_Damage of a foot object held by a parasite: the parasite lets go
+    // of a Sonic hit (whose source drops its target), tightens its grip on
+    // a strong hit from another source and lets go when the object is
+    // healed.
+    void (*Parasite_Hit)(FootClass& victim, TechnoClass* source, WarheadTypeClass* warhead, int32_t damage) = nullptr;
+    // Iron_Curtain of a foot object held by a parasite: the parasite lets
+    // go.
+    void (*Parasite_Let_Go)(FootClass& victim) = nullptr;
+    // Take_Damage of a foot object in a team: the team hears of the hit.
+    void (*Team_Damaged)(FootClass& member, DamageResultType result, TechnoClass* source) = nullptr;
     // Restore_Full_Strength: a building updates its damage state and
     // plays its repaired sound.
     void (*Building_Repaired)(TechnoClass& building) = nullptr;

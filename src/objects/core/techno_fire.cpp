@@ -669,6 +669,12 @@ void TechnoClass::Detach(AbstractClass* target, bool all)
     if (WaveEffect == target) {
         WaveEffect = nullptr;
     }
+    if (ArchiveTarget == target) {
+        ArchiveTarget = nullptr;
+    }
+    if (DestinationMarker == target) {
+        DestinationMarker = nullptr;
+    }
     if (all) {
         if (EnterTarget == target) {
             EnterTarget = nullptr;

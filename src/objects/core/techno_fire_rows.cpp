@@ -26,5 +26,6 @@ std::vector<RowOwner> Techno_Fire_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Team_Fired_Once, TEAMS);
     LIST_MISSING_ROW(list, rows, Spawn_Detach, SPAWNS);
     LIST_MISSING_ROW(list, rows, Temporal_Detach, EFFECTS);
+    LIST_MISSING_ROW(list, rows, Parasite_Detach, PARASITES);
     return list;
 }

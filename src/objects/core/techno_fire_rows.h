@@ -56,6 +56,9 @@ struct TechnoFireStepRows {
     // object.
     void (*Spawn_Detach)(SpawnManagerClass& manager, AbstractClass* object) = nullptr;
     void (*Temporal_Detach)(TemporalClass& helper, AbstractClass* object) = nullptr;
+    // Detach of a foot object: the parasite of the living attacker that
+    // holds it lets go of the object too.
+    void (*Parasite_Detach)(FootClass& attacker, AbstractClass* object) = nullptr;
 };
 extern TechnoFireStepRows TechnoFireRows;
 

@@ -15,12 +15,15 @@ bool Foot_Enter_Refused(TechnoClass& techno, AbstractClass* destination);
 void Foot_Clear_Queued_Target(TechnoClass& techno);
 bool Foot_Area_Guard(TechnoClass& techno, AbstractClass* target);
 void Foot_Clear_Archive_And_Path(TechnoClass& techno);
+// The techno keeps its archive target; a mobile object keeps the aux
+// target, any other techno ignores it (objects/core/techno_order_rows.cpp).
+void Techno_Set_Archive_Target(TechnoClass& techno, AbstractClass* target);
+void Techno_Assign_Aux_Target(TechnoClass& techno, AbstractClass* aux);
 
 // Steps of a techno's orders and cloaking that other parts of the game carry
 // out. While an entry is null its step is skipped: planning mode is never
 // on, the techno says nothing for an attack or a move, no techno is busy at
-// a dock, nobody is in a team, the foot objects' navigation, archive and aux
-// targets stay as they are, no weapons factory holds a techno back from
+// a dock, nobody is in a team, no weapons factory holds a techno back from
 // cloaking, and no vehicle follows a leader when its cloak closes.
 struct TechnoOrderStepRows {
     // Send_Event, Player_Assign_Mission: planning mode takes the event;
@@ -49,9 +52,9 @@ struct TechnoOrderStepRows {
     // MEGAMISSION: a mobile object drops its archive target and its path.
     void (*Clear_Archive_And_Path)(TechnoClass& techno) = ::Foot_Clear_Archive_And_Path;
     // MEGAMISSION: a mobile object keeps the aux target.
-    void (*Assign_Aux_Target)(TechnoClass& techno, AbstractClass* aux) = nullptr;
+    void (*Assign_Aux_Target)(TechnoClass& techno, AbstractClass* aux) = ::Techno_Assign_Aux_Target;
     // ARCHIVE: the techno's archive target (home building, rally point).
-    void (*Set_Archive_Target)(TechnoClass& techno, AbstractClass* target) = nullptr;
+    void (*Set_Archive_Target)(TechnoClass& techno, AbstractClass* target) = ::Techno_Set_Archive_Target;
 
     // Update_Cloak: the techno's first contact is a weapons factory it is
     // leaving.

@@ -92,6 +92,21 @@ void Reference_Fields(Techno& t, Visit&& visit)
     visit(t.AttachedEffect, Kind<AnimClass>{});
 }
 
+// The fields added after the record: references first, then flags.
+template <class Techno, class Visit>
+void Added_References(Techno& t, Visit&& visit)
+{
+    visit(t.ArchiveTarget, Kind<AbstractClass>{});
+    visit(t.DestinationMarker, Kind<ObjectClass>{});
+}
+
+template <class Techno, class Visit>
+void Added_Flags(Techno& t, Visit&& visit)
+{
+    visit(t.IsLeaving);
+    visit(t.IsAvoidingShroud);
+}
+
 // The plain fields in record order.
 template <class Techno, class Visit>
 void Plain_Fields(Techno& t, Visit&& visit)
@@ -206,6 +221,8 @@ public:
     {
         Reference_Fields(Techno, [this](auto& field, auto) { Keep(field); });
         Plain_Fields(Techno, [this](auto& field) { Keep(field); });
+        Added_References(Techno, [this](auto& field, auto) { Keep(field); });
+        Added_Flags(Techno, [this](auto& field) { Keep(field); });
     }
 
     void Restore()
@@ -213,6 +230,8 @@ public:
         Kept.Rewind();
         Reference_Fields(Techno, [this](auto& field, auto) { Put(field); });
         Plain_Fields(Techno, [this](auto& field) { Put(field); });
+        Added_References(Techno, [this](auto& field, auto) { Put(field); });
+        Added_Flags(Techno, [this](auto& field) { Put(field); });
     }
 
 private:
@@ -258,6 +277,8 @@ HRESULT TechnoClass::Save(IStream* stream, int32_t clear_dirty)
     SaveStream out(stream);
     Reference_Fields(*this, [&out](auto* const& field, auto) { out.Write_Pointer(field); });
     Plain_Fields(*this, [&out](const auto& field) { Transfer(out, field); });
+    Added_References(*this, [&out](auto* const& field, auto) { out.Write_Pointer(field); });
+    Added_Flags(*this, [&out](const auto& field) { Transfer(out, field); });
     return out.Result();
 }
 
@@ -285,6 +306,8 @@ HRESULT TechnoClass::Load(IStream* stream)
         }
     });
     Plain_Fields(*this, [&in](auto& field) { Transfer(in, field); });
+    Added_References(*this, [&in](auto*& field, auto kind) { Read_Reference(in, field, kind); });
+    Added_Flags(*this, [&in](auto& field) { Transfer(in, field); });
     HRESULT result = in.Result();
     if (SUCCEEDED(result) && !Plausible(*this, has_head)) {
         result = E_FAIL;

@@ -64,8 +64,6 @@ std::vector<RowOwner> Techno_Sight_Missing_Rows()
     constexpr const char* RADAR = "Radar";
     constexpr const char* PRODUCTION =
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
-    constexpr const char* SMALL_OPS =
-        "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
     constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     constexpr const char* TRIGGERS = "Triggers, tags and events";
     constexpr const char* KEYBOARD = "Keyboard commands and selection/team/view commands; PCX writer";
@@ -81,11 +79,9 @@ std::vector<RowOwner> Techno_Sight_Missing_Rows()
     LIST_MISSING_ROW(list, TechnoSightRows, Radar_Pixel, RADAR);
     LIST_MISSING_ROW(list, TechnoSightRows, Object_Added, PRODUCTION);
     LIST_MISSING_ROW(list, TechnoSightRows, Object_Removed, PRODUCTION);
-    LIST_MISSING_ROW(list, TechnoSightRows, Follow_Plan, SMALL_OPS);
     LIST_MISSING_ROW(list, TechnoSightRows, Temporal_Cell_Entered, EFFECTS);
     LIST_MISSING_ROW(list, TechnoSightRows, Owner_Discovered, TRIGGERS);
     LIST_MISSING_ROW(list, TechnoSightRows, Selection_Restricted, KEYBOARD);
-    LIST_MISSING_ROW(list, TechnoSightRows, Select_Voice, SMALL_OPS);
     LIST_MISSING_ROW(list, TechnoSightRows, Planning_Selected, PLANNING);
     LIST_MISSING_ROW(list, TechnoSightRows, Player_Gap_Immune, BUILDINGS);
     LIST_MISSING_ROW(list, TechnoSightRows, Delay_Parasite_Bite, PARASITES);

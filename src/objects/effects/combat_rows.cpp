@@ -4,8 +4,6 @@ CombatStepRows CombatRows;
 
 namespace {
 
-constexpr const char* FOOT =
-    "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
 constexpr const char* BRIDGES = "Bridges";
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 constexpr const char* TACTICAL = "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
@@ -16,7 +14,6 @@ std::vector<RowOwner> Combat_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define COMBAT_ROW(name, owner) LIST_MISSING_ROW(missing, CombatRows, name, owner)
-    COMBAT_ROW(Apply_Blast_Tilt, FOOT)
     COMBAT_ROW(Bridge_Damage, BRIDGES)
     COMBAT_ROW(Barrel_Debris, PARTICLES)
     COMBAT_ROW(Warhead_Particle, PARTICLES)

@@ -253,4 +253,18 @@ TEST_F(CaptureManagerTest, AMobileControllerLeavingTheGameGivesTheCaptureBack)
     controller->CaptureManager = nullptr;
 }
 
+// The calls other work makes into the manager, by its title.
+TEST(CaptureManagerCallers, LeftToTheirOwners)
+{
+    std::vector<std::string> callers;
+    for (const RowOwner& row : Capture_Missing_Callers()) {
+        callers.push_back(std::string(row.Row) + ": " + row.Owner);
+    }
+    EXPECT_EQ(callers,
+              (std::vector<std::string>{
+                  "Free_Controlled: Radiation sites, temporal effects, bombs, EMP, lightning storm",
+                  "Draw_Link: Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans",
+              }));
+}
+
 }  // namespace

@@ -359,15 +359,11 @@ TEST(FootCellsRows, StepsStillMissing)
     }
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-    const std::string unspecified = "not specified by any part of the game";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
                   "Spring_Cell_Events: Triggers, tags and events",
                   "Laser_Fence: " + buildings,
-                  "Sensed_By_Enemy: " + unspecified,
-                  "Sensed: " + unspecified,
                   "Reveal_Building: " + buildings,
-                  "Avoids_Shroud: " + unspecified,
               }));
 }
 

@@ -362,25 +362,16 @@ TEST_F(FootMoveTest, TechnoQuestionsReachTheFootObject)
 
 TEST(FootMoveRows, StepsStillMissing)
 {
-    const std::string orders =
-        "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
+    const std::string teams = "Teams and team script actions 0–29";
     std::vector<std::string> missing;
     for (const RowOwner& row : Foot_Move_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Is_Crashing: " + orders,
-                           "Was_Inside: " + orders,
-                           "Mark_Inside: " + orders,
-                           "Is_Leaving: " + orders,
-                           "Cell_Mismatch: " + orders,
-                           "Drop_Destination_Marker: " + orders,
-                           "Archive_Target: " + orders,
-                           "Clear_Archive_Target: " + orders,
-                           "Team_Close_Enough: " + orders,
-                           "Team_Remove: Teams and team script actions 0–29",
-                           "Team_Allows_Leaving: " + orders,
-                           "Team_Avoids_Threat: " + orders,
+                           "Team_Close_Enough: " + teams,
+                           "Team_Remove: " + teams,
+                           "Team_Allows_Leaving: " + teams,
+                           "Team_Avoids_Threat: " + teams,
                            "Pass_To_Followers: Vehicles",
                            "Is_Slowed: Vehicles",
                            "Give_Up_Cell: Computer player: base plan and layout, services, strategy, per-frame "

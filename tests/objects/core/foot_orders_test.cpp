@@ -230,11 +230,22 @@ TEST_F(FootOrders, AreaGuardOrderGuardsTheGivenPlace)
     EXPECT_EQ(Ours->MissionQueue, MISSION_AREA_GUARD);
     EXPECT_EQ(Ours->Target, nullptr);
     EXPECT_EQ(Ours->Destination, place);
+    EXPECT_EQ(Ours->ArchiveTarget, place);
 
+    // Any other order forgets the guarded place and the path, and keeps
+    // the aux target it names.
     Ours->Path[0] = 3;
-    Mega(*Ours, MISSION_MOVE, nullptr, place).Execute();
+    EventClass(Ours->Owner->ID, TargetClass(Ours), MISSION_MOVE, TargetClass(), TargetClass(place),
+               TargetClass(Other))
+        .Execute();
     EXPECT_EQ(Ours->Path[0], -1);
     EXPECT_EQ(Ours->Destination, place);
+    EXPECT_EQ(Ours->ArchiveTarget, nullptr);
+    EXPECT_EQ(Ours->AuxTarget, Other);
+
+    // ARCHIVE names the place to come back to.
+    EventClass(Ours->Owner->ID, EventType::ARCHIVE, TargetClass(Ours), TargetClass(Other)).Execute();
+    EXPECT_EQ(Ours->ArchiveTarget, Other);
 }
 
 // An Enter order into the building it already talks to while entering is
@@ -277,6 +288,9 @@ TEST_F(FootOrders, DetachDropsEveryReferenceToTheTarget)
     Ours->Destination = Theirs;
     Ours->MegaTarget = Theirs;
     Ours->MegaMission = MISSION_ATTACK_MOVE;
+    Ours->ArchiveTarget = Theirs;
+    Ours->AuxTarget = Theirs;
+    Ours->DestinationMarker = Theirs;
     const Cell theirs_cell = Theirs->Get_Cell();
 
     Ours->Detach(Theirs, true);
@@ -288,6 +302,9 @@ TEST_F(FootOrders, DetachDropsEveryReferenceToTheTarget)
     EXPECT_EQ(Ours->Destination, nullptr);
     EXPECT_EQ(Ours->MegaTarget, nullptr);
     EXPECT_EQ(Ours->MegaDestination, TheMap[theirs_cell]);
+    EXPECT_EQ(Ours->ArchiveTarget, nullptr);
+    EXPECT_EQ(Ours->AuxTarget, nullptr);
+    EXPECT_EQ(Ours->DestinationMarker, nullptr);
 }
 
 // ---- Radio ----

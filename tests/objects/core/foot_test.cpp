@@ -418,6 +418,8 @@ Bytes Foot_Part(const FootFields& f)
     for (const int flag : {0, 0, 1, 0, 1}) {
         l.B(flag);
     }
+    l.B(1);                // IsCrashing
+    l.I32(0);              // AuxTarget
     l.I32(f.DestinationCount);
     for (const int32_t key : f.DestinationKeys) {
         l.I32(key);
@@ -506,7 +508,7 @@ TEST_F(FootTest, ReadsARecordLaidOutByHand)
     EXPECT_TRUE(loaded.VehicleFlagC);
     EXPECT_EQ(loaded.DrawAdjust, -2);
     EXPECT_FALSE(loaded.Is_Allowed_To_Select());
-    EXPECT_TRUE(loaded.IsPathBlocked && loaded.IsBridgeChange);
+    EXPECT_TRUE(loaded.IsPathBlocked && loaded.IsBridgeChange && loaded.IsCrashing);
     EXPECT_FALSE(loaded.VehicleFlagD);
     // Never from the record: no pending destination, no move sound, and
     // here no locomotor.
@@ -657,6 +659,10 @@ TEST_F(FootTest, DigestFoldsTheItemsInOrder)
     // Outside the digest.
     foot.IsBridgeChange = true;
     foot.IsPathBlocked = true;
+    foot.IsCrashing = true;
+    foot.AuxTarget = &destination;
+    foot.ArchiveTarget = &destination;
+    foot.IsLeaving = true;
     foot.PendingDestination = &team_mate;
     foot.WalkFrameCounter = 99;
     GameFrame = 5;

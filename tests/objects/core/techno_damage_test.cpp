@@ -427,7 +427,9 @@ TEST(TechnoDamageRows, StepsStillMissing)
     const char* const buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     const char* const particles = "Particles, particle systems, bouncing and voxel debris";
-    const char* const foot = "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
+    const char* const parasites = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
+    const char* const production =
+        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Is_Erased", effects},
         {"Delay_Kill", buildings},
@@ -436,7 +438,10 @@ TEST(TechnoDamageRows, StepsStillMissing)
         {"Leave_Team", "Teams and team script actions 0–29"},
         {"Carrier_Died", effects},
         {"Damage_Smoke", particles},
-        {"Book_Kill", foot},
+        {"Book_Kill", production},
+        {"Parasite_Hit", parasites},
+        {"Parasite_Let_Go", parasites},
+        {"Team_Damaged", "Teams and team script actions 0–29"},
         {"Building_Repaired", buildings},
     };
     std::vector<std::pair<std::string, std::string>> missing;

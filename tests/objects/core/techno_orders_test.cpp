@@ -250,16 +250,12 @@ TEST(TechnoOrderRows, StepsLeftForTheirOwners)
     for (const RowOwner& row : Techno_Order_Missing_Rows()) {
         rows.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string foot =
-        "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "Planning_Take: Command bar, credits counter, planning model and building plans",
                         "Stays_Busy: " + buildings,
                         "Leave_Team: Teams and team script actions 0–29",
-                        "Assign_Aux_Target: " + foot,
-                        "Set_Archive_Target: " + foot,
                         "Leaving_Weapons_Factory: " + buildings,
                         "Follows_Leader: Vehicles",
                     }));

@@ -439,6 +439,7 @@ void Set_Record_Fields(TechnoClass& t)
     t.LastTargetScanFrame = 0;
     t.EMPLockRemaining = 33;
     t.AutoTargetFlag = true;
+    t.IsAvoidingShroud = true;
 }
 
 struct RecordLayout {
@@ -568,6 +569,13 @@ RecordLayout Hand_Layout(int32_t owner_key, int32_t target_key)
     l.I32(33);       // EMPLockRemaining
     l.I32(0);        // ThreatContribution
     l.B(1);          // AutoTargetFlag
+    // Added after the record: ArchiveTarget (the target here) and
+    // DestinationMarker, then IsLeaving and IsAvoidingShroud.
+    l.I32(target_key);
+    l.I32(0);
+    for (const int flag : {0, 1}) {
+        l.B(flag);
+    }
     r.Techno = std::move(l.Out);
     return r;
 }
@@ -581,6 +589,7 @@ TEST_F(TechnoPersistTest, RecordMatchesItsLayoutBothWays)
     auto enemy = Make(Crimson);
     Set_Record_Fields(*tank);
     tank->Target = enemy.get();
+    tank->ArchiveTarget = enemy.get();
     SwizzleManager.Start_Save();
     const Bytes record = Save_Bytes(*tank);
     const RecordLayout hand =
@@ -614,6 +623,8 @@ TEST_F(TechnoPersistTest, RecordMatchesItsLayoutBothWays)
     EXPECT_EQ(loaded.LastSightHeight, -3);
     EXPECT_EQ(loaded.TurretRecoil.State, 2);
     EXPECT_TRUE(loaded.AutoTargetFlag);
+    EXPECT_EQ(loaded.ArchiveTarget, enemy.get());
+    EXPECT_TRUE(loaded.IsAvoidingShroud && !loaded.IsLeaving);
     loaded.CloakState = 2;
     EXPECT_EQ(Digest(loaded), Digest(*tank));
 }

@@ -521,6 +521,7 @@ TEST(TechnoFireRows, StepsStillMissing)
                   "Team_Fired_Once: " + teams,
                   "Spawn_Detach: " + spawns,
                   "Temporal_Detach: Radiation sites, temporal effects, bombs, EMP, lightning storm",
+                  "Parasite_Detach: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
               }));
 }
 

@@ -468,8 +468,6 @@ TEST_F(TechnoTest, CountdownRunningWhileFramesAreLeft)
 
 constexpr const char* TARGETING = "Target acquisition, threat scan, player orders, cloak, visibility, placement replies";
 constexpr const char* COMBAT = "Combat core: animations, area damage, bullets, fuse, firing and damage";
-constexpr const char* SMALL_OPS =
-    "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
 
 // The overrides of the base classes' operations first (the firing point's
 // range test is the weapons' In_Range_Of_Coord_With), then the techno's own
