@@ -67,6 +67,10 @@ protected:
         ASSERT_TRUE(World.Loaded()) << World.Error();
         ASSERT_TRUE(Tank && Azure && Crimson);
         World.Set_Player(Azure);
+        // The player may order a techno to fire with a weapon in its
+        // default slot.
+        Secondary = Tank->Weapons[1];
+        Tank->Weapons[1] = Tank->Weapons[0];
         OutList.Clear();
         Ours = Make(Tank, Azure, 10, 10);
         Other = Make(Tank, Azure, 14, 10);
@@ -74,6 +78,7 @@ protected:
     }
     void TearDown() override
     {
+        Tank->Weapons[1] = Secondary;
         OutList.Clear();
         for (auto& foot : Feet) {
             if (!foot->InLimbo) {
@@ -124,6 +129,7 @@ protected:
     UnitTypeClass* Tank = World.Type<UnitTypeClass>("TANK");
     HouseClass* Azure = World.House("Azure");
     HouseClass* Crimson = World.House("Crimson");
+    WeaponStruct Secondary;
     std::vector<std::unique_ptr<ClickFoot>> Feet;
     ClickFoot* Ours = nullptr;
     ClickFoot* Other = nullptr;
@@ -313,11 +319,14 @@ TEST_F(FootClicks, ExplosivesTurnGuardingAtAStrangersBuildingIntoSabotage)
     TargetIndex.Add_Index(theirs->Create_ID(), theirs.get());
     const bool c4 = rifle->C4;
     rifle->C4 = true;
+    const WeaponStruct secondary = rifle->Weapons[1];
+    rifle->Weapons[1] = rifle->Weapons[0];
     EXPECT_TRUE(soldier->Active_Click_With_Object(ActionType::GuardArea, own.get(), 0, 0));
     EXPECT_EQ(OutList.Count, 0);
     EXPECT_TRUE(soldier->Active_Click_With_Object(ActionType::GuardArea, theirs.get(), 0, 0));
     Expect_Order(MISSION_SABOTAGE, nullptr, theirs.get(), *soldier);
     rifle->C4 = c4;
+    rifle->Weapons[1] = secondary;
     theirs->Remove_From_Map();
     own->Remove_From_Map();
 }
@@ -338,8 +347,7 @@ TEST_F(FootClicks, DetonateIsQueuedWhileThereIsRoom)
 
 // ---- Waypoints ----
 
-// Following a path now orders the move to each waypoint; the object drives
-// there.
+// Following a path orders the move to each waypoint as the player's order.
 TEST_F(FootClicks, AWaypointPathOrdersTheMove)
 {
     auto path = std::make_unique<WaypointPathClass>(0);
@@ -384,7 +392,7 @@ TEST_F(FootClicks, ACrashInTheAir)
         SCOPED_TRACE("shot down: tag events, no strength, a spin, forgotten");
         FakeTag tag;
         Ours->AttachedTag = &tag;
-        Other->Target = Ours;
+        Other->DestinationQueue.Add(Ours);
         lift(*Ours);
         EXPECT_TRUE(Ours->Crash(Theirs));
         ASSERT_GE(sprung.size(), 3u);
@@ -396,7 +404,7 @@ TEST_F(FootClicks, ACrashInTheAir)
         EXPECT_LE(std::abs(Ours->TiltRollRate), 0.25f);
         EXPECT_GE(Ours->TiltPitchRate, 0.0f);
         EXPECT_LE(Ours->TiltPitchRate, 0.1f);
-        EXPECT_EQ(Other->Target, nullptr);
+        EXPECT_EQ(Other->DestinationQueue.Count(), 0);
         EXPECT_FALSE(Ours->Crash(Theirs));  // no strength left
         Ours->AttachedTag = nullptr;
     }
