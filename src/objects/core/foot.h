@@ -127,6 +127,52 @@ public:
     // While HoldTimer runs the object cannot act.
     virtual bool Is_Held() const { return !HoldTimer.Expired(); }
 
+    // Clicks as the player's orders, cursor, image and drawing
+    // (foot_clicks.cpp). The cell's action is the object's own answer for
+    // it: `action` is not read. Outside the local area only NoMove is
+    // taken. False when a permission refuses the order.
+    bool Active_Click_With_Cell(ActionType action, Cell cell, bool ignore_keys) override;
+    bool Active_Click_With_Object(ActionType action, ObjectClass* object, int32_t, int32_t) override;
+    // Where a move order to `cell` goes: the cell, or a free cell near it
+    // when the object cannot enter it; null outside the local area or when
+    // no cell near it is free.
+    CellClass* Move_Target_Cell(const Cell& cell);
+    // The locomotor's replacement action when it has one.
+    int32_t Mouse_Action(int32_t x, int32_t y) override;
+    // A disguised stranger shows its disguise to the player.
+    const ShapeFile* Get_Image() const override;
+    // Within 128 leptons of the unit-repair building it talks to.
+    bool Is_Docked_Close() const override;
+    // A CloakStop type cannot cloak while it moves.
+    bool Is_Cloakable() const override;
+    // The techno's drawing, moved by the locomotor's body offset.
+    virtual void Draw_Body(const ShapeFile* shape, int32_t frame, const Point2D& point, const TRect<int32_t>& clip,
+                           int32_t depth, int32_t mode, bool zwrite, int32_t brightness, const ShapeFile* z_shape,
+                           int32_t z_frame, int32_t z_x, int32_t z_y, uint32_t suppress);
+    // A line in the owner's colour to the target, else to the last queued
+    // destination, else to the destination.
+    virtual void Draw_Target_Lines() const;
+    // Death, transfer, threats and cargo (foot_death.cpp).
+    // The fall of an object hit in the air: false (nothing done) on the
+    // ground or without strength; true once it is crashing or gone.
+    virtual bool Crash(TechnoClass* killer);
+    virtual void Announce_Lost();
+    // LastCell follows a transferred object on the ground.
+    bool Change_Owner(HouseClass* house, bool announce) override;
+    // A forced search widens to range and leaves the area out; a search
+    // that finds nothing ends the forcing.
+    AbstractClass* Greatest_Threat(int32_t bits, const Coordinate& centre, bool only_enemy) override;
+    // The hold's attach and detach with the type's sounds and the gunner's
+    // hooks.
+    virtual void Attach_Passenger(FootClass* passenger);
+    virtual void Detach_Passenger(FootClass* passenger);
+    virtual FootClass* Detach_First_Passenger();
+    // How much the object wants `target`: the threat it poses against the
+    // reload periods it takes to come in range.
+    virtual int32_t Target_Rating(TechnoClass* target) const;
+    // Not saved: set by Crash, read by the fly and jump-jet locomotors.
+    bool IsCrashing = false;
+
     bool In_Air() const override;
     bool Is_Allowed_To_Select() const override { return IsAllowedToSelect; }
     // Foot objects are drawn by their concrete classes.

@@ -419,7 +419,7 @@ void FootClass::Head_For_Waypoint(int32_t path, int32_t index)
         WaypointOffset = Cell(int16_t(free.X - WaypointCell.X), int16_t(free.Y - WaypointCell.Y));
     }
     const Cell goal = Cell_Plus(WaypointCell, WaypointOffset);
-    Active_Click_With_Cell(What_Action_Cell(goal, false, true), goal, false);
+    Active_Click_With_Cell(What_Action_Cell(goal, false, true), goal, true);
 }
 
 // ---- Planned destinations ----

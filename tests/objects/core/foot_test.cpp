@@ -33,9 +33,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr const char* SMALL_OPS =
-    "Foot cells, missions, orders and death; owner change, cursor actions, small techno operations";
-
 void Announce(AbstractClass* object)
 {
     SwizzleManager.Here_I_Am(SwizzleManager.Save_Key(object), object);
@@ -731,12 +728,12 @@ TEST(FootSlots, EveryOperationOfTheFootData)
         BUILT(FootClass, Target_Coord),
         BUILT(FootClass, AI),
         BUILT(FootClass, In_Air),
-        PENDING(FootClass, Mouse_Action, SMALL_OPS),
-        PENDING(FootClass, Get_Image, SMALL_OPS),
+        BUILT(FootClass, Mouse_Action),
+        BUILT(FootClass, Get_Image),
         BUILT(FootClass, What_Action_Cell),
         BUILT(FootClass, What_Action_Object),
         BUILT(FootClass, Get_Layer),
-        PENDING(FootClass, Is_Docked_Close, SMALL_OPS),
+        BUILT(FootClass, Is_Docked_Close),
         BUILT(FootClass, Bridge_Level),
         BUILT(FootClass, Is_Allowed_To_Select),
         BUILT(FootClass, Remove_From_Map),
@@ -745,8 +742,8 @@ TEST(FootSlots, EveryOperationOfTheFootData)
         BUILT(FootClass, Un_Init),
         BUILT(FootClass, Draw_It),
         BUILT(FootClass, Mark),
-        PENDING(FootClass, Active_Click_With_Cell, SMALL_OPS),
-        PENDING(FootClass, Active_Click_With_Object, SMALL_OPS),
+        BUILT(FootClass, Active_Click_With_Cell),
+        BUILT(FootClass, Active_Click_With_Object),
         BUILT(FootClass, Iron_Curtain),
         BUILT(FootClass, Take_Damage),
         BUILT(FootClass, Per_Cell_Process),
@@ -770,7 +767,8 @@ TEST(FootSlots, EveryOperationOfTheFootData)
         BUILT(FootClass, Mission_Enter),
         BUILT(FootClass, Mission_Rescue),
         BUILT(FootClass, Mission_Patrol),
-        PENDING(FootClass, Can_Cloak, SMALL_OPS),
+        // Can_Cloak is the techno's Is_Cloakable slot.
+        BUILT(FootClass, Is_Cloakable),
         BUILT(FootClass, In_Team),
         BUILT(FootClass, Can_Reach_Object),
         BUILT(FootClass, Is_Reachable),
@@ -782,13 +780,13 @@ TEST(FootSlots, EveryOperationOfTheFootData)
         BUILT(FootClass, Advance_Waypoint),
         BUILT(FootClass, Is_Held),
         BUILT(FootClass, Stop),
-        PENDING(FootClass, Announce_Lost, SMALL_OPS),
-        PENDING(FootClass, Greatest_Threat, SMALL_OPS),
-        PENDING(FootClass, Change_Owner, SMALL_OPS),
-        PENDING(FootClass, Crash, SMALL_OPS),
+        BUILT(FootClass, Announce_Lost),
+        BUILT(FootClass, Greatest_Threat),
+        BUILT(FootClass, Change_Owner),
+        BUILT(FootClass, Crash),
         BUILT(FootClass, Get_Head_To_Coord),
-        PENDING(FootClass, Draw_Target_Lines, SMALL_OPS),
-        PENDING(FootClass, Draw_Body, SMALL_OPS),
+        BUILT(FootClass, Draw_Target_Lines),
+        BUILT(FootClass, Draw_Body),
         BUILT(FootClass, Set_Pending_Destination),
         BUILT(FootClass, Assign_Destination),
         BUILT(FootClass, Enter_Idle_Mode),
@@ -797,11 +795,11 @@ TEST(FootSlots, EveryOperationOfTheFootData)
         BUILT(FootClass, Queued_Mission_Flag),
         BUILT(FootClass, Get_Queued_Mission),
         BUILT(FootClass, Queued_Mission_Destination),
-        PENDING(FootClass, Is_Ground_Foot_Type, SMALL_OPS),
+        // Is_Ground_Foot_Type keeps the techno's answer (the type's).
         BUILT(FootClass, Is_Queued_Attack_Move),
         BUILT(FootClass, Update_Queued_Mission),
         BUILT(FootClass, Queued_Attack_Move_Scan),
-        PENDING(FootClass, Is_Excluded_From_Plans, SMALL_OPS),
+        // Is_Excluded_From_Plans keeps the techno's answer (false).
     };
     slot_check::Expect_Slots(overrides);
     const slot_check::Slot slots[] = {
@@ -836,6 +834,11 @@ TEST(FootSlots, EveryOperationOfTheFootData)
         BUILT(FootClass, Walk_Hook_B),
         BUILT(FootClass, Can_Use_Dock),
         BUILT(FootClass, On_Path_Blocked),
+        // The hold's hooks and the target rating, which no base declares.
+        BUILT(FootClass, Attach_Passenger),
+        BUILT(FootClass, Detach_Passenger),
+        BUILT(FootClass, Detach_First_Passenger),
+        BUILT(FootClass, Target_Rating),
     };
     slot_check::Expect_Slots(slots);
 }
