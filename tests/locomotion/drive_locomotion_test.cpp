@@ -215,6 +215,33 @@ TEST_F(DriveTest, TheFirstTwoDirectionsChooseTheTrack)
     }
 }
 
+// North then south-east has no track of its own: one cell straight on, a
+// turn on the spot at the cell centre, then the south-east track.
+TEST_F(DriveTest, NorthThenSouthEastDrivesStraightThenTurns)
+{
+    Put(*Tank, 4, 6, 0);
+    Set_Path(*Tank, {0, 3});
+    DriveLocomotionClass& drive = Tank->Drive();
+    drive.Move_To(Centre(World.At(5, 6)));
+    std::vector<int32_t> tracks;
+    bool turned_at_the_centre = false;
+    for (int32_t frame = 0; frame < 300 && drive.TrackNumber != Track_Number(3, 3); ++frame) {
+        Run(*Tank, 1);
+        if (tracks.empty() || tracks.back() != drive.TrackNumber) {
+            tracks.push_back(drive.TrackNumber);
+        }
+        if (drive.TrackNumber == -1 && Tank->BodyFacing.Is_Turning()) {
+            turned_at_the_centre = Tank->Coord.X == Centre(World.At(4, 5)).X &&
+                                   Tank->Coord.Y == Centre(World.At(4, 5)).Y &&
+                                   Tank->BodyFacing.Target.Get_Raw() == 0x6000 && drive.Is_Moving_Now();
+        }
+    }
+    EXPECT_EQ(tracks, (std::vector<int32_t>{Track_Number(0, 0), -1, Track_Number(3, 3)}));
+    EXPECT_TRUE(turned_at_the_centre);
+    EXPECT_EQ(drive.HeadTo, Centre(World.At(5, 6)));
+    EXPECT_EQ(Tank->Path[0], -1);
+}
+
 TEST_F(DriveTest, TheBudgetAdvancesWholeStepsAndDrawsTheRest)
 {
     Put(*Tank, 4, 6, 0);
