@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "foundation/fast_math.h"
+#include "foundation/float_to_long.h"
 #include "foundation/map_constants.h"
 #include "graphics/voxel/slope_matrices.h"
 #include "graphics/voxel/vox_lib.h"
@@ -102,7 +103,9 @@ bool DriveLocomotionClass::Is_Moving_Into_Cell_Of(Coordinate coord)
         return false;
     }
     const Cell target = Cell_Of(coord);
-    if (TrackNumber >= 0 && Track_Exists(TrackNumber)) {
+    // The intermediate cell lies on the track to HeadTo, as the cell marks
+    // claim it; without a HeadTo no track is under way.
+    if (HeadTo != Coordinate() && TrackNumber >= 0 && Track_Exists(TrackNumber)) {
         const int32_t cell_index = Track_Raw(TrackNumber).CellIndex;
         if (cell_index >= 0 && TrackIndex < cell_index &&
             Cell_Of(Track_Step_Coord(TrackNumber, cell_index, HeadTo)) == target &&
@@ -379,13 +382,14 @@ Matrix3D DriveLocomotionClass::Get_Body_Matrix(int32_t* key)
     }
     const double a = side;
     const double b = forward;
-    const int32_t lift =
-        int32_t(std::fabs(Fast_Sin(a)) * half_width + std::fabs(Fast_Sin(b)) * half_length);
-    int32_t shift_x = int32_t(half_length - int32_t(Fast_Cos(b) * half_length));
+    // Every conversion truncates through the synchronised one.
+    const auto truncate = [](double value) { return int32_t(Float_To_Long(value)); };
+    const int32_t lift = truncate(std::fabs(Fast_Sin(a)) * half_width + std::fabs(Fast_Sin(b)) * half_length);
+    int32_t shift_x = truncate(half_length - truncate(Fast_Cos(b) * half_length));
     if (b < 0) {
         shift_x = -shift_x;
     }
-    int32_t shift_y = int32_t(half_width - int32_t(Fast_Cos(a) * half_width));
+    int32_t shift_y = truncate(half_width - truncate(Fast_Cos(a) * half_width));
     if (a > 0) {
         shift_y = -shift_y;
     }

@@ -37,5 +37,6 @@ extern DriveLocomotionRows DriveRows;
 // met, and after as many wagons as there are foot objects.
 std::vector<FootClass*> Train_Followers(const FootClass& head);
 
-// The entries still null, each with the title of the work that fills it.
+// The entries still null, then the vehicle's own work the drive waits for,
+// each with the title of the work that fills it.
 std::vector<RowOwner> Drive_Missing_Rows();

@@ -7,6 +7,7 @@
 
 #include "ai/house.h"
 #include "foundation/coord_distance.h"
+#include "foundation/float_to_long.h"
 #include "foundation/map_constants.h"
 #include "game/audio/voc.h"
 #include "locomotion/drive_locomotion.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-// Frames in a minute of PathDelay.
-constexpr int32_t FRAMES_PER_MINUTE = 900;
 // A chase plans anew once it is this many cells along its path.
 constexpr int32_t PATH_CUT_LIMIT = 24;
 // Leptons of the last step a finished track gives back budget for.
@@ -103,11 +102,6 @@ bool Is_Train(const FootClass& foot)
 bool Bridge_Level_Flag(const CellClass& cell, int32_t level)
 {
     return cell.Has_Bridge_Deck() != 0 && std::abs(level - (cell.Level + 4)) < 3;
-}
-
-int32_t Path_Delay_Frames()
-{
-    return Rules != nullptr ? int32_t(Rules->PathDelay * FRAMES_PER_MINUTE) : 0;
 }
 
 }  // namespace
@@ -231,7 +225,7 @@ bool DriveLocomotionClass::Verdict_Reaction(int32_t verdict, CellClass* cell, in
         if (Is_Train(*foot)) {
             break;
         }
-        if (retry_allowed && !two_cells) {
+        if (retry_allowed) {
             Empty_Path(*foot);
             foot->PathDelayTimer.Start(0);
             return Start_Next_Track(gone, false, false);
@@ -245,7 +239,7 @@ bool DriveLocomotionClass::Verdict_Reaction(int32_t verdict, CellClass* cell, in
         break;
     case MOVE_CLOAKED_ENEMY:
         cell->Uncloak_Objects();
-        if (retry_allowed && !two_cells) {
+        if (retry_allowed) {
             Empty_Path(*foot);
             return Start_Next_Track(gone, false, false);
         }
@@ -253,9 +247,10 @@ bool DriveLocomotionClass::Verdict_Reaction(int32_t verdict, CellClass* cell, in
         Arrival_Handling();
         break;
     default:
-        if (retry_allowed && !two_cells) {
+        // No way in: planned anew once the path delay has run.
+        if (retry_allowed) {
             Empty_Path(*foot);
-            foot->PathDelayTimer.Start(0);
+            foot->PathDelayTimer.Start(Path_Delay_Frames());
             return Start_Next_Track(gone, false, false);
         }
         Clear_Head_To();
@@ -267,14 +262,14 @@ bool DriveLocomotionClass::Verdict_Reaction(int32_t verdict, CellClass* cell, in
     }
     // The end rule.
     End_Rule_Scold();
+    if (two_cells) {
+        Empty_Path(*foot);
+    }
     if (verdict == MOVE_NO) {
         return false;
     }
     foot->LocomotorFlagB = false;
     TrackNumber = -1;
-    if (two_cells) {
-        Empty_Path(*foot);
-    }
     return true;
 }
 
@@ -493,6 +488,10 @@ bool DriveLocomotionClass::Start_Next_Track(bool& gone, bool retry_allowed, bool
             second = Adjusted_Verdict(TheMap[beyond], n, level);
         }
         if (second != MOVE_OK) {
+            // No reaction drives the two-cell record: a retry chooses
+            // again, and a vehicle that gives up (7) keeps no record
+            // without a HeadTo. Its path is emptied for every verdict.
+            TrackNumber = -1;
             return Verdict_Reaction(second, TheMap[beyond], level, gone, retry_allowed, true);
         }
         Shift_Path(*foot, 2);
@@ -703,7 +702,7 @@ bool DriveLocomotionClass::Follow_Track(bool no_new_distance)
                 const int32_t gap = std::abs(HeadTo.X - foot->Coord.X) + std::abs(HeadTo.Y - foot->Coord.Y);
                 // A diagonal last step is longer than the refund's measure:
                 // never take budget back.
-                budget += std::max(int32_t((1.0 - gap / REFUND_STEP) * STEP_COST), 0);
+                budget += std::max(int32_t(Float_To_Long((1.0 - gap / REFUND_STEP) * STEP_COST)), 0);
                 foot->LocomotorFlagC = true;
                 foot->LocomotorFlagA = false;
                 const Coordinate arrive = HeadTo;

@@ -6,6 +6,7 @@
 
 #include "display/tactical.h"
 #include "foundation/com_error.h"
+#include "foundation/float_to_long.h"
 #include "graphics/voxel/slope_matrices.h"
 #include "locomotion/drive_locomotion.h"
 #include "locomotion/drop_pod_locomotion.h"
@@ -25,6 +26,7 @@
 #include "objects/core/swizzle.h"
 #include "platform/com/class_objects.h"
 #include "platform/com/memory_stream.h"
+#include "rules/rules.h"
 
 const CLSID LocomotorClassIDs[11] = {
     DriveLocomotionClass::ClassID,    HoverLocomotionClass::ClassID,    TunnelLocomotionClass::ClassID,
@@ -495,4 +497,10 @@ HRESULT PiggybackLocomotionClass::Load(IStream* stream)
     Take_Image(image);
     CarriedLocomotor = carried;
     return S_OK;
+}
+
+int32_t Path_Delay_Frames()
+{
+    constexpr double FRAMES_PER_MINUTE = 900.0;
+    return Rules != nullptr ? int32_t(Float_To_Long(Rules->PathDelay * FRAMES_PER_MINUTE)) : 0;
 }

@@ -201,3 +201,7 @@ void Allow_Test_Locomotor_Class(const CLSID& class_id);
 // released first); only a locomotor class is made. On failure `held` is
 // empty.
 HRESULT Load_Locomotor(IStream* stream, ComPtr<ILocomotion>& held);
+
+// The frames of the rules' "PathDelay" (minutes) that a locomotor waits
+// before it asks its object for a path again; 0 without rules.
+int32_t Path_Delay_Frames();

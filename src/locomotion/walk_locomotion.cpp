@@ -28,8 +28,6 @@
 
 namespace {
 
-// Frames in a minute of PathDelay.
-constexpr double FRAMES_PER_MINUTE = 900.0;
 // A move order to a bridge cell is raised by this many screen pixels.
 constexpr int32_t BRIDGE_ALLOWANCE_PIXELS = 60;
 // Two levels: a walker this close in height to its destination's cell has
@@ -64,11 +62,6 @@ void Drop_First_Direction(FootClass& foot)
         foot.Path[i] = foot.Path[i + 1];
     }
     foot.Path[FootClass::PATH_DIRECTIONS - 1] = -1;
-}
-
-int32_t Path_Delay_Frames()
-{
-    return Rules != nullptr ? int32_t(Float_To_Long(Rules->PathDelay * FRAMES_PER_MINUTE)) : 0;
 }
 
 int32_t Close_Enough()
@@ -661,6 +654,7 @@ std::vector<RowOwner> Walk_Missing_Rows()
     const RowOwner overrides[] = {
         {"Stop_Step_Animation (the walking sequence ends)", "Infantry"},
         {"Movement_Stopped (a pending deploy starts)", "Infantry"},
+        {"tube travel (the infantry's per-frame step through a tube the walk hands it to)", "Infantry"},
         {"Can_Enter_Cell (the infantry's move verdict)", "Infantry"},
         {"Can_Enter_Cell (the vehicle's move verdict)", "Vehicles"},
     };

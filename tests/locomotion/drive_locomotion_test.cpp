@@ -29,6 +29,7 @@
 #include "platform/memory_stream_ref.h"
 #include "rules/anim_type.h"
 #include "rules/rules.h"
+#include "rules/rules_land.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
 #include "world/test_techno.h"
@@ -79,6 +80,10 @@ public:
         return cell->Is_Clear_To_Move(Type->SpeedType, true, true, -1, Type->MovementZone, level, deck) ? 0 : 7;
     }
     bool Is_Being_Warped() const override { return Warped; }
+    bool Is_Reachable(const Coordinate& coord) const override
+    {
+        return Reachable && TestFoot::Is_Reachable(coord);
+    }
     // On the cell's chain while down, as the units are.
     bool Mark(MarkType kind) override
     {
@@ -106,6 +111,7 @@ public:
     // Off: every cell the path leads to may be entered.
     bool GroundVerdicts = true;
     bool Warped = false;
+    bool Reachable = true;
     std::vector<std::pair<int32_t, WarheadTypeClass*>> Hits;
 };
 
@@ -207,6 +213,33 @@ TEST_F(DriveTest, TheFirstTwoDirectionsChooseTheTrack)
         foot->Locomotor->Mark_Occupation(0);
         foot->Remove_From_Map();
     }
+}
+
+// North then south-east has no track of its own: one cell straight on, a
+// turn on the spot at the cell centre, then the south-east track.
+TEST_F(DriveTest, NorthThenSouthEastDrivesStraightThenTurns)
+{
+    Put(*Tank, 4, 6, 0);
+    Set_Path(*Tank, {0, 3});
+    DriveLocomotionClass& drive = Tank->Drive();
+    drive.Move_To(Centre(World.At(5, 6)));
+    std::vector<int32_t> tracks;
+    bool turned_at_the_centre = false;
+    for (int32_t frame = 0; frame < 300 && drive.TrackNumber != Track_Number(3, 3); ++frame) {
+        Run(*Tank, 1);
+        if (tracks.empty() || tracks.back() != drive.TrackNumber) {
+            tracks.push_back(drive.TrackNumber);
+        }
+        if (drive.TrackNumber == -1 && Tank->BodyFacing.Is_Turning()) {
+            turned_at_the_centre = Tank->Coord.X == Centre(World.At(4, 5)).X &&
+                                   Tank->Coord.Y == Centre(World.At(4, 5)).Y &&
+                                   Tank->BodyFacing.Target.Get_Raw() == 0x6000 && drive.Is_Moving_Now();
+        }
+    }
+    EXPECT_EQ(tracks, (std::vector<int32_t>{Track_Number(0, 0), -1, Track_Number(3, 3)}));
+    EXPECT_TRUE(turned_at_the_centre);
+    EXPECT_EQ(drive.HeadTo, Centre(World.At(5, 6)));
+    EXPECT_EQ(Tank->Path[0], -1);
 }
 
 TEST_F(DriveTest, TheBudgetAdvancesWholeStepsAndDrawsTheRest)
@@ -524,8 +557,18 @@ TEST_F(DriveTest, ALocomotiveRunsOverWhatStandsInItsWay)
 class OpenDrive : public DriveLocomotionClass {
 public:
     using DriveLocomotionClass::Follow_Track;
+    using DriveLocomotionClass::Speed_Control;
     using DriveLocomotionClass::Start_Next_Track;
 };
+
+// Gives `foot` an OpenDrive in place of its locomotor.
+OpenDrive& Open_Drive(FootClass& foot)
+{
+    auto* drive = new OpenDrive;
+    foot.Locomotor = ComPtr<ILocomotion>(static_cast<ILocomotion*>(drive));
+    drive->Attach_To_Object(static_cast<IPersistStream*>(&foot));
+    return *drive;
+}
 
 // The part of the last step not driven is given back, but never taken: a
 // diagonal step is longer than the refund's measure.
@@ -543,9 +586,7 @@ TEST_F(DriveTest, TheEndOfATrackRefundsNoLessThanNothing)
     for (const auto& c : cases) {
         DriveFoot* foot = Make("TANK");
         Put(*foot, 4, 6, 0);
-        auto* drive = new OpenDrive;
-        foot->Locomotor = ComPtr<ILocomotion>(static_cast<ILocomotion*>(drive));
-        drive->Attach_To_Object(static_cast<IPersistStream*>(foot));
+        OpenDrive* const drive = &Open_Drive(*foot);
         const Coordinate head = Centre(foot->Get_Cell());
         foot->Mark(MARK_UP);
         foot->Set_Coord(Coordinate(head.X + c.Short.X, head.Y + c.Short.Y, foot->Coord.Z));
@@ -571,13 +612,11 @@ protected:
     OpenDrive& Blocked(int32_t verdict)
     {
         Put(*Tank, 4, 6, 2);
-        auto* open = new OpenDrive;
-        Tank->Locomotor = ComPtr<ILocomotion>(static_cast<ILocomotion*>(open));
-        open->Attach_To_Object(static_cast<IPersistStream*>(Tank));
+        OpenDrive& open = Open_Drive(*Tank);
         Tank->Verdicts[{World.At(5, 6).X, World.At(5, 6).Y}] = verdict;
         Tank->Assign_Destination(&World.Cell(8, 6), true);
         Set_Path(*Tank, {2, 2, 2, 2});
-        return *open;
+        return open;
     }
     // Starts the next track without a retry; whether the tank waits.
     bool Start(OpenDrive& drive)
@@ -662,6 +701,61 @@ TEST_F(DriveVerdictTest, NoEntryGivesUpAndScolds)
     EXPECT_EQ(drive.HeadTo, Coordinate());
 }
 
+// The second cell of a two-cell track is answered as the first: a retry
+// plans anew, and whatever the verdict the record and the path are dropped.
+TEST_F(DriveVerdictTest, TheSecondCellOfATwoCellTrackIsRetriedAsTheFirst)
+{
+    static int32_t scatters = 0;
+    MapRows.Scatter = [](ObjectClass&, const Coordinate&, bool, bool) { ++scatters; };
+    Rules->PathDelay = 0.1;
+    const int32_t delay = Path_Delay_Frames();
+    ASSERT_EQ(delay, 90);
+    const Cell second = World.At(5, 4);
+    DriveFoot* blocker = Make("TANK", "Crimson");
+    Put(*blocker, 5, 4, 0);
+    const struct {
+        const char* Name;
+        int32_t Verdict;
+        bool Retry;
+        int32_t Waits;  // -1: as the new plan goes
+        bool DestinationKept, NewPath;
+        int32_t Delay;  // the path delay's duration; -1 for any
+        int32_t Scatters;
+    } cases[] = {
+        {"no way in, retried: the path delay first", MOVE_NO, true, 0, true, false, delay, 0},
+        {"no way in, given up", MOVE_NO, false, 0, false, false, -1, 0},
+        {"a cloaked enemy, retried", MOVE_CLOAKED_ENEMY, true, 0, true, false, 50, 0},
+        {"a cloaked enemy, given up", MOVE_CLOAKED_ENEMY, false, 1, false, false, -1, 0},
+        {"a standing friend, retried: planned anew at once", MOVE_STANDING_FRIEND, true, -1, true, true, -1, 0},
+        {"a standing friend, asked to scatter", MOVE_STANDING_FRIEND, false, 1, true, false, 50, 1},
+    };
+    for (const auto& c : cases) {
+        Put(*Tank, 4, 6, 0);
+        OpenDrive& drive = Open_Drive(*Tank);
+        Tank->Verdicts[{second.X, second.Y}] = c.Verdict;
+        Tank->Assign_Destination(&World.Cell(8, 1), true);
+        Tank->PathDelayTimer.Start(50);
+        Set_Path(*Tank, {0, 1, 1, 1});
+        scatters = 0;
+        bool gone = false;
+        const bool waits = drive.Start_Next_Track(gone, c.Retry, false);
+        EXPECT_FALSE(gone) << c.Name;
+        if (c.Waits >= 0) {
+            EXPECT_EQ(waits, c.Waits == 1) << c.Name;
+        }
+        if (c.Delay >= 0) {
+            EXPECT_EQ(Tank->PathDelayTimer.Duration, c.Delay) << c.Name;
+        }
+        EXPECT_EQ(drive.Destination != Coordinate(), c.DestinationKept) << c.Name;
+        EXPECT_EQ(Tank->Path[0] != -1, c.NewPath) << c.Name;
+        EXPECT_EQ(drive.TrackNumber, -1) << c.Name;
+        EXPECT_EQ(drive.HeadTo, Coordinate()) << c.Name;
+        EXPECT_EQ(scatters, c.Scatters) << c.Name;
+        drive.Mark_Occupation(0);
+        Tank->Remove_From_Map();
+    }
+}
+
 // Direction 8 hands the vehicle to the tube of its cell: heading for the
 // exit, the first step of the tube ahead at the first share of the climb.
 TEST_F(DriveTest, ATubeEntranceTakesTheVehicleIn)
@@ -678,9 +772,7 @@ TEST_F(DriveTest, ATubeEntranceTakesTheVehicleIn)
     for (const auto& c : cases) {
         DriveFoot* foot = Make("TANK");
         Put(*foot, 4, 6, 2);
-        auto* drive = new OpenDrive;
-        foot->Locomotor = ComPtr<ILocomotion>(static_cast<ILocomotion*>(drive));
-        drive->Attach_To_Object(static_cast<IPersistStream*>(foot));
+        OpenDrive* const drive = &Open_Drive(*foot);
         const Cell entrance = foot->Get_Cell();
         std::unique_ptr<TubeClass> tube;
         if (c.Tube) {
@@ -749,6 +841,310 @@ TEST_F(DriveTest, TheShipTestsTheSpawnPauseFirst)
                                   : static_cast<OpenDrive*>(drive)->Start_Next_Track(gone, true, false);
         EXPECT_EQ(waits, c.Waits) << c.Name;
         drive->Mark_Occupation(0);
+        foot->Remove_From_Map();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Speed
+
+TEST_F(DriveTest, SpeedControlBrakesNearTheGoalAndAcceleratesElsewhere)
+{
+    TechnoTypeClass& type = *Tank->Type;
+    type.Speed = 100;
+    type.AccelerationFactor = 0.1;
+    type.DeaccelerationFactor = 0.002;  // 0.2 a frame at Speed 100
+    type.SlowdownDistance = 500;
+    const double sunk = 0.5 - 100 * double(0.0015f);
+    const struct {
+        const char* Name;
+        bool Accelerates, Near, Sinking, Crushing, Passive;
+        int32_t Track;
+        double Speed, Target;
+        double NewSpeed, NewTarget;
+    } cases[] = {
+        {"a constant-speed type takes its target", false, false, false, false, false, 0, 0.2, 0.7, 0.7, 0.7},
+        {"below the target: speeds up", true, false, false, false, false, 0, 0.5, 1.0, 0.6, 1.0},
+        {"just below: reaches the target", true, false, false, false, false, 0, 0.95, 1.0, 1.0, 1.0},
+        {"above the target: slows", true, false, false, false, false, 0, 0.9, 0.5, 0.9 - 0.2, 0.5},
+        {"just above: stops at the target", true, false, false, false, false, 0, 0.6, 0.5, 0.5, 0.5},
+        {"near the goal: brakes below any target", true, true, false, false, false, 0, 0.9, 1.0, 0.9 - 0.2, 1.0},
+        {"near the goal: no lower than the float 0.3", true, true, false, false, false, 0, 0.4, 1.0,
+         0.30000001192092896, 1.0},
+        {"sinking: its own slow-down, then towards the target", true, false, true, false, false, 0, 0.5, 0.0,
+         sunk - 0.2, 0.0},
+        {"crushing: at most 0.2", true, false, false, true, false, 0, 0.9, 1.0, 0.2, 0.2},
+        {"a passive vehicle is left alone", true, false, false, false, true, 0, 0.5, 1.0, 0.5, 1.0},
+        {"on a factory track it is left alone", true, false, false, false, false, 66, 0.5, 1.0, 0.5, 1.0},
+    };
+    Put(*Tank, 4, 6, 0);
+    OpenDrive& drive = Open_Drive(*Tank);
+    for (const auto& c : cases) {
+        type.Accelerates = c.Accelerates;
+        static_cast<UnitTypeClass&>(type).Passive = c.Passive;
+        Tank->IsSinking = c.Sinking;
+        Tank->FlagD = c.Crushing;
+        drive.TrackNumber = c.Track;
+        drive.Destination = Centre(World.At(4, c.Near ? 5 : 0));
+        drive.TargetSpeed = c.Target;
+        Tank->Set_Speed(c.Speed);
+        drive.Speed_Control();
+        EXPECT_DOUBLE_EQ(Tank->SpeedFraction, c.NewSpeed) << c.Name;
+        EXPECT_DOUBLE_EQ(drive.TargetSpeed, c.NewTarget) << c.Name;
+    }
+    static_cast<UnitTypeClass&>(type).Passive = false;
+    Tank->IsSinking = false;
+    Tank->FlagD = false;
+}
+
+TEST_F(DriveTest, TheNextCellSetsTheTargetSpeed)
+{
+    const LandCharacteristicsStruct clear = LandCharacteristics[LAND_CLEAR];
+    const LandCharacteristicsStruct road = LandCharacteristics[LAND_ROAD];
+    LandCharacteristics[LAND_ROAD].Speeds[SPEED_TRACK] = 0.9f;
+    Rules->TrackedUphill = 0.5;
+    Rules->TrackedDownhill = 0.75;
+    Rules->WheeledUphill = 0.625;
+    Rules->WheeledDownhill = 0.875;
+    Rules->ConditionYellow = 0.5;
+    const struct {
+        const char* Name;
+        SpeedType Speed;
+        int32_t Here, There;  // cell levels of the tank and of the cell ahead
+        float Entry;          // the clear land's entry
+        double Health;
+        double Target;
+    } cases[] = {
+        {"the land's entry", SPEED_TRACK, 0, 0, 0.625f, 1.0, 0.625},
+        {"an entry above 1 counts as 1", SPEED_TRACK, 0, 0, 1.5f, 1.0, 1.0},
+        {"no entry: half speed", SPEED_TRACK, 0, 0, 0.0f, 1.0, 0.5},
+        {"tracked uphill", SPEED_TRACK, 0, 1, 0.625f, 1.0, 0.625 * 0.5},
+        {"tracked downhill", SPEED_TRACK, 1, 0, 0.625f, 1.0, 0.625 * 0.75},
+        {"wheeled uphill", SPEED_WHEEL, 0, 1, 0.625f, 1.0, 0.625 * 0.625},
+        {"wheeled downhill", SPEED_WHEEL, 1, 0, 0.625f, 1.0, 0.625 * 0.875},
+        {"two levels up: the road's entry", SPEED_TRACK, 0, 2, 0.625f, 1.0, double(0.9f) * 0.5},
+        {"below ConditionYellow: three quarters", SPEED_TRACK, 0, 0, 0.625f, 0.25, 0.625 * 0.75},
+        {"above ConditionYellow: full", SPEED_TRACK, 0, 0, 0.625f, 0.75, 0.625},
+    };
+    const auto speed_type = Tank->Type->SpeedType;
+    for (const auto& c : cases) {
+        Tank->Type->SpeedType = c.Speed;
+        LandCharacteristics[LAND_CLEAR].Speeds[c.Speed] = c.Entry;
+        World.Cell(4, 6).Level = c.Here;
+        World.Cell(4, 5).Level = c.There;
+        Put(*Tank, 4, 6, 0);
+        Tank->GroundVerdicts = false;
+        Tank->Set_Health_Ratio(c.Health);
+        OpenDrive& drive = Open_Drive(*Tank);
+        drive.Destination = Centre(World.At(4, 5));
+        Set_Path(*Tank, {0});
+        bool gone = false;
+        EXPECT_FALSE(drive.Start_Next_Track(gone, true, false)) << c.Name;
+        EXPECT_EQ(drive.TrackNumber, 0) << c.Name;
+        EXPECT_DOUBLE_EQ(drive.TargetSpeed, c.Target) << c.Name;
+        drive.Mark_Occupation(0);
+        Tank->Remove_From_Map();
+        World.Cell(4, 6).Level = 0;
+        World.Cell(4, 5).Level = 0;
+    }
+    Tank->Type->SpeedType = speed_type;
+    LandCharacteristics[LAND_CLEAR] = clear;
+    LandCharacteristics[LAND_ROAD] = road;
+}
+
+// ---------------------------------------------------------------------------
+// Crushing
+
+// The first overlay type (a wall here) does not stop a crusher.
+TEST_F(DriveVerdictTest, ACrusherDrivesOverTheFirstOverlay)
+{
+    const struct {
+        const char* Name;
+        bool Crusher;
+        int32_t Overlay, Verdict;
+        bool Drives;
+    } cases[] = {
+        {"a crusher, the first overlay, a destroyable blocker", true, 0, MOVE_DESTROYABLE, true},
+        {"a crusher, the first overlay, an allied wall", true, 0, MOVE_ALLIED_WALL, true},
+        {"not a crusher", false, 0, MOVE_DESTROYABLE, false},
+        {"a crusher, another overlay", true, 2, MOVE_DESTROYABLE, false},
+    };
+    for (const auto& c : cases) {
+        Tank->Type->Crusher = c.Crusher;
+        World.Cell(5, 6).OverlayTypeIndex = c.Overlay;
+        OpenDrive& drive = Blocked(c.Verdict);
+        Tank->Assign_Target(nullptr);
+        EXPECT_EQ(Start(drive), !c.Drives) << c.Name;
+        EXPECT_EQ(drive.TrackNumber, c.Drives ? Track_Number(2, 2) : -1) << c.Name;
+        EXPECT_EQ(drive.HeadTo, c.Drives ? Centre(World.At(5, 6)) : Coordinate()) << c.Name;
+        drive.Mark_Occupation(0);
+        Tank->Remove_From_Map();
+    }
+    World.Cell(5, 6).OverlayTypeIndex = -1;
+    Tank->Type->Crusher = false;
+}
+
+TEST_F(DriveTest, ACrusherEnteringTheFirstOverlayCrushesAndTilts)
+{
+    const struct {
+        const char* Name;
+        bool Crusher, Tilts, Ahead;
+        int32_t Overlay;
+        bool Crushing;
+        float Rate;
+    } cases[] = {
+        {"a tilting crusher", true, true, true, 0, true, -0.02f},
+        {"a crusher that does not tilt", true, false, true, 0, true, 0.0f},
+        {"nothing crushable was ahead", true, true, false, 0, false, 0.0f},
+        {"another overlay", true, true, true, 2, false, 0.0f},
+        {"not a crusher", false, true, true, 0, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        DriveFoot* foot = Make("TANK");
+        foot->Type->Crusher = c.Crusher;
+        foot->Type->TiltsWhenCrushes = c.Tilts;
+        World.Cell(4, 5).OverlayTypeIndex = c.Overlay;
+        Put(*foot, 4, 6, 0);
+        DriveLocomotionClass& drive = foot->Drive();
+        drive.Move_To(Centre(World.At(4, 1)));
+        drive.Set_Track(0, Centre(World.At(4, 4)));
+        // One step from the tank's cell into the next.
+        drive.TrackIndex = 8;
+        drive.SpeedAccum = 8;
+        drive.TargetSpeed = 0.0;
+        drive.CrushAhead = c.Ahead;
+        Run(*foot, 1);
+        ASSERT_EQ(foot->Get_Cell(), World.At(4, 5)) << c.Name;
+        EXPECT_EQ(foot->FlagD, c.Crushing) << c.Name;
+        EXPECT_EQ(foot->TiltPitchRate, c.Rate) << c.Name;
+        drive.Mark_Occupation(0);
+        foot->Remove_From_Map();
+    }
+    World.Cell(4, 5).OverlayTypeIndex = -1;
+    Tank->Type->Crusher = false;
+    Tank->Type->TiltsWhenCrushes = false;
+}
+
+// ---------------------------------------------------------------------------
+// Queries of the cells ahead
+
+TEST_F(DriveTest, TheCellsAheadAreTheHeadToAndTheCellBetween)
+{
+    // North then north-east: through (4, 5) to (5, 4).
+    const int32_t track = Track_Number(0, 1);
+    const int32_t between = Track_Raw(track).CellIndex;
+    ASSERT_GT(between, 0);
+    ASSERT_EQ(Cell_Of(Track_Step_Coord(track, between, Centre(World.At(5, 4)))), World.At(4, 5));
+    Put(*Tank, 4, 6, 0);
+    DriveLocomotionClass& drive = Tank->Drive();
+    const int32_t z = Tank->Get_Z();
+    ASSERT_EQ(z, 0) << "the head-to points lie on the ground";
+    const auto raised = [](Coordinate at, int32_t dz) {
+        at.Z += dz;
+        return at;
+    };
+    const struct {
+        const char* Name;
+        bool HeadTo;
+        int32_t Index;
+        Coordinate Asked;
+        bool Into;
+    } cases[] = {
+        {"the head-to cell", true, 0, Centre(World.At(5, 4)), true},
+        {"the head-to cell a level up", true, 0, raised(Centre(World.At(5, 4)), LevelHeight), true},
+        {"the head-to cell higher still", true, 0, raised(Centre(World.At(5, 4)), LevelHeight + 1),
+         false},
+        {"the cell between, still ahead", true, 0, Centre(World.At(4, 5)), true},
+        {"the cell between, passed", true, between, Centre(World.At(4, 5)), false},
+        {"a cell off the track", true, 0, Centre(World.At(6, 6)), false},
+        {"no head-to: its own cell", false, 0, Centre(World.At(4, 6)), true},
+        {"no head-to: no cell between", false, 0, Track_Step_Coord(track, between, Coordinate()), false},
+    };
+    for (const auto& c : cases) {
+        drive.TrackNumber = track;
+        drive.TrackIndex = c.Index;
+        drive.HeadTo = c.HeadTo ? Centre(World.At(5, 4)) : Coordinate();
+        Coordinate asked = c.Asked;
+        asked.Z += z;
+        EXPECT_EQ(drive.Is_Moving_Into_Cell_Of(asked), c.Into) << c.Name;
+    }
+    drive.HeadTo = Coordinate();
+    drive.TrackNumber = -1;
+}
+
+TEST_F(DriveTest, AJumpIsForeseenOnlyAtTheJumpStep)
+{
+    // North to east; a path on south-east may take the follow-up track.
+    const int32_t track = Track_Number(0, 2);
+    const int32_t jump = Track_Raw(track).JumpIndex;
+    ASSERT_GT(jump, 0);
+    ASSERT_GE(Track_Follow_Up(track, 3), 0);
+    ASSERT_LT(Track_Follow_Up(track, 6), 0);
+    const struct {
+        const char* Name;
+        int32_t Track, Index, Next;
+        bool Jumps;
+    } cases[] = {
+        {"south-east at the jump step", track, jump, 3, true},
+        {"one step later", track, jump + 1, 3, false},
+        {"on the track's own way", track, jump, 2, false},
+        {"a turn with no follow-up track", track, jump, 6, false},
+        {"into a tube", track, jump, 8, false},
+        {"the end of the path", track, jump, -1, false},
+        {"a direction past the compass", track, jump, 9, false},
+        {"no track", -1, jump, 3, false},
+    };
+    Put(*Tank, 4, 6, 0);
+    DriveLocomotionClass& drive = Tank->Drive();
+    for (const auto& c : cases) {
+        drive.TrackNumber = c.Track;
+        drive.TrackIndex = c.Index;
+        Set_Path(*Tank, {c.Next, 3});
+        EXPECT_EQ(drive.Will_Jump_Track(), c.Jumps) << c.Name;
+    }
+    drive.TrackNumber = -1;
+}
+
+// ---------------------------------------------------------------------------
+// Arrival off a track
+
+TEST_F(DriveTest, AVehicleOffItsTrackArrivesOrGivesUp)
+{
+    CellClass* const here = &World.Cell(4, 6);
+    CellClass* const there = &World.Cell(8, 6);
+    const struct {
+        const char* Name;
+        CellClass* Target;
+        CellClass* Queued;
+        MissionType Mission;
+        bool GoalHere, InPlay, Reachable;
+        AbstractClass* TargetAfter;
+        bool DestinationKept;
+    } cases[] = {
+        {"in the target cell", here, nullptr, MISSION_MOVE, true, false, true, nullptr, false},
+        {"in the target cell, another queued", here, there, MISSION_MOVE, true, false, true, there, true},
+        {"guarding on its goal", nullptr, nullptr, MISSION_GUARD, true, false, true, nullptr, false},
+        {"guarding short of its goal", nullptr, nullptr, MISSION_GUARD, false, false, true, nullptr, true},
+        {"out of reach in the play area", there, nullptr, MISSION_MOVE, false, true, false, nullptr, false},
+        {"out of reach outside the play area", there, nullptr, MISSION_MOVE, false, false, false, there, true},
+    };
+    for (const auto& c : cases) {
+        DriveFoot* foot = Make("TANK");
+        Put(*foot, 4, 6, 0);
+        foot->Mission = c.Mission;
+        foot->IsSightEnabled = c.InPlay;
+        foot->Reachable = c.Reachable;
+        foot->Assign_Destination(c.Target, true);
+        if (c.Queued != nullptr) {
+            foot->DestinationQueue.Add(c.Queued);
+        }
+        DriveLocomotionClass& drive = foot->Drive();
+        drive.Destination = c.GoalHere ? foot->Coord : Centre(World.At(8, 6));
+        Set_Path(*foot, {2, 2, 2, 2});
+        foot->Locomotor->Process_Movement();
+        EXPECT_EQ(foot->Destination, c.TargetAfter) << c.Name;
+        EXPECT_EQ(drive.Destination != Coordinate(), c.DestinationKept) << c.Name;
+        drive.Mark_Occupation(0);
         foot->Remove_From_Map();
     }
 }
@@ -933,6 +1329,8 @@ TEST(DriveRowsTest, RowsLeftForLaterWorkNameTheirOwners)
         {"Is_Unloading", "Vehicles"},
         {"Infantry_Aim", "Vehicles"},
         {"Spawn_Controls", "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"},
+        {"tube travel (the vehicle's per-frame step through a tube the drive hands it to)", "Vehicles"},
+        {"Locomotor_Hook (the vehicle's override; the drive's steps give it no call)", "Vehicles"},
     };
     const std::vector<RowOwner> missing = Drive_Missing_Rows();
     ASSERT_EQ(missing.size(), expected.size());
