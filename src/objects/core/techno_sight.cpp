@@ -81,7 +81,6 @@ std::vector<RowOwner> Techno_Sight_Missing_Rows()
     LIST_MISSING_ROW(list, TechnoSightRows, Radar_Pixel, RADAR);
     LIST_MISSING_ROW(list, TechnoSightRows, Object_Added, PRODUCTION);
     LIST_MISSING_ROW(list, TechnoSightRows, Object_Removed, PRODUCTION);
-    LIST_MISSING_ROW(list, TechnoSightRows, Follow_Plan, SMALL_OPS);
     LIST_MISSING_ROW(list, TechnoSightRows, Temporal_Cell_Entered, EFFECTS);
     LIST_MISSING_ROW(list, TechnoSightRows, Owner_Discovered, TRIGGERS);
     LIST_MISSING_ROW(list, TechnoSightRows, Selection_Restricted, KEYBOARD);
