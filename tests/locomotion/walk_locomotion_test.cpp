@@ -537,6 +537,8 @@ TEST_F(WalkTest, TheCarriedLocomotorComesBackBetweenFrames)
     ASSERT_EQ(Man->Locomotor->QueryInterface(IID_IPiggyback, carrier.Put_Void()), S_OK);
     ASSERT_EQ(carrier->Begin_Piggyback(carried.Get()), S_OK);
 
+    // Placement's idle mode has set the speed once already.
+    Man->CouldEndWhileSpeeding.clear();
     Man->SpeedFraction = 1.0;
     Man->Locomotor->Process_Movement();
     EXPECT_EQ(Man->CouldEndWhileSpeeding, std::vector<bool>{false});

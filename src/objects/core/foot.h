@@ -61,7 +61,11 @@ public:
     // With locomotor_check, the locomotor's verdict on the cell; else 0.
     int32_t Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t level, int32_t ignore_moving,
                            int32_t locomotor_check) override;
-    int32_t Cell_Entry_Check(int32_t from, int32_t facing, int32_t to, int32_t level, int32_t bridge) override;
+    // 7 for a step of two levels or more where the cells meet, else 0. On
+    // entry `level` is the mover's level (-1: on the deck of a bridge start
+    // cell, else its ground); `bridge` is set when the step stays on decks.
+    int32_t Cell_Entry_Check(const Cell& from, int32_t facing, const Cell& to, int32_t* level,
+                             bool* bridge) override;
     void Assign_Destination(AbstractClass* destination, bool flag) override;
 
     // Mission handlers (foot_missions.cpp); Unload keeps the base handler.
@@ -189,12 +193,12 @@ public:
     virtual int32_t Get_Z_Adjust() const;
     virtual int32_t Get_Z_Gradient() const;
     virtual bool Can_Exit_Map() const;
-    virtual void Stop();
+    void Stop() override;
     virtual Coordinate Get_Head_To_Coord() const;
     // Heads for the next waypoint of the path it follows (foot_cells.cpp).
     virtual void Advance_Waypoint();
     // At most once a frame; false when already idle this frame.
-    virtual bool Enter_Idle_Mode(bool initial, bool follow_waypoints);
+    bool Enter_Idle_Mode(bool initial, bool follow_waypoints) override;
 
     // The foot's own operations, in their fixed order.
     virtual void Passenger_Entered(FootClass*) {}

@@ -236,6 +236,8 @@ void FootClass::AI()
         }
         WasCrashing = crashing;
     }
+    // The sounds on MoveSound stay where they started: an audio handle has
+    // no position to move.
 
     if (GameFrame % IDLE_SCATTER_PERIOD == IDLE_SCATTER_PERIOD - 1 && Destination == nullptr && !OnBridge &&
         Get_Cell_Ptr()->SlopeType == 0 && FootMoveRows.Cell_Mismatch != nullptr && FootMoveRows.Cell_Mismatch(*this) &&
@@ -294,12 +296,13 @@ void FootClass::Assign_Destination(AbstractClass* destination, bool)
     PathDelayTimer.Start(0);
 }
 
-bool FootClass::Enter_Idle_Mode(bool, bool follow_waypoints)
+bool FootClass::Enter_Idle_Mode(bool initial, bool follow_waypoints)
 {
     if (IsInIdleMode) {
         return false;
     }
     IsInIdleMode = true;
+    TechnoClass::Enter_Idle_Mode(initial, follow_waypoints);
     if (IsToScatterOnIdle) {
         IsToScatterOnIdle = false;
         Scatter(Coordinate(0, 0, 0), true, false);
@@ -366,6 +369,7 @@ void FootClass::Stop()
     Assign_Destination(nullptr, true);
     Path[0] = DIRECTION_END;
     Stop_Driver();
+    TechnoClass::Stop();
 }
 
 // ---- Paths ----
@@ -777,11 +781,52 @@ double FootClass::Get_Threat_Avoidance() const
     return ThreatAvoidance;
 }
 
-int32_t FootClass::Cell_Entry_Check(int32_t from, int32_t facing, int32_t to, int32_t level, int32_t bridge)
+namespace {
+
+// The point just inside the cell on its side toward the step (each axis -1,
+// 0 or 1): a side's middle, or a corner for a diagonal step.
+Coordinate Edge_Point(const Cell& cell, const Cell& toward)
 {
-    // The height rule between neighbours belongs to the map, which has no
-    // form of it for movers yet.
-    return ObjectClass::Cell_Entry_Check(from, facing, to, level, bridge);
+    const auto axis = [](int32_t at, int32_t d) { return at * 256 + (d > 0 ? 255 : d < 0 ? 0 : 128); };
+    return Coordinate(axis(cell.X, toward.X), axis(cell.Y, toward.Y), 0);
+}
+
+}  // namespace
+
+int32_t FootClass::Cell_Entry_Check(const Cell& from, int32_t facing, const Cell& to, int32_t* level, bool* bridge)
+{
+    // As the map's zones link neighbours: less than two levels apart, here
+    // measured where the two cells meet, so that a ramp climbs.
+    constexpr int32_t IMPASSABLE = 7;
+    constexpr int32_t DECK_LEVELS = BridgeHeight / LevelHeight;
+    if (bridge != nullptr) {
+        *bridge = false;
+    }
+    if (facing < 0 || facing > 7 || Adjacent_Cell(from, facing) != to) {
+        return IMPASSABLE;
+    }
+    const Cell step = AdjacentCellOffsets[facing];
+    // Cells off the map share one stand-in cell: read each before the next.
+    const CellClass& start = *TheMap[from];
+    const bool start_deck = start.Has_Bridge_Deck() != 0;
+    int32_t at = level != nullptr ? *level : -1;
+    if (at == -1 && start_deck) {
+        at = start.Level + DECK_LEVELS;
+        if (level != nullptr) {
+            *level = at;
+        }
+    }
+    const bool on_deck = start_deck && at == start.Level + DECK_LEVELS;
+    const int32_t height = on_deck ? at * LevelHeight : start.Height_At(Edge_Point(from, step));
+    const CellClass& next = *TheMap[to];
+    if (on_deck && next.Has_Bridge_Deck() != 0 && std::abs(next.Level + DECK_LEVELS - at) < 2) {
+        if (bridge != nullptr) {
+            *bridge = true;
+        }
+        return 0;
+    }
+    const int32_t other = next.Height_At(Edge_Point(to, Cell(-step.X, -step.Y)));
+    return std::abs(height - other) >= 2 * LevelHeight ? IMPASSABLE : 0;
 }
 
 // ---- The techno's questions about its mobile kinds ----

@@ -168,7 +168,9 @@ public:
     virtual bool Move_To_Coord(int32_t direction);
     // 0: the move is allowed.
     virtual int32_t Can_Enter_Cell(CellClass*, int32_t, int32_t, int32_t, int32_t) { return 0; }
-    virtual int32_t Cell_Entry_Check(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+    // The height rule of a step between neighbouring cells: 0 or 7, as
+    // Can_Enter_Cell answers.
+    virtual int32_t Cell_Entry_Check(const Cell&, int32_t, const Cell&, int32_t*, bool*) { return 0; }
     virtual void Set_Coord(const Coordinate& coord) { Coord = coord; }
     virtual Cell Get_Cell() const;
     virtual CellClass* Get_Cell_Ptr() const;

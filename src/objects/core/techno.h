@@ -329,7 +329,9 @@ public:
     // Damage and ambient damage of the weapon; for -1 the current weapon of
     // a multi-weapon type, else the mean over primary and secondary.
     int32_t Combat_Damage(int32_t index) const;
-    virtual void Disengage();
+    // Drops the target and the destination, lets go of every contact and
+    // of what it holds, and leaves the selection.
+    virtual void Stop();
     virtual bool Is_In_Area_Fire_Range(AbstractClass* target) const;
     // From the techno's centre (its cell's centre for CellRangefinding
     // weapons; at the target's height in the air); a null target is in
@@ -465,8 +467,8 @@ public:
     virtual Coordinate& Focus_Coord(Coordinate& out) const;
     virtual bool Is_Countdown_B_Expired() const { return !Countdown_Running(); }
     virtual void Foot_Setter_B(bool) {}
-    // Planning mode's next order; always false.
-    virtual bool Follow_Plan(bool first, bool second);
+    // Idle: planning mode's next order; always false.
+    virtual bool Enter_Idle_Mode(bool initial, bool follow_waypoints);
     virtual bool Is_Ground_Foot_Type() const;
     virtual bool Is_Excluded_From_Plans() const { return false; }
     virtual int32_t Object_Query_A() const { return 0; }

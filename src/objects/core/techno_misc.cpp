@@ -46,7 +46,6 @@ void Techno_Voice_Move(TechnoClass& techno) { techno.Voice_Move(); }
 void Techno_Voice_Attack(TechnoClass& techno) { techno.Voice_Attack(); }
 void Techno_Update_Tilt(TechnoClass& techno) { techno.Update_Tilt(); }
 bool Techno_Should_Self_Heal(const TechnoClass& techno) { return techno.Should_Self_Heal(); }
-void Techno_Follow_Plan(TechnoClass& techno, bool first, bool second) { techno.Follow_Plan(first, second); }
 void Techno_Apply_Blast_Tilt(TechnoClass& techno, const Coordinate& blast, float strength)
 {
     techno.Apply_Blast_Tilt(blast, strength);
@@ -200,10 +199,10 @@ bool TechnoClass::Has_Temporal_Target() const
            TechnoMiscRows.Temporal_Has_Target(*TemporalImUsing);
 }
 
-bool TechnoClass::Follow_Plan(bool first, bool second)
+bool TechnoClass::Enter_Idle_Mode(bool initial, bool follow_waypoints)
 {
     if (Can_Follow_Plans() && !Is_Excluded_From_Plans() && TechnoMiscRows.Next_Planned_Order != nullptr) {
-        TechnoMiscRows.Next_Planned_Order(*this, first, second);
+        TechnoMiscRows.Next_Planned_Order(*this, initial, follow_waypoints);
     }
     return false;
 }

@@ -9,7 +9,7 @@
 // orders, every roll swings up to the full limit, no temporal helper holds
 // a target and the command bar's alternate mode is off.
 struct TechnoMiscStepRows {
-    // Follow_Plan: planning mode issues the techno's next planned order.
+    // Enter_Idle_Mode: planning mode issues the techno's next planned order.
     void (*Next_Planned_Order)(TechnoClass& techno, bool first, bool second) = nullptr;
     // Update_Tilt: the locomotor marked the foot object for the gentle roll
     // limit.

@@ -115,7 +115,7 @@ bool TechnoClass::Change_Owner(HouseClass* house, bool)
     if (!Is_Leaving_Factory(*this)) {
         Assign_Destination(nullptr, true);
         Assign_Target(nullptr);
-        Follow_Plan(false, true);
+        Enter_Idle_Mode(false, true);
     }
     Radar_Remove();
     Radar_Add();

@@ -217,12 +217,10 @@ bool TechnoClass::Place_On_Map(const Coordinate& coord, int32_t facing)
     }
     TurretSoundIdle = 1;
     IsTurretTurning = 0;
-    if (TechnoSightRows.Follow_Plan != nullptr) {
-        const bool infantry = Get_RTTI() == RTTI_INFANTRY;
-        IsUnlimboing = infantry;
-        TechnoSightRows.Follow_Plan(*this, true, true);
-        IsUnlimboing = false;
-    }
+    // A locomotor moving infantry reads IsUnlimboing while this runs.
+    IsUnlimboing = Get_RTTI() == RTTI_INFANTRY;
+    Enter_Idle_Mode(true, true);
+    IsUnlimboing = false;
     if (Ready_To_Commence()) {
         Commence();
     }

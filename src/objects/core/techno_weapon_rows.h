@@ -39,7 +39,7 @@ struct TechnoWeaponStepRows {
     bool (*Fire_Blocked)(const ObjectClass& target) = nullptr;
     // Assign_Target: an infantry target plays one of its dying sequences.
     bool (*Infantry_Dying)(const ObjectClass& target) = nullptr;
-    // Assign_Target: the spawn manager drops its target; Disengage: it
+    // Assign_Target: the spawn manager drops its target; Stop: it
     // also calls its spawns back.
     void (*Spawn_Drop_Target)(SpawnManagerClass& manager) = nullptr;
     void (*Spawn_Recall)(SpawnManagerClass& manager) = nullptr;

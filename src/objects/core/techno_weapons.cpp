@@ -378,7 +378,7 @@ int32_t TechnoClass::Combat_Damage(int32_t index) const
     return count > 0 ? sum / count : 0;
 }
 
-void TechnoClass::Disengage()
+void TechnoClass::Stop()
 {
     Assign_Target(nullptr);
     Assign_Destination(nullptr, true);

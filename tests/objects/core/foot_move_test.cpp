@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/house.h"
+#include "app/globals.h"
 #include "foundation/com_error.h"
 #include "foundation/countdown.h"
 #include "game/logic.h"
@@ -17,11 +18,14 @@
 #include "map/path/astar.h"
 #include "objects/core/foot.h"
 #include "objects/core/foot_move_rows.h"
+#include "objects/core/techno_misc_rows.h"
 #include "objects/core/techno_fire_rows.h"
 #include "objects/core/techno_sight_rows.h"
 #include "objects/core/techno_target_rows.h"
+#include "rules/house_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
+#include "rules/warhead_type.h"
 #include "world/test_locomotor.h"
 #include "world/test_techno.h"
 #include "world/test_world.h"
@@ -78,7 +82,8 @@ protected:
     FootMoveTest() { Foot = std::make_unique<MazeFoot>(World.Type<UnitTypeClass>("TANK"), World.House("Azure")); }
     static std::string Maze_Text()
     {
-        return std::string("world maze\nplayer Azure\nhouse Azure country=Azure credits=0 control=player\npicture\n") +
+        return std::string("world maze\nplayer Azure\nhouse Azure country=Azure credits=0 control=player\n"
+                           "house Crimson country=Crimson credits=0 control=computer\npicture\n") +
                MAZE;
     }
     ~FootMoveTest() override
@@ -358,6 +363,247 @@ TEST_F(FootMoveTest, TechnoQuestionsReachTheFootObject)
     EXPECT_EQ(TechnoFireRows.Current_Speed(standing), 0);
     EXPECT_FALSE(TechnoSightRows.Locomotor_Matrix(standing, matrix));
     EXPECT_EQ(TechnoSightRows.Locomotion_Byte(standing), -1);
+}
+
+// Placing a foot object, and handing it to another house, enter its idle
+// mode: the techno's own idle step (planning mode) runs first, then the
+// queued destination is taken; idle mode runs at most once a frame.
+TEST_F(FootMoveTest, PlacementAndOwnerChangeTakeTheQueuedDestination)
+{
+    const TechnoMiscStepRows kept = TechnoMiscRows;
+    static std::vector<std::string> calls;
+    static const FootClass* foot;
+    calls.clear();
+    foot = Foot.get();
+    TechnoMiscRows.Next_Planned_Order = [](TechnoClass&, bool initial, bool follow) {
+        calls.push_back(std::to_string(initial) + std::to_string(follow) +
+                        (foot->Destination == nullptr ? " idle" : " moving"));
+    };
+    CellClass* const first = TheMap[World.At(8, 3)];
+    CellClass* const second = TheMap[World.At(8, 1)];
+    Foot->DestinationQueue.Add(first);
+    ASSERT_TRUE(World.Place(*Foot, 4, 3));
+    EXPECT_EQ(Foot->Destination, first);
+    EXPECT_EQ(Foot->DestinationQueue.Count(), 0);
+    EXPECT_TRUE(Foot->Loco().Is_Moving());
+
+    Foot->DestinationQueue.Add(second);
+    EXPECT_FALSE(Foot->Enter_Idle_Mode(false, true));
+    EXPECT_EQ(Foot->Destination, first);
+
+    // A later frame: the new owner's object drops its order and idles into
+    // the next one.
+    Foot->IsInIdleMode = false;
+    ASSERT_TRUE(Foot->Change_Owner(World.House("Crimson"), false));
+    EXPECT_EQ(Foot->Destination, second);
+    EXPECT_EQ(Foot->DestinationQueue.Count(), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"11 idle", "01 idle"}));
+    TechnoMiscRows = kept;
+    Foot->Remove_From_Map();
+}
+
+// A stop ends the move and then lets go as any techno does: target,
+// contacts and selection.
+TEST_F(FootMoveTest, StopEndsTheMoveAndTheTechnosHold)
+{
+    Stand(1, 1);
+    TestTechno target(Foot->Type, World.House("Crimson"));
+    Foot->Target = &target;
+    Foot->Assign_Destination(TheMap[World.At(5, 1)], true);
+    Foot->Path[0] = 2;
+    CurrentObjects.Add(Foot.get());
+    Foot->IsSelected = true;
+    ASSERT_TRUE(Foot->Loco().Is_Moving());
+
+    Foot->Stop();
+    EXPECT_EQ(Foot->Destination, nullptr);
+    EXPECT_EQ(Foot->Path[0], DIRECTION_END);
+    EXPECT_FALSE(Foot->Loco().Is_Moving());
+    EXPECT_EQ(Foot->Target, nullptr);
+    EXPECT_FALSE(Foot->IsSelected);
+    EXPECT_EQ(CurrentObjects.Count(), 0);
+}
+
+// A step between neighbours is refused where the two cells meet two levels
+// apart or more: a ramp climbs on its high side only, and a deck carries
+// on to a deck or a bank at its height.
+TEST_F(FootMoveTest, CellEntryKeepsToTheHeightWhereTheCellsMeet)
+{
+    struct Ground {
+        int32_t Level;
+        uint8_t Slope;
+        bool Deck;
+    };
+    const struct {
+        const char* Name;
+        Ground From, To;
+        int32_t Facing;  // 2 east, 3 south-east, 6 west
+        int32_t Level;   // the mover's
+        int32_t Verdict;
+        bool OnDeck;
+        int32_t LevelAfter;
+    } cases[] = {
+        {"a level up", {0, 0, false}, {1, 0, false}, 2, 0, 0, false, 0},
+        {"two levels up", {0, 0, false}, {2, 0, false}, 2, 0, 7, false, 0},
+        {"two levels down", {2, 0, false}, {0, 0, false}, 6, 2, 7, false, 2},
+        // Slope 1 rises a level toward the east.
+        {"off a ramp's high side", {0, 1, false}, {2, 0, false}, 2, 0, 0, false, 0},
+        {"off a ramp's low side", {0, 1, false}, {2, 0, false}, 6, 0, 7, false, 0},
+        // Slope 7 raises the north-west corner: a level above the cell's.
+        {"into a raised corner", {0, 0, false}, {1, 7, false}, 3, 0, 7, false, 0},
+        {"into a low corner", {0, 0, false}, {1, 5, false}, 3, 0, 0, false, 0},
+        {"along the deck", {0, 0, true}, {0, 0, true}, 2, -1, 0, true, 4},
+        {"off the deck to the bank", {0, 0, true}, {4, 0, false}, 2, -1, 0, false, 4},
+        {"off the deck to the river", {0, 0, true}, {0, 0, false}, 2, -1, 7, false, 4},
+        {"under the deck", {0, 0, true}, {0, 0, true}, 2, 0, 0, false, 0},
+    };
+    const Cell from = World.At(25, 3);
+    const auto lay = [](CellClass& cell, const Ground& g) {
+        cell.Level = int8_t(g.Level);
+        cell.SlopeType = g.Slope;
+        cell.Flags2 = g.Deck ? (cell.Flags2 | CELL2_BRIDGE_DECK) : (cell.Flags2 & ~CELL2_BRIDGE_DECK);
+    };
+    for (const auto& c : cases) {
+        const Cell to = Adjacent_Cell(from, c.Facing);
+        lay(*TheMap[from], c.From);
+        lay(*TheMap[to], c.To);
+        int32_t level = c.Level;
+        bool deck = !c.OnDeck;
+        EXPECT_EQ(Foot->Cell_Entry_Check(from, c.Facing, to, &level, &deck), c.Verdict) << c.Name;
+        EXPECT_EQ(deck, c.OnDeck) << c.Name;
+        EXPECT_EQ(level, c.LevelAfter) << c.Name;
+        lay(*TheMap[from], {});
+        lay(*TheMap[to], {});
+    }
+    // Only the neighbour in the facing given; no level given means the
+    // ground.
+    EXPECT_EQ(Foot->Cell_Entry_Check(from, 6, Adjacent_Cell(from, 2), nullptr, nullptr), 7);
+    EXPECT_EQ(Foot->Cell_Entry_Check(from, 8, Adjacent_Cell(from, 2), nullptr, nullptr), 7);
+    EXPECT_EQ(Foot->Cell_Entry_Check(from, 2, Adjacent_Cell(from, 2), nullptr, nullptr), 0);
+}
+
+// The per-frame steps that keep to frame rates: radiation every
+// RadApplicationDelay frames, of the cell's level times RadLevelFactor,
+// truncated; the walk counter every WalkRate frames while moving (0:
+// never) and the idle counter every IdleRate frames while standing. A
+// sinking object is not moved.
+TEST_F(FootMoveTest, FrameStepsKeepToTheirRates)
+{
+    Stand(1, 6);
+    Rules->RadApplicationDelay = 4;
+    Rules->RadLevelFactor = 0.5;
+    Rules->RadLevelMax = 500;
+    Rules->RadSiteWarhead = World.Type<WarheadTypeClass>("HE");
+    ASSERT_NE(Rules->RadSiteWarhead, nullptr);
+    Rules->RadSiteWarhead->Verses[Foot->Type->Armor] = 1.0;
+    TheMap[Foot->Get_Cell()]->Radiation = 21;
+    const int32_t full = Foot->Strength;
+    std::vector<int32_t> lost;
+    for (GameFrame = 1; GameFrame <= 8; ++GameFrame) {
+        const int32_t before = Foot->Strength;
+        Foot->AI();
+        lost.push_back(before - Foot->Strength);
+    }
+    EXPECT_EQ(lost, (std::vector<int32_t>{0, 0, 0, 10, 0, 0, 0, 10}));
+    Foot->Type->ImmuneToRadiation = true;
+    GameFrame = 12;
+    Foot->AI();
+    EXPECT_EQ(Foot->Strength, full - 20);
+    Foot->Type->ImmuneToRadiation = false;
+    Rules->RadApplicationDelay = 0;
+    TheMap[Foot->Get_Cell()]->Radiation = 0;
+
+    const struct {
+        int32_t WalkRate, IdleRate;
+        bool Moving;
+        int32_t Steps;  // over frames 1..12
+    } rates[] = {
+        {3, 0, true, 4}, {0, 0, true, 0}, {1, 4, true, 12}, {3, 4, false, 3}, {3, 0, false, 0},
+    };
+    // The locomotor stays on its way through the frames.
+    Foot->Loco().FramesPerCell = 1000;
+    for (const auto& r : rates) {
+        Foot->Type->WalkRate = r.WalkRate;
+        Foot->Type->IdleRate = r.IdleRate;
+        Foot->WalkFrameCounter = 0;
+        for (GameFrame = 1; GameFrame <= 12; ++GameFrame) {
+            if (r.Moving) {
+                Foot->Loco().Move_To(Coordinate(9 * 256, 9 * 256, 0));
+            } else {
+                Foot->Loco().Stop_Moving();
+            }
+            Foot->AI();
+        }
+        EXPECT_EQ(Foot->WalkFrameCounter, r.Steps) << r.WalkRate << " " << r.IdleRate << " " << r.Moving;
+        Stand(1, 6);
+    }
+
+    Foot->IsSinking = true;
+    Foot->Loco().Move_To(Coordinate(9 * 256, 9 * 256, 0));
+    const Coordinate at = Foot->Coord;
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        Foot->AI();
+    }
+    EXPECT_EQ(Foot->Coord, at);
+    EXPECT_TRUE(Foot->WasSinking);
+    Foot->IsSinking = false;
+}
+
+// Speed: the type's, times the house's and the object's factors, then the
+// veteran's, then the fraction, each truncated in turn.
+TEST_F(FootMoveTest, SpeedTruncatesAtEachFactor)
+{
+    const int32_t speed = Foot->Type->Speed;
+    HouseTypeClass* const country = Foot->Owner->Type;
+    const float mult = country->SpeedUnitsMult;
+    const bool faster = Foot->Type->VeteranAbilities[ABILITY_FASTER];
+    Foot->Type->VeteranAbilities[ABILITY_FASTER] = true;
+    Rules->VeteranSpeed = 1.5;
+    const struct {
+        int32_t Speed;
+        float House;
+        double Factor, Veteran, Fraction;
+        int32_t Expected;
+    } cases[] = {
+        {10, 1.0f, 1.0, 0.0, 1.0, 10},
+        {10, 1.25f, 1.0, 0.0, 1.0, 12},  // 12.5
+        {10, 1.25f, 1.5, 0.0, 1.0, 18},  // 18.75 at once, not 12 × 1.5
+        {5, 1.5f, 1.0, 1.0, 1.0, 10},    // 7, then 10.5; 11.25 in one product
+        {5, 1.5f, 1.0, 1.0, 0.75, 7},    // 10, then 7.5
+        {5, 1.5f, 1.0, 0.0, 0.75, 5},    // 7, then 5.25
+    };
+    for (const auto& c : cases) {
+        Foot->Type->Speed = c.Speed;
+        country->SpeedUnitsMult = c.House;
+        Foot->SpeedFactor = c.Factor;
+        Foot->Veterancy.Value = c.Veteran;
+        Foot->SpeedFraction = c.Fraction;
+        EXPECT_EQ(Foot->Get_Speed(), c.Expected) << c.Speed << " " << c.House << " " << c.Factor;
+    }
+    Foot->Type->Speed = speed;
+    country->SpeedUnitsMult = mult;
+    Foot->Type->VeteranAbilities[ABILITY_FASTER] = faster;
+}
+
+// Reachability: every place for a type without movement zone, none in the
+// null cell, and otherwise the zones of the maze.
+TEST_F(FootMoveTest, ReachabilityEdges)
+{
+    Stand(2, 10);
+    const auto centre = [](const Cell& cell) { return Coordinate(cell.X * 256 + 128, cell.Y * 256 + 128, 0); };
+    const Coordinate island = centre(World.At(15, 9));
+    const Coordinate field = centre(World.At(15, 4));
+    EXPECT_TRUE(Foot->Is_Reachable(field));
+    EXPECT_FALSE(Foot->Is_Reachable(island));
+    EXPECT_FALSE(Foot->Is_Reachable(Coordinate(100, 100, 0)));
+    const MovementZoneType zone = Foot->Type->MovementZone;
+    Foot->Type->MovementZone = MZONE_NONE;
+    EXPECT_TRUE(Foot->Is_Reachable(island));
+    EXPECT_TRUE(Foot->Is_Reachable(Coordinate(100, 100, 0)));
+    Foot->Type->MovementZone = zone;
+    EXPECT_FALSE(Foot->Can_Reach_Object(nullptr));
+    EXPECT_TRUE(Foot->Can_Reach_Object(TheMap[World.At(15, 4)]));
+    EXPECT_FALSE(Foot->Can_Reach_Object(TheMap[World.At(15, 9)]));
 }
 
 TEST(FootMoveRows, StepsStillMissing)

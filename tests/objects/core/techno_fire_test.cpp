@@ -545,7 +545,7 @@ TEST_F(TechnoFireTest, DisengagingDropsTargetContactsAndSelection)
     CurrentObjects.Add(tank.get());
     tank->IsSelected = true;
 
-    tank->Disengage();
+    tank->Stop();
     EXPECT_EQ(tank->Target, nullptr);
     EXPECT_EQ(tank->CurrentBurstIndex, 0);
     EXPECT_FALSE(tank->Is_Contact(apc.get()));

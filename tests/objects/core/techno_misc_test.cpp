@@ -509,7 +509,7 @@ TEST_F(TechnoMiscTest, SmallAnswers)
     }
 }
 
-TEST_F(TechnoMiscTest, FollowPlanAsksPlanningAndAnswersFalse)
+TEST_F(TechnoMiscTest, IdleModeAsksPlanningAndAnswersFalse)
 {
     TestTechno tank(Tank, Azure);
     const TechnoMiscStepRows kept = TechnoMiscRows;
@@ -518,7 +518,7 @@ TEST_F(TechnoMiscTest, FollowPlanAsksPlanningAndAnswersFalse)
     TechnoMiscRows.Next_Planned_Order = [](TechnoClass&, bool first, bool second) {
         calls.push_back(std::to_string(first) + std::to_string(second));
     };
-    EXPECT_FALSE(tank.Follow_Plan(true, false));
+    EXPECT_FALSE(tank.Enter_Idle_Mode(true, false));
     EXPECT_EQ(calls, (std::vector<std::string>{"10"}));
     TechnoMiscRows = kept;
 }
