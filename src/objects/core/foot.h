@@ -174,8 +174,6 @@ public:
     // How much the object wants `target`: the threat it poses against the
     // reload periods it takes to come in range.
     virtual int32_t Target_Rating(TechnoClass* target) const;
-    // Not saved: set by Crash, read by the fly and jump-jet locomotors.
-    bool IsCrashing = false;
 
     bool In_Air() const override;
     bool Is_Allowed_To_Select() const override { return IsAllowedToSelect; }
