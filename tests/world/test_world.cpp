@@ -1091,6 +1091,23 @@ std::unique_ptr<TechnoClass> TestWorld::Make(TechnoTypeClass* type, HouseClass* 
     return techno;
 }
 
+std::unique_ptr<UnitClass> TestWorld::Make_Unit(UnitTypeClass* type, HouseClass* house, int32_t col, int32_t row)
+{
+    if (type == nullptr) {
+        Fail("no vehicle type to make");
+        return nullptr;
+    }
+    auto unit = std::make_unique<UnitClass>(type, house);
+    const int32_t facing = Scen->RandomNumber(0, 255);
+    const ::Cell cell = At(col, row);
+    Coordinate centre(cell.X * 256 + 128, cell.Y * 256 + 128, 0);
+    centre.Z = TheMap.Get_Height_At(centre);
+    if (!unit->Place_On_Map(centre, facing)) {
+        Fail("cannot place a vehicle at picture cell " + std::to_string(col) + "," + std::to_string(row));
+    }
+    return unit;
+}
+
 int32_t TestWorld::Crc(CellBytes cells) const
 {
     CRCAccumulator crc;
