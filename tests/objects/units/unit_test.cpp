@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -327,6 +328,23 @@ TEST_F(UnitTest, AnUnlinkedVehicleDigestsFourBytesFewer)
 }
 
 // ---- [Units] ----
+
+// Vehicles are read with the other map objects, after the trees, whose
+// cells they must not take.
+TEST(UnitWorld, VehiclesAreReadAfterTheTerrain)
+{
+    const std::vector<WorldLoadStep>& steps = World_Load_Steps();
+    const auto named = [&steps](const char* name) {
+        return std::find_if(steps.begin(), steps.end(),
+                            [name](const WorldLoadStep& s) { return std::string(s.Name) == name; });
+    };
+    const auto units = named("UnitClass::Read_INI");
+    ASSERT_NE(units, steps.end());
+    EXPECT_EQ(units->Order, 19);
+    EXPECT_NE(units->Run, nullptr);
+    EXPECT_LT(named("TerrainClass::Read_INI"), units);
+    EXPECT_GT(named("SmudgeClass::Read_INI"), units);
+}
 
 class UnitLinesTest : public UnitTest {
 protected:
