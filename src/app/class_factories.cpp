@@ -17,6 +17,7 @@
 #include "objects/core/cstream.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/bullet.h"
+#include "objects/units/unit.h"
 #include "platform/com/class_objects.h"
 #include "rules/aircraft_type.h"
 #include "rules/anim_type.h"
@@ -64,6 +65,7 @@ const ClassFactoryRow Rows[] = {
      Make_Class_Factory<TClassFactory<IsometricTileTypeClass, 0, 0, 0, nullptr, false>>},
     {42, "OverlayTypeClass", OverlayTypeClass::ClassID, Make_Class_Factory<TClassFactory<OverlayTypeClass>>},
     {43, "SmudgeTypeClass", SmudgeTypeClass::ClassID, Make_Class_Factory<TClassFactory<SmudgeTypeClass>>},
+    {44, "UnitClass", UnitClass::ClassID, Make_Class_Factory<TClassFactory<UnitClass>>},
     {48, "AnimClass", AnimClass::ClassID, Make_Class_Factory<TClassFactory<AnimClass>>},
     {49, "AnimTypeClass", AnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<AnimTypeClass>>},
     {50, "HouseTypeClass", HouseTypeClass::ClassID, Make_Class_Factory<TClassFactory<HouseTypeClass>>},

@@ -1,10 +1,11 @@
 #include "rules/techno_type_rows.h"
 
-TechnoTypeRows TechnoRows;
+#include "objects/units/unit.h"
+
+TechnoTypeRows TechnoRows{Unit_Create_One_Of, Unit_Create_And_Place};
 
 namespace {
 
-constexpr const char* VEHICLES = "Vehicles";
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* INFANTRY = "Infantry";
@@ -17,8 +18,6 @@ std::vector<TechnoRowOwner> Techno_Type_Missing_Rows()
 {
     std::vector<TechnoRowOwner> missing;
 #define TECHNO_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoRows, name, owner)
-    TECHNO_ROW(Create_Unit, VEHICLES)
-    TECHNO_ROW(Place_Unit, VEHICLES)
     TECHNO_ROW(Create_Building, BUILDINGS)
     TECHNO_ROW(Place_Building, BUILDINGS)
     TECHNO_ROW(Create_Infantry, INFANTRY)

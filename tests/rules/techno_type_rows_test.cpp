@@ -25,8 +25,6 @@ TEST(TechnoTypeRows, StillMissing)
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     const std::string deploying = "Harvesting and deploying, building capture, crate pick-up";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Create_Unit: Vehicles",
-                           "Place_Unit: Vehicles",
                            "Create_Building: " + buildings,
                            "Place_Building: " + buildings,
                            "Create_Infantry: Infantry",
@@ -43,9 +41,10 @@ TEST(TechnoTypeRows, StillMissing)
 // Puts rows in for one test and takes them out again.
 class TechnoRowsTest : public MapTest {
 protected:
+    TechnoRowsTest() { TechnoRows = TechnoTypeRows(); }
     ~TechnoRowsTest() override
     {
-        TechnoRows = TechnoTypeRows();
+        TechnoRows = Filled;
         for (const Cell& cell : Used) {
             TheMap[cell]->FirstObject = nullptr;
         }
@@ -56,6 +55,7 @@ protected:
         Used.push_back(cell);
     }
     std::vector<Cell> Used;
+    const TechnoTypeRows Filled = TechnoRows;
 };
 
 // What the fake row makes; objects live only while a test runs.

@@ -77,6 +77,7 @@ constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections an
 constexpr const char* RULES_OBJECT = "Rules object, type registries and [General]";
 constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
 constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
+constexpr const char* VEHICLES = "Vehicles";
 constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* TUBES = "Drive, ship and walk locomotors, track tables, tube network";
 
@@ -407,6 +408,12 @@ bool Step_Overlays(GameINIClass& scenario)
 bool Step_Terrain(GameINIClass& scenario)
 {
     TerrainClass::Read_INI(scenario);
+    return true;
+}
+
+bool Step_Units(GameINIClass& scenario)
+{
+    UnitClass::Read_INI(scenario);
     return true;
 }
 
@@ -876,7 +883,14 @@ TestWorld::~TestWorld()
     }
     GameActive = false;
     Delete_Dead_Objects();
-    // The scenario's trees and tubes are the world's.
+    // The scenario's vehicles, trees and tubes are the world's.
+    while (Units.Count() > 0) {
+        UnitClass* const unit = Units[Units.Count() - 1];
+        if (!unit->InLimbo) {
+            unit->Remove_From_Map();
+        }
+        delete unit;
+    }
     while (Terrains.Count() > 0) {
         delete Terrains[Terrains.Count() - 1];
     }
@@ -1091,6 +1105,23 @@ std::unique_ptr<TechnoClass> TestWorld::Make(TechnoTypeClass* type, HouseClass* 
     return techno;
 }
 
+std::unique_ptr<UnitClass> TestWorld::Make_Unit(UnitTypeClass* type, HouseClass* house, int32_t col, int32_t row)
+{
+    if (type == nullptr) {
+        Fail("no vehicle type to make");
+        return nullptr;
+    }
+    auto unit = std::make_unique<UnitClass>(type, house);
+    const int32_t facing = Scen->RandomNumber(0, 255);
+    const ::Cell cell = At(col, row);
+    Coordinate centre(cell.X * 256 + 128, cell.Y * 256 + 128, 0);
+    centre.Z = TheMap.Get_Height_At(centre);
+    if (!unit->Place_On_Map(centre, facing)) {
+        Fail("cannot place a vehicle at picture cell " + std::to_string(col) + "," + std::to_string(row));
+    }
+    return unit;
+}
+
 int32_t TestWorld::Crc(CellBytes cells) const
 {
     CRCAccumulator crc;
@@ -1287,6 +1318,7 @@ const std::vector<WorldLoadStep>& World_Load_Steps()
         {18, "OverlayClass::Reset_Veins", RESOURCES, Step_Reset_Veins},
         {19, "TerrainClass::Read_INI", RESOURCES, Step_Terrain},
         {19, "VeinholeMonsterClass::Init_Veins", RESOURCES, Step_Veins},
+        {19, "UnitClass::Read_INI", VEHICLES, Step_Units},
         {21, "SmudgeClass::Read_INI", OVERLAYS, Step_Smudges},
     };
     return steps;

@@ -13,6 +13,7 @@
 #include "rules/type_registry.h"
 #include "app/globals.h"
 #include "content/content_gen.h"
+#include "objects/units/unit.h"
 
 class ConvertClass;
 class LightConvertClass;
@@ -83,6 +84,13 @@ public:
     //
     //   auto tank = world.Make(world.Type<UnitTypeClass>("TANK"), world.House("Azure"), 4, 6);
     std::unique_ptr<TechnoClass> Make(TechnoTypeClass* type, HouseClass* house, int32_t col, int32_t row);
+    // A real vehicle made as the type's Create_And_Place makes it: its
+    // facing drawn from the scenario's generator, placed at the centre of
+    // picture cell (col, row) on its ground. A placement that fails fails
+    // the running test; the vehicle comes back in limbo. Before it goes a
+    // placed vehicle is taken off the map (outside a game its destructor
+    // leaves the map alone).
+    std::unique_ptr<UnitClass> Make_Unit(UnitTypeClass* type, HouseClass* house, int32_t col, int32_t row);
     // The type of class T with that ID, or null.
     template <class T>
     T* Type(const char* id) const

@@ -1,0 +1,174 @@
+#include "objects/units/unit.h"
+
+#include <cstdint>
+
+#include "ai/house.h"
+#include "app/globals.h"
+#include "foundation/dir_struct.h"
+#include "objects/core/detach.h"
+#include "objects/core/game_flags.h"
+#include "objects/core/target.h"
+#include "objects/effects/e_bolt.h"
+#include "rules/house_type.h"
+#include "rules/unit_type.h"
+#include "scenario/scenario.h"
+
+UnitRowTable UnitRows;
+
+std::vector<RowOwner> Unit_Missing_Rows()
+{
+    constexpr const char* BUILDINGS =
+        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
+    constexpr const char* PRODUCTION =
+        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
+    constexpr const char* TRIGGERS = "Triggers, tags and events";
+    std::vector<RowOwner> list;
+    LIST_MISSING_ROW(list, UnitRows, Can_Build, BUILDINGS);
+    LIST_MISSING_ROW(list, UnitRows, Flag_Remove, PRODUCTION);
+    LIST_MISSING_ROW(list, UnitRows, Tag_Of_Type, TRIGGERS);
+    LIST_MISSING_ROW(list, UnitRows, Tag_Type_Name, TRIGGERS);
+    return list;
+}
+
+namespace {
+
+// Locomotors are made as any class object the program may run elsewhere.
+constexpr uint32_t LOCOMOTOR_CONTEXT = 7;
+constexpr int32_t CLOAKED = 2;
+// A visceroid's animation starts at one of these stages.
+constexpr int32_t VISCEROID_STAGES = 30;
+
+bool Is_Visceroid(const UnitTypeClass& type)
+{
+    return type.SmallVisceroid || type.LargeVisceroid;
+}
+
+}  // namespace
+
+UnitClass::UnitClass(UnitTypeClass* type, HouseClass* house)
+    : FootClass(house)
+    , Type(type)
+{
+    Create_ID();
+    // The locomotor comes before every listing: when making it raises, no
+    // list is left holding the vehicle.
+    if (type != nullptr) {
+        Locomotor.CreateInstance(type->Locomotor, nullptr, LOCOMOTOR_CONTEXT);
+        Locomotor->Attach_To_Object(static_cast<IPersistStream*>(this));
+    }
+    Units.Add(this);
+    FacingC.Set_Immediate(BodyFacing.Current());
+    if (type != nullptr) {
+        BodyFacing.Set_Turn_Rate(type->ROT);
+        FacingC.Set_Turn_Rate(type->ROT);
+        Ammo = type->InitialAmmo != -1 ? type->InitialAmmo : type->Ammo;
+        CanCloak = type->Cloakable;
+        Strength = type->Strength;
+    }
+    RearmTimer.Start(0);
+    if (house != nullptr) {
+        house->Tracking_Add(this);
+    }
+    TechnoClass::Init();
+    if (type != nullptr && house != nullptr) {
+        const bool country_veteran = house->Type != nullptr && house->Type->VeteranUnits.ID(type) >= 0;
+        if (country_veteran || (house->VehiclesStartVeteran && !type->Naval && type->Trainable)) {
+            Veterancy.Set_Veteran(true);
+        }
+    }
+    if (type != nullptr && type->Gunner) {
+        Select_Weapon(0);
+    }
+    TargetIndex.Add_Index(ID, this);
+}
+
+UnitClass::~UnitClass()
+{
+    if (GameActive) {
+        if (Type != nullptr && Owner != nullptr && UnitRows.Can_Build != nullptr &&
+            UnitRows.Can_Build(*Owner, *Type) == -1) {
+            Owner->RecalcNeeded = true;
+        }
+        if (Owner != nullptr) {
+            Owner->Tracking_Remove(this);
+        }
+        if (LogicCounter == 0) {
+            while (FootClass* const passenger = Cargo.Detach_Object()) {
+                delete passenger;
+            }
+        }
+        delete ElectricBolt;
+        ElectricBolt = nullptr;
+        const bool was_on_map = !InLimbo;
+        const Cell cell = Get_Cell();
+        FootClass::Remove_From_Map();
+        if (was_on_map && FlagHouse != -1) {
+            if (FlagHouse >= 0 && FlagHouse < Houses.Count() && Houses[FlagHouse] != nullptr &&
+                UnitRows.Flag_Remove != nullptr) {
+                UnitRows.Flag_Remove(*Houses[FlagHouse], cell);
+            }
+            FlagHouse = -1;
+        }
+    }
+    Detach_This_From_All(this, true);
+    Units.Delete(this);
+    TargetIndex.Remove_Index(ID);
+    IsActive = false;
+}
+
+ObjectTypeClass* UnitClass::Get_Type() const
+{
+    return Type;
+}
+
+bool UnitClass::Take_Flag(int32_t house)
+{
+    if (house == -1 || FlagHouse != -1) {
+        return false;
+    }
+    FlagHouse = house;
+    Mark(MARK_CHANGE);
+    return true;
+}
+
+bool UnitClass::Drop_Flag()
+{
+    if (FlagHouse == -1) {
+        return false;
+    }
+    FlagHouse = -1;
+    Mark(MARK_CHANGE);
+    return true;
+}
+
+bool UnitClass::Place_On_Map(const Coordinate& coord, int32_t facing)
+{
+    if (!FootClass::Place_On_Map(coord, facing)) {
+        return false;
+    }
+    FacingC.Set_Immediate(DirStruct((facing & 0xFF) << 8));
+    if (Type != nullptr && Type->Cloakable && !IsLeaving) {
+        CloakState = CLOAKED;
+    }
+    if (Type != nullptr && Is_Visceroid(*Type)) {
+        Stage = Scen->RandomNumber(0, VISCEROID_STAGES - 1);
+        StageRate = 1;
+    } else {
+        Stage = 0;
+        StageRate = 0;
+    }
+    StageTimer.Start(StageRate);
+    return true;
+}
+
+ObjectClass* Unit_Create_One_Of(UnitTypeClass& type, HouseClass* house)
+{
+    return new UnitClass(&type, house);
+}
+
+bool Unit_Create_And_Place(UnitTypeClass& type, Cell cell, HouseClass* house)
+{
+    auto* const unit = new UnitClass(&type, house);
+    const int32_t facing = Scen->RandomNumber(0, 255);
+    return unit->Place_On_Map(Coordinate(cell.X * 256 + 128, cell.Y * 256 + 128, 0), facing);
+}

@@ -1,0 +1,386 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/house.h"
+#include "app/globals.h"
+#include "foundation/crc.h"
+#include "foundation/debug.h"
+#include "io/text/game_ini.h"
+#include "map/map.h"
+#include "net/session/session.h"
+#include "objects/core/object.h"
+#include "objects/core/save_stream.h"
+#include "objects/core/swizzle.h"
+#include "objects/core/target.h"
+#include "objects/units/unit.h"
+#include "rules/rules.h"
+#include "rules/unit_type.h"
+#include "scenario/scenario.h"
+
+namespace {
+
+// A [Units] value is read up to this many characters.
+constexpr int32_t ENTRY_LENGTH = 128;
+// The first scenario format with X and Y as two fields.
+constexpr int32_t SPLIT_CELL_FORMAT = 4;
+constexpr int32_t OLD_ROW = 128;
+// Strength is written as a share of 256.
+constexpr int32_t STRENGTH_SCALE = 256;
+// A read strength this close to the type's is the type's.
+constexpr int32_t STRENGTH_SLACK = 3;
+constexpr int32_t UNTRAINED_PERCENT = -25;
+
+template <class Stream, class Unit>
+void Transfer_Fields(Stream& stream, Unit& u)
+{
+    Transfer(stream, u.FiringFrame);
+    Transfer(stream, u.Type);
+    Transfer(stream, u.LinkedUnit);
+    Transfer(stream, u.FlagHouse);
+    Transfer(stream, u.IsLinked);
+    Transfer(stream, u.IsDumping);
+    Transfer(stream, u.IsHarvesting);
+    Transfer(stream, u.WanderFacing);
+    Transfer(stream, u.DeathCounter);
+    Transfer(stream, u.KeepAboard);
+}
+
+// The comma-separated fields of a line, blanks around each taken off.
+std::vector<std::string> Split_Fields(const char* text)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    auto flush = [&] {
+        const size_t first = field.find_first_not_of(" \t");
+        const size_t last = field.find_last_not_of(" \t");
+        fields.push_back(first == std::string::npos ? std::string() : field.substr(first, last - first + 1));
+        field.clear();
+    };
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == ',') {
+            flush();
+        } else {
+            field += *p;
+        }
+    }
+    flush();
+    return fields;
+}
+
+// A whole decimal number within the 32-bit range.
+bool Read_Number(const std::string& text, int32_t& value)
+{
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || number < INT32_MIN || number > INT32_MAX) {
+        return false;
+    }
+    value = static_cast<int32_t>(number);
+    return true;
+}
+
+// One [Units] line, read whole before anything is made.
+struct UnitLine {
+    HouseClass* House = nullptr;
+    UnitTypeClass* Type = nullptr;
+    int32_t Strength = 0;
+    Cell Where;
+    int32_t Facing = 0;
+    MissionType Mission = MISSION_NONE;
+    std::string Tag;
+    bool HasVeterancy = false;
+    int32_t Veterancy = 0;
+    bool HasGroup = false;
+    int32_t Group = -1;
+    bool OnBridge = false;
+    bool HasFollows = false;
+    int32_t Follows = -1;
+    bool HasRecruitable = false;
+    bool Recruitable = false;
+    bool HasAutocreate = false;
+    bool Autocreate = false;
+};
+
+// False, with the reason, for a line that makes nothing.
+bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
+{
+    const std::vector<std::string> fields = Split_Fields(text);
+    const bool split_cell = NewINIFormat >= SPLIT_CELL_FORMAT;
+    const size_t leading = split_cell ? 7 : 6;
+    if (fields.size() < leading) {
+        problem = "too few fields";
+        return false;
+    }
+    const int32_t house = HouseClass::Find_By_Name(fields[0].c_str());
+    line.House = HouseClass::Find_By_ID(house);
+    if (house < 0 || line.House == nullptr) {
+        problem = "unknown house";
+        return false;
+    }
+    const int32_t type = UnitTypeClass::From_Name(fields[1].c_str());
+    if (type < 0 || type >= UnitTypeHeap.Count()) {
+        problem = "unknown type";
+        return false;
+    }
+    line.Type = UnitTypeHeap[type];
+    size_t at = 3;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!Read_Number(fields[2], line.Strength)) {
+        problem = "bad strength";
+        return false;
+    }
+    if (split_cell) {
+        if (!Read_Number(fields[3], x) || !Read_Number(fields[4], y)) {
+            problem = "bad cell";
+            return false;
+        }
+        at = 5;
+    } else {
+        int32_t number = 0;
+        if (!Read_Number(fields[3], number) || number < 0) {
+            problem = "bad cell";
+            return false;
+        }
+        x = number % OLD_ROW;
+        y = number / OLD_ROW;
+        at = 4;
+    }
+    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX ||
+        !TheMap.In_Map(Cell(static_cast<int16_t>(x), static_cast<int16_t>(y)))) {
+        problem = "cell off the map";
+        return false;
+    }
+    line.Where = Cell(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    if (!Read_Number(fields[at], line.Facing)) {
+        problem = "bad facing";
+        return false;
+    }
+    line.Facing &= 0xFF;
+    const std::string& mission = fields[at + 1];
+    line.Mission = Mission_From_Name(mission.c_str());
+    if (line.Mission == MISSION_NONE && mission != Name_From_Mission(MISSION_NONE)) {
+        problem = "unknown mission";
+        return false;
+    }
+    at += 2;
+    auto optional_number = [&](bool& present, int32_t& value) {
+        if (at >= fields.size()) {
+            ++at;
+            return true;
+        }
+        present = true;
+        return Read_Number(fields[at++], value);
+    };
+    if (at < fields.size()) {
+        line.Tag = fields[at];
+    }
+    ++at;
+    int32_t bridge = 0;
+    int32_t recruitable = 0;
+    int32_t autocreate = 0;
+    bool has_bridge = false;
+    if (!optional_number(line.HasVeterancy, line.Veterancy) || !optional_number(line.HasGroup, line.Group) ||
+        !optional_number(has_bridge, bridge) || !optional_number(line.HasFollows, line.Follows) ||
+        !optional_number(line.HasRecruitable, recruitable) || !optional_number(line.HasAutocreate, autocreate)) {
+        problem = "bad number";
+        return false;
+    }
+    line.Strength = std::clamp(line.Strength, 0, STRENGTH_SCALE);
+    const int32_t top = Rules != nullptr ? static_cast<int32_t>(Rules->VeteranCap * 100.0) : 200;
+    line.Veterancy = std::clamp(line.Veterancy, UNTRAINED_PERCENT, std::max(UNTRAINED_PERCENT, top));
+    line.OnBridge = bridge != 0;
+    line.Recruitable = recruitable != 0;
+    line.Autocreate = autocreate != 0;
+    return true;
+}
+
+// Makes, places and sets up the vehicle of a line; false when it could not
+// be placed (it is deleted then).
+bool Make_Vehicle(const UnitLine& line)
+{
+    auto* const unit = new UnitClass(line.Type, line.House);
+    Coordinate coord(line.Where.X * 256 + 128, line.Where.Y * 256 + 128, 0);
+    if (!line.Tag.empty() && line.Tag != "None" && UnitRows.Tag_Of_Type != nullptr) {
+        if (TagClass* const tag = UnitRows.Tag_Of_Type(line.Tag.c_str())) {
+            unit->Attach_Tag(tag);
+        }
+    }
+    if (line.HasVeterancy) {
+        unit->Veterancy.Set_Percent(line.Veterancy);
+    }
+    if (line.HasGroup) {
+        unit->Group = line.Group;
+    }
+    if (line.OnBridge) {
+        unit->OnBridge = true;
+        coord.Z = TheMap.Get_Height_At(coord) + ObjectClass::BRIDGE_HEIGHT;
+    }
+    if (line.HasRecruitable) {
+        unit->IsRecruitableA = line.Recruitable;
+    }
+    if (line.HasAutocreate) {
+        unit->IsRecruitableB = line.Autocreate;
+    }
+    if (!unit->Place_On_Map(coord, line.Facing)) {
+        delete unit;
+        return false;
+    }
+    const int32_t full = line.Type->Strength;
+    int32_t strength = static_cast<int32_t>(static_cast<int64_t>(line.Strength) * full / STRENGTH_SCALE);
+    if (strength > full - STRENGTH_SLACK) {
+        strength = full;
+    }
+    if (strength == 0) {
+        strength = 1;
+    }
+    unit->Strength = strength;
+    unit->EstimatedStrength = strength;
+    if (Session.Type != GAME_NORMAL && !line.House->Is_Human_Control()) {
+        unit->Enter_Idle_Mode(false, true);
+    } else {
+        unit->Assign_Mission(line.Mission, false);
+        if (unit->Ready_To_Commence()) {
+            unit->Commence();
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+HRESULT UnitClass::Load(IStream* stream)
+{
+    TargetIndex.Remove_Index(ID);
+    const FixupMark mark;
+    if (const HRESULT result = FootClass::Load(stream); FAILED(result)) {
+        return result;
+    }
+    LoadStream in(stream);
+    Transfer_Fields(in, *this);
+    ElectricBolt = nullptr;
+    IsDrawing = false;
+    if (FAILED(in.Result())) {
+        mark.Undo();
+        Type = nullptr;
+        LinkedUnit = nullptr;
+        return in.Result();
+    }
+    TargetIndex.Add_Index(ID, this);
+    return S_OK;
+}
+
+HRESULT UnitClass::Save(IStream* stream, int32_t clear_dirty)
+{
+    // The bolt is drawn, never saved: it forgets its owner here.
+    ElectricBolt = nullptr;
+    if (const HRESULT result = FootClass::Save(stream, clear_dirty); FAILED(result)) {
+        return result;
+    }
+    SaveStream out(stream);
+    Transfer_Fields(out, std::as_const(*this));
+    return out.Result();
+}
+
+void UnitClass::Compute_CRC(CRCAccumulator& crc) const
+{
+    FootClass::Compute_CRC(crc);
+    if (Type != nullptr) {
+        crc.Add_Long(Type->Get_RTTI());
+        crc.Add_Long(Type->Fetch_ID());
+    }
+    if (LinkedUnit != nullptr) {
+        crc.Add_Long(LinkedUnit->Fetch_ID());
+    }
+    crc.Add_Long(FlagHouse);
+    for (const bool flag : {IsLinked, IsDumping, IsHarvesting, IsToScatterOnIdle}) {
+        crc.Add_Bool(flag);
+    }
+}
+
+void UnitClass::Detach(AbstractClass* target, bool all)
+{
+    FootClass::Detach(target, all);
+    if (target == nullptr) {
+        return;
+    }
+    if (target == static_cast<AbstractClass*>(LinkedUnit)) {
+        LinkedUnit = nullptr;
+    }
+    if (target == static_cast<AbstractClass*>(Type)) {
+        Type = nullptr;
+    }
+}
+
+void UnitClass::Read_INI(GameINIClass& ini)
+{
+    // The n-th follows value belongs to the n-th vehicle made (see
+    // Write_INI): a line without one shifts the later values down.
+    std::vector<int32_t> follows;
+    const int32_t count = ini.Entry_Count(SECTION);
+    for (int32_t i = 0; i < count; ++i) {
+        const char* const entry = ini.Get_Entry(SECTION, i);
+        if (entry == nullptr) {
+            continue;
+        }
+        char value[ENTRY_LENGTH + 1] = {};
+        ini.Get_String(SECTION, entry, "", value, sizeof(value));
+        UnitLine line;
+        const char* problem = nullptr;
+        if (!Parse_Line(value, line, problem)) {
+            Mono_Printf("[Units] %s: %s, line skipped\n", entry, problem);
+            continue;
+        }
+        Make_Vehicle(line);
+        if (line.HasFollows) {
+            follows.push_back(line.Follows);
+        }
+    }
+    for (int32_t i = 0; i < Units.Count(); ++i) {
+        UnitClass* const unit = Units[i];
+        const int32_t leader = i < static_cast<int32_t>(follows.size()) ? follows[i] : -1;
+        if (leader >= 0 && leader < Units.Count()) {
+            unit->LinkedUnit = Units[leader];
+            Units[leader]->IsLinked = true;
+        } else {
+            unit->LinkedUnit = nullptr;
+        }
+    }
+}
+
+void UnitClass::Write_INI(GameINIClass& ini)
+{
+    ini.Clear(SECTION);
+    for (int32_t i = 0; i < Units.Count(); ++i) {
+        const UnitClass* const unit = Units[i];
+        if (unit == nullptr || unit->InLimbo || !unit->IsActive || unit->Type == nullptr || unit->Owner == nullptr) {
+            continue;
+        }
+        const Cell cell = unit->Get_Cell();
+        const int32_t facing = ((unit->BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1;
+        const int32_t strength = std::clamp(static_cast<int32_t>(unit->Health_Ratio() * STRENGTH_SCALE), 0,
+                                            STRENGTH_SCALE);
+        const int32_t follows = unit->LinkedUnit != nullptr ? Units.ID(unit->LinkedUnit) : -1;
+        const char* tag = "None";
+        if (unit->AttachedTag != nullptr && UnitRows.Tag_Type_Name != nullptr) {
+            tag = UnitRows.Tag_Type_Name(*unit->AttachedTag);
+        }
+        char line[ENTRY_LENGTH * 2];
+        std::snprintf(line, sizeof(line), "%s,%s,%d,%d,%d,%d,%s,%s,%d,%d,%d,%d,%d,%d", unit->Owner->IniName,
+                      unit->Type->IniName, strength, cell.X, cell.Y, facing & 0xFF, Name_From_Mission(unit->Mission),
+                      tag, unit->Veterancy.Get_Percent(), unit->Group, unit->OnBridge ? 1 : 0, follows,
+                      unit->IsRecruitableA ? 1 : 0, unit->IsRecruitableB ? 1 : 0);
+        ini.Put_String(SECTION, std::to_string(i).c_str(), line);
+    }
+}
