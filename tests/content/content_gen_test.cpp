@@ -122,7 +122,14 @@ TEST(ContentWorld, ErrorsNameTheLineAndCell)
         {"world w\nsmudge CR1 0,3\npicture\n..\n", "line 2: smudge at (0,3) lies outside the picture"},
         {"world w\npicture\n.=.\n", "line 3: bridge at (1,0) is a single cell"},
         {"world w\npicture\n==\n=.\n", "line 4: bridge at (0,1) runs along Y into a bridge along X"},
-        {"world w\npicture\n..\nobjects\nAzure TANK 0,0\n", "line 5: object 'Azure TANK'"},
+        {"world w\nhouse Azure\npicture\n..\nobjects\nAzure TANK\n", "line 6: an object takes HOUSE TYPE COL,ROW"},
+        {"world w\nhouse Azure\npicture\n..\nobjects\nAzure TANK 0\n", "line 6: bad object cell '0'"},
+        {"world w\nhouse Azure\npicture\n..\nobjects\nAzure TANK 2,0\n", "line 6: object at (2,0) lies outside the picture"},
+        {"world w\nhouse Azure\npicture\n..\nobjects\nCrimson TANK 0,0\n", "line 6: object of 'Crimson': no house of the world"},
+        {"world w\nhouse Azure\npicture\n..\nobjects\nAzure RIFLE 0,0\n", "line 6: object type 'RIFLE' is no vehicle of the rules 'tiny'"},
+        {"world w\nhouse Azure\npicture\n..\nobjects\nAzure TANK 0,0 Dance\n", "line 6: unknown mission 'Dance'"},
+        {"world w\nhouse Azure\npicture\n..\nobjects\nAzure TANK 0,0 Guard 256\n", "line 6: facing '256' is no number 0..255"},
+        {"world w\nhouse Azure\npicture\n..\nobjects\nAzure TANK 0,0 Guard 0 257\n", "line 6: strength '257' is no number 0..256"},
         {"world w\npicture\n@.\ntubes\n1,0 2\n", "line 5: tube at (1,0): no tunnel entrance there"},
         {"world w\npicture\n@.\ntubes\n0,0 2 2\n0,0 2\n", "line 6: a second tube at (0,0) (the first on line 5)"},
         {"world w\npicture\n@.\ntubes\n0,0 3\n", "line 5: tube at (0,0): no tunnel tile faces direction 3"},
@@ -189,6 +196,33 @@ TEST(ContentWorld, WritesMapWaypointsHousesAndIniLines)
     EXPECT_TRUE(ini.Get_Bool("A", "PlayerControl", true) == false);
     EXPECT_TRUE(ini.Get_Bool("Basic", "TimerInherit", false));
     EXPECT_TRUE(ini.Is_Present("IsoMapPack5", "1"));
+}
+
+// Objects lines become [Units] lines of the split-cell form, defaults
+// filled in, in their order.
+TEST(ContentWorld, WritesObjectsAsUnitLines)
+{
+    content::GeneratedFile out;
+    std::string error;
+    ASSERT_TRUE(content::Generate_World("world sample\nhouse A\nhouse B\npicture\n..\n..\nobjects\n"
+                                        "A TANK 1,0\nB APC 0,1 Hunt 64 128 // c\n",
+                                        out, &error))
+        << error;
+    GameINIClass ini;
+    ASSERT_TRUE(Load(out, ini));
+    EXPECT_EQ(ini.Get_Int("Basic", "NewINIFormat", 0), 4);
+    ASSERT_EQ(ini.Entry_Count("Units"), 2);
+    const content::WorldGeometry g = content::World_Geometry(2, 2, 0);
+    const auto expected = [&g](const char* head, int c, int r, const char* tail) {
+        int x = 0, y = 0;
+        g.Picture_To_Cell(c, r, x, y);
+        return std::string(head) + std::to_string(x) + "," + std::to_string(y) + "," + tail;
+    };
+    char text[128];
+    ini.Get_String("Units", "0", "", text, sizeof(text));
+    EXPECT_EQ(text, expected("A,TANK,256,", 1, 0, "0,Guard,None,0,-1,0,-1,1,1"));
+    ini.Get_String("Units", "1", "", text, sizeof(text));
+    EXPECT_EQ(text, expected("B,APC,128,", 0, 1, "64,Hunt,None,0,-1,0,-1,1,1"));
 }
 
 // The IDs a list section of the rules names.

@@ -13,6 +13,7 @@
 #include "map/iso_map_pack.h"
 #include "map/objects/overlay.h"
 #include "map/objects/smudge.h"
+#include "objects/core/mission.h"
 
 namespace content {
 
@@ -83,6 +84,13 @@ struct SmudgeLine {
     int32_t Col = 0, Row = 0;
     int Line = 0;
 };
+// A vehicle of the objects block on a picture cell; Facing 0..255,
+// Strength of 256.
+struct UnitLine {
+    std::string House, Type, Mission = "Guard";
+    int32_t Col = 0, Row = 0, Facing = 0, Strength = 256;
+    int Line = 0;
+};
 // A tube from a tunnel entrance: its face and steps, directions 0..7.
 struct TubeLine {
     int32_t Col = 0, Row = 0, Face = 0;
@@ -101,6 +109,7 @@ struct World {
     std::vector<CrateLine> Crates;
     std::vector<SmudgeLine> Smudges;
     std::vector<TubeLine> Tubes;
+    std::vector<UnitLine> Units;
     std::vector<std::string> Picture, Levels;
     int PictureLine = 0, LevelsLine = 0;
 };
@@ -280,6 +289,28 @@ TubeLine Parse_Tube(const std::vector<std::string>& words, int line)
     return tube;
 }
 
+// An objects block line: HOUSE TYPE COL,ROW [MISSION] [FACING] [STRENGTH].
+UnitLine Parse_Unit(const std::vector<std::string>& words, int line)
+{
+    UnitLine unit;
+    unit.Line = line;
+    if (words.size() < 3 || words.size() > 6) Fail_At(line, "an object takes HOUSE TYPE COL,ROW [MISSION] [FACING] [STRENGTH]");
+    unit.House = words[0];
+    unit.Type = words[1];
+    if (!Parse_Pair(words[2], unit.Col, unit.Row)) Fail_At(line, "bad object cell '" + words[2] + "'");
+    if (words.size() > 3) {
+        unit.Mission = words[3];
+        if (Mission_From_Name(unit.Mission.c_str()) == MISSION_NONE) Fail_At(line, "unknown mission '" + words[3] + "'");
+    }
+    if (words.size() > 4 && (!Parse_Int(words[4], unit.Facing) || unit.Facing < 0 || unit.Facing > 255)) {
+        Fail_At(line, "facing '" + words[4] + "' is no number 0..255");
+    }
+    if (words.size() > 5 && (!Parse_Int(words[5], unit.Strength) || unit.Strength < 0 || unit.Strength > 256)) {
+        Fail_At(line, "strength '" + words[5] + "' is no number 0..256");
+    }
+    return unit;
+}
+
 const Keyword* Find_Keyword(const std::string& word)
 {
     for (const Keyword& keyword : Keywords) {
@@ -348,8 +379,8 @@ World Parse_World(const std::string& text)
             return;
         }
         if (line.Block == WorldBlock::OBJECTS) {
-            Fail_At(number, "object '" + line.Words[0] + (line.Words.size() > 1 ? " " + line.Words[1] : "") +
-                                "': the objects' reader has not landed");
+            world.Units.push_back(Parse_Unit(line.Words, number));
+            return;
         }
         Fail_At(number, "unknown keyword '" + line.Words[0] + "'");
     });
@@ -509,6 +540,33 @@ void Put_Smudges(const World& world, const Grid& grid, const WorldGeometry& geom
             throw Failure{"the smudge of line " + std::to_string(smudge.Line) + " could not be written"};
         }
     }
+}
+
+// [Units]: one entry per objects line, in their order, in the split-cell
+// form with a new vehicle's trailing values; the house is one of the
+// world's and the type a vehicle of its rules.
+bool Put_Units(const World& world, const Grid& grid, const WorldGeometry& geometry, INIClass& ini)
+{
+    const std::vector<std::string>& vehicles = Rules_Of(world.Rules).Vehicles;
+    int32_t number = 0;
+    for (const UnitLine& unit : world.Units) {
+        const bool house = std::any_of(world.Houses.begin(), world.Houses.end(),
+                                       [&unit](const HouseLine& h) { return h.Name == unit.House; });
+        if (!house) Fail_At(unit.Line, "object of '" + unit.House + "': no house of the world");
+        if (std::find(vehicles.begin(), vehicles.end(), unit.Type) == vehicles.end()) {
+            Fail_At(unit.Line, "object type '" + unit.Type + "' is no vehicle of the rules '" + world.Rules + "'");
+        }
+        if (unit.Col < 0 || unit.Row < 0 || unit.Col >= grid.Columns || unit.Row >= grid.Rows) {
+            Fail_At(unit.Line, "object at " + Cell_Text(unit.Col, unit.Row) + " lies outside the picture");
+        }
+        int32_t x = 0, y = 0;
+        geometry.Picture_To_Cell(unit.Col, unit.Row, x, y);
+        char text[160];
+        std::snprintf(text, sizeof(text), "%s,%s,%d,%d,%d,%d,%s,None,0,-1,0,-1,1,1", unit.House.c_str(),
+                      unit.Type.c_str(), int(unit.Strength), int(x), int(y), int(unit.Facing), unit.Mission.c_str());
+        ini.Put_String("Units", std::to_string(number++).c_str(), text);
+    }
+    return number > 0;
 }
 
 // [Terrain]: a tree on each 'T' cell, keyed X + 1000 Y.
@@ -713,7 +771,8 @@ void Build_Scenario(const World& world, GeneratedFile& out)
     // The overlay reader reads the packs of the later scenario formats only;
     // the trees' keys are of those formats too.
     const bool trees = Put_Trees(grid, geometry, ini);
-    if (trees || std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
+    const bool units = Put_Units(world, grid, geometry, ini);
+    if (trees || units || std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
         ini.Put_Int("Basic", "NewINIFormat", 4);
     }
     Put_Smudges(world, grid, geometry, ini);
