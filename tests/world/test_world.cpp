@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/class_factories.h"
+#include "platform/com/class_objects.h"
 #include "ai/house.h"
 #include "display/display.h"
 #include "display/drawing_surface.h"
@@ -43,6 +45,7 @@
 #include "map/objects/xelorite.h"
 #include "rules/overlay_type.h"
 #include "rules/smudge_type.h"
+#include "rules/unit_type.h"
 #include "map/map.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater.h"
@@ -63,6 +66,7 @@
 #include "objects/core/swizzle.h"
 #include "objects/core/target.h"
 #include "objects/core/techno.h"
+#include "objects/core/mission.h"
 #include "platform/com/memory_stream.h"
 #include "rules/house_type.h"
 #include "rules/rules.h"
@@ -413,6 +417,18 @@ bool Step_Terrain(GameINIClass& scenario)
 
 bool Step_Units(GameINIClass& scenario)
 {
+    // The scenario's vehicles make their locomotors through the game's
+    // class factories, registered once per program as the game does.
+    const std::span<const ClassFactoryRow> rows = Class_Factory_Table();
+    IUnknown* probe = nullptr;
+    if (scenario.Entry_Count(UnitClass::SECTION) > 0 && !rows.empty()) {
+        if (SUCCEEDED(CoCreateInstance(rows.front().ClassID, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                       reinterpret_cast<void**>(&probe)))) {
+            probe->Release();
+        } else {
+            Register_Class_Factories(rows);
+        }
+    }
     UnitClass::Read_INI(scenario);
     return true;
 }
@@ -639,8 +655,8 @@ void Dump_Overlays(std::ostringstream& out, const TestWorld& world, const conten
     }
 }
 
-// An object of Objects as a comment line of world text: the generator
-// reads no objects yet.
+// An object of Objects as a comment line of world text (vehicles on the
+// picture are objects lines instead).
 std::string Object_Line(const ObjectClass& object)
 {
     const ObjectTypeClass* const type = object.Get_Type();
@@ -1198,6 +1214,27 @@ std::string TestWorld::Dump_Regions(int32_t layer) const
     return text;
 }
 
+// A vehicle on a picture cell as an objects line, in the terms of its
+// [Units] line; false for one in limbo or off the picture.
+bool Unit_Line(const TestWorld& world, const UnitClass& unit, std::string& line)
+{
+    const content::WorldGeometry& g = world.Picture().Geometry;
+    int32_t c = 0;
+    int32_t r = 0;
+    world.Picture_Of(unit.Get_Cell(), c, r);
+    if (unit.InLimbo || !unit.IsActive || unit.Type == nullptr || unit.Owner == nullptr || c < 0 || r < 0 ||
+        c >= g.Columns || r >= g.Rows) {
+        return false;
+    }
+    const int32_t facing = (((unit.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
+    const int32_t strength = std::clamp(static_cast<int32_t>(unit.Health_Ratio() * 256), 0, 256);
+    const MissionType mission = unit.Mission >= 0 && unit.Mission < MISSION_COUNT ? unit.Mission : MISSION_GUARD;
+    line = std::string(unit.Owner->IniName) + " " + unit.Type->IniName + " " + std::to_string(c) + "," +
+           std::to_string(r) + " " + Name_From_Mission(mission) + " " + std::to_string(facing) + " " +
+           std::to_string(strength);
+    return true;
+}
+
 std::string TestWorld::Dump() const
 {
     const content::WorldGeometry& g = Layout.Geometry;
@@ -1267,8 +1304,15 @@ std::string TestWorld::Dump() const
         out << " credits=" << house.Credits / 100 << " control=" << (house.IsPlayerControl ? "player" : "computer")
             << " iq=" << house.IQ << " techlevel=" << house.TechLevel << "\n";
     }
+    std::vector<std::string> units;
     for (int32_t i = 0; i < Objects.Count(); ++i) {
-        out << Object_Line(*Objects[i]) << "\n";
+        std::string line;
+        const auto* const unit = dynamic_cast<const UnitClass*>(Objects[i]);
+        if (unit != nullptr && Unit_Line(*this, *unit, line)) {
+            units.push_back(line);
+        } else {
+            out << Object_Line(*Objects[i]) << "\n";
+        }
     }
     // The work lists that the map makes again on loading.
     for (int32_t i = 0; i < VeinholeMonsters.Count(); ++i) {
@@ -1287,6 +1331,12 @@ std::string TestWorld::Dump() const
     }
     Dump_Shroud(out, *this, g);
     Dump_Overlays(out, *this, g);
+    if (!units.empty()) {
+        out << "objects\n";
+        for (const std::string& line : units) {
+            out << line << "\n";
+        }
+    }
     out << "picture\n";
     for (const std::string& row : picture) {
         out << row << "\n";

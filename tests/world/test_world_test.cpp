@@ -340,3 +340,33 @@ TEST(TestWorld, AFolderWithoutTheFilesFailsSayingWhy)
 }
 
 }  // namespace
+
+// The objects block's vehicles are read as the scenario's [Units], and the
+// dump writes them back as objects lines that load to the same vehicles.
+TEST(TestWorld, ObjectsLinesLoadAsVehiclesAndDumpBack)
+{
+    const std::string text = "world cars\nplayer Azure\nhouse Azure country=Azure control=player\n"
+                             "house Crimson country=Crimson control=computer\n"
+                             "objects\nAzure TANK 1,1\nCrimson APC 4,3 Guard 0 128\n"
+                             "picture\n......\n......\n......\n......\n......\n......\n";
+    std::string dump;
+    {
+        TestWorld w = TestWorld::From_Text(text);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        ASSERT_EQ(Units.Count(), 2);
+        EXPECT_EQ(Units[0]->Get_Cell(), w.At(1, 1));
+        EXPECT_STREQ(Units[0]->Owner->IniName, "Azure");
+        EXPECT_EQ(Units[0]->Strength, Units[0]->Type->Strength);
+        EXPECT_EQ(Units[1]->Get_Cell(), w.At(4, 3));
+        EXPECT_STREQ(Units[1]->Type->IniName, "APC");
+        EXPECT_EQ(Units[1]->Strength, Units[1]->Type->Strength / 2);
+        dump = w.Dump();
+        EXPECT_NE(dump.find("\nobjects\nAzure TANK 1,1 Guard 0 256\nCrimson APC 4,3 Guard 0 128\npicture\n"),
+                  std::string::npos)
+            << dump;
+    }
+    TestWorld back = TestWorld::From_Text(dump);
+    ASSERT_TRUE(back.Loaded()) << back.Error() << "\n" << dump;
+    EXPECT_EQ(Units.Count(), 2);
+    EXPECT_EQ(back.Dump(), dump);
+}
