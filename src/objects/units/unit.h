@@ -65,15 +65,22 @@ public:
     void Detach(AbstractClass* target, bool all) override;
     ObjectTypeClass* Get_Type() const override;
 
+    // Firing, disguise and the small overrides (unit_fire.cpp).
+
     // The turret faces the placement facing; a cloakable vehicle that is
     // not leaving the map starts cloaked; a visceroid's animation starts at
     // a random stage.
     bool Place_On_Map(const Coordinate& coord, int32_t facing) override;
 
+    // Per-frame logic (unit_ai.cpp) and drawing (unit_draw.cpp).
+
     // The house's capture-the-flag operations carry their flag with these.
     // Take_Flag is refused (false) for -1 or while a flag is carried.
     bool Take_Flag(int32_t house);
     bool Drop_Flag();
+
+    // Missions, making way and crushing (unit_missions.cpp); destinations
+    // and tunnel routes (unit_destination.cpp).
 
     // [Units]: "index=owner,type,strength,x,y,facing,mission,tag,veterancy,
     // group,on bridge,follows,recruitable,autocreate recruitable" (before
@@ -84,6 +91,8 @@ public:
     static void Read_INI(GameINIClass& ini);
     // Replaces [Units] by one line per active vehicle on the map.
     static void Write_INI(GameINIClass& ini);
+
+    // Reactions: damage, radio, cells, clicks and idling (unit_reactions.cpp).
 
     // Fields, in their declared order.
     // Firing-animation countdown of shape-drawn vehicles; -1 idle.
