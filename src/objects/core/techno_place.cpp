@@ -209,7 +209,7 @@ bool TechnoClass::Place_On_Map(const Coordinate& coord, int32_t facing)
     if (Owner != nullptr && TechnoSightRows.Object_Added != nullptr) {
         TechnoSightRows.Object_Added(*Owner, *this, false);
     }
-    BodyFacing.Set_Immediate(DirStruct(facing));
+    BodyFacing.Set_Immediate(DirStruct((facing & 0xFF) << 8));
     BarrelFacing.Set_Immediate(DirStruct(BARREL_LEVEL));
     const TechnoTypeClass* const type = Techno_Type_Class();
     if (type != nullptr) {

@@ -383,7 +383,7 @@ protected:
 TEST_F(UnitLinesTest, WrittenLinesReadBackTheSame)
 {
     const std::vector<std::string> lines = {
-        "Azure,TANK,256," + Cell_Text(4, 6) + ",0,Guard,None,100,2,0,1,1,0",
+        "Azure,TANK,256," + Cell_Text(4, 6) + ",96,Guard,None,100,2,0,1,1,0",
         "Crimson,APC,128," + Cell_Text(6, 6) + ",0,Sleep,None,0,-1,0,-1,0,1",
     };
     Read(lines);
@@ -394,6 +394,9 @@ TEST_F(UnitLinesTest, WrittenLinesReadBackTheSame)
     EXPECT_EQ(Units[1]->Strength, Apc->Strength / 2);
     EXPECT_EQ(Units[0]->Group, 2);
     EXPECT_TRUE(Units[0]->Veterancy.Is_Veteran());
+    // The body and the turret face the line's 256-step facing.
+    EXPECT_EQ(Units[0]->BodyFacing.Current().Get_Facing(), 96);
+    EXPECT_EQ(Units[0]->FacingC.Current().Get_Facing(), 96);
     EXPECT_EQ(Written(), lines);
 }
 
