@@ -153,7 +153,7 @@ int32_t UnitClass::Mission_Move()
 {
     IsHarvesting = false;
     if (!TransitionA.Is_Idle() && Type != nullptr) {
-        TransitionA.Start_Reverse(Type->DeployTime);
+        TransitionA.Start_Reverse(Type->DeployTime * 900.0);
     }
     return FootClass::Mission_Move();
 }
@@ -162,7 +162,7 @@ int32_t UnitClass::Mission_Patrol()
 {
     IsHarvesting = false;
     if (!TransitionA.Is_Idle() && Type != nullptr) {
-        TransitionA.Start_Reverse(Type->DeployTime);
+        TransitionA.Start_Reverse(Type->DeployTime * 900.0);
     }
     return FootClass::Mission_Patrol();
 }
@@ -319,7 +319,7 @@ void UnitClass::Scatter(const Coordinate& threat, bool forced, bool nokidding)
             continue;
         }
         const int32_t level = own != nullptr ? own->Level : 0;
-        if (Can_Enter_Cell(cell, direction, level, -1, 1) != 0) {
+        if (Can_Enter_Cell(cell, direction, level, 0, 0) != 0) {
             continue;
         }
         if (remembered == nullptr) {
