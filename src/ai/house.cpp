@@ -136,7 +136,7 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.IsStarted);
     Transfer(s, h.IsAlerted);
     Transfer(s, h.IsNavalAllowed);
-    Transfer(s, h.ReservedFlag1);
+    Transfer(s, h.IsBaseNeeded);
     Transfer(s, h.AITriggersActive);
     Transfer(s, h.IsAIActive);
     Transfer(s, h.IsComputerAllied);

@@ -305,7 +305,8 @@ public:
     bool IsStarted = false;
     bool IsAlerted = false;
     bool IsNavalAllowed = true;
-    bool ReservedFlag1 = false;
+    // The computer player wants a new base: its construction vehicles deploy.
+    bool IsBaseNeeded = false;
     bool AITriggersActive = false;
     bool IsAIActive = false;
     // Set when Ally_Computer_Houses made this computer house's alliances.

@@ -65,7 +65,6 @@ std::vector<RowOwner> Foot_Move_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Team_Remove, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_Allows_Leaving, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_Avoids_Threat, TEAMS);
-    LIST_MISSING_ROW(list, rows, Pass_To_Followers, VEHICLES);
     LIST_MISSING_ROW(list, rows, Is_Slowed, VEHICLES);
     LIST_MISSING_ROW(list, rows, Give_Up_Cell, COMPUTER);
     LIST_MISSING_ROW(list, rows, Parasite_AI, PARASITES);

@@ -18,6 +18,10 @@ bool Foot_Cell_Mismatch(const FootClass& foot);
 void Foot_Drop_Destination_Marker(FootClass& foot);
 AbstractClass* Foot_Archive_Target(const FootClass& foot);
 void Foot_Clear_Archive_Target(FootClass& foot);
+// The vehicle's answer (objects/units/unit_missions_rows.cpp): each wagon of
+// the leader's train chain goes to the cell behind the destination, against
+// the last step.
+void Unit_Pass_To_Followers(FootClass& leader, const Cell& destination, int32_t facing);
 
 // Steps of a foot object's movement that other parts of the game carry
 // out (objects/core/foot_move.cpp). While an entry is null its step is
@@ -51,7 +55,7 @@ struct FootMoveStepRows {
     bool (*Team_Avoids_Threat)(const FootClass& foot) = nullptr;
     // Find_Path: a towing vehicle passes its destination down its chain
     // (`facing` the last step of the new path).
-    void (*Pass_To_Followers)(FootClass& leader, const Cell& destination, int32_t facing) = nullptr;
+    void (*Pass_To_Followers)(FootClass& leader, const Cell& destination, int32_t facing) = ::Unit_Pass_To_Followers;
     // Get_Speed: a vehicle the vehicle class marks slowed.
     bool (*Is_Slowed)(const FootClass& foot) = nullptr;
     // Find_Path: the cell a computer house picks for an object that gave

@@ -6,6 +6,11 @@
 
 class TechnoClass;
 
+// The vehicle's answers (objects/units/unit_missions_rows.cpp): the deploy
+// transition's state (-1 idle or no vehicle) and whether it runs now.
+int32_t Unit_Deploy_State(const TechnoClass& unit);
+bool Unit_Deploy_Test(const TechnoClass& unit);
+
 // Steps of the cursor actions and deploy readiness that other parts of the
 // game carry out; a null one answers as if the techno had nothing of it.
 struct TechnoActionStepRows {
@@ -14,8 +19,8 @@ struct TechnoActionStepRows {
     bool (*Has_Detonatable_Bomb)(const TechnoClass& techno) = nullptr;
     // A unit's deploy state (negative while it is not deploying) and its
     // own deploy test.
-    int32_t (*Unit_Deploy_State)(const TechnoClass& unit) = nullptr;
-    bool (*Unit_Deploy_Test)(const TechnoClass& unit) = nullptr;
+    int32_t (*Unit_Deploy_State)(const TechnoClass& unit) = ::Unit_Deploy_State;
+    bool (*Unit_Deploy_Test)(const TechnoClass& unit) = ::Unit_Deploy_Test;
     // An aircraft's carrier flag.
     bool (*Aircraft_Is_Carrier)(const TechnoClass& aircraft) = nullptr;
 };

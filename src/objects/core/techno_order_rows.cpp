@@ -29,6 +29,5 @@ std::vector<RowOwner> Techno_Order_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Stays_Busy, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Leave_Team, TEAMS);
     LIST_MISSING_ROW(list, rows, Leaving_Weapons_Factory, BUILDINGS);
-    LIST_MISSING_ROW(list, rows, Follows_Leader, "Vehicles");
     return list;
 }

@@ -19,6 +19,9 @@ void Foot_Clear_Archive_And_Path(TechnoClass& techno);
 // target, any other techno ignores it (objects/core/techno_order_rows.cpp).
 void Techno_Set_Archive_Target(TechnoClass& techno, AbstractClass* target);
 void Techno_Assign_Aux_Target(TechnoClass& techno, AbstractClass* aux);
+// The vehicle's answer (objects/units/unit_missions_rows.cpp): it follows
+// the vehicle of its LinkedUnit.
+bool Unit_Follows_Leader(const TechnoClass& vehicle);
 
 // Steps of a techno's orders and cloaking that other parts of the game carry
 // out. While an entry is null its step is skipped: planning mode is never
@@ -61,7 +64,7 @@ struct TechnoOrderStepRows {
     bool (*Leaving_Weapons_Factory)(const TechnoClass& techno) = nullptr;
     // Update_Cloak: the vehicle follows a leader, so a closed cloak opens
     // again at once.
-    bool (*Follows_Leader)(const TechnoClass& vehicle) = nullptr;
+    bool (*Follows_Leader)(const TechnoClass& vehicle) = ::Unit_Follows_Leader;
 };
 extern TechnoOrderStepRows TechnoOrderRows;
 

@@ -81,6 +81,40 @@ public:
 
     // Missions, making way and crushing (unit_missions.cpp); destinations
     // and tunnel routes (unit_destination.cpp).
+    // VehicleFlagA is the re-assign flag: while set, assigning the current
+    // destination again is not ignored. ReservedFlag is the left-its-team
+    // flag that the team's removal sets.
+    int32_t Mission_Attack() override;
+    // A computer harvester goes back to gathering, a computer construction
+    // vehicle of a house that needs a base deploys; then the foot's guard.
+    int32_t Mission_Guard() override;
+    int32_t Mission_Area_Guard() override;
+    // Both undeploy first.
+    int32_t Mission_Move() override;
+    int32_t Mission_Patrol() override;
+    // Asks a repair bay of the house to take it in; idles when the house
+    // owns none.
+    int32_t Mission_Repair() override;
+    bool Ready_To_Commence() const override;
+    ActionType What_Action_Cell(Cell cell, bool check_remembered, bool ignore_keys) override;
+    // Steps aside: to a free cell near it without a threat (the mission
+    // stays), else a move to a neighbour away from the threat.
+    void Scatter(const Coordinate& threat, bool forced, bool nokidding) override;
+    // Warns the infantry of the cell, or runs over what it may crush there.
+    void Crush_Cell(const Cell& cell, bool threaten);
+    void Approach_Target() override;
+    // Whether a computer vehicle drives over the attacker that hurt it.
+    bool Should_Crush(const ObjectClass* attacker) const;
+    // A Crusher type, or a veteran with the crusher ability.
+    bool Can_Crush() const;
+    // Settles docking, contact and the tunnel trip, then the foot's
+    // assignment.
+    void Assign_Destination(AbstractClass* target, bool flag) override;
+    // Whether a trip is worth tunnelling.
+    bool Is_Long_Trip(const Cell& from, const Cell& to);
+    // Fills PlannedQueue with the legs of a tunnel trip and answers the
+    // first; null when there is no route.
+    AbstractClass* Plan_Tunnel_Route(AbstractClass* target);
 
     // [Units]: "index=owner,type,strength,x,y,facing,mission,tag,veterancy,
     // group,on bridge,follows,recruitable,autocreate recruitable" (before

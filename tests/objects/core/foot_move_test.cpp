@@ -618,7 +618,6 @@ TEST(FootMoveRows, StepsStillMissing)
                            "Team_Remove: " + teams,
                            "Team_Allows_Leaving: " + teams,
                            "Team_Avoids_Threat: " + teams,
-                           "Pass_To_Followers: Vehicles",
                            "Is_Slowed: Vehicles",
                            "Give_Up_Cell: Computer player: base plan and layout, services, strategy, per-frame "
                            "house AI, take-over",

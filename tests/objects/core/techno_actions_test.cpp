@@ -494,8 +494,6 @@ TEST(TechnoActionRows, StepsStillMissing)
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Has_Detonatable_Bomb: Radiation sites, temporal effects, bombs, EMP, lightning storm",
-                           "Unit_Deploy_State: Vehicles",
-                           "Unit_Deploy_Test: Vehicles",
                            "Aircraft_Is_Carrier: Aircraft I and the fly locomotor",
                        }));
 }

@@ -257,7 +257,6 @@ TEST(TechnoOrderRows, StepsLeftForTheirOwners)
                         "Stays_Busy: " + buildings,
                         "Leave_Team: Teams and team script actions 0–29",
                         "Leaving_Weapons_Factory: " + buildings,
-                        "Follows_Leader: Vehicles",
                     }));
 }
 

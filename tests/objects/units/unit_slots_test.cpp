@@ -37,19 +37,22 @@ TEST(UnitSlots, OverridesAndNewSlots)
 
     // Missions, making way, crushing, destinations.
     const slot_check::Slot missions_and_destinations[] = {
-        PENDING(UnitClass, Mission_Attack, VEHICLES),
-        PENDING(UnitClass, Mission_Guard, VEHICLES),
-        PENDING(UnitClass, Mission_Area_Guard, VEHICLES),
-        PENDING(UnitClass, Mission_Move, VEHICLES),
-        PENDING(UnitClass, Mission_Patrol, VEHICLES),
-        PENDING(UnitClass, Mission_Repair, VEHICLES),
-        PENDING(UnitClass, Ready_To_Commence, VEHICLES),
-        PENDING(UnitClass, What_Action_Cell, VEHICLES),
-        PENDING(UnitClass, Scatter, VEHICLES),
-        PENDING(UnitClass, Crush_Cell, VEHICLES),
-        PENDING(UnitClass, Approach_Target, VEHICLES),
-        PENDING(UnitClass, Should_Crush, VEHICLES),
-        PENDING(UnitClass, Assign_Destination, VEHICLES),
+        BUILT(UnitClass, Mission_Attack),
+        BUILT(UnitClass, Mission_Guard),
+        BUILT(UnitClass, Mission_Area_Guard),
+        BUILT(UnitClass, Mission_Move),
+        BUILT(UnitClass, Mission_Patrol),
+        BUILT(UnitClass, Mission_Repair),
+        BUILT(UnitClass, Ready_To_Commence),
+        BUILT(UnitClass, What_Action_Cell),
+        BUILT(UnitClass, Scatter),
+        BUILT(UnitClass, Crush_Cell),
+        BUILT(UnitClass, Approach_Target),
+        BUILT(UnitClass, Should_Crush),
+        BUILT(UnitClass, Assign_Destination),
+        BUILT(UnitClass, Can_Crush),
+        BUILT(UnitClass, Is_Long_Trip),
+        BUILT(UnitClass, Plan_Tunnel_Route),
     };
     slot_check::Expect_Slots(missions_and_destinations);
 

@@ -1,0 +1,299 @@
+// What a new destination means for a vehicle before the foot takes it:
+// contact with what it enters, and the legs of a trip under ground.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "ai/house.h"
+#include "foundation/fast_math.h"
+#include "map/cell.h"
+#include "map/map.h"
+#include "map/path/astar.h"
+#include "map/zone_records.h"
+#include "objects/core/radio_message_type.h"
+#include "objects/units/building.h"
+#include "objects/units/unit.h"
+#include "objects/units/unit_missions_rows.h"
+#include "rules/aircraft_type.h"
+#include "rules/building_type.h"
+#include "rules/movement_zone_type.h"
+#include "rules/speed_type.h"
+#include "rules/unit_type.h"
+
+namespace {
+
+const BuildingTypeClass* Building_Type_Of(const AbstractClass* object)
+{
+    if (object == nullptr || object->Get_RTTI() != RTTI_BUILDING) {
+        return nullptr;
+    }
+    return dynamic_cast<const BuildingTypeClass*>(static_cast<const ObjectClass*>(object)->Get_Type());
+}
+
+TechnoClass* Techno_Of(AbstractClass* object)
+{
+    return object != nullptr && object->IsTechno ? static_cast<TechnoClass*>(object) : nullptr;
+}
+
+bool Has_Bridge(const Cell& cell)
+{
+    CellClass* const object = TheMap[cell];
+    return object != nullptr && object->Has_Bridge_Deck() != 0;
+}
+
+bool Can_Burrow_At(const Cell& cell)
+{
+    CellClass* const object = TheMap[cell];
+    return object != nullptr && object->Can_Burrow();
+}
+
+// Both cells sit by one bridge: the vehicle on its deck, the target on it
+// too, and the deck ends near each other (or the link is up).
+bool Same_Bridge(const UnitClass& unit, const Cell& here, const Cell& there)
+{
+    if (!unit.OnBridge || !Has_Bridge(there)) {
+        return false;
+    }
+    const int32_t link = TheMap.Find_Bridge_Link(here, 3, 0);
+    if (link == -1 || link != TheMap.Find_Bridge_Link(there, 3, 0)) {
+        return false;
+    }
+    if (link < TheMap.ZoneConnections.Count() && TheMap.ZoneConnections[link].Active) {
+        return true;
+    }
+    const Cell a = TheMap.Bridge_End_For_Unit(here, here);
+    const Cell b = TheMap.Bridge_End_For_Unit(there, there);
+    const double dx = double(a.X - b.X);
+    const double dy = double(a.Y - b.Y);
+    return int32_t(Fast_Sqrt(dx * dx + dy * dy)) <= 2;
+}
+
+}  // namespace
+
+void UnitClass::Assign_Destination(AbstractClass* target, bool flag)
+{
+    // A balloon keeps heading for what it attacks.
+    if (Type != nullptr && Type->BalloonHover && target == nullptr && Destination != nullptr && Target != nullptr) {
+        if (Destination == Target) {
+            return;
+        }
+        if (Destination->Get_RTTI() == RTTI_CELL && static_cast<CellClass*>(Destination)->FirstObject == Target) {
+            return;
+        }
+    }
+    if (target == Destination && !VehicleFlagA) {
+        return;
+    }
+    VehicleFlagA = false;
+
+    TechnoClass* const contact = Contact_With(0);
+    TechnoClass* const target_techno = Techno_Of(target);
+    if (contact != nullptr && Type != nullptr && Type->Passengers > 0 && contact->Get_RTTI() == RTTI_INFANTRY &&
+        target != nullptr && target->IsObject && (target_techno == nullptr || !Is_Contact(target_techno))) {
+        Transmit_To(RADIO_GOODBYE, contact);
+    }
+    if (target != nullptr && contact != nullptr && Mission == MISSION_SLEEP && VehicleFlagB &&
+        contact->Get_RTTI() == RTTI_AIRCRAFT) {
+        const auto* const carrier = dynamic_cast<const AircraftTypeClass*>(contact->Get_Type());
+        if (carrier != nullptr && carrier->Carryall) {
+            contact->Assign_Destination(nullptr, true);
+            Transmit_To(RADIO_DROPPED_OFF, contact);
+            Transmit_To(RADIO_GOODBYE, contact);
+        }
+    }
+
+    if ((Mission == MISSION_UNLOAD || MissionQueue == MISSION_UNLOAD) && Type != nullptr && Type->Harvester &&
+        UnitMissionRows.Release_Unloading_Dock != nullptr) {
+        UnitMissionRows.Release_Unloading_Dock(*this);
+    }
+
+    if ((Mission == MISSION_ENTER || MissionQueue == MISSION_ENTER) && !In_Radio_Contact()) {
+        TechnoClass* const other = Techno_Of(target);
+        const BuildingTypeClass* const building = Building_Type_Of(target);
+        if (target != nullptr && target->Get_RTTI() == RTTI_UNIT) {
+            EnterTarget = static_cast<ObjectClass*>(target);
+            ArchiveTarget = nullptr;
+            target = nullptr;
+        } else if (building != nullptr && other->In_Radio_Contact()) {
+            ArchiveTarget = target;
+            if (building->UnitRepair) {
+                EnterTarget = other;
+                target = nullptr;
+            }
+        } else if (building != nullptr) {
+            AbstractClass* const before = Destination;
+            if (Transmit_To(RADIO_BOARDING_REQUEST, other) != RADIO_ROGER) {
+                Transmit_To_Contact(RADIO_GOODBYE);
+                if (building->UnitRepair) {
+                    ArchiveTarget = target;
+                }
+            } else if (building->DockUnload && Destination != before) {
+                target = Destination;
+            }
+        } else if (other != nullptr && other->In_Radio_Contact()) {
+            ArchiveTarget = other;
+        } else if (other != nullptr && Transmit_To(RADIO_HELLO, other) == RADIO_ROGER &&
+                   Transmit_To(RADIO_BOARDING_REQUEST, other) != RADIO_ROGER) {
+            Transmit_To(RADIO_GOODBYE, other);
+        }
+    }
+
+    if (Type != nullptr && Type->IsSubterranean) {
+        if (target == nullptr) {
+            PlannedQueue.Clear();
+        } else {
+            if (UnitMissionRows.Stop_Before_Tunnel != nullptr) {
+                UnitMissionRows.Stop_Before_Tunnel(*this, target, flag);
+            }
+            if (flag && target != nullptr) {
+                const Cell here = Get_Cell();
+                const Cell there = Cell_Of(target->Center_Coord());
+                const bool near = Same_Bridge(*this, here, there);
+                const bool bridge_factor = OnBridge ? !near : Has_Bridge(there);
+                const bool direct =
+                    ((Can_Burrow_At(here) || Get_Height() < 0) && Can_Burrow_At(there)) || near;
+                AbstractClass* const first = Plan_Tunnel_Route(target);
+                if (direct && !bridge_factor) {
+                    PlannedQueue.Clear();
+                } else {
+                    target = first;
+                }
+            }
+            if (UnitMissionRows.Finish_Surfacing != nullptr) {
+                UnitMissionRows.Finish_Surfacing(*this, target);
+            }
+        }
+    }
+    if (Type != nullptr && Type->Teleporter && !IsBeingWarped && UnitMissionRows.Teleporter_Locomotor != nullptr) {
+        UnitMissionRows.Teleporter_Locomotor(*this, target);
+    }
+    if (Type != nullptr && Type->IsSubterranean && UnitMissionRows.Tunnel_Or_Drive != nullptr) {
+        UnitMissionRows.Tunnel_Or_Drive(*this, target);
+    }
+    if (UnitMissionRows.Dock_Destination != nullptr && UnitMissionRows.Dock_Destination(*this, target)) {
+        return;
+    }
+
+    // Parked on a repair bay: the locomotor wakes so that it can leave.
+    const Cell here = Get_Cell();
+    if (Locomotor && !Locomotor->Is_Powered() && !Has_Bridge(here)) {
+        CellClass* const cell = TheMap[here];
+        for (ObjectClass* object = cell != nullptr ? cell->FirstObject : nullptr; object != nullptr;
+             object = object->Next) {
+            const BuildingTypeClass* const type = Building_Type_Of(object);
+            if (object != this && type != nullptr && type->UnitRepair) {
+                Locomotor->Power_On();
+                break;
+            }
+        }
+    }
+    FootClass::Assign_Destination(target, flag);
+}
+
+bool UnitClass::Is_Long_Trip(const Cell& from, const Cell& to)
+{
+    if (Get_Height() < 0 || !TheMap.Is_Zone_Reachable(from, to, MZONE_NORMAL, false, false, false)) {
+        return true;
+    }
+    if (from == to) {
+        return false;
+    }
+    const int32_t distance = std::max(std::abs(from.X - to.X), std::abs(from.Y - to.Y));
+    if (distance == 1) {
+        return false;
+    }
+    if (distance >= 12 || !TheMap.In_Local_Area(from, true) || !TheMap.In_Local_Area(to, true)) {
+        return true;
+    }
+    return PathFinder.Find_Path_Regular(&from, &to, this, false, Has_Bridge(to), -1) > 15;
+}
+
+AbstractClass* UnitClass::Plan_Tunnel_Route(AbstractClass* target)
+{
+    PlannedQueue.Clear();
+    if (target == nullptr) {
+        return nullptr;
+    }
+    const Cell here = Get_Cell();
+    const Cell there = Cell_Of(target->Center_Coord());
+    if ((OnBridge || Has_Bridge(there)) && UnitMissionRows.Bridge_Tunnel_Route != nullptr) {
+        return UnitMissionRows.Bridge_Tunnel_Route(*this, target);
+    }
+    const bool burrow_here = Can_Burrow_At(here) || Get_Height() < 0;
+    const bool burrow_there = Can_Burrow_At(there);
+
+    const auto append = [this](const Cell& cell) { PlannedQueue.Add(TheMap[cell]); };
+    const auto finish = [this](AbstractClass* last) {
+        PlannedQueue.Add(last);
+        AbstractClass* const first = PlannedQueue[0];
+        PlannedQueue.Delete(0);
+        return first;
+    };
+    // Where the vehicle goes under or comes up near a cell.
+    const auto dig = [](const Cell& near) {
+        return TheMap.Find_Nearby_Cell(near, SPEED_TRACK, TheMap.Zone_At(near, MZONE_NORMAL, false), MZONE_NORMAL,
+                                       false, 1, 1, false, true, true, true, Cell(0, 0), false);
+    };
+    const auto surface = [&]() {
+        return TheMap.Find_Nearby_Cell(there, SPEED_TRACK, 0xFFFF, MZONE_NORMAL, OnBridge, 1, 1, false, false, true,
+                                       true, Cell(0, 0), false);
+    };
+    const auto fallback = [&]() -> AbstractClass* {
+        const Cell cell = TheMap.Find_Nearby_Cell(there, SPEED_TRACK, TheMap.Zone_At(here, MZONE_NORMAL, OnBridge),
+                                                  MZONE_NORMAL, OnBridge, 1, 1, false, false, false, true,
+                                                  Cell(0, 0), false);
+        if (cell == Cell(0, 0) || Get_Height() < 0) {
+            return nullptr;
+        }
+        return finish(TheMap[cell]);
+    };
+    const auto reach = [&](bool here_deck, bool there_deck) {
+        return TheMap.Is_Zone_Reachable(here, there, MZONE_NORMAL, here_deck, there_deck, false);
+    };
+    const Cell none(0, 0);
+
+    if (burrow_here && burrow_there) {
+        // The whole trip is under ground.
+        return finish(target);
+    }
+    if (!Is_Long_Trip(here, there)) {
+        return finish(target);
+    }
+    if (burrow_here) {
+        const Cell up = dig(there);
+        if (up != none) {
+            append(up);
+            return finish(target);
+        }
+        if (reach(true, true)) {
+            return finish(target);
+        }
+        const Cell out = surface();
+        return out != none ? finish(TheMap[out]) : fallback();
+    }
+    const Cell down = dig(here);
+    if (burrow_there) {
+        if (down != none) {
+            append(down);
+            return finish(target);
+        }
+        return reach(false, false) ? finish(target) : fallback();
+    }
+    const Cell up = dig(there);
+    if (down != none && up != none) {
+        append(down);
+        append(up);
+        return finish(target);
+    }
+    if (reach(true, true)) {
+        return finish(target);
+    }
+    if (down != none) {
+        const Cell out = surface();
+        if (out != none && out != down) {
+            append(down);
+            return finish(TheMap[out]);
+        }
+    }
+    return fallback();
+}
