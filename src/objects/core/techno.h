@@ -68,11 +68,12 @@ public:
     // answered here; the rest arrive with their owners.
     virtual bool Accepts_Move_Orders() const { return false; }
     virtual bool Keeps_Target_Out_Of_Range() const { return false; }
-    // Vehicles answer whether they can act now.
-    virtual bool Unit_Query_A() const { return true; }
+    // Vehicles answer whether they are out of a deploy transition.
+    virtual bool Is_Undeployed() const { return true; }
     // The body's direction; turreted kinds answer their turret's.
     virtual DirStruct Turret_Facing() const { return BodyFacing.Current(); }
-    virtual double Unit_Query_B() const { return 0.0; }
+    // How full a vehicle's resource storage is; 0 for others.
+    virtual double Fill_Ratio() const { return 0.0; }
     virtual bool Can_Keep_Target(AbstractClass*) const { return true; }
     // The pitch with which the current weapon would be lobbed at the
     // target; the type's FireAngle without one, 0xE000 when no arc reaches.

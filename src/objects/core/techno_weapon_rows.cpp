@@ -1,6 +1,8 @@
 #include "objects/core/techno_weapon_rows.h"
 
-TechnoWeaponStepRows TechnoWeaponRows;
+#include "objects/units/unit_fire_rows.h"
+
+TechnoWeaponStepRows TechnoWeaponRows{.Vehicle_Frame = Unit_Vehicle_Frame, .Fire_Blocked = Unit_Fire_Blocked};
 
 std::vector<RowOwner> Techno_Weapon_Missing_Rows()
 {
@@ -14,12 +16,10 @@ std::vector<RowOwner> Techno_Weapon_Missing_Rows()
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, rows, Temporal_Target, TEMPORAL);
     LIST_MISSING_ROW(list, rows, Spawn_Ready, SPAWNS);
-    LIST_MISSING_ROW(list, rows, Vehicle_Frame, "Vehicles");
     LIST_MISSING_ROW(list, rows, Parasite_Refuses, PARASITES);
     LIST_MISSING_ROW(list, rows, Building_Always_Secondary, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Occupant_Weapon, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Aircraft_Secondary, "Aircraft I and the fly locomotor");
-    LIST_MISSING_ROW(list, rows, Fire_Blocked, "Vehicles");
     LIST_MISSING_ROW(list, rows, Infantry_Dying, "Infantry");
     LIST_MISSING_ROW(list, rows, Spawn_Drop_Target, SPAWNS);
     LIST_MISSING_ROW(list, rows, Spawn_Recall, SPAWNS);

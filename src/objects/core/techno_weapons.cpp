@@ -612,7 +612,8 @@ FireError TechnoClass::Can_Fire(AbstractClass* target, int32_t index, bool check
     // frames, whatever the rearm countdown says.
     bool wait_for_rearm = true;
     if (Get_RTTI() == RTTI_UNIT && index == 0) {
-        const int32_t shot = weapon->Burst > 0 ? CurrentBurstIndex % weapon->Burst : CurrentBurstIndex;
+        // A burst of 0 or less fires single shots.
+        const int32_t shot = weapon->Burst > 0 ? CurrentBurstIndex % weapon->Burst : 0;
         const int32_t frame = TechnoWeaponRows.Vehicle_Frame != nullptr ? TechnoWeaponRows.Vehicle_Frame(*this) : -1;
         const auto* vehicle = frame != -1 ? dynamic_cast<const UnitTypeClass*>(type) : nullptr;
         if (vehicle != nullptr && (shot == 0 || shot == 1) && vehicle->FiringSyncFrame[shot] != -1) {

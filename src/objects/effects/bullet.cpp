@@ -36,6 +36,7 @@
 #include "objects/core/techno_type.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/combat.h"
+#include "objects/units/unit_fire_rows.h"
 #include "platform/com/class_objects.h"
 #include "rules/anim_type.h"
 #include "rules/bullet_type.h"
@@ -46,7 +47,7 @@
 #include "scenario/scenario.h"
 
 DynamicVectorClass<BulletClass*> ScalableBullets;
-BulletStepRows BulletRows;
+BulletStepRows BulletRows{.Take_Disguise = Unit_Take_Disguise};
 
 namespace {
 
@@ -277,7 +278,6 @@ std::vector<RowOwner> Bullet_Missing_Rows()
                      "Ion blasts, alpha-light shapes, building lights, parasites and grapple");
     LIST_MISSING_ROW(list, BulletRows, Temporal, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Disarm_Bomb, RADIATION);
-    LIST_MISSING_ROW(list, BulletRows, Take_Disguise, "Vehicles");
     LIST_MISSING_ROW(list, BulletRows, Irradiate, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Nuke_Flash, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Nuke_Detonated,

@@ -9,7 +9,6 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/target.h"
 #include "objects/effects/e_bolt.h"
-#include "rules/house_type.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
 
@@ -69,16 +68,8 @@ UnitClass::UnitClass(UnitTypeClass* type, HouseClass* house)
     if (house != nullptr) {
         house->Tracking_Add(this);
     }
-    TechnoClass::Init();
-    if (type != nullptr && house != nullptr) {
-        const bool country_veteran = house->Type != nullptr && house->Type->VeteranUnits.ID(type) >= 0;
-        if (country_veteran || (house->VehiclesStartVeteran && !type->Naval && type->Trainable)) {
-            Veterancy.Set_Veteran(true);
-        }
-    }
-    if (type != nullptr && type->Gunner) {
-        Select_Weapon(0);
-    }
+    // The techno's set-up, then the veteran and gunner rules.
+    UnitClass::Init();
     TargetIndex.Add_Index(ID, this);
 }
 
@@ -99,16 +90,8 @@ UnitClass::~UnitClass()
         }
         delete ElectricBolt;
         ElectricBolt = nullptr;
-        const bool was_on_map = !InLimbo;
-        const Cell cell = Get_Cell();
-        FootClass::Remove_From_Map();
-        if (was_on_map && FlagHouse != -1) {
-            if (FlagHouse >= 0 && FlagHouse < Houses.Count() && Houses[FlagHouse] != nullptr &&
-                UnitRows.Flag_Remove != nullptr) {
-                UnitRows.Flag_Remove(*Houses[FlagHouse], cell);
-            }
-            FlagHouse = -1;
-        }
+        // A carried flag goes down at its cell.
+        UnitClass::Remove_From_Map();
     }
     Detach_This_From_All(this, true);
     Units.Delete(this);

@@ -66,6 +66,74 @@ public:
     ObjectTypeClass* Get_Type() const override;
 
     // Firing, disguise and the small overrides (unit_fire.cpp).
+    //
+    // Inherited fields with a role here: FlagE is the tether flag (held
+    // by the radio contact it is docked or carried with); WordL the
+    // survivor infantry type index (-1 none); DisguiseExposeTimer the
+    // disguise blink timer; IsTurretTurning whether the turret turns.
+
+    // Spawns under control: 10; a DeployToFire vehicle on a cell it cannot
+    // deploy on: 11; the techno's refusal; tethered to a building: 6; a
+    // healer's target not a grounded, damaged techno: 5; on the move: 7;
+    // the turret turning with a non-homing weapon: 4; more than 11.25
+    // degrees off the target (22.5 homing): 2; then the locomotor's say.
+    FireError Can_Fire(AbstractClass* target, int32_t index, bool check_range) const override;
+    // Null when the check refuses. A shot starts the reload, the firing
+    // animation (unless its burst waits for a sync frame), the bullet's
+    // scaling and the disguise blink.
+    BulletClass* Fire_At(AbstractClass* target, int32_t index) override;
+    // None for a human-controlled DeployToFire vehicle; a mask without a
+    // target kind takes its weapons' kinds.
+    AbstractClass* Greatest_Threat(int32_t bits, const Coordinate& centre, bool only_enemy) override;
+    // Disguised to a stranger whose disguise detection does not cover the
+    // cell, as something of that house, of its allies or of nobody.
+    bool Is_Disguised_To(HouseClass* house) const override;
+    // The real type and owner to the player's allies unless
+    // `ignore_alliance`; else the disguise's.
+    ObjectTypeClass* Get_Disguise(bool ignore_alliance) const override;
+    HouseClass* Get_Disguise_House(bool ignore_alliance) const override;
+    // Takes the look of a terrain object, of a cell's overlay it may fire
+    // at, or of another disguised vehicle; anything else changes nothing.
+    void Take_Disguise(AbstractClass* object);
+    // Also forgets the disguise's type and house.
+    void Clear_Disguised_Flag() override;
+    // Once a frame from the AI of a vehicle that may disguise itself.
+    void Disguise_AI();
+    // A multi-turret vehicle with turret tooltips names its gunner's
+    // weapon before its own name; a disguise names what it shows.
+    const WideChar* Full_Name() const override;
+    // Resource pips for a resource scale; 0 without storage.
+    int32_t Pip_Count() const override;
+    // How full a harvester is; 1 without storage, 0 for other vehicles.
+    double Fill_Ratio() const override;
+    // The turret's direction for a turreted type, else the body's.
+    DirStruct Turret_Facing() const override;
+    DirStruct Firing_Facing() const override;
+    // The vehicle it leads changes owner with it, and keeps being led.
+    bool Change_Owner(HouseClass* house, bool announce) override;
+    // Springs the tag's destroyed events first.
+    void Record_Death(TechnoClass* killer) override;
+    // 0x117B: a hovering or jumping vehicle leaves its dock; 0x117C: a
+    // crashable one comes down and explodes.
+    bool Receive_Notice(int32_t code, int32_t data) override;
+    // A carried flag goes down where the vehicle was.
+    bool Remove_From_Map() override;
+    void Init() override;
+    // The vehicle bit of the deck's or the ground's occupation byte.
+    void Set_Occupy_Bit(const Coordinate& coord) override;
+    void Clear_Occupy_Bit(const Coordinate& coord) override;
+    // The first passenger of a Gunner type mans the weapon; the last one
+    // leaving takes its temporal helper back.
+    void Passenger_Entered(FootClass* passenger) override;
+    void Passenger_Left(FootClass* passenger) override;
+    // Dying also deactivates.
+    bool Is_EMP_Locked() const override;
+    bool Is_Grounded() const override;
+    // The deploy transition is idle.
+    bool Is_Undeployed() const override;
+    InfantryTypeClass* Crew_Type() const override;
+    bool Can_Attack_Move() const override;
+    bool Is_Ground_Foot_Type() const override;
 
     // The turret faces the placement facing; a cloakable vehicle that is
     // not leaving the map starts cloaked; a visceroid's animation starts at

@@ -609,14 +609,12 @@ TEST(TechnoWeaponRows, StepsLeftForTheirOwners)
     const std::vector<std::string> expected = {
         "Temporal_Target: Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Spawn_Ready: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
-        "Vehicle_Frame: Vehicles",
         "Parasite_Refuses: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
         "Building_Always_Secondary: Buildings: object, logic and missions, animations, Structures lines; house "
         "power and buildability",
         "Occupant_Weapon: Buildings: object, logic and missions, animations, Structures lines; house power and "
         "buildability",
         "Aircraft_Secondary: Aircraft I and the fly locomotor",
-        "Fire_Blocked: Vehicles",
         "Infantry_Dying: Infantry",
         "Spawn_Drop_Target: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Spawn_Recall: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",

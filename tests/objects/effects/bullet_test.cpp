@@ -740,7 +740,6 @@ TEST(BulletRows, LaterOwnersAreListed)
                           "Parasite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                           "Temporal: " + radiation,
                           "Disarm_Bomb: " + radiation,
-                          "Take_Disguise: Vehicles",
                           "Irradiate: " + radiation,
                           "Nuke_Flash: " + radiation,
                           "Nuke_Detonated: Super weapons, script actions 30–58, AI trigger conditions, making teams",
