@@ -353,6 +353,81 @@ TEST_F(UnitReactionsTest, TransportFetchesAPassengerItCannotMeet)
     apc->Destination = nullptr;
 }
 
+// ---- Arrival in a cell ----
+
+TEST_F(UnitReactionsTest, VehicleThatReachesItsTransportGetsAboard)
+{
+    Apc->Passengers = 1;
+    auto apc = World.Make_Unit(Apc, Azure, 4, 16);
+    UnitClass* tank = Loose(Tank, Azure, 5, 16);
+    ASSERT_EQ(tank->Transmit_To(RADIO_HELLO, apc.get()), RADIO_ROGER);
+    tank->Set_Mission(MISSION_ENTER);
+    tank->Set_Coord(apc->Coord);
+    tank->Per_Cell_Process(2);
+    EXPECT_TRUE(tank->InLimbo);
+    EXPECT_EQ(apc->Cargo.Attached_Object(), tank);
+
+    // A full transport turns it away: it stands guard.
+    UnitClass* late = Loose(Tank, Azure, 5, 18);
+    ASSERT_EQ(late->Transmit_To(RADIO_HELLO, apc.get()), RADIO_ROGER);
+    late->Set_Mission(MISSION_ENTER);
+    late->Set_Coord(apc->Coord);
+    late->Per_Cell_Process(2);
+    EXPECT_FALSE(late->InLimbo);
+    EXPECT_EQ(late->Mission, MISSION_GUARD);
+    late->Remove_From_Map();
+    delete late;
+}
+
+TEST_F(UnitReactionsTest, VehicleStrandedOnForbiddenGroundBlowsUp)
+{
+    UnitClass* tank = Loose(Tank, Crimson, 4, 6);
+    UnitClass* entering = Loose(Tank, Crimson, 6, 6);
+    entering->Set_Mission(MISSION_ENTER);
+    LandCharacteristics[World.Cell(4, 6).LandType].Speeds[Tank->SpeedType] = 0.0f;
+    tank->Per_Cell_Process(2);
+    EXPECT_FALSE(tank->IsActive);
+    EXPECT_TRUE(Listed(DeadObjects, tank));
+    // One on its way into something makes way instead.
+    entering->Per_Cell_Process(2);
+    EXPECT_TRUE(entering->IsActive);
+    entering->Remove_From_Map();
+    delete entering;
+}
+
+TEST_F(UnitReactionsTest, FireDelayWaitsWhileDriving)
+{
+    auto tank = World.Make_Unit(Tank, Azure, 4, 6);
+    tank->Locomotor->Move_To(World.Cell(10, 6).Center_Coord());
+    ASSERT_TRUE(tank->Locomotor->Is_Moving());
+    for (const bool mobile : {false, true}) {
+        Tank->MobileFire = mobile;
+        tank->RearmTimer.Start(10);
+        ++GameFrame;
+        tank->Fire_Delay_AI();
+        EXPECT_EQ(tank->RearmTimer.Remaining(), mobile ? 9 : 10) << "MobileFire " << mobile;
+    }
+    tank->Locomotor->Stop_Moving();
+}
+
+TEST_F(UnitReactionsTest, HitComputerVehicleRunsOverItsAttacker)
+{
+    UnitReactionRows.Should_Crush = [](UnitClass&, TechnoClass&) { return true; };
+    auto tank = World.Make_Unit(Tank, Crimson, 4, 6);
+    auto shooter = World.Make_Unit(Tank, Azure, 6, 6);
+    int32_t damage = 5;
+    ASSERT_NE(tank->Take_Damage(damage, 0, Rules->C4Warhead, shooter.get(), false, false), RESULT_DESTROYED);
+    EXPECT_EQ(tank->Destination, static_cast<AbstractClass*>(shooter.get()));
+    EXPECT_EQ(tank->MissionQueue, MISSION_MOVE);
+
+    // The player's vehicles choose for themselves.
+    auto mine = World.Make_Unit(Tank, Azure, 4, 8);
+    damage = 5;
+    mine->Take_Damage(damage, 0, Rules->C4Warhead, tank.get(), false, false);
+    EXPECT_NE(mine->Destination, static_cast<AbstractClass*>(tank.get()));
+    tank->Destination = nullptr;
+}
+
 // ---- Calls for help ----
 
 TEST_F(UnitReactionsTest, HitComputerVehicleGetsTheSixNearestHelpers)
