@@ -656,7 +656,6 @@ std::vector<RowOwner> Walk_Missing_Rows()
         {"Movement_Stopped (a pending deploy starts)", "Infantry"},
         {"tube travel (the infantry's per-frame step through a tube the walk hands it to)", "Infantry"},
         {"Can_Enter_Cell (the infantry's move verdict)", "Infantry"},
-        {"Can_Enter_Cell (the vehicle's move verdict)", "Vehicles"},
     };
     list.insert(list.end(), std::begin(overrides), std::end(overrides));
     return list;

@@ -15,6 +15,7 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/object_rows.h"
 #include "objects/core/radio_message_type.h"
+#include "objects/core/techno_target_rows.h"
 #include "objects/core/techno_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
@@ -160,6 +161,23 @@ int32_t FootClass::Target_Rating(TechnoClass* target) const
     }
     const int64_t periods = std::max<int64_t>(1, gap);
     return int32_t(int64_t(rating) * 1024 / periods);
+}
+
+bool Foot_Help_Response_Running(const TechnoClass& attacker)
+{
+    return attacker.IsFoot && static_cast<const FootClass&>(attacker).AuxTimer.Remaining() > 0;
+}
+
+void Foot_Start_Help_Response(TechnoClass& attacker, int32_t frames)
+{
+    if (attacker.IsFoot) {
+        static_cast<FootClass&>(attacker).AuxTimer.Start(frames);
+    }
+}
+
+int32_t Foot_Response_Value(TechnoClass& candidate, TechnoClass& attacker)
+{
+    return candidate.IsFoot ? static_cast<FootClass&>(candidate).Target_Rating(&attacker) : 0;
 }
 
 // ---- Passengers ----

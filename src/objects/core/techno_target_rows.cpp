@@ -20,8 +20,5 @@ std::vector<RowOwner> Techno_Target_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Repairable_By, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Suspend_Low_Priority_Teams, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_State, TEAMS);
-    LIST_MISSING_ROW(list, rows, Help_Response_Running, "Vehicles");
-    LIST_MISSING_ROW(list, rows, Start_Help_Response, "Vehicles");
-    LIST_MISSING_ROW(list, rows, Response_Value, "Vehicles");
     return list;
 }

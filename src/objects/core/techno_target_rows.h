@@ -9,11 +9,16 @@
 // the game carry out. While an entry is null its step is skipped: no team
 // makes a mover scan or forbids a target, a spawner on the move never scans,
 // nobody escorts or attacks allies by order, no building takes occupants or
-// is mended, nobody answers a call for help (no teams are suspended, no help
-// countdown runs) and a hit mover with no target never counts as on its way.
+// is mended, no teams are suspended on a call for help, and a hit mover with
+// no target never counts as on its way.
 // The foot objects' answers (objects/core/foot_move.cpp).
 bool Foot_At_Final_Destination(const TechnoClass& foot);
 bool Foot_Has_Destination(const TechnoClass& foot);
+// The help-response countdown of a foot object (its AuxTimer) and its
+// evaluation of an attacker (foot_death.cpp).
+bool Foot_Help_Response_Running(const TechnoClass& attacker);
+void Foot_Start_Help_Response(TechnoClass& attacker, int32_t frames);
+int32_t Foot_Response_Value(TechnoClass& candidate, TechnoClass& attacker);
 
 struct TechnoTargetStepRows {
     // Should_Scan_For_Target: the foot object moves with a team whose type
@@ -44,10 +49,10 @@ struct TechnoTargetStepRows {
     int32_t (*Team_State)(const TechnoClass& foot) = nullptr;
     // Call_For_Help: the attacking foot object's help-response countdown
     // runs; starting it for `frames`.
-    bool (*Help_Response_Running)(const TechnoClass& attacker) = nullptr;
-    void (*Start_Help_Response)(TechnoClass& attacker, int32_t frames) = nullptr;
+    bool (*Help_Response_Running)(const TechnoClass& attacker) = ::Foot_Help_Response_Running;
+    void (*Start_Help_Response)(TechnoClass& attacker, int32_t frames) = ::Foot_Start_Help_Response;
     // Call_For_Help: the candidate's evaluation of the attacker; 0 refuses.
-    int32_t (*Response_Value)(TechnoClass& candidate, TechnoClass& attacker) = nullptr;
+    int32_t (*Response_Value)(TechnoClass& candidate, TechnoClass& attacker) = ::Foot_Response_Value;
     // The hit techno's navigation destination is set (it is on its way).
     bool (*Has_Destination)(const TechnoClass& foot) = ::Foot_Has_Destination;
 };

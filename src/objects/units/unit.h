@@ -195,6 +195,34 @@ public:
     static void Write_INI(GameINIClass& ini);
 
     // Reactions: damage, radio, cells, clicks and idling (unit_reactions.cpp).
+    // AuxTimer is the help-response countdown: while it runs, a vehicle's
+    // attacks call for no help.
+
+    // A destroyed vehicle with death frames stays at strength 1 until its
+    // death sequence ends, a heavy ship over water sinks first; any other
+    // leaves the game at once. Its passengers get out where they can, and
+    // its crew may escape.
+    DamageResultType Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead, TechnoClass* source,
+                                 bool forced, bool flag) override;
+    // One of the type's Explosion animations (the last for a type that
+    // explodes with ammunition left) and one of its DestroyAnim.
+    void Destruction_Effects();
+    int32_t Receive_Message(RadioClass* from, int32_t message, int32_t& parameter) override;
+    void Per_Cell_Process(int32_t kind) override;
+    // The move verdict the locomotors and the path finder ask: 0 free, 7
+    // never, 1..6 the obstacles a path may weigh.
+    int32_t Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t level, int32_t ignore_moving,
+                           int32_t locomotor_check) override;
+    ActionType What_Action_Object(ObjectClass* object, bool ignore_keys) override;
+    bool Active_Click_With_Object(ActionType action, ObjectClass* object, int32_t x, int32_t y) override;
+    bool Active_Click_With_Cell(ActionType action, Cell cell, bool ignore_keys) override;
+    // A vehicle that cannot fire on the move keeps its fire delay while it
+    // drives.
+    virtual void Fire_Delay_AI();
+    virtual bool Should_Deploy_To_Fire() const;
+    // Picks the mission of an idle vehicle: Move with a destination, else
+    // Guard or Area Guard by its IQ (armed), else Guard.
+    bool Enter_Idle_Mode(bool initial, bool delayed) override;
 
     // Fields, in their declared order.
     // Firing-animation countdown of shape-drawn vehicles; -1 idle.

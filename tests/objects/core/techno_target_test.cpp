@@ -792,9 +792,6 @@ TEST(TechnoTargetRows, StepsStillMissing)
          "Buildings: object, logic and missions, animations, Structures lines; house power and buildability"},
         {"Suspend_Low_Priority_Teams", teams},
         {"Team_State", teams},
-        {"Help_Response_Running", "Vehicles"},
-        {"Start_Help_Response", "Vehicles"},
-        {"Response_Value", "Vehicles"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Techno_Target_Missing_Rows()) {

@@ -58,16 +58,17 @@ TEST(UnitSlots, OverridesAndNewSlots)
 
     // Reactions: damage, radio, cells, clicks, idling.
     const slot_check::Slot reactions[] = {
-        PENDING(UnitClass, What_Action_Object, VEHICLES),
-        PENDING(UnitClass, Active_Click_With_Object, VEHICLES),
-        PENDING(UnitClass, Active_Click_With_Cell, VEHICLES),
-        PENDING(UnitClass, Take_Damage, VEHICLES),
-        PENDING(UnitClass, Per_Cell_Process, VEHICLES),
-        PENDING(UnitClass, Receive_Message, VEHICLES),
-        PENDING(UnitClass, Can_Enter_Cell, VEHICLES),
-        PENDING(UnitClass, Fire_Delay_AI, VEHICLES),
-        PENDING(UnitClass, Should_Deploy_To_Fire, VEHICLES),
-        PENDING(UnitClass, Enter_Idle_Mode, VEHICLES),
+        BUILT(UnitClass, What_Action_Object),
+        BUILT(UnitClass, Active_Click_With_Object),
+        BUILT(UnitClass, Active_Click_With_Cell),
+        BUILT(UnitClass, Take_Damage),
+        BUILT(UnitClass, Per_Cell_Process),
+        BUILT(UnitClass, Receive_Message),
+        BUILT(UnitClass, Can_Enter_Cell),
+        BUILT(UnitClass, Fire_Delay_AI),
+        BUILT(UnitClass, Should_Deploy_To_Fire),
+        BUILT(UnitClass, Enter_Idle_Mode),
+        BUILT(UnitClass, Destruction_Effects),
     };
     slot_check::Expect_Slots(reactions);
 

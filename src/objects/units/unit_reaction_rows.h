@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/coordinate.h"
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+#include "objects/core/mission_type.h"
+
+class UnitClass;
+
+// Steps of a vehicle's reactions that later work carries out. While an entry
+// is null its step is skipped: no building stands in a vehicle's way by its
+// own rules (gates, fences and firestorm walls count as any building), no
+// building talks to a vehicle about docking, no crew or survivor climbs
+// out, no harvester or deployer does anything of its own, and a firestorm
+// kill shows no particle systems.
+struct UnitReactionRowTable {
+    // Can_Enter_Cell, a building in the cell: -1 leaves it to the general
+    // rules; 0 the vehicle passes it; 1 to 7 at least that result (gates,
+    // laser fences, firestorm walls, a docking depot, pass-through types,
+    // a dock in radio contact that takes the vehicle).
+    int32_t (*Building_Entry)(const UnitClass& unit, TechnoClass& building) = nullptr;
+    // Receive_Message from a building (messages 7, 8, 21, 22): true when
+    // handled, with the reply in `reply`.
+    bool (*Building_Message)(UnitClass& unit, RadioClass* from, int32_t message, int32_t& parameter,
+                             int32_t& reply) = nullptr;
+    // Per_Cell_Process: docking at the building of its radio contact and
+    // the leave-the-building steps (weapons-factory exit, automatic
+    // repair) for an arrival of `kind`.
+    void (*Building_Arrival)(UnitClass& unit, int32_t kind) = nullptr;
+    // An infantry of the type for the house, in limbo; null when none can
+    // be made.
+    TechnoClass* (*Make_Infantry)(InfantryTypeClass& type, HouseClass* house) = nullptr;
+    // Per_Cell_Process: a deploying vehicle tries again.
+    void (*Try_To_Deploy)(UnitClass& unit) = nullptr;
+    // Take_Damage: a hit harvester with a load seeks its dock.
+    void (*Harvester_Hit)(UnitClass& unit) = nullptr;
+    // Receive_Message 23 to a dumping harvester.
+    void (*Harvester_Leave)(UnitClass& unit) = nullptr;
+    // Per_Cell_Process: a harvester off its refinery says goodbye.
+    void (*Harvester_Cell)(UnitClass& unit) = nullptr;
+    // Enter_Idle_Mode of a harvester: the mission it takes (MISSION_NONE
+    // keeps its own).
+    MissionType (*Harvester_Idle)(UnitClass& unit, bool initial) = nullptr;
+    // What_Action_Object Self of a DeploysInto or simple-deploying type:
+    // whether it may deploy where it stands.
+    bool (*Deploy_Fits)(const UnitClass& unit) = nullptr;
+    // Take_Damage: the particle systems of a firestorm kill.
+    void (*Firestorm_Death)(UnitClass& unit) = nullptr;
+    // The vehicle's own crushing rules, wired where they are built: whether
+    // a hit computer vehicle drives over its attacker, and the crushing of
+    // the infantry in the cell it settled in.
+    bool (*Should_Crush)(UnitClass& unit, TechnoClass& target) = nullptr;
+    void (*Crush_Cell)(UnitClass& unit, const Cell& cell) = nullptr;
+};
+extern UnitReactionRowTable UnitReactionRows;
+
+// The entries still null, each with the title of the work that fills it.
+std::vector<RowOwner> Unit_Reaction_Missing_Rows();
+
+// Hit points of a survivor of a type of `strength`: drawn from 5 to half the
+// strength, or exactly half when that is below 5.
+int32_t Survivor_Strength(int32_t strength);
