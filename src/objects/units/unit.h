@@ -141,6 +141,25 @@ public:
     bool Place_On_Map(const Coordinate& coord, int32_t facing) override;
 
     // Per-frame logic (unit_ai.cpp) and drawing (unit_draw.cpp).
+    // The effects acting on it, tube travel, the foot logic, then firing,
+    // rotation, leaving the map and the vehicle's small steps; a vehicle
+    // that dies, sinks away or leaves the map is gone after it.
+    void AI() override;
+    // One frame inside a tube: toward the head point (AuxCoord) a step at a
+    // time, out at the exit when its cell is free, else waiting there. A
+    // step past the tube's count, or a tube without steps, is the exit.
+    void Follow_Tube();
+    // The fire check's answer acted on: fire, turn, drop the target,
+    // uncloak.
+    void Firing_AI();
+    // The turret toward the target (or the destination, or ahead); a
+    // turretless Track vehicle ends a body turn over the target's way.
+    // VehicleFlagA is the turret-is-turning flag.
+    void Rotation_AI();
+    // A visceroid's stage cycle, merging with a neighbour and wandering.
+    void Visceroid_AI();
+    // The computer's damaged guard goes to a repair depot.
+    void Auto_Repair();
 
     // The house's capture-the-flag operations carry their flag with these.
     // Take_Flag is refused (false) for -1 or while a flag is carried.

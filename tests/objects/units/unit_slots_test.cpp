@@ -26,7 +26,7 @@ TEST(UnitSlots, OverridesAndNewSlots)
 
     // Per-frame logic and drawing.
     const slot_check::Slot logic_and_drawing[] = {
-        PENDING(UnitClass, AI, VEHICLES),
+        BUILT(UnitClass, AI),
         PENDING(UnitClass, Visual_Query, VEHICLES),
         PENDING(UnitClass, Draw_It, VEHICLES),
         PENDING(UnitClass, Draw_Voxel, VEHICLES),

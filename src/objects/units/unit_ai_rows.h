@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+
+// Steps of a vehicle's per-frame logic that other parts of the game carry
+// out. While an entry is null the vehicle goes without it: no temporal or
+// warp effect holds it, no computer vehicle sets off to deploy a base, no
+// disguise changes, no fire-delay hold, no deploy before firing, no spawn
+// manager reloads, no team is told it leaves, no vehicle drives to a
+// repair depot by itself and no harvester clears a refinery's dock; a dying
+// vehicle is removed without destruction effects.
+struct UnitAIStepRows {
+    // The temporal and warp steps that come first; true ends the frame.
+    bool (*Temporal_Steps)(UnitClass& unit) = nullptr;
+    // The owner wants its vehicle that deploys into a construction yard to
+    // look for a place to deploy.
+    bool (*Wants_Base_Deploy)(const UnitClass& unit) = nullptr;
+    void (*Destruction_Effects)(UnitClass& unit) = nullptr;
+    void (*Disguise_AI)(UnitClass& unit) = nullptr;
+    void (*Fire_Delay_AI)(UnitClass& unit) = nullptr;
+    bool (*Should_Deploy_To_Fire)(UnitClass& unit) = nullptr;
+    // The update of the vehicle's spawn manager while its weapon reloads.
+    void (*Spawn_Update)(UnitClass& unit) = nullptr;
+    // The vehicle's team takes note that it leaves the map.
+    void (*Team_Leaving)(UnitClass& unit) = nullptr;
+    // The repair depot of the owner that takes the vehicle in; null none.
+    BuildingClass* (*Find_Repair_Depot)(UnitClass& unit) = nullptr;
+    // A computer harvester standing still on its refinery's dock for a
+    // while drives off it.
+    void (*Clear_Refinery_Dock)(UnitClass& unit) = nullptr;
+};
+extern UnitAIStepRows UnitAIRows;
+
+// The entries still null, each with the title of the work that fills it.
+std::vector<RowOwner> Unit_AI_Missing_Rows();
