@@ -56,7 +56,6 @@ constexpr int32_t CLOAKED = 2;
 constexpr int32_t CELL_LEPTONS = 256;
 // Game frames in a minute of the type's DeployTime.
 constexpr double MINUTE_FRAMES = 900.0;
-constexpr FireError FIRE_FACING = static_cast<FireError>(2);
 // A sinking vehicle goes down this far a frame and is gone below the floor.
 constexpr int32_t SINK_STEP = 5;
 constexpr int32_t SINK_FLOOR = -400;

@@ -261,7 +261,7 @@ ActionType UnitClass::What_Action_Cell(Cell cell, bool check_remembered, bool ig
     if (action == ActionType::Move) {
         return object->Is_Tube_Entrance() ? ActionType::EnterTunnel : ActionType::Move;
     }
-    if (action == ActionType::Attack && !Unit_Query_A()) {
+    if (action == ActionType::Attack && !Is_Undeployed()) {
         return ActionType::None;
     }
     return action;

@@ -717,7 +717,7 @@ ActionType UnitClass::What_Action_Object(ObjectClass* object, bool ignore_keys)
     }
     if (action == ActionType::Attack) {
         const ObjectTypeClass* const type = object != nullptr ? object->Get_Type() : nullptr;
-        if (!Unit_Query_A()) {
+        if (!Is_Undeployed()) {
             return ActionType::None;
         }
         if (type != nullptr && type->Immune) {
