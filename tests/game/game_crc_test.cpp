@@ -283,8 +283,11 @@ TEST_F(GameCrcWorld, AFramesLogDumpsTheStateAsItStoodThatFrame)
         EXPECT_NE(text.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(text.find("CRCs***"), std::string::npos);
+    // The layer's own lines: the logic list lists the same objects again.
+    const size_t layer_at = text.find(">>>> MAP LAYER 2 <<<<");
+    const std::string layer = text.substr(layer_at, text.find(">>>>", layer_at + 4) - layer_at);
     size_t lines = 0;
-    for (size_t at = text.find(" Owner: Azure"); at != std::string::npos; at = text.find(" Owner: Azure", at + 1)) {
+    for (size_t at = layer.find(" Owner: Azure"); at != std::string::npos; at = layer.find(" Owner: Azure", at + 1)) {
         ++lines;
     }
     EXPECT_EQ(lines, logged);

@@ -265,6 +265,8 @@ TechnoTypeClass::TechnoTypeClass(const char* name, ::SpeedType speed)
     for (int32_t& turret : WeaponTurretIndex) {
         turret = -1;
     }
+    // Combat objects think every frame.
+    IsLogicObject = true;
     Add_Growing(TypeTrackers, static_cast<AbstractClass*>(this));
     Add_Growing(TechnoTypeRegistry, static_cast<TechnoTypeClass*>(this));
 }

@@ -100,6 +100,10 @@ protected:
         Owner = World.House("Azure");
         ASSERT_NE(Type, nullptr);
         ASSERT_NE(Owner, nullptr);
+        // Combat types think; placement alone is tested with one that
+        // does not.
+        EXPECT_TRUE(Type->IsLogicObject);
+        Type->IsLogicObject = false;
     }
 
     Spy Make() { return Spy(new PlacementSpy(Type, Owner)); }
@@ -205,7 +209,6 @@ TEST_F(ObjectPlacementTest, LogicTakesObjectsOfThinkingTypes)
         EXPECT_FALSE(spy->IsInLogic);
         EXPECT_LT(Logic.Index_Of(spy.get()), 0);
     }
-    Type->IsLogicObject = false;
 }
 
 // A shape of the given box and no frames, laid out by hand.
