@@ -136,6 +136,8 @@ void UnitClass::Assign_Destination(AbstractClass* target, bool flag)
                    Transmit_To(RADIO_BOARDING_REQUEST, other) != RADIO_ROGER) {
             Transmit_To(RADIO_GOODBYE, other);
         }
+    } else if (Mission != MISSION_ENTER && MissionQueue != MISSION_ENTER) {
+        ReservedWord = -1;
     }
 
     if (Type != nullptr && Type->IsSubterranean) {

@@ -208,7 +208,7 @@ bool UnitClass::Ready_To_Commence() const
     ObjectClass* const building = cell != nullptr ? cell->Cell_Building() : nullptr;
     const BuildingTypeClass* const type = Building_Type_Of(building);
     if (type != nullptr && type->WeaponsFactory) {
-        const Cell location = Cell_Of(building->Center_Coord());
+        const Cell location = Cell_Of(building->Coord);
         if (location.X == here.X && location.Y == here.Y - 1) {
             return false;
         }
@@ -389,7 +389,8 @@ void UnitClass::Crush_Cell(const Cell& where, bool threaten)
             Detach_This_From_All(this, true);
             Change_Owner(thief->Owner, true);
             thief->Un_Init();
-            return;
+            object = next;
+            continue;
         }
         AudioHandle sound;
         if (type->CrushSound != -1) {

@@ -361,8 +361,20 @@ TEST_F(UnitMissionsTest, DrivingOverAnAttackerFollowsTheCrushRules)
         unit.Owner->AIMode = 0;
         attacker.IsDisguised = false;
     }
-    Rules->PlayerAutoCrush = true;
+    // A computer crusher drives onto a crushable target in reach; out of
+    // reach it approaches as any vehicle.
+    computer->Owner->IQ = 5;
+    computer->Target = near_computer.get();
+    computer->Approach_Target();
+    EXPECT_EQ(computer->Destination, near_computer.get());
+    computer->Clear_Destination_Fields();
     Rules->Crush = 100;
+    computer->Approach_Target();
+    EXPECT_NE(computer->Destination, near_computer.get());
+    computer->Target = nullptr;
+    computer->Clear_Destination_Fields();
+
+    Rules->PlayerAutoCrush = true;
     EXPECT_FALSE(human->Should_Crush(near_human.get())) << "too far";
     EXPECT_FALSE(human->Should_Crush(nullptr));
     Rules->Crush = 512;
