@@ -21,6 +21,7 @@
 #include "objects/core/veterancy.h"
 #include "objects/units/building.h"
 #include "objects/units/unit.h"
+#include "objects/units/unit_missions_rows.h"
 #include "platform/com/com_ptr.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
@@ -57,14 +58,6 @@ bool Owns_Building_Of(const HouseClass& house, const BuildingTypeClass* type)
     return index >= 0 && house.BuildingsOwned.Value(index) > 0;
 }
 
-const BuildingTypeClass* Building_Type_Of(const AbstractClass* object)
-{
-    if (object == nullptr || object->Get_RTTI() != RTTI_BUILDING) {
-        return nullptr;
-    }
-    return dynamic_cast<const BuildingTypeClass*>(static_cast<const ObjectClass*>(object)->Get_Type());
-}
-
 bool Is_Build_Const(const BuildingTypeClass* type)
 {
     if (type == nullptr || Rules == nullptr) {
@@ -89,6 +82,14 @@ double Load_Ratio(const UnitClass& unit)
 }
 
 }  // namespace
+
+const BuildingTypeClass* Building_Type_Of(const AbstractClass* object)
+{
+    if (object == nullptr || object->Get_RTTI() != RTTI_BUILDING) {
+        return nullptr;
+    }
+    return dynamic_cast<const BuildingTypeClass*>(static_cast<const ObjectClass*>(object)->Get_Type());
+}
 
 // ---- Missions ----
 

@@ -13,6 +13,8 @@
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/cell_step.h"
+#include "locomotion/tube.h"
+#include "map/land_type.h"
 #include "map/map.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/mission.h"
@@ -197,6 +199,17 @@ TEST_F(UnitMissionsTest, CellActionsByOwnerAndType)
     EXPECT_EQ(tank->What_Action_Cell(field, false, true), ActionType::Move);
     EXPECT_EQ(harv->What_Action_Cell(field, false, true), ActionType::Harvest);
     EXPECT_EQ(harv->What_Action_Cell(open, false, true), ActionType::Move);
+
+    // A tube entrance takes the vehicle in.
+    CellClass& entrance = World.Cell(6, 6);
+    const LandType land = entrance.LandType;
+    {
+        TubeClass tube(open, 2);
+        entrance.LandType = LAND_TUNNEL;
+        EXPECT_EQ(tank->What_Action_Cell(open, false, true), ActionType::EnterTunnel);
+        entrance.LandType = land;
+    }
+    EXPECT_EQ(tank->What_Action_Cell(open, false, true), ActionType::Move);
 }
 
 // ---- Scatter ----
