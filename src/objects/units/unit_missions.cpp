@@ -27,9 +27,7 @@
 #include "rules/infantry_type.h"
 #include "rules/overlay_type.h"
 #include "rules/rules.h"
-#include "rules/type_registry.h"
 #include "rules/unit_type.h"
-#include "rules/weapon_type.h"
 #include "scenario/scenario.h"
 
 namespace {
