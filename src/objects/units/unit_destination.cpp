@@ -22,14 +22,6 @@
 
 namespace {
 
-const BuildingTypeClass* Building_Type_Of(const AbstractClass* object)
-{
-    if (object == nullptr || object->Get_RTTI() != RTTI_BUILDING) {
-        return nullptr;
-    }
-    return dynamic_cast<const BuildingTypeClass*>(static_cast<const ObjectClass*>(object)->Get_Type());
-}
-
 TechnoClass* Techno_Of(AbstractClass* object)
 {
     return object != nullptr && object->IsTechno ? static_cast<TechnoClass*>(object) : nullptr;
@@ -136,6 +128,8 @@ void UnitClass::Assign_Destination(AbstractClass* target, bool flag)
                    Transmit_To(RADIO_BOARDING_REQUEST, other) != RADIO_ROGER) {
             Transmit_To(RADIO_GOODBYE, other);
         }
+    } else if (Mission != MISSION_ENTER && MissionQueue != MISSION_ENTER) {
+        ReservedWord = -1;
     }
 
     if (Type != nullptr && Type->IsSubterranean) {

@@ -21,14 +21,13 @@
 #include "objects/core/veterancy.h"
 #include "objects/units/building.h"
 #include "objects/units/unit.h"
+#include "objects/units/unit_missions_rows.h"
 #include "platform/com/com_ptr.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
 #include "rules/overlay_type.h"
 #include "rules/rules.h"
-#include "rules/type_registry.h"
 #include "rules/unit_type.h"
-#include "rules/weapon_type.h"
 #include "scenario/scenario.h"
 
 namespace {
@@ -57,14 +56,6 @@ bool Owns_Building_Of(const HouseClass& house, const BuildingTypeClass* type)
     return index >= 0 && house.BuildingsOwned.Value(index) > 0;
 }
 
-const BuildingTypeClass* Building_Type_Of(const AbstractClass* object)
-{
-    if (object == nullptr || object->Get_RTTI() != RTTI_BUILDING) {
-        return nullptr;
-    }
-    return dynamic_cast<const BuildingTypeClass*>(static_cast<const ObjectClass*>(object)->Get_Type());
-}
-
 bool Is_Build_Const(const BuildingTypeClass* type)
 {
     if (type == nullptr || Rules == nullptr) {
@@ -89,6 +80,14 @@ double Load_Ratio(const UnitClass& unit)
 }
 
 }  // namespace
+
+const BuildingTypeClass* Building_Type_Of(const AbstractClass* object)
+{
+    if (object == nullptr || object->Get_RTTI() != RTTI_BUILDING) {
+        return nullptr;
+    }
+    return dynamic_cast<const BuildingTypeClass*>(static_cast<const ObjectClass*>(object)->Get_Type());
+}
 
 // ---- Missions ----
 
@@ -208,7 +207,7 @@ bool UnitClass::Ready_To_Commence() const
     ObjectClass* const building = cell != nullptr ? cell->Cell_Building() : nullptr;
     const BuildingTypeClass* const type = Building_Type_Of(building);
     if (type != nullptr && type->WeaponsFactory) {
-        const Cell location = Cell_Of(building->Center_Coord());
+        const Cell location = Cell_Of(building->Coord);
         if (location.X == here.X && location.Y == here.Y - 1) {
             return false;
         }
@@ -389,7 +388,8 @@ void UnitClass::Crush_Cell(const Cell& where, bool threaten)
             Detach_This_From_All(this, true);
             Change_Owner(thief->Owner, true);
             thief->Un_Init();
-            return;
+            object = next;
+            continue;
         }
         AudioHandle sound;
         if (type->CrushSound != -1) {

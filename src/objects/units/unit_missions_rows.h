@@ -38,3 +38,7 @@ extern UnitMissionStepRows UnitMissionRows;
 // The entries still null, each with the title of the work that fills it.
 std::vector<RowOwner> Unit_Mission_Missing_Rows();
 
+// The building type of a building; null for anything else
+// (objects/units/unit_missions.cpp).
+const BuildingTypeClass* Building_Type_Of(const AbstractClass* object);
+

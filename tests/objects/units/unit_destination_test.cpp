@@ -108,6 +108,25 @@ TEST_F(UnitDestinationTest, TheSameDestinationAgainCountsOnlyWhenReassigned)
     EXPECT_FALSE(tank->VehicleFlagA);
 }
 
+TEST_F(UnitDestinationTest, EnteringAVehicleMakesItTheEnterTarget)
+{
+    auto tank = World.Make_Unit(Tank, Azure, 4, 6);
+    auto apc = World.Make_Unit(World.Type<UnitTypeClass>("APC"), Azure, 6, 6);
+    tank->ArchiveTarget = At(8, 8);
+    tank->Set_Mission(MISSION_ENTER);
+    tank->Assign_Destination(apc.get(), true);
+    EXPECT_EQ(tank->EnterTarget, apc.get());
+    EXPECT_EQ(tank->ArchiveTarget, nullptr);
+    EXPECT_EQ(tank->Destination, nullptr);
+
+    // Outside Enter the entry's step index is reset.
+    tank->Set_Mission(MISSION_MOVE);
+    tank->ReservedWord = 3;
+    tank->Assign_Destination(At(8, 6), true);
+    EXPECT_EQ(tank->ReservedWord, -1);
+    EXPECT_EQ(tank->Destination, At(8, 6));
+}
+
 TEST_F(UnitDestinationTest, LongAndShortTrips)
 {
     auto tank = World.Make_Unit(Tank, Azure, 2, 6);

@@ -13,6 +13,8 @@
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/cell_step.h"
+#include "locomotion/tube.h"
+#include "map/land_type.h"
 #include "map/map.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/mission.h"
@@ -197,6 +199,17 @@ TEST_F(UnitMissionsTest, CellActionsByOwnerAndType)
     EXPECT_EQ(tank->What_Action_Cell(field, false, true), ActionType::Move);
     EXPECT_EQ(harv->What_Action_Cell(field, false, true), ActionType::Harvest);
     EXPECT_EQ(harv->What_Action_Cell(open, false, true), ActionType::Move);
+
+    // A tube entrance takes the vehicle in.
+    CellClass& entrance = World.Cell(6, 6);
+    const LandType land = entrance.LandType;
+    {
+        TubeClass tube(open, 2);
+        entrance.LandType = LAND_TUNNEL;
+        EXPECT_EQ(tank->What_Action_Cell(open, false, true), ActionType::EnterTunnel);
+        entrance.LandType = land;
+    }
+    EXPECT_EQ(tank->What_Action_Cell(open, false, true), ActionType::Move);
 }
 
 // ---- Scatter ----
@@ -361,8 +374,20 @@ TEST_F(UnitMissionsTest, DrivingOverAnAttackerFollowsTheCrushRules)
         unit.Owner->AIMode = 0;
         attacker.IsDisguised = false;
     }
-    Rules->PlayerAutoCrush = true;
+    // A computer crusher drives onto a crushable target in reach; out of
+    // reach it approaches as any vehicle.
+    computer->Owner->IQ = 5;
+    computer->Target = near_computer.get();
+    computer->Approach_Target();
+    EXPECT_EQ(computer->Destination, near_computer.get());
+    computer->Clear_Destination_Fields();
     Rules->Crush = 100;
+    computer->Approach_Target();
+    EXPECT_NE(computer->Destination, near_computer.get());
+    computer->Target = nullptr;
+    computer->Clear_Destination_Fields();
+
+    Rules->PlayerAutoCrush = true;
     EXPECT_FALSE(human->Should_Crush(near_human.get())) << "too far";
     EXPECT_FALSE(human->Should_Crush(nullptr));
     Rules->Crush = 512;
