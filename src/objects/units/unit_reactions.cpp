@@ -55,6 +55,8 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Harvester_Cell, HARVESTING);
     LIST_MISSING_ROW(list, rows, Harvester_Idle, HARVESTING);
     LIST_MISSING_ROW(list, rows, Deploy_Fits, HARVESTING);
+    LIST_MISSING_ROW(list, rows, Join_Team, "Teams and team script actions 0–29");
+    LIST_MISSING_ROW(list, rows, Hand_Over_Tag, "Triggers, tags and events");
     LIST_MISSING_ROW(list, rows, Firestorm_Death, PARTICLES);
     LIST_MISSING_ROW(list, rows, Should_Crush, "Vehicles");
     LIST_MISSING_ROW(list, rows, Crush_Cell, "Vehicles");
@@ -258,8 +260,12 @@ DamageResultType UnitClass::Take_Damage(int32_t& damage, int32_t distance, Warhe
                 continue;
             }
             passenger->Scatter(Coordinate(), true, false);
-            if (Owner != nullptr && !Owner->Is_Human_Control() && Team == nullptr) {
-                passenger->Assign_Mission(MISSION_HUNT, false);
+            if (Owner != nullptr && !Owner->Is_Human_Control()) {
+                if (Team == nullptr) {
+                    passenger->Assign_Mission(MISSION_HUNT, false);
+                } else if (UnitReactionRows.Join_Team != nullptr) {
+                    UnitReactionRows.Join_Team(*Team, *passenger);
+                }
             }
             if (selected) {
                 passenger->Select();
@@ -285,6 +291,9 @@ DamageResultType UnitClass::Take_Damage(int32_t& damage, int32_t distance, Warhe
                 man->Assign_Mission(human ? MISSION_GUARD : MISSION_HUNT, false);
                 if (selected) {
                     man->Select();
+                }
+                if (AttachedTag != nullptr && UnitReactionRows.Hand_Over_Tag != nullptr) {
+                    UnitReactionRows.Hand_Over_Tag(*this, *man);
                 }
             }
         }

@@ -48,6 +48,13 @@ bool Listed(const DynamicVectorClass<T*>& list, const ObjectClass* object)
     return false;
 }
 
+// A mover that stands on the ground, as the repair rules ask of a patient.
+class GroundedFoot : public TestFoot {
+public:
+    using TestFoot::TestFoot;
+    bool Is_Grounded() const override { return true; }
+};
+
 class UnitReactionsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -485,6 +492,13 @@ TEST_F(UnitReactionsTest, CursorOverTransportsAndForRepairs)
     gun->Damage = -30;
     EXPECT_EQ(tank->What_Action_Object(enemy.get(), true), ActionType::NoMove);
     EXPECT_EQ(tank->What_Action_Object(other.get(), true), ActionType::Select);
+    GroundedFoot patient(Tank, Azure);
+    patient.Init();
+    ASSERT_TRUE(World.Place(patient, 6, 18));
+    EXPECT_EQ(tank->What_Action_Object(&patient, true), ActionType::Select) << "in full health";
+    patient.Strength = Tank->Strength / 2;
+    EXPECT_EQ(tank->What_Action_Object(&patient, true), ActionType::GRepair);
+    patient.Remove_From_Map();
     gun->Damage = damage;
 
     // Unarmed vehicles support rather than attack.
@@ -550,6 +564,8 @@ TEST(UnitReactionRows, StillMissing)
         {"Harvester_Cell", harvesting},
         {"Harvester_Idle", harvesting},
         {"Deploy_Fits", harvesting},
+        {"Join_Team", "Teams and team script actions 0–29"},
+        {"Hand_Over_Tag", "Triggers, tags and events"},
         {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},
         {"Should_Crush", "Vehicles"},
         {"Crush_Cell", "Vehicles"},
