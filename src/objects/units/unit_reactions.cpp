@@ -534,7 +534,7 @@ int32_t UnitClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t level
     }
     if (facing == 8) {
         const TubeClass* const tube = cell->TubeIndex != -1 ? cell->Get_Tube() : nullptr;
-        return tube != nullptr && tube->ExitCell != Cell() ? MOVE_OK : MOVE_NO;
+        return tube != nullptr && tube->ExitCell != Cell() && tube->ExitCell != tube->EnterCell ? MOVE_OK : MOVE_NO;
     }
     if (facing >= 0 && facing < 8 &&
         (Tube_Against(cell, facing) || Tube_Against(cell->Adjacent_Cell((facing + 4) & 7), (facing + 4) & 7))) {
@@ -604,10 +604,11 @@ int32_t UnitClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t level
                 to_crush = true;
                 continue;
             }
-            if (!armed && !Type->IsTrain) {
+            if (armed) {
+                at_least(MOVE_DESTROYABLE);
+            } else if (!Type->IsTrain) {
                 return MOVE_NO;
             }
-            at_least(MOVE_DESTROYABLE);
             continue;
         }
         if (object->IsFoot) {

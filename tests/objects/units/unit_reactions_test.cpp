@@ -16,6 +16,7 @@
 #include "display/display.h"
 #include "game/layer_type.h"
 #include "game/logic.h"
+#include "locomotion/tube.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "net/session/session.h"
@@ -229,6 +230,31 @@ TEST_F(UnitReactionsTest, MoveVerdictOfTheGround)
     for (const Case& c : cases) {
         EXPECT_EQ(c.Unit->Can_Enter_Cell(&World.Cell(c.Col, c.Row), c.Facing, -1, 0, 1), c.Expected) << c.What;
     }
+    // A tube whose mouth at (5,7) faces east: entered through facing 8; a
+    // move 3 to 5 eighths off its direction, into its cell or out of it,
+    // is refused.
+    auto tube = std::make_unique<TubeClass>(World.At(5, 7), 2);
+    struct Tube_Case {
+        const char* What;
+        int32_t Col;
+        int32_t Facing;
+        int32_t Expected;
+    };
+    const Tube_Case tube_cases[] = {
+        {"into a tube without its exit", 5, 8, MOVE_NO},
+        {"into its cell, the way it faces", 5, 2, MOVE_OK},
+        {"into its cell, the other way", 5, 6, MOVE_NO},
+        {"on from its cell, the way it faces", 6, 2, MOVE_NO},
+        {"on from its cell, the other way", 4, 6, MOVE_OK},
+    };
+    for (const Tube_Case& c : tube_cases) {
+        EXPECT_EQ(tank->Can_Enter_Cell(&World.Cell(c.Col, 7), c.Facing, -1, 0, 1), c.Expected) << c.What;
+    }
+    tube->ExitCell = World.At(9, 7);
+    EXPECT_EQ(tank->Can_Enter_Cell(&World.Cell(5, 7), 8, -1, 0, 1), MOVE_OK) << "into the tube";
+    World.Cell(5, 7).TubeIndex = -1;
+    Tubes.Delete_Item(tube.get());
+
     Tank->MovementRestrictedTo = LAND_ROAD;
     EXPECT_EQ(tank->Can_Enter_Cell(&World.Cell(5, 7), 3, -1, 0, 1), MOVE_NO) << "off its road";
     Tank->MovementRestrictedTo = restricted;
