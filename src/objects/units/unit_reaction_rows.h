@@ -44,8 +44,8 @@ struct UnitReactionRowTable {
     // Enter_Idle_Mode of a harvester: the mission it takes (MISSION_NONE
     // keeps its own).
     MissionType (*Harvester_Idle)(UnitClass& unit, bool initial) = nullptr;
-    // What_Action_Object Self of a DeploysInto or simple-deploying type:
-    // whether it may deploy where it stands.
+    // What_Action_Object Self of a DeploysInto type: whether its building
+    // may stand where the vehicle is.
     bool (*Deploy_Fits)(const UnitClass& unit) = nullptr;
     // Take_Damage: a computer vehicle's passenger that got out joins the
     // vehicle's team.

@@ -670,8 +670,10 @@ ActionType UnitClass::What_Action_Object(ObjectClass* object, bool ignore_keys)
 
     if (action == ActionType::Self) {
         bool may = false;
-        if (Type->DeploysInto != nullptr || Type->IsSimpleDeployer) {
+        if (Type->DeploysInto != nullptr) {
             may = UnitReactionRows.Deploy_Fits != nullptr && UnitReactionRows.Deploy_Fits(*this);
+        } else if (Type->IsSimpleDeployer) {
+            may = true;
         } else if (Type->Passengers > 0) {
             const FootClass* const first = Cargo.Attached_Object();
             const CellClass* const here = Get_Cell_Ptr();

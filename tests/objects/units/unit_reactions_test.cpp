@@ -527,6 +527,20 @@ TEST_F(UnitReactionsTest, CursorOverTransportsAndForRepairs)
     patient.Remove_From_Map();
     gun->Damage = damage;
 
+    // Over itself: a transport with a passenger that can stand here may
+    // unload; empty it may not; a tank does nothing.
+    ASSERT_TRUE(apc->Select());
+    EXPECT_EQ(apc->What_Action_Object(apc.get(), true), ActionType::NoDeploy);
+    UnitClass* rider = Loose(Tank, Azure, 10, 16);
+    rider->Remove_From_Map();
+    apc->Cargo.Attach(rider);
+    EXPECT_EQ(apc->What_Action_Object(apc.get(), true), ActionType::Self);
+    delete apc->Cargo.Detach_Object();
+    apc->Unselect();
+    ASSERT_TRUE(tank->Select());
+    EXPECT_EQ(tank->What_Action_Object(tank.get(), true), ActionType::None);
+    tank->Unselect();
+
     // Unarmed vehicles support rather than attack.
     auto harv = World.Make_Unit(Harv, Azure, 4, 20);
     EXPECT_NE(harv->What_Action_Object(enemy.get(), true), ActionType::Attack);
