@@ -26,6 +26,8 @@
 #include "objects/core/techno_target_rows.h"
 #include "objects/units/unit.h"
 #include "objects/units/unit_reaction_rows.h"
+#include "objects/effects/anim.h"
+#include "rules/anim_type.h"
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
 #include "rules/rules_land.h"
@@ -76,6 +78,10 @@ protected:
         UnitReactionRows = UnitReactionRowTable();
         LogicCounter = 0;
         Revoke_Class_Factories();
+        // The death animations are the test's too.
+        while (AnimList.Count() > 0) {
+            delete AnimList[0];
+        }
     }
 
     // A vehicle that the world deletes: Take_Damage may hand it to
@@ -120,6 +126,29 @@ TEST_F(UnitReactionsTest, DestroyedVehicleLeavesTheGameUnlessItDiesSlowly)
     EXPECT_TRUE(Listed(DisplayClass::Layer[LAYER_GROUND], mcv));
     mcv->Remove_From_Map();
     delete mcv;
+}
+
+TEST_F(UnitReactionsTest, ExplosionOfAVehicleThatExplodesIsItsLast)
+{
+    AnimTypeClass* const small = World.Type<AnimTypeClass>("EXPSMALL");
+    AnimTypeClass* const large = World.Type<AnimTypeClass>("EXPLARGE");
+    ASSERT_TRUE(small && large);
+    Tank->Explosion.Clear();
+    Tank->Explosion.Add(small);
+    Tank->Explosion.Add(small);
+    Tank->Explosion.Add(large);
+    Tank->DestroyAnim.Clear();
+    Tank->Explodes = true;
+    for (int32_t seed = 0; seed < 4; ++seed) {
+        Scen->RandomNumber = R250RandomClass(seed);
+        const int32_t before = AnimList.Count();
+        UnitClass* tank = Loose(Tank, Crimson, 4 + seed, 6);
+        tank->Destruction_Effects();
+        ASSERT_EQ(AnimList.Count(), before + 1);
+        EXPECT_EQ(AnimList[AnimList.Count() - 1]->Type, large) << seed;
+        tank->Remove_From_Map();
+        delete tank;
+    }
 }
 
 TEST_F(UnitReactionsTest, HeavyShipOnWaterSinksALightOneGoes)
