@@ -188,6 +188,12 @@ bool Has_Room_For(const UnitClass& unit, const TechnoClass& passenger)
 DamageResultType UnitClass::Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead,
                                         TechnoClass* source, bool forced, bool flag)
 {
+    // Already dead, playing its death or sinking: a second blow would book
+    // the kill and run the death effects again.
+    if (DeathCounter != -1 || IsSinking) {
+        damage = 0;
+        return RESULT_NONE;
+    }
     const bool selected = IsSelected && Owner != nullptr && Owner == PlayerPtr;
     const DamageResultType result = FootClass::Take_Damage(damage, distance, warhead, source, forced, flag);
     if (result == RESULT_REMOVED || Type == nullptr) {

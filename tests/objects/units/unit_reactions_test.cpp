@@ -124,6 +124,11 @@ TEST_F(UnitReactionsTest, DestroyedVehicleLeavesTheGameUnlessItDiesSlowly)
     EXPECT_EQ(mcv->Strength, 1);
     EXPECT_EQ(mcv->DeathCounter, 0);
     EXPECT_TRUE(Listed(DisplayClass::Layer[LAYER_GROUND], mcv));
+    // Dead already: another blow changes nothing.
+    damage = 10000;
+    EXPECT_EQ(mcv->Take_Damage(damage, 0, Rules->C4Warhead, nullptr, true, false), RESULT_NONE);
+    EXPECT_EQ(mcv->Strength, 1);
+    EXPECT_EQ(mcv->DeathCounter, 0);
     mcv->Remove_From_Map();
     delete mcv;
 }
@@ -163,6 +168,8 @@ TEST_F(UnitReactionsTest, HeavyShipOnWaterSinksALightOneGoes)
         EXPECT_EQ(boat->IsActive, heavy);
         if (heavy) {
             EXPECT_EQ(boat->Strength, 1);
+            damage = 10000;
+            EXPECT_EQ(boat->Take_Damage(damage, 0, Rules->C4Warhead, nullptr, true, false), RESULT_NONE);
             boat->Remove_From_Map();
             delete boat;
         }
