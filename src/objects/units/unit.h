@@ -222,7 +222,7 @@ public:
     // A destroyed vehicle with death frames stays at strength 1 until its
     // death sequence ends, a heavy ship over water sinks first; any other
     // leaves the game at once. Its passengers get out where they can, and
-    // its crew may escape.
+    // its crew may escape. A dying or sinking vehicle takes no more damage.
     DamageResultType Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead, TechnoClass* source,
                                  bool forced, bool flag) override;
     // One of the type's Explosion animations (the last for a type that

@@ -13,8 +13,9 @@ class UnitClass;
 // is null its step is skipped: no building stands in a vehicle's way by its
 // own rules (gates, fences and firestorm walls count as any building), no
 // building talks to a vehicle about docking, no crew or survivor climbs
-// out, no harvester or deployer does anything of its own, and a firestorm
-// kill shows no particle systems.
+// out, no passenger joins a team, no tag passes to a survivor, no harvester
+// or deployer does anything of its own, and a firestorm kill shows no
+// particle systems.
 struct UnitReactionRowTable {
     // Can_Enter_Cell, a building in the cell: -1 leaves it to the general
     // rules; 0 the vehicle passes it; 1 to 7 at least that result (gates,
@@ -43,9 +44,15 @@ struct UnitReactionRowTable {
     // Enter_Idle_Mode of a harvester: the mission it takes (MISSION_NONE
     // keeps its own).
     MissionType (*Harvester_Idle)(UnitClass& unit, bool initial) = nullptr;
-    // What_Action_Object Self of a DeploysInto or simple-deploying type:
-    // whether it may deploy where it stands.
+    // What_Action_Object Self of a DeploysInto type: whether its building
+    // may stand where the vehicle is.
     bool (*Deploy_Fits)(const UnitClass& unit) = nullptr;
+    // Take_Damage: a computer vehicle's passenger that got out joins the
+    // vehicle's team.
+    void (*Join_Team)(TeamClass& team, FootClass& member) = nullptr;
+    // Take_Damage: the survivor takes over the vehicle's trigger tag when
+    // the tag allows it.
+    void (*Hand_Over_Tag)(TechnoClass& from, TechnoClass& to) = nullptr;
     // Take_Damage: the particle systems of a firestorm kill.
     void (*Firestorm_Death)(UnitClass& unit) = nullptr;
     // The vehicle's own crushing rules, wired where they are built: whether

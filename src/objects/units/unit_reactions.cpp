@@ -55,6 +55,8 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Harvester_Cell, HARVESTING);
     LIST_MISSING_ROW(list, rows, Harvester_Idle, HARVESTING);
     LIST_MISSING_ROW(list, rows, Deploy_Fits, HARVESTING);
+    LIST_MISSING_ROW(list, rows, Join_Team, "Teams and team script actions 0–29");
+    LIST_MISSING_ROW(list, rows, Hand_Over_Tag, "Triggers, tags and events");
     LIST_MISSING_ROW(list, rows, Firestorm_Death, PARTICLES);
     LIST_MISSING_ROW(list, rows, Should_Crush, "Vehicles");
     LIST_MISSING_ROW(list, rows, Crush_Cell, "Vehicles");
@@ -186,6 +188,12 @@ bool Has_Room_For(const UnitClass& unit, const TechnoClass& passenger)
 DamageResultType UnitClass::Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead,
                                         TechnoClass* source, bool forced, bool flag)
 {
+    // Already dead, playing its death or sinking: a second blow would book
+    // the kill and run the death effects again.
+    if (DeathCounter != -1 || IsSinking) {
+        damage = 0;
+        return RESULT_NONE;
+    }
     const bool selected = IsSelected && Owner != nullptr && Owner == PlayerPtr;
     const DamageResultType result = FootClass::Take_Damage(damage, distance, warhead, source, forced, flag);
     if (result == RESULT_REMOVED || Type == nullptr) {
@@ -258,8 +266,12 @@ DamageResultType UnitClass::Take_Damage(int32_t& damage, int32_t distance, Warhe
                 continue;
             }
             passenger->Scatter(Coordinate(), true, false);
-            if (Owner != nullptr && !Owner->Is_Human_Control() && Team == nullptr) {
-                passenger->Assign_Mission(MISSION_HUNT, false);
+            if (Owner != nullptr && !Owner->Is_Human_Control()) {
+                if (Team == nullptr) {
+                    passenger->Assign_Mission(MISSION_HUNT, false);
+                } else if (UnitReactionRows.Join_Team != nullptr) {
+                    UnitReactionRows.Join_Team(*Team, *passenger);
+                }
             }
             if (selected) {
                 passenger->Select();
@@ -285,6 +297,9 @@ DamageResultType UnitClass::Take_Damage(int32_t& damage, int32_t distance, Warhe
                 man->Assign_Mission(human ? MISSION_GUARD : MISSION_HUNT, false);
                 if (selected) {
                     man->Select();
+                }
+                if (AttachedTag != nullptr && UnitReactionRows.Hand_Over_Tag != nullptr) {
+                    UnitReactionRows.Hand_Over_Tag(*this, *man);
                 }
             }
         }
@@ -525,7 +540,7 @@ int32_t UnitClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t level
     }
     if (facing == 8) {
         const TubeClass* const tube = cell->TubeIndex != -1 ? cell->Get_Tube() : nullptr;
-        return tube != nullptr && tube->ExitCell != Cell() ? MOVE_OK : MOVE_NO;
+        return tube != nullptr && tube->ExitCell != Cell() && tube->ExitCell != tube->EnterCell ? MOVE_OK : MOVE_NO;
     }
     if (facing >= 0 && facing < 8 &&
         (Tube_Against(cell, facing) || Tube_Against(cell->Adjacent_Cell((facing + 4) & 7), (facing + 4) & 7))) {
@@ -595,10 +610,11 @@ int32_t UnitClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t level
                 to_crush = true;
                 continue;
             }
-            if (!armed && !Type->IsTrain) {
+            if (armed) {
+                at_least(MOVE_DESTROYABLE);
+            } else if (!Type->IsTrain) {
                 return MOVE_NO;
             }
-            at_least(MOVE_DESTROYABLE);
             continue;
         }
         if (object->IsFoot) {
@@ -660,8 +676,10 @@ ActionType UnitClass::What_Action_Object(ObjectClass* object, bool ignore_keys)
 
     if (action == ActionType::Self) {
         bool may = false;
-        if (Type->DeploysInto != nullptr || Type->IsSimpleDeployer) {
+        if (Type->DeploysInto != nullptr) {
             may = UnitReactionRows.Deploy_Fits != nullptr && UnitReactionRows.Deploy_Fits(*this);
+        } else if (Type->IsSimpleDeployer) {
+            may = true;
         } else if (Type->Passengers > 0) {
             const FootClass* const first = Cargo.Attached_Object();
             const CellClass* const here = Get_Cell_Ptr();

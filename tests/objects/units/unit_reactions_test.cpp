@@ -16,6 +16,7 @@
 #include "display/display.h"
 #include "game/layer_type.h"
 #include "game/logic.h"
+#include "locomotion/tube.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "net/session/session.h"
@@ -25,6 +26,8 @@
 #include "objects/core/techno_target_rows.h"
 #include "objects/units/unit.h"
 #include "objects/units/unit_reaction_rows.h"
+#include "objects/effects/anim.h"
+#include "rules/anim_type.h"
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
 #include "rules/rules_land.h"
@@ -48,6 +51,13 @@ bool Listed(const DynamicVectorClass<T*>& list, const ObjectClass* object)
     return false;
 }
 
+// A mover that stands on the ground, as the repair rules ask of a patient.
+class GroundedFoot : public TestFoot {
+public:
+    using TestFoot::TestFoot;
+    bool Is_Grounded() const override { return true; }
+};
+
 class UnitReactionsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,6 +78,10 @@ protected:
         UnitReactionRows = UnitReactionRowTable();
         LogicCounter = 0;
         Revoke_Class_Factories();
+        // The death animations are the test's too.
+        while (AnimList.Count() > 0) {
+            delete AnimList[0];
+        }
     }
 
     // A vehicle that the world deletes: Take_Damage may hand it to
@@ -110,8 +124,36 @@ TEST_F(UnitReactionsTest, DestroyedVehicleLeavesTheGameUnlessItDiesSlowly)
     EXPECT_EQ(mcv->Strength, 1);
     EXPECT_EQ(mcv->DeathCounter, 0);
     EXPECT_TRUE(Listed(DisplayClass::Layer[LAYER_GROUND], mcv));
+    // Dead already: another blow changes nothing.
+    damage = 10000;
+    EXPECT_EQ(mcv->Take_Damage(damage, 0, Rules->C4Warhead, nullptr, true, false), RESULT_NONE);
+    EXPECT_EQ(mcv->Strength, 1);
+    EXPECT_EQ(mcv->DeathCounter, 0);
     mcv->Remove_From_Map();
     delete mcv;
+}
+
+TEST_F(UnitReactionsTest, ExplosionOfAVehicleThatExplodesIsItsLast)
+{
+    AnimTypeClass* const small = World.Type<AnimTypeClass>("EXPSMALL");
+    AnimTypeClass* const large = World.Type<AnimTypeClass>("EXPLARGE");
+    ASSERT_TRUE(small && large);
+    Tank->Explosion.Clear();
+    Tank->Explosion.Add(small);
+    Tank->Explosion.Add(small);
+    Tank->Explosion.Add(large);
+    Tank->DestroyAnim.Clear();
+    Tank->Explodes = true;
+    for (int32_t seed = 0; seed < 4; ++seed) {
+        Scen->RandomNumber = R250RandomClass(seed);
+        const int32_t before = AnimList.Count();
+        UnitClass* tank = Loose(Tank, Crimson, 4 + seed, 6);
+        tank->Destruction_Effects();
+        ASSERT_EQ(AnimList.Count(), before + 1);
+        EXPECT_EQ(AnimList[AnimList.Count() - 1]->Type, large) << seed;
+        tank->Remove_From_Map();
+        delete tank;
+    }
 }
 
 TEST_F(UnitReactionsTest, HeavyShipOnWaterSinksALightOneGoes)
@@ -126,6 +168,8 @@ TEST_F(UnitReactionsTest, HeavyShipOnWaterSinksALightOneGoes)
         EXPECT_EQ(boat->IsActive, heavy);
         if (heavy) {
             EXPECT_EQ(boat->Strength, 1);
+            damage = 10000;
+            EXPECT_EQ(boat->Take_Damage(damage, 0, Rules->C4Warhead, nullptr, true, false), RESULT_NONE);
             boat->Remove_From_Map();
             delete boat;
         }
@@ -222,6 +266,31 @@ TEST_F(UnitReactionsTest, MoveVerdictOfTheGround)
     for (const Case& c : cases) {
         EXPECT_EQ(c.Unit->Can_Enter_Cell(&World.Cell(c.Col, c.Row), c.Facing, -1, 0, 1), c.Expected) << c.What;
     }
+    // A tube whose mouth at (5,7) faces east: entered through facing 8; a
+    // move 3 to 5 eighths off its direction, into its cell or out of it,
+    // is refused.
+    auto tube = std::make_unique<TubeClass>(World.At(5, 7), 2);
+    struct Tube_Case {
+        const char* What;
+        int32_t Col;
+        int32_t Facing;
+        int32_t Expected;
+    };
+    const Tube_Case tube_cases[] = {
+        {"into a tube without its exit", 5, 8, MOVE_NO},
+        {"into its cell, the way it faces", 5, 2, MOVE_OK},
+        {"into its cell, the other way", 5, 6, MOVE_NO},
+        {"on from its cell, the way it faces", 6, 2, MOVE_NO},
+        {"on from its cell, the other way", 4, 6, MOVE_OK},
+    };
+    for (const Tube_Case& c : tube_cases) {
+        EXPECT_EQ(tank->Can_Enter_Cell(&World.Cell(c.Col, 7), c.Facing, -1, 0, 1), c.Expected) << c.What;
+    }
+    tube->ExitCell = World.At(9, 7);
+    EXPECT_EQ(tank->Can_Enter_Cell(&World.Cell(5, 7), 8, -1, 0, 1), MOVE_OK) << "into the tube";
+    World.Cell(5, 7).TubeIndex = -1;
+    Tubes.Delete_Item(tube.get());
+
     Tank->MovementRestrictedTo = LAND_ROAD;
     EXPECT_EQ(tank->Can_Enter_Cell(&World.Cell(5, 7), 3, -1, 0, 1), MOVE_NO) << "off its road";
     Tank->MovementRestrictedTo = restricted;
@@ -485,7 +554,28 @@ TEST_F(UnitReactionsTest, CursorOverTransportsAndForRepairs)
     gun->Damage = -30;
     EXPECT_EQ(tank->What_Action_Object(enemy.get(), true), ActionType::NoMove);
     EXPECT_EQ(tank->What_Action_Object(other.get(), true), ActionType::Select);
+    GroundedFoot patient(Tank, Azure);
+    patient.Init();
+    ASSERT_TRUE(World.Place(patient, 6, 18));
+    EXPECT_EQ(tank->What_Action_Object(&patient, true), ActionType::Select) << "in full health";
+    patient.Strength = Tank->Strength / 2;
+    EXPECT_EQ(tank->What_Action_Object(&patient, true), ActionType::GRepair);
+    patient.Remove_From_Map();
     gun->Damage = damage;
+
+    // Over itself: a transport with a passenger that can stand here may
+    // unload; empty it may not; a tank does nothing.
+    ASSERT_TRUE(apc->Select());
+    EXPECT_EQ(apc->What_Action_Object(apc.get(), true), ActionType::NoDeploy);
+    UnitClass* rider = Loose(Tank, Azure, 10, 16);
+    rider->Remove_From_Map();
+    apc->Cargo.Attach(rider);
+    EXPECT_EQ(apc->What_Action_Object(apc.get(), true), ActionType::Self);
+    delete apc->Cargo.Detach_Object();
+    apc->Unselect();
+    ASSERT_TRUE(tank->Select());
+    EXPECT_EQ(tank->What_Action_Object(tank.get(), true), ActionType::None);
+    tank->Unselect();
 
     // Unarmed vehicles support rather than attack.
     auto harv = World.Make_Unit(Harv, Azure, 4, 20);
@@ -550,6 +640,8 @@ TEST(UnitReactionRows, StillMissing)
         {"Harvester_Cell", harvesting},
         {"Harvester_Idle", harvesting},
         {"Deploy_Fits", harvesting},
+        {"Join_Team", "Teams and team script actions 0–29"},
+        {"Hand_Over_Tag", "Triggers, tags and events"},
         {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},
         {"Should_Crush", "Vehicles"},
         {"Crush_Cell", "Vehicles"},
