@@ -542,6 +542,22 @@ TEST_F(UnitFireTest, NoticesOfTheHoveringAndCrashingLocomotors)
     EXPECT_FALSE(tank->Receive_Notice(0x117B, 0));
     EXPECT_TRUE(tank->IsActive);
 
+    // A jump-jet in contact with its dock heads home, or steps aside when
+    // home is where it goes already.
+    Set(Tank->JumpJet, true);
+    auto dock = World.Make_Unit(Apc, Azure, 6, 5);
+    tank->Set_Contact_Capacity(1);
+    tank->RadioContacts[0] = dock.get();
+    CellClass* const home = &World.Cell(2, 2);
+    tank->ArchiveTarget = home;
+    EXPECT_TRUE(tank->Receive_Notice(0x117B, 0));
+    EXPECT_EQ(tank->Destination, home);
+    tank->RadioContacts[0] = dock.get();
+    EXPECT_TRUE(tank->Receive_Notice(0x117B, 0));
+    EXPECT_EQ(tank->Destination, nullptr);
+    tank->RadioContacts[0] = nullptr;
+    Set(Tank->JumpJet, false);
+
     Set(Tank->Crashable, true);
     EXPECT_FALSE(tank->Receive_Notice(0x117B, 0));
     EXPECT_TRUE(tank->Receive_Notice(0x117C, 0));
