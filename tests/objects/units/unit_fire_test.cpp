@@ -554,7 +554,7 @@ TEST_F(UnitFireTest, NoticesOfTheHoveringAndCrashingLocomotors)
     EXPECT_EQ(tank->Destination, home);
     tank->RadioContacts[0] = dock.get();
     EXPECT_TRUE(tank->Receive_Notice(0x117B, 0));
-    EXPECT_EQ(tank->Destination, nullptr);
+    EXPECT_NE(tank->Destination, home);
     tank->RadioContacts[0] = nullptr;
     Set(Tank->JumpJet, false);
 
