@@ -168,11 +168,10 @@ public:
 
     // Missions, making way and crushing (unit_missions.cpp); destinations
     // and tunnel routes (unit_destination.cpp).
-    // VehicleFlagA is the re-assign flag: while set, assigning the current
-    // destination again is not ignored. ReservedFlag is the left-its-team
-    // flag that the team's removal sets; VehicleFlagB the tether flag (a
-    // carryall holds the vehicle); ReservedWord the path-step index of an
-    // entry, -1 outside the Enter mission.
+    // The techno's FlagC is the re-assign flag: while set, assigning the
+    // current destination again is not ignored. ReservedFlag is the
+    // left-its-team flag that the team's removal sets; ReservedWord the
+    // path-step index of an entry, -1 outside the Enter mission.
     int32_t Mission_Attack() override;
     // A computer harvester goes back to gathering, a computer construction
     // vehicle of a house that needs a base deploys; then the foot's guard.

@@ -73,10 +73,10 @@ void UnitClass::Assign_Destination(AbstractClass* target, bool flag)
             return;
         }
     }
-    if (target == Destination && !VehicleFlagA) {
+    if (target == Destination && !FlagC) {
         return;
     }
-    VehicleFlagA = false;
+    FlagC = false;
 
     TechnoClass* const contact = Contact_With(0);
     TechnoClass* const target_techno = Techno_Of(target);
@@ -84,7 +84,7 @@ void UnitClass::Assign_Destination(AbstractClass* target, bool flag)
         target != nullptr && target->IsObject && (target_techno == nullptr || !Is_Contact(target_techno))) {
         Transmit_To(RADIO_GOODBYE, contact);
     }
-    if (target != nullptr && contact != nullptr && Mission == MISSION_SLEEP && VehicleFlagB &&
+    if (target != nullptr && contact != nullptr && Mission == MISSION_SLEEP && FlagE &&
         contact->Get_RTTI() == RTTI_AIRCRAFT) {
         const auto* const carrier = dynamic_cast<const AircraftTypeClass*>(contact->Get_Type());
         if (carrier != nullptr && carrier->Carryall) {

@@ -55,11 +55,6 @@ struct UnitReactionRowTable {
     void (*Hand_Over_Tag)(TechnoClass& from, TechnoClass& to) = nullptr;
     // Take_Damage: the particle systems of a firestorm kill.
     void (*Firestorm_Death)(UnitClass& unit) = nullptr;
-    // The vehicle's own crushing rules, wired where they are built: whether
-    // a hit computer vehicle drives over its attacker, and the crushing of
-    // the infantry in the cell it settled in.
-    bool (*Should_Crush)(UnitClass& unit, TechnoClass& target) = nullptr;
-    void (*Crush_Cell)(UnitClass& unit, const Cell& cell) = nullptr;
 };
 extern UnitReactionRowTable UnitReactionRows;
 

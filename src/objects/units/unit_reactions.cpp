@@ -58,8 +58,6 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Join_Team, "Teams and team script actions 0–29");
     LIST_MISSING_ROW(list, rows, Hand_Over_Tag, "Triggers, tags and events");
     LIST_MISSING_ROW(list, rows, Firestorm_Death, PARTICLES);
-    LIST_MISSING_ROW(list, rows, Should_Crush, "Vehicles");
-    LIST_MISSING_ROW(list, rows, Crush_Cell, "Vehicles");
     return list;
 }
 
@@ -202,7 +200,7 @@ DamageResultType UnitClass::Take_Damage(int32_t& damage, int32_t distance, Warhe
     if (result != RESULT_DESTROYED) {
         if (Team == nullptr && source != nullptr && !IsDockedA && Owner != nullptr && !Owner->Is_Ally(source) &&
             !Owner->Is_Human_Control()) {
-            if (UnitReactionRows.Should_Crush != nullptr && UnitReactionRows.Should_Crush(*this, *source)) {
+            if (Should_Crush(source)) {
                 Assign_Destination(source, true);
                 Assign_Mission(MISSION_MOVE, false);
             } else if (Harvests(*Type) && UnitReactionRows.Harvester_Hit != nullptr) {
@@ -514,9 +512,7 @@ void UnitClass::Per_Cell_Process(int32_t kind)
         }
     }
 
-    if (UnitReactionRows.Crush_Cell != nullptr) {
-        UnitReactionRows.Crush_Cell(*this, Get_Cell());
-    }
+    Crush_Cell(Get_Cell(), false);
     if (IsActive) {
         FootClass::Per_Cell_Process(kind);
     }

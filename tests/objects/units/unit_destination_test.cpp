@@ -102,10 +102,10 @@ TEST_F(UnitDestinationTest, TheSameDestinationAgainCountsOnlyWhenReassigned)
     tank->Assign_Destination(cell, true);
     EXPECT_TRUE(tank->IsToSkipMove);
 
-    tank->VehicleFlagA = true;
+    tank->FlagC = true;
     tank->Assign_Destination(cell, true);
     EXPECT_FALSE(tank->IsToSkipMove);
-    EXPECT_FALSE(tank->VehicleFlagA);
+    EXPECT_FALSE(tank->FlagC);
 }
 
 TEST_F(UnitDestinationTest, EnteringAVehicleMakesItTheEnterTarget)

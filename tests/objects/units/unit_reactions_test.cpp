@@ -481,9 +481,16 @@ TEST_F(UnitReactionsTest, FireDelayWaitsWhileDriving)
 
 TEST_F(UnitReactionsTest, HitComputerVehicleRunsOverItsAttacker)
 {
-    UnitReactionRows.Should_Crush = [](UnitClass&, TechnoClass&) { return true; };
+    // A crusher of a clever enough computer, hit by something it may run
+    // over close by.
+    const bool crusher = Tank->Crusher;
+    const bool crushable = Apc->Crushable;
+    const int32_t iq = Crimson->IQ;
+    Tank->Crusher = true;
+    Apc->Crushable = true;
+    Crimson->IQ = Rules->AutoCrush;
     auto tank = World.Make_Unit(Tank, Crimson, 4, 6);
-    auto shooter = World.Make_Unit(Tank, Azure, 6, 6);
+    auto shooter = World.Make_Unit(Apc, Azure, 5, 6);
     int32_t damage = 5;
     ASSERT_NE(tank->Take_Damage(damage, 0, Rules->C4Warhead, shooter.get(), false, false), RESULT_DESTROYED);
     EXPECT_EQ(tank->Destination, static_cast<AbstractClass*>(shooter.get()));
@@ -495,6 +502,9 @@ TEST_F(UnitReactionsTest, HitComputerVehicleRunsOverItsAttacker)
     mine->Take_Damage(damage, 0, Rules->C4Warhead, tank.get(), false, false);
     EXPECT_NE(mine->Destination, static_cast<AbstractClass*>(tank.get()));
     tank->Destination = nullptr;
+    Tank->Crusher = crusher;
+    Apc->Crushable = crushable;
+    Crimson->IQ = iq;
 }
 
 // ---- Calls for help ----
@@ -643,8 +653,6 @@ TEST(UnitReactionRows, StillMissing)
         {"Join_Team", "Teams and team script actions 0–29"},
         {"Hand_Over_Tag", "Triggers, tags and events"},
         {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},
-        {"Should_Crush", "Vehicles"},
-        {"Crush_Cell", "Vehicles"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Unit_Reaction_Missing_Rows()) {
