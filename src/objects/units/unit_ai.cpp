@@ -10,6 +10,7 @@
 #include "foundation/dir_struct.h"
 #include "foundation/fast_math.h"
 #include "foundation/map_constants.h"
+#include "locomotion/drive_rows.h"
 #include "locomotion/tube.h"
 #include "map/cell.h"
 #include "map/cell_step.h"
@@ -105,6 +106,29 @@ void Restart_Stage(StageClass& stage, int32_t at, int32_t rate)
 }
 
 }  // namespace
+
+FootClass* Unit_Next_Follower(const FootClass& unit)
+{
+    const auto* vehicle = dynamic_cast<const UnitClass*>(&unit);
+    return vehicle != nullptr ? vehicle->LinkedUnit : nullptr;
+}
+
+bool Unit_Is_Follower(const FootClass& unit)
+{
+    const auto* vehicle = dynamic_cast<const UnitClass*>(&unit);
+    return vehicle != nullptr && vehicle->IsLinked;
+}
+
+bool Unit_Is_Unloading(const FootClass& unit)
+{
+    const auto* vehicle = dynamic_cast<const UnitClass*>(&unit);
+    return vehicle != nullptr && vehicle->IsDumping;
+}
+
+Coordinate Unit_Infantry_Aim(const FootClass&, AbstractClass& infantry)
+{
+    return infantry.Target_Coord(false);
+}
 
 void UnitClass::AI()
 {

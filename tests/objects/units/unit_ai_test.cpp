@@ -13,6 +13,7 @@
 #include "app/class_factories.h"
 #include "app/globals.h"
 #include "foundation/countdown.h"
+#include "locomotion/drive_rows.h"
 #include "locomotion/tube.h"
 #include "map/cell.h"
 #include "map/cell_step.h"
@@ -371,6 +372,21 @@ TEST_F(UnitAITest, AReinforcementLeavesOnceOffThePlayableArea)
     ASSERT_FALSE(TheMap.In_Map_Coord(unit->Coord));
     unit->AI();
     EXPECT_TRUE(Gone(unit));
+}
+
+TEST_F(UnitAITest, ATrainsWagonsAreItsLinkedVehicles)
+{
+    UnitClass* head = Make(Tank, Azure, 4, 6);
+    UnitClass* wagon = Make(Tank, Azure, 5, 6);
+    head->LinkedUnit = wagon;
+    wagon->IsLinked = true;
+    EXPECT_EQ(Train_Followers(*head), std::vector<FootClass*>{wagon});
+    EXPECT_TRUE(DriveRows.Is_Follower(*wagon));
+    EXPECT_FALSE(DriveRows.Is_Follower(*head));
+    head->IsDumping = true;
+    EXPECT_TRUE(DriveRows.Is_Unloading(*head));
+    EXPECT_EQ(DriveRows.Infantry_Aim(*head, *wagon), wagon->Target_Coord());
+    head->LinkedUnit = nullptr;
 }
 
 TEST(UnitAIRows, StillMissing)
