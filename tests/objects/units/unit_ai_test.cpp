@@ -374,6 +374,63 @@ TEST_F(UnitAITest, AReinforcementLeavesOnceOffThePlayableArea)
     EXPECT_TRUE(Gone(unit));
 }
 
+TEST_F(UnitAITest, AnOpenRampClosesWhenNobodyComesAboard)
+{
+    UnitTypeClass* apc = World.Type<UnitTypeClass>("APC");
+    ASSERT_TRUE(apc && apc->Passengers > 0);
+    apc->DeployTime = 0.01;
+    UnitClass* unit = Make(apc, Azure, 4, 6);
+    unit->TransitionA.Start(1.0);
+    unit->TransitionA.Update();
+    ASSERT_TRUE(unit->TransitionA.Is_Done());
+    unit->Set_Mission(MISSION_GUARD);
+    unit->AI();
+    EXPECT_EQ(unit->TransitionA.State, TimedTransitionClass::REVERSE);
+}
+
+TEST_F(UnitAITest, VisceroidsMergeWithANeighbourOrWander)
+{
+    Mcv->SmallVisceroid = true;
+    UnitClass* small = Make(Mcv, Azure, 4, 6);
+    UnitClass* partner = Make(Mcv, Azure, 5, 6);
+    small->Stage = 0;
+    small->WanderFacing = 3;
+    small->Visceroid_AI();
+    EXPECT_EQ(partner->Destination, small);
+    EXPECT_EQ(small->WanderFacing, -1);
+    EXPECT_EQ(small->Destination, nullptr);
+
+    // A large one wanders to a neighbouring cell.
+    Mcv->SmallVisceroid = false;
+    Mcv->LargeVisceroid = true;
+    UnitClass* large = Make(Mcv, Azure, 8, 10);
+    large->Stage = 0;
+    large->Visceroid_AI();
+    if (large->WanderFacing == -1) {
+        EXPECT_EQ(large->Destination, nullptr);
+    } else {
+        ASSERT_GE(large->WanderFacing, 0);
+        ASSERT_LT(large->WanderFacing, 8);
+        EXPECT_EQ(large->Destination, TheMap[Adjacent_Cell(large->Get_Cell(), large->WanderFacing)]);
+    }
+
+    // The stage cycle: the end of a run restarts at a random idle run; the
+    // middle of an attack run does nothing else.
+    for (const int32_t stage : {29, 94}) {
+        large->Destination = nullptr;
+        large->Stage = stage;
+        large->Visceroid_AI();
+        EXPECT_EQ(large->Stage % 30, 0) << stage;
+        EXPECT_LE(large->Stage, 60) << stage;
+        EXPECT_EQ(large->StageRate, 1) << stage;
+    }
+    large->Destination = nullptr;
+    large->Stage = 92;
+    large->Visceroid_AI();
+    EXPECT_EQ(large->Stage, 92);
+    EXPECT_EQ(large->Destination, nullptr);
+}
+
 TEST_F(UnitAITest, ATrainsWagonsAreItsLinkedVehicles)
 {
     UnitClass* head = Make(Tank, Azure, 4, 6);
