@@ -227,6 +227,14 @@ void UnitClass::Draw_Voxel(const Point2D& point, const TRect<int32_t>& clip, int
     const int32_t frame = WalkFrameCounter % model_frames;
     Queue_Model(type->MainVoxel, frame, body);
     Queue_Turret(*type, body);
+    // A sinking vehicle casts no shadow.
+    const VoxLibClass* model = type->MainVoxel.Voxel;
+    if (!IsSinking && Locomotor->Casts_Shadow() && type->ShadowIndex >= 0 &&
+        uint32_t(type->ShadowIndex) < model->SectionCount) {
+        const Matrix3D shadow = Locomotor->Get_Shadow_Matrix(nullptr);
+        Voxel_Draw_Section_Shadow(*model, type->ShadowIndex, 0, Matrix3D_Identity_Copy(), shadow, Vector3(), nullptr,
+                                  0, 0);
+    }
     const VoxelRenderRect rendered = Voxel_Render_Rect();
     Draw_Voxel_Image(rendered, point, clip, brightness);
     IsDrawing = false;

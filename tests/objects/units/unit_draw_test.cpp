@@ -204,7 +204,13 @@ TEST_F(UnitDrawTest, VoxelAndShapeVehiclesDrawTheirPixels)
     Page.Fill(0);
     tank->Draw_It(AT, CLIP);
     EXPECT_EQ(Page_Crc(), tank_pixels);
-    EXPECT_EQ(tank_pixels, 0xfa88b9c2u) << std::hex << tank_pixels;
+    EXPECT_EQ(tank_pixels, 0xfe998aa6u) << std::hex << tank_pixels;
+    // Sinking, it casts no shadow.
+    tank->IsSinking = true;
+    Page.Fill(0);
+    tank->Draw_It(AT, CLIP);
+    EXPECT_EQ(Page_Crc(), 0xfa88b9c2u) << std::hex << Page_Crc();
+    tank->IsSinking = false;
 
     Page.Fill(0);
     mcv->Draw_It(AT, CLIP);
