@@ -23,6 +23,7 @@
 #include "graphics/voxel/vox_lib.h"
 #include "graphics/voxel/voxel_render.h"
 #include "map/cell.h"
+#include "map/cell_step.h"
 #include "map/map.h"
 #include "objects/core/object_type.h"
 #include "objects/core/radio.h"
@@ -31,6 +32,7 @@
 #include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
+#include "scenario/scenario.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ constexpr int32_t HIDDEN = 5;
 constexpr int32_t CARRIED_DROP = 14;
 constexpr int32_t DARK_CELL = 0x10000;
 constexpr int32_t DARK_CELL_LOSS = 500;
+constexpr uint32_t BRIDGE_CELL = 0x100;
+constexpr uint32_t BRIDGE_ALONG_X = 0x800;
 constexpr int32_t GATHER_FRAMES = 15;
 constexpr int32_t FLAG_FRAMES = 14;
 constexpr int32_t GATHER_REACH = 30;
@@ -147,6 +151,17 @@ int32_t UnitClass::Drawn_Brightness_Of_Cell() const
     int32_t light = cell->Intensity;
     if ((cell->Flags & DARK_CELL) != 0 && !In_Air()) {
         light -= DARK_CELL_LOSS;
+    }
+    // On the deck of a bridge that goes on past this cell the scene's
+    // ambient light falls on it.
+    const int32_t height = Get_Height();
+    if (((OnBridge && height >= 0) || height >= BRIDGE_HEIGHT) && (cell->Flags & BRIDGE_CELL) != 0 &&
+        Scen != nullptr) {
+        const int32_t way = (cell->Flags & BRIDGE_ALONG_X) != 0 ? 0 : 6;
+        const CellClass* next = TheMap[Adjacent_Cell(cell->MapCoords, way)];
+        if (next != nullptr && (next->Flags & BRIDGE_CELL) != 0) {
+            light = cell->Intensity + 4 * Scen->AmbientCurrent;
+        }
     }
     return light + (Rules != nullptr ? Rules->ExtraUnitLight : 0);
 }

@@ -25,7 +25,10 @@
 #include "graphics/voxel/slope_matrices.h"
 #include "graphics/voxel/voxel_render.h"
 #include "objects/core/techno_draw_rows.h"
+#include "map/cell.h"
+#include "rules/rules.h"
 #include "rules/unit_type.h"
+#include "scenario/scenario.h"
 #include "world/test_world.h"
 
 namespace {
@@ -155,6 +158,33 @@ TEST_F(UnitDrawTest, TheShapeFrameFollowsFacingAndActivity)
         mcv->VehicleFlagB = c.Standing;
         EXPECT_EQ(mcv->Shape_Frame(), c.Frame) << c.Name;
     }
+}
+
+TEST_F(UnitDrawTest, TheCellLightsTheVehicle)
+{
+    auto tank = World.Make_Unit(Tank, Azure, 4, 6);
+    ASSERT_TRUE(tank);
+    CellClass& cell = World.Cell(4, 6);
+    CellClass& north = World.Cell(4, 5);
+    Rules->ExtraUnitLight = 50;
+    const int32_t extra = 50;
+    Scen->AmbientCurrent = 30;
+    cell.Intensity = 800;
+    EXPECT_EQ(tank->Drawn_Brightness_Of_Cell(), 800 + extra);
+    cell.Flags |= 0x10000;
+    EXPECT_EQ(tank->Drawn_Brightness_Of_Cell(), 300 + extra);
+    // On a bridge deck that runs on north: the ambient light.
+    cell.Flags = (cell.Flags & ~0x10000u) | 0x100 | 0x800;
+    const int32_t ground = tank->Coord.Z;
+    tank->OnBridge = true;
+    tank->Coord.Z = ground + ObjectClass::BRIDGE_HEIGHT;
+    EXPECT_EQ(tank->Drawn_Brightness_Of_Cell(), 800 + extra);
+    north.Flags |= 0x100;
+    EXPECT_EQ(tank->Drawn_Brightness_Of_Cell(), 800 + 4 * 30 + extra);
+    // Under the bridge.
+    tank->OnBridge = false;
+    tank->Coord.Z = ground;
+    EXPECT_EQ(tank->Drawn_Brightness_Of_Cell(), 800 + extra);
 }
 
 TEST_F(UnitDrawTest, AFrameTheShapeLacksDrawsNothing)
