@@ -27,6 +27,7 @@
 #include "objects/core/techno_draw_rows.h"
 #include "map/cell.h"
 #include "rules/rules.h"
+#include "rules/building_type.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
 #include "world/test_world.h"
@@ -256,6 +257,29 @@ TEST_F(UnitDrawTest, InsideATubeNoBodyIsDrawn)
     tank->Draw_It(AT, CLIP);
     EXPECT_EQ(Lit(), 0);
     tank->TubeIndex = -1;
+}
+
+TEST_F(UnitDrawTest, AVehicleInsideAnUnloadingBuildingIsNotDrawn)
+{
+    auto tank = World.Make_Unit(Tank, Azure, 4, 6);
+    auto factory = World.Make(World.Type<BuildingTypeClass>("FACTORY"), Azure, 8, 8);
+    ASSERT_TRUE(tank && factory);
+    tank->Set_Contact_Capacity(1);
+    tank->RadioContacts[0] = factory.get();
+    tank->FlagF = true;
+    for (const MissionType mission : {MISSION_UNLOAD, MISSION_GUARD}) {
+        factory->Set_Mission(mission);
+        tank->IsToDisplay = true;
+        TRect<int32_t> clip = CLIP;
+        const bool drawn = tank->Draw_Clipped(clip, true, 0);
+        // The object's own test (which clears the flag) runs only when the
+        // building is not unloading.
+        EXPECT_EQ(tank->IsToDisplay, mission == MISSION_UNLOAD) << int(mission);
+        if (mission == MISSION_UNLOAD) {
+            EXPECT_FALSE(drawn);
+        }
+    }
+    tank->RadioContacts[0] = nullptr;
 }
 
 TEST_F(UnitDrawTest, AVehicleComposesOnlyWhileItDraws)
