@@ -17,6 +17,7 @@
 #include "map/map.h"
 #include "objects/core/radio_message_type.h"
 #include "objects/effects/anim.h"
+#include "objects/units/building.h"
 #include "objects/units/unit.h"
 #include "objects/units/unit_ai_rows.h"
 #include "rules/rules.h"
@@ -245,7 +246,7 @@ void UnitClass::Auto_Repair()
         return;
     }
     if ((Mission != MISSION_GUARD && Mission != MISSION_AREA_GUARD) || Owner->Is_Human_Control() ||
-        Has_Queued_Mission() || MissionQueue != MISSION_NONE || Strength >= Type->Strength) {
+        MissionQueue != MISSION_NONE || Strength >= Type->Strength) {
         return;
     }
     if (ArchiveTarget != nullptr && Mission != MISSION_AREA_GUARD) {
@@ -263,7 +264,7 @@ void UnitClass::Auto_Repair()
     }
     Assign_Mission(MISSION_ENTER, false);
     Assign_Target(nullptr);
-    Assign_Destination(reinterpret_cast<AbstractClass*>(depot), true);
+    Assign_Destination(depot, true);
 }
 
 void UnitClass::Follow_Tube()

@@ -19,7 +19,9 @@
 #include "map/cell_step.h"
 #include "map/map.h"
 #include "objects/core/detach.h"
+#include "objects/units/building.h"
 #include "objects/units/unit_ai_rows.h"
+#include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "rules/weapon_type.h"
@@ -429,6 +431,35 @@ TEST_F(UnitAITest, VisceroidsMergeWithANeighbourOrWander)
     large->Visceroid_AI();
     EXPECT_EQ(large->Stage, 92);
     EXPECT_EQ(large->Destination, nullptr);
+}
+
+TEST_F(UnitAITest, ADamagedComputerGuardGoesToARepairDepot)
+{
+    World.Set_Player(Azure);
+    auto depot = World.Make(World.Type<BuildingTypeClass>("FACTORY"), Crimson, 10, 10);
+    ASSERT_TRUE(depot);
+    static BuildingClass* found;
+    found = static_cast<BuildingClass*>(depot.get());
+    UnitAIRows.Find_Repair_Depot = [](UnitClass&) { return found; };
+    struct Case {
+        HouseClass* House;
+        int32_t Strength;
+        bool Goes;
+    };
+    const Case cases[] = {{Crimson, 100, true}, {Azure, 100, false}, {Crimson, 300, false}};
+    for (const Case& c : cases) {
+        UnitClass* unit = Make(Tank, c.House, 4, 6);
+        unit->Strength = c.Strength;
+        unit->Set_Mission(MISSION_GUARD);
+        GameFrame = 32;
+        unit->AI();
+        EXPECT_EQ(unit->MissionQueue == MISSION_ENTER, c.Goes) << c.Strength;
+        EXPECT_EQ(unit->Destination == depot.get(), c.Goes) << c.Strength;
+        EXPECT_EQ(unit->ArchiveTarget == &World.Cell(4, 6), c.Goes) << c.Strength;
+        unit->Destination = nullptr;
+        unit->Remove_From_Map();
+    }
+    depot->Remove_From_Map();
 }
 
 TEST_F(UnitAITest, ATrainsWagonsAreItsLinkedVehicles)
