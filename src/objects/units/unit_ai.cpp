@@ -343,10 +343,9 @@ void UnitClass::Follow_Tube()
     for (ObjectClass* object = exit->FirstObject; object != nullptr;) {
         ObjectClass* const next = object->Next;
         const RTTIType kind = object->Get_RTTI();
-        if (kind == RTTI_UNIT || kind == RTTI_INFANTRY) {
-            if (!Is_Moving(static_cast<FootClass&>(*object))) {
-                object->Scatter(Coordinate(), true, true);
-            }
+        const auto* foot = dynamic_cast<const FootClass*>(object);
+        if ((kind == RTTI_UNIT || kind == RTTI_INFANTRY) && foot != nullptr && !Is_Moving(*foot)) {
+            object->Scatter(Coordinate(), true, true);
         }
         object = next;
     }
@@ -386,7 +385,7 @@ void UnitClass::Firing_AI()
     case FIRE_ILLEGAL:
         // A repair weapon stays on a damaged vehicle it cannot fix yet.
         if (Combat_Damage(-1) < 0 && Target->Get_RTTI() == RTTI_UNIT &&
-            static_cast<UnitClass*>(Target)->Health_Ratio() < 1.0) {
+            static_cast<ObjectClass*>(Target)->Health_Ratio() < 1.0) {
             break;
         }
         Assign_Target(nullptr);
@@ -463,11 +462,8 @@ void UnitClass::Visceroid_AI()
         for (int32_t dir = 0; dir < 8; ++dir) {
             CellClass* const cell = TheMap[Adjacent_Cell(here, dir)];
             ObjectClass* const first = cell != nullptr ? cell->FirstObject : nullptr;
-            if (first == nullptr || first->Get_RTTI() != RTTI_UNIT) {
-                continue;
-            }
-            UnitClass* const partner = static_cast<UnitClass*>(first);
-            if (partner->Type == nullptr || !partner->Type->SmallVisceroid) {
+            UnitClass* const partner = dynamic_cast<UnitClass*>(first);
+            if (partner == nullptr || partner->Type == nullptr || !partner->Type->SmallVisceroid) {
                 continue;
             }
             if (partner->Destination == nullptr && partner->Target == nullptr) {

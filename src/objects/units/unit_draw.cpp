@@ -397,8 +397,7 @@ bool UnitClass::Draw_Clipped(TRect<int32_t>& clip, bool force, int32_t extra)
     if (FlagF) {  // inside a building
         const TechnoClass* host = Contact_With(0);
         if (host != nullptr && host->Get_RTTI() == RTTI_BUILDING &&
-            (static_cast<const MissionClass*>(host)->Mission == MISSION_UNLOAD ||
-             static_cast<const MissionClass*>(host)->MissionQueue == MISSION_UNLOAD)) {
+            (host->Mission == MISSION_UNLOAD || host->MissionQueue == MISSION_UNLOAD)) {
             return false;
         }
     }
