@@ -27,7 +27,6 @@ std::vector<RowOwner> Drive_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Spawn_Controls, SPAWNS);
     // Work of the vehicle itself, outside this table.
     const RowOwner vehicle[] = {
-        {"tube travel (the vehicle's per-frame step through a tube the drive hands it to)", VEHICLES},
         {"Locomotor_Hook (the vehicle's override; the drive's steps give it no call)", VEHICLES},
     };
     list.insert(list.end(), std::begin(vehicle), std::end(vehicle));

@@ -6,6 +6,14 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The vehicle's answers (objects/units/unit_ai.cpp): its [Units] link is
+// the next wagon, being linked makes it a wagon, a dumping harvester is
+// unloading, and an infantry target is aimed at where it is headed.
+FootClass* Unit_Next_Follower(const FootClass& unit);
+bool Unit_Is_Follower(const FootClass& unit);
+bool Unit_Is_Unloading(const FootClass& unit);
+Coordinate Unit_Infantry_Aim(const FootClass& vehicle, AbstractClass& infantry);
+
 // Steps of the drive and ship locomotors that other parts of the game carry
 // out (locomotion/drive_locomotion.cpp, drive_track.cpp). While an entry is
 // null: no gate holds a vehicle back, no cell holds a crate, no vehicle is
@@ -19,13 +27,13 @@ struct DriveLocomotionRows {
     // the object may not go on.
     bool (*Crate_Pickup)(CellClass& cell, FootClass& foot) = nullptr;
     // The next wagon of a train chain, or null.
-    FootClass* (*Next_Follower)(const FootClass& unit) = nullptr;
+    FootClass* (*Next_Follower)(const FootClass& unit) = ::Unit_Next_Follower;
     // The vehicle is a wagon pulled by another.
-    bool (*Is_Follower)(const FootClass& unit) = nullptr;
+    bool (*Is_Follower)(const FootClass& unit) = ::Unit_Is_Follower;
     // The vehicle's unloading flag.
-    bool (*Is_Unloading)(const FootClass& unit) = nullptr;
+    bool (*Is_Unloading)(const FootClass& unit) = ::Unit_Is_Unloading;
     // Where a vehicle chasing the infantry object aims now.
-    Coordinate (*Infantry_Aim)(const FootClass& vehicle, AbstractClass& infantry) = nullptr;
+    Coordinate (*Infantry_Aim)(const FootClass& vehicle, AbstractClass& infantry) = ::Unit_Infantry_Aim;
     // The spawns the techno's spawn manager still controls; 0 without a
     // spawn manager.
     int32_t (*Spawn_Controls)(const TechnoClass& carrier) = nullptr;

@@ -1324,12 +1324,7 @@ TEST(DriveRowsTest, RowsLeftForLaterWorkNameTheirOwners)
         {"Can_Pass_Gates",
          "Buildings: object, logic and missions, animations, Structures lines; house power and buildability"},
         {"Crate_Pickup", "Harvesting and deploying, building capture, crate pick-up"},
-        {"Next_Follower", "Vehicles"},
-        {"Is_Follower", "Vehicles"},
-        {"Is_Unloading", "Vehicles"},
-        {"Infantry_Aim", "Vehicles"},
         {"Spawn_Controls", "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"},
-        {"tube travel (the vehicle's per-frame step through a tube the drive hands it to)", "Vehicles"},
         {"Locomotor_Hook (the vehicle's override; the drive's steps give it no call)", "Vehicles"},
     };
     const std::vector<RowOwner> missing = Drive_Missing_Rows();

@@ -13,17 +13,22 @@ struct TechnoDrawCalls {
 };
 extern TechnoDrawCalls TechnoDraws;
 
+// The vehicle drawing's answers (objects/units/unit_draw.cpp).
+bool Unit_Is_Composing(const TechnoClass& vehicle);
+Surface* Unit_Composition_Surface();
+ConvertClass* Unit_Composition_Converter();
+
 // What a techno's shape and voxel drawing asks of the vehicle drawing.
 // While an entry is null no vehicle is composing and there is no
 // composition surface or converter.
 struct TechnoDrawStepRows {
     // The vehicle's composing flag: set only while its own drawing composes
     // it on the composition surface.
-    bool (*Is_Composing)(const TechnoClass& vehicle) = nullptr;
+    bool (*Is_Composing)(const TechnoClass& vehicle) = ::Unit_Is_Composing;
     // The class-wide 128 x 128 surface vehicles are composed on.
-    Surface* (*Composition_Surface)() = nullptr;
+    Surface* (*Composition_Surface)() = ::Unit_Composition_Surface;
     // The converter that surface is drawn through.
-    ConvertClass* (*Composition_Converter)() = nullptr;
+    ConvertClass* (*Composition_Converter)() = ::Unit_Composition_Converter;
 };
 extern TechnoDrawStepRows TechnoDrawRows;
 

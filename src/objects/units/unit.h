@@ -10,6 +10,8 @@ class EBolt;
 class GameINIClass;
 class TagClass;
 class UnitTypeClass;
+class Matrix3D;
+struct VoxelRenderRect;
 
 // A vehicle: every ground or naval combat object that is neither infantry,
 // aircraft nor building.
@@ -160,6 +162,37 @@ public:
     void Visceroid_AI();
     // The computer's damaged guard goes to a repair depot.
     void Auto_Repair();
+    // Drawing. The draw-height offset and a carried vehicle's drop move the
+    // point; a vehicle inside a tube shows only its flag and overlays; a
+    // dumping harvester shows its UnloadingClass.
+    void Draw_It(const Point2D& point, const TRect<int32_t>& clip) override;
+    // Not drawn inside a building that is unloading it (FlagF: inside a
+    // building).
+    bool Draw_Clipped(TRect<int32_t>& clip, bool force, int32_t extra) override;
+    // Body, turret and barrel composed in the voxel buffer, then blitted.
+    virtual void Draw_Voxel(const Point2D& point, const TRect<int32_t>& clip, int32_t brightness);
+    // The shape frame of Shape_Frame (a turret as a voxel part first); a
+    // frame the shape lacks draws nothing.
+    virtual void Draw_Shape(const Point2D& point, const TRect<int32_t>& clip, int32_t brightness);
+    // The voxel buffer's picture to the screen through the owner's colours,
+    // translucent as the cloak and warp ask, in two depths under a bridge.
+    virtual void Draw_Voxel_Image(const VoxelRenderRect& rendered, const Point2D& point, const TRect<int32_t>& clip,
+                                  int32_t brightness);
+    // The type drawn: a disguise the local player does not see through,
+    // else its own.
+    const UnitTypeClass* Drawn_Type() const;
+    // 0 unless an undisguised type has 8 facings: then the body's nearest
+    // way + 1, modulo 8.
+    int32_t Shape_Facing() const;
+    // Firing, walking (or idling), dying, standing (VehicleFlagB), else the
+    // facing itself. No walk frames walk at the first; a death rate of 0
+    // counts as 1; the last death frame stays.
+    int32_t Shape_Frame() const;
+    // The cell's light (less on a dark cell, on the ground) plus the rules'
+    // ExtraUnitLight.
+    int32_t Drawn_Brightness_Of_Cell() const;
+    // The turret (the current one of several) and its barrel after `body`.
+    void Queue_Turret(const UnitTypeClass& type, const Matrix3D& body);
 
     // The house's capture-the-flag operations carry their flag with these.
     // Take_Flag is refused (false) for -1 or while a flag is carried.

@@ -10,12 +10,14 @@
 #include "foundation/dir_struct.h"
 #include "foundation/fast_math.h"
 #include "foundation/map_constants.h"
+#include "locomotion/drive_rows.h"
 #include "locomotion/tube.h"
 #include "map/cell.h"
 #include "map/cell_step.h"
 #include "map/map.h"
 #include "objects/core/radio_message_type.h"
 #include "objects/effects/anim.h"
+#include "objects/units/building.h"
 #include "objects/units/unit.h"
 #include "objects/units/unit_ai_rows.h"
 #include "rules/rules.h"
@@ -104,6 +106,29 @@ void Restart_Stage(StageClass& stage, int32_t at, int32_t rate)
 }
 
 }  // namespace
+
+FootClass* Unit_Next_Follower(const FootClass& unit)
+{
+    const auto* vehicle = dynamic_cast<const UnitClass*>(&unit);
+    return vehicle != nullptr ? vehicle->LinkedUnit : nullptr;
+}
+
+bool Unit_Is_Follower(const FootClass& unit)
+{
+    const auto* vehicle = dynamic_cast<const UnitClass*>(&unit);
+    return vehicle != nullptr && vehicle->IsLinked;
+}
+
+bool Unit_Is_Unloading(const FootClass& unit)
+{
+    const auto* vehicle = dynamic_cast<const UnitClass*>(&unit);
+    return vehicle != nullptr && vehicle->IsDumping;
+}
+
+Coordinate Unit_Infantry_Aim(const FootClass&, AbstractClass& infantry)
+{
+    return infantry.Target_Coord(false);
+}
 
 void UnitClass::AI()
 {
@@ -220,7 +245,7 @@ void UnitClass::Auto_Repair()
         return;
     }
     if ((Mission != MISSION_GUARD && Mission != MISSION_AREA_GUARD) || Owner->Is_Human_Control() ||
-        Has_Queued_Mission() || MissionQueue != MISSION_NONE || Strength >= Type->Strength) {
+        MissionQueue != MISSION_NONE || Strength >= Type->Strength) {
         return;
     }
     if (ArchiveTarget != nullptr && Mission != MISSION_AREA_GUARD) {
@@ -238,7 +263,7 @@ void UnitClass::Auto_Repair()
     }
     Assign_Mission(MISSION_ENTER, false);
     Assign_Target(nullptr);
-    Assign_Destination(reinterpret_cast<AbstractClass*>(depot), true);
+    Assign_Destination(depot, true);
 }
 
 void UnitClass::Follow_Tube()
@@ -317,10 +342,9 @@ void UnitClass::Follow_Tube()
     for (ObjectClass* object = exit->FirstObject; object != nullptr;) {
         ObjectClass* const next = object->Next;
         const RTTIType kind = object->Get_RTTI();
-        if (kind == RTTI_UNIT || kind == RTTI_INFANTRY) {
-            if (!Is_Moving(static_cast<FootClass&>(*object))) {
-                object->Scatter(Coordinate(), true, true);
-            }
+        const auto* foot = dynamic_cast<const FootClass*>(object);
+        if ((kind == RTTI_UNIT || kind == RTTI_INFANTRY) && foot != nullptr && !Is_Moving(*foot)) {
+            object->Scatter(Coordinate(), true, true);
         }
         object = next;
     }
@@ -360,7 +384,7 @@ void UnitClass::Firing_AI()
     case FIRE_ILLEGAL:
         // A repair weapon stays on a damaged vehicle it cannot fix yet.
         if (Combat_Damage(-1) < 0 && Target->Get_RTTI() == RTTI_UNIT &&
-            static_cast<UnitClass*>(Target)->Health_Ratio() < 1.0) {
+            static_cast<ObjectClass*>(Target)->Health_Ratio() < 1.0) {
             break;
         }
         Assign_Target(nullptr);
@@ -437,11 +461,8 @@ void UnitClass::Visceroid_AI()
         for (int32_t dir = 0; dir < 8; ++dir) {
             CellClass* const cell = TheMap[Adjacent_Cell(here, dir)];
             ObjectClass* const first = cell != nullptr ? cell->FirstObject : nullptr;
-            if (first == nullptr || first->Get_RTTI() != RTTI_UNIT) {
-                continue;
-            }
-            UnitClass* const partner = static_cast<UnitClass*>(first);
-            if (partner->Type == nullptr || !partner->Type->SmallVisceroid) {
+            UnitClass* const partner = dynamic_cast<UnitClass*>(first);
+            if (partner == nullptr || partner->Type == nullptr || !partner->Type->SmallVisceroid) {
                 continue;
             }
             if (partner->Destination == nullptr && partner->Target == nullptr) {

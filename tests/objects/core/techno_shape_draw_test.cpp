@@ -576,8 +576,7 @@ TEST(TechnoDrawRows, VehicleStepsStillMissing)
     for (const RowOwner& row : Techno_Draw_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    EXPECT_EQ(missing, (std::vector<std::string>{"Is_Composing: Vehicles", "Composition_Surface: Vehicles",
-                                                 "Composition_Converter: Vehicles"}));
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include "app/class_factories.h"
 #include "app/globals.h"
 #include "foundation/countdown.h"
+#include "locomotion/drive_rows.h"
 #include "locomotion/tube.h"
 #include "map/cell.h"
 #include "map/cell_step.h"
 #include "map/map.h"
 #include "objects/core/detach.h"
+#include "objects/units/building.h"
 #include "objects/units/unit_ai_rows.h"
+#include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "rules/weapon_type.h"
@@ -371,6 +374,107 @@ TEST_F(UnitAITest, AReinforcementLeavesOnceOffThePlayableArea)
     ASSERT_FALSE(TheMap.In_Map_Coord(unit->Coord));
     unit->AI();
     EXPECT_TRUE(Gone(unit));
+}
+
+TEST_F(UnitAITest, AnOpenRampClosesWhenNobodyComesAboard)
+{
+    UnitTypeClass* apc = World.Type<UnitTypeClass>("APC");
+    ASSERT_TRUE(apc && apc->Passengers > 0);
+    apc->DeployTime = 0.01;
+    UnitClass* unit = Make(apc, Azure, 4, 6);
+    unit->TransitionA.Start(1.0);
+    unit->TransitionA.Update();
+    ASSERT_TRUE(unit->TransitionA.Is_Done());
+    unit->Set_Mission(MISSION_GUARD);
+    unit->AI();
+    EXPECT_EQ(unit->TransitionA.State, TimedTransitionClass::REVERSE);
+}
+
+TEST_F(UnitAITest, VisceroidsMergeWithANeighbourOrWander)
+{
+    Mcv->SmallVisceroid = true;
+    UnitClass* small = Make(Mcv, Azure, 4, 6);
+    UnitClass* partner = Make(Mcv, Azure, 5, 6);
+    small->Stage = 0;
+    small->WanderFacing = 3;
+    small->Visceroid_AI();
+    EXPECT_EQ(partner->Destination, small);
+    EXPECT_EQ(small->WanderFacing, -1);
+    EXPECT_EQ(small->Destination, nullptr);
+
+    // A large one wanders to a neighbouring cell.
+    Mcv->SmallVisceroid = false;
+    Mcv->LargeVisceroid = true;
+    UnitClass* large = Make(Mcv, Azure, 8, 10);
+    large->Stage = 0;
+    large->Visceroid_AI();
+    if (large->WanderFacing == -1) {
+        EXPECT_EQ(large->Destination, nullptr);
+    } else {
+        ASSERT_GE(large->WanderFacing, 0);
+        ASSERT_LT(large->WanderFacing, 8);
+        EXPECT_EQ(large->Destination, TheMap[Adjacent_Cell(large->Get_Cell(), large->WanderFacing)]);
+    }
+
+    // The stage cycle: the end of a run restarts at a random idle run; the
+    // middle of an attack run does nothing else.
+    for (const int32_t stage : {29, 94}) {
+        large->Destination = nullptr;
+        large->Stage = stage;
+        large->Visceroid_AI();
+        EXPECT_EQ(large->Stage % 30, 0) << stage;
+        EXPECT_LE(large->Stage, 60) << stage;
+        EXPECT_EQ(large->StageRate, 1) << stage;
+    }
+    large->Destination = nullptr;
+    large->Stage = 92;
+    large->Visceroid_AI();
+    EXPECT_EQ(large->Stage, 92);
+    EXPECT_EQ(large->Destination, nullptr);
+}
+
+TEST_F(UnitAITest, ADamagedComputerGuardGoesToARepairDepot)
+{
+    World.Set_Player(Azure);
+    auto depot = World.Make(World.Type<BuildingTypeClass>("FACTORY"), Crimson, 10, 10);
+    ASSERT_TRUE(depot);
+    static BuildingClass* found;
+    found = static_cast<BuildingClass*>(depot.get());
+    UnitAIRows.Find_Repair_Depot = [](UnitClass&) { return found; };
+    struct Case {
+        HouseClass* House;
+        int32_t Strength;
+        bool Goes;
+    };
+    const Case cases[] = {{Crimson, 100, true}, {Azure, 100, false}, {Crimson, 300, false}};
+    for (const Case& c : cases) {
+        UnitClass* unit = Make(Tank, c.House, 4, 6);
+        unit->Strength = c.Strength;
+        unit->Set_Mission(MISSION_GUARD);
+        GameFrame = 32;
+        unit->AI();
+        EXPECT_EQ(unit->MissionQueue == MISSION_ENTER, c.Goes) << c.Strength;
+        EXPECT_EQ(unit->Destination == depot.get(), c.Goes) << c.Strength;
+        EXPECT_EQ(unit->ArchiveTarget == &World.Cell(4, 6), c.Goes) << c.Strength;
+        unit->Destination = nullptr;
+        unit->Remove_From_Map();
+    }
+    depot->Remove_From_Map();
+}
+
+TEST_F(UnitAITest, ATrainsWagonsAreItsLinkedVehicles)
+{
+    UnitClass* head = Make(Tank, Azure, 4, 6);
+    UnitClass* wagon = Make(Tank, Azure, 5, 6);
+    head->LinkedUnit = wagon;
+    wagon->IsLinked = true;
+    EXPECT_EQ(Train_Followers(*head), std::vector<FootClass*>{wagon});
+    EXPECT_TRUE(DriveRows.Is_Follower(*wagon));
+    EXPECT_FALSE(DriveRows.Is_Follower(*head));
+    head->IsDumping = true;
+    EXPECT_TRUE(DriveRows.Is_Unloading(*head));
+    EXPECT_EQ(DriveRows.Infantry_Aim(*head, *wagon), wagon->Target_Coord());
+    head->LinkedUnit = nullptr;
 }
 
 TEST(UnitAIRows, StillMissing)

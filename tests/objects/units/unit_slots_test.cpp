@@ -27,11 +27,11 @@ TEST(UnitSlots, OverridesAndNewSlots)
     // Per-frame logic and drawing.
     const slot_check::Slot logic_and_drawing[] = {
         BUILT(UnitClass, AI),
-        PENDING(UnitClass, Visual_Query, VEHICLES),
-        PENDING(UnitClass, Draw_It, VEHICLES),
-        PENDING(UnitClass, Draw_Voxel, VEHICLES),
-        PENDING(UnitClass, Draw_Shape, VEHICLES),
-        PENDING(UnitClass, Draw_Voxel_Image, VEHICLES),
+        BUILT(UnitClass, Draw_Clipped),
+        BUILT(UnitClass, Draw_It),
+        BUILT(UnitClass, Draw_Voxel),
+        BUILT(UnitClass, Draw_Shape),
+        BUILT(UnitClass, Draw_Voxel_Image),
     };
     slot_check::Expect_Slots(logic_and_drawing);
 
