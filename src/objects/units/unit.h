@@ -166,8 +166,8 @@ public:
     // point; a vehicle inside a tube shows only its flag and overlays; a
     // dumping harvester shows its UnloadingClass.
     void Draw_It(const Point2D& point, const TRect<int32_t>& clip) override;
-    // Not drawn inside a building that is unloading it (FlagF: inside a
-    // building).
+    // Not drawn inside a building that is unloading it (IsDockedA: docked
+    // inside a building).
     bool Draw_Clipped(TRect<int32_t>& clip, bool force, int32_t extra) override;
     // Body, turret and barrel composed in the voxel buffer, then blitted.
     virtual void Draw_Voxel(const Point2D& point, const TRect<int32_t>& clip, int32_t brightness);

@@ -32,7 +32,6 @@ std::vector<RowOwner> Unit_AI_Missing_Rows()
     constexpr const char* TEMPORAL = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     constexpr const char* COMPUTER =
         "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over";
-    constexpr const char* VEHICLES = "Vehicles";
     constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
     constexpr const char* TEAMS = "Teams and team script actions 0–29";
     constexpr const char* PRODUCTION =
@@ -41,10 +40,6 @@ std::vector<RowOwner> Unit_AI_Missing_Rows()
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, UnitAIRows, Temporal_Steps, TEMPORAL);
     LIST_MISSING_ROW(list, UnitAIRows, Wants_Base_Deploy, COMPUTER);
-    LIST_MISSING_ROW(list, UnitAIRows, Destruction_Effects, VEHICLES);
-    LIST_MISSING_ROW(list, UnitAIRows, Disguise_AI, VEHICLES);
-    LIST_MISSING_ROW(list, UnitAIRows, Fire_Delay_AI, VEHICLES);
-    LIST_MISSING_ROW(list, UnitAIRows, Should_Deploy_To_Fire, VEHICLES);
     LIST_MISSING_ROW(list, UnitAIRows, Spawn_Update, SPAWNS);
     LIST_MISSING_ROW(list, UnitAIRows, Team_Leaving, TEAMS);
     LIST_MISSING_ROW(list, UnitAIRows, Find_Repair_Depot, PRODUCTION);
@@ -140,9 +135,7 @@ void UnitClass::AI()
     if (DeathCounter != -1) {
         const int32_t before = DeathCounter++;
         if (Type == nullptr || before >= Type->MaxDeathCounter) {
-            if (UnitAIRows.Destruction_Effects != nullptr) {
-                UnitAIRows.Destruction_Effects(*this);
-            }
+            Destruction_Effects();
             Mark(MARK_UP);
             Un_Init();
             return;
@@ -168,8 +161,8 @@ void UnitClass::AI()
 
     FootClass::AI();
 
-    if (Type != nullptr && Type->CanDisguise && !Type->PermaDisguise && UnitAIRows.Disguise_AI != nullptr) {
-        UnitAIRows.Disguise_AI(*this);
+    if (Type != nullptr && Type->CanDisguise && !Type->PermaDisguise) {
+        Disguise_AI();
     }
 
     if (IsSinking) {
@@ -211,9 +204,7 @@ void UnitClass::AI()
     if (Type != nullptr && (Type->SmallVisceroid || Type->LargeVisceroid)) {
         Visceroid_AI();
     }
-    if (UnitAIRows.Fire_Delay_AI != nullptr) {
-        UnitAIRows.Fire_Delay_AI(*this);
-    }
+    Fire_Delay_AI();
 
     // The ramp closes once nobody is coming aboard.
     if (Type != nullptr && Type->Passengers > 0 && !TransitionA.Is_Idle() && Mission != MISSION_UNLOAD &&
@@ -358,8 +349,7 @@ void UnitClass::Firing_AI()
     }
     const int32_t index = Get_Weapon_Index(Target);
     const FireError error = Can_Fire(Target, index, true);
-    if ((error == FIRE_OK || error == FIRE_FACING) && UnitAIRows.Should_Deploy_To_Fire != nullptr &&
-        UnitAIRows.Should_Deploy_To_Fire(*this)) {
+    if ((error == FIRE_OK || error == FIRE_FACING) && Should_Deploy_To_Fire()) {
         Assign_Mission(MISSION_UNLOAD, false);
         return;
     }

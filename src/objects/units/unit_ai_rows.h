@@ -8,20 +8,14 @@
 // Steps of a vehicle's per-frame logic that other parts of the game carry
 // out. While an entry is null the vehicle goes without it: no temporal or
 // warp effect holds it, no computer vehicle sets off to deploy a base, no
-// disguise changes, no fire-delay hold, no deploy before firing, no spawn
-// manager reloads, no team is told it leaves, no vehicle drives to a
-// repair depot by itself and no harvester clears a refinery's dock; a dying
-// vehicle is removed without destruction effects.
+// spawn manager reloads, no team is told it leaves, no vehicle drives to a
+// repair depot by itself and no harvester clears a refinery's dock.
 struct UnitAIStepRows {
     // The temporal and warp steps that come first; true ends the frame.
     bool (*Temporal_Steps)(UnitClass& unit) = nullptr;
     // The owner wants its vehicle that deploys into a construction yard to
     // look for a place to deploy.
     bool (*Wants_Base_Deploy)(const UnitClass& unit) = nullptr;
-    void (*Destruction_Effects)(UnitClass& unit) = nullptr;
-    void (*Disguise_AI)(UnitClass& unit) = nullptr;
-    void (*Fire_Delay_AI)(UnitClass& unit) = nullptr;
-    bool (*Should_Deploy_To_Fire)(UnitClass& unit) = nullptr;
     // The update of the vehicle's spawn manager while its weapon reloads.
     void (*Spawn_Update)(UnitClass& unit) = nullptr;
     // The vehicle's team takes note that it leaves the map.

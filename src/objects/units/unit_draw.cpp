@@ -394,7 +394,7 @@ void UnitClass::Draw_Shape(const Point2D& point, const TRect<int32_t>& clip, int
 
 bool UnitClass::Draw_Clipped(TRect<int32_t>& clip, bool force, int32_t extra)
 {
-    if (FlagF) {  // inside a building
+    if (IsDockedA) {  // docked inside a building
         const TechnoClass* host = Contact_With(0);
         if (host != nullptr && host->Get_RTTI() == RTTI_BUILDING &&
             (host->Mission == MISSION_UNLOAD || host->MissionQueue == MISSION_UNLOAD)) {

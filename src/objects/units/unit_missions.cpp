@@ -69,16 +69,6 @@ bool Is_Build_Const(const BuildingTypeClass* type)
     return false;
 }
 
-// The ratio of the load to the type's Storage; a type that stores nothing
-// counts as full.
-double Load_Ratio(const UnitClass& unit)
-{
-    if (unit.Type == nullptr || unit.Type->Storage <= 0) {
-        return 1.0;
-    }
-    return double(unit.ResourceLoad.Get_Total_Amount()) / double(unit.Type->Storage);
-}
-
 }  // namespace
 
 const BuildingTypeClass* Building_Type_Of(const AbstractClass* object)
@@ -129,7 +119,7 @@ int32_t UnitClass::Mission_Guard()
                         return 1;
                     }
                 }
-                if (Load_Ratio(*this) == 1.0 && Locomotor_Of(*this).Is_Moving()) {
+                if (Fill_Ratio() == 1.0 && Locomotor_Of(*this).Is_Moving()) {
                     Assign_Mission(MISSION_HARVEST, false);
                     return 1;
                 }

@@ -21,6 +21,8 @@
 #include "objects/core/detach.h"
 #include "objects/units/building.h"
 #include "objects/units/unit_ai_rows.h"
+#include "objects/effects/anim.h"
+#include "rules/anim_type.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
@@ -102,12 +104,11 @@ protected:
 
 TEST_F(UnitAITest, ADyingVehicleGoesWhenItsCounterReachesTheMaximum)
 {
+    // The destruction effects show as the one explosion of the type.
+    Tank->Explosion.Add(AnimTypeClass::Find_Or_Make("DEATHBOOM"));
     for (const int32_t maximum : {0, 3}) {
         SCOPED_TRACE(maximum);
-        int32_t effects = 0;
-        static int32_t* counted;
-        counted = &effects;
-        UnitAIRows.Destruction_Effects = [](UnitClass&) { ++*counted; };
+        const int32_t anims = AnimList.Count();
         Tank->MaxDeathCounter = maximum;
         UnitClass* unit = Make(Tank, Azure, 4, 6);
         unit->DeathCounter = 0;
@@ -119,9 +120,10 @@ TEST_F(UnitAITest, ADyingVehicleGoesWhenItsCounterReachesTheMaximum)
         unit->AI();
         EXPECT_TRUE(Gone(unit));
         EXPECT_TRUE(unit->InLimbo);
-        EXPECT_EQ(effects, 1);
+        EXPECT_EQ(AnimList.Count(), anims + 1);
         Delete_Dead_Objects();
     }
+    Tank->Explosion.Clear();
 }
 
 TEST_F(UnitAITest, ASinkingVehicleLeavesWakesAndGoesBelowTheFloor)
@@ -306,7 +308,8 @@ TEST_F(UnitAITest, AVehicleThatMustDeployToFireDeploysFirst)
 {
     ScriptedUnit* tank = Make<ScriptedUnit>(Tank, Azure, 4, 6);
     UnitClass* enemy = Make(Tank, Crimson, 8, 8);
-    UnitAIRows.Should_Deploy_To_Fire = [](UnitClass&) { return true; };
+    // A DeployToFire type that may deploy where it stands.
+    Tank->DeployToFire = true;
     tank->Assign_Target(enemy);
     for (const FireError answer : {FIRE_OK, FIRE_FACING}) {
         tank->Answer = answer;
@@ -482,10 +485,6 @@ TEST(UnitAIRows, StillMissing)
     const std::vector<std::string> expected = {
         "Temporal_Steps Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Wants_Base_Deploy Computer player: base plan and layout, services, strategy, per-frame house AI, take-over",
-        "Destruction_Effects Vehicles",
-        "Disguise_AI Vehicles",
-        "Fire_Delay_AI Vehicles",
-        "Should_Deploy_To_Fire Vehicles",
         "Spawn_Update Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Team_Leaving Teams and team script actions 0–29",
         "Find_Repair_Depot Production: factories, production requests, factory buildings, power/repair/selling, "

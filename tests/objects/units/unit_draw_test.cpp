@@ -266,7 +266,7 @@ TEST_F(UnitDrawTest, AVehicleInsideAnUnloadingBuildingIsNotDrawn)
     ASSERT_TRUE(tank && factory);
     tank->Set_Contact_Capacity(1);
     tank->RadioContacts[0] = factory.get();
-    tank->FlagF = true;
+    tank->IsDockedA = true;
     for (const MissionType mission : {MISSION_UNLOAD, MISSION_GUARD}) {
         factory->Set_Mission(mission);
         tank->IsToDisplay = true;
