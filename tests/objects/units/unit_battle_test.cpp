@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "ai/house.h"
@@ -15,6 +13,8 @@
 #include "objects/effects/anim.h"
 #include "objects/effects/bullet.h"
 #include "objects/units/unit.h"
+#include "rules/bullet_type.h"
+#include "rules/weapon_type.h"
 #include "scenario/scenario.h"
 #include "world/child_trail.h"
 #include "world/test_world.h"
@@ -74,6 +74,8 @@ Battle Run_Battle()
     TestWorld world("battle");
     EXPECT_TRUE(world.Loaded()) << world.Error();
     Scen->RandomNumber = R250RandomClass(51);
+    // Shells: a lobbed shot comes down on its target.
+    world.Type<WeaponTypeClass>("Cannon")->Projectile->Arcing = true;
     HouseClass* const azure = world.House("Azure");
     HouseClass* const crimson = world.House("Crimson");
     EXPECT_EQ(Count_Of(azure), 8);
@@ -83,14 +85,6 @@ Battle Run_Battle()
     }
     for (; battle.Frames < FRAME_LIMIT; ++battle.Frames) {
         world.Logic_Step(1);
-        if (getenv("BATTLE_DEBUG") && battle.Frames % 500 == 0) {
-            fprintf(stderr, "frame %d logic %d\n", battle.Frames, Logic.Count());
-            for (int32_t i = 0; i < Units.Count(); ++i) {
-                UnitClass* u = Units[i];
-                Coordinate c = u->Center_Coord();
-                fprintf(stderr, "  %d %s m%d st%d (%d,%d) T%p D%p limbo%d\n", i, u->Owner == azure ? "A" : "C", (int)u->Mission, u->Strength, c.X, c.Y, (void*)u->Target, (void*)u->Destination, u->InLimbo);
-            }
-        }
         battle.Strays += Strays();
         if (Count_Of(azure) == 0 || Count_Of(crimson) == 0) {
             ++battle.Frames;
