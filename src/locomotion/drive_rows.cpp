@@ -1,7 +1,6 @@
 #include "locomotion/drive_rows.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "app/globals.h"
 #include "objects/core/foot.h"
@@ -13,23 +12,13 @@ std::vector<RowOwner> Drive_Missing_Rows()
     constexpr const char* BUILDINGS =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
-    constexpr const char* VEHICLES = "Vehicles";
     constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 
     const DriveLocomotionRows& rows = DriveRows;
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, rows, Can_Pass_Gates, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Crate_Pickup, HARVESTING);
-    LIST_MISSING_ROW(list, rows, Next_Follower, VEHICLES);
-    LIST_MISSING_ROW(list, rows, Is_Follower, VEHICLES);
-    LIST_MISSING_ROW(list, rows, Is_Unloading, VEHICLES);
-    LIST_MISSING_ROW(list, rows, Infantry_Aim, VEHICLES);
     LIST_MISSING_ROW(list, rows, Spawn_Controls, SPAWNS);
-    // Work of the vehicle itself, outside this table.
-    const RowOwner vehicle[] = {
-        {"Locomotor_Hook (the vehicle's override; the drive's steps give it no call)", VEHICLES},
-    };
-    list.insert(list.end(), std::begin(vehicle), std::end(vehicle));
     return list;
 }
 

@@ -1325,7 +1325,6 @@ TEST(DriveRowsTest, RowsLeftForLaterWorkNameTheirOwners)
          "Buildings: object, logic and missions, animations, Structures lines; house power and buildability"},
         {"Crate_Pickup", "Harvesting and deploying, building capture, crate pick-up"},
         {"Spawn_Controls", "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"},
-        {"Locomotor_Hook (the vehicle's override; the drive's steps give it no call)", "Vehicles"},
     };
     const std::vector<RowOwner> missing = Drive_Missing_Rows();
     ASSERT_EQ(missing.size(), expected.size());

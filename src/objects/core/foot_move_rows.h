@@ -56,7 +56,8 @@ struct FootMoveStepRows {
     // Find_Path: a towing vehicle passes its destination down its chain
     // (`facing` the last step of the new path).
     void (*Pass_To_Followers)(FootClass& leader, const Cell& destination, int32_t facing) = ::Unit_Pass_To_Followers;
-    // Get_Speed: a vehicle the vehicle class marks slowed.
+    // Get_Speed: a vehicle the vehicle class marks slowed. Nothing in the
+    // game marks one yet, so nothing fills it.
     bool (*Is_Slowed)(const FootClass& foot) = nullptr;
     // Find_Path: the cell a computer house picks for an object that gave
     // up its order in a multiplayer game; (0, 0) for none.

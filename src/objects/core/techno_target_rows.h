@@ -30,7 +30,8 @@ struct TechnoTargetStepRows {
     // Can_Retaliate: the foot object is in a team whose type is
     // LooseRecruit.
     bool (*In_Loose_Recruit_Team)(const TechnoClass& foot) = nullptr;
-    // Can_Retaliate: the foot object escorts the attacker.
+    // Can_Retaliate: the foot object escorts the attacker. Nothing in the
+    // game gives a foot object an escort yet, so nothing fills it.
     bool (*Is_Escorting)(const TechnoClass& foot, const TechnoClass& attacker) = nullptr;
     // Evaluate_Object, Evaluate_Cell_Objects: the infantry's attack-allies
     // flag.

@@ -618,7 +618,6 @@ TEST(FootMoveRows, StepsStillMissing)
                            "Team_Remove: " + teams,
                            "Team_Allows_Leaving: " + teams,
                            "Team_Avoids_Threat: " + teams,
-                           "Is_Slowed: Vehicles",
                            "Give_Up_Cell: Computer player: base plan and layout, services, strategy, per-frame "
                            "house AI, take-over",
                            "Parasite_AI: Ion blasts, alpha-light shapes, building lights, parasites and grapple",

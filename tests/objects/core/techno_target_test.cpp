@@ -784,7 +784,6 @@ TEST(TechnoTargetRows, StepsStillMissing)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"In_Aggressive_Team", teams},
         {"In_Loose_Recruit_Team", teams},
-        {"Is_Escorting", "Vehicles"},
         {"Attacks_Allies", "Infantry"},
         {"Team_Forbids_Neutral", teams},
         {"Accepts_Occupant", "Harvesting and deploying, building capture, crate pick-up"},

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* VEHICLES = "Vehicles";
 constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
 
 TEST(UnitSlots, OverridesAndNewSlots)
