@@ -46,6 +46,7 @@ class SightWalkTest : public ::testing::Test {
 protected:
     SightWalkTest()
     {
+        World.Clear_Vehicles();
         Calls.clear();
         // Allied while the scenario sets up, whoever else is in play.
         ++ScenarioInit;

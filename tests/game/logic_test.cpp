@@ -77,6 +77,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
+        World.Clear_Vehicles();
         Journal.clear();
         Rows = LogicRows;
     }

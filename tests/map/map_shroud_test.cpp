@@ -288,6 +288,7 @@ class WholeMapTest : public ::testing::Test {
 protected:
     WholeMapTest()
     {
+        World.Clear_Vehicles();
         Each_Cell([](CellClass& cell) {
             cell.Flags &= ~SEEN;
             cell.Flags2 &= ~FOG_GONE;

@@ -900,13 +900,7 @@ TestWorld::~TestWorld()
     GameActive = false;
     Delete_Dead_Objects();
     // The scenario's vehicles, trees and tubes are the world's.
-    while (Units.Count() > 0) {
-        UnitClass* const unit = Units[Units.Count() - 1];
-        if (!unit->InLimbo) {
-            unit->Remove_From_Map();
-        }
-        delete unit;
-    }
+    Clear_Vehicles();
     while (Terrains.Count() > 0) {
         delete Terrains[Terrains.Count() - 1];
     }
@@ -1136,6 +1130,17 @@ std::unique_ptr<UnitClass> TestWorld::Make_Unit(UnitTypeClass* type, HouseClass*
         Fail("cannot place a vehicle at picture cell " + std::to_string(col) + "," + std::to_string(row));
     }
     return unit;
+}
+
+void TestWorld::Clear_Vehicles()
+{
+    while (Units.Count() > 0) {
+        UnitClass* const unit = Units[Units.Count() - 1];
+        if (!unit->InLimbo) {
+            unit->Remove_From_Map();
+        }
+        delete unit;
+    }
 }
 
 int32_t TestWorld::Crc(CellBytes cells) const
@@ -1439,6 +1444,7 @@ bool Run_Object_Milestone(TestWorld& world, ObjectMilestone& objects, std::strin
         error = "the world has no TANK, no house Azure or no scenario";
         return false;
     }
+    world.Clear_Vehicles();
     const struct {
         std::unique_ptr<TestObject>& Object;
         int32_t Col;

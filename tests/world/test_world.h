@@ -91,6 +91,9 @@ public:
     // placed vehicle is taken off the map (outside a game its destructor
     // leaves the map alone).
     std::unique_ptr<UnitClass> Make_Unit(UnitTypeClass* type, HouseClass* house, int32_t col, int32_t row);
+    // Takes the world's own vehicles (its objects lines) off the map and
+    // deletes them, for tests that want the bare map.
+    void Clear_Vehicles();
     // The type of class T with that ID, or null.
     template <class T>
     T* Type(const char* id) const
@@ -202,8 +205,8 @@ struct ObjectMilestone {
     std::unique_ptr<TestObject> Plateau;
     std::unique_ptr<TestObject> Ramp;
 };
-// Runs the script on a loaded "tiny" world; false, with `error`, at the first
-// step that fails.
+// Runs the script on a loaded "tiny" world, without the world's own
+// vehicles; false, with `error`, at the first step that fails.
 bool Run_Object_Milestone(TestWorld& world, ObjectMilestone& objects, std::string& error);
 
 // What a shell command prints; "exit N: ..." when it does not end with 0.

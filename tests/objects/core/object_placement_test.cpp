@@ -96,6 +96,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
+        World.Clear_Vehicles();
         Type = World.Type<UnitTypeClass>("TANK");
         Owner = World.House("Azure");
         ASSERT_NE(Type, nullptr);

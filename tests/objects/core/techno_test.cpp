@@ -51,6 +51,8 @@ int32_t Index_In(const DynamicVectorClass<AbstractClass*>& list, const AbstractC
 
 class TechnoTest : public ::testing::Test {
 protected:
+    void SetUp() override { World.Clear_Vehicles(); }
+
     TestWorld World{"tiny"};
     HouseClass* Azure = World.House("Azure");
     HouseClass* Crimson = World.House("Crimson");

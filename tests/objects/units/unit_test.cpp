@@ -64,6 +64,7 @@ protected:
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
         ASSERT_TRUE(Tank && Apc && Azure && Crimson);
+        World.Clear_Vehicles();
         Register_Class_Factories();
     }
     void TearDown() override
