@@ -17,6 +17,7 @@
 #include "foundation/crc.h"
 #include "io/text/game_ini.h"
 #include "map/map.h"
+#include "net/session/session.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/target.h"
@@ -415,6 +416,22 @@ TEST_F(UnitLinesTest, StrengthIsRoundedAndOldCellNumbersSplit)
     EXPECT_EQ(Units[0]->Strength, Tank->Strength);
     EXPECT_EQ(Units[1]->Strength, 1);
     EXPECT_EQ(Units[1]->LinkedUnit, nullptr);
+}
+
+// A computer house's vehicle of a game with other players idles; in a
+// campaign it takes up the line's mission.
+TEST_F(UnitLinesTest, AComputerVehicleOfAMultiplayerGameIdles)
+{
+    for (const GameType game : {GAME_NORMAL, GAME_SKIRMISH}) {
+        SCOPED_TRACE(int(game));
+        Session.Type = game;
+        Read({"Crimson,TANK,256," + Cell_Text(4, 6) + ",0,Hunt", "Azure,TANK,256," + Cell_Text(6, 6) + ",0,Hunt"});
+        Session.Type = GAME_NORMAL;
+        ASSERT_EQ(Units.Count(), 2);
+        EXPECT_EQ(Units[0]->Mission == MISSION_HUNT, game == GAME_NORMAL);
+        EXPECT_EQ(Units[1]->Mission, MISSION_HUNT);
+        Delete_All_Units();
+    }
 }
 
 // Lines from another player's map that make nothing at all.
