@@ -72,6 +72,10 @@ protected:
             delete unit;
         }
         Delete_Dead_Objects();
+        // The wakes and explosions are the test's too.
+        while (AnimList.Count() > 0) {
+            delete AnimList[AnimList.Count() - 1];
+        }
         Revoke_Class_Factories();
     }
 

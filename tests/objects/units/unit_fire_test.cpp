@@ -20,6 +20,7 @@
 #include "map/objects/terrain.h"
 #include "objects/core/object_rows.h"
 #include "objects/core/techno_weapon_rows.h"
+#include "objects/effects/anim.h"
 #include "objects/effects/bullet.h"
 #include "objects/effects/temporal.h"
 #include "objects/units/unit.h"
@@ -70,6 +71,13 @@ public:
         UnitRows = SavedUnitRows;
         UnitFireRows = SavedFireRows;
         Restore_All();
+        // The shots fired are the test's too.
+        while (Bullets.Count() > 0) {
+            delete Bullets[Bullets.Count() - 1];
+        }
+        while (AnimList.Count() > 0) {
+            delete AnimList[AnimList.Count() - 1];
+        }
         Revoke_Class_Factories();
     }
     // Sets a field of a shared type until Restore_All.

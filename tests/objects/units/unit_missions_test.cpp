@@ -322,6 +322,8 @@ TEST_F(UnitMissionsTest, CrushingTakesOnlyStrangersUnlessATrainComes)
         if (!rifle->IsActive) {
             // Dead objects are the world's now.
             rifle.release();
+        } else {
+            rifle->Remove_From_Map();
         }
         tank->Coord = TheMap[World.At(6, 6)]->Center_Coord();
     }
