@@ -290,7 +290,13 @@ TEST_F(UnitDrawTest, AVehicleComposesOnlyWhileItDraws)
     unit->IsDrawing = true;
     EXPECT_TRUE(unit->Is_Composing());
     unit->IsDrawing = false;
-    EXPECT_EQ(TechnoDrawRows.Composition_Surface(), &Voxel_Draw_Buffer());
+    // Parts are composed apart from the renderer's own buffer, which each
+    // part's render clears.
+    Surface* composition = TechnoDrawRows.Composition_Surface();
+    ASSERT_NE(composition, nullptr);
+    EXPECT_NE(composition, &Voxel_Draw_Buffer());
+    EXPECT_EQ(composition->Get_Bytes_Per_Pixel(), 1);
+    ASSERT_NE(TechnoDrawRows.Composition_Converter(), nullptr);
 }
 
 }  // namespace
