@@ -22,10 +22,12 @@
 #include "graphics/shape/color_scheme.h"
 #include "graphics/shape/shape.h"
 #include "graphics/surface/bsurface.h"
+#include "graphics/voxel/mot_lib.h"
 #include "graphics/voxel/slope_matrices.h"
 #include "graphics/voxel/voxel_render.h"
 #include "objects/core/techno_draw_rows.h"
 #include "map/cell.h"
+#include "objects/core/spawn_manager.h"
 #include "rules/rules.h"
 #include "rules/building_type.h"
 #include "rules/unit_type.h"
@@ -64,6 +66,7 @@ protected:
         KeptConverter = scheme->Converter;
         scheme->Converter = Converter.get();
         GameFrame = 0;
+        ObjectTypeClass::Clear_Voxel_Caches();
         // Neutral depth and alpha rings over the page.
         World.Draw_Cells(TRect<int32_t>(0, 0, 1, 1), Page);
         Page.Fill(0);
@@ -72,6 +75,8 @@ protected:
     {
         ColorSchemes[Azure->ColorSchemeIndex]->Converter = KeptConverter;
         TechnoDraws = TechnoDrawCalls();
+        ObjectTypeClass::CacheVoxels = true;
+        UnitRows.Spawns_Aboard = nullptr;
         VoxelShading = KeptShading;
         DrawingSurface = KeptSurface;
         Revoke_Class_Factories();
@@ -90,6 +95,15 @@ protected:
         }
         EXPECT_GT(lit, 0);
         return uint32_t(crc.Value());
+    }
+    // How many images each of the type's caches keeps.
+    static std::vector<int32_t> Kept(const UnitTypeClass& type)
+    {
+        std::vector<int32_t> counts;
+        for (const auto& cache : type.VoxelImageCaches) {
+            counts.push_back(cache.Count);
+        }
+        return counts;
     }
     int32_t Lit()
     {
@@ -297,6 +311,142 @@ TEST_F(UnitDrawTest, AVehicleComposesOnlyWhileItDraws)
     EXPECT_NE(composition, &Voxel_Draw_Buffer());
     EXPECT_EQ(composition->Get_Bytes_Per_Pixel(), 1);
     ASSERT_NE(TechnoDrawRows.Composition_Converter(), nullptr);
+}
+
+TEST(UnitDrawKeys, EachPartStateHasItsOwnKey)
+{
+    struct Case {
+        const char* Name;
+        int32_t Key, Expected;
+    };
+    UnitTypeClass type("KEYS");
+    const auto shadow = [&type](SpeedType speed, bool balloon, int32_t body) {
+        type.SpeedType = speed;
+        type.BalloonHover = balloon;
+        return Unit_Shadow_Key(type, body);
+    };
+    const Case cases[] = {
+        {"body", Unit_Body_Key(5, 7, false), (5 << 5) | 7},
+        {"body frame past 31", Unit_Body_Key(5, 39, false), (5 << 5) | 7},
+        {"alternate body", Unit_Body_Key(5, 7, true), 0x10000 | (5 << 5) | 7},
+        {"body not kept", Unit_Body_Key(-1, 7, true), -1},
+        {"turret", Unit_Turret_Key(5, 3, 0), (5 << 5) | 3},
+        {"second turret", Unit_Turret_Key(5, 3, 2), (2 << 16) | (5 << 5) | 3},
+        {"turret not kept", Unit_Turret_Key(-1, 3, 2), -1},
+        {"tracked shadow", shadow(SPEED_TRACK, false, 167), 167},
+        {"wheeled shadow", shadow(SPEED_WHEEL, false, 167), 167},
+        {"balloon shadow", shadow(SPEED_HOVER, true, 167), 167},
+        {"hover shadow", shadow(SPEED_HOVER, false, 167), -1},
+        {"shadow not kept", shadow(SPEED_TRACK, false, -1), -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.Key, c.Expected) << c.Name;
+    }
+}
+
+TEST_F(UnitDrawTest, ASecondDrawOfTheSameViewCopiesTheKeptImages)
+{
+    auto tank = World.Make_Unit(Tank, Azure, 4, 6);
+    ASSERT_TRUE(tank);
+    ASSERT_NE(Tank->BarrelVoxel.Voxel, nullptr);
+    tank->BodyFacing.Set_Immediate(DirStruct(0x4000));
+    tank->FacingC.Set_Immediate(DirStruct(0x6000));
+    tank->WalkFrameCounter = 0;
+
+    Page.Fill(0);
+    tank->Draw_It(AT, CLIP);
+    const uint32_t first = Page_Crc();
+    EXPECT_EQ(Kept(*Tank), (std::vector<int32_t>{1, 1, 1, 1}));
+
+    // Without motion data no part could be rendered: what shows is copied.
+    ObjectTypeClass::VoxelModel* parts[] = {&Tank->MainVoxel, &Tank->TurretVoxel, &Tank->BarrelVoxel};
+    MotLibClass* motions[3];
+    for (int i = 0; i < 3; ++i) {
+        motions[i] = parts[i]->Motion;
+        parts[i]->Motion = nullptr;
+    }
+    Page.Fill(0);
+    tank->Draw_It(AT, CLIP);
+    EXPECT_EQ(Page_Crc(), first);
+    EXPECT_EQ(Kept(*Tank), (std::vector<int32_t>{1, 1, 1, 1}));
+    EXPECT_FALSE(tank->IsDrawing);
+    for (int i = 0; i < 3; ++i) {
+        parts[i]->Motion = motions[i];
+    }
+
+    // A turned turret is a new turret and barrel, on the same body.
+    tank->FacingC.Set_Immediate(DirStruct(0x2000));
+    tank->Draw_It(AT, CLIP);
+    EXPECT_EQ(Kept(*Tank), (std::vector<int32_t>{1, 2, 2, 1}));
+    // A recoiling barrel is drawn afresh each time.
+    tank->BarrelRecoil.Offset = 2;
+    tank->Draw_It(AT, CLIP);
+    EXPECT_EQ(Kept(*Tank), (std::vector<int32_t>{1, 2, 2, 1}));
+    tank->BarrelRecoil.Offset = 0;
+}
+
+TEST_F(UnitDrawTest, WithTheCacheSwitchOffNothingIsKept)
+{
+    auto tank = World.Make_Unit(Tank, Azure, 4, 6);
+    ASSERT_TRUE(tank);
+    tank->BodyFacing.Set_Immediate(DirStruct(0x4000));
+    Page.Fill(0);
+    tank->Draw_It(AT, CLIP);
+    const uint32_t kept = Page_Crc();
+
+    ObjectTypeClass::Clear_Voxel_Caches();
+    ObjectTypeClass::CacheVoxels = false;
+    Page.Fill(0);
+    tank->Draw_It(AT, CLIP);
+    EXPECT_EQ(Page_Crc(), kept);
+    EXPECT_EQ(Kept(*Tank), (std::vector<int32_t>{0, 0, 0, 0}));
+}
+
+TEST_F(UnitDrawTest, ATurretlessNoSpawnAltTypeShowsItsOtherBodyWhileNoSpawnIsAboard)
+{
+    auto tank = World.Make_Unit(Tank, Azure, 4, 6);
+    ASSERT_TRUE(tank);
+    Tank->Turret = false;
+    Tank->NoSpawnAlt = true;
+    // A manager only the row below counts.
+    struct Spawns : SpawnManagerClass {
+        HRESULT Load(IStream*) override { return E_NOTIMPL; }
+        HRESULT Save(IStream*, int32_t) override { return E_NOTIMPL; }
+    } manager;
+    static int32_t aboard = 0;
+    struct Case {
+        const char* Name;
+        SpawnManagerClass* Manager;
+        int32_t (*Row)(const SpawnManagerClass&);
+        int32_t Aboard;
+        bool Alternate;
+    };
+    const auto count = [](const SpawnManagerClass&) { return aboard; };
+    const Case cases[] = {
+        {"no spawn manager", nullptr, nullptr, 0, true},
+        {"a manager nobody counts", &manager, nullptr, 0, false},
+        {"none aboard", &manager, count, 0, true},
+        {"two aboard", &manager, count, 2, false},
+    };
+    for (const Case& c : cases) {
+        tank->SpawnManager = c.Manager;
+        UnitRows.Spawns_Aboard = c.Row;
+        aboard = c.Aboard;
+        EXPECT_EQ(tank->Has_Alternate_Body(*Tank), c.Alternate) << c.Name;
+    }
+    tank->SpawnManager = nullptr;
+
+    // The other body is the turret model, kept under its own key; no turret
+    // is drawn on it.
+    tank->WalkFrameCounter = 0;
+    Page.Fill(0);
+    tank->Draw_It(AT, CLIP);
+    const auto& body = Tank->VoxelImageCaches[ObjectTypeClass::CACHE_BODY];
+    ASSERT_EQ(body.Count, 1);
+    EXPECT_NE(body.Items[0].Key & 0x10000, 0);
+    EXPECT_EQ(Tank->VoxelImageCaches[ObjectTypeClass::CACHE_TURRET].Count, 0);
+    Tank->NoSpawnAlt = false;
+    EXPECT_FALSE(tank->Has_Alternate_Body(*Tank));
 }
 
 }  // namespace
