@@ -357,7 +357,10 @@ void UnitClass::Draw_Turret(const UnitTypeClass& type, const Matrix3D& body, int
         turret = &type.TurretVoxels[number];
         barrel = &type.BarrelVoxels[number];
     }
-    if (turret->Voxel == nullptr || Has_Alternate_Body(type) || (type.NoSpawnAlt && !type.Turret && type.TurretCount <= 0)) {
+    // A turretless NoSpawnAlt type's turret model is its other body, never
+    // a piece on top.
+    const bool other_body = type.NoSpawnAlt && !type.Turret && type.TurretCount <= 0;
+    if (turret->Voxel == nullptr || other_body) {
         return;
     }
     Matrix3D matrix = body;

@@ -400,6 +400,14 @@ TEST_F(UnitDrawTest, WithTheCacheSwitchOffNothingIsKept)
     tank->Draw_It(AT, CLIP);
     EXPECT_EQ(Page_Crc(), kept);
     EXPECT_EQ(Kept(*Tank), (std::vector<int32_t>{0, 0, 0, 0}));
+
+    // The type's own switch for the shadow keeps the parts.
+    ObjectTypeClass::CacheVoxels = true;
+    Tank->DisableShadowCache = true;
+    Page.Fill(0);
+    tank->Draw_It(AT, CLIP);
+    EXPECT_EQ(Page_Crc(), kept);
+    EXPECT_EQ(Kept(*Tank), (std::vector<int32_t>{1, 1, 1, 0}));
 }
 
 TEST_F(UnitDrawTest, ATurretlessNoSpawnAltTypeShowsItsOtherBodyWhileNoSpawnIsAboard)
