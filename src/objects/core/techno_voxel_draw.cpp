@@ -198,7 +198,8 @@ VoxelRenderRect& TechnoClass::Render_Voxel(VoxelRenderRect& out, const ObjectTyp
     const Matrix3D view = Matrix3D_Identity_Copy();
     // A composing vehicle lays its shadow itself: a part's own would fall on
     // the parts below it.
-    const bool shadowed = !Is_Composing();
+    const bool composing = Is_Composing();
+    const bool shadowed = !composing;
     Voxel_Buffers_Clear();
     for (uint32_t section = 0; section < voxel.SectionCount; ++section) {
         const Matrix3D placed = Section_Matrix(model, int32_t(section), frame, matrix);
@@ -209,10 +210,12 @@ VoxelRenderRect& TechnoClass::Render_Voxel(VoxelRenderRect& out, const ObjectTyp
     }
     const VoxelRenderRect rendered = Voxel_Render_Rect();
 
-    if (Is_Being_Warped() || Is_Warping_In()) {
+    // A composing vehicle's parts stay whole: its blit out is what turns
+    // them translucent or blinks them.
+    if ((Is_Being_Warped() || Is_Warping_In()) && !composing) {
         flags |= FLAG_LUCENT_HEAVY;
     }
-    if (Owner != nullptr && Owner->Is_Player_Control() && Is_Disguised()) {
+    if (Owner != nullptr && Owner->Is_Player_Control() && Is_Disguised() && !composing) {
         flags = uint32_t(Disguise_Blink_Flags(int32_t(flags)));
     }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "graphics/voxel/voxel_render.h"
 #include "objects/core/techno_draw_rows.h"
 #include "map/cell.h"
+#include "map/map.h"
 #include "objects/core/spawn_manager.h"
 #include "rules/rules.h"
 #include "rules/building_type.h"
@@ -260,6 +262,47 @@ TEST_F(UnitDrawTest, VoxelAndShapeVehiclesDrawTheirPixels)
     Page.Fill(0);
     mcv->Draw_It(AT, CLIP);
     EXPECT_EQ(Page_Crc(), 0xe8b8750bu) << std::hex << Page_Crc();
+}
+
+// A vehicle that keeps the composed colour indices it is about to blit.
+struct ComposedUnit : UnitClass {
+    using UnitClass::UnitClass;
+    void Draw_Voxel_Image(const VoxelRenderRect& rendered, const Point2D& point, const TRect<int32_t>& clip,
+                          int32_t brightness) override
+    {
+        Composed.clear();
+        Surface* composition = TechnoDrawRows.Composition_Surface();
+        for (int32_t y = rendered.Y; y < rendered.Y + rendered.Height; ++y) {
+            for (int32_t x = rendered.X; x < rendered.X + rendered.Width; ++x) {
+                Composed.push_back(uint8_t(composition->Get_Pixel(Point2D(x, y))));
+            }
+        }
+        UnitClass::Draw_Voxel_Image(rendered, point, clip, brightness);
+    }
+    std::vector<uint8_t> Composed;
+};
+
+TEST_F(UnitDrawTest, AWarpingVehicleIsComposedWhole)
+{
+    ComposedUnit tank(Tank, Azure);
+    const ::Cell cell = World.At(4, 6);
+    Coordinate centre(cell.X * 256 + 128, cell.Y * 256 + 128, 0);
+    centre.Z = TheMap.Get_Height_At(centre);
+    ASSERT_TRUE(tank.Place_On_Map(centre, 64));
+    tank.FacingC.Set_Immediate(DirStruct(0x6000));
+    tank.Draw_It(AT, CLIP);
+    const std::vector<uint8_t> whole = tank.Composed;
+    ASSERT_FALSE(whole.empty());
+    // Each part is laid without the ground shadow of its own render.
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), uint8_t(1)), 0);
+
+    // The same view drawn afresh: only the blit out is translucent.
+    ObjectTypeClass::CacheVoxels = false;
+    tank.IsBeingWarped = true;
+    tank.Draw_It(AT, CLIP);
+    EXPECT_EQ(tank.Composed, whole);
+    tank.IsBeingWarped = false;
+    tank.Remove_From_Map();
 }
 
 TEST_F(UnitDrawTest, InsideATubeNoBodyIsDrawn)
