@@ -839,7 +839,9 @@ public:
                            int32_t brightness);
     // Renders every section (motion frame `frame`, through `matrix` and the
     // view) with its ground shadow and draws the buffer; `out` becomes what
-    // was rendered, placed relative to `point`. Off the composition
+    // was rendered, placed relative to `point`. A composing vehicle's part
+    // is rendered whole: no shadow, warp translucency or blink. Off the
+    // composition
     // surface a positive ZAdjust cuts the picture below its row, and a
     // sinking techno without one takes the image's top as that row for the
     // draws after.
