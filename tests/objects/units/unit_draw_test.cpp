@@ -428,6 +428,31 @@ TEST_F(UnitDrawTest, ASecondDrawOfTheSameViewCopiesTheKeptImages)
     tank->BarrelRecoil.Offset = 0;
 }
 
+TEST_F(UnitDrawTest, AShapeVehiclesTurretIsKeptByItsEightWays)
+{
+    auto mcv = World.Make_Unit(Mcv, Azure, 4, 6);
+    ASSERT_TRUE(mcv);
+    mcv->BodyFacing.Set_Immediate(DirStruct(0x4000));
+    // The tank's turret lent to the shape vehicle for the test.
+    Mcv->Turret = true;
+    Mcv->TurretVoxel = Tank->TurretVoxel;
+    Page.Fill(0);
+    mcv->Draw_Shape(AT, CLIP, 1000);
+    const uint32_t turreted = Page_Crc();
+    EXPECT_EQ(Mcv->VoxelImageCaches[ObjectTypeClass::CACHE_TURRET].Count, 1);
+    Page.Fill(0);
+    mcv->Draw_Shape(AT, CLIP, 1000);
+    EXPECT_EQ(Page_Crc(), turreted);
+    EXPECT_EQ(Mcv->VoxelImageCaches[ObjectTypeClass::CACHE_TURRET].Count, 1);
+    // A body a way further round shows the turret another way.
+    mcv->BodyFacing.Set_Immediate(DirStruct(0x6000));
+    mcv->Draw_Shape(AT, CLIP, 1000);
+    EXPECT_EQ(Mcv->VoxelImageCaches[ObjectTypeClass::CACHE_TURRET].Count, 2);
+    EXPECT_FALSE(mcv->IsDrawing);
+    Mcv->TurretVoxel = ObjectTypeClass::VoxelModel();
+    Mcv->Turret = false;
+}
+
 TEST_F(UnitDrawTest, WithTheCacheSwitchOffNothingIsKept)
 {
     auto tank = World.Make_Unit(Tank, Azure, 4, 6);
