@@ -26,6 +26,8 @@ public:
     // Vehicles with several turrets keep a model per turret.
     static constexpr int32_t MAX_TURRETS = 15;
     static constexpr int32_t VOXEL_CACHE_COUNT = 4;
+    // Which of VoxelImageCaches keeps what.
+    enum VoxelCacheKind : int32_t { CACHE_BODY, CACHE_TURRET, CACHE_BARREL, CACHE_SHADOW };
     // Longest name of an art file without its extension.
     static constexpr int32_t IMAGE_NAME_LENGTH = INI_NAME_LENGTH;
 
@@ -117,6 +119,8 @@ public:
     static void Free_Shared_Shapes();
     // Empties every type's caches and rewinds ImageArena.
     static void Clear_Voxel_Caches();
+    // Off: drawings key no voxel part, so none is kept or looked up.
+    static inline bool CacheVoxels = true;
     // The scenario's theater, -1 without a scenario.
     static int32_t Current_Theater();
 

@@ -829,12 +829,19 @@ public:
     virtual void Draw_Voxel(const ObjectTypeClass::VoxelModel& model, int32_t frame, int32_t key,
                             ObjectTypeClass::VoxelImageCache* cache, const TRect<int32_t>& clip,
                             const Point2D& point, const Matrix3D& matrix, int32_t brightness, uint32_t suppress);
+    // Keeps the voxel buffer's `rendered` picture in `cache` under `key`: a
+    // full arena or a cache that cannot grow empties every cache first. A
+    // picture cut off by the buffer's edge is not kept.
+    static void Keep_Voxel_Image(ObjectTypeClass::VoxelImageCache& cache, int32_t key,
+                                 const VoxelRenderRect& rendered);
     // An image record of ImageArena drawn at `point` plus its stored offset.
     void Draw_Cached_Voxel(const uint8_t* image, const Point2D& point, const TRect<int32_t>& clip, uint32_t flags,
                            int32_t brightness);
     // Renders every section (motion frame `frame`, through `matrix` and the
     // view) with its ground shadow and draws the buffer; `out` becomes what
-    // was rendered, placed relative to `point`. Off the composition
+    // was rendered, placed relative to `point`. A composing vehicle's part
+    // is rendered whole: no shadow, warp translucency or blink. Off the
+    // composition
     // surface a positive ZAdjust cuts the picture below its row, and a
     // sinking techno without one takes the image's top as that row for the
     // draws after.

@@ -122,20 +122,27 @@ void TechnoClass::Draw_Voxel(const ObjectTypeClass::VoxelModel& model, int32_t f
         Merge_Composition_Rect(TRect<int32_t>(point.X + rendered.XOffset, point.Y + rendered.YOffset,
                                               rendered.Width, rendered.Height));
     }
+    if (keeps) {
+        Keep_Voxel_Image(*cache, key, rendered);
+    }
+}
+
+void TechnoClass::Keep_Voxel_Image(ObjectTypeClass::VoxelImageCache& cache, int32_t key,
+                                   const VoxelRenderRect& rendered)
+{
     // A picture cut off by the buffer's edge is not kept: copying it would
     // fail whatever room the arena had.
-    if (rendered.Width <= 0 || rendered.Height <= 0 || !keeps || !In_Buffer(rendered)) {
+    if (rendered.Width <= 0 || rendered.Height <= 0 || !In_Buffer(rendered)) {
         return;
     }
-
     // A full arena or a cache that cannot grow: every cache is emptied (the
     // arena with them) and the picture, still in the buffer, copied again.
     uint8_t* image = ImageArena.Capture(rendered, Voxel_Draw_Buffer());
-    if (image == nullptr || !cache->Add_Index(key, image)) {
+    if (image == nullptr || !cache.Add_Index(key, image)) {
         ObjectTypeClass::Clear_Voxel_Caches();
         image = ImageArena.Capture(rendered, Voxel_Draw_Buffer());
         if (image != nullptr) {
-            cache->Add_Index(key, image);
+            cache.Add_Index(key, image);
         }
     }
 }
@@ -189,18 +196,26 @@ VoxelRenderRect& TechnoClass::Render_Voxel(VoxelRenderRect& out, const ObjectTyp
     }
     const VoxLibClass& voxel = *model.Voxel;
     const Matrix3D view = Matrix3D_Identity_Copy();
+    // A composing vehicle lays its shadow itself: a part's own would fall on
+    // the parts below it.
+    const bool composing = Is_Composing();
+    const bool shadowed = !composing;
     Voxel_Buffers_Clear();
     for (uint32_t section = 0; section < voxel.SectionCount; ++section) {
         const Matrix3D placed = Section_Matrix(model, int32_t(section), frame, matrix);
         Voxel_Draw_Section(voxel, int32_t(section), 0, Matrix3D::Multiply(view, placed));
-        Voxel_Draw_Section_Shadow(voxel, int32_t(section), 0, view, placed, Vector3(), nullptr, 0, 0);
+        if (shadowed) {
+            Voxel_Draw_Section_Shadow(voxel, int32_t(section), 0, view, placed, Vector3(), nullptr, 0, 0);
+        }
     }
     const VoxelRenderRect rendered = Voxel_Render_Rect();
 
-    if (Is_Being_Warped() || Is_Warping_In()) {
+    // A composing vehicle's parts stay whole: its blit out is what turns
+    // them translucent or blinks them.
+    if ((Is_Being_Warped() || Is_Warping_In()) && !composing) {
         flags |= FLAG_LUCENT_HEAVY;
     }
-    if (Owner != nullptr && Owner->Is_Player_Control() && Is_Disguised()) {
+    if (Owner != nullptr && Owner->Is_Player_Control() && Is_Disguised() && !composing) {
         flags = uint32_t(Disguise_Blink_Flags(int32_t(flags)));
     }
 

@@ -26,6 +26,7 @@ std::vector<RowOwner> Unit_Missing_Rows()
     LIST_MISSING_ROW(list, UnitRows, Flag_Remove, PRODUCTION);
     LIST_MISSING_ROW(list, UnitRows, Tag_Of_Type, TRIGGERS);
     LIST_MISSING_ROW(list, UnitRows, Tag_Type_Name, TRIGGERS);
+    LIST_MISSING_ROW(list, UnitRows, Spawns_Aboard, "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager");
     return list;
 }
 

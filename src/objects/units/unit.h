@@ -174,10 +174,16 @@ public:
     // The shape frame of Shape_Frame (a turret as a voxel part first); a
     // frame the shape lacks draws nothing.
     virtual void Draw_Shape(const Point2D& point, const TRect<int32_t>& clip, int32_t brightness);
-    // The voxel buffer's picture to the screen through the owner's colours,
-    // translucent as the cloak and warp ask, in two depths under a bridge.
+    // The composed picture (`rendered` on the composition surface) to the
+    // screen through the owner's colours, translucent as the cloak and warp
+    // ask, in two depths under a bridge.
     virtual void Draw_Voxel_Image(const VoxelRenderRect& rendered, const Point2D& point, const TRect<int32_t>& clip,
                                   int32_t brightness);
+    // Draw_Voxel_Image's blit of a picture on any 8-bit surface.
+    void Blit_Voxel_Picture(Surface& from, const VoxelRenderRect& rendered, const Point2D& point,
+                            const TRect<int32_t>& clip, int32_t brightness);
+    // Its flags: 0x2800 and what cloak, warp and disguise add.
+    uint32_t Voxel_Image_Flags() const;
     // The type drawn: a disguise the local player does not see through,
     // else its own.
     const UnitTypeClass* Drawn_Type() const;
@@ -191,8 +197,21 @@ public:
     // The cell's light (less on a dark cell, on the ground) plus the rules'
     // ExtraUnitLight.
     int32_t Drawn_Brightness_Of_Cell() const;
-    // The turret (the current one of several) and its barrel after `body`.
-    void Queue_Turret(const UnitTypeClass& type, const Matrix3D& body);
+    // Parts are composed on the class-wide composition surface while
+    // IsDrawing is set: Begin answers the surface to go back to; End blits
+    // what was composed there and empties it.
+    Surface* Begin_Composing();
+    void End_Composing(Surface* screen, const Point2D& point, const TRect<int32_t>& clip, int32_t brightness);
+    // The turret (the current one of several) and its barrel composed after
+    // `body`, whose place in the caches' keys is `place` (-1: not kept).
+    void Draw_Turret(const UnitTypeClass& type, const Matrix3D& body, int32_t place, int32_t brightness);
+    // The ShadowIndex section of `model` flat on the ground through the
+    // locomotor's shadow matrix, kept in the shadow cache under `key`.
+    void Draw_Voxel_Shadow(const UnitTypeClass& type, const ObjectTypeClass::VoxelModel& model, int32_t key,
+                           const Point2D& point, const TRect<int32_t>& clip, int32_t brightness);
+    // A NoSpawnAlt type without a turret draws its turret model as the body
+    // while its spawn manager has nothing aboard (none: nothing aboard).
+    bool Has_Alternate_Body(const UnitTypeClass& type) const;
 
     // The house's capture-the-flag operations carry their flag with these.
     // Take_Flag is refused (false) for -1 or while a flag is carried.
@@ -314,9 +333,24 @@ struct UnitRowTable {
     TagClass* (*Tag_Of_Type)(const char* name) = nullptr;
     // The ID of the tag's type, written into [Units] ("None" without it).
     const char* (*Tag_Type_Name)(const TagClass& tag) = nullptr;
+    // How many spawns are aboard; while null a vehicle with a spawn manager
+    // keeps its main body.
+    int32_t (*Spawns_Aboard)(const SpawnManagerClass& manager) = nullptr;
 };
 extern UnitRowTable UnitRows;
 std::vector<RowOwner> Unit_Missing_Rows();
+
+// The keys of a vehicle's voxel parts in its type's caches; -1 (not kept)
+// whenever `place`, the locomotor's key of the body, is -1.
+// Body: place << 5, the motion frame's low 5 bits, 0x10000 for the
+// alternate body.
+int32_t Unit_Body_Key(int32_t place, int32_t frame, bool alternate);
+// Turret and barrel: place << 5, the turret's 32-step facing against the
+// body in the low 5 bits, the selected turret from bit 16.
+int32_t Unit_Turret_Key(int32_t place, int32_t facing, int32_t turret);
+// Shadow: the body key for BalloonHover, Track and Wheel movers; -1 for the
+// others, whose shadow the body key does not tell.
+int32_t Unit_Shadow_Key(const UnitTypeClass& type, int32_t body_key);
 
 // TechnoRows' Create_One_Of and Create_And_Place of vehicle types. The
 // placement's facing is drawn from the scenario's generator first, also

@@ -3,6 +3,7 @@
 // the gathering animation, the carried flag and the foot's overlays.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "ai/house.h"
@@ -15,6 +16,7 @@
 #include "foundation/matrix3d.h"
 #include "graphics/blit/convert.h"
 #include "graphics/blit/light_convert.h"
+#include "graphics/color/palette.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/shape/color_scheme.h"
 #include "graphics/shape/shape.h"
@@ -89,25 +91,53 @@ struct CachedShape {
     std::optional<ShapeFile> Shape;
 };
 
-// Queues every section of the model, in motion frame `frame`, after
-// `matrix`.
-void Queue_Model(const ObjectTypeClass::VoxelModel& model, int32_t frame, const Matrix3D& matrix)
+// The surface a vehicle's parts are composed on, its point at the middle.
+constexpr int32_t COMPOSE_SIZE = 256;
+const Point2D COMPOSE_AT(COMPOSE_SIZE / 2, COMPOSE_SIZE / 2);
+const TRect<int32_t> COMPOSE_CLIP(0, 0, COMPOSE_SIZE, COMPOSE_SIZE);
+// Parts go in as plain colour indices: the owner's colours, the depth and
+// the translucency come with the blit out.
+constexpr uint32_t COMPOSE_SUPPRESS = 0x2000 | 0x800;
+
+constexpr int32_t NO_KEY = -1;
+constexpr int32_t FRAME_BITS = 5;
+constexpr int32_t FRAME_MASK = 31;
+constexpr int32_t ALTERNATE_BODY_KEY = 0x10000;
+constexpr int32_t TURRET_NUMBER_SHIFT = 16;
+
+BSurface& Composition()
 {
-    if (model.Voxel == nullptr) {
-        return;
-    }
-    const Matrix3D view = Matrix3D_Identity_Copy();
-    const MotLibClass* motion = model.Motion;
-    for (uint32_t section = 0; section < model.Voxel->SectionCount; ++section) {
-        Matrix3D placed = matrix;
-        if (motion != nullptr && motion->Matrices != nullptr && motion->FrameCount > 0 &&
-            section < motion->SectionCount) {
-            const int64_t frames = motion->FrameCount;
-            const int64_t at = ((int64_t(frame) % frames) + frames) % frames;
-            placed = Matrix3D::Multiply(matrix, motion->Matrices[at * motion->SectionCount + section]);
+    static BSurface surface(COMPOSE_SIZE, COMPOSE_SIZE, 1);
+    return surface;
+}
+
+// Copies indices unchanged onto the composition surface: an 8-bit target
+// has no depth, so parts are laid in order, body first.
+ConvertClass& Index_Copier()
+{
+    static const PaletteClass palette;
+    static const std::unique_ptr<ConvertClass> copier = [] {
+        auto made = std::make_unique<ConvertClass>(palette, palette, Composition(), 1, true);
+        if (auto* row = static_cast<uint8_t*>(made->ShadeTable)) {
+            for (int i = 0; i < 256; ++i) {
+                row[i] = uint8_t(i);
+            }
         }
-        Voxel_Draw_Section(*model.Voxel, int32_t(section), 0, Matrix3D::Multiply(view, placed));
-    }
+        made->Create_Blitters();
+        return made;
+    }();
+    return *copier;
+}
+
+// The type's image caches are its drawing's scratch state.
+ObjectTypeClass::VoxelImageCache* Cache_Of(const UnitTypeClass& type, ObjectTypeClass::VoxelCacheKind kind)
+{
+    return &const_cast<UnitTypeClass&>(type).VoxelImageCaches[kind];
+}
+
+int32_t Model_Frames(const ObjectTypeClass::VoxelModel& model)
+{
+    return model.Motion != nullptr ? std::max<int32_t>(int32_t(model.Motion->FrameCount), 1) : 1;
 }
 
 }  // namespace
@@ -119,16 +149,39 @@ bool Unit_Is_Composing(const TechnoClass& vehicle)
     return unit != nullptr && unit->IsDrawing;
 }
 
-// Its parts are composed as colour indices in the voxel buffer.
 Surface* Unit_Composition_Surface()
 {
-    return &Voxel_Draw_Buffer();
+    return &Composition();
 }
 
-// Nothing converts into it: the owner's colours come with the blit out.
 ConvertClass* Unit_Composition_Converter()
 {
-    return nullptr;
+    return &Index_Copier();
+}
+
+int32_t Unit_Body_Key(int32_t place, int32_t frame, bool alternate)
+{
+    if (place == NO_KEY) {
+        return NO_KEY;
+    }
+    return int32_t((uint32_t(place) << FRAME_BITS) | uint32_t(frame & FRAME_MASK)) |
+           (alternate ? ALTERNATE_BODY_KEY : 0);
+}
+
+int32_t Unit_Turret_Key(int32_t place, int32_t facing, int32_t turret)
+{
+    if (place == NO_KEY) {
+        return NO_KEY;
+    }
+    return int32_t((uint32_t(place) << FRAME_BITS) | uint32_t(facing & FRAME_MASK)) |
+           int32_t(uint32_t(std::max(turret, 0)) << TURRET_NUMBER_SHIFT);
+}
+
+int32_t Unit_Shadow_Key(const UnitTypeClass& type, int32_t body_key)
+{
+    // Other movers rock on the spot: their shadow is not keyed by the body.
+    const bool follows_body = type.BalloonHover || type.SpeedType == SPEED_TRACK || type.SpeedType == SPEED_WHEEL;
+    return follows_body ? body_key : NO_KEY;
 }
 
 const UnitTypeClass* UnitClass::Drawn_Type() const
@@ -227,65 +280,144 @@ void UnitClass::Draw_It(const Point2D& at, const TRect<int32_t>& clip)
     FootClass::Draw_It(point, clip);
 }
 
+bool UnitClass::Has_Alternate_Body(const UnitTypeClass& type) const
+{
+    // A turretless type's turret model with NoSpawnAlt is its body while
+    // no spawn is aboard.
+    if (!type.NoSpawnAlt || type.Turret || type.TurretCount > 0 || type.TurretVoxel.Voxel == nullptr) {
+        return false;
+    }
+    if (SpawnManager == nullptr) {
+        return true;
+    }
+    return UnitRows.Spawns_Aboard != nullptr && UnitRows.Spawns_Aboard(*SpawnManager) == 0;
+}
+
 void UnitClass::Draw_Voxel(const Point2D& point, const TRect<int32_t>& clip, int32_t brightness)
 {
     const UnitTypeClass* type = Drawn_Type();
     if (type == nullptr || !Locomotor) {
         return;
     }
-    IsDrawing = true;
-    Voxel_Buffers_Clear();
+    const int32_t frame = WalkFrameCounter % Model_Frames(type->MainVoxel);
+    // The locomotor's key tells the body's place (facing, slope); the
+    // frame's bits follow it.
+    int32_t place = ObjectTypeClass::CacheVoxels ? 0 : NO_KEY;
+    const Matrix3D body = Locomotor->Get_Body_Matrix(&place);
+    const bool alternate = Has_Alternate_Body(*type);
+    const ObjectTypeClass::VoxelModel& model = alternate ? type->TurretVoxel : type->MainVoxel;
+    const int32_t key = Unit_Body_Key(place, frame, alternate);
 
-    const Matrix3D body = Locomotor->Get_Body_Matrix(nullptr);
-    const int32_t model_frames =
-        type->MainVoxel.Motion != nullptr ? std::max<int32_t>(int32_t(type->MainVoxel.Motion->FrameCount), 1) : 1;
-    const int32_t frame = WalkFrameCounter % model_frames;
-    Queue_Model(type->MainVoxel, frame, body);
-    Queue_Turret(*type, body);
-    // A sinking vehicle casts no shadow.
-    const VoxLibClass* model = type->MainVoxel.Voxel;
-    if (!IsSinking && Locomotor->Casts_Shadow() && type->ShadowIndex >= 0 &&
-        uint32_t(type->ShadowIndex) < model->SectionCount) {
-        const Matrix3D shadow = Locomotor->Get_Shadow_Matrix(nullptr);
-        Voxel_Draw_Section_Shadow(*model, type->ShadowIndex, 0, Matrix3D_Identity_Copy(), shadow, Vector3(), nullptr,
-                                  0, 0);
+    // Laid first, so that the body covers it where the two meet.
+    if (!IsSinking) {
+        Draw_Voxel_Shadow(*type, model, Unit_Shadow_Key(*type, key), point, clip, brightness);
     }
-    const VoxelRenderRect rendered = Voxel_Render_Rect();
-    Draw_Voxel_Image(rendered, point, clip, brightness);
+    Surface* const screen = Begin_Composing();
+    TechnoClass::Draw_Voxel(model, frame, key, Cache_Of(*type, ObjectTypeClass::CACHE_BODY), COMPOSE_CLIP,
+                            COMPOSE_AT, body, brightness, COMPOSE_SUPPRESS);
+    Draw_Turret(*type, body, place, brightness);
+    End_Composing(screen, point, clip, brightness);
+}
+
+Surface* UnitClass::Begin_Composing()
+{
+    Surface* const screen = DrawingSurface;
+    DrawingSurface = &Composition();
+    CompositionRect = TRect<int32_t>();
+    IsDrawing = true;
+    return screen;
+}
+
+void UnitClass::End_Composing(Surface* screen, const Point2D& point, const TRect<int32_t>& clip, int32_t brightness)
+{
+    DrawingSurface = screen;
+    const TRect<int32_t> used = Rect_Intersect(COMPOSE_CLIP, CompositionRect);
+    VoxelRenderRect picture;
+    picture.X = used.X;
+    picture.Y = used.Y;
+    picture.Width = used.Width;
+    picture.Height = used.Height;
+    picture.XOffset = used.X - COMPOSE_AT.X;
+    picture.YOffset = used.Y - COMPOSE_AT.Y;
+    Draw_Voxel_Image(picture, point, clip, brightness);
+    if (!used.Is_Empty()) {
+        Composition().Fill_Rect(TRect<int>(used.X, used.Y, used.Width, used.Height), 0);
+    }
+    CompositionRect = TRect<int32_t>();
     IsDrawing = false;
 }
 
-void UnitClass::Queue_Turret(const UnitTypeClass& type, const Matrix3D& body)
+void UnitClass::Draw_Turret(const UnitTypeClass& type, const Matrix3D& body, int32_t place, int32_t brightness)
 {
     const ObjectTypeClass::VoxelModel* turret = &type.TurretVoxel;
     const ObjectTypeClass::VoxelModel* barrel = &type.BarrelVoxel;
+    int32_t number = 0;
     if (type.TurretCount > 0 && Has_Turret_Number() && Get_Turret_Number() < ObjectTypeClass::MAX_TURRETS) {
-        turret = &type.TurretVoxels[Get_Turret_Number()];
-        barrel = &type.BarrelVoxels[Get_Turret_Number()];
+        number = Get_Turret_Number();
+        turret = &type.TurretVoxels[number];
+        barrel = &type.BarrelVoxels[number];
     }
-    if (turret->Voxel == nullptr) {
+    // A turretless NoSpawnAlt type's turret model is its other body, never
+    // a piece on top.
+    const bool other_body = type.NoSpawnAlt && !type.Turret && type.TurretCount <= 0;
+    if (turret->Voxel == nullptr || other_body) {
         return;
     }
     Matrix3D matrix = body;
+    int32_t relative = 0;
     if (type.Turret || type.TurretCount > 0) {
         matrix.Translate_X(float(type.TurretOffset * HeightPixelsPerLepton));
-        const int32_t relative = (Facing32(FacingC.Current()) - Facing32(BodyFacing.Current())) & 31;
+        relative = (Facing32(FacingC.Current()) - Facing32(BodyFacing.Current())) & 31;
         matrix.Rotate_Z(float(relative * (-2.0 * 3.141592653589793 / 32.0)));
     }
-    Queue_Model(*turret, 0, matrix);
+    const int32_t key = Unit_Turret_Key(place, relative, number);
+    TechnoClass::Draw_Voxel(*turret, 0, key, Cache_Of(type, ObjectTypeClass::CACHE_TURRET), COMPOSE_CLIP,
+                            COMPOSE_AT, matrix, brightness, COMPOSE_SUPPRESS);
     if (barrel->Voxel != nullptr) {
         Matrix3D recoiled = matrix;
         recoiled.Translate_X(-float(BarrelRecoil.Offset));
-        Queue_Model(*barrel, 0, recoiled);
+        // A recoiling barrel is drawn afresh.
+        TechnoClass::Draw_Voxel(*barrel, 0, BarrelRecoil.Offset == 0 ? key : NO_KEY,
+                                Cache_Of(type, ObjectTypeClass::CACHE_BARREL), COMPOSE_CLIP, COMPOSE_AT, recoiled,
+                                brightness, COMPOSE_SUPPRESS);
     }
 }
 
-void UnitClass::Draw_Voxel_Image(const VoxelRenderRect& rendered, const Point2D& point, const TRect<int32_t>& clip,
-                                 int32_t brightness)
+void UnitClass::Draw_Voxel_Shadow(const UnitTypeClass& type, const ObjectTypeClass::VoxelModel& model, int32_t key,
+                                  const Point2D& point, const TRect<int32_t>& clip, int32_t brightness)
 {
-    if (rendered.Width <= 0 || rendered.Height <= 0) {
+    if (!Locomotor->Casts_Shadow() || model.Voxel == nullptr || type.ShadowIndex < 0 ||
+        uint32_t(type.ShadowIndex) >= model.Voxel->SectionCount) {
         return;
     }
+    // At ground height, or on the deck of the bridge it drives over.
+    Point2D at(point.X, point.Y + Locomotor->Get_Shadow_Offset().Y);
+    if (OnBridge) {
+        at.Y -= Tactical::Z_To_Pixels(BRIDGE_HEIGHT);
+    }
+    if (type.DisableShadowCache) {
+        key = NO_KEY;
+    }
+    ObjectTypeClass::VoxelImageCache* cache = Cache_Of(type, ObjectTypeClass::CACHE_SHADOW);
+    if (key != NO_KEY) {
+        cache->Sort_Index();
+        if (const void* image = cache->Fetch_Index(key)) {
+            Draw_Cached_Voxel(static_cast<const uint8_t*>(image), at, clip, Voxel_Image_Flags(), brightness);
+            return;
+        }
+    }
+    Voxel_Buffers_Clear();
+    Voxel_Draw_Section_Shadow(*model.Voxel, type.ShadowIndex, 0, Matrix3D_Identity_Copy(),
+                              Locomotor->Get_Shadow_Matrix(nullptr), Vector3(), nullptr, 0, 0);
+    const VoxelRenderRect rendered = Voxel_Render_Rect();
+    Blit_Voxel_Picture(Voxel_Draw_Buffer(), rendered, at, clip, brightness);
+    if (key != NO_KEY) {
+        Keep_Voxel_Image(*cache, key, rendered);
+    }
+}
+
+uint32_t UnitClass::Voxel_Image_Flags() const
+{
     const int32_t visibility = Cloak_Visibility(false, nullptr);
     uint32_t flags = VOXEL_BLIT_FLAGS;
     if (visibility == 1) {
@@ -301,6 +433,22 @@ void UnitClass::Draw_Voxel_Image(const VoxelRenderRect& rendered, const Point2D&
     if (Owner != nullptr && Owner->Is_Player_Control() && Is_Disguised()) {
         flags = uint32_t(Disguise_Blink_Flags(int32_t(flags)));
     }
+    return flags;
+}
+
+void UnitClass::Draw_Voxel_Image(const VoxelRenderRect& rendered, const Point2D& point, const TRect<int32_t>& clip,
+                                 int32_t brightness)
+{
+    Blit_Voxel_Picture(Composition(), rendered, point, clip, brightness);
+}
+
+void UnitClass::Blit_Voxel_Picture(Surface& from, const VoxelRenderRect& rendered, const Point2D& point,
+                                   const TRect<int32_t>& clip, int32_t brightness)
+{
+    if (rendered.Width <= 0 || rendered.Height <= 0) {
+        return;
+    }
+    const uint32_t flags = Voxel_Image_Flags();
     ConvertClass* converter = Get_Draw_Converter();
     Blitter* blitter = converter != nullptr ? converter->Select_Blitter(ShapeFlags(flags)) : nullptr;
     if (blitter == nullptr) {
@@ -314,17 +462,17 @@ void UnitClass::Draw_Voxel_Image(const VoxelRenderRect& rendered, const Point2D&
                        (Near_Bridge_A() && !Near_Bridge_B());
     if (!split) {
         const TRect<int> source(rendered.X, rendered.Y, rendered.Width, rendered.Height);
-        Draw_Shape_Frame_With_Blitter(DrawingSurface, converter, &Voxel_Draw_Buffer(), &source, &at, &window, nullptr,
+        Draw_Shape_Frame_With_Blitter(DrawingSurface, converter, &from, &source, &at, &window, nullptr,
                                       blitter, depth, Voxel_Draw_Value(), brightness, phase);
         return;
     }
     const int32_t upper = rendered.Height - UNDER_BRIDGE_ROWS;
     const TRect<int> top(rendered.X, rendered.Y, rendered.Width, upper);
-    Draw_Shape_Frame_With_Blitter(DrawingSurface, converter, &Voxel_Draw_Buffer(), &top, &at, &window, nullptr,
+    Draw_Shape_Frame_With_Blitter(DrawingSurface, converter, &from, &top, &at, &window, nullptr,
                                   blitter, depth - UNDER_BRIDGE_DEPTH, Voxel_Draw_Value(), brightness, phase);
     const TRect<int> bottom(rendered.X, rendered.Y + upper, rendered.Width, UNDER_BRIDGE_ROWS);
     const Point2D low(at.X, at.Y + upper);
-    Draw_Shape_Frame_With_Blitter(DrawingSurface, converter, &Voxel_Draw_Buffer(), &bottom, &low, &window, nullptr,
+    Draw_Shape_Frame_With_Blitter(DrawingSurface, converter, &from, &bottom, &low, &window, nullptr,
                                   blitter, depth - ObjectClass::BRIDGE_HEIGHT / 16, Voxel_Draw_Value(), brightness,
                                   phase);
 }
@@ -378,16 +526,15 @@ void UnitClass::Draw_Shape(const Point2D& point, const TRect<int32_t>& clip, int
         return;
     }
     if (type->Turret && Locomotor) {
-        IsDrawing = true;
-        Voxel_Buffers_Clear();
-        // The shape shows eight ways: the turret turns with the body's.
+        // The shape shows eight ways: the turret turns with the body's, and
+        // the eight ways stand for the body's place in the key.
+        const int32_t way = Facing8(BodyFacing.Current());
         Matrix3D body;
         body.Make_Identity();
-        body.Rotate_Z(float((Facing8(BodyFacing.Current()) * 4 - 8) * (-2.0 * 3.141592653589793 / 32.0)));
-        Queue_Turret(*type, body);
-        const VoxelRenderRect rendered = Voxel_Render_Rect();
-        Draw_Voxel_Image(rendered, point, clip, brightness);
-        IsDrawing = false;
+        body.Rotate_Z(float((way * 4 - 8) * (-2.0 * 3.141592653589793 / 32.0)));
+        Surface* const screen = Begin_Composing();
+        Draw_Turret(*type, body, ObjectTypeClass::CacheVoxels ? way : NO_KEY, brightness);
+        End_Composing(screen, point, clip, brightness);
     }
     Draw_Body(shape, frame, point, clip, 0, -1, false, brightness, nullptr, 0, 0, 0, 0);
 }

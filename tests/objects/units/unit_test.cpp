@@ -206,6 +206,7 @@ TEST(UnitRows, StillMissing)
                            "power/repair/selling, defeat and victory",
                            "Tag_Of_Type: Triggers, tags and events",
                            "Tag_Type_Name: Triggers, tags and events",
+                           "Spawns_Aboard: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                        }));
 }
 
