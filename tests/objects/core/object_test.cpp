@@ -66,6 +66,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
+        // Test objects here may claim a vehicle's kind: no real vehicle
+        // may hold them.
+        World.Clear_Vehicles();
         Tank = World.Type<UnitTypeClass>("TANK");
         ASSERT_NE(Tank, nullptr);
         Player = World.House("Azure");
