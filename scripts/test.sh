@@ -8,15 +8,22 @@ bash scripts/deps.sh
 jobs=$(nproc)
 tidy() { if [ "${CI:-}" = true ]; then rm -rf "$1"; fi; }
 
-bash scripts/build.sh build
+# Line tables are all a test report needs; full debug info for every
+# statically linked test program would need tens of gigabytes of disk. In
+# CI each tree goes once its tests pass, so only one of them is on disk at
+# a time; a developer's own build keeps its full debug info.
+lines=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+
+if [ "${CI:-}" = true ]; then
+  bash scripts/build.sh build "${lines[@]}"
+else
+  bash scripts/build.sh build
+fi
 (cd build && ctest --output-on-failure -j"$jobs")
+tidy build
 
 if [ "${CI:-}" = true ] || [ "${FULL:-}" = 1 ]; then
-  # Line tables are all a sanitizer report needs; full debug info for three
-  # more trees would need tens of gigabytes of disk. In CI each tree goes
-  # once its tests pass, so only one of them is on disk at a time.
-  lines=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 
   bash scripts/build.sh build-asan -DSANITIZE=address,undefined -DXE_BENCH=OFF "${lines[@]}"
   (cd build-asan && ctest --output-on-failure -j"$jobs")
