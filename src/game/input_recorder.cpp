@@ -248,7 +248,7 @@ int32_t Window_Index(HWND window)
 
 void Record_Message(int32_t index, MSG msg)
 {
-    if (Edit_Is_Password(msg.hwnd)) {
+    if ((Is_Key_Message(msg.message) || Is_Char_Message(msg.message)) && Edit_Is_Password(msg.hwnd)) {
         Hide_Password_Keystroke(msg);
     }
     uint8_t record[INPUT_RECORD_MESSAGE_SIZE];
