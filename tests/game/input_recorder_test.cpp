@@ -303,7 +303,9 @@ TEST_F(InputRecorderTest, CursorIsRecordedOnChangeAndReplayed)
     InputRecorder_Add_Window(Main);
     ASSERT_TRUE(InputRecorder_Start_Playback(Path.c_str()));
     SetCursorPos(600, 400);  // real movement is not looked at
+    Headless_Mouse_System().Set_Cursor_Position(600, 400);
     Pass();
+    Mouse_Update();  // the cursor asks the recorder and keeps its position
     EXPECT_EQ(mouse.Get_Mouse_X(), 5);
     EXPECT_EQ(mouse.Get_Mouse_Y(), 7);
     for (int i = 0; i < 3; ++i) {
