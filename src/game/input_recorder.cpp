@@ -368,13 +368,23 @@ bool Bad_Window_Filter(HWND window)
     return window != nullptr && window != reinterpret_cast<HWND>(intptr_t(-1)) && !IsWindow(window);
 }
 
-bool Open_File(const char* file_name, const char* how)
+// Opens the file for the mode, with an empty ring and the passes counted
+// from 0. Data lock held.
+bool Start_Session(const char* file_name, int32_t mode)
 {
     if (!State.Initialised || State.File != nullptr || file_name == nullptr) {
         return false;
     }
-    State.File = std::fopen(file_name, how);
-    return State.File != nullptr;
+    State.File = std::fopen(file_name, mode == INPUT_RECORDER_RECORDING ? "wb" : "rb");
+    if (State.File == nullptr) {
+        return false;
+    }
+    AudioRing_Reset(State.Ring);
+    State.EndOfData = false;
+    State.HeaderPending = false;
+    PassCount = 0;
+    State.Mode.store(mode);
+    return true;
 }
 
 }  // namespace
@@ -428,26 +438,15 @@ bool InputRecorder_Init(int32_t window_capacity, int32_t ring_size)
 bool InputRecorder_Start_Recording(const char* file_name)
 {
     std::lock_guard lock(State.DataLock);
-    if (!Open_File(file_name, "wb")) {
-        return false;
-    }
-    AudioRing_Reset(State.Ring);
-    PassCount = 0;
-    State.Mode.store(INPUT_RECORDER_RECORDING);
-    return true;
+    return Start_Session(file_name, INPUT_RECORDER_RECORDING);
 }
 
 bool InputRecorder_Start_Playback(const char* file_name)
 {
     std::lock_guard lock(State.DataLock);
-    if (!Open_File(file_name, "rb")) {
+    if (!Start_Session(file_name, INPUT_RECORDER_PLAYING)) {
         return false;
     }
-    AudioRing_Reset(State.Ring);
-    State.EndOfData = false;
-    State.HeaderPending = false;
-    PassCount = 0;
-    State.Mode.store(INPUT_RECORDER_PLAYING);
     Fill_Ring();
     return true;
 }
