@@ -28,6 +28,10 @@ constexpr uint32_t THREAD_JOIN_MS = 5000;
 constexpr auto REFILL_WAIT = std::chrono::milliseconds(250);
 
 struct RecorderState {
+    // A program that ends without Shutdown (through exit) keeps its
+    // recording.
+    ~RecorderState();
+
     bool Initialised = false;
     std::atomic<int32_t> Mode{INPUT_RECORDER_IDLE};
     std::FILE* File = nullptr;
@@ -120,6 +124,13 @@ void Stop_Session()
         Write_Out(AudioAccess_Bytes_Available(State.Consumer));
     }
     Close_File();
+}
+
+RecorderState::~RecorderState()
+{
+    Thread.Stop(THREAD_JOIN_MS);
+    std::lock_guard lock(DataLock);
+    Stop_Session();
 }
 
 void Thread_Pass()

@@ -520,6 +520,23 @@ TEST_F(InputRecorderTest, SetUpAndWindowTable)
     EXPECT_EQ(InputRecorder_Window(-1), nullptr);
 }
 
+// A program that ends through exit without shutting the recorder down
+// still has its whole recording in the file.
+TEST_F(InputRecorderTest, ExitKeepsTheRecording)
+{
+    EXPECT_EXIT(
+        {
+            InputRecorder_Init(8, 0);
+            InputRecorder_Add_Window(Main);
+            InputRecorder_Start_Recording(Path.c_str());
+            PostMessageA(Main, WM_USER, 0, 0);
+            Pass();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Read_File().size(), size_t(INPUT_RECORD_MESSAGE_SIZE));
+}
+
 // More than the ring holds goes through the worker thread both ways: a long
 // recording keeps every record, and its play-back delivers them all.
 TEST_F(InputRecorderTest, LongSessionsGoThroughTheThread)
