@@ -11,7 +11,6 @@ constexpr const char* BEACONS = "Running/input/drawing plans, player list, beaco
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
 constexpr const char* SPEECH = "Speech, music themes, audio content";
 constexpr const char* SESSION = "Session, game modes, teams, start points and forces, map list, settings file";
-constexpr const char* LOADING_SCREENS = "Loading screens";
 
 }  // namespace
 
@@ -42,7 +41,7 @@ std::vector<RowOwner> Chat_Missing_Rows()
     CHAT_ROW(Beacon_Set_Text, BEACONS)
     CHAT_ROW(Tab_Key, SIDEBAR)
     CHAT_ROW(Play_Taunt, SPEECH)
-    CHAT_ROW(Progress_Update, LOADING_SCREENS)
+    CHAT_ROW(Progress_Update, SESSION)
 #undef CHAT_ROW
     return missing;
 }
