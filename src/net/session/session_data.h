@@ -2,6 +2,8 @@
 #include <cstdint>
 
 #include "foundation/vector.h"
+#include "foundation/wide_char.h"
+#include "net/transport/ipx_address.h"
 
 class FileClass;
 
@@ -24,6 +26,11 @@ struct NodeNameType {
     // The player's last reported frame processing time in milliseconds;
     // -1 until reported.
     int32_t ProcessTime = -1;
+    // The player's name, always terminated, and network address.
+    WideChar Name[20] = {};
+    IPXAddressClass Address;
+    // The player's colour (a colour index).
+    int32_t Color = 0;
 };
 
 // The options all players of a game agree on, as far as they are used so
@@ -74,4 +81,25 @@ struct SessionData {
     // The frame at which a play back writes its dump and ends ("SyncBug",
     // "PrintCRC").
     int32_t PrintCRCFrame = 2147483647;
+
+    // ---- Chat and the global channel ----
+    // The local player's colour (a colour index).
+    int32_t ColorIdx = 0;
+    // The text whose checksum (Identity_Checksum) marks this game's chat
+    // lines and taunts; always terminated.
+    WideChar IdentityText[64] = {};
+    // The houses, by ID, that chat mode 1 and the taunts reach.
+    static constexpr int32_t CHAT_HOUSES = 64;
+    bool ChatRecipient[CHAT_HOUSES] = {};
+    // Taunts are played in local-network and in internet games.
+    bool LANTaunts = true;
+    bool InternetTaunts = true;
+    // The global-channel packet being built or read, and the length read.
+    static constexpr int32_t GLOBAL_PACKET_SIZE = 455;
+    uint8_t GPacket[GLOBAL_PACKET_SIZE] = {};
+    int32_t GPacketLength = 0;
+    // A set-up dialog of the network game reads the global channel itself.
+    bool GlobalChannelOwned = false;
+    // The last chat line sent or shown; always terminated.
+    WideChar LastMessage[112] = {};
 };

@@ -1,0 +1,47 @@
+#include "game/chat_rows.h"
+
+ChatRowTable ChatRows;
+
+namespace {
+
+constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
+constexpr const char* SERIAL = "Serial port, modem settings, phone book, null-modem link";
+constexpr const char* MESSAGE_LIST = "Gadgets and the message list";
+constexpr const char* BEACONS = "Running/input/drawing plans, player list, beacons";
+constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
+constexpr const char* SPEECH = "Speech, music themes, audio content";
+constexpr const char* SESSION = "Session, game modes, teams, start points and forces, map list, settings file";
+
+}  // namespace
+
+std::vector<RowOwner> Chat_Missing_Rows()
+{
+    std::vector<RowOwner> missing;
+#define CHAT_ROW(name, owner) LIST_MISSING_ROW(missing, ChatRows, name, owner)
+    CHAT_ROW(Get_Global_Message, CONNECTIONS)
+    CHAT_ROW(Service_Private, CONNECTIONS)
+    CHAT_ROW(Send_Private, CONNECTIONS)
+    CHAT_ROW(Connection_By_Name, CONNECTIONS)
+    CHAT_ROW(Connection_By_Address, CONNECTIONS)
+    CHAT_ROW(Connection_Address, CONNECTIONS)
+    CHAT_ROW(Router_Mask_Of, CONNECTIONS)
+    CHAT_ROW(Destroy_Connection, CONNECTIONS)
+    CHAT_ROW(Store_Kick_Message, CONNECTIONS)
+    CHAT_ROW(Stamp_Connection, CONNECTIONS)
+    CHAT_ROW(Handle_Global_Message, SESSION)
+    CHAT_ROW(Serial_Send_Packet, SERIAL)
+    CHAT_ROW(Input, MESSAGE_LIST)
+    CHAT_ROW(Input_Char, MESSAGE_LIST)
+    CHAT_ROW(Add_Edit, MESSAGE_LIST)
+    CHAT_ROW(Get_Edit_Text, MESSAGE_LIST)
+    CHAT_ROW(Pending_Text, MESSAGE_LIST)
+    CHAT_ROW(Beacon_Is_Placing, BEACONS)
+    CHAT_ROW(Beacon_Place, BEACONS)
+    CHAT_ROW(Beacon_Remove, BEACONS)
+    CHAT_ROW(Beacon_Set_Text, BEACONS)
+    CHAT_ROW(Tab_Key, SIDEBAR)
+    CHAT_ROW(Play_Taunt, SPEECH)
+    CHAT_ROW(Progress_Update, SESSION)
+#undef CHAT_ROW
+    return missing;
+}
