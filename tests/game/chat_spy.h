@@ -122,7 +122,7 @@ inline void Install_Rows()
     ChatRows.Beacon_Place = [](int32_t house, int32_t x, int32_t y, int32_t z, int32_t slot) {
         Spy.Beacons.push_back({"place", house, slot, u"", false, x, y, z});
     };
-    ChatRows.Beacon_Remove = [](int32_t house, int32_t slot) { Spy.Beacons.push_back({"remove", house, slot}); };
+    ChatRows.Beacon_Remove = [](int32_t house, int32_t slot) { Spy.Beacons.push_back({"remove", house, slot, u"", false}); };
     ChatRows.Beacon_Set_Text = [](const WideChar* text, int32_t house, int32_t slot, bool send) {
         Spy.Beacons.push_back({"text", house, slot, Text(text), send});
     };
