@@ -265,14 +265,15 @@ bool Check_Game_End()
             Run(MainGameRows.Report_Game_Result);
         }
         routine = won ? MainGameRows.Do_Win : MainGameRows.Do_Lose;
-        Run(MainGameRows.Release_Interface_Artwork);
-    } else if (PlayerRestarts) {
-        routine = MainGameRows.Do_Restart;
     } else {
-        routine = MainGameRows.Do_Abort;
+        routine = PlayerRestarts ? MainGameRows.Do_Restart : MainGameRows.Do_Abort;
+    }
+    // A restart keeps the interface's artwork.
+    const bool release = !PlayerRestarts || PlayerWins || PlayerLoses;
+    Clear_End_Flags();
+    if (release) {
         Run(MainGameRows.Release_Interface_Artwork);
     }
-    Clear_End_Flags();
     Session.End_Play();
     Run(routine);
     Session.Begin_Play();
