@@ -348,6 +348,13 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
         return Fail(options.Orders + ": " + error, BAD_INPUT);
     }
 
+    RawFileClass record(nullptr);
+    if (!options.Play.empty()) {
+        record.Set_Name(options.Play.c_str());
+        if (!record.Open(FILE_READ)) {
+            return Fail("cannot read " + options.Play, BAD_INPUT);
+        }
+    }
     OutputFile trail;
     OutputFile summary;
     if (!trail.Open(files.Trail)) {
@@ -356,21 +363,15 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
     if (!summary.Open(files.Summary)) {
         return Fail("cannot write " + files.Summary, BAD_INPUT);
     }
-    RawFileClass record(nullptr);
     if (!files.Record.empty()) {
         record.Set_Name(files.Record.c_str());
         if (!record.Open(FILE_WRITE)) {
             return Fail("cannot write " + files.Record, BAD_INPUT);
         }
+    }
+    if (record.Is_Open()) {
         Session.RecordFile = &record;
-        Session.RecordFlags |= SessionData::RECORD_ON;
-    } else if (!options.Play.empty()) {
-        record.Set_Name(options.Play.c_str());
-        if (!record.Open(FILE_READ)) {
-            return Fail("cannot read " + options.Play, BAD_INPUT);
-        }
-        Session.RecordFile = &record;
-        Session.RecordFlags |= SessionData::RECORD_PLAYBACK;
+        Session.RecordFlags |= options.Play.empty() ? SessionData::RECORD_ON : SessionData::RECORD_PLAYBACK;
     }
 
     Scen->RandomNumber = R250RandomClass(options.Seed);
@@ -393,7 +394,7 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
                      Hex8(State_Digest()).c_str());
         Note_Columns(world, tallies);
         if (!GameActive && !options.Play.empty()) {
-            status = Fail(options.Play + ": the play-back ended after frame " + std::to_string(frame), PLAYBACK_SHORT);
+            status = Fail(options.Play + ": the play-back ended on frame " + std::to_string(frame), PLAYBACK_SHORT);
             break;
         }
         if (frame == options.PrintFrame) {
@@ -580,9 +581,11 @@ int Soak_Main(int argc, char** argv)
 {
     SoakOptions options;
     std::string error;
+    if (argc < 2) {
+        return Fail(USAGE, BAD_INPUT);
+    }
     if (!Parse_Soak_Options(argc, argv, options, error)) {
-        std::fprintf(stderr, "soak: %s\n%s\n", error.c_str(), USAGE);
-        return BAD_INPUT;
+        return Fail(error, BAD_INPUT);
     }
     std::vector<SoakOrder> orders;
     if (!options.Orders.empty()) {
