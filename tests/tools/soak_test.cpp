@@ -235,6 +235,8 @@ TEST(Soak, RefusesBadOptionsAndOrdersTheWorldCannotTake)
             {"no such vehicle", run({"--orders", "unit.txt"}), 1, "unit.txt: line 1: no vehicle 16"},
             {"cell", run({"--orders", "cell.txt"}), 1, "cell.txt: line 1: cell 48,3 lies outside the picture"},
             {"no recording", run({"--play", "none.rec"}), 1, "cannot read none.rec"},
+            {"trail folder", {"--world", "battle", "--frames", "3", "--trail", "no/t", "--summary", "s"}, 1,
+             "cannot write no/t"},
             {"world", {"--world", "nowhere", "--frames", "3", "--trail", "t", "--summary", "s"}, 2,
              "no standard world is named nowhere"},
         });

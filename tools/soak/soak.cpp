@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "game/queue_ai.h"
 #include "graphics/blit/fpu_control.h"
 #include "io/file/raw_file.h"
+#include "io/file/tool_file_writer.h"
 #include "net/session/session.h"
 #include "objects/core/mission.h"
 #include "objects/core/target.h"
@@ -36,26 +36,6 @@ constexpr int64_t MAX_REPEAT = 1000;
 
 enum Status { DONE = 0, BAD_INPUT = 1, NO_WORLD = 2, PLAYBACK_SHORT = 3 };
 
-// A decimal number within [low, high]; no sign, no blanks, no excess digits.
-bool Parse_Number(const std::string& text, int64_t low, int64_t high, int64_t& value)
-{
-    if (text.empty() || text.size() > 10) {
-        return false;
-    }
-    int64_t result = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        result = result * 10 + (c - '0');
-    }
-    if (result < low || result > high) {
-        return false;
-    }
-    value = result;
-    return true;
-}
-
 std::string Line_Error(int32_t line, const std::string& why)
 {
     return "line " + std::to_string(line) + ": " + why;
@@ -70,7 +50,7 @@ bool Parse_Target(const std::string& word, int32_t line, SoakTarget& target, std
     int64_t a = 0;
     int64_t b = 0;
     if (word.rfind("U:", 0) == 0) {
-        if (!Parse_Number(word.substr(2), 0, INT32_MAX, a)) {
+        if (!ToolFile::Parse_Number(word.substr(2), 0, INT32_MAX, a)) {
             error = Line_Error(line, "bad vehicle '" + word + "'");
             return false;
         }
@@ -80,8 +60,8 @@ bool Parse_Target(const std::string& word, int32_t line, SoakTarget& target, std
     }
     const size_t comma = word.find(',');
     if (word.rfind("C:", 0) == 0 && comma != std::string::npos &&
-        Parse_Number(word.substr(2, comma - 2), 0, INT32_MAX, a) &&
-        Parse_Number(word.substr(comma + 1), 0, INT32_MAX, b)) {
+        ToolFile::Parse_Number(word.substr(2, comma - 2), 0, INT32_MAX, a) &&
+        ToolFile::Parse_Number(word.substr(comma + 1), 0, INT32_MAX, b)) {
         target.What = SoakTarget::Kind::CELL;
         target.Col = int32_t(a);
         target.Row = int32_t(b);
@@ -104,18 +84,6 @@ MissionType Mission_Of_Word(const std::string& word)
         }
     }
     return MISSION_NONE;
-}
-
-bool Read_File(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad();
 }
 
 std::string Hex8(uint32_t value)
@@ -298,31 +266,6 @@ struct RunFiles {
     std::string Record;
 };
 
-class OutputFile {
-public:
-    bool Open(const std::string& path)
-    {
-        Path = path;
-        File = std::fopen(path.c_str(), "wb");
-        return File != nullptr;
-    }
-    ~OutputFile()
-    {
-        if (File != nullptr) {
-            std::fclose(File);
-        }
-    }
-    bool Close()
-    {
-        const bool good = File != nullptr && std::ferror(File) == 0;
-        const bool closed = File != nullptr && std::fclose(File) == 0;
-        File = nullptr;
-        return good && closed;
-    }
-    std::FILE* File = nullptr;
-    std::string Path;
-};
-
 int Fail(const std::string& message, int status)
 {
     std::fprintf(stderr, "soak: %s\n", message.c_str());
@@ -355,14 +298,6 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
             return Fail("cannot read " + options.Play, BAD_INPUT);
         }
     }
-    OutputFile trail;
-    OutputFile summary;
-    if (!trail.Open(files.Trail)) {
-        return Fail("cannot write " + files.Trail, BAD_INPUT);
-    }
-    if (!summary.Open(files.Summary)) {
-        return Fail("cannot write " + files.Summary, BAD_INPUT);
-    }
     if (!files.Record.empty()) {
         record.Set_Name(files.Record.c_str());
         if (!record.Open(FILE_WRITE)) {
@@ -383,6 +318,8 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
     for (const auto& [house, count] : Count_Vehicles()) {
         tallies[house].Start = count;
     }
+    std::string trail;
+    std::string summary;
     int status = DONE;
     size_t next = 0;
     for (int32_t frame = 0; frame < options.Frames; ++frame) {
@@ -390,8 +327,7 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
             OutList.Add(events[next]);
         }
         Run_Frame(world);
-        std::fprintf(trail.File, "%d %s %s\n", frame, Hex8(CRCHistory[frame & 255]).c_str(),
-                     Hex8(State_Digest()).c_str());
+        trail += std::to_string(frame) + " " + Hex8(CRCHistory[frame & 255]) + " " + Hex8(State_Digest()) + "\n";
         Note_Columns(world, tallies);
         if (!GameActive && !options.Play.empty()) {
             status = Fail(options.Play + ": the play-back ended on frame " + std::to_string(frame), PLAYBACK_SHORT);
@@ -408,18 +344,16 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
     }
     for (int32_t i = 0; i < Houses.Count(); ++i) {
         const HouseTally& tally = tallies[Houses[i]->ID];
-        std::fprintf(summary.File, "house %s start %d end %d min_col %d max_col %d\n", Houses[i]->IniName,
-                     tally.Start, tally.End, tally.MinCol, tally.MaxCol);
+        summary += std::string("house ") + Houses[i]->IniName + " start " + std::to_string(tally.Start) + " end " +
+                   std::to_string(tally.End) + " min_col " + std::to_string(tally.MinCol) + " max_col " +
+                   std::to_string(tally.MaxCol) + "\n";
     }
 
     record.Close();
     Session.RecordFile = nullptr;
     Session.RecordFlags &= ~uint32_t(SessionData::RECORD_ON | SessionData::RECORD_PLAYBACK);
-    if (!trail.Close()) {
-        return Fail("cannot write " + files.Trail, BAD_INPUT);
-    }
-    if (!summary.Close()) {
-        return Fail("cannot write " + files.Summary, BAD_INPUT);
+    if (!ToolFile::Write(files.Trail, trail, error) || !ToolFile::Write(files.Summary, summary, error)) {
+        return Fail(error, BAD_INPUT);
     }
     return status;
 }
@@ -454,7 +388,7 @@ bool Parse_Soak_Orders(const std::string& text, int32_t frames, std::vector<Soak
         SoakOrder order;
         order.Line = number;
         int64_t value = 0;
-        if (!Parse_Number(words[0], 0, frames - 1, value)) {
+        if (!ToolFile::Parse_Number(words[0], 0, frames - 1, value)) {
             error = Line_Error(number, "frame '" + words[0] + "' is not 0.." + std::to_string(frames - 1));
             return false;
         }
@@ -469,7 +403,7 @@ bool Parse_Soak_Orders(const std::string& text, int32_t frames, std::vector<Soak
             return false;
         }
         order.House = words[1];
-        if (!Parse_Number(words[2], 0, INT32_MAX, value)) {
+        if (!ToolFile::Parse_Number(words[2], 0, INT32_MAX, value)) {
             error = Line_Error(number, "bad vehicle '" + words[2] + "'");
             return false;
         }
@@ -517,7 +451,7 @@ bool Parse_Soak_Options(int argc, char** argv, SoakOptions& options, std::string
         const std::string value = argv[++i];
         int64_t number = 0;
         const auto numeric = [&](int64_t low, int64_t high) {
-            if (!Parse_Number(value, low, high, number)) {
+            if (!ToolFile::Parse_Number(value, low, high, number)) {
                 error = name + " '" + value + "' is not " + std::to_string(low) + ".." + std::to_string(high);
                 return false;
             }
@@ -590,8 +524,8 @@ int Soak_Main(int argc, char** argv)
     std::vector<SoakOrder> orders;
     if (!options.Orders.empty()) {
         std::string text;
-        if (!Read_File(options.Orders, text)) {
-            return Fail("cannot read " + options.Orders, BAD_INPUT);
+        if (!ToolFile::Read(options.Orders, text, error)) {
+            return Fail(error, BAD_INPUT);
         }
         if (!Parse_Soak_Orders(text, options.Frames, orders, error)) {
             return Fail(options.Orders + ": " + error, BAD_INPUT);
@@ -609,6 +543,9 @@ int Soak_Main(int argc, char** argv)
         if (status != DONE) {
             return status;
         }
+    }
+    if (!ToolFile::Flush_Standard_Output(error)) {
+        return Fail(error, BAD_INPUT);
     }
     return DONE;
 }
