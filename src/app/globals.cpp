@@ -116,7 +116,7 @@ TRect<int32_t> SidebarRect; MARK(SidebarRect);
 GameINIClass ArtINI; MARK(ArtINI);
 GameINIClass AIINI; MARK(AIINI);
 DynamicVectorClass<ScriptClass*> Scripts; MARK(Scripts);
-MsecCountdown FrameCountdownTimer(0); MARK(FrameCountdownTimer);
+TickCountdown FrameCountdownTimer(0); MARK(FrameCountdownTimer);
 MsecCountdown NetDialogCountdown(0); MARK(NetDialogCountdown);
 TimerPeriodCountdown NetFrameCountdownTimer; MARK(NetFrameCountdownTimer);
 DynamicVectorClass<VoxelAnimClass*> VoxelAnimList; MARK(VoxelAnimList);

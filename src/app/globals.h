@@ -114,9 +114,9 @@ extern TRect<int32_t> SidebarRect;
 // lighting.
 inline bool QuietLoad = false;
 
-// The game loop's two frame countdowns and the network dialogs' countdown,
-// started at start-up with nothing to count.
-extern MsecCountdown FrameCountdownTimer;
+// The game loop's two frame countdowns (the first in 16-ms ticks) and the
+// network dialogs' countdown, started at start-up with nothing to count.
+extern TickCountdown FrameCountdownTimer;
 extern MsecCountdown NetDialogCountdown;
 // The third keeps the system timer at millisecond resolution while it lives.
 extern TimerPeriodCountdown NetFrameCountdownTimer;

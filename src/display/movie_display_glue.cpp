@@ -10,6 +10,7 @@
 void Install_Movie_Display_Hooks()
 {
     MovieShell.Blit_Hidden_Page = [] { Blit_Hidden_Page(false, HiddenSurface); };
+    MovieShell.Game_Running_Normally = [] { return (GameModeWord & 2) == 0 && GameStateCode == 0; };
     MoviePlay.Flag_To_Redraw = [](int32_t how) { GameMap.Flag_To_Redraw(how); };
     MoviePlay.Get_Game_Screen_Active = [] { return InGameScreen; };
     MoviePlay.Set_Game_Screen_Active = [](bool active) { InGameScreen = active; };

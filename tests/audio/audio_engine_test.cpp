@@ -107,7 +107,7 @@ TEST_F(AudioEngineTest, RowsStillMissing)
                               "VoxClass_Init_Taunts",  "VoxClass_Shutdown_Speech", "VoxClass_Shutdown_Taunts",
                               "VoxClass_Update",       "VoxClass_Pause_Speech", "VoxClass_Pause_Taunt",
                               "VoxClass_Resume_Taunt", "VoxClass_Resume_Speech", "ThemeClass_AI",
-                              "Call_Back",             "Mouse_Service"}));
+                              "Mouse_Service"}));
 }
 
 TEST_F(AudioEngineTest, StartsAndShutsDownWithADevice)

@@ -3,6 +3,7 @@
 #include "display/movie_display_glue.h"
 #include "display/screen_helpers.h"
 #include "foundation/clock.h"
+#include "game/game_loop.h"
 #include "graphics/movie/movie_play_hooks.h"
 #include "graphics/movie/vqa_glue.h"
 #include "graphics/video_helpers.h"
@@ -31,6 +32,20 @@ TEST_F(MovieDisplayGlueTest, MoviesReachTheScreen)
     EXPECT_TRUE(Movie_Game_Screen_Active());
     Movie_Set_Game_Screen_Active(false);
     EXPECT_FALSE(InGameScreen);
+
+    // A paused movie resumes only while the game runs normally.
+    const struct {
+        uint32_t Mode;
+        int32_t State;
+        bool Normal;
+    } states[] = {{0, 0, true}, {~2u, 0, true}, {2, 0, false}, {0, 1, false}};
+    for (const auto& s : states) {
+        GameModeWord = s.Mode;
+        GameStateCode = s.State;
+        EXPECT_EQ(MovieShell.Game_Running_Normally(), s.Normal) << s.Mode << " " << s.State;
+    }
+    GameModeWord = 0;
+    GameStateCode = 0;
 
     GameMap.RedrawLevel = 0;
     Movie_Flag_To_Redraw(1);

@@ -597,9 +597,6 @@ TEST(TacticalRowsTest, RowsStillMissing)
         const char* owner;
         bool arrived;
     } rows[] = {
-        {"Tactical::AI playback test",
-         "Outer and per-frame game loop, key dispatch and chat entry, input-session recording",
-         TacticalRows.Playback_Active != nullptr},
         {"Tactical::Render, passes 0 to 2", renderer, HasRender<Tactical>},
         {"Tactical::Any_Building_Needs_Redraw", renderer, HasAnyBuildingNeedsRedraw<Tactical>},
         {"Tactical::Register_Redrawn_Buildings", renderer, HasRegisterRedrawnBuildings<Tactical>},

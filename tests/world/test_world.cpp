@@ -54,6 +54,10 @@
 #include "game/event.h"
 #include "game/game_crc.h"
 #include "game/logic.h"
+#include "game/main_loop.h"
+#include "foundation/clock.h"
+#include "foundation/crc.h"
+#include "graphics/surface/ddraw_setup.h"
 #include "game/layer_type.h"
 #include "game/queue.h"
 #include "game/queue_ai.h"
@@ -898,6 +902,10 @@ TestWorld::~TestWorld()
         return;
     }
     GameActive = false;
+    if (ClockInstalled) {
+        Set_Clock_Source(nullptr);
+        Frame_Sleep = Default_Frame_Sleep;
+    }
     Delete_Dead_Objects();
     // The scenario's vehicles, trees and tubes are the world's.
     Clear_Vehicles();
@@ -966,6 +974,66 @@ void TestWorld::Logic_Step(int32_t n)
         ++GameFrame;
         Delete_Dead_Objects();
     }
+}
+
+namespace {
+
+uint32_t VirtualMsec = 0;
+
+uint32_t Virtual_Clock()
+{
+    return VirtualMsec;
+}
+
+// A wait of the loop: the time passes at once (a wait of 0 passes 1 ms, so
+// a polling wait ends too).
+void Virtual_Sleep(uint32_t milliseconds)
+{
+    VirtualMsec += std::max<uint32_t>(milliseconds, 1);
+}
+
+}  // namespace
+
+uint32_t TestWorld::Frame_Clock()
+{
+    return VirtualMsec;
+}
+
+void TestWorld::Frame(int32_t n)
+{
+    if (!ClockInstalled) {
+        VirtualMsec = 0;
+        Set_Clock_Source(Virtual_Clock);
+        Frame_Sleep = Virtual_Sleep;
+        ClockInstalled = true;
+    }
+    GameInFocus = true;
+    for (int32_t i = 0; i < n && GameActive; ++i) {
+        Main_Loop();
+        Trail.push_back(GameCRC);
+    }
+}
+
+uint32_t TestWorld::State_Digest() const
+{
+    CRCAccumulator crc;
+    for (int32_t i = 0; i < Objects.Count(); ++i) {
+        Objects[i]->Compute_CRC(crc);
+    }
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        Houses[i]->Compute_CRC(crc);
+    }
+    if (Scen != nullptr) {
+        Scen->Compute_CRC(crc);
+        const R250RandomClass& random = Scen->RandomNumber;
+        crc.Add_Bool(random.Disabled);
+        for (const uint32_t word : random.Buffer) {
+            crc.Add_Long(int32_t(word));
+        }
+        crc.Add_Long(random.Index);
+        crc.Add_Long(random.Partner);
+    }
+    return uint32_t(crc.Value());
 }
 
 bool TestWorld::Order(TechnoClass& object, MissionType mission, AbstractClass* target, AbstractClass* destination)

@@ -138,6 +138,20 @@ public:
     // one sort pass of the ground layer, Logic.AI(), Queue_AI, GameFrame + 1
     // and Delete_Dead_Objects. No drawing, input or pacing.
     void Logic_Step(int32_t n = 1);
+    // n whole frames of the game loop (Main_Loop), each's GameCRC added to
+    // Crc_Trail. The first call installs a clock (Set_Clock_Source) that the
+    // loop's waits advance in place of sleeping, from 0, and sets
+    // GameInFocus, so the inactive-window wait never runs; the world puts
+    // the real clock back when it goes. A frame after the game ended
+    // (GameActive clear) runs nothing and adds nothing.
+    void Frame(int32_t n = 1);
+    // The milliseconds of that clock.
+    static uint32_t Frame_Clock();
+    // One CRCAccumulator over Compute_CRC of every object in Objects order,
+    // every house in Houses order, the scenario (which leaves out its
+    // wall-clock timer) and the state words of Scen->RandomNumber. Cells
+    // stay out: a play back skips the screen step that marks them.
+    uint32_t State_Digest() const;
     // The local player's order to the object, as a click gives it
     // (Player_Assign_Mission): the next Logic_Step executes it, on the
     // frame it was given. An object of another house ignores it there.
@@ -181,6 +195,7 @@ private:
     bool IsLoaded = false;
     bool Owner = false;
     bool FromFolder = false;
+    bool ClockInstalled = false;
     std::string Problem;
     std::vector<uint32_t> Trail;
 };

@@ -71,6 +71,14 @@ struct SessionData {
     uint32_t RecordFlags = 0;
     // The recording written or played back; not owned.
     FileClass* RecordFile = nullptr;
+    // Ticks left on the frame countdown when each frame's wait began, summed.
+    int32_t IdleTicks = 0;
+    // Raised while the end routines or the event queue's boxes run: dialogs
+    // of a network game then run no game frames.
+    int32_t DialogNesting = 0;
+    // The game is starting, or a wait for the other players is in progress.
+    bool GameStarting = false;
+    int32_t WaitCount = 0;
     // The frame at which a play back writes its dump and ends ("SyncBug",
     // "PrintCRC").
     int32_t PrintCRCFrame = 2147483647;

@@ -259,7 +259,7 @@ TEST(DialogRows, MissingRowsAndTheirOwners)
         EXPECT_NE(std::string(row.Owner), "");
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"Fade_In_Async", "Scale_Children", "Dialog_Proc",
-                                              "Owner_Draw_Window_Proc", "Main_Loop", "Game_Frames_Held",
+                                              "Owner_Draw_Window_Proc",
                                               "Restore_Screen", "Online_Busy"}));
 }
 

@@ -1,0 +1,3 @@
+#include "game/global_channel.h"
+
+void Service_Global_Channel() {}
