@@ -10,9 +10,9 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "content/content_gen.h"
-#include "foundation/crc.h"
 #include "game/event.h"
 #include "game/game_crc.h"
+#include "game/main_loop.h"
 #include "objects/core/game_flags.h"
 #include "game/queue.h"
 #include "game/queue_ai.h"
@@ -231,35 +231,6 @@ void Note_Columns(const TestWorld& world, std::map<int32_t, HouseTally>& tallies
     }
 }
 
-// One CRC over every object, every house, the scenario and the state of
-// its synchronised generator: what two runs of one game must agree on
-// after each frame.
-uint32_t State_Digest()
-{
-    CRCAccumulator crc;
-    for (int32_t i = 0; i < Objects.Count(); ++i) {
-        Objects[i]->Compute_CRC(crc);
-    }
-    for (int32_t i = 0; i < Houses.Count(); ++i) {
-        Houses[i]->Compute_CRC(crc);
-    }
-    Scen->Compute_CRC(crc);
-    const R250RandomClass& random = Scen->RandomNumber;
-    crc.Add_Bool(random.Disabled);
-    for (const uint32_t word : random.Buffer) {
-        crc.Add_Long(int32_t(word));
-    }
-    crc.Add_Long(random.Index);
-    crc.Add_Long(random.Partner);
-    return uint32_t(crc.Value());
-}
-
-// One frame of the game loop.
-void Run_Frame(TestWorld& world)
-{
-    world.Logic_Step(1);
-}
-
 struct RunFiles {
     std::string Trail;
     std::string Summary;
@@ -310,9 +281,12 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
     }
 
     Scen->RandomNumber = R250RandomClass(options.Seed);
+    // A game without network executes only these houses' events.
     for (int32_t i = 0; i < Houses.Count(); ++i) {
         Houses[i]->IsPlayerControl = true;
     }
+    // As after a load: no autosave.
+    AutosaveDone = true;
 
     std::map<int32_t, HouseTally> tallies;
     for (const auto& [house, count] : Count_Vehicles()) {
@@ -326,8 +300,8 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
         for (; next < events.size() && events[next].Frame() == frame; ++next) {
             OutList.Add(events[next]);
         }
-        Run_Frame(world);
-        trail += std::to_string(frame) + " " + Hex8(CRCHistory[frame & 255]) + " " + Hex8(State_Digest()) + "\n";
+        world.Frame(1);
+        trail += std::to_string(frame) + " " + Hex8(CRCHistory[frame & 255]) + " " + Hex8(world.State_Digest()) + "\n";
         Note_Columns(world, tallies);
         if (!GameActive && !options.Play.empty()) {
             status = Fail(options.Play + ": the play-back ended on frame " + std::to_string(frame), PLAYBACK_SHORT);
