@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,11 +237,15 @@ TEST(Globals, SingleObjectsStartInTheirKnownState)
     EXPECT_EQ(ViewRect, TRect<int32_t>(0, 0, 640, 400));
     EXPECT_EQ(SidebarRect, TRect<int32_t>());
 
-    const std::array<const MsecCountdown*, 3> countdowns = {&FrameCountdownTimer, &NetDialogCountdown, &NetFrameCountdownTimer};
+    const std::array<const MsecCountdown*, 2> countdowns = {&NetDialogCountdown, &NetFrameCountdownTimer};
     for (const MsecCountdown* countdown : countdowns) {
         EXPECT_NE(countdown->Started, -1);
         EXPECT_EQ(countdown->Duration, 0);
     }
+    // The frame countdown counts 16-ms ticks.
+    static_assert(std::is_same_v<decltype(FrameCountdownTimer), TickCountdown>);
+    EXPECT_NE(FrameCountdownTimer.Started, -1);
+    EXPECT_EQ(FrameCountdownTimer.Duration, 0);
 
     for (const PaletteClass* palette :
          {&GamePalette, &GamePaletteTwin, &GamePaletteCopy, &AuxPalette, &UnitPalette, &WaypointPalette,

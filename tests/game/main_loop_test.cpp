@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/house.h"
@@ -51,6 +53,8 @@ protected:
         std::memset(LagFrames, 0, sizeof(LagFrames));
         Options.GameSpeed = 3;
     }
+    // Lets the test clock's time pass.
+    static void Virtual_Wait(uint32_t ms) { Frame_Sleep(ms); }
     // Milliseconds of test clock that one frame takes.
     uint32_t Frame_Length()
     {
@@ -217,6 +221,98 @@ TEST_F(MainLoopWorld, TheFrameRateIsSampledEvery60Ticks)
     EXPECT_EQ(FramesPerSecondSamples, 3u);
     EXPECT_EQ(LastFramesPerSecond, 30);
     EXPECT_EQ(FramesPerSecondSum, 90u);
+}
+
+TEST_F(MainLoopWorld, TheFirstSinglePlayerFrameAutosavesOnce)
+{
+    static std::vector<std::string> saves;
+    saves.clear();
+    MainLoopRows.Save_Game = [](const char* file, const char16_t*) {
+        saves.push_back(file);
+        return true;
+    };
+    AutosaveDone = false;
+    World.Frame(3);
+    EXPECT_EQ(saves, (std::vector<std::string>{"autosave.sav"}));
+    // A loaded game (or a skirmish) does not.
+    saves.clear();
+    AutosaveDone = false;
+    Session.Type = GAME_SKIRMISH;
+    World.Frame();
+    EXPECT_TRUE(saves.empty());
+    EXPECT_FALSE(AutosaveDone);
+    AutosaveDone = true;
+}
+
+TEST_F(MainLoopWorld, AScriptedPauseHoldsTheFrameCounterAndTheLogic)
+{
+    static int32_t logic_steps = 0;
+    logic_steps = 0;
+    MainLoopRows.Flush_Planned_Orders = [] { ++logic_steps; };
+    const int32_t frame = GameFrame;
+    Scen->Start_Countdown(0);
+    World.Frame(3);
+    EXPECT_EQ(GameFrame, frame);
+    EXPECT_EQ(logic_steps, 0);
+    Scen->Lock_Input_AI();
+    World.Frame();
+    EXPECT_EQ(GameFrame, frame + 1);
+    EXPECT_EQ(logic_steps, 2);
+}
+
+TEST_F(MainLoopWorld, TheDebugPageShowsNineLinesInNetworkGamesOnly)
+{
+    static std::vector<std::pair<int32_t, std::string>> lines;
+    lines.clear();
+    MainLoopRows.Print_Text = [](const char* text, int32_t, int32_t y, const char*) { lines.push_back({y, text}); };
+    MultiplayerDebugPage = true;
+    NetworkTiming = 1500;
+    Draw_Network_Debug();
+    EXPECT_EQ(lines, (std::vector<std::pair<int32_t, std::string>>{{0, "1.50"}})) << "single player";
+    lines.clear();
+    Session.Type = GAME_IPX;
+    Session.MaxAhead = 12;
+    Draw_Network_Debug();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[1], (std::pair<int32_t, std::string>{302, "Frame : " + std::to_string(GameFrame)}));
+    EXPECT_EQ(lines[3], (std::pair<int32_t, std::string>{322, "MaxAhead : 12"}));
+    EXPECT_EQ(lines[9].first, 382);
+    EXPECT_EQ(lines[9].second.rfind("PLNFT : ", 0), 0u);
+    MultiplayerDebugPage = false;
+    NetworkTiming = -1;
+}
+
+TEST_F(MainLoopWorld, TheStateDigestFollowsTheGeneratorAndTheHousesAndNotTheClock)
+{
+    const uint32_t start = World.State_Digest();
+    EXPECT_EQ(World.State_Digest(), start);
+    // Wall-clock time is no part of it.
+    Scen->ElapsedTimer.Start();
+    Virtual_Wait(5000);
+    EXPECT_EQ(World.State_Digest(), start);
+    Scen->RandomNumber();
+    const uint32_t drawn = World.State_Digest();
+    EXPECT_NE(drawn, start);
+    World.House("Azure")->IsAlerted = !World.House("Azure")->IsAlerted;
+    EXPECT_NE(World.State_Digest(), drawn);
+    World.House("Azure")->IsAlerted = !World.House("Azure")->IsAlerted;
+    EXPECT_EQ(World.State_Digest(), drawn);
+}
+
+// A playback frame of a protocol-2 network game waits for nothing.
+TEST_F(MainLoopWorld, APlayedBackNetworkFrameIsNotPaced)
+{
+    std::vector<uint8_t> bytes(4096);
+    RAMFileClass file(bytes.data(), int32_t(bytes.size()));
+    file.Open(FILE_READ);
+    Session.Type = GAME_IPX;
+    Session.CommProtocol = 2;
+    Session.DesiredFrameRate = 15;
+    Session.RecordFile = &file;
+    Session.RecordFlags = SessionData::RECORD_PLAYBACK;
+    Frame_Length();
+    EXPECT_EQ(Frame_Length(), 0u);
+    EXPECT_TRUE(GameActive);
 }
 
 // The block of two selected objects at view centre (1200, 600), by hand.

@@ -79,6 +79,13 @@ struct SessionData {
     // The game is starting, or a wait for the other players is in progress.
     bool GameStarting = false;
     int32_t WaitCount = 0;
+    // Per player of an internet game, what the statistics file reports.
+    struct PlayerStats {
+        char Name[64];
+        uint8_t Address[4];
+        int32_t MaxAvgRoundTrip, MaxRoundTrip, Resends, FrameSyncStalls, CommandCountStalls, Lost, PercentLost;
+    };
+    PlayerStats Stats[8] = {};
     // The frame at which a play back writes its dump and ends ("SyncBug",
     // "PrintCRC").
     int32_t PrintCRCFrame = 2147483647;
