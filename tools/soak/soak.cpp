@@ -1,10 +1,10 @@
 #include "soak.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <map>
-#include <memory>
 #include <sstream>
 
 #include "ai/house.h"
@@ -13,13 +13,13 @@
 #include "game/event.h"
 #include "game/game_crc.h"
 #include "game/main_loop.h"
-#include "objects/core/game_flags.h"
 #include "game/queue.h"
 #include "game/queue_ai.h"
 #include "graphics/blit/fpu_control.h"
 #include "io/file/raw_file.h"
 #include "io/file/tool_file_writer.h"
 #include "net/session/session.h"
+#include "objects/core/game_flags.h"
 #include "objects/core/mission.h"
 #include "objects/core/target.h"
 #include "objects/units/unit.h"
