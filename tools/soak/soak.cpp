@@ -12,6 +12,7 @@
 #include "content/content_gen.h"
 #include "game/event.h"
 #include "game/game_crc.h"
+#include "game/main_game.h"
 #include "game/main_loop.h"
 #include "game/queue.h"
 #include "game/queue_ai.h"
@@ -287,6 +288,7 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
     }
     // As after a load: no autosave.
     AutosaveDone = true;
+    Start_Game_Play();
 
     std::map<int32_t, HouseTally> tallies;
     for (const auto& [house, count] : Count_Vehicles()) {
@@ -323,6 +325,7 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
                    std::to_string(tally.MaxCol) + "\n";
     }
 
+    End_Game_Play();
     record.Close();
     Session.RecordFile = nullptr;
     Session.RecordFlags &= ~uint32_t(SessionData::RECORD_ON | SessionData::RECORD_PLAYBACK);
