@@ -36,7 +36,8 @@ std::vector<uint32_t> Play(const uint8_t* data, std::size_t size)
 {
     static const SessionData start = Session;
     static const int32_t start_speed = Options.GameSpeed;
-    TestWorld world("tiny");
+    // What a play changes outside the world, put back before the next
+    // world loads (its frame countdowns start at the load's frame).
     Session.MaxAhead = start.MaxAhead;
     Session.FrameSendRate = start.FrameSendRate;
     Session.DesiredFrameRate = start.DesiredFrameRate;
@@ -44,7 +45,6 @@ std::vector<uint32_t> Play(const uint8_t* data, std::size_t size)
     Session.LatencyFudge = start.LatencyFudge;
     Session.RouterHouseID = start.RouterHouseID;
     Options.GameSpeed = start_speed;
-    Scen->Special.Set_Word(0);
     GlobalSpecial.Set_Word(0);
     MenuRequest = 0;
     PlayerWins = PlayerLoses = PlayerRestarts = PlayerAborts = false;
@@ -54,7 +54,7 @@ std::vector<uint32_t> Play(const uint8_t* data, std::size_t size)
     MissionBatch.Clear();
     MoveWindow = MoveWindowStruct();
     GameFrame = 0;
-    GameActive = true;
+    TestWorld world("tiny");
     Scen->RandomNumber = R250RandomClass(1);
     std::vector<uint8_t> bytes(data, data + size);
     RAMFileClass file(bytes.empty() ? nullptr : bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -87,13 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (size > (1u << 20)) {
         return 0;
     }
-    // The first world of a process plays differently from those after it;
-    // the comparison is between two later ones.
-    static const bool warmed = [] {
-        Play(nullptr, 0);
-        return true;
-    }();
-    (void)warmed;
     const std::vector<uint32_t> first = Play(data, size);
     Check(Play(data, size) == first);
     return 0;

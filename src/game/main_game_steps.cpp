@@ -226,8 +226,8 @@ void Process_Menu_Request()
             Mouse->Show_Mouse();
         }
     }
+    // A value outside 1..9 has no dialog and is cleared.
     while (MenuRequest != 0) {
-        MenuRequest = std::clamp(MenuRequest, 0, 9);
         MenuRequest = Run_Menu(MenuRequest);
     }
     if (MainWindow != nullptr) {

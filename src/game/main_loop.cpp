@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/message_pump.h"
 #include "app/timer_period.h"
+#include "audio/audio_engine.h"
 #include "display/display.h"
 #include "display/mouse.h"
 #include "display/tactical.h"
@@ -372,7 +373,7 @@ bool Main_Loop()
         break;
     }
     FrameStartTime = Get_Msec_Count();
-    if (Scen != nullptr) {
+    if (Scen != nullptr && Audio_Is_Available()) {
         Run(MainLoopRows.Theme_Music);
     }
     Set_Up_Frame_Countdown();

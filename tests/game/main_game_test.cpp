@@ -185,7 +185,7 @@ TEST_F(MainGame, MenuDialogsMoveTheRequestAndARequestWithoutADialogIsCleared)
     EXPECT_EQ(MenuRequest, 0);
     EXPECT_TRUE(Scen->ElapsedTimer.Is_Running());
 
-    for (const int32_t request : {6, 7, 8, 9, 3}) {
+    for (const int32_t request : {6, 7, 8, 9, 3, 12, -1}) {
         Calls.clear();
         MenuRequest = request;
         Process_Menu_Request();
