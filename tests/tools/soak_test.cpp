@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -89,10 +90,27 @@ TEST(Soak, TheBattleReplaysTheSameLiveInOneProcessInAnotherAndFromItsRecording)
                                    {"A run 2", a, folder / "a.trail.2", folder / "a.sum.2"},
                                    {"B", b, folder / "b.trail", folder / "b.sum"},
                                    {"C (play-back)", c, folder / "c.trail", folder / "c.sum"}};
-    const std::vector<std::string> first = Lines(Read_Text(runs[0].Trail));
+    // Read before a mismatch's reruns write over them.
+    const std::string recording = Read_Text(folder / "a.rec.1");
+    EXPECT_FALSE(recording.empty());
+    for (const char* other : {"a.rec.2", "b.rec"}) {
+        const std::string bytes = Read_Text(folder / other);
+        const size_t at = std::mismatch(bytes.begin(), bytes.end(), recording.begin(), recording.end()).first -
+                          bytes.begin();
+        EXPECT_TRUE(bytes == recording) << other << " differs from a.rec.1 from byte " << at;
+    }
+    const std::string summary = Read_Text(runs[0].Summary);
+    for (const SoakRun& run : runs) {
+        EXPECT_EQ(Read_Text(run.Summary), summary) << run.Name;
+    }
+    std::vector<std::vector<std::string>> trails;
+    for (const SoakRun& run : runs) {
+        trails.push_back(Lines(Read_Text(run.Trail)));
+    }
+    const std::vector<std::string>& first = trails[0];
     EXPECT_EQ(first.size(), 3000u);
     for (size_t i = 1; i < runs.size(); ++i) {
-        const size_t line = First_Difference(first, Lines(Read_Text(runs[i].Trail)));
+        const size_t line = First_Difference(first, trails[i]);
         if (line == 0) {
             continue;
         }
@@ -103,15 +121,6 @@ TEST(Soak, TheBattleReplaysTheSameLiveInOneProcessInAnotherAndFromItsRecording)
                       << Program_Output(runs[0].Command + frame + " 2>&1") << "\n"
                       << runs[i].Name << " at frame " << line - 1 << ":\n"
                       << Program_Output(runs[i].Command + frame + " 2>&1");
-    }
-    const std::string recording = Read_Text(folder / "a.rec.1");
-    EXPECT_FALSE(recording.empty());
-    for (const char* other : {"a.rec.2", "b.rec"}) {
-        EXPECT_TRUE(Read_Text(folder / other) == recording) << other << " differs from a.rec.1";
-    }
-    const std::string summary = Read_Text(runs[0].Summary);
-    for (const SoakRun& run : runs) {
-        EXPECT_EQ(Read_Text(run.Summary), summary) << run.Name;
     }
 
     const auto houses = Houses_Of(summary);
