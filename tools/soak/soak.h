@@ -1,0 +1,69 @@
+#pragma once
+// soak: a standard world played headless, frame by frame, from a script of
+// orders or from a recording, with a line of checksums per frame (the
+// trail) and a line per house at the end (the summary). Two runs of the
+// same script, in one process or in two, or a recording and its play-back,
+// must give the same bytes.
+//
+//   soak --world battle --frames 3000 --seed 7 --orders m1_orders.txt
+//        --record a.rec --trail a.trail --summary a.sum
+//
+// Exit status: 0 done; 1 bad options or orders (the line named); 2 the
+// world did not load; 3 the play-back ended before the last frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "objects/core/mission_type.h"
+
+// A script's target: nothing ("-"), a picture cell ("C:col,row") or a
+// vehicle by its place among the world's objects lines ("U:n").
+struct SoakTarget {
+    enum class Kind : uint8_t { NONE, CELL, UNIT };
+    Kind What = Kind::NONE;
+    int32_t Col = 0;
+    int32_t Row = 0;
+    int32_t Unit = -1;
+};
+
+// One line of a script: FRAME HOUSE UNIT ORDER [TARGET [DEST]].
+struct SoakOrder {
+    enum class Kind : uint8_t { MISSION, IDLE, SCATTER };
+    int32_t Line = 0;
+    int32_t Frame = 0;
+    std::string House;
+    int32_t Unit = -1;
+    Kind What = Kind::MISSION;
+    MissionType Mission = MISSION_NONE;
+    SoakTarget Target;
+    SoakTarget Dest;
+};
+
+// The orders of a script for a run of `frames` frames. Blank lines and
+// lines starting with '#' are skipped; frames run 0..frames-1 and never
+// go back. A MissionType name without its prefix (AREA_GUARD), IDLE or
+// SCATTER is an order; IDLE and SCATTER take no target. Houses and vehicles
+// are checked once the world is loaded. False, with "line N: why".
+bool Parse_Soak_Orders(const std::string& text, int32_t frames, std::vector<SoakOrder>& orders,
+                       std::string& error);
+
+struct SoakOptions {
+    std::string World;
+    int32_t Frames = 0;
+    uint32_t Seed = 1;
+    std::string Orders;
+    std::string Record;
+    std::string Play;
+    int32_t Repeat = 1;
+    // Run k's files carry ".k" once --repeat is given.
+    bool Numbered = false;
+    std::string Trail;
+    std::string Summary;
+    // -1: every frame runs.
+    int32_t PrintFrame = -1;
+};
+// The command line; false, with a message, for anything the usage does not
+// allow.
+bool Parse_Soak_Options(int argc, char** argv, SoakOptions& options, std::string& error);
+
+int Soak_Main(int argc, char** argv);
