@@ -870,10 +870,12 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
     if (Scen == nullptr) {
         Scen = new ScenarioClass();
     }
+    // The scenario's frame timers start from the frame counter: a second
+    // world of the process starts on frame 0 like the first.
+    GameFrame = 0;
     Scen->Reset();
     Scen->Clear_All_Waypoints();
     Session.Type = GAME_NORMAL;
-    GameFrame = 0;
     {
         ScenarioInitScope scope;
         for (const WorldLoadStep& step : World_Load_Steps()) {

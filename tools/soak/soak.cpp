@@ -246,9 +246,6 @@ int Fail(const std::string& message, int status)
 
 int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, const RunFiles& files)
 {
-    // The load resets the scenario's frame timers before it zeroes the frame
-    // counter: a run after another would start them at the last one's end.
-    GameFrame = 0;
     TestWorld world(options.World);
     if (!world.Loaded()) {
         return Fail("world " + options.World + " not loaded: " + world.Error(), NO_WORLD);
