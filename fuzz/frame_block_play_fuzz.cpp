@@ -10,6 +10,7 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "fuzz_check.h"
+#include "play_state.h"
 #include "game/event.h"
 #include "game/game_crc.h"
 #include "game/game_loop.h"
@@ -38,22 +39,7 @@ std::vector<uint32_t> Play(const uint8_t* data, std::size_t size)
     static const int32_t start_speed = Options.GameSpeed;
     // What a play changes outside the world, put back before the next
     // world loads (its frame countdowns start at the load's frame).
-    Session.MaxAhead = start.MaxAhead;
-    Session.FrameSendRate = start.FrameSendRate;
-    Session.DesiredFrameRate = start.DesiredFrameRate;
-    Session.MaxMaxAhead = start.MaxMaxAhead;
-    Session.LatencyFudge = start.LatencyFudge;
-    Session.RouterHouseID = start.RouterHouseID;
-    Options.GameSpeed = start_speed;
-    GlobalSpecial.Set_Word(0);
-    MenuRequest = 0;
-    PlayerWins = PlayerLoses = PlayerRestarts = PlayerAborts = false;
-    AttachedData.Clear();
-    OutList.Clear();
-    DoList.Clear();
-    MissionBatch.Clear();
-    MoveWindow = MoveWindowStruct();
-    GameFrame = 0;
+    Reset_Play_State(start, start_speed);
     TestWorld world("tiny");
     Scen->RandomNumber = R250RandomClass(1);
     std::vector<uint8_t> bytes(data, data + size);

@@ -11,6 +11,7 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "fuzz_check.h"
+#include "play_state.h"
 #include "game/event.h"
 #include "game/game_loop.h"
 #include "game/game_crc.h"
@@ -53,23 +54,8 @@ std::vector<uint32_t> Play(const World& world, const uint8_t* data, std::size_t 
         anim->Remove_From_Map();
         delete anim;
     }
-    Session.MaxAhead = world.Start.MaxAhead;
-    Session.FrameSendRate = world.Start.FrameSendRate;
-    Session.DesiredFrameRate = world.Start.DesiredFrameRate;
-    Session.MaxMaxAhead = world.Start.MaxMaxAhead;
-    Session.LatencyFudge = world.Start.LatencyFudge;
-    Session.RouterHouseID = world.Start.RouterHouseID;
-    Options.GameSpeed = world.StartSpeed;
     Scen->Special.Set_Word(0);
-    GlobalSpecial.Set_Word(0);
-    MenuRequest = 0;
-    PlayerAborts = false;
-    AttachedData.Clear();
-    OutList.Clear();
-    DoList.Clear();
-    MissionBatch.Clear();
-    MoveWindow = MoveWindowStruct();
-    GameFrame = 0;
+    Reset_Play_State(world.Start, world.StartSpeed);
     GameActive = true;
     Scen->RandomNumber = R250RandomClass(1);
     std::vector<uint8_t> bytes(data, data + size);

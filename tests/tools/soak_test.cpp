@@ -237,6 +237,7 @@ TEST(Soak, RefusesBadOptionsAndOrdersTheWorldCannotTake)
              "--play takes no --record, --orders or --repeat"},
             {"unknown option", run({"--fast", "1"}), 1, "unknown option --fast"},
             {"value missing", run({"--seed"}), 1, "--seed wants a value"},
+            {"unknown last option", run({"--fast"}), 1, "unknown option --fast"},
             {"no orders file", run({"--orders", "none.txt"}), 1, "cannot read none.txt"},
             {"orders frame", run({"--orders", "frame.txt"}), 1, "frame.txt: line 1: frame '3' is not 0..2"},
             {"house", run({"--orders", "house.txt"}), 1, "house.txt: line 2: no house Violet"},

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "ai/house.h"
@@ -419,7 +420,10 @@ bool Parse_Soak_Options(int argc, char** argv, SoakOptions& options, std::string
         }
         seen[name] = true;
         if (i + 1 >= argc) {
-            error = name.rfind("--", 0) == 0 ? name + " wants a value" : "unknown option " + name;
+            static const std::set<std::string> known = {"--world",  "--frames", "--seed",   "--orders",
+                                                        "--record", "--play",   "--repeat", "--trail",
+                                                        "--summary", "--print-frame"};
+            error = known.count(name) != 0 ? name + " wants a value" : "unknown option " + name;
             return false;
         }
         const std::string value = argv[++i];
@@ -491,6 +495,10 @@ int Soak_Main(int argc, char** argv)
     std::string error;
     if (argc < 2) {
         return Fail(USAGE, BAD_INPUT);
+    }
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::printf("%s\n", USAGE);
+        return DONE;
     }
     if (!Parse_Soak_Options(argc, argv, options, error)) {
         return Fail(error, BAD_INPUT);
