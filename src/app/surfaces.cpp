@@ -49,8 +49,8 @@ DSurface* Make_Cleared_Page(const char* name, const TRect<int>& rect, bool syste
 
 }  // namespace
 
-bool Allocate_Surfaces(const TRect<int>& hidden, const TRect<int>& composite, const TRect<int>& tile,
-                       const TRect<int>& sidebar, bool hidden_first)
+bool Allocate_Surfaces(TRect<int32_t> hidden, TRect<int32_t> composite, TRect<int32_t> tile, TRect<int32_t> sidebar,
+                       bool hidden_first)
 {
     Mono_Printf("Allocating new surfaces\n");
     Delete_Page(AlternateSurface, "AlternateSurface");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 #include "foundation/rect.h"
 
@@ -16,5 +17,5 @@ inline bool VideoBackBuffer = true;
 // video memory. Afterwards the movie player and the colour schemes see the
 // new pages and the primary surface. False when a page could not be made
 // (that pointer stays null).
-bool Allocate_Surfaces(const TRect<int>& hidden, const TRect<int>& composite, const TRect<int>& tile,
-                       const TRect<int>& sidebar, bool hidden_first);
+bool Allocate_Surfaces(TRect<int32_t> hidden, TRect<int32_t> composite, TRect<int32_t> tile, TRect<int32_t> sidebar,
+                       bool hidden_first);
