@@ -7,6 +7,7 @@
 #include "app/machine_profile.h"
 #include "app/message_pump.h"
 #include "app/mono_page.h"
+#include "app/repaint.h"
 #include "audio/audio_engine.h"
 #include "display/mouse.h"
 #include "display/mouse_type.h"
@@ -97,4 +98,5 @@ void Install_Shell_Hooks()
         }
     };
     ScenarioRows.Processor_Class = Processor_Class;
+    Install_Repaint_Rows();
 }

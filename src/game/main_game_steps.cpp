@@ -332,7 +332,6 @@ std::vector<RowOwner> Main_Game_Missing_Rows()
     constexpr const char* ENDING = "Reinforcements, remaining trigger actions, mission end, carry-over, neurons";
     constexpr const char* RESULTS = "Tournament state, campaign, conflicts, results report, net-utility events";
     constexpr const char* ART = "Interface artwork, frames, map-selection engine; UI art pack";
-    constexpr const char* ENTRY = "Program entry, surfaces and theaters, COM registration, automation, crash handler";
     constexpr const char* SERIAL = "Serial port, modem settings, phone book, null-modem link";
     constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
     std::vector<RowOwner> missing;
@@ -353,7 +352,6 @@ std::vector<RowOwner> Main_Game_Missing_Rows()
     GAME_ROW(Report_Game_Result, RESULTS)
     GAME_ROW(Result_Reported, RESULTS)
     GAME_ROW(Release_Interface_Artwork, ART)
-    GAME_ROW(Restore_Screen, ENTRY)
     GAME_ROW(Serial_Sign_Off, SERIAL)
     GAME_ROW(Shutdown_Network, CONNECTIONS)
     GAME_ROW(Local_Addresses, CONNECTIONS)

@@ -13,6 +13,8 @@ public:
     int32_t DetailLevel = 2;
     // 0 (fastest) to 6.
     int32_t GameSpeed = 3;
+    // The sidebar page may take video memory.
+    bool AllowVRAMSidebar = false;
 
     // A rate of frames per step, slowed or sped for the game speed.
     int32_t Scaled_Rate(int32_t rate) const;

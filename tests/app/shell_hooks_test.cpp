@@ -14,6 +14,7 @@
 #include "display/mouse.h"
 #include "display/screen_rows.h"
 #include "foundation/clock.h"
+#include "game/main_game.h"
 #include "game/keyboard.h"
 #include "graphics/blit/cpu_detect.h"
 #include "graphics/movie/movie_play_hooks.h"
@@ -21,6 +22,7 @@
 #include "graphics/surface/ddraw_setup.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_rows.h"
+#include "ui/dialogs/dialog_rows.h"
 
 namespace {
 
@@ -136,6 +138,9 @@ TEST_F(ShellHooksTest, ScreenAndScenarioRows)
                                  [row](const char* missing) { return std::strcmp(missing, row) == 0; }))
             << row;
     }
+
+    EXPECT_NE(DialogRows.Restore_Screen, nullptr);
+    EXPECT_NE(MainGameRows.Restore_Screen, nullptr);
 
     EXPECT_EQ(ScreenRows.Keyboard_Key(), 0);
     Queue.Put_Mouse_Message(KeyboardClass::MOUSE_LEFT, 5, 6, true);

@@ -521,8 +521,6 @@ TEST(GameLoopRows, RowsOfLaterOwners)
                   "Report_Game_Result <- " + results,
                   "Result_Reported <- " + results,
                   "Release_Interface_Artwork <- Interface artwork, frames, map-selection engine; UI art pack",
-                  "Restore_Screen <- Program entry, surfaces and theaters, COM registration, automation, crash "
-                  "handler",
                   "Serial_Sign_Off <- Serial port, modem settings, phone book, null-modem link",
                   "Shutdown_Network <- " + connections,
                   "Local_Addresses <- " + connections,
