@@ -14,6 +14,7 @@
 
 #include "app/shell_test_support.h"
 #include "foundation/com_error.h"
+#include "game/input_recorder.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/user/controls.h"
@@ -74,6 +75,20 @@ void Overflow_Stack()
 void Throw_Com_Error() noexcept
 {
     Com_Issue_Error(int32_t(0x80004005));
+}
+
+std::string RecordingPath;
+
+// Records one message, then faults; the recorder is never shut down.
+void Record_Then_Fault()
+{
+    InputRecorder_Init(8, 0);
+    InputRecorder_Start_Recording(RecordingPath.c_str());
+    PostMessageA(MainWindow, WM_USER, 0, 0);
+    InputRecorder_Count_Pass();
+    MSG msg;
+    InputRecorder_Peek_Message(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE);
+    Write_Null();
 }
 
 void Fault_On_Other_Thread()
@@ -144,7 +159,7 @@ protected:
 
     // Runs the body in a child inside the crash guard, the state folder
     // under the test's folder, stdin from /dev/null and stderr to a file.
-    Outcome Crash(void (*body)(), Answer answer = Answer::CLICK_OK)
+    Outcome Crash(void (*body)(), Answer answer = Answer::CLICK_OK, unsigned time_limit = 20)
     {
         const std::filesystem::path errors = State / "stderr.txt";
         std::fflush(nullptr);
@@ -158,7 +173,7 @@ protected:
             MainWindow = Make_Window(Child_Main_Proc, 0, 0, 640, 480);
             PostMessageA(MainWindow, WM_APP, 0, 0);
             // A hung dialog or console wait ends the child.
-            alarm(20);
+            alarm(time_limit);
             Install_Crash_Handler();
             Crash_Guard(body);
             _exit(0);
@@ -270,6 +285,17 @@ TEST_F(CrashTest, CloseBoxIsOK)
     EXPECT_NE(outcome.Errors.find("dialog: "), std::string::npos);
 }
 
+// The recording made up to the fault is complete on disk.
+TEST_F(CrashTest, FaultKeepsRecording)
+{
+    RecordingPath = (State / "session.ipb").string();
+    const Outcome outcome = Crash(Record_Then_Fault);
+    EXPECT_TRUE(Exited_With(outcome.Status, 1)) << outcome.Errors;
+    const std::string recording = Read(RecordingPath);
+    EXPECT_GE(recording.size(), size_t(INPUT_RECORD_MESSAGE_SIZE));
+    EXPECT_EQ(recording.size() % INPUT_RECORD_MESSAGE_SIZE, 0u);
+}
+
 // Another thread's fault is reported and goes on to the system: no dialog,
 // the process ends by the signal.
 TEST_F(CrashTest, OtherThreadGetsNoDialog)
@@ -281,10 +307,10 @@ TEST_F(CrashTest, OtherThreadGetsNoDialog)
 }
 
 // A fault while the dialog runs writes no report of its own: the console
-// message, and without a terminal no wait.
+// message, and without a terminal no wait (the console's pause is 4 s).
 TEST_F(CrashTest, FaultInDialogIsRecursive)
 {
-    const Outcome outcome = Crash(Write_Null, Answer::FAULT_AGAIN);
+    const Outcome outcome = Crash(Write_Null, Answer::FAULT_AGAIN, 3);
     EXPECT_TRUE(Exited_With(outcome.Status, 1)) << outcome.Status << outcome.Errors;
     EXPECT_NE(outcome.Report.find("was written to."), std::string::npos);
     EXPECT_EQ(outcome.Report.find("was read from."), std::string::npos);
