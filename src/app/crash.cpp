@@ -488,11 +488,6 @@ size_t Exception_Report_Length()
     return ReportLength;
 }
 
-const char* Exception_Report_Path()
-{
-    return ReportPath;
-}
-
 void Install_Crash_Handler()
 {
     MainThread = gettid();

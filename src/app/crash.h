@@ -49,9 +49,6 @@ INT_PTR Exception_Dialog_Proc(HWND dialog, uint32_t message, WPARAM wparam, LPAR
 // The report text of the last dump (zero-terminated) and its length.
 const char* Exception_Report();
 size_t Exception_Report_Length();
-// Where the report is written: User_State_Folder()/except.txt, fixed by
-// Install_Crash_Handler.
-const char* Exception_Report_Path();
 
 // Takes the fatal signals and uncaught C++ exceptions to the crash handler
 // and records the calling thread as the main thread, the report's path and

@@ -91,6 +91,21 @@ void Record_Then_Fault()
     Write_Null();
 }
 
+// The handler called as the filter of a record: OK answers 1 and resets
+// the counter and the pending flag; another thread gets no dialog (0).
+void Handle_Record()
+{
+    EXCEPTION_RECORD record;
+    record.ExceptionCode = EXCEPTION_BREAKPOINT;
+    CONTEXT context;
+    EXCEPTION_POINTERS pointers{&record, &context};
+    const int32_t first = Exception_Handler(0, &pointers);
+    const bool reset = ExceptionRecursion == -1 && !ExceptionDialogPending;
+    int32_t other = -1;
+    std::thread([&] { other = Exception_Handler(0, &pointers); }).join();
+    _exit(first == EXCEPTION_EXECUTE_HANDLER && reset && other == EXCEPTION_CONTINUE_SEARCH ? 7 : 8);
+}
+
 void Fault_On_Other_Thread()
 {
     std::thread worker(Write_Null);
@@ -282,6 +297,14 @@ TEST_F(CrashTest, CloseBoxIsOK)
 {
     const Outcome outcome = Crash(Read_Null, Answer::CLOSE_BOX);
     EXPECT_TRUE(Exited_With(outcome.Status, 1)) << outcome.Errors;
+    EXPECT_NE(outcome.Errors.find("dialog: "), std::string::npos);
+}
+
+TEST_F(CrashTest, HandlerAnswersByDialog)
+{
+    const Outcome outcome = Crash(Handle_Record);
+    EXPECT_TRUE(Exited_With(outcome.Status, 7)) << outcome.Status << outcome.Errors;
+    EXPECT_NE(outcome.Report.find("Error code: EXCEPTION_BREAKPOINT\r\r\n"), std::string::npos);
     EXPECT_NE(outcome.Errors.find("dialog: "), std::string::npos);
 }
 

@@ -48,9 +48,9 @@ TEST(ExceptionSignals, MemoryProbes)
     uint64_t copy = 0;
     EXPECT_TRUE(Read_Process_Bytes(uint64_t(&value), &copy, sizeof(copy)));
     EXPECT_EQ(copy, value);
-    EXPECT_TRUE(Is_Readable_Address(uint64_t(&value), 8));
-    EXPECT_FALSE(Is_Readable_Address(0, 1));
-    EXPECT_FALSE(Is_Readable_Address(8, 4));
+    EXPECT_FALSE(Read_Process_Bytes(0, &copy, 1));
+    // Partly readable is unreadable.
+    EXPECT_FALSE(Read_Process_Bytes(0x1000 - 4, &copy, 8));
 
     Refresh_Code_Ranges();
     EXPECT_TRUE(Is_Code_Address(uint64_t(&Exception_Code_Of_Signal)));

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
-constexpr size_t SIGNAL_COUNT = sizeof(FATAL_SIGNALS) / sizeof(FATAL_SIGNALS[0]);
 // The filter formats a 64 KB report with a few calls deep on this stack.
 constexpr size_t ALTERNATE_STACK_SIZE = 256 * 1024;
 // A fault this close to the stack pointer is the stack running out.
@@ -25,9 +24,7 @@ constexpr uint64_t STACK_GUARD_REACH = 64 * 1024;
 
 std::atomic<ExceptionFilter> Filter{nullptr};
 std::atomic<int> LastSignal{0};
-struct sigaction Previous[SIGNAL_COUNT];
 bool Installed = false;
-std::terminate_handler PreviousTerminate = nullptr;
 void* AlternateStack = nullptr;
 // The lowest address of the installing thread's stack.
 uint64_t GuardLow = 0;
@@ -240,14 +237,14 @@ void Install_Exception_Filter(ExceptionFilter filter)
         }
         pthread_attr_destroy(&attributes);
     }
-    for (size_t i = 0; i < SIGNAL_COUNT; ++i) {
+    for (const int signal : FATAL_SIGNALS) {
         struct sigaction action {};
         action.sa_sigaction = On_Signal;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
-        sigaction(FATAL_SIGNALS[i], &action, &Previous[i]);
+        sigaction(signal, &action, nullptr);
     }
-    PreviousTerminate = std::set_terminate(On_Terminate);
+    std::set_terminate(On_Terminate);
     Installed = true;
 }
 
@@ -268,30 +265,11 @@ void Fault_Default_Action(int signal)
     _exit(128 + signal);
 }
 
-void Remove_Exception_Filter()
-{
-    Filter.store(nullptr);
-    if (!Installed) {
-        return;
-    }
-    for (size_t i = 0; i < SIGNAL_COUNT; ++i) {
-        sigaction(FATAL_SIGNALS[i], &Previous[i], nullptr);
-    }
-    std::set_terminate(PreviousTerminate);
-    Installed = false;
-}
-
 bool Read_Process_Bytes(uint64_t address, void* out, size_t size)
 {
     iovec local{out, size};
     iovec remote{reinterpret_cast<void*>(address), size};
     return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == ssize_t(size);
-}
-
-bool Is_Readable_Address(uint64_t address, size_t size)
-{
-    uint8_t scratch[16];
-    return size <= sizeof(scratch) && Read_Process_Bytes(address, scratch, size);
 }
 
 void Refresh_Code_Ranges()

@@ -84,16 +84,11 @@ int Last_Fault_Signal();
 // Hands a fault to the system after all: the signal's default action (for
 // SIGSEGV and the like, the process ends by the signal).
 [[noreturn]] void Fault_Default_Action(int signal);
-// Puts the signals' previous handlers and the previous terminate handler
-// back.
-void Remove_Exception_Filter();
 
-// Probes of the process's own memory, safe inside the filter: whether
-// `size` bytes at `address` can be read (process_vm_readv), and whether
-// `address` lies in an executable mapping (the mappings are read again by
-// Refresh_Code_Ranges).
-bool Is_Readable_Address(uint64_t address, size_t size);
-// Copies `size` bytes when all are readable.
+// Probes of the process's own memory, safe inside the filter: a copy of
+// `size` bytes at `address` when all can be read (process_vm_readv), and
+// whether `address` lies in an executable mapping (the mappings are read
+// again by Refresh_Code_Ranges).
 bool Read_Process_Bytes(uint64_t address, void* out, size_t size);
 void Refresh_Code_Ranges();
 bool Is_Code_Address(uint64_t address);
