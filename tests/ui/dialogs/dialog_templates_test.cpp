@@ -54,7 +54,7 @@ TEST(DialogTemplates, StillMissing)
     EXPECT_EQ(missing, (std::vector<uint32_t>{
                            107, 115, 148, 163, 181, 182, 183, 184, 186, 187, 188, 189, 190, 191, 192, 193,  194,
                            195, 196, 197, 201, 205, 206, 207, 208, 209, 210, 211, 213, 214, 215, 216, 217,  222,
-                           225, 226, 230, 231, 232, 234, 236, 237, 238, 239, 241, 242, 243, 244, 245, 247,  251,
+                           225, 226, 230, 231, 232, 234, 236, 237, 238, 239, 241, 242, 243, 244, 245, 251,
                            252, 253, 254, 255, 256, 257, 258, 259, 261, 264, 265, 266, 268, 270, 271, 274,  275,
                            276, 277, 278, 279, 283, 284, 285, 286, 287, 288, 289, 290, 293, 294, 297, 692,  693,
                            700, 3002, 3003, 3012, 3014, 3015}));
@@ -86,6 +86,12 @@ TEST(DialogTemplates, FixedIdsClassesAndKeys)
          {{0xFFFF, "Static", "GUI:Blank", true}, {1, "Button", "GUI:OK", true}}},
         {212, true, CHILD, 0, 300, 200, "", {{1461, "ListBox", "", true}, {1, "Button", "GUI:OK", true}}},
         {240, true, CHILD, 0, 300, 200, "", {{1456, "Static", "Msg", true}, {1472, "Button", "GUI:Cancel", false}}},
+        {247, true, 0x80C800C0, 0, 252, 82, "Iron Gale 2",
+         {{0xFFFF, "Static", "Iron Gale 2 has encountered an internal error", true},
+          {1151, "Static", "and is unable to continue normally.", true},
+          {1152, "Static", "Please visit https://support.xengine.example", true},
+          {0xFFFF, "Static", "for the latest updates and technical support.", true},
+          {1153, "Button", "OK", true}}},
         {248, true, 0x80C800C0, 0, 305, 196, "Debug Output", {}},
         {269, true, CHILD, 0, 300, 200, "",
          {{1456, "Static", "Msg", true}, {1473, "Button", "GUI:OK", true}, {1472, "Button", "GUI:Cancel", true}}},
