@@ -218,7 +218,7 @@ TEST_F(GameCrcWorld, TheDumpMatchesTheTinyWorldsGoldenTextWithTheScenarioTableFi
         at = found;
     }
 
-    const std::filesystem::path golden = std::filesystem::path(__FILE__).parent_path() / "data" / "sync0_tiny.txt";
+    const std::filesystem::path golden = GAME_CRC_GOLDEN;
     if (std::getenv("XE_UPDATE_GOLDEN") != nullptr) {
         std::ofstream(golden, std::ios::binary) << Without_Processor(text);
     }
