@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "display/game_map_interface.h"
+#include "display/mouse.h"
 #include "foundation/clock.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/running_objects.h"
@@ -103,6 +105,32 @@ TEST_F(ApplicationTest, InterfacesItHandsOut)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Face->Release(), 1u);
     }
+}
+
+// The factory makes nothing: it hands out one of the two static objects.
+TEST(ApplicationFactory, HandsOutTheStaticObjects)
+{
+    IClassFactory* factory = &ApplicationFactory;
+    const struct {
+        IID iid;
+        bool outer;
+        HRESULT result;
+        void* face;
+    } cases[] = {
+        {IID_IApplication, false, S_OK, static_cast<IApplication*>(&Application)},
+        {IID_IUnknown, false, S_OK, static_cast<IApplication*>(&Application)},
+        {IID_IGameMap, false, S_OK, static_cast<IGameMap*>(&GameMap)},
+        {IID_ISwizzle, false, E_NOINTERFACE, nullptr},
+        {IID_IApplication, true, CLASS_E_NOAGGREGATION, nullptr},
+    };
+    for (const auto& c : cases) {
+        void* out = &out;
+        EXPECT_EQ(factory->CreateInstance(c.outer ? &Application : nullptr, c.iid, &out), c.result);
+        EXPECT_EQ(out, c.face);
+    }
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IApplication, nullptr), E_INVALIDARG);
+    EXPECT_EQ(factory->LockServer(1), S_OK);
+    EXPECT_EQ(factory->Release(), 1u);
 }
 
 TEST_F(ApplicationTest, RunningObjectEntry)
