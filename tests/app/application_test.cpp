@@ -16,16 +16,12 @@
 namespace {
 
 uint32_t ClockMsec = 0;
-uint32_t Test_Clock()
-{
-    return ClockMsec;
-}
 
 class ApplicationTest : public ::testing::Test {
 protected:
     ApplicationTest()
     {
-        Set_Clock_Source(Test_Clock);
+        Set_Clock_Source([] { return ClockMsec; });
         ClockMsec = 1000;
     }
     ~ApplicationTest() override

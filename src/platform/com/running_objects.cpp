@@ -1,28 +1,14 @@
 #include "platform/com/running_objects.h"
 
-#include <algorithm>
 #include <mutex>
-#include <vector>
+
+#include "platform/com/cookie_table.h"
 
 namespace {
 
-struct RunningEntry {
-    uint32_t Cookie;
-    CLSID ClassID;
-    IUnknown* Object;
-    bool Strong;
-};
-
-struct RunningTable {
-    std::mutex Lock;
-    std::vector<RunningEntry> Entries;
-    uint32_t LastCookie = 0;
-};
-
-// Never destroyed: an entry revoked by a global's destructor still finds it.
-RunningTable& Table()
+CookieTable& Table()
 {
-    static RunningTable* const table = new RunningTable;
+    static CookieTable* const table = new CookieTable;
     return *table;
 }
 
@@ -34,39 +20,28 @@ HRESULT RegisterActiveObject(IUnknown* object, const CLSID& class_id, uint32_t f
         return E_INVALIDARG;
     }
     const bool strong = flags == ACTIVEOBJECT_STRONG;
+    CookieTable& table = Table();
+    std::lock_guard<std::mutex> hold(table.Lock);
+    const bool taken = table.Find(class_id) != nullptr;
     if (strong) {
         object->AddRef();
     }
-    RunningTable& table = Table();
-    std::lock_guard<std::mutex> hold(table.Lock);
-    const bool taken = std::any_of(table.Entries.begin(), table.Entries.end(),
-                                   [&](const RunningEntry& entry) { return entry.ClassID == class_id; });
-    uint32_t next = table.LastCookie + 1;
-    if (next == 0) {
-        next = 1;
-    }
-    table.LastCookie = next;
-    table.Entries.push_back({next, class_id, object, strong});
-    *cookie = next;
+    *cookie = table.Add(class_id, object, strong);
     return taken ? MK_S_MONIKERALREADYREGISTERED : S_OK;
 }
 
 HRESULT RevokeActiveObject(uint32_t cookie, void*)
 {
-    RunningTable& table = Table();
-    RunningEntry gone{};
+    CookieTable& table = Table();
+    CookieTable::Entry gone{};
     {
         std::lock_guard<std::mutex> hold(table.Lock);
-        const auto found = std::find_if(table.Entries.begin(), table.Entries.end(),
-                                        [&](const RunningEntry& entry) { return entry.Cookie == cookie; });
-        if (found == table.Entries.end()) {
+        if (!table.Take(cookie, gone)) {
             return E_INVALIDARG;
         }
-        gone = *found;
-        table.Entries.erase(found);
     }
     // Outside the lock: the object may go with its last reference.
-    if (gone.Strong) {
+    if (gone.Counted) {
         gone.Object->Release();
     }
     return S_OK;
@@ -78,11 +53,10 @@ HRESULT GetActiveObject(const CLSID& class_id, void*, IUnknown** object)
         return E_INVALIDARG;
     }
     *object = nullptr;
-    RunningTable& table = Table();
+    CookieTable& table = Table();
     std::lock_guard<std::mutex> hold(table.Lock);
-    const auto found = std::find_if(table.Entries.begin(), table.Entries.end(),
-                                    [&](const RunningEntry& entry) { return entry.ClassID == class_id; });
-    if (found == table.Entries.end()) {
+    const CookieTable::Entry* found = table.Find(class_id);
+    if (found == nullptr) {
         return MK_E_UNAVAILABLE;
     }
     found->Object->AddRef();
