@@ -1,6 +1,7 @@
 #include "app/class_factories.h"
 
 #include "ai/house.h"
+#include "app/application.h"
 #include "display/tactical.h"
 #include "foundation/debug.h"
 #include "locomotion/drive_locomotion.h"
@@ -40,8 +41,16 @@
 
 namespace {
 
+// The automation object's factory is static: the table's reference moves
+// nothing.
+IClassFactory* Application_Factory()
+{
+    return &ApplicationFactory;
+}
+
 // Each class adds its row at its number once it can be built and loaded.
 const ClassFactoryRow Rows[] = {
+    {0, "MarovianZolClassFactory", ApplicationClass::ClassID, Application_Factory},
     {1, "CStreamClass", CStreamClass::ClassID, Make_Class_Factory<TClassFactory<CStreamClass>>},
     {3, "TerrainTypeClass", TerrainTypeClass::ClassID, Make_Class_Factory<TClassFactory<TerrainTypeClass>>},
     {4, "TerrainClass", TerrainClass::ClassID, Make_Class_Factory<TClassFactory<TerrainClass>>},

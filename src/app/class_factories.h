@@ -80,7 +80,8 @@ struct ClassFactoryRow {
     int32_t Number;
     const char* Name;
     CLSID ClassID;
-    // A new factory with a count of 0; null when out of memory.
+    // A new factory with a count of 0 (the automation object's static one
+    // for row 0); null when out of memory.
     IClassFactory* (*Make_Factory)();
 };
 
@@ -97,7 +98,7 @@ std::span<const ClassFactoryRow> Class_Factory_Table();
 // The cookies of the registered class objects, in registration order.
 extern DynamicVectorClass<uint32_t> ClassObjectCookies;
 
-// Registers a new factory for every row, in order, for in-process use; a row
+// Registers a factory for every row, in order, for in-process use; a row
 // whose factory cannot be made is logged and left out.
 void Register_Class_Factories(std::span<const ClassFactoryRow> rows = Class_Factory_Table());
 // Revokes every registered class object, in registration order, which frees

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/class_objects.h"
+
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& hex)
@@ -87,4 +89,41 @@ TEST(BlowfishComponent, WeakKeyIsAccepted)
     EXPECT_EQ(block, Bytes("0102030405060708"));
 }
 
-} // namespace
+} // namespace// The component is made by its class id once its class is registered, in
+// the contexts start-up asks for.
+TEST(BlowfishComponent, MadeByClassIdWhileRegistered)
+{
+    constexpr uint32_t ANY_CONTEXT = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
+    IUnknown* made = nullptr;
+    EXPECT_EQ(CoCreateInstance(BlowfishComponent::ClassID, nullptr, ANY_CONTEXT, IID_IUnknown,
+                               reinterpret_cast<void**>(&made)),
+              REGDB_E_CLASSNOTREG);
+
+    ASSERT_EQ(Register_Blowfish_Class(), S_OK);
+    ASSERT_EQ(Register_Blowfish_Class(), S_OK);
+    ASSERT_EQ(CoCreateInstance(BlowfishComponent::ClassID, nullptr, ANY_CONTEXT, IID_IUnknown,
+                               reinterpret_cast<void**>(&made)),
+              S_OK);
+    EXPECT_EQ(OleRun(made), S_OK);
+    IUnknown* again = nullptr;
+    ASSERT_EQ(made->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&again)), S_OK);
+    EXPECT_EQ(again, made);
+    EXPECT_EQ(again->Release(), 1u);
+    void* other = made;
+    EXPECT_EQ(made->QueryInterface(IID_IStream, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(made->Release(), 0u);
+
+    // An interface it lacks leaves nothing behind.
+    EXPECT_EQ(CoCreateInstance(BlowfishComponent::ClassID, nullptr, ANY_CONTEXT, IID_IStream, &other),
+              E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+
+    Revoke_Blowfish_Class();
+    Revoke_Blowfish_Class();
+    EXPECT_EQ(CoCreateInstance(BlowfishComponent::ClassID, nullptr, ANY_CONTEXT, IID_IUnknown,
+                               reinterpret_cast<void**>(&made)),
+              REGDB_E_CLASSNOTREG);
+}
+
+

@@ -141,6 +141,69 @@ TEST_F(RegistryTest, RemovingAKeyRemovesWhatIsBelowIt)
     EXPECT_FALSE(Store.Remove_Key(HKEY_CURRENT_USER, "A\\B"));
 }
 
+// Keys made and written through the Windows calls, as the COM registration
+// does.
+TEST_F(RegistryTest, KeysAreCreatedWrittenAndDeleted)
+{
+    HKEY key = nullptr;
+    uint32_t disposition = 0;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{X}\\ProgID", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    EXPECT_TRUE(Store.Has_Key(HKEY_CLASSES_ROOT, "CLSID\\{X}"));
+    const uint8_t text[] = "KX.1";
+    ASSERT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, text, sizeof(text)), ERROR_SUCCESS);
+    ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    uint32_t type = 0;
+    Bytes data;
+    ASSERT_EQ(Query(HKEY_CLASSES_ROOT, "clsid\\{x}\\progid", "", type, data), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(data, (Bytes{'K', 'X', '.', '1', 0}));
+
+    // Opening it again; below an open handle; the handle's access counts.
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{X}", 0, nullptr, 0, KEY_READ, nullptr, &key,
+                              &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    EXPECT_EQ(RegSetValueExA(key, nullptr, 0, REG_SZ, text, sizeof(text)), ERROR_ACCESS_DENIED);
+    HKEY below = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(key, "Typelib", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(below, nullptr);
+    ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{X}", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(key, "Typelib", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_TRUE(Store.Has_Key(HKEY_CLASSES_ROOT, "CLSID\\{X}\\Typelib"));
+    EXPECT_EQ(RegSetValueExA(below, "n", 1, REG_SZ, text, sizeof(text)), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegSetValueExA(below, "n", 0, REG_SZ, nullptr, 4), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegSetValueExA(below, "empty", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+
+    // A key with keys below it stays; the lowest go first. "{X}!" sorts
+    // between "{X}" and its own keys, and is no key below it.
+    Store.Create_Key(HKEY_CLASSES_ROOT, "CLSID\\{X}!");
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, "CLSID\\{X}"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKeyA(key, "ProgID"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyA(key, "ProgID"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, "CLSID\\{X}\\TYPELIB"), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(below, "n", 0, REG_SZ, text, sizeof(text)), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, "CLSID\\{X}"), ERROR_SUCCESS);
+    EXPECT_FALSE(Store.Has_Key(HKEY_CLASSES_ROOT, "CLSID\\{X}"));
+    EXPECT_TRUE(Store.Has_Key(HKEY_CLASSES_ROOT, "CLSID\\{X}!"));
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, ""), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, nullptr), ERROR_INVALID_PARAMETER);
+    for (HKEY open : {key, below}) {
+        EXPECT_EQ(RegCloseKey(open), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(RegCreateKeyExA(key, "x", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr),
+              ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegSetValueExA(key, "x", 0, REG_SZ, text, sizeof(text)), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegDeleteKeyA(key, "x"), ERROR_INVALID_HANDLE);
+}
+
 class RegistryFileTest : public RegistryTest {
 protected:
     RegistryFileTest()

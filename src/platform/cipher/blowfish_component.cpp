@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "platform/com/class_factory.h"
+#include "platform/com/class_objects.h"
+#include "platform/com/com_object.h"
+
 struct BlowfishComponent::Schedule {
     blowfish_ctx Context;
 };
@@ -19,6 +23,11 @@ BlowfishComponent::~BlowfishComponent()
 BlowfishComponent* BlowfishComponent::Create()
 {
     return new (std::nothrow) BlowfishComponent();
+}
+
+HRESULT BlowfishComponent::QueryInterface(const IID& iid, void** object)
+{
+    return Query_Face(this, iid, object, {IID_IUnknown});
 }
 
 uint32_t BlowfishComponent::AddRef()
@@ -79,4 +88,57 @@ bool BlowfishComponent::Decrypt(const void* in, void* out) const
     blowfish_decrypt(&Keys->Context, BLOCK_SIZE, block, block);
     std::memcpy(out, block, BLOCK_SIZE);
     return true;
+}
+
+namespace {
+
+// The component's class object: static, never counted.
+class BlowfishClassFactory final : public IClassFactory {
+public:
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        return Query_Face(this, iid, object, {IID_IUnknown, IID_IClassFactory});
+    }
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+    HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override
+    {
+        if (object == nullptr) {
+            return E_INVALIDARG;
+        }
+        *object = nullptr;
+        if (outer != nullptr) {
+            return CLASS_E_NOAGGREGATION;
+        }
+        BlowfishComponent* made = BlowfishComponent::Create();
+        if (made == nullptr) {
+            return E_OUTOFMEMORY;
+        }
+        const HRESULT result = made->QueryInterface(iid, object);
+        made->Release();
+        return result;
+    }
+    HRESULT LockServer(int32_t) override { return S_OK; }
+};
+
+BlowfishClassFactory BlowfishFactory;
+uint32_t BlowfishCookie = 0;
+
+}  // namespace
+
+HRESULT Register_Blowfish_Class()
+{
+    if (BlowfishCookie != 0) {
+        return S_OK;
+    }
+    return CoRegisterClassObject(BlowfishComponent::ClassID, &BlowfishFactory, CLSCTX_INPROC_SERVER,
+                                 REGCLS_MULTIPLEUSE, &BlowfishCookie);
+}
+
+void Revoke_Blowfish_Class()
+{
+    if (BlowfishCookie != 0) {
+        CoRevokeClassObject(BlowfishCookie);
+        BlowfishCookie = 0;
+    }
 }

@@ -2,32 +2,18 @@
 
 #include <algorithm>
 #include <mutex>
-#include <vector>
 
 #include "foundation/byte_order.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/cookie_table.h"
 
 namespace {
 
-struct ClassObjectEntry {
-    uint32_t Cookie;
-    CLSID ClassID;
-    IUnknown* Object;
-};
-
-struct ClassObjectTable {
-    std::mutex Lock;
-    std::vector<ClassObjectEntry> Entries;
-    uint32_t LastCookie = 0;
-};
-
-// Made on first use and never destroyed, so that a class object revoked by
-// a global's destructor still finds it; what is never revoked stays
-// reachable.
-ClassObjectTable& Table()
+// What is never revoked stays reachable.
+CookieTable& Table()
 {
-    static ClassObjectTable* const table = new ClassObjectTable;
+    static CookieTable* const table = new CookieTable;
     return *table;
 }
 
@@ -41,42 +27,28 @@ HRESULT CoRegisterClassObject(const CLSID& class_id, IUnknown* object, uint32_t,
         return E_INVALIDARG;
     }
     *cookie = 0;
-    ClassObjectTable& table = Table();
-    {
-        std::lock_guard<std::mutex> hold(table.Lock);
-        const bool taken = std::any_of(table.Entries.begin(), table.Entries.end(),
-                                       [&](const ClassObjectEntry& entry) { return entry.ClassID == class_id; });
-        if (taken) {
-            return CO_E_OBJISREG;
-        }
-        uint32_t next = table.LastCookie + 1;
-        if (next == 0) {
-            next = 1;
-        }
-        table.Entries.push_back({next, class_id, object});
-        table.LastCookie = next;
-        *cookie = next;
+    CookieTable& table = Table();
+    std::lock_guard<std::mutex> hold(table.Lock);
+    if (table.Find(class_id) != nullptr) {
+        return CO_E_OBJISREG;
     }
     object->AddRef();
+    *cookie = table.Add(class_id, object, true);
     return S_OK;
 }
 
 HRESULT CoRevokeClassObject(uint32_t cookie)
 {
-    ClassObjectTable& table = Table();
-    IUnknown* object = nullptr;
+    CookieTable& table = Table();
+    CookieTable::Entry taken{};
     {
         std::lock_guard<std::mutex> hold(table.Lock);
-        const auto found = std::find_if(table.Entries.begin(), table.Entries.end(),
-                                        [&](const ClassObjectEntry& entry) { return entry.Cookie == cookie; });
-        if (found == table.Entries.end()) {
+        if (!table.Take(cookie, taken)) {
             return CO_E_OBJNOTREG;
         }
-        object = found->Object;
-        table.Entries.erase(found);
     }
     // Released outside the lock: the class object may be freed now.
-    object->Release();
+    taken.Object->Release();
     return S_OK;
 }
 
@@ -88,14 +60,11 @@ HRESULT CoCreateInstance(const CLSID& class_id, IUnknown* outer, uint32_t, const
     *object = nullptr;
     ComPtr<IUnknown> class_object;
     {
-        ClassObjectTable& table = Table();
+        CookieTable& table = Table();
         std::lock_guard<std::mutex> hold(table.Lock);
-        for (const ClassObjectEntry& entry : table.Entries) {
-            if (entry.ClassID == class_id) {
-                // Held across the call, so a revocation meanwhile frees nothing.
-                class_object = ComPtr<IUnknown>(entry.Object);
-                break;
-            }
+        if (const CookieTable::Entry* entry = table.Find(class_id)) {
+            // Held across the call, so a revocation meanwhile frees nothing.
+            class_object = ComPtr<IUnknown>(entry->Object);
         }
     }
     if (!class_object) {

@@ -348,6 +348,22 @@ bool RegistryStore::Has_Key(HKEY root, const char* path) const
     return normal.empty() || tree->count(normal) > 0;
 }
 
+bool RegistryStore::Has_Subkeys(HKEY root, const char* path) const
+{
+    const Keys* tree = Tree(root);
+    if (tree == nullptr) {
+        return false;
+    }
+    const std::string normal = Normal_Path(path);
+    if (normal.empty()) {
+        return tree->size() > (tree->count(normal) > 0 ? 1u : 0u);
+    }
+    // The keys below sort together, from the path and its backslash on.
+    const std::string below = normal + '\\';
+    const auto next = tree->lower_bound(below);
+    return next != tree->end() && Starts_With(next->first, below);
+}
+
 const RegistryStore::Value* RegistryStore::Find_Value(HKEY root, const char* path, const char* name) const
 {
     const Keys* tree = Tree(root);
@@ -525,4 +541,77 @@ int32_t RegCloseKey(HKEY key)
     }
     std::lock_guard<std::mutex> lock(HandleLock);
     return Handles.erase(reinterpret_cast<uintptr_t>(key)) > 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+int32_t RegCreateKeyExA(HKEY key, const char* sub_key, uint32_t, char*, uint32_t, uint32_t access, void*,
+                        HKEY* result, uint32_t* disposition)
+{
+    if (result == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    *result = nullptr;
+    OpenKey parent{};
+    if (!Resolve(key, parent)) {
+        return ERROR_INVALID_HANDLE;
+    }
+    if ((parent.Access & KEY_CREATE_SUB_KEY) == 0) {
+        return ERROR_ACCESS_DENIED;
+    }
+    const std::string path = Join(parent.Path, Normal_Path(sub_key));
+    const bool existed = Registry().Has_Key(parent.Root, path.c_str());
+    if (!existed && !Registry().Create_Key(parent.Root, path.c_str())) {
+        return ERROR_INVALID_HANDLE;
+    }
+    if (disposition != nullptr) {
+        *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+    }
+    std::lock_guard<std::mutex> lock(HandleLock);
+    const uintptr_t number = NextHandle;
+    NextHandle += 4;
+    Handles.emplace(number, OpenKey{parent.Root, path, access});
+    *result = reinterpret_cast<HKEY>(number);
+    return ERROR_SUCCESS;
+}
+
+int32_t RegSetValueExA(HKEY key, const char* name, uint32_t reserved, uint32_t type, const uint8_t* data,
+                       uint32_t size)
+{
+    OpenKey open{};
+    if (!Resolve(key, open)) {
+        return ERROR_INVALID_HANDLE;
+    }
+    if (reserved != 0 || (data == nullptr && size > 0)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    if ((open.Access & KEY_SET_VALUE) == 0) {
+        return ERROR_ACCESS_DENIED;
+    }
+    if (!Registry().Has_Key(open.Root, open.Path.c_str())) {
+        return ERROR_KEY_DELETED;
+    }
+    std::vector<uint8_t> bytes(data, data + (data != nullptr ? size : 0));
+    return Registry().Set_Value(open.Root, open.Path.c_str(), name, type, std::move(bytes)) ? ERROR_SUCCESS
+                                                                                          : ERROR_INVALID_HANDLE;
+}
+
+int32_t RegDeleteKeyA(HKEY key, const char* sub_key)
+{
+    OpenKey parent{};
+    if (!Resolve(key, parent)) {
+        return ERROR_INVALID_HANDLE;
+    }
+    const std::string relative = Normal_Path(sub_key);
+    if (relative.empty()) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    const std::string path = Join(parent.Path, relative);
+    RegistryStore& store = Registry();
+    if (!store.Has_Key(parent.Root, path.c_str())) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    if (store.Has_Subkeys(parent.Root, path.c_str())) {
+        return ERROR_ACCESS_DENIED;
+    }
+    store.Remove_Key(parent.Root, path.c_str());
+    return ERROR_SUCCESS;
 }

@@ -5,8 +5,9 @@
 #include <vector>
 
 // The registry: a store of keys holding typed values (32-bit numbers, texts,
-// bytes) read through RegOpenKeyExA, RegQueryValueExA and RegCloseKey with
-// the Windows result codes and type numbers.
+// bytes) read through RegOpenKeyExA, RegQueryValueExA and RegCloseKey and
+// written through RegCreateKeyExA, RegSetValueExA and RegDeleteKeyA, with the
+// Windows result codes and type numbers.
 //
 // HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are one store, the user's; it is
 // kept in memory and may be read from and written to an INI file (by default
@@ -43,6 +44,12 @@ constexpr int32_t ERROR_ACCESS_DENIED = 5;
 constexpr int32_t ERROR_INVALID_HANDLE = 6;
 constexpr int32_t ERROR_INVALID_PARAMETER = 87;
 constexpr int32_t ERROR_MORE_DATA = 234;
+constexpr int32_t ERROR_KEY_DELETED = 1018;
+
+// Key options and what RegCreateKeyExA found.
+constexpr uint32_t REG_OPTION_NON_VOLATILE = 0;
+constexpr uint32_t REG_CREATED_NEW_KEY = 1;
+constexpr uint32_t REG_OPENED_EXISTING_KEY = 2;
 
 // Opens `sub_key` below `key` (a root or an open handle; a null or empty
 // sub-key opens `key` itself again). ERROR_FILE_NOT_FOUND when the key does
@@ -59,6 +66,26 @@ int32_t RegQueryValueExA(HKEY key, const char* name, uint32_t* reserved, uint32_
 // Closes an open handle; closing a root does nothing. ERROR_INVALID_HANDLE
 // for anything else.
 int32_t RegCloseKey(HKEY key);
+
+// Opens `sub_key` below `key`, making it and the keys above it when absent;
+// *disposition (when given) tells which. A handle without
+// KEY_CREATE_SUB_KEY is ERROR_ACCESS_DENIED. `class_name`, the options and
+// `security` are accepted and ignored (every key persists as its store
+// does).
+int32_t RegCreateKeyExA(HKEY key, const char* sub_key, uint32_t reserved, char* class_name, uint32_t options,
+                        uint32_t access, void* security, HKEY* result, uint32_t* disposition);
+// Stores `size` bytes of `data` as the value (a null or empty name is the
+// key's default value), as given: a REG_SZ's size counts its zero. A handle
+// without KEY_SET_VALUE is ERROR_ACCESS_DENIED; a non-zero `reserved` or
+// null data with a size is ERROR_INVALID_PARAMETER; a key deleted since it
+// was opened is ERROR_KEY_DELETED.
+int32_t RegSetValueExA(HKEY key, const char* name, uint32_t reserved, uint32_t type, const uint8_t* data,
+                       uint32_t size);
+// Deletes `sub_key` below `key` with its values. A key that still has keys
+// below it stays (ERROR_ACCESS_DENIED); a missing one is
+// ERROR_FILE_NOT_FOUND; a root, or a null or empty sub-key, is
+// ERROR_INVALID_PARAMETER.
+int32_t RegDeleteKeyA(HKEY key, const char* sub_key);
 
 // The keys and values of the registry. Each test makes its own and installs
 // it with Set_Registry; the program has one in memory from the start.
@@ -84,6 +111,7 @@ public:
     bool Remove_Key(HKEY root, const char* path);
 
     bool Has_Key(HKEY root, const char* path) const;
+    bool Has_Subkeys(HKEY root, const char* path) const;
     // Null when absent. Valid until the store changes.
     const Value* Find_Value(HKEY root, const char* path, const char* name) const;
 

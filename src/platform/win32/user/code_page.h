@@ -10,6 +10,8 @@
 constexpr uint32_t CP_ACP = 0;
 constexpr uint32_t CP_OEMCP = 1;
 constexpr uint32_t CP_LATIN1 = 28591;
+// Accepted and ignored: Latin-1 has no composed forms to choose between.
+constexpr uint32_t MB_PRECOMPOSED = 1;
 
 // Converts `length` bytes (-1: up to and with the zero) into at most
 // `capacity` units; capacity 0 asks for the units needed. Returns the units
