@@ -1,0 +1,5 @@
+#include "app/crash.h"
+
+void Install_Crash_Handler()
+{
+}
