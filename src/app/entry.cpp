@@ -690,6 +690,7 @@ void Quit_Application()
         delete Mouse;
         Mouse = nullptr;
     }
+    Run(ShutdownRows.Free_Mouse_Shapes);
     PostQuitMessage(0);
     Run(ShutdownRows.Delete_Connection_Manager);
     Release_Globals();
@@ -824,6 +825,7 @@ std::vector<RowOwner> Shutdown_Missing_Rows()
     SHUTDOWN_ROW(Delete_Rules_And_Scenario, INIT_GAME)
     SHUTDOWN_ROW(Reset_Planning_Mode, PLANS)
     SHUTDOWN_ROW(Read_Online_Options, "Online service stand-in, API, containers, sinks, client core, options, persona file")
+    SHUTDOWN_ROW(Free_Mouse_Shapes, INIT_GAME)
 #undef SHUTDOWN_ROW
     return missing;
 }

@@ -119,6 +119,8 @@ struct ShutdownRowTable {
     void (*Delete_Rules_And_Scenario)() = nullptr;
     void (*Reset_Planning_Mode)() = nullptr;
     void (*Read_Online_Options)() = nullptr;
+    // The cursor shapes game initialisation loads.
+    void (*Free_Mouse_Shapes)() = nullptr;
 };
 extern ShutdownRowTable ShutdownRows;
 std::vector<RowOwner> Shutdown_Missing_Rows();

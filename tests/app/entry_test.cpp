@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -233,6 +234,48 @@ TEST(StartUp, EachFailureShowsItsTextAndEndsWithItsCode)
     }
 }
 
+int RaisePipe = -1;
+
+// The first copy runs in a child of its own (a process learns its mutex
+// folder once): it holds the mutex, serves raise requests and reports each
+// on a pipe until told to end.
+TEST(StartUp, ASecondCopyEndsAtOnceAndRaisesTheFirst)
+{
+    ProgramFolder folder("");
+    int raised[2];
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(raised) | pipe(ready) | pipe(release), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        close(release[1]);
+        setenv("XDG_RUNTIME_DIR", (folder.Path / "run").c_str(), 1);
+        RaisePipe = raised[1];
+        HANDLE mutex = CreateMutexA(nullptr, false, APP_MUTEX_NAME);
+        const char up = mutex != nullptr && Serve_Raise_Requests(mutex, [] { (void)!write(RaisePipe, "R", 1); }) ? 'y' : 'n';
+        (void)!write(ready[1], &up, 1);
+        char byte = 0;
+        (void)!read(release[0], &byte, 1);
+        std::_Exit(0);
+    }
+    close(raised[1]);
+    close(release[0]);
+    char up = 0;
+    ASSERT_EQ(read(ready[0], &up, 1), 1);
+    ASSERT_EQ(up, 'y');
+    const ChildResult result = Run_Child(folder, [] {
+        Set_Entry_Trace([](const char* step) { std::fprintf(stderr, "step %s\n", step); });
+        return WinMain(nullptr, nullptr, "", 1);
+    });
+    EXPECT_EQ(result.Code, 0);
+    EXPECT_EQ(result.Output.find("step"), std::string::npos) << result.Output;
+    char byte = 0;
+    EXPECT_EQ(read(raised[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'R');
+    close(release[1]);
+    waitpid(first, nullptr, 0);
+}
+
 TEST(StartUp, LowDiskAnsweredYesGoesOn)
 {
     ProgramFolder folder("");
@@ -414,13 +457,53 @@ TEST(ModeChoice, TheToggleStartsAt640x400AndFallsBackTo640x480)
     }
 }
 
-TEST(ShutdownRows, EachMissingReleaseNamesItsOwner)
+// The releases of shut-down and Release_Globals that later owners fill in;
+// each leaves this list when its owner arrives.
+TEST(ShutdownRows, RowsStillMissing)
 {
-    const std::vector<RowOwner> missing = Shutdown_Missing_Rows();
-    ASSERT_FALSE(missing.empty());
-    for (const RowOwner& row : missing) {
-        EXPECT_GT(std::string(row.Owner).size(), 4u) << row.Row;
+    const ShutdownRowTable kept = ShutdownRows;
+    ShutdownRows = ShutdownRowTable{};
+    std::vector<std::string> names;
+    for (const RowOwner& row : Shutdown_Missing_Rows()) {
+        names.push_back(std::string(row.Row) + " <- " + row.Owner);
     }
+    ShutdownRows = kept;
+    const std::string init = "Game initialisation, campaign list, game settings; demo content v2";
+    const std::string session = "Session, game modes, teams, start points and forces, map list, settings file";
+    const std::string keys = "Keyboard commands and selection/team/view commands; PCX writer";
+    const std::string plans = "Command bar, credits counter, planning model and building plans";
+    const std::string audio = "Speech, music themes, audio content";
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "Free_Radar_Events <- radar",
+                         "Release_Tab_Bar <- radar",
+                         "Release_Owner_Draw <- Window records, window helpers, appearance tables, GUI pictures, "
+                         "owner-draw core",
+                         "Release_Planning_Mode <- " + plans,
+                         "Release_Interface_Artwork <- Interface artwork, frames, map-selection engine; UI art pack",
+                         "Release_Keyboard_Command_Object <- " + keys,
+                         "Release_Loading_Screen <- " + session,
+                         "Release_Map_Mouse_Buffer <- Cursor layer and screen persistence, tooltips, scrolling, map "
+                         "mouse actions",
+                         "Release_Lobby_Network_Manager <- " + session,
+                         "Delete_Multiplayer_Game_Modes <- " + session,
+                         "Free_Music_Themes <- " + audio,
+                         "Clear_Speech <- " + audio,
+                         "Release_Graphic_Text <- " + init,
+                         "Release_Session <- " + session,
+                         "Delete_Keyboard_Commands <- " + keys,
+                         "Release_Spotlights_And_Ion_Blasts <- Tactical renderer, picking and band selection, "
+                         "overlays, pixel pulses, spotlights, spans",
+                         "Release_Radar <- radar",
+                         "Delete_Palette_Converters <- " + init,
+                         "Delete_Game_Archives <- " + init,
+                         "Delete_Tactical_Map <- " + init,
+                         "Delete_Connection_Manager <- Connection manager, packet router, connection loss, kick voting",
+                         "Delete_Rules_And_Scenario <- " + init,
+                         "Reset_Planning_Mode <- " + plans,
+                         "Read_Online_Options <- Online service stand-in, API, containers, sinks, client core, "
+                         "options, persona file",
+                         "Free_Mouse_Shapes <- " + init,
+                     }));
 }
 
 }  // namespace
