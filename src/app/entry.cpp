@@ -94,7 +94,6 @@ constexpr uint32_t CLSCTX_LOCAL_SERVER_BIT = 4;
 constexpr uint32_t LOW_DISK_KILOBYTES = 8192;
 constexpr uint32_t COMMON_CONTROLS_NEEDED = 0x40046;
 constexpr int32_t SIDEBAR_WIDTH = 168;
-constexpr uint32_t TWO_MEGABYTES = 0x200000;
 constexpr uint32_t AUTOPLAY_WAIT_MS = 30000;
 constexpr uint32_t AUTOPLAY_RETRY_MS = 2500;
 
@@ -495,35 +494,6 @@ void Mouse_Service()
 }
 
 }  // namespace
-
-ScreenModeRequest Choose_Screen_Size(int32_t width, int32_t height, bool nt_below_5, uint32_t free_video_memory)
-{
-    if (width != -1 && height != -1) {
-        return {width, height};
-    }
-    return {640, nt_below_5 || free_video_memory > TWO_MEGABYTES ? 480 : 400};
-}
-
-void Read_Startup_Settings(const GameINIClass& ini)
-{
-    VideoBackBuffer = ini.Get_Bool("Video", "VideoBackBuffer", VideoBackBuffer);
-    AllowModeToggle = ini.Get_Bool("Video", "AllowModeToggle", AllowModeToggle);
-    Options.ScreenWidth = ini.Get_Int("Video", "ScreenWidth", Options.ScreenWidth);
-    Options.ScreenHeight = ini.Get_Int("Video", "ScreenHeight", Options.ScreenHeight);
-    const int32_t socket = ini.Get_Int("Network", "Socket", 0);
-    if (socket > 0 && socket <= 0x7FFF - 0x4000) {
-        IPXManager.Set_Socket(uint16_t(socket + 0x4000));
-    }
-    char bridge[513] = {};
-    ini.Get_String("Network", "DestNet", "", bridge, sizeof(bridge));
-    if (bridge[0] != 0) {
-        IPXAddressClass address;
-        if (Parse_Bridge_Address(bridge, address)) {
-            CommandLineSession.IsBridge = true;
-            CommandLineSession.BridgeAddress = address;
-        }
-    }
-}
 
 void Set_Entry_Trace(void (*trace)(const char* step))
 {

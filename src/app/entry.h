@@ -5,6 +5,7 @@
 
 #include "foundation/row_owner.h"
 #include "platform/os/named_mutex.h"
+#include "app/startup_settings.h"
 #include "platform/win32/win_types.h"
 
 class MixFileClass;
@@ -35,10 +36,6 @@ extern uint32_t MapObjectCookie;
 extern MixFileClass* LanguageArchive;
 // "KVO.INI" as read at start-up; the intro's write-back saves it.
 extern GameINIClass SettingsINI;
-// The settings' back-buffer flag (surface placement reads it) and
-// mode-toggle flag (the first screen is 640×400).
-inline bool VideoBackBuffer = true;
-inline bool AllowModeToggle = false;
 
 // The archive key's public half, as an INI text: [PublicKey] 1=<56 Base64
 // characters> and an empty line.
@@ -77,19 +74,6 @@ struct StartupProbes {
     void (*Sleep_Msec)(uint32_t milliseconds) = nullptr;
 };
 extern StartupProbes StartupProbe;
-
-// The screen size the mode choice settles on before any mode is tried:
-// the asked size, or 640 × (480 on NT below 5 or with more than 2 MB of
-// video memory, else 400).
-struct ScreenModeRequest {
-    int32_t Width = 0;
-    int32_t Height = 0;
-};
-ScreenModeRequest Choose_Screen_Size(int32_t width, int32_t height, bool nt_below_5, uint32_t free_video_memory);
-
-// Step 8's settings: reads "Video" and "Network" from the INI into the
-// options, the flags, the IPX socket and the bridge.
-void Read_Startup_Settings(const GameINIClass& ini);
 
 // The shut-down's releases that other subsystems own, run in order at
 // shut-down and again by Release_Globals; null entries are skipped.
