@@ -403,7 +403,7 @@ void Choose_Screen_Mode(int32_t show_command)
 
 void Play_Intro_Once()
 {
-    const bool disc = Get_Current_Disc() != -1;
+    const bool disc = (StartupProbe.Current_Disc != nullptr ? StartupProbe.Current_Disc() : Get_Current_Disc()) != -1;
     if (!GlobalSpecial.IsIntro && disc) {
         GlobalSpecial.IsIntro = SettingsINI.Get_Bool("Intro", "Play", true) ? 1 : 0;
     }
@@ -633,7 +633,6 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
     Mouse = new KXMouseClass(PrimarySurface, MainWindow);
     Mouse->Hide_Mouse();
 
-    Get_Current_Disc();
     Get_Machine_Profile();
     Play_Intro_Once();
 

@@ -70,6 +70,8 @@ struct StartupProbes {
     void (*After_Main_Window)() = nullptr;
     // The program file's full path; false when it cannot be learnt.
     bool (*Program_Path)(char* path, int32_t size) = nullptr;
+    // The game disc in a drive (-1: none).
+    int32_t (*Current_Disc)() = nullptr;
     // Real-time waits of the autoplay handshake.
     void (*Sleep_Msec)(uint32_t milliseconds) = nullptr;
 };

@@ -33,6 +33,7 @@
 #include "scenario/options_word.h"
 #include "ui/options.h"
 #include "app/main_window.h"
+#include "foundation/clock.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ bool Fixture_Program_Path(char* path, int32_t size)
 // Runs body in a child with its own mutex folder and headless display,
 // collects its stdout and stderr and its exit code.
 template <class Body>
-ChildResult Run_Child(const ProgramFolder& folder, Body body)
+ChildResult Run_Child(const ProgramFolder& folder, Body body, bool program_in_folder = true)
 {
     const fs::path output = folder.Path / "output.txt";
     std::fflush(nullptr);
@@ -151,7 +152,9 @@ ChildResult Run_Child(const ProgramFolder& folder, Body body)
         setenv("XDG_RUNTIME_DIR", (folder.Path / "run").c_str(), 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Program_File = (folder.Path / "xengine").string();
+        if (program_in_folder) {
+            Program_File = (folder.Path / "xengine").string();
+        }
         StartupProbe.Program_Path = Fixture_Program_Path;
         std::_Exit(body());
     }
@@ -234,46 +237,114 @@ TEST(StartUp, EachFailureShowsItsTextAndEndsWithItsCode)
     }
 }
 
-int RaisePipe = -1;
+int EventPipe = -1;
 
-// The first copy runs in a child of its own (a process learns its mutex
-// folder once): it holds the mutex, serves raise requests and reports each
-// on a pipe until told to end.
+// Another process holding a named mutex in the folder's mutex folder (a
+// process learns that folder once, so it is never this one): owned or not,
+// optionally serving raise requests, each reported on Events.
+struct MutexHolder {
+    MutexHolder(const ProgramFolder& folder, const char* name, bool owned, bool serve)
+    {
+        int ready[2];
+        int release[2];
+        EXPECT_EQ(pipe(events) | pipe(ready) | pipe(release), 0);
+        Pid = fork();
+        if (Pid == 0) {
+            close(release[1]);
+            setenv("XDG_RUNTIME_DIR", (folder.Path / "run").c_str(), 1);
+            EventPipe = events[1];
+            HANDLE mutex = CreateMutexA(nullptr, owned, name);
+            const bool up = mutex != nullptr &&
+                            (!serve || Serve_Raise_Requests(mutex, [] { (void)!write(EventPipe, "R", 1); }));
+            const char answer = up ? 'y' : 'n';
+            (void)!write(ready[1], &answer, 1);
+            char byte = 0;
+            (void)!read(release[0], &byte, 1);
+            std::_Exit(0);
+        }
+        close(events[1]);
+        close(release[0]);
+        close(ready[1]);
+        char answer = 0;
+        EXPECT_EQ(read(ready[0], &answer, 1), 1);
+        EXPECT_EQ(answer, 'y');
+        close(ready[0]);
+        Release = release[1];
+    }
+    ~MutexHolder()
+    {
+        close(Release);
+        waitpid(Pid, nullptr, 0);
+        close(events[0]);
+    }
+    int Events() const { return events[0]; }
+    pid_t Pid = -1;
+    int Release = -1;
+    int events[2] = {-1, -1};
+};
+
+void Trace_To_Output(const char* step)
+{
+    std::fprintf(stderr, "step %s\n", step);
+}
+
 TEST(StartUp, ASecondCopyEndsAtOnceAndRaisesTheFirst)
 {
     ProgramFolder folder("");
-    int raised[2];
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(pipe(raised) | pipe(ready) | pipe(release), 0);
-    const pid_t first = fork();
-    if (first == 0) {
-        close(release[1]);
-        setenv("XDG_RUNTIME_DIR", (folder.Path / "run").c_str(), 1);
-        RaisePipe = raised[1];
-        HANDLE mutex = CreateMutexA(nullptr, false, APP_MUTEX_NAME);
-        const char up = mutex != nullptr && Serve_Raise_Requests(mutex, [] { (void)!write(RaisePipe, "R", 1); }) ? 'y' : 'n';
-        (void)!write(ready[1], &up, 1);
-        char byte = 0;
-        (void)!read(release[0], &byte, 1);
-        std::_Exit(0);
-    }
-    close(raised[1]);
-    close(release[0]);
-    char up = 0;
-    ASSERT_EQ(read(ready[0], &up, 1), 1);
-    ASSERT_EQ(up, 'y');
+    MutexHolder first(folder, APP_MUTEX_NAME, false, true);
     const ChildResult result = Run_Child(folder, [] {
-        Set_Entry_Trace([](const char* step) { std::fprintf(stderr, "step %s\n", step); });
+        Set_Entry_Trace(Trace_To_Output);
         return WinMain(nullptr, nullptr, "", 1);
     });
     EXPECT_EQ(result.Code, 0);
     EXPECT_EQ(result.Output.find("step"), std::string::npos) << result.Output;
     char byte = 0;
-    EXPECT_EQ(read(raised[0], &byte, 1), 1);
+    EXPECT_EQ(read(first.Events(), &byte, 1), 1);
     EXPECT_EQ(byte, 'R');
-    close(release[1]);
-    waitpid(first, nullptr, 0);
+}
+
+std::atomic<uint32_t> FakeNow{0};
+
+TEST(StartUp, AnOwnedAutoplayMutexIsWaitedForUntilItsTimeOut)
+{
+    ProgramFolder folder("");
+    MutexHolder autoplay(folder, AUTOPLAY_MUTEX_NAME, true, false);
+    const ChildResult result = Run_Child(folder, [] {
+        Register_Fake_Cipher();
+        Set_Clock_Source([] { return FakeNow += 1000; });
+        Set_Entry_Trace([](const char* step) {
+            if (std::string(step) == "command line") {
+                std::fprintf(stderr, "waited until %u\n", FakeNow.load());
+                Set_Clock_Source(nullptr);
+            }
+            Trace_To_Output(step);
+        });
+        return WinMain(nullptr, nullptr, "", 1);
+    });
+    EXPECT_EQ(result.Code, 0) << result.Output;
+    EXPECT_NE(result.Output.find("step autoplay wait"), std::string::npos) << result.Output;
+    unsigned waited = 0;
+    ASSERT_EQ(std::sscanf(result.Output.c_str() + result.Output.find("waited until"), "waited until %u", &waited), 1);
+    EXPECT_GE(waited, 30000u);
+    EXPECT_LT(waited, 40000u);
+    EXPECT_NE(result.Output.find("text of TXT_INITGAME_FAILED"), std::string::npos) << result.Output;
+}
+
+TEST(StartUp, AProgramFolderOfALongPathIsEnteredWhole)
+{
+    ProgramFolder folder("");
+    const fs::path deep = folder.Path / std::string(150, 'd');
+    fs::create_directory(deep);
+    for (const char* name : {"LANGUAGE.MIX", "kvo.csf", "KVO.INI"}) {
+        fs::rename(folder.Path / name, deep / name);
+    }
+    Program_File = (deep / "xengine").string();
+    const ChildResult result = Run_Child(folder, [] {
+        Register_Fake_Cipher();
+        return WinMain(nullptr, nullptr, "", 1);
+    }, false);
+    EXPECT_EQ(result.Code, 0) << result.Output;
+    EXPECT_NE(result.Output.find("text of TXT_INITGAME_FAILED"), std::string::npos) << result.Output;
 }
 
 TEST(StartUp, LowDiskAnsweredYesGoesOn)
@@ -300,18 +371,38 @@ TEST(StartUp, AnUnresolvedProgramPathFailsLoudly)
     EXPECT_NE(result.Output.find("cannot learn the program's own path"), std::string::npos) << result.Output;
 }
 
-TEST(StartUp, WithoutADiscTheIntroEntryStays)
+std::string Settings_After(const ProgramFolder& folder)
 {
-    ProgramFolder folder("[Intro]\nPlay=yes\n");
-    const ChildResult result = Run_Child(folder, [] {
-        Register_Fake_Cipher();
-        return WinMain(nullptr, nullptr, "", 1);
-    });
-    EXPECT_EQ(result.Code, 0) << result.Output;
     std::ifstream in(folder.Path / "KVO.INI");
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("Play=yes"), std::string::npos);
+    return text.str();
+}
+
+TEST(StartUp, TheIntroPlaysOnceFromADisc)
+{
+    for (bool disc : {false, true}) {
+        SCOPED_TRACE(disc);
+        ProgramFolder folder("[Intro]\nPlay=yes\n");
+        static bool with_disc;
+        with_disc = disc;
+        const ChildResult result = Run_Child(folder, [] {
+            Register_Fake_Cipher();
+            if (with_disc) {
+                StartupProbe.Current_Disc = [] { return 0; };
+            }
+            Set_Entry_Trace([](const char* step) {
+                if (std::string(step) == "Main_Game") {
+                    std::fprintf(stderr, "intro %d\n", int(GlobalSpecial.IsIntro));
+                }
+            });
+            return WinMain(nullptr, nullptr, "", 1);
+        });
+        EXPECT_EQ(result.Code, 0) << result.Output;
+        EXPECT_NE(result.Output.find(disc ? "intro 1" : "intro 0"), std::string::npos) << result.Output;
+        EXPECT_NE(Settings_After(folder).find(disc ? "Play=no" : "Play=yes"), std::string::npos)
+            << Settings_After(folder);
+    }
 }
 
 std::vector<std::string> Trace;
