@@ -17,6 +17,7 @@
 
 #include "app/command_line.h"
 #include "app/globals.h"
+#include "io/crypto/pkey.h"
 #include "app/exit_program.h"
 #include "app/init_game.h"
 #include "graphics/surface/ddraw_setup.h"
@@ -539,12 +540,15 @@ TEST(ModeChoice, TheToggleStartsAt640x400AndFallsBackTo640x480)
             Set_Entry_Trace([](const char* step) {
                 if (std::string(step) == "Main_Game") {
                     std::fprintf(stderr, "screen %dx%d\n", ScreenRect.Width, ScreenRect.Height);
+                    std::fprintf(stderr, "key of %d bits\n", int(FastKey.BitPrecision));
                 }
             });
             return WinMain(nullptr, nullptr, "", 1);
         });
         EXPECT_NE(result.Output.find(refuse_400 ? "screen 640x480" : "screen 640x400"), std::string::npos)
             << result.Output;
+        // The built-in key text gives the archive key: a 319-bit modulus.
+        EXPECT_NE(result.Output.find("key of 318 bits"), std::string::npos) << result.Output;
     }
 }
 
