@@ -185,11 +185,11 @@ int32_t Show(HWND owner, const std::string& text, const std::string& caption, ui
     return MessageBoxA(owner, text.c_str(), caption.c_str(), style);
 }
 
-// The boxes of the start-up failures that end the process.
-[[noreturn]] void Fail_With(const char* label)
+// A string-table text captioned "TXT_SHORT_TITLE".
+void Show_Text(HWND owner, const char* label, uint32_t style)
 {
-    Show(nullptr, Text(label), Text("TXT_SHORT_TITLE"), MB_ICONHAND);
-    Exit_Program(1);
+    Message_Box_Wide(owner, StringTable_Fetch(label, __FILE__, __LINE__),
+                     StringTable_Fetch("TXT_SHORT_TITLE", __FILE__, __LINE__), style);
 }
 
 bool Find_Program_Path(std::string& path)
@@ -396,7 +396,7 @@ void Choose_Screen_Mode(int32_t show_command)
     }
     if (!Set_Mode_Or_640x480(width, height, bits)) {
         Close_Direct_Draw();
-        Show(MainWindow, Text("TXT_VIDEO_ERROR"), Text("TXT_SHORT_TITLE"), MB_ICONEXCLAMATION);
+        Show_Text(MainWindow, "TXT_VIDEO_ERROR", MB_ICONEXCLAMATION);
         Exit_Program(1);
     }
 }
@@ -588,7 +588,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
         return 0;
     }
     if (Metric(SM_MOUSEPRESENT) == 0 || Metric(SM_CMOUSEBUTTONS) == 0) {
-        Fail_With("TXT_MOUSE_REQUIRED");
+        Show_Text(nullptr, "TXT_MOUSE_REQUIRED", MB_ICONHAND);
+        Exit_Program(1);
     }
     if (Get_DLL_Version("comctl32.dll") < COMMON_CONTROLS_NEEDED) {
         Show(nullptr,
@@ -606,7 +607,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
     PrimarySurface = DSurface::Create_Primary(nullptr);
     ScreenIs16Bit = PrimarySurface != nullptr && PrimarySurface->Get_Bytes_Per_Pixel() == 2;
     if (!ScreenIs16Bit) {
-        Show(MainWindow, Text("TXT_INVALIDMODE"), Text("TXT_SHORT_TITLE"), MB_ICONEXCLAMATION);
+        Show_Text(MainWindow, "TXT_INVALIDMODE", MB_ICONEXCLAMATION);
         Quit_Application();
         Exit_Program(1);
     }
