@@ -459,11 +459,11 @@ void Pump_Until_Closed()
     }
 }
 
-// Shut-down from its step `first` (1 after the game, 4 after a false
-// command line).
-void Shut_Down(int first)
+// The shut-down; after a false command line there is no screen, sound or
+// window to close yet.
+void Shut_Down(bool whole)
 {
-    if (first <= 1) {
+    if (whole) {
         Step("shut-down");
         if (Mouse != nullptr) {
             Mouse->Hide_Mouse();
@@ -524,7 +524,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
     Split_Command_Line(program, command_line);
     Step("command line");
     if (!Parse_Command_Line(ArgumentCount, ArgumentVector)) {
-        Shut_Down(4);
+        Shut_Down(false);
         return 1;
     }
 
@@ -537,7 +537,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
         Keyboard->IsReady = 1;
     }
 
-    // The string table loads at step 21: the boxes before it use the
+    // The string table is not loaded yet: the boxes before it use the
     // built-in English texts.
     const uint32_t free_kilobytes =
         StartupProbe.Free_Kilobytes != nullptr ? StartupProbe.Free_Kilobytes() : Check_Disk_Space();
@@ -642,7 +642,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
     Mono_Printf("Main_Game\n");
     Step("Main_Game");
     Main_Game();
-    Shut_Down(1);
+    Shut_Down(true);
     return 0;
 }
 

@@ -111,6 +111,7 @@ struct ShutdownRowTable {
 extern ShutdownRowTable ShutdownRows;
 std::vector<RowOwner> Shutdown_Missing_Rows();
 
-// Each step of start-up, shut-down and Release_Globals names itself here
-// when a trace is set (tests check the order).
+// Start-up and shut-down name their main stages here, and Release_Globals
+// each release that finds something to release, when a trace is set (tests
+// check the order, and that a second Release_Globals finds nothing).
 void Set_Entry_Trace(void (*trace)(const char* step));

@@ -20,6 +20,6 @@ struct ScreenModeRequest {
 };
 ScreenModeRequest Choose_Screen_Size(int32_t width, int32_t height, bool nt_below_5, uint32_t free_video_memory);
 
-// Step 8's settings: reads "Video" and "Network" from the INI into the
+// The settings start-up reads: "Video" and "Network" of the INI into the
 // options, the flags, the IPX socket and the bridge.
 void Read_Startup_Settings(const GameINIClass& ini);
