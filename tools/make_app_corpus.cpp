@@ -205,6 +205,22 @@ std::vector<Bytes> Input_Streams()
     };
 }
 
+// Settings files: each key of the start-up's reads, in range and past it.
+std::vector<Bytes> Settings_Files()
+{
+    const std::string texts[] = {
+        "[Video]\nVideoBackBuffer=no\nAllowModeToggle=yes\nScreenWidth=800\nScreenHeight=600\n",
+        "[Network]\nSocket=1\nDestNet=1.2.3.4\n",
+        "[Network]\nSocket=16384\nDestNet=1.2.3\n",
+        "[Video]\nScreenWidth=-7\n[Network]\nSocket=-1\nDestNet=" + std::string(600, 'f') + "\n",
+    };
+    std::vector<Bytes> seeds;
+    for (const std::string& text : texts) {
+        seeds.emplace_back(text.begin(), text.end());
+    }
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -218,5 +234,6 @@ int main(int argc, char** argv)
     maker.Save_Seeds(folder, "command_line_fuzz", Command_Lines());
     maker.Save_Seeds(folder, "mono_page_fuzz", Page_Writes());
     maker.Save_Seeds(folder, "input_translator_fuzz", Input_Streams());
+    maker.Save_Seeds(folder, "startup_settings_fuzz", Settings_Files());
     return maker.Status();
 }

@@ -41,6 +41,8 @@ std::vector<uint8_t> INI_Bytes(const GameINIClass& ini);
 uint32_t Item_Seed(const char* profile, const char* item);
 
 bool Generate_Theater(FileList& out, std::string* error);
+// The demo's "KVO.CSF": the start-up texts.
+bool Generate_Start_Up_Strings(FileList& out);
 bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* error);
 
 // The types of a rules profile by kind, in list order.

@@ -127,6 +127,9 @@ bool Generate_Profile(const std::string& profile, FileList& out, std::string* er
         !Generate_Theater(out, error)) {
         return false;
     }
+    if (profile == "demo") {
+        Generate_Start_Up_Strings(out);
+    }
     for (const char* world : plan->Worlds) {
         const std::string text = Standard_World(world);
         if (text.empty()) {

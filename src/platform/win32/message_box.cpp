@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "foundation/wide_string.h"
 
 namespace {
 
@@ -146,4 +149,36 @@ int32_t MessageBoxA(HWND owner, const char* text, const char* caption, uint32_t 
     answer = Message_Box_Default_Answer(style);
     std::fprintf(stderr, "[%s] %s (answered %d)\n", caption, text, int(answer));
     return answer;
+}
+
+int32_t Message_Box_Wide(HWND owner, const char16_t* text, const char16_t* caption, uint32_t style)
+{
+    auto narrow = [](const char16_t* wide) {
+        std::string out;
+        for (; wide != nullptr && *wide != 0; ++wide) {
+            out += Wide_To_Narrow_Char(*wide);
+        }
+        return out;
+    };
+    return MessageBoxA(owner, narrow(text).c_str(), caption != nullptr ? narrow(caption).c_str() : nullptr, style);
+}
+
+const char* Built_In_Message_Text(const char* label)
+{
+    struct Entry {
+        const char* Label;
+        const char* Text;
+    };
+    static constexpr Entry TEXTS[] = {
+        {"TXT_SHORT_TITLE", "Iron Gale 2"},
+        {"TXT_CRITICALLY_LOW",
+         "Only %d KB of disk space are free. The game may not run or save properly. Continue anyway?"},
+        {"TXT_PREPARECOM_FAILED", "The cipher component could not be prepared. Please reinstall the game."},
+    };
+    for (const Entry& entry : TEXTS) {
+        if (label != nullptr && std::strcmp(label, entry.Label) == 0) {
+            return entry.Text;
+        }
+    }
+    return label != nullptr ? label : "";
 }

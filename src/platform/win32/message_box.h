@@ -46,3 +46,12 @@ int32_t Message_Box_Default_Answer(uint32_t style);
 // the built-in behaviour back. Returns the handler that was installed.
 using MessageBoxHandler = int32_t (*)(HWND owner, const char* text, const char* caption, uint32_t style);
 MessageBoxHandler Set_Message_Box_Handler(MessageBoxHandler handler);
+
+// MessageBoxA with wide texts, narrowed as the string table narrows them
+// (units above 0xFF become '?').
+int32_t Message_Box_Wide(HWND owner, const char16_t* text, const char16_t* caption, uint32_t style);
+
+// The English texts of the boxes that can come up before the string table
+// is loaded ("TXT_SHORT_TITLE", "TXT_CRITICALLY_LOW" with one %d of free
+// kilobytes, "TXT_PREPARECOM_FAILED"); the label itself for any other.
+const char* Built_In_Message_Text(const char* label);

@@ -1,0 +1,5 @@
+#include "app/clear_lists.h"
+
+void Clear_Object_Lists()
+{
+}

@@ -1,0 +1,29 @@
+// The demo's string table: the texts the program's start-up and shut-down
+// show, so that the program reaches its game set-up on the demo data.
+#include "content_internal.h"
+#include "io/text/string_file_writer.h"
+
+namespace content {
+
+bool Generate_Start_Up_Strings(FileList& out)
+{
+    static const struct {
+        const char* Label;
+        const char16_t* Text;
+    } TEXTS[] = {
+        {"TXT_SHORT_TITLE", u"Iron Gale 2"},
+        {"TXT_INITGAME_FAILED", u"The game could not be set up."},
+        {"TXT_MOUSE_REQUIRED", u"A mouse with at least one button is required."},
+        {"TXT_DLL_INVALID", u"%s is too old: version %d.%d or later of %s is required."},
+        {"TXT_VIDEO_ERROR", u"No display mode could be set."},
+        {"TXT_INVALIDMODE", u"The screen must run at 16 bits a pixel."},
+    };
+    std::vector<StringFileLabel> labels;
+    for (const auto& entry : TEXTS) {
+        labels.push_back({entry.Label, {{entry.Text, {}}}});
+    }
+    out.push_back({"KVO.CSF", Write_CSF_Image(labels)});
+    return true;
+}
+
+}  // namespace content
