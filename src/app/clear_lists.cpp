@@ -8,7 +8,6 @@
 #include "ai/team.h"
 #include "app/globals.h"
 #include "app/setup_rows.h"
-#include "app/shell_rows.h"
 #include "display/tactical.h"
 #include "game/command.h"
 #include "game/logic.h"
@@ -222,9 +221,4 @@ void Execute_Command_By_Name(const char* name)
             return;
         }
     }
-}
-
-void Install_Command_By_Name()
-{
-    ShellRows.Execute_Command_By_Name = Execute_Command_By_Name;
 }

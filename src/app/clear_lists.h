@@ -26,6 +26,3 @@ ObjectClass* Best_Selected_Object(const ObjectClass* object, const Cell* cell);
 // Runs the first keyboard command of that name (case counts) with key 0;
 // nothing when none has it.
 void Execute_Command_By_Name(const char* name);
-
-// Fills the shell's command-by-name row.
-void Install_Command_By_Name();
