@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "app/class_factories.h"
+#include "app/clear_lists.h"
+#include "app/theater_setup.h"
 #include "platform/com/class_objects.h"
 #include "ai/house.h"
 #include "display/display.h"
@@ -354,7 +356,7 @@ bool Start_Rules(const std::string& rules_profile, std::string& error)
 
 bool Step_Theater(GameINIClass& scenario)
 {
-    Scen->Theater = Get_TheaterType(scenario, "Map", "Theater", THEATER_TEMPERATE);
+    Init_Theater(Get_TheaterType(scenario, "Map", "Theater", THEATER_TEMPERATE));
     return true;
 }
 
@@ -926,6 +928,8 @@ TestWorld::~TestWorld()
     Logic.Clear();
     CurrentObjects.Clear();
     GameMap.Set_Follow_Object(nullptr);
+    // What the test and the world left: houses, sides, overlays, types.
+    Clear_Object_Lists();
     Empty_Rules_Registries();
     Empty_Registry(SideHeap);
     PlayerPtr = nullptr;
@@ -935,6 +939,7 @@ TestWorld::~TestWorld()
     TheMap.LocalRect = TRect<int32_t>();
     IsometricTileTypeClass::Init_Theater(THEATER_NONE, true);
     LastMapTheater = -1;
+    Release_Theater_Mixfiles();
     delete Rules;
     Rules = nullptr;
     VocClass::Clear();
