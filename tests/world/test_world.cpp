@@ -110,6 +110,7 @@ struct FileStore {
     std::map<std::string, std::unique_ptr<ProfileArchive>> Profiles;
     std::string OpenProfile;
     std::unique_ptr<MixFileClass> Open;
+    std::unique_ptr<ProfileArchive> FolderArchive;
     std::unique_ptr<TempFolder> WorldFolder;
     std::unique_ptr<MixFileClass> World;
     std::string RulesProfile;
@@ -118,6 +119,7 @@ struct FileStore {
     {
         World.reset();
         Open.reset();
+        FolderArchive.reset();
     }
 };
 
@@ -227,8 +229,9 @@ bool Read_Folder(const std::string& folder, std::vector<MixMember>& members, std
 
 // A folder's files packed into one archive, opened in place of the one open
 // before, just as a generated profile's are: the world reads the same bytes
-// the same way. The archive never goes to disk: it is cached as it is made.
-// The rules are read again.
+// the same way. The archive goes to a folder of its own, as a profile's does,
+// so that the archives packed in it open as members. The rules are read
+// again.
 bool Use_Folder(const std::string& folder, std::string& error)
 {
     std::vector<MixMember> members;
@@ -239,13 +242,14 @@ bool Use_Folder(const std::string& folder, std::string& error)
     store.Open.reset();
     store.OpenProfile.clear();
     store.RulesProfile.clear();
-    std::vector<uint8_t> image;
-    if (!Build_Mix_Image(members, {}, image)) {
+    store.FolderArchive = std::make_unique<ProfileArchive>();
+    store.FolderArchive->Path = store.FolderArchive->Folder / "FOLDER.MIX";
+    if (!Write_Mix_File(store.FolderArchive->Path.c_str(), members, {})) {
         error = "cannot pack " + folder + " into one archive";
         return false;
     }
     members.clear();
-    store.Open = std::make_unique<MixFileClass>("FOLDER.MIX", std::move(image), nullptr);
+    store.Open = Open_Archive(store.FolderArchive->Path);
     if (!store.Open->Is_Loaded()) {
         store.Open.reset();
         error = "cannot read back the archive of " + folder;
