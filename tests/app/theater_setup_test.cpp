@@ -9,14 +9,18 @@
 
 #include "app/globals.h"
 #include "app/setup_rows.h"
+#include "app/side_archives.h"
 #include "display/map_section_rows.h"
 #include "graphics/convert_helpers.h"
 #include "graphics/shape/color_scheme.h"
 #include "graphics/surface/bsurface.h"
+#include "io/file/game_file.h"
 #include "io/file/mix_file.h"
+#include "io/text/game_ini.h"
 #include "io/file/mix_writer.h"
 #include "io/temp_folder.h"
 #include "map/theater/theater.h"
+#include "world/test_world.h"
 
 namespace {
 
@@ -172,6 +176,32 @@ TEST_F(InitTheaterTest, RebuildsTheSchemesAndReportsProgressUpTo25)
         Init_Theater(THEATER_TEMPERATE);
         EXPECT_EQ(Progress, c.Progress);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A generated world's theater comes from the archives the set-up opens, and
+// its profile holds the neutral archive and the first side's.
+TEST(InitTheaterWorld, TheWorldsFilesComeFromTheTheatersArchives)
+{
+    TestWorld world("tiny");
+    ASSERT_TRUE(world.Loaded());
+    for (MixFileClass* archive : {TheaterMix, TheaterSuffixMix, IsoTheaterMix, IsoGenericMix, GenericMix}) {
+        EXPECT_NE(archive, nullptr);
+    }
+    EXPECT_TRUE(GameFileClass::Exists("TEMPERAT.INI"));
+    EXPECT_EQ(MixFileClass::Finder("TEMPERAT.MIX"), TheaterMix);
+    // No root palette: the ramp; the unit palette from the suffix archive.
+    EXPECT_EQ(GamePalette[10].Green, 245);
+    EXPECT_NE(std::memcmp(&UnitPalette, &BlackPalette, sizeof(PaletteClass)), 0);
+
+    EXPECT_TRUE(Prepare_Neutral_Mixfile());
+    EXPECT_TRUE(Prepare_Side_Mixfiles(0));
+    EXPECT_TRUE(UIINI.Is_Present("AdvancedCommandBar", "ButtonList"));
+    Release_Side_Mixfiles();
+    Release_Neutral_Mixfile();
 }
 
 }  // namespace
