@@ -10,6 +10,7 @@
 #include "graphics/shape/color_scheme.h"
 #include "io/file/mix_file.h"
 #include "map/theater/theater.h"
+#include "objects/core/techno_type.h"
 #include "scenario/scenario.h"
 
 MixFileClass* TheaterMix = nullptr;
@@ -135,6 +136,7 @@ void Init_Theater(TheaterType theater)
     }
 
     ColorSchemeRegistry::Set_Theater(theater, GamePalette);
+    TechnoTypeClass::Reload_Theater_Art();
     Progress(25);
 }
 

@@ -19,7 +19,11 @@
 #include "io/text/game_ini.h"
 #include "io/file/mix_writer.h"
 #include "io/temp_folder.h"
+#include "graphics/shape/shape.h"
+#include "graphics/shape/shape_writer.h"
 #include "map/theater/theater.h"
+#include "rules/unit_type.h"
+#include "scenario/scenario.h"
 #include "world/test_world.h"
 
 namespace {
@@ -43,6 +47,18 @@ std::vector<uint8_t> Palette_File(uint8_t first)
     return bytes;
 }
 
+// A one-frame shape of that width.
+std::vector<uint8_t> Shape_File(int width)
+{
+    ShapeFrameImage frame;
+    frame.Width = width;
+    frame.Height = 2;
+    frame.Pixels.assign(size_t(width * 2), 1);
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(Build_Shape_Image(width, 2, {frame}, bytes));
+    return bytes;
+}
+
 // Every theater's archives inside one cached outer archive; the temperate
 // archive holds its palette and the unit palette, the others none.
 class InitTheaterTest : public ::testing::Test {
@@ -53,8 +69,8 @@ protected:
         ColorScheme::TargetSurface = &Screen;
         std::vector<MixMember> members = {
             {"TEMPERAT.MIX", Archive_Of({{"TEMPERAT.PAL", Palette_File(5)}})},
-            {"TEM.MIX", Archive_Of({{"UNITTEM.PAL", Palette_File(9)}})},
-            {"SNOW.MIX", Archive_Of({{"SNOW.INI", {'[', 'A', ']', '\n'}}})},
+            {"TEM.MIX", Archive_Of({{"UNITTEM.PAL", Palette_File(9)}, {"LAMP.TEM", Shape_File(4)}})},
+            {"SNOW.MIX", Archive_Of({{"LAMP.SNO", Shape_File(6)}})},
             {"SNO.MIX", Archive_Of({{"SNO.INI", {'[', 'A', ']', '\n'}}})},
             {"URBAN.MIX", Archive_Of({{"URBAN.INI", {'[', 'A', ']', '\n'}}})},
             {"URB.MIX", Archive_Of({{"URB.INI", {'[', 'A', ']', '\n'}}})},
@@ -151,6 +167,24 @@ TEST_F(InitTheaterTest, LoadsThePalettesAndFallsBackToTheRamp)
     }
     EXPECT_EQ(UnitPalette[0].Red, 9 << 2);
     EXPECT_EQ(ColorSchemeRegistry::Get().Theater, THEATER_URBAN);
+}
+
+TEST_F(InitTheaterTest, TypesWithTheaterArtFetchItAgain)
+{
+    auto scenario = std::make_unique<ScenarioClass>();
+    Scen = scenario.get();
+    UnitTypeClass lamp("LAMP");
+    lamp.Theater = true;
+    std::strcpy(lamp.ImageName, "LAMP");
+    Init_Theater(THEATER_TEMPERATE);
+    EXPECT_EQ(Scen->Theater, THEATER_TEMPERATE);
+    ASSERT_NE(lamp.Image, nullptr);
+    EXPECT_EQ(lamp.Image->Get_Width(), 4);
+    LastMapTheater = THEATER_TEMPERATE;
+    Init_Theater(THEATER_SNOW);
+    ASSERT_NE(lamp.Image, nullptr);
+    EXPECT_EQ(lamp.Image->Get_Width(), 6);
+    Scen = nullptr;
 }
 
 TEST_F(InitTheaterTest, RebuildsTheSchemesAndReportsProgressUpTo25)
