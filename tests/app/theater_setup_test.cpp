@@ -145,6 +145,12 @@ TEST_F(InitTheaterTest, OpensOnlyWhatTheChangeOfTheaterNeeds)
             EXPECT_NE(TheaterSuffixMix->CachedData, nullptr);
         }
     }
+    // A number outside the table (a saved game's, say) changes nothing.
+    Release_Theater_Mixfiles();
+    Progress.clear();
+    Init_Theater(TheaterType(3));
+    EXPECT_TRUE(Progress.empty());
+    EXPECT_EQ(TheaterMix, nullptr);
 }
 
 TEST_F(InitTheaterTest, LoadsThePalettesAndFallsBackToTheRamp)
