@@ -28,6 +28,7 @@
 #include "app/shell_hooks.h"
 #include "app/side_archives.h"
 #include "app/surfaces.h"
+#include "app/theater_setup.h"
 #include "audio/audio_engine.h"
 #include "display/gscreen.h"
 #include "display/movie_display_glue.h"
@@ -714,6 +715,8 @@ void Release_Globals()
     Run(ShutdownRows.Delete_Palette_Converters);
     Run(ShutdownRows.Delete_Game_Archives);
     Release_Neutral_Mixfile();
+    Release_Side_Mixfiles();
+    Release_Theater_Mixfiles();
     if (LanguageArchive != nullptr) {
         Step("delete language archive");
         delete LanguageArchive;

@@ -7,7 +7,6 @@ namespace {
 constexpr const char* TRANSPORT = "Datagram transport, sockets, IPX emulation, frame-sync packets";
 constexpr const char* CURSOR_TIPS = "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions";
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
-constexpr const char* COMMANDS = "Keyboard commands and selection/team/view commands; PCX writer";
 constexpr const char* DIALOGS = "Dialog manager stand-in, template compiler, dialog stack";
 constexpr const char* SOUNDS = "Sound definitions, audio events, play lists, sound effects";
 constexpr const char* SPEECH = "Speech, music themes, audio content";
@@ -26,7 +25,6 @@ std::vector<ShellRowOwner> Missing_Shell_Rows()
     SHELL_ROW(Tool_Tip_Relay, CURSOR_TIPS)
     SHELL_ROW(Blit_Sidebar, SIDEBAR)
     SHELL_ROW(Sidebar_Full_Redraw, SIDEBAR)
-    SHELL_ROW(Execute_Command_By_Name, COMMANDS)
     SHELL_ROW(Dialog_Top_Window, DIALOGS)
     SHELL_ROW(Is_Dialog_Message, DIALOGS)
     SHELL_ROW(Translate_Accelerator, DIALOGS)

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/clear_lists.h"
 #include "app/message_pump.h"
 #include "foundation/row_owner.h"
 #include "platform/win32/win_types.h"
@@ -15,7 +16,7 @@ bool Modeless_Dialog_Message(HWND dialog, MSG* msg);
 // parts of the game carry out. Each owner fills its entries as it arrives;
 // while an entry is null its step is skipped and the part answers as it does
 // before it exists: no network transport, no scrolling by the map, no tool
-// tips, no sidebar, no keyboard commands, no game-drawn dialogs and no
+// tips, no sidebar, no game-drawn dialogs and no
 // accelerator tables, no test sounds.
 struct ShellRowTable {
     // Main_Window_Proc, before anything else: the network transport's socket
@@ -38,7 +39,7 @@ struct ShellRowTable {
     void (*Blit_Sidebar)(bool complete) = nullptr;
     void (*Sidebar_Full_Redraw)() = nullptr;
     // The wheel runs "SidebarUp" or "SidebarDown" through the command list.
-    void (*Execute_Command_By_Name)(const char* name) = nullptr;
+    void (*Execute_Command_By_Name)(const char* name) = ::Execute_Command_By_Name;
     // The game-drawn dialog on top, null when none.
     HWND (*Dialog_Top_Window)() = nullptr;
     // IsDialogMessageA for a modeless dialog (the pump's rule until the

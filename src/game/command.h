@@ -10,6 +10,8 @@
 class CommandClass {
 public:
     virtual ~CommandClass() = default;
+    // The name the program runs the command by; null for none.
+    virtual const char* Get_Name() const { return nullptr; }
     // The group under which the options screen lists the command; while
     // input is locked only the "Debug" group runs.
     virtual const WideChar* Get_Category() const { return nullptr; }

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "content_gen.h"
+#include "io/file/mix_file.h"
 #include "io/file/mix_writer.h"
 #include "io/temp_folder.h"
 #include "io/text/game_ini.h"
@@ -401,11 +403,21 @@ TEST(ContentTheater, EverySetKeyNamesAWrittenSet)
     content::FileList files;
     std::string error;
     ASSERT_TRUE(content::Generate_Profile("tiny", files, &error)) << error;
-    const auto file = [&files](const std::string& name) -> const content::GeneratedFile* {
-        for (const content::GeneratedFile& f : files) {
-            if (f.Name == name) return &f;
+    // The theater's files lie in the archives the theater set-up opens.
+    std::vector<std::unique_ptr<MixFileClass>> archives;
+    for (const content::GeneratedFile& f : files) {
+        if (f.Name == "TEMPERAT.MIX" || f.Name == "ISOTEMP.MIX") {
+            archives.push_back(std::make_unique<MixFileClass>(f.Name.c_str(), f.Bytes, nullptr));
         }
-        return nullptr;
+    }
+    ASSERT_EQ(archives.size(), 2u);
+    std::map<std::string, content::GeneratedFile> held;
+    const auto file = [&held](const std::string& name) -> const content::GeneratedFile* {
+        const void* data = nullptr;
+        int32_t size = 0;
+        if (!MixFileClass::Offset(name.c_str(), &data, nullptr, nullptr, &size) || data == nullptr) return nullptr;
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        return &(held[name] = {name, std::vector<uint8_t>(bytes, bytes + size)});
     };
     ASSERT_NE(file("TEMPERAT.INI"), nullptr);
     GameINIClass ini;

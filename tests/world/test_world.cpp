@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "app/class_factories.h"
+#include "app/clear_lists.h"
+#include "app/theater_setup.h"
 #include "platform/com/class_objects.h"
 #include "ai/house.h"
 #include "display/display.h"
@@ -108,6 +110,7 @@ struct FileStore {
     std::map<std::string, std::unique_ptr<ProfileArchive>> Profiles;
     std::string OpenProfile;
     std::unique_ptr<MixFileClass> Open;
+    std::unique_ptr<ProfileArchive> FolderArchive;
     std::unique_ptr<TempFolder> WorldFolder;
     std::unique_ptr<MixFileClass> World;
     std::string RulesProfile;
@@ -116,6 +119,7 @@ struct FileStore {
     {
         World.reset();
         Open.reset();
+        FolderArchive.reset();
     }
 };
 
@@ -225,8 +229,9 @@ bool Read_Folder(const std::string& folder, std::vector<MixMember>& members, std
 
 // A folder's files packed into one archive, opened in place of the one open
 // before, just as a generated profile's are: the world reads the same bytes
-// the same way. The archive never goes to disk: it is cached as it is made.
-// The rules are read again.
+// the same way. The archive goes to a folder of its own, as a profile's does,
+// so that the archives packed in it open as members. The rules are read
+// again.
 bool Use_Folder(const std::string& folder, std::string& error)
 {
     std::vector<MixMember> members;
@@ -237,13 +242,14 @@ bool Use_Folder(const std::string& folder, std::string& error)
     store.Open.reset();
     store.OpenProfile.clear();
     store.RulesProfile.clear();
-    std::vector<uint8_t> image;
-    if (!Build_Mix_Image(members, {}, image)) {
+    store.FolderArchive = std::make_unique<ProfileArchive>();
+    store.FolderArchive->Path = store.FolderArchive->Folder / "FOLDER.MIX";
+    if (!Write_Mix_File(store.FolderArchive->Path.c_str(), members, {})) {
         error = "cannot pack " + folder + " into one archive";
         return false;
     }
     members.clear();
-    store.Open = std::make_unique<MixFileClass>("FOLDER.MIX", std::move(image), nullptr);
+    store.Open = Open_Archive(store.FolderArchive->Path);
     if (!store.Open->Is_Loaded()) {
         store.Open.reset();
         error = "cannot read back the archive of " + folder;
@@ -354,7 +360,7 @@ bool Start_Rules(const std::string& rules_profile, std::string& error)
 
 bool Step_Theater(GameINIClass& scenario)
 {
-    Scen->Theater = Get_TheaterType(scenario, "Map", "Theater", THEATER_TEMPERATE);
+    Init_Theater(Get_TheaterType(scenario, "Map", "Theater", THEATER_TEMPERATE));
     return true;
 }
 
@@ -926,6 +932,8 @@ TestWorld::~TestWorld()
     Logic.Clear();
     CurrentObjects.Clear();
     GameMap.Set_Follow_Object(nullptr);
+    // What the test and the world left: houses, sides, overlays, types.
+    Clear_Object_Lists();
     Empty_Rules_Registries();
     Empty_Registry(SideHeap);
     PlayerPtr = nullptr;
@@ -935,6 +943,7 @@ TestWorld::~TestWorld()
     TheMap.LocalRect = TRect<int32_t>();
     IsometricTileTypeClass::Init_Theater(THEATER_NONE, true);
     LastMapTheater = -1;
+    Release_Theater_Mixfiles();
     delete Rules;
     Rules = nullptr;
     VocClass::Clear();

@@ -43,9 +43,9 @@ bool Scan_World(const std::string& text, WorldPicture& out, std::string& error);
 // A failure (a generation error, a reader that refuses the file, a second
 // world) fails the running test, or ends a program that is no test.
 //
-// Objects are the test's: each is deleted before the world goes (the world
-// deletes only what waits in DeadObjects, and empties Logic and the
-// selection).
+// Objects are the test's: each is deleted before the world goes. What is
+// left then (the scenario's own objects, the houses, the types, and any
+// object the test let go of) the world deletes with Clear_Object_Lists.
 class TestWorld {
 public:
     explicit TestWorld(const std::string& name);

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "content_internal.h"
+#include "io/file/mix_writer.h"
 #include "io/file/tool_file_writer.h"
 
 #ifndef CONTENT_WORLDS_DIR
@@ -95,6 +97,70 @@ private:
     std::vector<fs::path> Made;
 };
 
+// The side's interface settings: the command bar of the game's own
+// buttons, for single and multiplayer games.
+constexpr const char* UI_INI =
+    "[AdvancedCommandBar]\n"
+    "ButtonList=Team01,Team02,Team03,TypeSelect,Deploy,AttackMove,Guard,Beacon,Stop,PlanningMode,Cheer\n"
+    "\n"
+    "[MultiplayerAdvancedCommandBar]\n"
+    "ButtonList=Team01,Team02,Team03,TypeSelect,Deploy,AttackMove,Guard,Beacon,Stop,PlanningMode,Cheer\n";
+
+// The archive a theater file goes into, as the theater set-up opens them:
+// the theater INI into the theater archive, the tiles and their palette into
+// the isometric archive, the cliff shadows into the generic isometric one,
+// the unit palette into the suffix archive.
+const char* Theater_Archive_Of(const std::string& name, bool from_theater)
+{
+    if (from_theater) {
+        if (name == "TEMPERAT.INI") return "TEMPERAT.MIX";
+        if (name == "C_SHADOW.SHP") return "ISOGEN.MIX";
+        return "ISOTEMP.MIX";
+    }
+    return name == "UNITTEM.PAL" ? "TEM.MIX" : nullptr;
+}
+
+bool Add_Archive(FileList& out, const char* name, const FileList& members, std::string* error)
+{
+    std::vector<MixMember> list;
+    for (const GeneratedFile& file : members) list.push_back({file.Name, file.Bytes});
+    GeneratedFile archive{name, {}};
+    if (!Build_Mix_Image(list, {}, archive.Bytes)) {
+        if (error != nullptr) *error = std::string(name) + " could not be packed";
+        return false;
+    }
+    out.push_back(std::move(archive));
+    return true;
+}
+
+// The theater files and the unit palette in the archives the theater set-up
+// opens, the neutral archive and the first side's archive with its
+// interface settings.
+bool Pack_Archives(FileList& out, FileList& theater, std::string* error)
+{
+    std::map<std::string, FileList> archives;
+    for (const char* name : {"TEMPERAT.MIX", "TEM.MIX", "ISOTEMP.MIX", "ISOGEN.MIX", "GENERIC.MIX"}) {
+        archives[name];
+    }
+    for (GeneratedFile& file : theater) archives[Theater_Archive_Of(file.Name, true)].push_back(std::move(file));
+    FileList loose;
+    for (GeneratedFile& file : out) {
+        if (const char* archive = Theater_Archive_Of(file.Name, false)) {
+            archives[archive].push_back(std::move(file));
+        } else {
+            loose.push_back(std::move(file));
+        }
+    }
+    out = std::move(loose);
+    for (auto& [name, members] : archives) {
+        Sort_Files(members);
+        if (!Add_Archive(out, name.c_str(), members, error)) return false;
+    }
+    return Add_Archive(out, "NEUTRAL.MIX", {}, error) &&
+           Add_Archive(out, "SIDEC01.MIX", {{"UI.INI", std::vector<uint8_t>(UI_INI, UI_INI + std::strlen(UI_INI))}},
+                       error);
+}
+
 }  // namespace
 
 std::span<const char* const> Profile_Names()
@@ -123,8 +189,9 @@ bool Generate_Profile(const std::string& profile, FileList& out, std::string* er
         if (error != nullptr) *error = "unknown profile '" + profile + "'";
         return false;
     }
+    FileList theater;
     if (!Generate_Rules(plan->Rules, out, error) || !Generate_Art(plan->Rules, out, error) ||
-        !Generate_Theater(out, error)) {
+        !Generate_Theater(theater, error) || !Pack_Archives(out, theater, error)) {
         return false;
     }
     if (profile == "demo") {

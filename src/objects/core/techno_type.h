@@ -72,6 +72,10 @@ public:
     // Category names: the number of the short or long name (case ignored);
     // -1 for any other text.
     static int32_t Category_From_Name(const char* name);
+    // After a theater change every type whose picture depends on the theater
+    // (Theater, NewTheater or AlternateArcticArt) fetches it again for the
+    // scenario's theater.
+    static void Reload_Theater_Art();
 
     // The object type's record, then the fields, then the eighteen lists, each
     // a count and its entries. Cameos, palette scheme and pictures are not
