@@ -144,7 +144,6 @@ std::vector<const char*> Audio_Missing_Rows()
     AUDIO_ROW(VoxClass_Resume_Taunt)
     AUDIO_ROW(VoxClass_Resume_Speech)
     AUDIO_ROW(ThemeClass_AI)
-    AUDIO_ROW(Mouse_Service)
 #undef AUDIO_ROW
     return missing;
 }

@@ -63,9 +63,11 @@ struct AudioEngineRows {
     void (*VoxClass_Resume_Speech)();
     // The music of the global theme object.
     void (*ThemeClass_AI)();
-    // The game's idle callback, which AudioLevel_Wait runs while it waits.
+    // The game's idle callback, which AudioLevel_Wait runs while it waits
+    // (the game loop sets it).
     void (*Call_Back)();
-    // The software cursor's update while it has no thread of its own.
+    // The software cursor's update while it has no thread of its own (start-up
+    // sets it).
     void (*Mouse_Service)();
 };
 extern AudioEngineRows AudioRows;

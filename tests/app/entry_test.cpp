@@ -20,6 +20,7 @@
 #include "io/crypto/pkey.h"
 #include "app/exit_program.h"
 #include "app/init_game.h"
+#include "audio/audio_engine.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "io/file/mix_writer.h"
 #include "io/text/game_ini.h"
@@ -404,6 +405,24 @@ TEST(StartUp, TheIntroPlaysOnceFromADisc)
         EXPECT_NE(Settings_After(folder).find(disc ? "Play=no" : "Play=yes"), std::string::npos)
             << Settings_After(folder);
     }
+}
+
+// The sound service keeps the software cursor moving while no mouse thread
+// runs: start-up hands it the mouse's update.
+TEST(StartUp, TheSoundServiceUpdatesTheMouse)
+{
+    ProgramFolder folder("");
+    const ChildResult result = Run_Child(folder, [] {
+        Register_Fake_Cipher();
+        Set_Entry_Trace([](const char* step) {
+            if (std::string(step) == "Main_Game") {
+                std::fprintf(stderr, "mouse service %d\n", int(AudioRows.Mouse_Service != nullptr));
+            }
+        });
+        return WinMain(nullptr, nullptr, "", 1);
+    });
+    EXPECT_EQ(result.Code, 0) << result.Output;
+    EXPECT_NE(result.Output.find("mouse service 1"), std::string::npos) << result.Output;
 }
 
 std::vector<std::string> Trace;

@@ -106,8 +106,7 @@ TEST_F(AudioEngineTest, RowsStillMissing)
                               "VocClass_Pause_All",    "VocClass_Resume_All",   "VoxClass_Init_Speech",
                               "VoxClass_Init_Taunts",  "VoxClass_Shutdown_Speech", "VoxClass_Shutdown_Taunts",
                               "VoxClass_Update",       "VoxClass_Pause_Speech", "VoxClass_Pause_Taunt",
-                              "VoxClass_Resume_Taunt", "VoxClass_Resume_Speech", "ThemeClass_AI",
-                              "Mouse_Service"}));
+                              "VoxClass_Resume_Taunt", "VoxClass_Resume_Speech", "ThemeClass_AI"}));
 }
 
 TEST_F(AudioEngineTest, StartsAndShutsDownWithADevice)
