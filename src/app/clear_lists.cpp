@@ -37,9 +37,9 @@
 
 namespace {
 
-// Destroys entry 0 until none is left. An entry that outlives its
-// destruction (a bullet's Release keeps it; a class whose destructor does
-// not leave the list) is deleted or dropped, so the walk always ends.
+// Destroys entry 0 until none is left. An entry that its destruction leaves
+// in the list (a class whose destructor does not leave it) is dropped, so
+// the walk always ends.
 template <class T, class Destroy>
 void Empty_List(DynamicVectorClass<T*>& list, Destroy destroy)
 {
@@ -138,7 +138,13 @@ void Clear_Object_Lists()
     Objects.Clear();
     Empty_Target_Index();
 
-    Empty_List(Bullets, [](BulletClass* bullet) { bullet->Release(); });
+    // Release keeps a bullet alive: one still first afterwards is deleted.
+    Empty_List(Bullets, [](BulletClass* bullet) {
+        bullet->Release();
+        if (Bullets.Count() > 0 && Bullets[0] == bullet) {
+            delete bullet;
+        }
+    });
     Delete_All<ObjectClass>(Logic);
     Delete_All(Tags);
     Delete_All(Triggers);

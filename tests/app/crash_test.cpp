@@ -19,6 +19,13 @@
 #include "platform/win32/message_box.h"
 #include "platform/win32/user/controls.h"
 
+// The faults these tests cause are the crash handler's to catch: under the
+// address sanitizer its own fault handlers would take them first.
+extern "C" const char* __asan_default_options()
+{
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+}
+
 namespace {
 
 volatile int Sink = 0;
