@@ -35,17 +35,20 @@ volatile int Zero = 0;
 volatile int Dividend = 1;
 volatile int Depth_Limit = 1 << 30;
 
-void Read_Null()
+// The undefined-behaviour sanitizer would stop these before their fault.
+#define REAL_FAULT __attribute__((no_sanitize("undefined")))
+
+REAL_FAULT void Read_Null()
 {
     Sink = *NullPointer;
 }
 
-void Write_Null()
+REAL_FAULT void Write_Null()
 {
     *NullPointer = 1;
 }
 
-void Divide_By_Zero()
+REAL_FAULT void Divide_By_Zero()
 {
     Sink = Dividend / Zero;
 }
@@ -60,7 +63,7 @@ void Abort()
     std::abort();
 }
 
-void Call_Null()
+REAL_FAULT void Call_Null()
 {
     void (*volatile target)() = nullptr;
     target();
