@@ -262,6 +262,7 @@ bool Make_Vehicle(const UnitLine& line)
 
 HRESULT UnitClass::Load(IStream* stream)
 {
+    const int32_t own_id = ID;
     TargetIndex.Remove_Index(ID);
     const FixupMark mark;
     if (const HRESULT result = FootClass::Load(stream); FAILED(result)) {
@@ -271,10 +272,17 @@ HRESULT UnitClass::Load(IStream* stream)
     Transfer_Fields(in, *this);
     ElectricBolt = nullptr;
     IsDrawing = false;
-    if (FAILED(in.Result())) {
+    // A saved ID that another object holds would make two objects answer
+    // to one ID: the record is refused and the vehicle keeps its own.
+    const bool taken = TargetIndex.Fetch_Index(ID) != nullptr;
+    if (FAILED(in.Result()) || taken) {
         mark.Undo();
         Type = nullptr;
         LinkedUnit = nullptr;
+        if (taken) {
+            ID = own_id;
+            return E_FAIL;
+        }
         return in.Result();
     }
     TargetIndex.Add_Index(ID, this);

@@ -248,6 +248,21 @@ TEST_F(UnitTest, SavedAndLoadedVehicleDigestsTheSame)
     for (AbstractClass* object : {(AbstractClass*)Tank, (AbstractClass*)Azure, (AbstractClass*)&leader}) {
         Announce(object);
     }
+    // While the original holds its ID, a copy of its record is refused and
+    // keeps its own ID.
+    {
+        UnitClass twin;
+        const int32_t twin_id = twin.ID;
+        StreamRef in(bytes);
+        EXPECT_TRUE(FAILED(twin.Load(in)));
+        EXPECT_EQ(twin.ID, twin_id);
+        EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
+        EXPECT_EQ(TargetIndex.Fetch_Index(tank->ID), tank.get());
+        TargetIndex.Add_Index(twin.ID, &twin);
+    }
+    // The original steps aside while its copy loads.
+    const int32_t saved_id = tank->ID;
+    TargetIndex.Remove_Index(saved_id);
     auto loaded = std::make_unique<UnitClass>();
     const int32_t blank_id = loaded->ID;
     StreamRef in(bytes);
@@ -263,6 +278,7 @@ TEST_F(UnitTest, SavedAndLoadedVehicleDigestsTheSame)
     TargetIndex.Remove_Index(loaded->ID);
     loaded->ID = blank_id;
     TargetIndex.Add_Index(blank_id, loaded.get());
+    TargetIndex.Add_Index(saved_id, tank.get());
     tank->LinkedUnit = nullptr;
     Delete_Unit(tank.release());
 }
@@ -282,6 +298,8 @@ TEST_F(UnitTest, AWrongKindOrACutRecordIsRefused)
         bytes[type_at + b] = static_cast<uint8_t>(static_cast<uint32_t>(house_key) >> (8 * b));
     }
     Announce(Azure);
+    // The original steps aside while its copy loads.
+    TargetIndex.Remove_Index(tank.ID);
     {
         UnitClass loaded;
         StreamRef in(bytes);
@@ -292,6 +310,7 @@ TEST_F(UnitTest, AWrongKindOrACutRecordIsRefused)
         loaded.ID = -77;
         TargetIndex.Add_Index(loaded.ID, &loaded);
     }
+    TargetIndex.Add_Index(tank.ID, &tank);
     SwizzleManager.Requests.Clear();
     UnitClass cut;
     const int32_t id = cut.ID;
