@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const int32_t id = unit->ID;
         // Two objects may not share an ID: the original steps aside.
         TargetIndex.Remove_Index(id);
-        unit->ID = -1;
+        unit->ID = id == -1 ? -2 : -1;
         TargetIndex.Add_Index(unit->ID, unit);
         UnitClass* const copy = Load(known, keys, saved);
         Check(copy != nullptr && copy->ID == id && Digest(*copy) == digest);
