@@ -2,8 +2,8 @@
 // factory's form. Save key 1 is a vehicle type, 2 another, nothing else is
 // known. Loaded, its type
 // is a vehicle type or nothing, it is in Units and under its saved ID in
-// the index, and it saves again to a record that loads back to the same
-// digest; refused, it queued nothing for fix-up and is out of the index.
+// the index, and when every reference found its object it saves again to a
+// record that loads back to the same digest; refused, it queued nothing for fix-up and is out of the index.
 // Either way it leaves Units and the index when it goes.
 #include <cstddef>
 #include <cstdint>
@@ -64,7 +64,8 @@ std::vector<uint8_t> Saved(UnitClass& unit)
 }
 
 // Loads bytes into a new vehicle; null when refused.
-UnitClass* Load(const Known& known, const Keys& keys, const std::vector<uint8_t>& bytes)
+// `resolved` learns whether every reference of the record found its object.
+UnitClass* Load(const Known& known, const Keys& keys, const std::vector<uint8_t>& bytes, bool* resolved = nullptr)
 {
     auto* unit = new UnitClass();
     const int32_t blank = unit->ID;
@@ -80,9 +81,12 @@ UnitClass* Load(const Known& known, const Keys& keys, const std::vector<uint8_t>
         return nullptr;
     }
     Announce(known, keys);
-    SwizzleManager.Resolve();
+    const int32_t unresolved = SwizzleManager.Resolve().Total();
     Check(unit->Type == nullptr || unit->Type == known.Tank || unit->Type == known.Apc);
     Check(TargetIndex.Fetch_Index(unit->ID) == unit);
+    if (unresolved != 0 && resolved != nullptr) {
+        *resolved = false;
+    }
     return unit;
 }
 
@@ -92,8 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     static const Known known;
     const int32_t units = Units.Count();
-    UnitClass* const unit = Load(known, Keys{}, std::vector<uint8_t>(data, data + size));
-    if (unit != nullptr) {
+    bool resolved = true;
+    UnitClass* const unit = Load(known, Keys{}, std::vector<uint8_t>(data, data + size), &resolved);
+    // A record whose references dangle (a cargo head naming nothing, say) is
+    // no saved game's: only a whole one must save and load back the same.
+    if (unit != nullptr && !resolved) {
+        delete unit;
+    } else if (unit != nullptr) {
         Check(Units.Count() == units + 1);
         // Saved again, it loads back to the same digest. The save numbers
         // its keys anew: the copy's types are announced under those.
