@@ -1,8 +1,9 @@
 #include "rules/techno_type_rows.h"
 
+#include "objects/units/building.h"
 #include "objects/units/unit.h"
 
-TechnoTypeRows TechnoRows{Unit_Create_One_Of, Unit_Create_And_Place};
+TechnoTypeRows TechnoRows{Unit_Create_One_Of, Unit_Create_And_Place, Building_Create_One_Of, Building_Create_And_Place};
 
 namespace {
 
@@ -18,8 +19,6 @@ std::vector<TechnoRowOwner> Techno_Type_Missing_Rows()
 {
     std::vector<TechnoRowOwner> missing;
 #define TECHNO_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoRows, name, owner)
-    TECHNO_ROW(Create_Building, BUILDINGS)
-    TECHNO_ROW(Place_Building, BUILDINGS)
     TECHNO_ROW(Create_Infantry, INFANTRY)
     TECHNO_ROW(Place_Infantry, INFANTRY)
     TECHNO_ROW(Create_Aircraft, AIRCRAFT)
