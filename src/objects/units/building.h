@@ -24,8 +24,8 @@ class TagClass;
 // placing it enters its foundation cells and its house's building lists
 // (OwnedBuildings always; ConstructionYards, RepairFacilities,
 // CloningBuildings and PsychicDetectors by its type), removing it leaves
-// them. The class factory's building has no type, no house and strength 0
-// until it is loaded.
+// them. The class factory's building has no type and no house until it is
+// loaded.
 //
 //   auto* yard = new BuildingClass(yard_type, house);
 //   yard->Place_On_Map(Coordinate(x * 256 + 128, y * 256 + 128, 0), 0);
