@@ -29,8 +29,6 @@ TEST(TechnoTypeRows, StillMissing)
                            "Place_Infantry: Infantry",
                            "Create_Aircraft: Aircraft I and the fly locomotor",
                            "Place_Aircraft: Aircraft I and the fly locomotor",
-                           "Rubble_Frame: " + buildings,
-                           "Rubble_Shadow_Frame: " + buildings,
                            "Takes_Power_Up: " + deploying,
                            "Make_Way: " + deploying,
                        }));

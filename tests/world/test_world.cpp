@@ -79,6 +79,7 @@
 #include "rules/side.h"
 #include "scenario/scenario.h"
 #include "world/test_object.h"
+#include "rules/building_type.h"
 #include "world/test_techno.h"
 
 namespace {
@@ -88,6 +89,8 @@ constexpr const char* RULES_OBJECT = "Rules object, type registries and [General
 constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
 constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 constexpr const char* VEHICLES = "Vehicles";
+constexpr const char* BUILDINGS =
+    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* TUBES = "Drive, ship and walk locomotors, track tables, tube network";
 
@@ -440,6 +443,12 @@ bool Step_Units(GameINIClass& scenario)
         }
     }
     UnitClass::Read_INI(scenario);
+    return true;
+}
+
+bool Step_Structures(GameINIClass& scenario)
+{
+    BuildingClass::Read_INI(scenario);
     return true;
 }
 
@@ -1180,7 +1189,12 @@ std::unique_ptr<TechnoClass> TestWorld::Make(TechnoTypeClass* type, HouseClass* 
     std::unique_ptr<TechnoClass> techno;
     const RTTIType kind = type != nullptr ? type->Get_RTTI() : RTTI_NONE;
     if (kind == RTTI_BUILDINGTYPE) {
-        techno = std::make_unique<TestBuilding>(type, house);
+        // A real building, set up by its constructor.
+        auto building = std::make_unique<BuildingClass>(static_cast<BuildingTypeClass*>(type), house);
+        if (!Place(*building, col, row)) {
+            Fail("cannot place a building at picture cell " + std::to_string(col) + "," + std::to_string(row));
+        }
+        return building;
     } else {
         const RTTIType object_kind = kind == RTTI_INFANTRYTYPE   ? RTTI_INFANTRY
                                      : kind == RTTI_AIRCRAFTTYPE ? RTTI_AIRCRAFT
@@ -1453,6 +1467,7 @@ const std::vector<WorldLoadStep>& World_Load_Steps()
         {19, "TerrainClass::Read_INI", RESOURCES, Step_Terrain},
         {19, "VeinholeMonsterClass::Init_Veins", RESOURCES, Step_Veins},
         {19, "UnitClass::Read_INI", VEHICLES, Step_Units},
+        {20, "BuildingClass::Read_INI", BUILDINGS, Step_Structures},
         {21, "SmudgeClass::Read_INI", OVERLAYS, Step_Smudges},
     };
     return steps;

@@ -7,6 +7,7 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "foundation/fast_math.h"
+#include "graphics/shape/shape.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "map/theater/light_source.h"
@@ -433,5 +434,37 @@ bool Building_Create_And_Place(BuildingTypeClass& type, Cell cell, HouseClass* h
         delete building;
         return false;
     }
+    return true;
+}
+
+namespace {
+
+// A rubble picture has more than three frames besides its shadow frames.
+constexpr int32_t RUBBLE_FRAME = 3;
+
+int32_t Rubble_Half(const BuildingTypeClass& type, const ObjectClass& building)
+{
+    const ShapeFile* const image = type.LeaveRubble ? building.Get_Image() : nullptr;
+    return image != nullptr ? image->Get_Frame_Count() / 2 : 0;
+}
+
+}  // namespace
+
+bool Building_Rubble_Frame(const BuildingTypeClass& type, const ObjectClass& building, int32_t& frame)
+{
+    if (Rubble_Half(type, building) <= RUBBLE_FRAME) {
+        return false;
+    }
+    frame = RUBBLE_FRAME;
+    return true;
+}
+
+bool Building_Rubble_Shadow_Frame(const BuildingTypeClass& type, const ObjectClass& building, int32_t& frame)
+{
+    const int32_t half = Rubble_Half(type, building);
+    if (half <= RUBBLE_FRAME) {
+        return false;
+    }
+    frame = half + RUBBLE_FRAME;
     return true;
 }

@@ -238,3 +238,7 @@ public:
 // rubble frames of a building's picture.
 ObjectClass* Building_Create_One_Of(BuildingTypeClass& type, HouseClass* house);
 bool Building_Create_And_Place(BuildingTypeClass& type, Cell cell, HouseClass* house);
+// A LeaveRubble type whose building's picture holds more than three frames
+// besides its shadows: frame 3, or its shadow at half the count + 3.
+bool Building_Rubble_Frame(const BuildingTypeClass& type, const ObjectClass& building, int32_t& frame);
+bool Building_Rubble_Shadow_Frame(const BuildingTypeClass& type, const ObjectClass& building, int32_t& frame);

@@ -1,8 +1,6 @@
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "objects/effects/anim.h"
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
+#include "objects/units/line_fields.h"
 #include "rules/building_type.h"
 #include "scenario/scenario.h"
 
@@ -124,44 +123,6 @@ void Transfer_Fields(Stream& stream, B& b)
     Transfer(stream, b.LinkedValue);
 }
 
-// The comma-separated fields of a line, blanks around each taken off.
-std::vector<std::string> Split_Fields(const char* text)
-{
-    std::vector<std::string> fields;
-    std::string field;
-    auto flush = [&] {
-        const size_t first = field.find_first_not_of(" \t");
-        const size_t last = field.find_last_not_of(" \t");
-        fields.push_back(first == std::string::npos ? std::string() : field.substr(first, last - first + 1));
-        field.clear();
-    };
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == ',') {
-            flush();
-        } else {
-            field += *p;
-        }
-    }
-    flush();
-    return fields;
-}
-
-// A whole decimal number within the 32-bit range.
-bool Read_Number(const std::string& text, int32_t& value)
-{
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || number < INT32_MIN || number > INT32_MAX) {
-        return false;
-    }
-    value = static_cast<int32_t>(number);
-    return true;
-}
-
 // One [Structures] line, read whole before anything is made.
 struct StructureLine {
     HouseClass* House = nullptr;
@@ -183,7 +144,7 @@ struct StructureLine {
 // False, with the reason, for a line that makes nothing.
 bool Parse_Line(const char* text, StructureLine& line, const char*& problem)
 {
-    const std::vector<std::string> fields = Split_Fields(text);
+    const std::vector<std::string> fields = Split_Line_Fields(text);
     const bool split_cell = NewINIFormat >= SPLIT_CELL_FORMAT;
     const size_t leading = split_cell ? 5 : 4;
     if (fields.size() < leading) {
@@ -202,7 +163,7 @@ bool Parse_Line(const char* text, StructureLine& line, const char*& problem)
         return false;
     }
     line.Type = BuildingTypeRegistry[type];
-    if (!Read_Number(fields[2], line.Strength)) {
+    if (!Read_Line_Number(fields[2], line.Strength)) {
         problem = "bad strength";
         return false;
     }
@@ -211,14 +172,14 @@ bool Parse_Line(const char* text, StructureLine& line, const char*& problem)
     int32_t y = 0;
     size_t at = 0;
     if (split_cell) {
-        if (!Read_Number(fields[3], x) || !Read_Number(fields[4], y)) {
+        if (!Read_Line_Number(fields[3], x) || !Read_Line_Number(fields[4], y)) {
             problem = "bad cell";
             return false;
         }
         at = 5;
     } else {
         int32_t number = 0;
-        if (!Read_Number(fields[3], number)) {
+        if (!Read_Line_Number(fields[3], number)) {
             problem = "bad cell";
             return false;
         }
@@ -237,7 +198,7 @@ bool Parse_Line(const char* text, StructureLine& line, const char*& problem)
     };
     auto number = [&](size_t index, int32_t fallback) {
         int32_t value = fallback;
-        if (const std::string* text = field(index); text != nullptr && !Read_Number(*text, value)) {
+        if (const std::string* text = field(index); text != nullptr && !Read_Line_Number(*text, value)) {
             value = fallback;
         }
         return value;
@@ -288,6 +249,10 @@ void Make_Building(const StructureLine& line)
     }
     if (!line.Powered) {
         building->IsPowered = false;
+    }
+    // A building placed by the scenario pays from its first period on.
+    if (line.Type->ProduceCashAmount != 0) {
+        building->CashTimer.Start(line.Type->ProduceCashDelay);
     }
     for (int32_t i = 0; i < line.UpgradeLevel; ++i) {
         if (line.Upgrades[i] != nullptr && building->UpgradeLevel < BuildingClass::MAX_UPGRADES) {

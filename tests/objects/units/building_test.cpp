@@ -15,6 +15,8 @@
 #include "app/class_factories.h"
 #include "app/globals.h"
 #include "foundation/crc.h"
+#include "graphics/shape/shape.h"
+#include "graphics/shape/shape_writer.h"
 #include "io/text/game_ini.h"
 #include "map/cell.h"
 #include "map/map.h"
@@ -251,6 +253,39 @@ TEST_F(BuildingTest, UpgradesLendWeaponsAndTurrets)
     EXPECT_EQ(yard.SurvivorCount, 0);
 }
 
+// Rubble is frame 3 of a LeaveRubble picture with more than three frames
+// besides its shadows; its shadow lies half the count further on.
+TEST_F(BuildingTest, RubbleFramesNeedALeaveRubblePictureOfMoreThanSixFrames)
+{
+    BuildingClass power(Power, Azure);
+    ShapeFile* const image = Power->Image;
+    const bool leaves = Power->LeaveRubble;
+    struct {
+        int32_t Frames;
+        bool Leave;
+        bool Found;
+        int32_t Shadow;
+    } const cases[] = {{8, true, true, 7}, {7, true, false, 0}, {12, true, true, 9}, {8, false, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Frames);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(Build_Shape_Image(4, 4, std::vector<ShapeFrameImage>(static_cast<size_t>(c.Frames)), bytes));
+        ShapeFile shape(bytes.data(), static_cast<int32_t>(bytes.size()));
+        Power->Image = &shape;
+        Power->LeaveRubble = c.Leave;
+        int32_t frame = -1;
+        int32_t shadow = -1;
+        EXPECT_EQ(Power->Rubble_Frame(power, frame), c.Found);
+        EXPECT_EQ(Power->Rubble_Shadow_Frame(power, shadow), c.Found);
+        if (c.Found) {
+            EXPECT_EQ(frame, 3);
+            EXPECT_EQ(shadow, c.Shadow);
+        }
+    }
+    Power->Image = image;
+    Power->LeaveRubble = leaves;
+}
+
 // ---- Saved record and digest ----
 
 TEST_F(BuildingTest, SavedAndLoadedBuildingDigestsTheSame)
@@ -417,6 +452,19 @@ TEST_F(StructureLinesTest, WrittenLinesReadBackTheSame)
     Yard->Upgrades = limit;
 }
 
+TEST_F(StructureLinesTest, ACashProducerStartsItsPeriodWhenPlaced)
+{
+    const int32_t amount = Barracks->ProduceCashAmount;
+    const int32_t delay = Barracks->ProduceCashDelay;
+    Barracks->ProduceCashAmount = 5;
+    Barracks->ProduceCashDelay = 90;
+    Read({"Azure,BARRACKS,256," + Cell_Text(6, 6) + ",0,None"});
+    ASSERT_EQ(Buildings.Count(), 1);
+    EXPECT_EQ(Buildings[0]->CashTimer.Remaining(), 90);
+    Barracks->ProduceCashAmount = amount;
+    Barracks->ProduceCashDelay = delay;
+}
+
 TEST_F(StructureLinesTest, StrengthNearFullIsFullAndShortLinesTakeDefaults)
 {
     Read({"Azure,BARRACKS,255," + Cell_Text(6, 6) + ",0,None",
@@ -430,6 +478,8 @@ TEST_F(StructureLinesTest, StrengthNearFullIsFullAndShortLinesTakeDefaults)
     EXPECT_EQ(power.UpgradeLevel, 0);
     EXPECT_FALSE(power.AllowAISell || power.ScenarioFlagA || power.ScenarioFlagB || power.ScenarioFlagC);
     EXPECT_EQ(power.LinkedValue, 1);
+    // Only a type that produces cash runs its cash period.
+    EXPECT_EQ(power.CashTimer.Remaining(), 0);
 
     // Before format 4 the cell is one number, x + 128 y.
     NewINIFormat = 3;
