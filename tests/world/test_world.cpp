@@ -924,8 +924,11 @@ TestWorld::~TestWorld()
         Frame_Sleep = Default_Frame_Sleep;
     }
     Delete_Dead_Objects();
-    // The scenario's vehicles, trees and tubes are the world's.
+    // The scenario's vehicles, buildings, trees and tubes are the world's.
     Clear_Vehicles();
+    while (Buildings.Count() > 0) {
+        delete Buildings[Buildings.Count() - 1];
+    }
     while (Terrains.Count() > 0) {
         delete Terrains[Terrains.Count() - 1];
     }
@@ -1333,6 +1336,25 @@ bool Unit_Line(const TestWorld& world, const UnitClass& unit, std::string& line)
     return true;
 }
 
+// A building on the map as an objects line at its top-left cell; its
+// mission field means nothing and is written Guard.
+bool Building_Line(const TestWorld& world, const BuildingClass& building, std::string& line)
+{
+    const content::WorldGeometry& g = world.Picture().Geometry;
+    int32_t c = 0;
+    int32_t r = 0;
+    world.Picture_Of(building.Top_Left_Cell(), c, r);
+    if (building.InLimbo || !building.IsActive || building.Type == nullptr || building.Owner == nullptr || c < 0 ||
+        r < 0 || c >= g.Columns || r >= g.Rows) {
+        return false;
+    }
+    const int32_t facing = (((building.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
+    const int32_t strength = std::clamp(static_cast<int32_t>(building.Health_Ratio() * 256 + 0.5), 0, 256);
+    line = std::string(building.Owner->IniName) + " " + building.Type->IniName + " " + std::to_string(c) + "," +
+           std::to_string(r) + " Guard " + std::to_string(facing) + " " + std::to_string(strength);
+    return true;
+}
+
 std::string TestWorld::Dump() const
 {
     const content::WorldGeometry& g = Layout.Geometry;
@@ -1406,7 +1428,9 @@ std::string TestWorld::Dump() const
     for (int32_t i = 0; i < Objects.Count(); ++i) {
         std::string line;
         const auto* const unit = dynamic_cast<const UnitClass*>(Objects[i]);
-        if (unit != nullptr && Unit_Line(*this, *unit, line)) {
+        const auto* const building = dynamic_cast<const BuildingClass*>(Objects[i]);
+        if ((unit != nullptr && Unit_Line(*this, *unit, line)) ||
+            (building != nullptr && Building_Line(*this, *building, line))) {
             units.push_back(line);
         } else {
             out << Object_Line(*Objects[i]) << "\n";

@@ -78,8 +78,9 @@ public:
     // null leaves no player.
     void Set_Player(HouseClass* house) const;
     // A combat object of that type for that house, Init-ed and placed at
-    // the centre of picture cell (col, row): a TestBuilding for a building
-    // type, else a TestTechno of the type's kind. A placement that fails
+    // the centre of picture cell (col, row): a real BuildingClass (its
+    // top-left cell there) for a building type, else a TestTechno of the
+    // type's kind. A placement that fails
     // fails the running test; the object comes back in limbo.
     //
     //   auto tank = world.Make(world.Type<UnitTypeClass>("TANK"), world.House("Azure"), 4, 6);
