@@ -527,6 +527,21 @@ TEST_F(StructureLinesTest, FenceSectionsAndBuildingsInLimboAreNotWritten)
     EXPECT_FALSE(fence->InLimbo);
 }
 
+TEST(BuildingWorld, StructuresAreReadAfterTheVehicles)
+{
+    const std::vector<WorldLoadStep>& steps = World_Load_Steps();
+    const auto named = [&steps](const char* name) {
+        return std::find_if(steps.begin(), steps.end(),
+                            [name](const WorldLoadStep& s) { return std::string(s.Name) == name; });
+    };
+    const auto structures = named("BuildingClass::Read_INI");
+    ASSERT_NE(structures, steps.end());
+    EXPECT_EQ(structures->Order, 20);
+    EXPECT_NE(structures->Run, nullptr);
+    EXPECT_LT(named("UnitClass::Read_INI"), structures);
+    EXPECT_GT(named("SmudgeClass::Read_INI"), structures);
+}
+
 // ---- Slots ----
 
 TEST(BuildingSlots, OverridesAndNewSlots)
