@@ -1497,6 +1497,16 @@ const std::vector<WorldLoadStep>& World_Load_Steps()
     return steps;
 }
 
+const WorldLoadStep* Find_World_Load_Step(const char* name)
+{
+    for (const WorldLoadStep& step : World_Load_Steps()) {
+        if (std::string(step.Name) == name) {
+            return &step;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<const WorldLoadStep*> Missing_World_Load_Steps()
 {
     std::vector<const WorldLoadStep*> missing;

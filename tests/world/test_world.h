@@ -239,6 +239,9 @@ struct WorldLoadStep {
 };
 const std::vector<WorldLoadStep>& World_Load_Steps();
 std::vector<const WorldLoadStep*> Missing_World_Load_Steps();
+// The first step of that name in World_Load_Steps() (pointers into it
+// compare by position); null when none.
+const WorldLoadStep* Find_World_Load_Step(const char* name);
 
 // Every registry of types, houses and sides, with its name, for the checks
 // that a teardown leaves nothing.

@@ -529,17 +529,12 @@ TEST_F(StructureLinesTest, FenceSectionsAndBuildingsInLimboAreNotWritten)
 
 TEST(BuildingWorld, StructuresAreReadAfterTheVehicles)
 {
-    const std::vector<WorldLoadStep>& steps = World_Load_Steps();
-    const auto named = [&steps](const char* name) {
-        return std::find_if(steps.begin(), steps.end(),
-                            [name](const WorldLoadStep& s) { return std::string(s.Name) == name; });
-    };
-    const auto structures = named("BuildingClass::Read_INI");
-    ASSERT_NE(structures, steps.end());
+    const WorldLoadStep* const structures = Find_World_Load_Step("BuildingClass::Read_INI");
+    ASSERT_NE(structures, nullptr);
     EXPECT_EQ(structures->Order, 20);
     EXPECT_NE(structures->Run, nullptr);
-    EXPECT_LT(named("UnitClass::Read_INI"), structures);
-    EXPECT_GT(named("SmudgeClass::Read_INI"), structures);
+    EXPECT_LT(Find_World_Load_Step("UnitClass::Read_INI"), structures);
+    EXPECT_GT(Find_World_Load_Step("SmudgeClass::Read_INI"), structures);
 }
 
 // ---- Slots ----
