@@ -68,6 +68,15 @@ public:
     static constexpr int32_t WAYPOINT_PATH_COUNT = 12;
     static constexpr int32_t FACTORY_SLOTS = 9;
     static constexpr int32_t BUILDING_LIST_COUNT = 5;
+    // The BuildingLists, in their saved order.
+    enum BuildingListType : int32_t {
+        ConstructionYards = 0,
+        // Every building the house owns on the map ("building list 1").
+        OwnedBuildings = 1,
+        RepairFacilities = 2,
+        CloningBuildings = 3,
+        PsychicDetectors = 4,
+    };
     static constexpr int32_t TALLY_COUNT = 10;
     // The size of the last statistics tally.
     static constexpr int32_t STATISTICS_KINDS = 19;

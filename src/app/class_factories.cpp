@@ -18,6 +18,7 @@
 #include "objects/core/cstream.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/bullet.h"
+#include "objects/units/building.h"
 #include "objects/units/unit.h"
 #include "platform/com/class_objects.h"
 #include "rules/aircraft_type.h"
@@ -75,6 +76,7 @@ const ClassFactoryRow Rows[] = {
     {42, "OverlayTypeClass", OverlayTypeClass::ClassID, Make_Class_Factory<TClassFactory<OverlayTypeClass>>},
     {43, "SmudgeTypeClass", SmudgeTypeClass::ClassID, Make_Class_Factory<TClassFactory<SmudgeTypeClass>>},
     {44, "UnitClass", UnitClass::ClassID, Make_Class_Factory<TClassFactory<UnitClass>>},
+    {45, "BuildingClass", BuildingClass::ClassID, Make_Class_Factory<TClassFactory<BuildingClass>>},
     {48, "AnimClass", AnimClass::ClassID, Make_Class_Factory<TClassFactory<AnimClass>>},
     {49, "AnimTypeClass", AnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<AnimTypeClass>>},
     {50, "HouseTypeClass", HouseTypeClass::ClassID, Make_Class_Factory<TClassFactory<HouseTypeClass>>},

@@ -1,13 +1,19 @@
 #include "rules/techno_type_rows.h"
 
+#include "objects/units/building.h"
 #include "objects/units/unit.h"
 
-TechnoTypeRows TechnoRows{Unit_Create_One_Of, Unit_Create_And_Place};
+TechnoTypeRows TechnoRows{
+    .Create_Unit = Unit_Create_One_Of,
+    .Place_Unit = Unit_Create_And_Place,
+    .Create_Building = Building_Create_One_Of,
+    .Place_Building = Building_Create_And_Place,
+    .Rubble_Frame = Building_Rubble_Frame,
+    .Rubble_Shadow_Frame = Building_Rubble_Shadow_Frame,
+};
 
 namespace {
 
-constexpr const char* BUILDINGS =
-    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* INFANTRY = "Infantry";
 constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
 constexpr const char* DEPLOYING = "Harvesting and deploying, building capture, crate pick-up";
@@ -18,14 +24,10 @@ std::vector<TechnoRowOwner> Techno_Type_Missing_Rows()
 {
     std::vector<TechnoRowOwner> missing;
 #define TECHNO_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoRows, name, owner)
-    TECHNO_ROW(Create_Building, BUILDINGS)
-    TECHNO_ROW(Place_Building, BUILDINGS)
     TECHNO_ROW(Create_Infantry, INFANTRY)
     TECHNO_ROW(Place_Infantry, INFANTRY)
     TECHNO_ROW(Create_Aircraft, AIRCRAFT)
     TECHNO_ROW(Place_Aircraft, AIRCRAFT)
-    TECHNO_ROW(Rubble_Frame, BUILDINGS)
-    TECHNO_ROW(Rubble_Shadow_Frame, BUILDINGS)
     TECHNO_ROW(Takes_Power_Up, DEPLOYING)
     TECHNO_ROW(Make_Way, DEPLOYING)
 #undef TECHNO_ROW

@@ -25,14 +25,10 @@ TEST(TechnoTypeRows, StillMissing)
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     const std::string deploying = "Harvesting and deploying, building capture, crate pick-up";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Create_Building: " + buildings,
-                           "Place_Building: " + buildings,
                            "Create_Infantry: Infantry",
                            "Place_Infantry: Infantry",
                            "Create_Aircraft: Aircraft I and the fly locomotor",
                            "Place_Aircraft: Aircraft I and the fly locomotor",
-                           "Rubble_Frame: " + buildings,
-                           "Rubble_Shadow_Frame: " + buildings,
                            "Takes_Power_Up: " + deploying,
                            "Make_Way: " + deploying,
                        }));

@@ -79,6 +79,7 @@
 #include "rules/side.h"
 #include "scenario/scenario.h"
 #include "world/test_object.h"
+#include "rules/building_type.h"
 #include "world/test_techno.h"
 
 namespace {
@@ -88,6 +89,8 @@ constexpr const char* RULES_OBJECT = "Rules object, type registries and [General
 constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
 constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 constexpr const char* VEHICLES = "Vehicles";
+constexpr const char* BUILDINGS =
+    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* TUBES = "Drive, ship and walk locomotors, track tables, tube network";
 
@@ -440,6 +443,12 @@ bool Step_Units(GameINIClass& scenario)
         }
     }
     UnitClass::Read_INI(scenario);
+    return true;
+}
+
+bool Step_Structures(GameINIClass& scenario)
+{
+    BuildingClass::Read_INI(scenario);
     return true;
 }
 
@@ -915,8 +924,11 @@ TestWorld::~TestWorld()
         Frame_Sleep = Default_Frame_Sleep;
     }
     Delete_Dead_Objects();
-    // The scenario's vehicles, trees and tubes are the world's.
+    // The scenario's vehicles, buildings, trees and tubes are the world's.
     Clear_Vehicles();
+    while (Buildings.Count() > 0) {
+        delete Buildings[Buildings.Count() - 1];
+    }
     while (Terrains.Count() > 0) {
         delete Terrains[Terrains.Count() - 1];
     }
@@ -1180,7 +1192,12 @@ std::unique_ptr<TechnoClass> TestWorld::Make(TechnoTypeClass* type, HouseClass* 
     std::unique_ptr<TechnoClass> techno;
     const RTTIType kind = type != nullptr ? type->Get_RTTI() : RTTI_NONE;
     if (kind == RTTI_BUILDINGTYPE) {
-        techno = std::make_unique<TestBuilding>(type, house);
+        // A real building, set up by its constructor.
+        auto building = std::make_unique<BuildingClass>(static_cast<BuildingTypeClass*>(type), house);
+        if (!Place(*building, col, row)) {
+            Fail("cannot place a building at picture cell " + std::to_string(col) + "," + std::to_string(row));
+        }
+        return building;
     } else {
         const RTTIType object_kind = kind == RTTI_INFANTRYTYPE   ? RTTI_INFANTRY
                                      : kind == RTTI_AIRCRAFTTYPE ? RTTI_AIRCRAFT
@@ -1319,6 +1336,25 @@ bool Unit_Line(const TestWorld& world, const UnitClass& unit, std::string& line)
     return true;
 }
 
+// A building on the map as an objects line at its top-left cell; its
+// mission field means nothing and is written Guard.
+bool Building_Line(const TestWorld& world, const BuildingClass& building, std::string& line)
+{
+    const content::WorldGeometry& g = world.Picture().Geometry;
+    int32_t c = 0;
+    int32_t r = 0;
+    world.Picture_Of(building.Top_Left_Cell(), c, r);
+    if (building.InLimbo || !building.IsActive || building.Type == nullptr || building.Owner == nullptr || c < 0 ||
+        r < 0 || c >= g.Columns || r >= g.Rows) {
+        return false;
+    }
+    const int32_t facing = (((building.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
+    const int32_t strength = std::clamp(static_cast<int32_t>(building.Health_Ratio() * 256 + 0.5), 0, 256);
+    line = std::string(building.Owner->IniName) + " " + building.Type->IniName + " " + std::to_string(c) + "," +
+           std::to_string(r) + " Guard " + std::to_string(facing) + " " + std::to_string(strength);
+    return true;
+}
+
 std::string TestWorld::Dump() const
 {
     const content::WorldGeometry& g = Layout.Geometry;
@@ -1392,7 +1428,9 @@ std::string TestWorld::Dump() const
     for (int32_t i = 0; i < Objects.Count(); ++i) {
         std::string line;
         const auto* const unit = dynamic_cast<const UnitClass*>(Objects[i]);
-        if (unit != nullptr && Unit_Line(*this, *unit, line)) {
+        const auto* const building = dynamic_cast<const BuildingClass*>(Objects[i]);
+        if ((unit != nullptr && Unit_Line(*this, *unit, line)) ||
+            (building != nullptr && Building_Line(*this, *building, line))) {
             units.push_back(line);
         } else {
             out << Object_Line(*Objects[i]) << "\n";
@@ -1453,9 +1491,20 @@ const std::vector<WorldLoadStep>& World_Load_Steps()
         {19, "TerrainClass::Read_INI", RESOURCES, Step_Terrain},
         {19, "VeinholeMonsterClass::Init_Veins", RESOURCES, Step_Veins},
         {19, "UnitClass::Read_INI", VEHICLES, Step_Units},
+        {20, "BuildingClass::Read_INI", BUILDINGS, Step_Structures},
         {21, "SmudgeClass::Read_INI", OVERLAYS, Step_Smudges},
     };
     return steps;
+}
+
+const WorldLoadStep* Find_World_Load_Step(const char* name)
+{
+    for (const WorldLoadStep& step : World_Load_Steps()) {
+        if (std::string(step.Name) == name) {
+            return &step;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<const WorldLoadStep*> Missing_World_Load_Steps()

@@ -78,8 +78,9 @@ public:
     // null leaves no player.
     void Set_Player(HouseClass* house) const;
     // A combat object of that type for that house, Init-ed and placed at
-    // the centre of picture cell (col, row): a TestBuilding for a building
-    // type, else a TestTechno of the type's kind. A placement that fails
+    // the centre of picture cell (col, row): a real BuildingClass (its
+    // top-left cell there) for a building type, else a TestTechno of the
+    // type's kind. A placement that fails
     // fails the running test; the object comes back in limbo.
     //
     //   auto tank = world.Make(world.Type<UnitTypeClass>("TANK"), world.House("Azure"), 4, 6);
@@ -238,6 +239,9 @@ struct WorldLoadStep {
 };
 const std::vector<WorldLoadStep>& World_Load_Steps();
 std::vector<const WorldLoadStep*> Missing_World_Load_Steps();
+// The first step of that name in World_Load_Steps() (pointers into it
+// compare by position); null when none.
+const WorldLoadStep* Find_World_Load_Step(const char* name);
 
 // Every registry of types, houses and sides, with its name, for the checks
 // that a teardown leaves nothing.

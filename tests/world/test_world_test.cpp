@@ -17,6 +17,8 @@
 #include "map/map.h"
 #include "map/objects/xelorite.h"
 #include "objects/core/game_flags.h"
+#include "objects/units/building.h"
+#include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "rules/warhead_type.h"
@@ -368,5 +370,37 @@ TEST(TestWorld, ObjectsLinesLoadAsVehiclesAndDumpBack)
     TestWorld back = TestWorld::From_Text(dump);
     ASSERT_TRUE(back.Loaded()) << back.Error() << "\n" << dump;
     EXPECT_EQ(Units.Count(), 2);
+    EXPECT_EQ(back.Dump(), dump);
+}
+
+// Building lines of the objects block are read as the scenario's
+// [Structures] at their top-left cells and dump back the same.
+TEST(TestWorld, ObjectsLinesOfBuildingsLoadAsStructuresAndDumpBack)
+{
+    const std::string text = "world base\nplayer Azure\nhouse Azure country=Azure control=player\n"
+                             "house Crimson country=Crimson control=computer\n"
+                             "objects\nAzure YARD 1,1\nCrimson POWER 5,4 Guard 0 128\n"
+                             "picture\n........\n........\n........\n........\n........\n........\n"
+                             "........\n........\n";
+    std::string dump;
+    {
+        TestWorld w = TestWorld::From_Text(text);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        ASSERT_EQ(Buildings.Count(), 2);
+        EXPECT_EQ(Buildings[0]->Top_Left_Cell(), w.At(1, 1));
+        EXPECT_STREQ(Buildings[0]->Type->IniName, "YARD");
+        EXPECT_EQ(Buildings[0]->Strength, Buildings[0]->Type->Strength);
+        EXPECT_EQ(w.Cell(2, 2).Cell_Building(), Buildings[0]);
+        EXPECT_STREQ(Buildings[1]->Owner->IniName, "Crimson");
+        EXPECT_EQ(Buildings[1]->Strength, Buildings[1]->Type->Strength / 2);
+        EXPECT_EQ(Units.Count(), 0);
+        dump = w.Dump();
+        EXPECT_NE(dump.find("\nobjects\nAzure YARD 1,1 Guard 0 256\nCrimson POWER 5,4 Guard 0 128\npicture\n"),
+                  std::string::npos)
+            << dump;
+    }
+    TestWorld back = TestWorld::From_Text(dump);
+    ASSERT_TRUE(back.Loaded()) << back.Error() << "\n" << dump;
+    EXPECT_EQ(Buildings.Count(), 2);
     EXPECT_EQ(back.Dump(), dump);
 }

@@ -84,8 +84,8 @@ struct SmudgeLine {
     int32_t Col = 0, Row = 0;
     int Line = 0;
 };
-// A vehicle of the objects block on a picture cell; Facing 0..255,
-// Strength of 256.
+// A vehicle or building of the objects block on a picture cell (a
+// building's top-left cell); Facing 0..255, Strength of 256.
 struct UnitLine {
     std::string House, Type, Mission = "Guard";
     int32_t Col = 0, Row = 0, Facing = 0, Strength = 256;
@@ -542,14 +542,17 @@ void Put_Smudges(const World& world, const Grid& grid, const WorldGeometry& geom
     }
 }
 
-// [Units]: one entry per objects line, in their order, in the split-cell
+// [Units]: one entry per objects line of a vehicle, in their order, in the split-cell
 // form with a new vehicle's trailing values; the house is one of the
 // world's and the type a vehicle of its rules.
 bool Put_Units(const World& world, const Grid& grid, const WorldGeometry& geometry, INIClass& ini)
 {
     const std::vector<std::string>& vehicles = Rules_Of(world.Rules).Vehicles;
+    const std::vector<std::string>& buildings = Rules_Of(world.Rules).Buildings;
     int32_t number = 0;
     for (const UnitLine& unit : world.Units) {
+        // Building lines go to [Structures].
+        if (std::find(buildings.begin(), buildings.end(), unit.Type) != buildings.end()) continue;
         const bool house = std::any_of(world.Houses.begin(), world.Houses.end(),
                                        [&unit](const HouseLine& h) { return h.Name == unit.House; });
         if (!house) Fail_At(unit.Line, "object of '" + unit.House + "': no house of the world");
@@ -565,6 +568,31 @@ bool Put_Units(const World& world, const Grid& grid, const WorldGeometry& geomet
         std::snprintf(text, sizeof(text), "%s,%s,%d,%d,%d,%d,%s,None,0,-1,0,-1,1,1", unit.House.c_str(),
                       unit.Type.c_str(), int(unit.Strength), int(x), int(y), int(unit.Facing), unit.Mission.c_str());
         ini.Put_String("Units", std::to_string(number++).c_str(), text);
+    }
+    return number > 0;
+}
+
+// [Structures]: one entry per objects line of a building type, in their
+// order, with the line's top-left cell, facing and strength, powered, no
+// tag and no upgrades; the mission of such a line means nothing.
+bool Put_Structures(const World& world, const Grid& grid, const WorldGeometry& geometry, INIClass& ini)
+{
+    const std::vector<std::string>& buildings = Rules_Of(world.Rules).Buildings;
+    int32_t number = 0;
+    for (const UnitLine& unit : world.Units) {
+        if (std::find(buildings.begin(), buildings.end(), unit.Type) == buildings.end()) continue;
+        const bool house = std::any_of(world.Houses.begin(), world.Houses.end(),
+                                       [&unit](const HouseLine& h) { return h.Name == unit.House; });
+        if (!house) Fail_At(unit.Line, "object of '" + unit.House + "': no house of the world");
+        if (unit.Col < 0 || unit.Row < 0 || unit.Col >= grid.Columns || unit.Row >= grid.Rows) {
+            Fail_At(unit.Line, "object at " + Cell_Text(unit.Col, unit.Row) + " lies outside the picture");
+        }
+        int32_t x = 0, y = 0;
+        geometry.Picture_To_Cell(unit.Col, unit.Row, x, y);
+        char text[160];
+        std::snprintf(text, sizeof(text), "%s,%s,%d,%d,%d,%d,None,0,0,1,0,1,None,None,None,0,0", unit.House.c_str(),
+                      unit.Type.c_str(), int(unit.Strength), int(x), int(y), int(unit.Facing));
+        ini.Put_String("Structures", std::to_string(number++).c_str(), text);
     }
     return number > 0;
 }
@@ -772,7 +800,8 @@ void Build_Scenario(const World& world, GeneratedFile& out)
     // the trees' keys are of those formats too.
     const bool trees = Put_Trees(grid, geometry, ini);
     const bool units = Put_Units(world, grid, geometry, ini);
-    if (trees || units || std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
+    const bool structures = Put_Structures(world, grid, geometry, ini);
+    if (trees || units || structures || std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
         ini.Put_Int("Basic", "NewINIFormat", 4);
     }
     Put_Smudges(world, grid, geometry, ini);

@@ -1,8 +1,6 @@
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -19,6 +17,7 @@
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/target.h"
+#include "objects/units/line_fields.h"
 #include "objects/units/unit.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
@@ -52,44 +51,6 @@ void Transfer_Fields(Stream& stream, Unit& u)
     Transfer(stream, u.KeepAboard);
 }
 
-// The comma-separated fields of a line, blanks around each taken off.
-std::vector<std::string> Split_Fields(const char* text)
-{
-    std::vector<std::string> fields;
-    std::string field;
-    auto flush = [&] {
-        const size_t first = field.find_first_not_of(" \t");
-        const size_t last = field.find_last_not_of(" \t");
-        fields.push_back(first == std::string::npos ? std::string() : field.substr(first, last - first + 1));
-        field.clear();
-    };
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == ',') {
-            flush();
-        } else {
-            field += *p;
-        }
-    }
-    flush();
-    return fields;
-}
-
-// A whole decimal number within the 32-bit range.
-bool Read_Number(const std::string& text, int32_t& value)
-{
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || number < INT32_MIN || number > INT32_MAX) {
-        return false;
-    }
-    value = static_cast<int32_t>(number);
-    return true;
-}
-
 // One [Units] line, read whole before anything is made.
 struct UnitLine {
     HouseClass* House = nullptr;
@@ -115,7 +76,7 @@ struct UnitLine {
 // False, with the reason, for a line that makes nothing.
 bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
 {
-    const std::vector<std::string> fields = Split_Fields(text);
+    const std::vector<std::string> fields = Split_Line_Fields(text);
     const bool split_cell = NewINIFormat >= SPLIT_CELL_FORMAT;
     const size_t leading = split_cell ? 7 : 6;
     if (fields.size() < leading) {
@@ -137,19 +98,19 @@ bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
     size_t at = 3;
     int32_t x = 0;
     int32_t y = 0;
-    if (!Read_Number(fields[2], line.Strength)) {
+    if (!Read_Line_Number(fields[2], line.Strength)) {
         problem = "bad strength";
         return false;
     }
     if (split_cell) {
-        if (!Read_Number(fields[3], x) || !Read_Number(fields[4], y)) {
+        if (!Read_Line_Number(fields[3], x) || !Read_Line_Number(fields[4], y)) {
             problem = "bad cell";
             return false;
         }
         at = 5;
     } else {
         int32_t number = 0;
-        if (!Read_Number(fields[3], number) || number < 0) {
+        if (!Read_Line_Number(fields[3], number) || number < 0) {
             problem = "bad cell";
             return false;
         }
@@ -163,7 +124,7 @@ bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
         return false;
     }
     line.Where = Cell(static_cast<int16_t>(x), static_cast<int16_t>(y));
-    if (!Read_Number(fields[at], line.Facing)) {
+    if (!Read_Line_Number(fields[at], line.Facing)) {
         problem = "bad facing";
         return false;
     }
@@ -181,7 +142,7 @@ bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
             return true;
         }
         present = true;
-        return Read_Number(fields[at++], value);
+        return Read_Line_Number(fields[at++], value);
     };
     if (at < fields.size()) {
         line.Tag = fields[at];

@@ -355,17 +355,12 @@ TEST_F(UnitTest, AnUnlinkedVehicleDigestsFourBytesFewer)
 // cells they must not take.
 TEST(UnitWorld, VehiclesAreReadAfterTheTerrain)
 {
-    const std::vector<WorldLoadStep>& steps = World_Load_Steps();
-    const auto named = [&steps](const char* name) {
-        return std::find_if(steps.begin(), steps.end(),
-                            [name](const WorldLoadStep& s) { return std::string(s.Name) == name; });
-    };
-    const auto units = named("UnitClass::Read_INI");
-    ASSERT_NE(units, steps.end());
+    const WorldLoadStep* const units = Find_World_Load_Step("UnitClass::Read_INI");
+    ASSERT_NE(units, nullptr);
     EXPECT_EQ(units->Order, 19);
     EXPECT_NE(units->Run, nullptr);
-    EXPECT_LT(named("TerrainClass::Read_INI"), units);
-    EXPECT_GT(named("SmudgeClass::Read_INI"), units);
+    EXPECT_LT(Find_World_Load_Step("TerrainClass::Read_INI"), units);
+    EXPECT_GT(Find_World_Load_Step("SmudgeClass::Read_INI"), units);
 }
 
 class UnitLinesTest : public UnitTest {
