@@ -148,7 +148,7 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.RecalcNeeded);
     Transfer(s, h.ReservedWord1);
     Transfer(s, h.ReservedWord2);
-    Transfer(s, h.ReservedFlag3);
+    Transfer(s, h.IsFirestormActive);
     Transfer(s, h.ReservedWord3);
     Transfer(s, h.WaypointPaths);
     Transfer(s, h.IsMapRevealed);

@@ -329,13 +329,12 @@ public:
     bool RecalcNeeded = true;
     int32_t ReservedWord1 = 0;
     int32_t ReservedWord2 = 0;
-    bool ReservedFlag3 = false;
+    // While set, the house's FirestormWall posts stop enemy shots; the
+    // super weapon that raises the walls sets it.
+    bool IsFirestormActive = false;
     int32_t ReservedWord3 = -1;
     WaypointPathClass* WaypointPaths[WAYPOINT_PATH_COUNT] = {};
     bool IsMapRevealed = false;
-    // While set, the house's FirestormWall posts stop enemy shots; the
-    // super weapon that raises the walls sets it (not saved until then).
-    bool IsFirestormActive = false;
     bool HarvesterBlock = false;
     bool ReservedFlags4[3] = {};
     bool IsBuiltSomething = false;
