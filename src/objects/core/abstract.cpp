@@ -182,10 +182,11 @@ HRESULT AbstractClass::Load_Common(LoadStream& stream)
     stream.Read_Pointer(Reserved1);
     stream.Read(reserved2);
     stream.Read(Dirty);
-    if (SUCCEEDED(stream.Result())) {
-        IsTechno = (flags & TECHNO_BIT) != 0;
-        IsObject = (flags & OBJECT_BIT) != 0;
-        IsFoot = (flags & FOOT_BIT) != 0;
+    if (FAILED(stream.Result())) {
+        return stream.Result();
     }
-    return stream.Result();
+    // The kind flags are the class's own, set by its construction: a damaged
+    // record must not have the object taken for a kind it is not.
+    (void)flags;
+    return S_OK;
 }

@@ -130,9 +130,11 @@ TEST_F(SavedPair, RecordIsTheKeyThenTheFieldsAndLoadsBack)
     ASSERT_EQ(stream->Seek(0, STREAM_SEEK_SET, nullptr), S_OK);
     ASSERT_EQ(loaded.Load(stream), S_OK);
     EXPECT_EQ(loaded.ID, 0x12345678);
-    EXPECT_EQ(loaded.IsTechno, 1);
+    // The kind flags stay the class's: the record's claim of a techno and
+    // foot does not make this plain object one.
+    EXPECT_EQ(loaded.IsTechno, 0);
     EXPECT_EQ(loaded.IsObject, 0);
-    EXPECT_EQ(loaded.IsFoot, 1);
+    EXPECT_EQ(loaded.IsFoot, 0);
     EXPECT_EQ(loaded.Reserved2, 99);
     EXPECT_TRUE(loaded.Dirty);
     EXPECT_EQ(loaded.Value, -2);
