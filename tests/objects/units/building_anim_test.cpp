@@ -14,6 +14,7 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "foundation/countdown.h"
+#include "graphics/shape/color_scheme.h"
 #include "graphics/shape/shape.h"
 #include "graphics/shape/shape_writer.h"
 #include "map/cell.h"
@@ -461,3 +462,47 @@ TEST_F(BuildingAnimTest, AFoggedCopyIsMadeOnceTheWholeFoundationIsFogged)
 }
 
 }  // namespace
+
+// ---- Rows ----
+
+TEST_F(BuildingAnimTest, PreviewColourIsTheOwnersForAShownBuilding)
+{
+    BuildingClass* azure = Put(Power, Azure, 10, 10);
+    BuildingClass* crimson = Put(Power, Crimson, 14, 10);
+    uint16_t azure_colour = 0;
+    uint16_t crimson_colour = 0;
+    ASSERT_TRUE(MapRows.Preview_Building_Color(*azure, azure_colour));
+    ASSERT_TRUE(MapRows.Preview_Building_Color(*crimson, crimson_colour));
+    EXPECT_NE(azure_colour, crimson_colour);
+    uint16_t colour = 0;
+    Power->InvisibleInGame = true;
+    EXPECT_FALSE(MapRows.Preview_Building_Color(*azure, colour));
+    Power->InvisibleInGame = false;
+    azure->InLimbo = true;
+    EXPECT_FALSE(MapRows.Preview_Building_Color(*azure, colour));
+    azure->InLimbo = false;
+}
+
+TEST_F(BuildingAnimTest, APsiWarningOverAShroudedCellIsHidden)
+{
+    auto* type = new AnimTypeClass("PSIWARN");
+    type->PsiWarning = true;
+    const Cell cell = World.At(6, 6);
+    auto* warning = new AnimClass(type, Coordinate(cell.X * 256 + 128, cell.Y * 256 + 128, 0), 0, 1,
+                                  AnimClass::DEFAULT_FLAGS, 0);
+    const auto mark = [&](bool mapped) {
+        for (int32_t dy = -2; dy <= 2; ++dy) {
+            for (int32_t dx = -2; dx <= 2; ++dx) {
+                uint32_t& flags = TheMap[Cell(cell.X + dx, cell.Y + dy)]->Flags;
+                flags = mapped ? flags | CELL_MAPPED : flags & ~CELL_MAPPED;
+            }
+        }
+    };
+    mark(false);
+    EXPECT_TRUE(AnimRows.Psi_Warning_Hidden(*warning));
+    mark(true);
+    EXPECT_FALSE(AnimRows.Psi_Warning_Hidden(*warning));
+    mark(false);
+    delete warning;
+    delete type;
+}
