@@ -14,7 +14,12 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "foundation/countdown.h"
+#include "graphics/blit/light_convert.h"
+#include "graphics/color/palette.h"
+#include "graphics/convert_helpers.h"
 #include "graphics/shape/color_scheme.h"
+#include "graphics/surface/bsurface.h"
+#include "display/drawing_surface.h"
 #include "graphics/shape/shape.h"
 #include "graphics/shape/shape_writer.h"
 #include "map/cell.h"
@@ -404,6 +409,65 @@ TEST_F(BuildingAnimTest, TheDrawnFramesFollowDamageDoorAndBuildUp)
     Power->TheaterArt[BuildingTypeClass::ART_DOOR] = kept_door;
     Power->DoorStages = kept_stages;
     Power->DamagedDoor = kept_damaged_door;
+}
+
+TEST_F(BuildingAnimTest, AWholeAndADamagedBuildingDrawTheirOwnPixels)
+{
+    BuildingClass* power = Put(Power, Azure, 10, 10);
+    // 4 x 4 frames in an 8 x 8 box: whole in colour 5, damaged in 9, then
+    // their shadows.
+    std::vector<ShapeFrameImage> images;
+    for (const uint8_t colour : {5, 9, 1, 1}) {
+        images.push_back({.X = 0, .Y = 0, .Width = 4, .Height = 4, .Pixels = std::vector<uint8_t>(16, colour)});
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Build_Shape_Image(8, 8, images, bytes));
+    ShapeFile picture(bytes.data(), int32_t(bytes.size()));
+    ShapeFile* const kept_image = Power->Image;
+    Power->Image = &picture;
+
+    Use_565();
+    BSurface page(160, 120, 2);
+    PaletteClass palette;
+    // Index i: red i & 31, green i >> 5 in the 5-6-5 pixel.
+    for (int i = 0; i < 256; ++i) {
+        palette[i] = RGBClass(uint8_t((i & 31) << 3), uint8_t((i >> 5) << 2), 0);
+    }
+    LightConvertClass converter(palette, palette, page, -1, 0, 0, false, nullptr, 1);
+    ColorScheme& scheme = *ColorSchemes[Azure->ColorSchemeIndex];
+    LightConvertClass* const kept_converter = scheme.Converter;
+    scheme.Converter = &converter;
+    Surface* const kept_surface = DrawingSurface;
+    DrawingSurface = &page;
+    World.Draw_Cells(TRect<int32_t>(0, 0, 1, 1), page);
+
+    const auto draw = [&](int32_t strength) {
+        power->Strength = strength;
+        page.Fill(0);
+        power->Draw_It(Point2D(80, 60), TRect<int32_t>(0, 0, 160, 120));
+        std::vector<unsigned> lit;
+        for (int32_t y = 0; y < page.Get_Height(); ++y) {
+            for (int32_t x = 0; x < page.Get_Width(); ++x) {
+                if (const unsigned pixel = page.Get_Pixel(Point2D(x, y))) {
+                    lit.push_back(pixel);
+                }
+            }
+        }
+        return lit;
+    };
+    const std::vector<unsigned> whole = draw(Power->Strength);
+    const std::vector<unsigned> damaged = draw(1);
+    ASSERT_EQ(whole.size(), 16u);
+    ASSERT_EQ(damaged.size(), 16u);
+    EXPECT_EQ(whole, std::vector<unsigned>(16, whole[0])) << "one colour";
+    EXPECT_EQ(damaged, std::vector<unsigned>(16, damaged[0]));
+    // Reds 5 and 9 dimmed by the cell's light to 2 and 4.
+    EXPECT_EQ(whole[0], 0x1000u) << std::hex << whole[0];
+    EXPECT_EQ(damaged[0], 0x2000u) << std::hex << damaged[0];
+
+    DrawingSurface = kept_surface;
+    scheme.Converter = kept_converter;
+    Power->Image = kept_image;
 }
 
 TEST_F(BuildingAnimTest, FirePixelOffsetFallsBackToTheTurretAnimation)
