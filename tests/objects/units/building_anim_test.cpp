@@ -19,6 +19,8 @@
 #include "graphics/convert_helpers.h"
 #include "graphics/shape/color_scheme.h"
 #include "graphics/surface/bsurface.h"
+#include "graphics/voxel/slope_matrices.h"
+#include "foundation/dir_struct.h"
 #include "display/drawing_surface.h"
 #include "graphics/shape/shape.h"
 #include "graphics/shape/shape_writer.h"
@@ -69,6 +71,64 @@ void Record_Frame(Surface*, ConvertClass*, const ShapeFile*, int32_t frame, cons
 {
     Frames.push_back(frame);
 }
+
+// A 16-bit page that drawings go to, the house's converter over a palette
+// whose index i is red i & 31 and green i >> 5.
+class PixelPage {
+public:
+    PixelPage(TestWorld& world, HouseClass& house)
+        : Scheme(*ColorSchemes[house.ColorSchemeIndex])
+    {
+        Use_565();
+        for (int i = 0; i < 256; ++i) {
+            Palette[i] = RGBClass(uint8_t((i & 31) << 3), uint8_t((i >> 5) << 2), 0);
+        }
+        Converter = std::make_unique<LightConvertClass>(Palette, Palette, Page, -1, 0, 0, false, nullptr, 1);
+        KeptConverter = Scheme.Converter;
+        Scheme.Converter = Converter.get();
+        KeptSurface = DrawingSurface;
+        DrawingSurface = &Page;
+        Build_Slope_Matrices();
+        ObjectTypeClass::Clear_Voxel_Caches();
+        // Neutral depth and alpha rings over the page.
+        world.Draw_Cells(TRect<int32_t>(0, 0, 1, 1), Page);
+        Clear();
+    }
+    ~PixelPage()
+    {
+        DrawingSurface = KeptSurface;
+        Scheme.Converter = KeptConverter;
+    }
+    void Clear() { Page.Fill(0); }
+    // Every pixel that is not black, row by row.
+    std::vector<unsigned> Lit()
+    {
+        std::vector<unsigned> lit;
+        for (int32_t y = 0; y < Page.Get_Height(); ++y) {
+            for (int32_t x = 0; x < Page.Get_Width(); ++x) {
+                if (const unsigned pixel = Page.Get_Pixel(Point2D(x, y))) {
+                    lit.push_back(pixel);
+                }
+            }
+        }
+        return lit;
+    }
+    // The building drawn at the page's middle on a black page.
+    std::vector<unsigned> Draw(BuildingClass& building)
+    {
+        Clear();
+        building.Draw_It(Point2D(80, 60), TRect<int32_t>(0, 0, 160, 120));
+        return Lit();
+    }
+
+private:
+    BSurface Page{160, 120, 2};
+    PaletteClass Palette;
+    std::unique_ptr<LightConvertClass> Converter;
+    ColorScheme& Scheme;
+    LightConvertClass* KeptConverter = nullptr;
+    Surface* KeptSurface = nullptr;
+};
 
 class BuildingAnimTest : public ::testing::Test {
 protected:
@@ -426,34 +486,10 @@ TEST_F(BuildingAnimTest, AWholeAndADamagedBuildingDrawTheirOwnPixels)
     ShapeFile* const kept_image = Power->Image;
     Power->Image = &picture;
 
-    Use_565();
-    BSurface page(160, 120, 2);
-    PaletteClass palette;
-    // Index i: red i & 31, green i >> 5 in the 5-6-5 pixel.
-    for (int i = 0; i < 256; ++i) {
-        palette[i] = RGBClass(uint8_t((i & 31) << 3), uint8_t((i >> 5) << 2), 0);
-    }
-    LightConvertClass converter(palette, palette, page, -1, 0, 0, false, nullptr, 1);
-    ColorScheme& scheme = *ColorSchemes[Azure->ColorSchemeIndex];
-    LightConvertClass* const kept_converter = scheme.Converter;
-    scheme.Converter = &converter;
-    Surface* const kept_surface = DrawingSurface;
-    DrawingSurface = &page;
-    World.Draw_Cells(TRect<int32_t>(0, 0, 1, 1), page);
-
+    PixelPage page(World, *Azure);
     const auto draw = [&](int32_t strength) {
         power->Strength = strength;
-        page.Fill(0);
-        power->Draw_It(Point2D(80, 60), TRect<int32_t>(0, 0, 160, 120));
-        std::vector<unsigned> lit;
-        for (int32_t y = 0; y < page.Get_Height(); ++y) {
-            for (int32_t x = 0; x < page.Get_Width(); ++x) {
-                if (const unsigned pixel = page.Get_Pixel(Point2D(x, y))) {
-                    lit.push_back(pixel);
-                }
-            }
-        }
-        return lit;
+        return page.Draw(*power);
     };
     const std::vector<unsigned> whole = draw(Power->Strength);
     const std::vector<unsigned> damaged = draw(1);
@@ -465,9 +501,30 @@ TEST_F(BuildingAnimTest, AWholeAndADamagedBuildingDrawTheirOwnPixels)
     EXPECT_EQ(whole[0], 0x1000u) << std::hex << whole[0];
     EXPECT_EQ(damaged[0], 0x2000u) << std::hex << damaged[0];
 
-    DrawingSurface = kept_surface;
-    scheme.Converter = kept_converter;
     Power->Image = kept_image;
+}
+
+TEST_F(BuildingAnimTest, AVoxelTurretDrawsTurnedByTheFacing)
+{
+    UnitTypeClass* tank = World.Type<UnitTypeClass>("TANK");
+    ASSERT_NE(tank->TurretVoxel.Voxel, nullptr);
+    BuildingClass* turret = Put(Turret, Azure, 10, 10);
+    const ObjectTypeClass::VoxelModel kept = Turret->TurretVoxel;
+    Turret->TurretVoxel = tank->TurretVoxel;
+    PixelPage page(World, *Azure);
+    Turret->TurretAnimIsVoxel = true;
+    turret->BodyFacing.Set_Immediate(DirStruct(0));
+    page.Clear();
+    turret->Draw_Voxel_Parts(Point2D(80, 60), TRect<int32_t>(0, 0, 160, 120));
+    const size_t voxel_pixels = page.Lit().size();
+    EXPECT_GT(voxel_pixels, 0u);
+    const std::vector<unsigned> north = page.Draw(*turret);
+    turret->BodyFacing.Set_Immediate(DirStruct(0x4000));
+    const std::vector<unsigned> east = page.Draw(*turret);
+    EXPECT_GE(north.size(), voxel_pixels) << "the picture, then the turret over it";
+    EXPECT_NE(north, east);
+    Turret->TurretAnimIsVoxel = false;
+    Turret->TurretVoxel = kept;
 }
 
 TEST_F(BuildingAnimTest, FirePixelOffsetFallsBackToTheTurretAnimation)
