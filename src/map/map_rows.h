@@ -24,6 +24,10 @@ bool Object_Hidden_From_Pick(const ObjectClass& object);
 // The terrain objects' answers (map/objects/terrain.cpp).
 int32_t Terrain_Occupation_Bits(const ObjectClass& terrain);
 bool Terrain_Spawns_Xelorite(const ObjectClass& terrain);
+// A building's fogged copy for a cell, and its colour on the map preview
+// (objects/units/building_fog.cpp, building_draw.cpp).
+void Building_Fog(ObjectClass& building, CellClass& cell, DynamicVectorClass<FoggedObjectClass*>& list);
+bool Building_Preview_Color(const ObjectClass& building, uint16_t& colour);
 // The animations' answers (objects/effects/anim.cpp).
 void Shift_Animations(const Coordinate& shift);
 void Create_Tile_Animation(CellClass& cell, IsometricTileTypeClass& tile);
@@ -148,7 +152,7 @@ struct MapStepRows {
     // Fog_Cell_Column: a building whose foundation is all fogged adds its
     // fogged copy for the cell to the list; movers are unselected.
     void (*Fog_Building)(ObjectClass& building, CellClass& cell,
-                         DynamicVectorClass<FoggedObjectClass*>& list) = nullptr;
+                         DynamicVectorClass<FoggedObjectClass*>& list) = ::Building_Fog;
     void (*Unselect)(ObjectClass& object) = Map_Unselect;
     // Free_Fogged_Objects: the fogged object's cell offsets, ended by
     // (32767, 32767); null for none.
@@ -192,7 +196,7 @@ struct MapStepRows {
     // Preview_Color: the building's colour on the map preview (its house's
     // main colour as the house's converter holds it, one byte or 16 bits);
     // false for a hidden building or one of an invisible type.
-    bool (*Preview_Building_Color)(const ObjectClass& building, uint16_t& colour) = nullptr;
+    bool (*Preview_Building_Color)(const ObjectClass& building, uint16_t& colour) = ::Building_Preview_Color;
     // Redraw_Cell: the union of the tile, overlay and overlay-shadow
     // rectangles, and the radar's mark.
     TRect<int32_t> (*Cell_Rect)(CellClass& cell) = Map_Cell_Rect;

@@ -496,15 +496,10 @@ int32_t Options_Detail_Level()
 
 std::vector<RowOwner> Fogged_Missing_Rows()
 {
-    constexpr const char* BUILDINGS =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     constexpr const char* OPTIONS = "game options";
     std::vector<RowOwner> missing;
 #define FOGGED_ROW(name, owner) LIST_MISSING_ROW(missing, FoggedRows, name, owner)
-    FOGGED_ROW(Building_Image_Gone, BUILDINGS)
     FOGGED_ROW(Shadows_On, OPTIONS)
 #undef FOGGED_ROW
-    // The image constructors that read their objects.
-    missing.push_back({"building image constructor", BUILDINGS});
     return missing;
 }

@@ -48,6 +48,11 @@ public:
     // A terrain object's image at frame 0 where it stands; its bounds are
     // the object's picture with its shadow.
     explicit FoggedObjectClass(const TerrainClass& terrain);
+    // A building's image with its animations (objects/units/building_fog.cpp):
+    // its picture frame, drawn in its second form for a laser fence that is
+    // down or a firestorm wall, then each animation's frame. The building
+    // is marked as having an image.
+    FoggedObjectClass(BuildingClass& building, bool visible);
     // Leaves both lists and asks for the screen under it to be redrawn.
     ~FoggedObjectClass() override;
 
@@ -129,6 +134,8 @@ int32_t Options_Detail_Level();
 
 // The cell of the image draws the image's overlay in place of its own.
 void Fogged_Draw_Overlay(FoggedObjectClass& image, const Point2D& at, const TRect<int32_t>& window);
+// The building under the image loses its mark (objects/units/building_fog.cpp).
+void Building_Image_Gone(FoggedObjectClass& image);
 
 struct FoggedObjectStepRows {
     // Draw_All: an overlay image drawn on its cell, `at` being the cell's
@@ -137,7 +144,7 @@ struct FoggedObjectStepRows {
                          const TRect<int32_t>& window) = Fogged_Draw_Overlay;
     // The building image goes: the building on its cell and its
     // animations no longer have an image.
-    void (*Building_Image_Gone)(FoggedObjectClass& image) = nullptr;
+    void (*Building_Image_Gone)(FoggedObjectClass& image) = ::Building_Image_Gone;
     // Draw_All: the game's detail setting, which an animation record's
     // type may not exceed, and whether shadows are drawn.
     int32_t (*Detail_Level)() = Options_Detail_Level;

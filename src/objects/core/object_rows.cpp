@@ -9,8 +9,6 @@ constexpr const char* INFANTRY = "Infantry";
 constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* ALPHA = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
 constexpr const char* WAVES = "Waves and screen effect lines";
-constexpr const char* BUILDINGS =
-    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 
 }  // namespace
 
@@ -25,8 +23,6 @@ std::vector<ObjectRowOwner> Object_Missing_Rows()
     OBJECT_ROW(Make_Alpha_Shape, ALPHA)
     OBJECT_ROW(Make_Line_Trail, WAVES)
     OBJECT_ROW(Release_Trail, WAVES)
-    OBJECT_ROW(Building_Frame, BUILDINGS)
-    OBJECT_ROW(Building_Second_Image, BUILDINGS)
 #undef OBJECT_ROW
     return missing;
 }

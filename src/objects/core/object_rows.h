@@ -22,6 +22,9 @@ void Attach_Parachute(ObjectClass& object, const Coordinate& coord);
 bool Terrain_In_Logic(const ObjectClass& object);
 // A falling foot object lets go of its cells (objects/core/foot.cpp).
 void Foot_Fall(ObjectClass& object);
+// A building's picture frame and door picture (objects/units/building_draw.cpp).
+int32_t Building_Frame(const ObjectClass& object);
+const ShapeFile* Building_Second_Image(const ObjectClass& object);
 
 // Steps of an object's life that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
@@ -62,8 +65,8 @@ struct ObjectStepRows {
     LineTrail* (*Make_Line_Trail)(ObjectClass& object) = nullptr;
     void (*Release_Trail)(LineTrail& trail) = nullptr;
     // Get_Image_Rect of a building: the frame to use, and its second image.
-    int32_t (*Building_Frame)(const ObjectClass& object) = nullptr;
-    const ShapeFile* (*Building_Second_Image)(const ObjectClass& object) = nullptr;
+    int32_t (*Building_Frame)(const ObjectClass& object) = ::Building_Frame;
+    const ShapeFile* (*Building_Second_Image)(const ObjectClass& object) = ::Building_Second_Image;
 };
 extern ObjectStepRows ObjectRows;
 

@@ -179,7 +179,6 @@ std::vector<RowOwner> Techno_Damage_Missing_Rows()
     DAMAGE_ROW(Parasite_Hit, PARASITES)
     DAMAGE_ROW(Parasite_Let_Go, PARASITES)
     DAMAGE_ROW(Team_Damaged, TEAMS)
-    DAMAGE_ROW(Building_Repaired, BUILDINGS)
 #undef DAMAGE_ROW
     return missing;
 }

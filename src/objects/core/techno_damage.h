@@ -16,6 +16,8 @@ void Techno_React_To_Hit(TechnoClass& techno, TechnoClass* source, WarheadTypeCl
 
 // The techno's answer (objects/core/techno_cloak.cpp).
 void Techno_Uncloak(TechnoClass& techno);
+// A repaired building's damage look and slots (objects/units/building_anim.cpp).
+void Building_Repaired(TechnoClass& building);
 
 // Steps of a techno's damage and death that other parts of the game carry
 // out. While an entry is null its step is skipped: nothing is being erased,
@@ -63,7 +65,7 @@ struct TechnoDamageStepRows {
     void (*Team_Damaged)(FootClass& member, DamageResultType result, TechnoClass* source) = nullptr;
     // Restore_Full_Strength: a building updates its damage state and
     // plays its repaired sound.
-    void (*Building_Repaired)(TechnoClass& building) = nullptr;
+    void (*Building_Repaired)(TechnoClass& building) = ::Building_Repaired;
     // Sounds and voices of damage and death, at a map coordinate.
     void (*Sound_At)(int32_t sound, const Coordinate& where) = Play_Sound_At;
 

@@ -7,6 +7,10 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// A building's repair wrench and occupant count (objects/units/building_draw.cpp).
+void Building_Draw_Repair_Indicator(TechnoClass& building, const Point2D& point, const TRect<int32_t>& clip);
+int32_t Building_Occupant_Count(const TechnoClass& building);
+
 // Steps of a techno's overlays that other parts of the game carry out.
 // While an entry is null its step draws nothing: no bomb icon, repair
 // indicator, occupant or spawn pips, no infantry selection mark.
@@ -16,11 +20,12 @@ struct TechnoOverlayStepRows {
     void (*Draw_Bomb_Icon)(TechnoClass& techno, const Point2D& point, const TRect<int32_t>& clip) = nullptr;
     // Draw_Overlays: a building that is being repaired shows the repair
     // indicator at `point`.
-    void (*Draw_Repair_Indicator)(TechnoClass& building, const Point2D& point, const TRect<int32_t>& clip) = nullptr;
+    void (*Draw_Repair_Indicator)(TechnoClass& building, const Point2D& point,
+                                  const TRect<int32_t>& clip) = ::Building_Draw_Repair_Indicator;
     // Draw_Overlays: the mark of a selected infantry soldier.
     void (*Draw_Infantry_Mark)(TechnoClass& infantry, const Point2D& point, const TRect<int32_t>& clip) = nullptr;
     // Draw_Pips: how many occupants a building holds.
-    int32_t (*Occupant_Count)(const TechnoClass& building) = nullptr;
+    int32_t (*Occupant_Count)(const TechnoClass& building) = ::Building_Occupant_Count;
     // Draw_Pips: the spawned aircraft at home.
     int32_t (*Spawns_At_Home)(const SpawnManagerClass& manager) = nullptr;
 };

@@ -33,8 +33,6 @@ TechnoOverlayStepRows TechnoOverlayRows;
 
 namespace {
 
-constexpr const char* BUILDINGS =
-    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 constexpr const char* INFANTRY = "Infantry";
@@ -196,9 +194,7 @@ std::vector<RowOwner> Techno_Overlay_Missing_Rows()
     std::vector<RowOwner> missing;
 #define OVERLAY_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoOverlayRows, name, owner)
     OVERLAY_ROW(Draw_Bomb_Icon, EFFECTS)
-    OVERLAY_ROW(Draw_Repair_Indicator, BUILDINGS)
     OVERLAY_ROW(Draw_Infantry_Mark, INFANTRY)
-    OVERLAY_ROW(Occupant_Count, BUILDINGS)
     OVERLAY_ROW(Spawns_At_Home, SPAWNS)
 #undef OVERLAY_ROW
     return missing;

@@ -169,6 +169,10 @@ void Smudge_Crater(const Coordinate& coord, int32_t size);
 void Anim_Chain_Reaction(AnimClass& anim);
 bool Anim_Cell_Has_Resource(const AnimClass& anim);
 
+// A "PsiWarning" over a cell shrouded for the local player is hidden
+// (objects/units/building_draw.cpp).
+bool Building_Psi_Warning_Hidden(const AnimClass& anim);
+
 // Steps of an animation that other parts of the game carry out. While an
 // entry is null its step is skipped: nothing bounces, marks the ground,
 // reacts to resource or warns, burning infantry stands, and a "Normalized"
@@ -187,7 +191,7 @@ struct AnimStepRows {
     void (*Chain_Reaction)(AnimClass& anim) = ::Anim_Chain_Reaction;
     bool (*Cell_Has_Resource)(const AnimClass& anim) = ::Anim_Cell_Has_Resource;
     // "PsiWarning": hidden from the player.
-    bool (*Psi_Warning_Hidden)(const AnimClass& anim) = nullptr;
+    bool (*Psi_Warning_Hidden)(const AnimClass& anim) = ::Building_Psi_Warning_Hidden;
     // "IsFlamingGuy": the burning infantry's walk.
     void (*Flaming_Guy)(AnimClass& anim) = nullptr;
 };

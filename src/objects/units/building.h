@@ -4,6 +4,8 @@
 
 #include "audio/audio_handle.h"
 #include "foundation/coordinate.h"
+#include "foundation/point.h"
+#include "foundation/rect.h"
 #include "foundation/countdown.h"
 #include "foundation/row_owner.h"
 #include "foundation/type_list.h"
@@ -135,7 +137,66 @@ public:
     virtual bool Find_Exit_Cell(Cell& cell, ObjectClass* object) const;
     // Leptons from the centre to the coordinate.
     virtual int32_t Distance_To_Center(const Coordinate& coord) const;
+    // The voxel turret and barrel of a TurretAnimIsVoxel or
+    // BarrelAnimIsVoxel type, at the turret animation's offset from the
+    // point, turned by the facing and pitched by the barrel's facing.
+    virtual void Draw_Voxel_Parts(const Point2D& point, const TRect<int32_t>& clip);
+    // The type's PrimaryFirePixelOffset, or the turret animation's X and Y
+    // while both its words hold the unset 0xFDFF.
+    virtual Point2D Fire_Pixel_Offset() const;
+    // Deletes the fires; a damaged building takes its damage smoke again.
+    virtual void Spawn_Fire_Anims();
     virtual int32_t Building_Query_A() const { return 0; }
+
+    // Animations (building_anim.cpp). A slot holds an animation of its
+    // record's name variant: the damaged name at or below ConditionYellow,
+    // else the garrisoned name while occupied, else the normal name.
+    // Remakes the slot's animation of that name; an unknown or empty name
+    // leaves the slot. A new damage state first remakes every held slot.
+    // The new animation takes the old one's frame; a Powered record's
+    // starts paused while AnimsActive is clear.
+    void Play_Anim(const char* name, int32_t slot, bool damaged);
+    // Deletes the slot's animation; -2 deletes all of them.
+    void Remove_Anim(int32_t slot);
+    // The slot's name variant for that damage state (empty for none).
+    const char* Anim_Name(int32_t slot, bool damaged) const;
+    // At or below ConditionYellow.
+    bool Anim_Damaged() const;
+    // Plays the slot with its name variant for the present state.
+    void Play_Slot(int32_t slot);
+    // Plays again the idle and active slots and every slot that holds an
+    // animation (the other slots run only while their mission starts them).
+    void Replay_Anims();
+    // ShowsDamage follows the strength: becoming damaged makes the damage
+    // smoke, recovering removes every fire.
+    void Update_Damage_Look();
+    // One of the rules' DamageFireTypes over each set DamageFireOffset of
+    // the type whose fire entry is free.
+    void Make_Damage_Smoke();
+    // Fires over the foundation, then the fire particles and the
+    // survivors; see building_anim.cpp for the placement.
+    void Make_Fires(int32_t fires, bool particles, bool survivors);
+    // The build-up picture while CurrentMode is 0 (the type's picture when
+    // it has none), else the type's.
+    const ShapeFile* Get_Image() const override;
+    // Whether a psychic detector of the local player shows where the
+    // object is going, or sees its cell; never for a friend of the player.
+    static bool Psychic_Detects(const ObjectClass& object);
+    static bool Psychic_Detects_Cell(const ObjectClass& object);
+
+    // Drawing (building_draw.cpp).
+    // Nothing while a door is moving off the view or the building is
+    // hidden; otherwise Draw_It.
+    void Render(const Point2D& point, const TRect<int32_t>& clip) override;
+    // The picture's frame, the door, the voxel parts.
+    void Draw_It(const Point2D& point, const TRect<int32_t>& clip) override;
+    // Frame 0 of the picture in client pixels, cut to the view.
+    TRect<int32_t> Get_Screen_Rect() const override;
+    // The picture's frame for the present state.
+    int32_t Shape_Frame() const;
+    // The door picture's frame: its stage, in the damaged row for a
+    // DamagedDoor type.
+    int32_t Door_Frame() const;
 
     int32_t Get_Occupant_Count() const { return Occupants.Count(); }
     // `visit` for every foundation cell that exists.
@@ -242,3 +303,16 @@ bool Building_Create_And_Place(BuildingTypeClass& type, Cell cell, HouseClass* h
 // besides its shadows: frame 3, or its shadow at half the count + 3.
 bool Building_Rubble_Frame(const BuildingTypeClass& type, const ObjectClass& building, int32_t& frame);
 bool Building_Rubble_Shadow_Frame(const BuildingTypeClass& type, const ObjectClass& building, int32_t& frame);
+
+// Work of other parts of the game in a building's fires. While an entry is
+// null its step is skipped: no fire particles, no survivors.
+struct BuildingAnimStepRows {
+    // Make_Fires: the type's particle systems over the burning building.
+    void (*Fire_Particles)(BuildingClass& building) = nullptr;
+    // Make_Fires: SurvivorCount survivors leave the building.
+    void (*Create_Survivors)(BuildingClass& building) = nullptr;
+};
+extern BuildingAnimStepRows BuildingAnimRows;
+
+// The entries still null, each with the title of the work that fills it.
+std::vector<RowOwner> Building_Anim_Missing_Rows();

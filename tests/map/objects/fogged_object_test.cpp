@@ -389,12 +389,8 @@ TEST(FoggedObjectRows, ImageConstructorsAndStepsWaitForTheirOwners)
     for (const RowOwner& row : Fogged_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string buildings =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Building_Image_Gone: " + buildings,
                            "Shadows_On: game options",
-                           "building image constructor: " + buildings,
                        }));
 }
 

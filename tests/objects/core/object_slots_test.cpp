@@ -131,7 +131,6 @@ TEST(ObjectRows, StepsStillMissing)
     const std::string bombs = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     const std::string triggers = "Triggers, tags and events";
     const std::string waves = "Waves and screen effect lines";
-    const std::string buildings = BUILDINGS;
     EXPECT_EQ(missing,
               (std::vector<std::string>{
                   "Second_Life: Infantry",
@@ -141,8 +140,6 @@ TEST(ObjectRows, StepsStillMissing)
                   "Make_Alpha_Shape: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                   "Make_Line_Trail: " + waves,
                   "Release_Trail: " + waves,
-                  "Building_Frame: " + buildings,
-                  "Building_Second_Image: " + buildings,
               }));
 }
 

@@ -350,6 +350,7 @@ TEST_F(TechnoDamage, RestoreFullStrength)
     building->Restore_Full_Strength();
     EXPECT_EQ(building->Strength, World.Type<BuildingTypeClass>("POWER")->Strength);
     EXPECT_EQ(repaired, 1);
+    TechnoDamageRows.Building_Repaired = ::Building_Repaired;
 }
 
 struct FakeTag : TagClass {
@@ -442,7 +443,6 @@ TEST(TechnoDamageRows, StepsStillMissing)
         {"Parasite_Hit", parasites},
         {"Parasite_Let_Go", parasites},
         {"Team_Damaged", "Teams and team script actions 0–29"},
-        {"Building_Repaired", buildings},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Techno_Damage_Missing_Rows()) {

@@ -538,13 +538,9 @@ TEST(TechnoOverlayRows, StepsStillMissing)
     for (const RowOwner& row : Techno_Overlay_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string buildings =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Draw_Bomb_Icon: Radiation sites, temporal effects, bombs, EMP, lightning storm",
-                           "Draw_Repair_Indicator: " + buildings,
                            "Draw_Infantry_Mark: Infantry",
-                           "Occupant_Count: " + buildings,
                            "Spawns_At_Home: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                        }));
 }

@@ -700,8 +700,6 @@ TEST_F(Anims, RowsLeftForLaterWork)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Bounce_Init: " + particles,
                            "Bounce_AI: " + particles,
-                           "Psi_Warning_Hidden: Buildings: object, logic and missions, animations, Structures "
-                           "lines; house power and buildability",
                            "Flaming_Guy: Infantry",
                        }));
     // Calls into animations that wait for their caller: the scenario start
