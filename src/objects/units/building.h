@@ -242,3 +242,7 @@ bool Building_Create_And_Place(BuildingTypeClass& type, Cell cell, HouseClass* h
 // besides its shadows: frame 3, or its shadow at half the count + 3.
 bool Building_Rubble_Frame(const BuildingTypeClass& type, const ObjectClass& building, int32_t& frame);
 bool Building_Rubble_Shadow_Frame(const BuildingTypeClass& type, const ObjectClass& building, int32_t& frame);
+
+// UnitClass::Can_Enter_Cell of a gate in the cell; -1 for a building that
+// is no gate.
+int32_t Building_Gate_Entry(const UnitClass& unit, TechnoClass& building);
