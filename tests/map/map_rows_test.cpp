@@ -27,11 +27,7 @@ TEST(MapRows, StepsStillMissing)
                            "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",
                            "Fog_Building: " + buildings,
-                           "Building_Passability: " + buildings,
-                           "Building_Blocks_Resource: " + buildings,
                            "Base_Sector: " + buildings,
-                           "Can_Accept_Upgrade: " + buildings,
-                           "Building_Height: " + buildings,
                            "Preview_Building_Color: " + buildings,
                            "Radar_Mark_Cell: Radar",
                            "Radar_Plot_Cell: Radar",
