@@ -8,24 +8,20 @@
 #include "display/mouse.h"
 #include "map/cell.h"
 #include "map/map.h"
-#include "map/map_rows.h"
 #include "map/objects/overlay.h"
 #include "map/theater/isometric_tile.h"
 #include "map/theater/isometric_tile_type.h"
+#include "map/zone_records.h"
 #include "objects/core/foot.h"
 #include "objects/core/move_type.h"
 #include "objects/effects/bullet.h"
 #include "objects/units/building.h"
-#include "objects/units/unit.h"
 #include "rules/building_type.h"
 #include "rules/bullet_type.h"
 #include "rules/overlay_type.h"
 #include "rules/rules.h"
 
 namespace {
-
-// The passability class of a cell that nothing passes.
-constexpr int32_t PASSABILITY_BLOCKED = 6;
 
 const BuildingClass* As_Building(const ObjectClass& object)
 {
@@ -38,13 +34,13 @@ BuildingClass* Cell_Building_Of(CellClass& cell)
     return object != nullptr && object->Get_RTTI() == RTTI_BUILDING ? static_cast<BuildingClass*>(object) : nullptr;
 }
 
-// A fence section that is up, or a firestorm wall whose house has raised
-// the firestorm.
+// A fence section that is up.
 bool Is_Live_Fence(const BuildingClass& building)
 {
     return building.Type != nullptr && building.Type->LaserFence && !building.Is_Fence_Down();
 }
 
+// A firestorm wall whose house has raised the firestorm.
 bool Is_Raised_Firestorm(const BuildingClass& building)
 {
     return building.Type != nullptr && building.Type->FirestormWall && building.Owner != nullptr &&
@@ -85,13 +81,18 @@ bool BuildingClass::Place_As_Wall(const Coordinate& coord)
     if (!TheMap.In_Map(at)) {
         return false;
     }
+    // A cell that holds the piece already refuses another.
+    CellClass& cell = *TheMap[at];
+    if (cell.OverlayTypeIndex == Type->ToOverlay->ArrayIndex) {
+        return false;
+    }
     // A wall built in play belongs to the house that built it.
     const int32_t house = Owner != nullptr ? Owner->ID : -1;
     const int32_t placing = GameMap.PlaceHouse;
     GameMap.PlaceHouse = house;
     new OverlayClass(Type->ToOverlay, at, house);
     GameMap.PlaceHouse = placing;
-    if (TheMap[at]->OverlayTypeIndex != Type->ToOverlay->ArrayIndex) {
+    if (cell.OverlayTypeIndex != Type->ToOverlay->ArrayIndex) {
         return false;
     }
     Un_Init();
@@ -119,15 +120,15 @@ int32_t Building_Passability_Class(const ObjectClass& object)
 {
     const BuildingClass* const building = As_Building(object);
     if (building == nullptr || building->Type == nullptr) {
-        return PASSABILITY_BLOCKED;
+        return PASSABILITY_ROCK;
     }
     if (building->Type->FirestormWall) {
-        return Is_Raised_Firestorm(*building) ? PASSABILITY_BLOCKED : -1;
+        return Is_Raised_Firestorm(*building) ? PASSABILITY_ROCK : -1;
     }
     if (building->Type->LaserFence) {
-        return building->Is_Fence_Down() ? -1 : PASSABILITY_BLOCKED;
+        return building->Is_Fence_Down() ? -1 : PASSABILITY_ROCK;
     }
-    return PASSABILITY_BLOCKED;
+    return PASSABILITY_ROCK;
 }
 
 bool Building_Blocks_Xelorite(const ObjectClass& object)
