@@ -4,10 +4,14 @@
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/core/object.h"
+#include "objects/units/building.h"
 #include "rules/building_type.h"
 #include "scenario/scenario.h"
 
-MapStepRows MapRows;
+MapStepRows MapRows{.Building_Passability = Building_Passability_Class,
+                    .Building_Blocks_Resource = Building_Blocks_Xelorite,
+                    .Can_Accept_Upgrade = Building_Accepts_Upgrade,
+                    .Building_Height = Building_Box_Height};
 
 void Map_Shift_Waypoints(Cell offset)
 {
@@ -140,11 +144,7 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Radar_Large_Map, RADAR)
     MAP_ROW(Drop_Stranded_Deck, BRIDGES)
     MAP_ROW(Is_Open_Gate, BUILDINGS)
-    MAP_ROW(Building_Passability, BUILDINGS)
-    MAP_ROW(Building_Blocks_Resource, BUILDINGS)
     MAP_ROW(Base_Sector, BUILDINGS)
-    MAP_ROW(Can_Accept_Upgrade, BUILDINGS)
-    MAP_ROW(Building_Height, BUILDINGS)
     MAP_ROW(Radar_Mark_Cell, RADAR_VIEW)
     MAP_ROW(Radar_Plot_Cell, RADAR_VIEW)
     MAP_ROW(Radar_Refresh_Image, RADAR_VIEW)

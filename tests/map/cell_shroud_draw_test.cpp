@@ -585,7 +585,7 @@ TEST_F(PlacementMarkTest, TheSecondCursorAndNoCursor)
     EXPECT_TRUE(Drawn().empty());
 }
 
-TEST(PlacementMarkRows, TheTestsOfOtherWorkAreListedWithTheirOwners)
+TEST(PlacementMarkRows, TheMarksTestsAreAllFilled)
 {
     MapRows = MapStepRows{};
     std::vector<std::string> rows;
@@ -595,10 +595,7 @@ TEST(PlacementMarkRows, TheTestsOfOtherWorkAreListedWithTheirOwners)
             rows.push_back(name + ": " + row.Owner);
         }
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Can_Accept_Upgrade: Buildings: object, logic and missions, animations, Structures lines; "
-                        "house power and buildability",
-                    }));
+    EXPECT_EQ(rows, std::vector<std::string>{});
 }
 
 }  // namespace

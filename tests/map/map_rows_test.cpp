@@ -26,11 +26,7 @@ TEST(MapRows, StepsStillMissing)
                            "Drop_Stranded_Deck: bridges",
                            "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",
-                           "Building_Passability: " + buildings,
-                           "Building_Blocks_Resource: " + buildings,
                            "Base_Sector: " + buildings,
-                           "Can_Accept_Upgrade: " + buildings,
-                           "Building_Height: " + buildings,
                            "Radar_Mark_Cell: Radar",
                            "Radar_Plot_Cell: Radar",
                            "Radar_Refresh_Image: Radar",

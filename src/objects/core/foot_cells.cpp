@@ -27,18 +27,13 @@
 #include "rules/infantry_type.h"
 #include "scenario/waypoint_path.h"
 
-FootCellStepRows FootCellRows;
+FootCellStepRows FootCellRows{.Laser_Fence = Building_Laser_Fence, .Reveal_Building = Building_Sensed};
 
 std::vector<RowOwner> Foot_Cells_Missing_Rows()
 {
     constexpr const char* TRIGGERS = "Triggers, tags and events";
-    constexpr const char* BUILDINGS =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, FootCellRows, Spring_Cell_Events, TRIGGERS);
-    LIST_MISSING_ROW(list, FootCellRows, Laser_Fence, BUILDINGS);
-    LIST_MISSING_ROW(list, FootCellRows, Reveal_Building, BUILDINGS);
     return list;
 }
 

@@ -36,6 +36,7 @@
 #include "objects/core/techno_type.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/combat.h"
+#include "objects/units/building.h"
 #include "objects/units/unit_fire_rows.h"
 #include "platform/com/class_objects.h"
 #include "rules/anim_type.h"
@@ -47,7 +48,7 @@
 #include "scenario/scenario.h"
 
 DynamicVectorClass<BulletClass*> ScalableBullets;
-BulletStepRows BulletRows{.Take_Disguise = Unit_Take_Disguise};
+BulletStepRows BulletRows{.Take_Disguise = Unit_Take_Disguise, .Absorb_Bullet = Building_Absorb_Bullet};
 
 namespace {
 
@@ -282,9 +283,6 @@ std::vector<RowOwner> Bullet_Missing_Rows()
     LIST_MISSING_ROW(list, BulletRows, Nuke_Flash, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Nuke_Detonated,
                      "Super weapons, script actions 30–58, AI trigger conditions, making teams");
-    LIST_MISSING_ROW(list, BulletRows, Absorb_Bullet,
-                     "Buildings: object, logic and missions, animations, Structures lines; house power and "
-                     "buildability");
     return list;
 }
 

@@ -205,6 +205,12 @@ bool BuildingClass::Is_Impassable_Cell(const Cell& cell) const
 
 bool BuildingClass::Place_On_Map(const Coordinate& coord, int32_t facing)
 {
+    if (Type != nullptr && Type->PowersUpBuilding[0] != '\0') {
+        return Place_As_Upgrade(coord);
+    }
+    if (Type != nullptr && Type->Wall && Type->ToOverlay != nullptr) {
+        return Place_As_Wall(coord);
+    }
     if (!TechnoClass::Place_On_Map(coord, facing)) {
         return false;
     }
@@ -249,6 +255,7 @@ bool BuildingClass::Mark(MarkType kind)
         TheMap.Mark_Object_Cells_B(Top_Left_Cell(), this);
     } else if (kind == MARK_DOWN || kind == MARK_DOWN_ALT) {
         TheMap.Mark_Object_Cells_A(Top_Left_Cell(), this);
+        Lay_To_Tile();
     }
     return true;
 }

@@ -61,6 +61,9 @@ public:
     static constexpr int32_t INFANTRY_GROWTH = 10;
     // The occupation bit of a building in each of its foundation cells.
     static constexpr uint8_t OCCUPY_BUILDING = 0x80;
+    // The two FenceState values of a section that lets everything pass.
+    static constexpr int32_t FENCE_DOWN = 8;
+    static constexpr int32_t FENCE_DOWN_ALT = 12;
 
     // The class factory's form: no type, no house.
     BuildingClass() : BuildingClass(nullptr, nullptr) {}
@@ -111,15 +114,40 @@ public:
     bool Is_Impassable_Cell(const Cell& cell) const;
 
     // Placement. The building enters every foundation cell and the house's
-    // building lists.
+    // building lists; an upgrade type and a wall type with a ToOverlay go
+    // their own ways (Place_As_Upgrade, Place_As_Wall).
     bool Place_On_Map(const Coordinate& coord, int32_t facing) override;
     // Leaves the cells and the house's building lists.
     bool Remove_From_Map() override;
-    // The techno's marking, then the foundation cells' object lists.
+    // The techno's marking, then the foundation cells' object lists;
+    // marked down, a ToTile type lays its tile.
     bool Mark(MarkType kind) override;
     // The building bit in every foundation cell.
     void Set_Occupy_Bit(const Coordinate& coord) override;
     void Clear_Occupy_Bit(const Coordinate& coord) override;
+
+    // ---- Placement extras (building_place.cpp, building_extras.cpp) ----
+
+    // The house may fit this building with the upgrade type: the building
+    // is the house's and of the type the upgrade's PowersUpBuilding names
+    // (any case). An upgrade of PowersUpToLevel -1 fits while fewer than
+    // the building type's Upgrades are fitted; one of level n while fewer
+    // than n (and than Upgrades) are; never a fourth.
+    bool Can_Accept_Upgrade(const BuildingTypeClass& upgrade, const HouseClass* house) const;
+    // An upgrade type's placement: the building in the cell that accepts
+    // it takes it (appended to Upgrades, the house recounts power and
+    // radar) and this object leaves the game; false, still in limbo, when
+    // no building there accepts it.
+    bool Place_As_Upgrade(const Coordinate& coord);
+    // A wall type with a ToOverlay: that overlay in the cell, owned by the
+    // building's house, and this object leaves the game; false, still in
+    // limbo, when the cell refuses the overlay. The house never counts it
+    // as a building.
+    bool Place_As_Wall(const Coordinate& coord);
+    // Marking down a ToTile type stamps the tile at each foundation cell.
+    void Lay_To_Tile();
+    // A laser fence section in one of its down states.
+    bool Is_Fence_Down() const;
 
     // Small overrides.
     bool Ready_To_Commence() const override { return !IsBusy; }
@@ -316,3 +344,32 @@ extern BuildingAnimStepRows BuildingAnimRows;
 
 // The entries still null, each with the title of the work that fills it.
 std::vector<RowOwner> Building_Anim_Missing_Rows();
+
+// The building's answers to rows of the map, of foot objects, of shots and
+// of vehicles.
+// MapRows: Can_Accept_Upgrade; the passability class (6, or -1 for a
+// lowered fence section or a firestorm wall whose firestorm is down); a
+// living visible building keeps resource off its cell; the height of the
+// type's box.
+bool Building_Accepts_Upgrade(const ObjectClass& building, const BuildingTypeClass& type, HouseClass* house);
+int32_t Building_Passability_Class(const ObjectClass& building);
+bool Building_Blocks_Xelorite(const ObjectClass& building);
+int32_t Building_Box_Height(const ObjectClass& building);
+// FootCellRows: a fence section that is up kills a vehicle, aircraft or
+// infantry settling in its cell (its whole strength, C4Warhead, forced);
+// a stranger's sensed building is revealed to the sensor's house.
+void Building_Laser_Fence(FootClass& foot, CellClass& cell);
+void Building_Sensed(TechnoClass& building, FootClass& sensor);
+// BulletRows: a firestorm wall of a raised firestorm takes the shot of
+// another house, unless the projectile IgnoresFirestorm.
+bool Building_Absorb_Bullet(BulletClass& bullet, CellClass& cell);
+// UnitClass::Can_Enter_Cell of a building: a lowered fence section and a
+// firestorm wall whose firestorm is down are passed (0), a raised
+// firestorm wall gives 7; -1 for any other building.
+int32_t Building_Fence_Entry(const UnitClass& unit, TechnoClass& building);
+// UnitReactionRows' Building_Entry: the gate's verdict, else the fence's.
+int32_t Building_Unit_Entry(const UnitClass& unit, TechnoClass& building);
+
+// UnitClass::Can_Enter_Cell of a gate in the cell; -1 for a building that
+// is no gate.
+int32_t Building_Gate_Entry(const UnitClass& unit, TechnoClass& building);

@@ -357,14 +357,7 @@ TEST(FootCellsRows, StepsStillMissing)
     for (const RowOwner& row : Foot_Cells_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string buildings =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-    EXPECT_EQ(missing,
-              (std::vector<std::string>{
-                  "Spring_Cell_Events: Triggers, tags and events",
-                  "Laser_Fence: " + buildings,
-                  "Reveal_Building: " + buildings,
-              }));
+    EXPECT_EQ(missing, (std::vector<std::string>{"Spring_Cell_Events: Triggers, tags and events"}));
 }
 
 }  // namespace

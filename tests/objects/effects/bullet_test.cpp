@@ -743,8 +743,6 @@ TEST(BulletRows, LaterOwnersAreListed)
                           "Irradiate: " + radiation,
                           "Nuke_Flash: " + radiation,
                           "Nuke_Detonated: Super weapons, script actions 30–58, AI trigger conditions, making teams",
-                          "Absorb_Bullet: Buildings: object, logic and missions, animations, Structures lines; house "
-                          "power and buildability",
                       }));
 }
 
