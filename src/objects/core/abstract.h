@@ -43,8 +43,9 @@ protected:
 class AbstractClass : public IPersistStream, public IRTTITypeInfo, public INoticeSink, public INoticeSource {
 public:
     AbstractClass();
-    // Load form: the fields are about to be read; nothing is assigned.
-    explicit AbstractClass(const NoInitClass&) {}
+    // Load form: the fields are about to be read; only the kind flags,
+    // which each class sets for itself and a load keeps, are assigned.
+    explicit AbstractClass(const NoInitClass&) : IsTechno(0), IsObject(0), IsFoot(0) {}
     virtual ~AbstractClass();
 
     AbstractClass(const AbstractClass&) = delete;

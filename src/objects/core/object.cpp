@@ -185,6 +185,7 @@ ObjectClass::ObjectClass(const NoInitClass& marker)
     : AbstractClass(marker)
 {
     Start_Empty(*this);
+    IsObject = true;
 }
 
 // Every listing goes, so that no list is left holding a freed object.

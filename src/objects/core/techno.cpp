@@ -82,6 +82,7 @@ TechnoClass::TechnoClass(HouseClass* owner)
 TechnoClass::TechnoClass(const NoInitClass& marker)
     : RadioClass(marker)
 {
+    IsTechno = true;
     CloakStage = 0;
     CloakTimer.Start(0);
     CloakRate = 0;
