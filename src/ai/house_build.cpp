@@ -283,13 +283,14 @@ int32_t Build_Limit(const HouseClass& house, const TechnoTypeClass& type, bool a
     return HouseRows.Factory_Producing != nullptr && HouseRows.Factory_Producing(house, type) ? 1 : -1;
 }
 
-// Truncated three-dimensional distance, its squares in 64 bits.
-int32_t Distance_Between(const Coordinate& a, const Coordinate& b)
+// The table root of the three-dimensional distance, truncated; squares and
+// result in 64 bits, so a far coordinate stays far.
+int64_t Distance_Between(const Coordinate& a, const Coordinate& b)
 {
     const int64_t dx = int64_t(a.X) - b.X;
     const int64_t dy = int64_t(a.Y) - b.Y;
     const int64_t dz = int64_t(a.Z) - b.Z;
-    return static_cast<int32_t>(Fast_Sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz)));
+    return static_cast<int64_t>(Fast_Sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz)));
 }
 
 Coordinate Cell_Centre(const Cell& cell)

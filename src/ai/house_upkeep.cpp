@@ -44,33 +44,20 @@ bool Counted(const HouseClass& house, const BuildingClass& building)
 }
 
 // A switched-off building neither makes nor takes power; upgrades add their
-// extra power.
-int32_t Building_Output(const BuildingClass& building)
+// extra power (`own` and `extra`: output or drain).
+int32_t Building_Power(const BuildingClass& building, int32_t BuildingTypeClass::*own,
+                       int32_t BuildingTypeClass::*extra)
 {
     if (!building.IsPowered) {
         return 0;
     }
-    int32_t output = building.Type->PowerOutput;
+    int32_t power = building.Type->*own;
     for (const BuildingTypeClass* upgrade : building.Upgrades) {
         if (upgrade != nullptr) {
-            output += upgrade->ExtraPowerOutput;
+            power += upgrade->*extra;
         }
     }
-    return output;
-}
-
-int32_t Building_Drain(const BuildingClass& building)
-{
-    if (!building.IsPowered) {
-        return 0;
-    }
-    int32_t drain = building.Type->PowerDrain;
-    for (const BuildingTypeClass* upgrade : building.Upgrades) {
-        if (upgrade != nullptr) {
-            drain += upgrade->ExtraPowerDrain;
-        }
-    }
-    return drain;
+    return power;
 }
 
 // The building or one of its upgrades names the super.
@@ -109,8 +96,8 @@ void HouseClass::Update_Power()
     const TypeList<BuildingClass*>& list = BuildingLists[OwnedBuildings];
     for (int32_t i = 0; i < list.Count(); ++i) {
         if (list[i] != nullptr && Counted(*this, *list[i])) {
-            Power += Building_Output(*list[i]);
-            Drain += Building_Drain(*list[i]);
+            Power += Building_Power(*list[i], &BuildingTypeClass::PowerOutput, &BuildingTypeClass::ExtraPowerOutput);
+            Drain += Building_Power(*list[i], &BuildingTypeClass::PowerDrain, &BuildingTypeClass::ExtraPowerDrain);
         }
     }
     if (Running(PowerBlackoutTimer)) {

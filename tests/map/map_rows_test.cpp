@@ -29,7 +29,6 @@ TEST(MapRows, StepsStillMissing)
                            "Fog_Building: " + buildings,
                            "Building_Passability: " + buildings,
                            "Building_Blocks_Resource: " + buildings,
-                           "Base_Sector: " + buildings,
                            "Can_Accept_Upgrade: " + buildings,
                            "Building_Height: " + buildings,
                            "Preview_Building_Color: " + buildings,
