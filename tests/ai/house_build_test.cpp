@@ -13,7 +13,9 @@
 #include "ai/super.h"
 #include "app/globals.h"
 #include "display/screen_rows.h"
+#include "map/cell.h"
 #include "map/map_rows.h"
+#include "rules/overlay_type.h"
 #include "net/session/session.h"
 #include "objects/units/building.h"
 #include "rules/building_type.h"
@@ -71,6 +73,7 @@ TEST_F(HouseBuildTest, CanBuildWalksItsStepsInOrder)
         uint32_t ExtraBuildingOwners = 0;
         int32_t Country = -1;  // another country index for the case
         bool SupersOff = false;
+        int32_t SuperIndex = -1;  // the turret's own when -1
         int32_t Limit = 0x7FFFFFFF;
         int32_t Built = 0;
         int32_t Owned = 0;
@@ -102,6 +105,8 @@ TEST_F(HouseBuildTest, CanBuildWalksItsStepsInOrder)
         {.Name = "computer keeps the tech level", .Expected = 0, .Human = false, .TechLevel = 11},
         {.Name = "super weapon switched off", .Expected = 0, .Type = Turret, .SupersOff = true},
         {.Name = "super weapons allowed", .Expected = 1, .Type = Turret},
+        {.Name = "a super outside the house's list", .Expected = 1, .Type = Turret, .SupersOff = true,
+         .SuperIndex = 99},
         {.Name = "limit 0", .Expected = 0, .Limit = 0},
         {.Name = "limit -2, one finished", .Expected = 1, .Limit = -2, .Built = 1},
         {.Name = "limit -2, two finished and lost", .Expected = 0, .Limit = -2, .Built = 2},
@@ -144,6 +149,7 @@ TEST_F(HouseBuildTest, CanBuildWalksItsStepsInOrder)
         Azure->ExtraBuildingOwners = c.ExtraBuildingOwners;
         Rules->SuperWeaponsAllowed = !c.SupersOff;
         strike_type->DisableableFromShell = true;
+        Turret->SuperWeapon = c.SuperIndex != -1 ? c.SuperIndex : strike;
         type->BuildLimit = c.Limit;
         CounterClass& built = type == Tank ? Azure->UnitsBuilt : Azure->BuildingsBuilt;
         CounterClass& owned = type == Tank ? Azure->UnitsOwned : Azure->BuildingsOwned;
@@ -161,6 +167,7 @@ TEST_F(HouseBuildTest, CanBuildWalksItsStepsInOrder)
         EXPECT_EQ(Azure->Can_Build(type, c.Skip, c.Allow), c.Expected);
     }
     Azure->Type->CountryIndex = own_country;
+    Turret->SuperWeapon = strike;
     Rules->SuperWeaponsAllowed = true;
     HouseRows.Factory_Producing = saved_producing;
 }
@@ -366,6 +373,42 @@ TEST_F(HouseBuildTest, PlacementReachesAdjacentBuildings)
         turret->Remove_From_Map();
     }
     Rules->BuildOffAlly = false;
+}
+
+TEST_F(HouseBuildTest, SellingAWallRefundsNothing)
+{
+    auto* const wall_building = World.Type<BuildingTypeClass>("WALL");
+    ASSERT_NE(wall_building, nullptr);
+    CellClass& cell = World.Cell(9, 23);
+    const int32_t wall = cell.OverlayTypeIndex;
+    ASSERT_NE(wall, -1);
+    wall_building->ToOverlay = OverlayTypeRegistry[wall];
+    const struct {
+        const char* Name;
+        bool OwnerHuman;
+        bool Unsellable;
+        bool Sold;
+    } cases[] = {
+        {"a person's wall", true, false, true},
+        {"a computer's wall", false, false, false},
+        {"an unsellable wall", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        cell.OverlayTypeIndex = wall;
+        cell.OverlayOwnerIndex = Azure->ID;
+        Azure->IsHuman = c.OwnerHuman;
+        Azure->IsPlayerControl = false;
+        wall_building->Unsellable = c.Unsellable;
+        Azure->Credits = 100;
+        Azure->Sell_Wall(World.At(9, 23), true);
+        EXPECT_EQ(cell.OverlayTypeIndex, c.Sold ? -1 : wall);
+        EXPECT_EQ(cell.OverlayOwnerIndex, c.Sold ? -1 : Azure->ID);
+        EXPECT_EQ(Azure->Credits, 100);
+    }
+    // No cell, no overlay: nothing.
+    Azure->Sell_Wall(Cell(), true);
+    Azure->Sell_Wall(World.At(2, 2), true);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "map/objects/xelorite.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
+#include "objects/core/mission_type.h"
 #include "objects/core/techno_ai_rows.h"
 #include "objects/units/building.h"
 #include "rules/building_type.h"
@@ -243,6 +244,81 @@ TEST_F(HouseUpkeepTest, JoiningAndLeavingTheHouse)
     EXPECT_EQ(Azure->Capacity, capacity);
     EXPECT_EQ(Azure->BuildingsActive.Value(Refinery->Get_Heap_ID()), active);
     Refinery->Storage = 0;
+}
+
+TEST_F(HouseUpkeepTest, GrantedSupersAndTheSpySatellite)
+{
+    static std::vector<std::string> told;
+    told.clear();
+    HouseRows.Super_Enable = [](SuperClass& super, bool one_time, bool announce, bool hold) {
+        told.push_back(std::string("enable ") + (one_time ? "once " : "") + (announce ? "announced " : "") +
+                       (hold ? "held" : "running"));
+        super.IsPresent = true;
+        return true;
+    };
+    HouseRows.Sidebar_Add_Super = [](int32_t) { told.push_back("sidebar"); };
+    HouseRows.Play_Sound = [](int32_t, float, int32_t) { told.push_back("sound"); };
+    World.Set_Player(Azure);
+    Session.Type = GAME_SKIRMISH;
+    auto turret = World.Make(Turret, Azure, 16, 6);
+    Azure->Power = 0;
+    Azure->Drain = 10;
+    Azure->Grant_Super_Weapons();
+    EXPECT_EQ(told, (std::vector<std::string>{"enable announced held", "sidebar"}));
+    // Present: not granted again; a defeated house gets none.
+    told.clear();
+    Azure->Grant_Super_Weapons();
+    Azure->Supers[Turret->SuperWeapon]->IsPresent = false;
+    Azure->IsDefeated = true;
+    Azure->Grant_Super_Weapons();
+    EXPECT_TRUE(told.empty());
+    Azure->IsDefeated = false;
+
+    Turret->SpySat = true;
+    Azure->Update_Spy_Sat();
+    EXPECT_TRUE(Azure->IsSpySatActive);
+    Building(turret)->MissionQueue = MISSION_SELLING;
+    Azure->Update_Spy_Sat();
+    EXPECT_FALSE(Azure->IsSpySatActive);
+    EXPECT_EQ(told, (std::vector<std::string>{"sound", "sound"}));
+    Turret->SpySat = false;
+    Session.Type = GAME_NORMAL;
+}
+
+TEST_F(HouseUpkeepTest, FactoryCountsAndTheBasePlan)
+{
+    auto* const factory = World.Type<BuildingTypeClass>("FACTORY");
+    auto yard = World.Make(factory, Azure, 4, 5);
+    const int32_t units = Azure->UnitFactories;
+    const int32_t naval = Azure->NavalFactories;
+    Azure->Factory_Count_Add(Building(yard));
+    EXPECT_EQ(Azure->UnitFactories, units + 1);
+    factory->Naval = true;
+    Azure->Factory_Count_Add(Building(yard));
+    EXPECT_EQ(Azure->NavalFactories, naval + 1);
+    Azure->Factory_Count_Remove(Building(yard));
+    EXPECT_EQ(Azure->NavalFactories, naval);
+    factory->Naval = false;
+
+    // The node of the building keeps its cell; others at that cell lose it.
+    const Cell where = Building(yard)->Top_Left_Cell();
+    const int32_t type = factory->Get_Heap_ID();
+    Azure->Base.Nodes.Clear();
+    Azure->Base.Nodes.Add(BaseNodeClass{type, where, 0, 0});
+    Azure->Base.Nodes.Add(BaseNodeClass{Power->Get_Heap_ID(), where, 0, 0});
+    Azure->Base.Nodes.Add(BaseNodeClass{Power->Get_Heap_ID(), Cell(1, 1), 0, 0});
+    yard->Remove_From_Map();
+    EXPECT_EQ(Azure->Base.Nodes[0].Where, where);
+    EXPECT_EQ(Azure->Base.Nodes[1].Where, Cell());
+    EXPECT_EQ(Azure->Base.Nodes[2].Where, Cell(1, 1));
+    // A base defence's node is free again in a game of several players.
+    Session.Type = GAME_SKIRMISH;
+    auto turret = World.Make(Turret, Azure, 16, 6);
+    Azure->Base.Nodes.Add(BaseNodeClass{Turret->Get_Heap_ID(), Building(turret)->Top_Left_Cell(), 0, 0});
+    turret->Remove_From_Map();
+    EXPECT_EQ(Azure->Base.Nodes[3].Type, -1);
+    EXPECT_EQ(Azure->Base.Nodes[3].Where, Cell());
+    Session.Type = GAME_NORMAL;
 }
 
 }  // namespace
