@@ -43,6 +43,19 @@ bool Counted(const HouseClass& house, const BuildingClass& building)
     return true;
 }
 
+// A counted building of the house, not being sold, that passes the test.
+bool Any_Counted(const HouseClass& house, bool (*test)(const BuildingClass& building))
+{
+    const TypeList<BuildingClass*>& list = house.BuildingLists[HouseClass::OwnedBuildings];
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const BuildingClass* const building = list[i];
+        if (building != nullptr && Counted(house, *building) && !Is_Selling(*building) && test(*building)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A switched-off building neither makes nor takes power; upgrades add their
 // extra power (`own` and `extra`: output or drain).
 int32_t Building_Power(const BuildingClass& building, int32_t BuildingTypeClass::*own,
@@ -123,13 +136,11 @@ void HouseClass::Update_Radar()
     }
     bool on = false;
     if (!Running(RadarBlackoutTimer)) {
-        on = Scen != nullptr && Scen->FreeRadar;
-        const TypeList<BuildingClass*>& list = BuildingLists[OwnedBuildings];
-        for (int32_t i = 0; !on && !Is_Low_Power() && i < list.Count(); ++i) {
-            const BuildingClass* const building = list[i];
-            on = building != nullptr && Counted(*this, *building) && building->IsPowered && building->Type->Radar &&
-                 !Is_Selling(*building) && !building->IsDisabled && !building->Is_EMP_Locked();
-        }
+        on = (Scen != nullptr && Scen->FreeRadar) ||
+             (!Is_Low_Power() && Any_Counted(*this, [](const BuildingClass& building) {
+                  return building.IsPowered && building.Type->Radar && !building.IsDisabled &&
+                         !building.Is_EMP_Locked();
+              }));
     }
     RadarAvailable = on;
 }
@@ -140,12 +151,7 @@ void HouseClass::Update_Spy_Sat()
     if (this != PlayerPtr) {
         return;
     }
-    bool present = false;
-    const TypeList<BuildingClass*>& list = BuildingLists[OwnedBuildings];
-    for (int32_t i = 0; !present && i < list.Count(); ++i) {
-        const BuildingClass* const building = list[i];
-        present = building != nullptr && Counted(*this, *building) && building->Type->SpySat && !Is_Selling(*building);
-    }
+    const bool present = Any_Counted(*this, [](const BuildingClass& building) { return building.Type->SpySat; });
     if (present == IsSpySatActive) {
         return;
     }
