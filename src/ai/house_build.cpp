@@ -145,8 +145,8 @@ bool Is_Selling(const BuildingClass& building)
     return building.Get_Mission() == MISSION_SELLING || building.MissionQueue == MISSION_SELLING;
 }
 
-// An upgrade is met when the last upgrade-ready building of list 1 that is
-// out of limbo and not being sold holds it.
+// An upgrade is met when any upgrade-ready building of list 1 that is out
+// of limbo and not being sold holds it.
 bool Upgrade_Met(const HouseClass& house, const BuildingTypeClass* upgrade)
 {
     const TypeList<BuildingClass*>& list = house.BuildingLists[HouseClass::OwnedBuildings];
@@ -160,7 +160,6 @@ bool Upgrade_Met(const HouseClass& house, const BuildingTypeClass* upgrade)
                 return true;
             }
         }
-        return false;
     }
     return false;
 }

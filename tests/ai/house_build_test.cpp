@@ -191,7 +191,7 @@ TEST_F(HouseBuildTest, GroupPrerequisitesAndUpgrades)
     Tank->Prerequisite.Add(-5);
     EXPECT_EQ(Azure->Can_Build(Tank, false, false), 0);
 
-    // An upgrade prerequisite: the last ready building of list 1 holds it.
+    // An upgrade prerequisite: a ready building of list 1 holds it.
     Tank->Prerequisite.Clear();
     Tank->Prerequisite.Add(Turret->Get_Heap_ID());
     std::snprintf(Turret->PowersUpBuilding, sizeof(Turret->PowersUpBuilding), "POWER");
@@ -203,9 +203,15 @@ TEST_F(HouseBuildTest, GroupPrerequisitesAndUpgrades)
     building->Upgrades[0] = Turret;
     building->UpgradeLevel = 1;
     EXPECT_EQ(Azure->Can_Build(Tank, false, false), 1);
+    // Any ready building may hold it, not only the last.
+    auto later = World.Make(Power, Azure, 14, 5);
+    static_cast<BuildingClass*>(later.get())->IsUpgradeReady = true;
+    EXPECT_EQ(Azure->Can_Build(Tank, false, false), 1);
     building->MissionQueue = MISSION_SELLING;
     EXPECT_EQ(Azure->Can_Build(Tank, false, false), 0);
     building->MissionQueue = MISSION_NONE;
+    building->IsUpgradeReady = false;
+    EXPECT_EQ(Azure->Can_Build(Tank, false, false), 0);
     building->Upgrades[0] = nullptr;
     building->UpgradeLevel = 0;
     Turret->PowersUpBuilding[0] = '\0';
