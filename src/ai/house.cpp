@@ -234,12 +234,12 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.TeamCount);
     Transfer(s, h.ReservedTimers2);
     Transfer(s, h.ReservedWord9);
-    Transfer(s, h.ReservedFlag7);
+    Transfer(s, h.RadarBuildingFlag);
     Transfer(s, h.HouseColor);
     Transfer(s, h.BrightColor);
     Transfer(s, h.PowerRecalcNeeded);
     Transfer(s, h.RadarRecalcNeeded);
-    Transfer(s, h.ReservedFlag8);
+    Transfer(s, h.IsSpySatActive);
     Transfer(s, h.ReservedShorts);
     Transfer(s, h.Allies);
     Transfer(s, h.DamageTimer);

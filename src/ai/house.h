@@ -269,6 +269,72 @@ public:
     void Tracking_Add(TechnoClass* techno);
     void Tracking_Remove(TechnoClass* techno);
 
+    // ---- Buildability and base geometry (house_build.cpp) ----
+
+    // 1 may build, 0 may not, -1 its build limit is reached. Skipping the
+    // requirements leaves only the limit; a house no person controls skips
+    // the prerequisites and the limit. A country numbered 32 or more has no
+    // bit in house masks.
+    int32_t Can_Build(const TechnoTypeClass* type, bool skip_requirements, bool allow_if_in_production) const;
+    // BaseCenter, BaseRadius (at least 512) and the zone tallies from the
+    // living buildings of list 1, weighted by cost.
+    void Recalc_Center();
+    // 0 within BaseRadius of BaseCenter, 1..4 the quarter of the ring out to
+    // four times it (1 for directions 0x20-0x5F, 2 0x60-0x9F, 3 0xA0-0xDF,
+    // 4 the rest), -1 beyond or for no coordinate.
+    int32_t Which_Zone(const Coordinate& coord) const;
+    // Of the object's centre; -1 for null.
+    int32_t Which_Zone(const ObjectClass* object) const;
+    // Of the cell's centre.
+    int32_t Which_Zone(const Cell& cell) const;
+    // The base sector of a cell: its zone.
+    int32_t Base_Sector(const Cell& cell) const { return Which_Zone(cell); }
+    // The first building of list 1 out of limbo, of the type and in the
+    // zone (-1: any); null when none.
+    BuildingClass* Find_Building(int32_t type, int32_t zone) const;
+    // Takes an owned wall off the cell, refunding nothing.
+    void Sell_Wall(const Cell& cell, bool quiet);
+
+    // ---- Power, radar, spy satellite and supers (house_upkeep.cpp) ----
+
+    // Power below a non-zero Drain.
+    bool Is_Low_Power() const;
+    // Power and Drain anew from the counted buildings (Power 0 during a
+    // blackout); the supers follow a change of low power.
+    void Update_Power();
+    // The local player's radar availability (RadarAvailable).
+    void Update_Radar();
+    // The local player's map revealed while a spy satellite stands.
+    void Update_Spy_Sat();
+    // Holds, resumes or removes the building-bound supers.
+    void Update_Super_Weapons();
+    // Enables the supers a building of the house grants.
+    void Grant_Super_Weapons();
+
+    // ---- Object bookkeeping (house_helpers.cpp) ----
+
+    // The present count of the object's type, and for a building the power
+    // request and the storage capacity; a building joining takes its share
+    // of the stores. Leaving with `sell` turns its stored ore into money,
+    // without it the ore goes back to the house's stores.
+    void Object_Added(TechnoClass* object, bool flag);
+    void Object_Removed(TechnoClass* object, bool sell);
+    // The base plan forgets the building's cell.
+    void Release_Base_Node(BuildingClass* building);
+    void Flag_Radar_Building() { RadarBuildingFlag = true; }
+    // The factory count of the kind the building produces.
+    void Factory_Count_Add(BuildingClass* building);
+    void Factory_Count_Remove(BuildingClass* building);
+
+    // ---- Stores (house_money.cpp) ----
+
+    // The storage building on the map with the most free room; null when
+    // none.
+    BuildingClass* Emptiest_Storage_Building() const;
+    // Redraws the storage buildings when the fill level (quarters, rounded)
+    // differs from the one before.
+    void Silo_Redraw_Check(int32_t old_total, int32_t old_capacity);
+
     // ---- Computer player's services ----
 
     // Whether an alliance with the house may be made: not with itself or an
@@ -449,13 +515,15 @@ public:
     int32_t TeamCount = 0;
     FrameCountdown ReservedTimers2[3];
     int32_t ReservedWord9 = 0;
-    bool ReservedFlag7 = false;
+    // Set by a radar building.
+    bool RadarBuildingFlag = false;
     RGBClass HouseColor;
     RGBClass BrightColor{255, 255, 255};
     BaseClass Base;
     bool PowerRecalcNeeded = true;
     bool RadarRecalcNeeded = true;
-    bool ReservedFlag8 = false;
+    // The spy satellite has revealed the map.
+    bool IsSpySatActive = false;
     int16_t ReservedShorts[4] = {};
     uint32_t Allies = 0;
     FrameCountdown DamageTimer;
@@ -498,5 +566,10 @@ inline constexpr IID IID_IHouseEvents = Make_GUID("56272740-89BB-11D1-B707-00A02
 
 // The local player's house; differs from machine to machine.
 extern HouseClass* PlayerPtr;
+// The credits one unit of the ore is worth before the income multiplier;
+// 0 for an index naming no resource type.
+double Ore_Value(int32_t ore);
+// The radar's availability, kept by Update_Radar for the radar.
+extern bool RadarAvailable;
 // The local player was defeated and watches on.
 extern bool ObserverMode;

@@ -2,6 +2,15 @@
 
 HouseRowTable HouseRows;
 
+namespace {
+
+constexpr const char* PRODUCTION =
+    "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
+constexpr const char* SUPERS = "Super weapons, script actions 30–58, AI trigger conditions, making teams";
+constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
+
+}  // namespace
+
 std::vector<HouseRowOwner> House_Missing_Rows()
 {
     std::vector<HouseRowOwner> missing;
@@ -17,6 +26,15 @@ std::vector<HouseRowOwner> House_Missing_Rows()
         {"Radar_Event", HouseRows.Radar_Event != nullptr, "Radar"},
         {"Play_Sound", HouseRows.Play_Sound != nullptr, "Sound definitions, audio events, play lists, sound effects"},
         {"Spring_Tag", HouseRows.Spring_Tag != nullptr, "Triggers, tags and events"},
+        {"Buildings_Power_State", HouseRows.Buildings_Power_State != nullptr, PRODUCTION},
+        {"Factory_Update_Rates", HouseRows.Factory_Update_Rates != nullptr, PRODUCTION},
+        {"Factory_Producing", HouseRows.Factory_Producing != nullptr, PRODUCTION},
+        {"Super_Enable", HouseRows.Super_Enable != nullptr, SUPERS},
+        {"Super_Suspend", HouseRows.Super_Suspend != nullptr, SUPERS},
+        {"Super_Remove", HouseRows.Super_Remove != nullptr, SUPERS},
+        {"Sidebar_Add_Super", HouseRows.Sidebar_Add_Super != nullptr, SIDEBAR},
+        {"Super_Strip_Redraw", HouseRows.Super_Strip_Redraw != nullptr, SIDEBAR},
+        {"Cancel_Super_Target", HouseRows.Cancel_Super_Target != nullptr, SUPERS},
     };
     for (const auto& row : rows) {
         if (!row.Filled) {

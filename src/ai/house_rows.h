@@ -30,6 +30,23 @@ struct HouseRowTable {
     // TagClass::Spring of the house's tag with no object, no cell, not
     // forced and no source.
     void (*Spring_Tag)(TagClass& tag, int32_t event) = nullptr;
+    // Update_Power: the house's buildings, and its factories' rates, follow
+    // the new power balance.
+    void (*Buildings_Power_State)(HouseClass& house) = nullptr;
+    void (*Factory_Update_Rates)(HouseClass& house) = nullptr;
+    // Can_Build at the build limit: one of the house's factories is making
+    // an object of the type; while null none is.
+    bool (*Factory_Producing)(const HouseClass& house, const TechnoTypeClass& type) = nullptr;
+    // SuperClass::Enable, Suspend and Remove; answer whether the state
+    // changed. While null a super stays as it is.
+    bool (*Super_Enable)(SuperClass& super, bool one_time, bool announce, bool hold) = nullptr;
+    bool (*Super_Suspend)(SuperClass& super, bool hold) = nullptr;
+    bool (*Super_Remove)(SuperClass& super) = nullptr;
+    // The sidebar offers the local player's super and redraws its strip;
+    // a pending target selection for the super is cancelled.
+    void (*Sidebar_Add_Super)(int32_t super) = nullptr;
+    void (*Super_Strip_Redraw)() = nullptr;
+    void (*Cancel_Super_Target)(int32_t super) = nullptr;
 };
 extern HouseRowTable HouseRows;
 

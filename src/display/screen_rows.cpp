@@ -15,7 +15,6 @@ constexpr const char* COMMAND_BAR = "command bar";
 constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
 constexpr const char* INTERFACE_ART = "interface artwork";
 constexpr const char* RADAR = "radar";
-constexpr const char* BUILDINGS = "buildings";
 constexpr const char* HOUSES = "Countries, sides and the house object";
 constexpr const char* BEACONS = "beacons";
 constexpr const char* WAYPOINT_PATHS = "waypoint paths";
@@ -47,7 +46,6 @@ std::vector<ScreenRowOwner> Screen_Missing_Rows()
     SCREEN_ROW(Band_Clear, SELECTION_BAND)
     SCREEN_ROW(Radar_Ignore_Release, RADAR)
     SCREEN_ROW(Radar_Click, RADAR)
-    SCREEN_ROW(Adjacent_To_Base, BUILDINGS)
     SCREEN_ROW(Player_Building_Count, HOUSES)
     SCREEN_ROW(Beacon_Allowed, BEACONS)
     SCREEN_ROW(Take_Waypoint_Path, WAYPOINT_PATHS)

@@ -36,6 +36,9 @@ void Techno_Apply_Area_Effect(TechnoClass& techno);
 void Techno_Retract_Area_Effect(TechnoClass& techno);
 
 bool Placement_Footprint_Unshrouded(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell);
+// A building of the house's base (or an ally's that allows it) within the
+// type's Adjacent reach of the footprint (ai/house_build.cpp).
+bool Building_Adjacent_To_Base(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell);
 
 // Steps of the screen chain that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
@@ -90,7 +93,8 @@ struct ScreenChainRows {
     Cell (*Radar_Click)(const Point2D& pixel) = nullptr;
     // The placement tests past their trivial cases, for a building type of
     // the player's house at the footprint's top-left cell.
-    bool (*Adjacent_To_Base)(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell) = nullptr;
+    bool (*Adjacent_To_Base)(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell) =
+        Building_Adjacent_To_Base;
     bool (*Footprint_Unshrouded)(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell) =
         Placement_Footprint_Unshrouded;
     // The mode switches: the player house's building count; another beacon

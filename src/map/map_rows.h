@@ -64,6 +64,8 @@ int32_t Map_Overlay_Resource(int32_t overlay);
 // The resource queues, the veinhole monsters and the vein marks freed
 // (map/objects/xelorite.cpp).
 void Map_Clear_Work_Lists();
+// The house's base sector of the cell (ai/house_build.cpp).
+int32_t House_Base_Sector(HouseClass& house, const Cell& cell);
 // Can_Place_Building's test of one foundation cell (map/cell_walls.cpp).
 bool Map_Can_Place_Building(const CellClass& cell, ::SpeedType speed, const BuildingTypeClass* type,
                             HouseClass* house);
@@ -181,7 +183,7 @@ struct MapStepRows {
     int32_t (*Zone_At)(const Cell& cell, int32_t movement_zone, bool bridge) = Map_Zone_At;
     // Cell_Base_Sector: the house's base sector of the cell, -1 for none;
     // while null no house answers.
-    int32_t (*Base_Sector)(HouseClass& house, const Cell& cell) = nullptr;
+    int32_t (*Base_Sector)(HouseClass& house, const Cell& cell) = House_Base_Sector;
     // Can_Place_Building: the cell's test for one cell of a foundation.
     bool (*Can_Place_Building)(const CellClass& cell, ::SpeedType speed, const BuildingTypeClass* type,
                                HouseClass* house) = Map_Can_Place_Building;

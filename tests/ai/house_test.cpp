@@ -408,12 +408,23 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
     for (const HouseRowOwner& row : House_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
+    const std::string production =
+        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
+    const std::string supers = "Super weapons, script actions 30–58, AI trigger conditions, making teams";
+    const std::string sidebar = "Power bar, sidebar, cameo clicks, sidebar drawing";
     EXPECT_EQ(missing, (std::vector<std::string>{"Speak_Name: speech", "Add_Message: message list",
                                                  "Refresh_Technos: display objects",
                                                  "Refresh_Objects: display objects", "Radar_Event: Radar",
                                                  "Play_Sound: Sound definitions, audio events, play lists, "
                                                  "sound effects",
-                                                 "Spring_Tag: Triggers, tags and events"}));
+                                                 "Spring_Tag: Triggers, tags and events",
+                                                 "Buildings_Power_State: " + production,
+                                                 "Factory_Update_Rates: " + production,
+                                                 "Factory_Producing: " + production,
+                                                 "Super_Enable: " + supers, "Super_Suspend: " + supers,
+                                                 "Super_Remove: " + supers, "Sidebar_Add_Super: " + sidebar,
+                                                 "Super_Strip_Redraw: " + sidebar,
+                                                 "Cancel_Super_Target: " + supers}));
 }
 
 }  // namespace

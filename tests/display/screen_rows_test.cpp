@@ -205,7 +205,6 @@ TEST(ScreenRows, StepsStillMissing)
                            "Band_Clear: picking and the selection band",
                            "Radar_Ignore_Release: radar",
                            "Radar_Click: radar",
-                           "Adjacent_To_Base: buildings",
                            "Beacon_Allowed: beacons",
                            "Take_Waypoint_Path: waypoint paths",
                            "Help_Text_At: cursor, tooltip and scrolling",

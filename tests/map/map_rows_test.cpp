@@ -26,7 +26,6 @@ TEST(MapRows, StepsStillMissing)
                            "Drop_Stranded_Deck: bridges",
                            "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",
-                           "Base_Sector: " + buildings,
                            "Radar_Mark_Cell: Radar",
                            "Radar_Plot_Cell: Radar",
                            "Radar_Refresh_Image: Radar",

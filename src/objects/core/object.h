@@ -159,6 +159,9 @@ public:
     virtual MissionType Get_Mission() const { return MISSION_NONE; }
     virtual void Object_Hook_92(int32_t) {}
     virtual void Per_Cell_Process(int32_t) {}
+    // The owner's building that can release the object (its type's
+    // Who_Can_Build_Me, the house not asked).
+    virtual BuildingClass* Find_Factory(bool ignore_docking, bool require_flag) const;
     virtual int32_t Receive_Message(RadioClass* from, int32_t message, int32_t& parameter);
     virtual bool Revealed(HouseClass* house) { return house != nullptr; }
     // Starts or stops a repair (-1 toggles); only buildings are repaired.

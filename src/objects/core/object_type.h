@@ -87,6 +87,14 @@ public:
     // The cells the object covers, relative to its own, ended by
     // (0x7FFF, 0x7FFF); the one cell (0, 0) here.
     virtual const Cell* Occupy_List(bool placement = false) const;
+    // The house's building that can produce the type: out of limbo, not
+    // being sold, making this kind, sharing an owner with the type, naval
+    // only for naval vehicles; with require_flag IsFactoryReady, with
+    // ask_house the house's Can_Build above 0; a docking aircraft needs a
+    // free contact slot unless docking is ignored. The primary factory at
+    // once, else the last found; null when none.
+    virtual BuildingClass* Who_Can_Build_Me(bool ignore_docking, bool require_flag, bool ask_house,
+                                            HouseClass* house) const;
     virtual const ShapeFile* Get_Cameo() const;
     virtual const ShapeFile* Get_Image();
 

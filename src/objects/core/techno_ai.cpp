@@ -29,8 +29,6 @@ namespace {
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
-constexpr const char* BUILDINGS =
-    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 
 // A predicted strength still owed this much catches up from here.
 constexpr int32_t PREDICTED_FLOOR = -30;
@@ -117,8 +115,6 @@ std::vector<RowOwner> Techno_AI_Missing_Rows()
     LIST_MISSING_ROW(list, TechnoAIRows, Bomb_Update, EFFECTS);
     LIST_MISSING_ROW(list, TechnoAIRows, Spawn_Update, SPAWNS);
     LIST_MISSING_ROW(list, TechnoAIRows, Damage_Sparks, PARTICLES);
-    LIST_MISSING_ROW(list, TechnoAIRows, Power_Up_Building, BUILDINGS);
-    LIST_MISSING_ROW(list, TechnoAIRows, Recheck_Radar, BUILDINGS);
     LIST_MISSING_ROW(list, TechnoAIRows, Stop_EMP_Sparkles, PARTICLES);
     return list;
 }

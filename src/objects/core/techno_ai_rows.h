@@ -6,6 +6,10 @@
 
 // A mobile techno's locomotor powers on (objects/core/foot.cpp).
 void Foot_Power_On(TechnoClass& foot);
+// A building back from paralysis comes online: its light, its house's
+// power recount. A radar building's house looks at its radar again.
+void Building_Go_Online(TechnoClass& building);
+void House_Recheck_Radar(HouseClass& owner);
 // The techno's tilt and self-repair (objects/core/techno_misc.cpp).
 void Techno_Update_Tilt(TechnoClass& techno);
 bool Techno_Should_Self_Heal(const TechnoClass& techno);
@@ -34,8 +38,8 @@ struct TechnoAIStepRows {
     void (*Damage_Sparks)(TechnoClass& techno) = nullptr;
     // End of paralysis: a building is powered back up, and the owner's radar
     // is looked at again for a radar building.
-    void (*Power_Up_Building)(TechnoClass& building) = nullptr;
-    void (*Recheck_Radar)(HouseClass& owner) = nullptr;
+    void (*Power_Up_Building)(TechnoClass& building) = ::Building_Go_Online;
+    void (*Recheck_Radar)(HouseClass& owner) = ::House_Recheck_Radar;
     // End of paralysis: the mobile techno's locomotor powers on.
     void (*Power_On)(TechnoClass& foot) = ::Foot_Power_On;
     // End of paralysis: the paralysis sparkle systems on the techno stop

@@ -230,6 +230,7 @@ bool BuildingClass::Place_On_Map(const Coordinate& coord, int32_t facing)
         Join_List(Owner->BuildingLists[HouseClass::PsychicDetectors], this);
     }
     Join_List(Owner->BuildingLists[HouseClass::OwnedBuildings], this);
+    Owner->Object_Added(this, false);
     return true;
 }
 
@@ -238,9 +239,13 @@ bool BuildingClass::Remove_From_Map()
     if (!TechnoClass::Remove_From_Map()) {
         return false;
     }
-    if (Owner != nullptr) {
+    if (Owner != nullptr && Type != nullptr) {
         for (TypeList<BuildingClass*>& list : Owner->BuildingLists) {
             list.Delete_Item(this);
+        }
+        Owner->Object_Removed(this, false);
+        if (!MapEditing) {
+            Owner->Release_Base_Node(this);
         }
     }
     return true;

@@ -321,12 +321,15 @@ public:
     char16_t FullNameBuffer[FULL_NAME_LENGTH] = {};
 };
 
+// The house's Can_Build of the type with no flags (ai/house_build.cpp).
+int32_t House_Can_Build_Unit(HouseClass& house, const UnitTypeClass& type);
+
 // Operations of the vehicle that later work supplies; while an entry is
 // null the vehicle goes without: its house keeps its build lists, a carried
 // flag is only let go, and a [Units] line neither attaches nor writes a tag.
 struct UnitRowTable {
     // The house's answer whether it can still build the type; -1 no.
-    int32_t (*Can_Build)(HouseClass& house, const UnitTypeClass& type) = nullptr;
+    int32_t (*Can_Build)(HouseClass& house, const UnitTypeClass& type) = House_Can_Build_Unit;
     // The house's flag goes down at the cell.
     void (*Flag_Remove)(HouseClass& house, const Cell& cell) = nullptr;
     // The tag of the tag type of that name, made when there is none.

@@ -96,7 +96,7 @@ TEST(ObjectSlots, EveryOperationButTheFactorySearchIsBuilt)
         BUILT(ObjectClass, Get_Mission),
         BUILT(ObjectClass, Object_Hook_92),
         BUILT(ObjectClass, Per_Cell_Process),
-        PENDING(ObjectClass, Find_Factory, BUILDINGS),
+        BUILT(ObjectClass, Find_Factory),
         BUILT(ObjectClass, Receive_Message),
         BUILT(ObjectClass, Revealed),
         BUILT(ObjectClass, Repair),

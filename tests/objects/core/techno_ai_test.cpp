@@ -353,15 +353,11 @@ TEST(TechnoAIRows, StepsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string particles = "Particles, particle systems, bouncing and voxel debris";
-    const std::string buildings =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
                   "Bomb_Update: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                   "Spawn_Update: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                   "Damage_Sparks: " + particles,
-                  "Power_Up_Building: " + buildings,
-                  "Recheck_Radar: " + buildings,
                   "Stop_EMP_Sparkles: " + particles,
               }));
 }

@@ -200,8 +200,6 @@ TEST(UnitRows, StillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Can_Build: Buildings: object, logic and missions, animations, Structures lines; house "
-                           "power and buildability",
                            "Flag_Remove: Production: factories, production requests, factory buildings, "
                            "power/repair/selling, defeat and victory",
                            "Tag_Of_Type: Triggers, tags and events",
