@@ -4,10 +4,11 @@
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/core/object.h"
+#include "objects/units/building.h"
 #include "rules/building_type.h"
 #include "scenario/scenario.h"
 
-MapStepRows MapRows;
+MapStepRows MapRows{.Is_Open_Gate = Building_Is_Open_Gate};
 
 void Map_Shift_Waypoints(Cell offset)
 {
@@ -139,7 +140,6 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Forget_Cell_Tag, TAGS)
     MAP_ROW(Radar_Large_Map, RADAR)
     MAP_ROW(Drop_Stranded_Deck, BRIDGES)
-    MAP_ROW(Is_Open_Gate, BUILDINGS)
     MAP_ROW(Fog_Building, BUILDINGS)
     MAP_ROW(Building_Passability, BUILDINGS)
     MAP_ROW(Building_Blocks_Resource, BUILDINGS)

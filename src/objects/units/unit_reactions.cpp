@@ -20,6 +20,7 @@
 #include "objects/core/techno_target_rows.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/combat.h"
+#include "objects/units/building.h"
 #include "objects/units/unit.h"
 #include "objects/units/unit_reaction_rows.h"
 #include "rules/building_type.h"
@@ -32,12 +33,10 @@
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
 
-UnitReactionRowTable UnitReactionRows;
+UnitReactionRowTable UnitReactionRows{.Building_Entry = Building_Gate_Entry};
 
 std::vector<RowOwner> Unit_Reaction_Missing_Rows()
 {
-    constexpr const char* BUILDINGS =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     constexpr const char* PRODUCTION =
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
@@ -45,7 +44,6 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
 
     const UnitReactionRowTable& rows = UnitReactionRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Building_Entry, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Building_Message, PRODUCTION);
     LIST_MISSING_ROW(list, rows, Building_Arrival, PRODUCTION);
     LIST_MISSING_ROW(list, rows, Make_Infantry, "Infantry");
