@@ -303,8 +303,9 @@ TEST_F(BuildingTest, SavedAndLoadedBuildingDigestsTheSame)
     yard->IsDelayedDeath = true;
     yard->FenceState = 8;
     yard->LinkedValue = 5;
-    // Digests of the same state agree in every run.
-    EXPECT_EQ(Digest(*yard), 0x43F35494);
+    // Digests of the same state agree in every run; placed in play, the
+    // yard is building up.
+    EXPECT_EQ(Digest(*yard), static_cast<int32_t>(0xFE7B8E5F));
 
     SwizzleManager.Start_Save();
     StreamRef stream;
