@@ -24,8 +24,6 @@ TEST(MapRows, StepsStillMissing)
                            "Forget_Cell_Tag: triggers and tags",
                            "Radar_Large_Map: radar",
                            "Drop_Stranded_Deck: bridges",
-                           "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
-                           "house power and buildability",
                            "Fog_Building: " + buildings,
                            "Building_Passability: " + buildings,
                            "Building_Blocks_Resource: " + buildings,

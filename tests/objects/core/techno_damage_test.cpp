@@ -432,7 +432,6 @@ TEST(TechnoDamageRows, StepsStillMissing)
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Is_Erased", effects},
-        {"Delay_Kill", buildings},
         {"Remove_Fire_System", particles},
         {"Voxel_Debris", particles},
         {"Leave_Team", "Teams and team script actions 0–29"},
