@@ -85,10 +85,11 @@ void BuildingClass::Begin_Mode(int32_t mode)
     }
     CurrentMode = mode;
     if (ScenarioInit > 0) {
+        const bool damaged = Rules != nullptr && Health_Ratio() <= Rules->ConditionYellow;
         for (const int32_t slot : SETUP_SLOTS) {
             const char* const name = Anim_Name(slot);
             if (name != nullptr && name[0] != '\0') {
-                Play_Anim(name, slot, AnimStateDamaged);
+                Play_Anim(name, slot, damaged);
             }
         }
     }

@@ -183,10 +183,11 @@ void BuildingClass::On_Construction_Complete()
     if (Type == nullptr) {
         return;
     }
+    const bool damaged = Rules != nullptr && Health_Ratio() <= Rules->ConditionYellow;
     for (int32_t slot = 0; slot < ANIM_SLOT_COUNT; ++slot) {
         const char* const name = Anim_Name(slot);
         if (name != nullptr && name[0] != '\0') {
-            Play_Anim(name, slot, AnimStateDamaged);
+            Play_Anim(name, slot, damaged);
         }
     }
     Cloak_Area_Add();
@@ -216,7 +217,7 @@ int32_t BuildingClass::Mission_Guard()
         return delay;
     }
     if (Target == nullptr) {
-        AbstractClass* const threat = Greatest_Threat(THREAT_RANGE, Center_Coord(), false);
+        AbstractClass* const threat = Greatest_Threat(THREAT_RANGE | THREAT_GROUND, Center_Coord(), false);
         if (threat != nullptr) {
             Assign_Target(threat);
         }

@@ -29,6 +29,7 @@
 #include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
+#include "rules/weapon_type.h"
 #include "world/test_world.h"
 
 namespace {
@@ -352,6 +353,13 @@ TEST_F(BuildingLogicTest, MissileLaunchSteps)
     }
     EXPECT_EQ(silo->Get_Mission(), MISSION_GUARD);
     EXPECT_EQ(silo->Target, nullptr);
+    // The missile leaves the top of the silo toward the tank, down and to
+    // the right of it, climbing at the weapon's speed.
+    ASSERT_GT(Bullets.Count(), bullets);
+    const BulletClass* missile = Bullets[Bullets.Count() - 1];
+    EXPECT_GT(missile->Velocity.X, 0.0);
+    EXPECT_GT(missile->Velocity.Y, 0.0);
+    EXPECT_EQ(missile->Velocity.Z, double(missile->Weapon->Speed));
 }
 
 TEST_F(BuildingLogicTest, AlliedVehicleWaitsAtAClosedGateThatOpensAndCloses)
