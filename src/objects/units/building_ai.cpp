@@ -70,6 +70,20 @@ const BuildingAnimControl* Mode_Record(const BuildingClass& building, int32_t mo
     return &building.Type->AnimControls[mode];
 }
 
+// The stage restarts at the mode's first frame, at its rate (scaled by the
+// game speed for a Normalized type, except the build-up).
+void Start_Mode_Stage(BuildingClass& building, int32_t mode)
+{
+    const BuildingAnimControl* const record = Mode_Record(building, mode);
+    if (record == nullptr) {
+        return;
+    }
+    const bool scaled = building.Type->Normalized && mode != BUILDUP;
+    building.Stage = record->Start;
+    building.StageRate = scaled ? Options.Scaled_Rate(record->Rate) : record->Rate;
+    building.StageTimer.Start(building.StageRate);
+}
+
 }  // namespace
 
 bool BuildingClass::Is_Operating_State() const
@@ -93,14 +107,7 @@ void BuildingClass::Begin_Mode(int32_t mode)
             }
         }
     }
-    const BuildingAnimControl* const record = Mode_Record(*this, mode);
-    if (record == nullptr) {
-        return;
-    }
-    const bool scaled = Type->Normalized && mode != BUILDUP;
-    Stage = record->Start;
-    StageRate = scaled ? Options.Scaled_Rate(record->Rate) : record->Rate;
-    StageTimer.Start(StageRate);
+    Start_Mode_Stage(*this, mode);
 }
 
 bool BuildingClass::Enter_Idle_Mode(bool initial, bool)
@@ -174,12 +181,7 @@ void BuildingClass::AI()
     if (QueuedMode != -1) {
         if (QueuedMode != CurrentMode) {
             CurrentMode = QueuedMode;
-            if (const BuildingAnimControl* const record = Mode_Record(*this, CurrentMode)) {
-                const bool scaled = Type->Normalized && CurrentMode != BUILDUP;
-                Stage = record->Start;
-                StageRate = scaled ? Options.Scaled_Rate(record->Rate) : record->Rate;
-                StageTimer.Start(StageRate);
-            }
+            Start_Mode_Stage(*this, CurrentMode);
         }
         QueuedMode = -1;
     }
