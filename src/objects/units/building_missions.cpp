@@ -217,7 +217,8 @@ int32_t BuildingClass::Mission_Guard()
         return delay;
     }
     if (Target == nullptr) {
-        AbstractClass* const threat = Greatest_Threat(THREAT_RANGE | THREAT_GROUND, Center_Coord(), false);
+        // Anything on the ground within its guard range.
+        AbstractClass* const threat = Greatest_Threat(THREAT_RANGE | THREAT_ALL_GROUND, Center_Coord(), false);
         if (threat != nullptr) {
             Assign_Target(threat);
         }

@@ -316,11 +316,11 @@ TEST_F(BuildingLogicTest, TurretAttacksAnEnemyTank)
     ASSERT_TRUE(turret->Has_Weapon());
     tank->Set_Mission(MISSION_GUARD);
     const int32_t full = tank->Strength;
-    turret->Assign_Target(tank);
-    turret->Assign_Mission(MISSION_ATTACK, true);
+    World.Logic_Step(40);
+    EXPECT_EQ(turret->Mission, MISSION_ATTACK);
+    EXPECT_EQ(turret->Target, tank);
     World.Logic_Step(200);
     EXPECT_LT(tank->Strength, full);
-    EXPECT_TRUE(turret->Mission == MISSION_ATTACK || tank->Strength <= 0);
 
     // A building without a weapon only waits.
     BuildingClass* plant = Put(Power, Crimson, 8, 8);
