@@ -371,6 +371,7 @@ TEST_F(BuildingLogicTest, AlliedVehicleWaitsAtAClosedGateThatOpensAndCloses)
     EXPECT_EQ(Building_Gate_Entry(*own, *gate), MOVE_CLOSED_GATE);
     EXPECT_EQ(Building_Gate_Entry(*enemy, *gate), enemy->Has_Weapon() ? MOVE_DESTROYABLE : MOVE_NO);
 
+    EXPECT_EQ(own->Can_Enter_Cell(TheMap[cell], -1, -1, 0, 0), MOVE_CLOSED_GATE);
     EXPECT_FALSE(TheMap.Can_Pass_Gates(own, cell));
     EXPECT_EQ(gate->Get_Mission(), MISSION_OPEN);
     int32_t frames = 0;
@@ -381,6 +382,7 @@ TEST_F(BuildingLogicTest, AlliedVehicleWaitsAtAClosedGateThatOpensAndCloses)
     ASSERT_TRUE(gate->Is_Gate_Open());
     EXPECT_TRUE(MapRows.Is_Open_Gate(*gate));
     EXPECT_TRUE(TheMap.Can_Pass_Gates(own, cell));
+    EXPECT_EQ(own->Can_Enter_Cell(TheMap[cell], -1, -1, 0, 0), MOVE_OK);
     EXPECT_TRUE(TheMap.Can_Pass_Gates(enemy, cell));
     EXPECT_EQ(Building_Gate_Entry(*enemy, *gate), MOVE_OK);
 
