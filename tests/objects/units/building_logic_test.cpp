@@ -34,9 +34,6 @@
 
 namespace {
 
-constexpr const char* BUILDINGS =
-    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-
 void Delete_All_Buildings()
 {
     while (Buildings.Count() > 0) {
