@@ -281,9 +281,6 @@ int32_t BuildingClass::Mission_Missile()
         return MISSILE_STEP;
     case 1:
         Begin_Mode(AUX1);
-        if (Rules != nullptr && Rules->NukeTakeOff != nullptr) {
-            new AnimClass(Rules->NukeTakeOff, Center_Coord(), 0, 1, ANIM_FLAGS, 0);
-        }
         Status = 2;
         return MISSILE_STEP;
     case 2:

@@ -13,6 +13,7 @@
 #include "ai/house.h"
 #include "app/class_factories.h"
 #include "app/globals.h"
+#include "foundation/debug.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "map/map_rows.h"
@@ -299,6 +300,22 @@ TEST_F(BuildingLogicTest, DelayedDeathWaitsItsCountdown)
     EXPECT_EQ(plant->Strength, Power->Strength);
     Frame(*plant, 2);
     EXPECT_LE(plant->Strength, 0);
+}
+
+TEST_F(BuildingLogicTest, FencePostsSayOnceThatTheyLayNoSections)
+{
+    static std::vector<std::string> said;
+    said.clear();
+    Set_Mono_Sink([](const char* text) { said.emplace_back(text); });
+    Power->LaserFencePost = true;
+    BuildingClass* post = Put(Power, Azure, 6, 6);
+    for (int32_t hit = 0; hit < 3; ++hit) {
+        post->Strength -= 10;
+        Frame(*post);
+    }
+    Power->LaserFencePost = false;
+    Set_Mono_Sink(nullptr);
+    EXPECT_EQ(said, (std::vector<std::string>{"Laser fence posts build no sections\n"}));
 }
 
 // ---- Missions ----
