@@ -4,19 +4,17 @@
 
 #include "app/globals.h"
 #include "objects/core/foot.h"
+#include "objects/units/building.h"
 
-DriveLocomotionRows DriveRows;
+DriveLocomotionRows DriveRows{.Can_Pass_Gates = Building_Can_Pass_Gates};
 
 std::vector<RowOwner> Drive_Missing_Rows()
 {
-    constexpr const char* BUILDINGS =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
     constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 
     const DriveLocomotionRows& rows = DriveRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Can_Pass_Gates, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Crate_Pickup, HARVESTING);
     LIST_MISSING_ROW(list, rows, Spawn_Controls, SPAWNS);
     return list;

@@ -354,6 +354,9 @@ public:
 
     // Bounds.
     bool In_Map(const Cell& cell) const;
+    // The gates in the cell and a mover: an allied gate's answer (which
+    // opens it), else true; true without a deciding gate.
+    bool Can_Pass_Gates(const ObjectClass* mover, const Cell& cell);
     bool In_Map_Coord(const Coordinate& coord) const;
     // Inside the local rectangle; with use_height a raised cell counts
     // further down by its level (and a sloped one near the top edge by one

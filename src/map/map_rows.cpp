@@ -8,7 +8,8 @@
 #include "rules/building_type.h"
 #include "scenario/scenario.h"
 
-MapStepRows MapRows{.Building_Passability = Building_Passability_Class,
+MapStepRows MapRows{.Is_Open_Gate = Building_Is_Open_Gate,
+                    .Building_Passability = Building_Passability_Class,
                     .Building_Blocks_Resource = Building_Blocks_Xelorite,
                     .Can_Accept_Upgrade = Building_Accepts_Upgrade,
                     .Building_Height = Building_Box_Height};
@@ -143,7 +144,6 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Forget_Cell_Tag, TAGS)
     MAP_ROW(Radar_Large_Map, RADAR)
     MAP_ROW(Drop_Stranded_Deck, BRIDGES)
-    MAP_ROW(Is_Open_Gate, BUILDINGS)
     MAP_ROW(Radar_Mark_Cell, RADAR_VIEW)
     MAP_ROW(Radar_Plot_Cell, RADAR_VIEW)
     MAP_ROW(Radar_Refresh_Image, RADAR_VIEW)

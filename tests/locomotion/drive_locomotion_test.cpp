@@ -1321,8 +1321,6 @@ TEST_F(DriveTest, ARecordReadsFieldByField)
 TEST(DriveRowsTest, RowsLeftForLaterWorkNameTheirOwners)
 {
     const std::vector<RowOwner> expected = {
-        {"Can_Pass_Gates",
-         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability"},
         {"Crate_Pickup", "Harvesting and deploying, building capture, crate pick-up"},
         {"Spawn_Controls", "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"},
     };

@@ -24,8 +24,6 @@ TEST(MapRows, StepsStillMissing)
                            "Forget_Cell_Tag: triggers and tags",
                            "Radar_Large_Map: radar",
                            "Drop_Stranded_Deck: bridges",
-                           "Is_Open_Gate: Buildings: object, logic and missions, animations, Structures lines; "
-                           "house power and buildability",
                            "Radar_Mark_Cell: Radar",
                            "Radar_Plot_Cell: Radar",
                            "Radar_Refresh_Image: Radar",

@@ -29,7 +29,7 @@ constexpr const char* Countries[] = {"Azure", "Cobalt", "Crimson", "Neutral", "S
 const RulesPlan TinyPlan = {
     {"TANK", "HARV", "APC", "MCV", "BOAT"},
     {"RIFLE", "ENGINEER", "PSI"},
-    {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL"},
+    {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE"},
     {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE"},
 };
 
@@ -521,6 +521,12 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"FACTORY", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}, {"Factory", "UnitType"}, {"WeaponsFactory", "yes"}, {"BuildCat", "Infrastructure"}}},
         {"TURRET", {{"Primary", "Cannon"}, {"Strength", "600"}, {"Armor", "heavy"}, {"Cost", "600"}, {"Power", "-25"}, {"Turret", "yes"}, {"IsBaseDefense", "yes"}, {"SuperWeapon", "STRIKE"}, {"BuildCat", "Combat"}}},
         {"WALL", {{"Strength", "300"}, {"Armor", "concrete"}, {"Cost", "100"}, {"Wall", "yes"}, {"BuildCat", "Combat"}}},
+        // Opens for its own side's vehicles; closes 45 frames after.
+        {"GATE", {{"Strength", "500"}, {"Armor", "concrete"}, {"Cost", "250"}, {"Power", "0"}, {"Gate", "yes"}, {"GateCloseDelay", "0.05"}, {"BuildCat", "Combat"}}},
+        // The missile site of the strike.
+        {"SILO", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "5000"}, {"Power", "-100"}, {"NukeSilo", "yes"}, {"SuperWeapon", "STRIKE"}, {"BuildCat", "Tech"}}},
+        // A civilian house that infantry may garrison.
+        {"CIVHOUSE", {{"Strength", "400"}, {"Armor", "wood"}, {"Cost", "0"}, {"Power", "0"}, {"CanBeOccupied", "yes"}, {"MaxNumberOccupants", "3"}, {"BuildCat", "DontCare"}}},
     };
     // What every type of a kind shares where its own rows are silent.
     struct Kind {
@@ -542,6 +548,10 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"FACTORY", {{"Foundation", "3x3"}, {"Buildup", "FACTORYMK"}}},
         {"TURRET", {{"Foundation", "1x1"}, {"Buildup", "TURRETMK"}}},
         {"WALL", {{"Foundation", "1x1"}}},
+        {"GATE", {{"Foundation", "1x1"}, {"Buildup", "GATEMK"}, {"GateStages", "3"}}},
+        {"SILO", {{"Foundation", "2x2"}, {"Buildup", "SILOMK"}, {"AnimIdle", "0,1,0"}, {"AnimActive", "1,2,4"}, {"AnimAux1", "3,1,4"}, {"AnimAux2", "4,1,4"}}},
+        // One animation with its damaged and garrisoned names.
+        {"CIVHOUSE", {{"Foundation", "2x2"}, {"Buildup", "CIVHOUSEMK"}, {"AnimIdle", "0,1,0"}, {"AnimActive", "0,1,0"}, {"ActiveAnim", "SMOKE"}, {"ActiveAnimDamaged", "EXPSMALL"}, {"ActiveAnimGarrisoned", "EXPMED"}, {"ActiveAnimX", "8"}, {"ActiveAnimY", "-12"}}},
         // 32 facings of one walking frame, then 4 death frames from frame
         // (walk + 1) x facings, as Facings lays them out.
         {"MCV", {{"WalkFrames", "1"}, {"Facings", "32"}, {"StandingFrames", "0"}, {"DeathFrames", "4"}, {"DeathFrameRate", "2"}, {"StartDeathFrame", "64"}, {"MaxDeathCounter", "68"}}},

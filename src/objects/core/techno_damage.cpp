@@ -16,13 +16,14 @@
 #include "objects/core/techno.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/protection_flash.h"
+#include "objects/units/building.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
 
-TechnoDamageStepRows TechnoDamageRows;
+TechnoDamageStepRows TechnoDamageRows{.Delay_Kill = Building_Delay_Kill};
 
 void TechnoDamageStepRows::Play_Sound_At(int32_t sound, const Coordinate& where)
 {
@@ -169,7 +170,6 @@ std::vector<RowOwner> Techno_Damage_Missing_Rows()
     std::vector<RowOwner> missing;
 #define DAMAGE_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoDamageRows, name, owner)
     DAMAGE_ROW(Is_Erased, EFFECTS)
-    DAMAGE_ROW(Delay_Kill, BUILDINGS)
     DAMAGE_ROW(Remove_Fire_System, PARTICLES)
     DAMAGE_ROW(Voxel_Debris, PARTICLES)
     DAMAGE_ROW(Leave_Team, TEAMS)

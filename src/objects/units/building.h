@@ -158,6 +158,70 @@ public:
     // Ends a pending wait first.
     void Iron_Curtain(int32_t duration) override;
 
+    // ---- Logic and missions (building_ai.cpp, building_missions.cpp) ----
+
+    // Once a frame, in this order: the working sound on a change of the
+    // operating state, the damage look, cash, the queued animation mode and
+    // the stage, a change of strength (and death), linked infantry and
+    // PowerFlag, garrison and factory steps, a pending wait, the firestorm
+    // wall's idle flicker, occupants' fire, then the techno's work.
+    //
+    // The stage: each mode steps through the type's AnimControls[mode]
+    // frames Start .. Start + Count - 1 at its Rate (0 holds the frame).
+    // Modes 1 to 5 wrap to Start; the build-up (mode 0) stops on its last
+    // frame and clears IsBusy there, which ends Mission_Construction's
+    // wait. A mode whose record has no frames or no rate ends at once.
+    void AI() override;
+    // A building placed in play builds up (mode 0, Construction); one
+    // placed while a scenario or a random map is set up stands (mode 1,
+    // Guard). False.
+    bool Enter_Idle_Mode(bool initial, bool follow_waypoints) override;
+    // Asks for animation mode 0..5. In play a building that has a mode
+    // takes any other than the build-up at its next frame (QueuedMode);
+    // otherwise the mode starts now, and during set-up the idle and active
+    // animations are made again in the variant for the building's state.
+    void Begin_Mode(int32_t mode);
+    // With one frame left on CashTimer: restarts it and pays the type's
+    // ProduceCashAmount to an undefeated owner (a positive amount through
+    // Add_Money, any other through Spend_Money).
+    void Produce_Cash();
+    // The mission is neither Construction nor Selling.
+    bool Is_Operating_State() const;
+    // A laser fence post lays its sections again; nothing says how, so it
+    // lays none (and says so once).
+    void Rebuild_Fence_Sections();
+    // Build-up (0 begin, 1 wait while IsBusy), then the finished building.
+    int32_t Mission_Construction() override;
+    // The animations for the building's state, cloak and detection areas,
+    // the owner's sight, a radar event, a rival's super weapon announced,
+    // the free aircraft, and the cash period started.
+    virtual void On_Construction_Complete();
+    // Waits without a weapon; with one, a target in reach starts Attack.
+    int32_t Mission_Guard() override;
+    int32_t Mission_Area_Guard() override { return Mission_Guard(); }
+    // Turns to the target and fires while operating; back to Guard when the
+    // target is gone.
+    int32_t Mission_Attack() override;
+    // A NukeSilo's launch, Status 0 to 4 (see building_missions.cpp).
+    int32_t Mission_Missile() override;
+    // A Gate's door: Status 0 closed, 1 opening, 2 open (DelayTimer runs
+    // GateCloseDelay minutes), 3 closing, 4 held open by something in its
+    // cells.
+    int32_t Mission_Open() override;
+
+    // ---- Gates (building_extras.cpp) ----
+
+    // A Gate whose door stands fully open.
+    bool Is_Gate_Open() const;
+    // An allied mover at the gate: a closed or closing gate takes Open;
+    // whether it is open now.
+    bool Gate_Lets_Ally_Pass();
+
+    // ---- Cloak and detection areas (building_slots.cpp) ----
+
+    void Cloak_Area_Add();
+    void Detect_Area_Add();
+
     // Slots added by the building.
     // The cell by which the object leaves: a barracks' or weapons
     // factory's own door cell first, then the cells around the foundation
@@ -370,6 +434,14 @@ int32_t Building_Fence_Entry(const UnitClass& unit, TechnoClass& building);
 // UnitReactionRows' Building_Entry: the gate's verdict, else the fence's.
 int32_t Building_Unit_Entry(const UnitClass& unit, TechnoClass& building);
 
-// UnitClass::Can_Enter_Cell of a gate in the cell; -1 for a building that
-// is no gate.
+// TechnoDamageRows' Delay_Kill of a building: it dies `delay` frames from
+// now, or sooner when its countdown already ends sooner.
+void Building_Delay_Kill(TechnoClass& building, int32_t delay);
+// DriveRows' and MapClass's gate test of `mover` entering `cell`.
+bool Building_Can_Pass_Gates(FootClass& mover, const Cell& cell);
+// MapRows' Is_Open_Gate.
+bool Building_Is_Open_Gate(const ObjectClass& building);
+// UnitClass::Can_Enter_Cell of a gate in the cell: an open one is passed
+// (0), a closed allied one gives 3, another 5 to an armed vehicle and 7 to
+// an unarmed one; -1 for a building that is no gate.
 int32_t Building_Gate_Entry(const UnitClass& unit, TechnoClass& building);

@@ -226,7 +226,9 @@ void BuildingClass::Spawn_Fire_Anims()
 
 void BuildingClass::Update_Damage_Look()
 {
-    const bool damaged = Type != nullptr && Anim_Damaged();
+    // A garrisonable house shows its damage only at red.
+    const bool damaged = Type != nullptr && Rules != nullptr &&
+                         Health_Ratio() <= (Type->CanBeOccupied ? Rules->ConditionRed : Rules->ConditionYellow);
     if (damaged == ShowsDamage) {
         return;
     }

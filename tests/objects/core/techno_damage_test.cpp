@@ -425,15 +425,12 @@ TEST_F(TechnoDamage, DelayedKillOfABuilding)
 TEST(TechnoDamageRows, StepsStillMissing)
 {
     const char* const effects = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-    const char* const buildings =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     const char* const particles = "Particles, particle systems, bouncing and voxel debris";
     const char* const parasites = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
     const char* const production =
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Is_Erased", effects},
-        {"Delay_Kill", buildings},
         {"Remove_Fire_System", particles},
         {"Voxel_Debris", particles},
         {"Leave_Team", "Teams and team script actions 0–29"},

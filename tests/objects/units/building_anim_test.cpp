@@ -487,12 +487,15 @@ TEST_F(BuildingAnimTest, AWholeAndADamagedBuildingDrawTheirOwnPixels)
     Power->Image = &picture;
 
     PixelPage page(World, *Azure);
+    // Built up: its own picture, not the build-up's.
+    power->CurrentMode = 1;
     const auto draw = [&](int32_t strength) {
         power->Strength = strength;
         return page.Draw(*power);
     };
     const std::vector<unsigned> whole = draw(Power->Strength);
     const std::vector<unsigned> damaged = draw(1);
+    Power->Image = kept_image;
     ASSERT_EQ(whole.size(), 16u);
     ASSERT_EQ(damaged.size(), 16u);
     EXPECT_EQ(whole, std::vector<unsigned>(16, whole[0])) << "one colour";
@@ -500,8 +503,6 @@ TEST_F(BuildingAnimTest, AWholeAndADamagedBuildingDrawTheirOwnPixels)
     // Reds 5 and 9 dimmed by the cell's light to 2 and 4.
     EXPECT_EQ(whole[0], 0x1000u) << std::hex << whole[0];
     EXPECT_EQ(damaged[0], 0x2000u) << std::hex << damaged[0];
-
-    Power->Image = kept_image;
 }
 
 TEST_F(BuildingAnimTest, AVoxelTurretDrawsTurnedByTheFacing)

@@ -303,8 +303,9 @@ TEST_F(BuildingTest, SavedAndLoadedBuildingDigestsTheSame)
     yard->IsDelayedDeath = true;
     yard->FenceState = 8;
     yard->LinkedValue = 5;
-    // Digests of the same state agree in every run.
-    EXPECT_EQ(Digest(*yard), 0x43F35494);
+    // Digests of the same state agree in every run; placed in play, the
+    // yard is building up.
+    EXPECT_EQ(Digest(*yard), static_cast<int32_t>(0xFE7B8E5F));
 
     SwizzleManager.Start_Save();
     StreamRef stream;
@@ -578,14 +579,14 @@ TEST(BuildingSlots, OverridesAndNewSlots)
 
     // The rest of the building's own overrides and added slots.
     const slot_check::Slot later[] = {
-        PENDING(BuildingClass, AI, BUILDINGS),
-        PENDING(BuildingClass, Enter_Idle_Mode, BUILDINGS),
-        PENDING(BuildingClass, Mission_Construction, BUILDINGS),
-        PENDING(BuildingClass, Mission_Guard, BUILDINGS),
-        PENDING(BuildingClass, Mission_Area_Guard, BUILDINGS),
-        PENDING(BuildingClass, Mission_Attack, BUILDINGS),
-        PENDING(BuildingClass, Mission_Missile, BUILDINGS),
-        PENDING(BuildingClass, Mission_Open, BUILDINGS),
+        BUILT(BuildingClass, AI),
+        BUILT(BuildingClass, Enter_Idle_Mode),
+        BUILT(BuildingClass, Mission_Construction),
+        BUILT(BuildingClass, Mission_Guard),
+        BUILT(BuildingClass, Mission_Area_Guard),
+        BUILT(BuildingClass, Mission_Attack),
+        BUILT(BuildingClass, Mission_Missile),
+        BUILT(BuildingClass, Mission_Open),
         BUILT(BuildingClass, Draw_It),
         BUILT(BuildingClass, Render),
         BUILT(BuildingClass, Get_Image),
@@ -597,13 +598,13 @@ TEST(BuildingSlots, OverridesAndNewSlots)
         PENDING(BuildingClass, Radar_Add, BUILDINGS),
         PENDING(BuildingClass, Radar_Remove, BUILDINGS),
         PENDING(BuildingClass, Radar_Update, BUILDINGS),
-        PENDING(BuildingClass, On_Construction_Complete, BUILDINGS),
+        BUILT(BuildingClass, On_Construction_Complete),
         BUILT(BuildingClass, Draw_Voxel_Parts),
         BUILT(BuildingClass, Fire_Pixel_Offset),
         BUILT(BuildingClass, Spawn_Fire_Anims),
-        PENDING(BuildingClass, Cloak_Area_Add, BUILDINGS),
+        BUILT(BuildingClass, Cloak_Area_Add),
         PENDING(BuildingClass, Cloak_Area_Remove, BUILDINGS),
-        PENDING(BuildingClass, Detect_Area_Add, BUILDINGS),
+        BUILT(BuildingClass, Detect_Area_Add),
         PENDING(BuildingClass, Detect_Area_Remove, BUILDINGS),
         PENDING(BuildingClass, Update_Buildables, BUILDINGS),
         PENDING(BuildingClass, Receive_Message, PRODUCTION),
