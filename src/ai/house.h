@@ -268,6 +268,8 @@ public:
     // Insignificant type is not counted. The ever-owned tallies only grow.
     void Tracking_Add(TechnoClass* techno);
     void Tracking_Remove(TechnoClass* techno);
+    // 1 when the house may build the type, 0 when not, -1 at its limit.
+    int32_t Can_Build(TechnoTypeClass* type, bool skip_requirements, bool allow_if_in_production);
 
     // ---- Computer player's services ----
 
