@@ -36,8 +36,6 @@ UnitReactionRowTable UnitReactionRows;
 
 std::vector<RowOwner> Unit_Reaction_Missing_Rows()
 {
-    constexpr const char* BUILDINGS =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     constexpr const char* PRODUCTION =
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
@@ -45,7 +43,6 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
 
     const UnitReactionRowTable& rows = UnitReactionRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Building_Entry, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Building_Message, PRODUCTION);
     LIST_MISSING_ROW(list, rows, Building_Arrival, PRODUCTION);
     LIST_MISSING_ROW(list, rows, Make_Infantry, "Infantry");

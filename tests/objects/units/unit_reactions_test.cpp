@@ -634,13 +634,10 @@ TEST_F(UnitReactionsTest, IdleVehicleTakesItsMission)
 
 TEST(UnitReactionRows, StillMissing)
 {
-    const char* const buildings =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     const char* const production =
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const char* const harvesting = "Harvesting and deploying, building capture, crate pick-up";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Building_Entry", buildings},
         {"Building_Message", production},
         {"Building_Arrival", production},
         {"Make_Infantry", "Infantry"},
