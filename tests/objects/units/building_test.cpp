@@ -87,6 +87,8 @@ protected:
     BuildingClass* Put(BuildingTypeClass* type, HouseClass* house, int32_t col, int32_t row)
     {
         auto* building = new BuildingClass(type, house);
+        // As a scenario's line sets it down: the ground is not asked.
+        ScenarioInitScope scenario;
         EXPECT_TRUE(building->Place_On_Map(Centre_Of(World.At(col, row)), 0));
         return building;
     }
