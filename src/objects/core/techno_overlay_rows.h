@@ -7,6 +7,9 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The building's occupant count (objects/units/building_combat.cpp).
+int32_t Building_Occupant_Count(const TechnoClass& building);
+
 // Steps of a techno's overlays that other parts of the game carry out.
 // While an entry is null its step draws nothing: no bomb icon, repair
 // indicator, occupant or spawn pips, no infantry selection mark.
@@ -20,7 +23,7 @@ struct TechnoOverlayStepRows {
     // Draw_Overlays: the mark of a selected infantry soldier.
     void (*Draw_Infantry_Mark)(TechnoClass& infantry, const Point2D& point, const TRect<int32_t>& clip) = nullptr;
     // Draw_Pips: how many occupants a building holds.
-    int32_t (*Occupant_Count)(const TechnoClass& building) = nullptr;
+    int32_t (*Occupant_Count)(const TechnoClass& building) = ::Building_Occupant_Count;
     // Draw_Pips: the spawned aircraft at home.
     int32_t (*Spawns_At_Home)(const SpawnManagerClass& manager) = nullptr;
 };

@@ -198,7 +198,6 @@ std::vector<RowOwner> Techno_Overlay_Missing_Rows()
     OVERLAY_ROW(Draw_Bomb_Icon, EFFECTS)
     OVERLAY_ROW(Draw_Repair_Indicator, BUILDINGS)
     OVERLAY_ROW(Draw_Infantry_Mark, INFANTRY)
-    OVERLAY_ROW(Occupant_Count, BUILDINGS)
     OVERLAY_ROW(Spawns_At_Home, SPAWNS)
 #undef OVERLAY_ROW
     return missing;

@@ -544,7 +544,6 @@ TEST(TechnoOverlayRows, StepsStillMissing)
                            "Draw_Bomb_Icon: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                            "Draw_Repair_Indicator: " + buildings,
                            "Draw_Infantry_Mark: Infantry",
-                           "Occupant_Count: " + buildings,
                            "Spawns_At_Home: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                        }));
 }
