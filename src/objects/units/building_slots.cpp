@@ -218,9 +218,14 @@ void BuildingClass::Radar_Update()
     }
 }
 
-int32_t BuildingClass::Can_Enter_Cell(CellClass* cell, int32_t, int32_t, int32_t, int32_t)
+int32_t BuildingClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t level, int32_t ignore_moving,
+                                      int32_t locomotor_check)
 {
-    if (Type == nullptr || cell == nullptr) {
+    // Without a type there is no foundation to ask about.
+    if (Type == nullptr) {
+        return TechnoClass::Can_Enter_Cell(cell, facing, level, ignore_moving, locomotor_check);
+    }
+    if (cell == nullptr) {
         return MOVE_NO;
     }
     if (Type->UndeploysInto != nullptr && IsFromVehicle) {

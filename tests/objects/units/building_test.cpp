@@ -169,8 +169,10 @@ TEST_F(BuildingTest, TheTypeRowsCreateAndPlaceBuildings)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Get_RTTI(), RTTI_BUILDING);
     EXPECT_TRUE(made->InLimbo);
-    ASSERT_TRUE(Power->Create_And_Place(World.At(8, 8), Crimson));
-    EXPECT_NE(TheMap[World.At(8, 8)]->Cell_Building(), nullptr);
+    // Not on the rock at (8, 8).
+    EXPECT_FALSE(Power->Create_And_Place(World.At(8, 8), Crimson));
+    ASSERT_TRUE(Power->Create_And_Place(World.At(2, 8), Crimson));
+    EXPECT_NE(TheMap[World.At(2, 8)]->Cell_Building(), nullptr);
     EXPECT_EQ(Buildings.Count(), 2);
 }
 
@@ -378,10 +380,10 @@ TEST_F(BuildingTest, AWrongKindACutRecordOrABadLevelIsRefused)
     }
     SwizzleManager.Requests.Clear();
     for (const Bytes& bad : {Bytes(bytes.begin(), bytes.end() - 2), [&] {
-             // UpgradeLevel comes before two single bytes and two words
+             // UpgradeLevel comes before two single bytes and three words
              // at the record's end.
              Bytes level = bytes;
-             level[level.size() - 11] = 9;
+             level[level.size() - 15] = 9;
              return level;
          }()}) {
         BuildingClass cut;
@@ -414,6 +416,8 @@ protected:
         for (size_t i = 0; i < lines.size(); ++i) {
             ini.Put_String(BuildingClass::SECTION, std::to_string(i).c_str(), lines[i].c_str());
         }
+        // As the scenario reader reads them.
+        ScenarioInitScope scenario;
         BuildingClass::Read_INI(ini);
     }
     std::vector<std::string> Written() const
