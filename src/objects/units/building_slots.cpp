@@ -1,6 +1,7 @@
 // The building's small answers: its targeting point, repair and move
 // queries, its name, its radar records, where it may stand, its detach,
 // its sidebar offers and the cloak and detection areas it lays.
+#include <algorithm>
 #include <vector>
 
 #include "ai/house.h"
@@ -47,13 +48,15 @@ bool Makes_Mobile_Units(const BuildingTypeClass& type)
 }
 
 // `visit` for every existing cell within `radius` cells of the building's
-// centre cell: dx² + dy² <= radius².
+// centre cell: dx² + dy² <= radius². A radius from the rules past the grid
+// covers the grid and no more.
 template <class Visit>
 void For_Area_Cells(const BuildingClass& building, int32_t radius, Visit visit)
 {
     if (radius <= 0) {
         return;
     }
+    radius = std::min(radius, MapClass::GRID_SIDE);
     const Cell centre = Cell_Of(building.Center_Coord());
     for (int32_t dy = -radius; dy <= radius; ++dy) {
         for (int32_t dx = -radius; dx <= radius; ++dx) {

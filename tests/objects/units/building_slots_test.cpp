@@ -364,6 +364,12 @@ TEST_F(BuildingSlotsTest, DetectionAreasCountAndNeverGoBelowZero)
     }
     EXPECT_EQ(TheMap[centre]->DisguiseDetectCounts[house], 0);
     EXPECT_FALSE(TheMap[centre]->Cell_Counter_B(house));
+
+    // A range from the rules past the map covers the map, in one pass.
+    Power->DetectDisguiseRange = 2000000000;
+    power->Detect_Area_Add();
+    EXPECT_EQ(TheMap[corner]->DisguiseDetectCounts[house], 1);
+    EXPECT_EQ(TheMap[World.At(0, 0)]->DisguiseDetectCounts[house], 1);
 }
 
 // ---- Combat rows ----
