@@ -1194,6 +1194,8 @@ std::unique_ptr<TechnoClass> TestWorld::Make(TechnoTypeClass* type, HouseClass* 
     if (kind == RTTI_BUILDINGTYPE) {
         // A real building, set up by its constructor.
         auto building = std::make_unique<BuildingClass>(static_cast<BuildingTypeClass*>(type), house);
+        // Set down as a scenario's line sets it: the ground is not asked.
+        ScenarioInitScope scenario;
         if (!Place(*building, col, row)) {
             Fail("cannot place a building at picture cell " + std::to_string(col) + "," + std::to_string(row));
         }

@@ -46,6 +46,8 @@ struct SessionData {
     SessionOptions Options;
     // The players of the game; entry 0 is the local player. Not owned.
     DynamicVectorClass<NodeNameType*> Players;
+    // A construction yard may pack up into its vehicle again.
+    bool MCVRepacks = false;
     // The game's packets go through the separate packet-router program.
     bool ViaPacketRouter = false;
     // The house of the game's host, and the house to take over hosting

@@ -6,8 +6,6 @@ std::vector<RowOwner> Techno_Fire_Missing_Rows()
 {
     constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
     constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
-    constexpr const char* BUILDINGS =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     constexpr const char* WAVES = "Waves and screen effect lines";
     constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
     constexpr const char* TEAMS = "Teams and team script actions 0–29";
@@ -17,8 +15,6 @@ std::vector<RowOwner> Techno_Fire_Missing_Rows()
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, rows, Make_Particle_System, PARTICLES);
     LIST_MISSING_ROW(list, rows, Spawn_Set_Target, SPAWNS);
-    LIST_MISSING_ROW(list, rows, Building_Muzzle, BUILDINGS);
-    LIST_MISSING_ROW(list, rows, Occupant_Count, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Make_Wave, WAVES);
     LIST_MISSING_ROW(list, rows, Beam_Effect, WAVES);
     LIST_MISSING_ROW(list, rows, Parasite_Launch, PARASITES);

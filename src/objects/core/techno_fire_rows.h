@@ -13,6 +13,12 @@ void Techno_Restore_Mission(TechnoClass& techno);
 bool Foot_Is_Moving(const TechnoClass& techno);
 int32_t Foot_Current_Speed(const TechnoClass& vehicle);
 
+// The building's muzzle flash (drawn up by its height over the docking
+// corner, or over the garrison) and its occupant count
+// (objects/units/building_combat.cpp).
+void Building_Muzzle(TechnoClass& building, AnimClass& anim, const Coordinate& launch);
+int32_t Building_Occupant_Count(const TechnoClass& building);
+
 // Steps of a shot that other parts of the game carry out. While an entry is
 // null its step is skipped: no particle system, wave, beam or spawn order
 // comes of a shot, a mover never counts as firing on the move, a target is
@@ -33,9 +39,9 @@ struct TechnoFireStepRows {
     int32_t (*Current_Speed)(const TechnoClass& vehicle) = ::Foot_Current_Speed;
     // Fire_At: the building places its muzzle animation (the vertical
     // adjustment below its docking point, or over its next occupant).
-    void (*Building_Muzzle)(TechnoClass& building, AnimClass& anim, const Coordinate& launch) = nullptr;
+    void (*Building_Muzzle)(TechnoClass& building, AnimClass& anim, const Coordinate& launch) = ::Building_Muzzle;
     // Rearm_Delay: the building's occupant count; 0 for none.
-    int32_t (*Occupant_Count)(const TechnoClass& building) = nullptr;
+    int32_t (*Occupant_Count)(const TechnoClass& building) = ::Building_Occupant_Count;
     // Fire_At: a sonic weapon's wave from the launch point to the target.
     WaveClass* (*Make_Wave)(TechnoClass& firer, const Coordinate& from, AbstractClass* target) = nullptr;
     // Fire_At: the laser, electric bolt, radiation beam or eruption of the

@@ -28,6 +28,5 @@ std::vector<RowOwner> Techno_Order_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Planning_Take, PLANNING);
     LIST_MISSING_ROW(list, rows, Stays_Busy, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Leave_Team, TEAMS);
-    LIST_MISSING_ROW(list, rows, Leaving_Weapons_Factory, BUILDINGS);
     return list;
 }

@@ -23,6 +23,10 @@ void Techno_Assign_Aux_Target(TechnoClass& techno, AbstractClass* aux);
 // the vehicle of its LinkedUnit.
 bool Unit_Follows_Leader(const TechnoClass& vehicle);
 
+// The techno's first contact is a weapons factory
+// (objects/units/building_combat.cpp).
+bool Building_Leaving_Weapons_Factory(const TechnoClass& techno);
+
 // Steps of a techno's orders and cloaking that other parts of the game carry
 // out. While an entry is null its step is skipped: planning mode is never
 // on, the techno says nothing for an attack or a move, no techno is busy at
@@ -61,7 +65,7 @@ struct TechnoOrderStepRows {
 
     // Update_Cloak: the techno's first contact is a weapons factory it is
     // leaving.
-    bool (*Leaving_Weapons_Factory)(const TechnoClass& techno) = nullptr;
+    bool (*Leaving_Weapons_Factory)(const TechnoClass& techno) = ::Building_Leaving_Weapons_Factory;
     // Update_Cloak: the vehicle follows a leader, so a closed cloak opens
     // again at once.
     bool (*Follows_Leader)(const TechnoClass& vehicle) = ::Unit_Follows_Leader;

@@ -7,7 +7,8 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
-// A building's repair wrench and occupant count (objects/units/building_draw.cpp).
+// A building's repair wrench (objects/units/building_draw.cpp) and occupant
+// count (objects/units/building_combat.cpp).
 void Building_Draw_Repair_Indicator(TechnoClass& building, const Point2D& point, const TRect<int32_t>& clip);
 int32_t Building_Occupant_Count(const TechnoClass& building);
 

@@ -6,8 +6,6 @@ std::vector<RowOwner> Techno_Target_Missing_Rows()
 {
     constexpr const char* TEAMS = "Teams and team script actions 0–29";
     constexpr const char* CAPTURE = "Harvesting and deploying, building capture, crate pick-up";
-    constexpr const char* BUILDINGS =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 
     const TechnoTargetStepRows& rows = TechnoTargetRows;
     std::vector<RowOwner> list;
@@ -16,7 +14,6 @@ std::vector<RowOwner> Techno_Target_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Attacks_Allies, "Infantry");
     LIST_MISSING_ROW(list, rows, Team_Forbids_Neutral, TEAMS);
     LIST_MISSING_ROW(list, rows, Accepts_Occupant, CAPTURE);
-    LIST_MISSING_ROW(list, rows, Repairable_By, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Suspend_Low_Priority_Teams, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_State, TEAMS);
     return list;

@@ -20,6 +20,10 @@ bool Foot_Help_Response_Running(const TechnoClass& attacker);
 void Foot_Start_Help_Response(TechnoClass& attacker, int32_t frames);
 int32_t Foot_Response_Value(TechnoClass& candidate, TechnoClass& attacker);
 
+// A Repairable, ClickRepairable building type
+// (objects/units/building_combat.cpp).
+bool Building_Repairable_By(const TechnoTypeClass& type, const HouseClass& house);
+
 struct TechnoTargetStepRows {
     // Should_Scan_For_Target: the foot object moves with a team whose type
     // is Aggressive and not LooseRecruit.
@@ -43,7 +47,7 @@ struct TechnoTargetStepRows {
     bool (*Accepts_Occupant)(const TechnoClass& building, const TechnoClass& occupant) = nullptr;
     // Evaluate_Object, Evaluate_Cell_Objects: the house may repair
     // buildings of the type.
-    bool (*Repairable_By)(const TechnoTypeClass& type, const HouseClass& house) = nullptr;
+    bool (*Repairable_By)(const TechnoTypeClass& type, const HouseClass& house) = ::Building_Repairable_By;
     // Call_For_Help: the house's teams below the priority are suspended.
     void (*Suspend_Low_Priority_Teams)(HouseClass& house, int32_t priority) = nullptr;
     // Call_For_Help: 0 in no team, 1 in a base-defence team, 2 in another.

@@ -9,6 +9,12 @@
 // from the house.
 bool Techno_Hidden_From(const TechnoClass& target, const HouseClass* house);
 
+// The building's always-secondary flag, and its garrison's weapon: 1 when
+// the first occupant's house is of side 1, else 0; -1 without occupants
+// (objects/units/building_combat.cpp).
+bool Building_Always_Secondary(const TechnoClass& building);
+int32_t Building_Occupant_Weapon(const TechnoClass& building);
+
 // Steps of a techno's weapon choice, fire check and targeting that other
 // parts of the game carry out. While an entry is null its step is skipped:
 // no target is hidden by its cloak, a vehicle never waits for a firing
@@ -29,10 +35,10 @@ struct TechnoWeaponStepRows {
     // still immune to parasites, or sits under the invulnerability effect.
     bool (*Parasite_Refuses)(const TechnoClass& firer, AbstractClass& target) = nullptr;
     // Get_Weapon_Index: the building always fires its secondary weapon.
-    bool (*Building_Always_Secondary)(const TechnoClass& building) = nullptr;
+    bool (*Building_Always_Secondary)(const TechnoClass& building) = ::Building_Always_Secondary;
     // Get_Weapon_Index: the weapon the building's occupants ask for; -1
     // while it holds none.
-    int32_t (*Occupant_Weapon)(const TechnoClass& building) = nullptr;
+    int32_t (*Occupant_Weapon)(const TechnoClass& building) = ::Building_Occupant_Weapon;
     // Get_Weapon_Index: the aircraft fires its secondary weapon.
     bool (*Aircraft_Secondary)(const TechnoClass& aircraft) = nullptr;
     // Assign_Target: a mobile target may not be fired at.

@@ -217,10 +217,36 @@ public:
     // whether it is open now.
     bool Gate_Lets_Ally_Pass();
 
-    // ---- Cloak and detection areas (building_slots.cpp) ----
-
-    void Cloak_Area_Add();
-    void Detect_Area_Add();
+    // Answers of the building's own (building_slots.cpp).
+    // The targeting point: the centre plus the type's TargetCoordOffset.
+    Coordinate Alternate_Coord() const override;
+    // A live ClickRepairable building, then the techno's rule.
+    bool Can_Repair() const override;
+    // Never while EMP-locked; unit, infantry and aircraft factories and
+    // cloning vats always; a construction yard only in a multiplayer game
+    // that lets it repack, for a human owner; then any type that
+    // undeploys into a vehicle.
+    bool Can_Player_Move() const override;
+    // A factory of vehicles, infantry or aircraft, or a cloning vat: it
+    // takes a rally point.
+    bool Accepts_Move_Orders() const override;
+    // While flashing (bit 1 of FlashCount) up to 1500 gains 500, more
+    // loses 500.
+    int32_t Flash_Brightness(int32_t brightness) const override;
+    // The type's name.
+    const WideChar* Full_Name() const override;
+    // The radar record of every foundation cell.
+    void Radar_Add() override;
+    void Radar_Remove() override;
+    void Radar_Update() override;
+    // 0 where the type may stand for the owner (a PlaceAnywhere type
+    // anywhere), else 7; a building deployed from a vehicle that can
+    // undeploy asks whether the foundation is clear of all but allied
+    // units leaving.
+    int32_t Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t level, int32_t ignore_moving,
+                           int32_t locomotor_check) override;
+    // The global detach, then the house's factory record.
+    void Detach_All(bool all) override;
 
     // Slots added by the building.
     // The cell by which the object leaves: a barracks' or weapons
@@ -238,6 +264,21 @@ public:
     virtual Point2D Fire_Pixel_Offset() const;
     // Deletes the fires; a damaged building takes its damage smoke again.
     virtual void Spawn_Fire_Anims();
+    // A powered factory of the player's house offers on the sidebar every
+    // type of its kind that the house may build.
+    virtual void Update_Buildables();
+    // The owner's cloak bit over every cell within CloakRadiusInCells of
+    // the centre (dx² + dy² <= r²); the mobile technos there are told. A
+    // cell keeps one bit per house, so taking an area away clears the bit
+    // and then lets the house's other cloaking buildings on the map lay
+    // theirs again.
+    virtual void Cloak_Area_Add();
+    virtual void Cloak_Area_Remove();
+    // The owner's disguise-detection count over every cell within
+    // DetectDisguiseRange cells of the centre, up or down by one (never
+    // below 0).
+    virtual void Detect_Area_Add();
+    virtual void Detect_Area_Remove();
     virtual int32_t Building_Query_A() const { return 0; }
 
     // Animations (building_anim.cpp). A slot holds an animation of its
@@ -385,6 +426,12 @@ public:
     int32_t FenceState = 0;
     // Field 12 of its [Structures] line, written back as it was read.
     int32_t LinkedValue = 1;
+    // The occupant whose muzzle flash comes next.
+    int32_t NextOccupant = 0;
+    // The two effects laid over a harvester docked to unload.
+    static constexpr int32_t DOCK_EFFECTS[2] = {5, 6};
+    // The animation kind of a harvester's unloading.
+    static constexpr int32_t UNLOAD_ANIM = 10;
 };
 
 // TechnoRows' Create_One_Of and Create_And_Place of building types, and the

@@ -194,12 +194,6 @@ void Building_Draw_Repair_Indicator(TechnoClass& techno, const Point2D& point, c
                       0, 0, NORMAL_BRIGHTNESS, nullptr, 0, 0, 0);
 }
 
-int32_t Building_Occupant_Count(const TechnoClass& techno)
-{
-    const auto* building = dynamic_cast<const BuildingClass*>(&techno);
-    return building != nullptr ? building->Get_Occupant_Count() : 0;
-}
-
 bool Building_Psi_Warning_Hidden(const AnimClass& anim)
 {
     return TheMap.Is_Shrouded(anim.Center_Coord());

@@ -121,6 +121,7 @@ void Transfer_Fields(Stream& stream, B& b)
     Transfer(stream, b.HasFoggedImage);
     Transfer(stream, b.FenceState);
     Transfer(stream, b.LinkedValue);
+    Transfer(stream, b.NextOccupant);
 }
 
 // One [Structures] line, read whole before anything is made.

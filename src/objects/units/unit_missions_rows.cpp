@@ -13,8 +13,6 @@ UnitMissionStepRows UnitMissionRows;
 
 std::vector<RowOwner> Unit_Mission_Missing_Rows()
 {
-    constexpr const char* BUILDINGS =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     constexpr const char* PRODUCTION =
         "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     constexpr const char* TUNNELS = "Tunnel, drop-pod and teleport locomotors";
@@ -22,7 +20,6 @@ std::vector<RowOwner> Unit_Mission_Missing_Rows()
 
     const UnitMissionStepRows& rows = UnitMissionRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Release_Unloading_Dock, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Dock_Destination, PRODUCTION);
     LIST_MISSING_ROW(list, rows, Stop_Before_Tunnel, TUNNELS);
     LIST_MISSING_ROW(list, rows, Finish_Surfacing, TUNNELS);

@@ -4,6 +4,10 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The refinery one cell west of the harvester drops its two docking
+// effects and its unloading animation (objects/units/building_combat.cpp).
+void Building_Release_Unloading_Dock(UnitClass& unit);
+
 // Steps of the vehicle's missions and destination assignment that other
 // parts of the game carry out (objects/units/unit_destination.cpp). While
 // an entry is null its step is skipped: no building gives up a docked
@@ -13,7 +17,7 @@
 struct UnitMissionStepRows {
     // A harvester leaving to unload: the building one cell west drops its
     // docking effects and its animation of kind 10.
-    void (*Release_Unloading_Dock)(UnitClass& unit) = nullptr;
+    void (*Release_Unloading_Dock)(UnitClass& unit) = ::Building_Release_Unloading_Dock;
     // The repair bay, weapons factory and refinery steps of a new
     // destination; `target` may change; true when the assignment ends
     // there.

@@ -9,6 +9,14 @@
 
 class UnitClass;
 
+// A building's own say over a vehicle entering its cell: a dock in
+// contact both ways, an open gate, a downed laser fence or a firestorm
+// wall whose house's firestorm is off lets it pass; a closed gate is 3 to
+// an ally, 5 to an armed vehicle and 7 to an unarmed one; a firestorm wall
+// that is up is 7; -1 for the general rules
+// (objects/units/building_combat.cpp).
+int32_t Building_Entry(const UnitClass& unit, TechnoClass& building);
+
 // Steps of a vehicle's reactions that later work carries out. While an entry
 // is null its step is skipped: no building stands in a vehicle's way by its
 // own rules (gates, fences and firestorm walls count as any building), no
@@ -21,7 +29,7 @@ struct UnitReactionRowTable {
     // rules; 0 the vehicle passes it; 1 to 7 at least that result (gates,
     // laser fences, firestorm walls, a docking depot, pass-through types,
     // a dock in radio contact that takes the vehicle).
-    int32_t (*Building_Entry)(const UnitClass& unit, TechnoClass& building) = nullptr;
+    int32_t (*Building_Entry)(const UnitClass& unit, TechnoClass& building) = ::Building_Entry;
     // Receive_Message from a building (messages 7, 8, 21, 22): true when
     // handled, with the reply in `reply`.
     bool (*Building_Message)(UnitClass& unit, RadioClass* from, int32_t message, int32_t& parameter,

@@ -33,7 +33,7 @@
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
 
-UnitReactionRowTable UnitReactionRows{.Building_Entry = Building_Unit_Entry};
+UnitReactionRowTable UnitReactionRows;
 
 std::vector<RowOwner> Unit_Reaction_Missing_Rows()
 {

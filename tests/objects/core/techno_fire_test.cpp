@@ -610,10 +610,6 @@ TEST(TechnoWeaponRows, StepsLeftForTheirOwners)
         "Temporal_Target: Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Spawn_Ready: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Parasite_Refuses: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
-        "Building_Always_Secondary: Buildings: object, logic and missions, animations, Structures lines; house "
-        "power and buildability",
-        "Occupant_Weapon: Buildings: object, logic and missions, animations, Structures lines; house power and "
-        "buildability",
         "Aircraft_Secondary: Aircraft I and the fly locomotor",
         "Infantry_Dying: Infantry",
         "Spawn_Drop_Target: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",

@@ -256,7 +256,6 @@ TEST(TechnoOrderRows, StepsLeftForTheirOwners)
                         "Planning_Take: Command bar, credits counter, planning model and building plans",
                         "Stays_Busy: " + buildings,
                         "Leave_Team: Teams and team script actions 0–29",
-                        "Leaving_Weapons_Factory: " + buildings,
                     }));
 }
 

@@ -504,16 +504,12 @@ TEST(TechnoFireRows, StepsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string spawns = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
-    const std::string buildings =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     const std::string waves = "Waves and screen effect lines";
     const std::string teams = "Teams and team script actions 0–29";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
                   "Make_Particle_System: Particles, particle systems, bouncing and voxel debris",
                   "Spawn_Set_Target: " + spawns,
-                  "Building_Muzzle: " + buildings,
-                  "Occupant_Count: " + buildings,
                   "Make_Wave: " + waves,
                   "Beam_Effect: " + waves,
                   "Parasite_Launch: Ion blasts, alpha-light shapes, building lights, parasites and grapple",

@@ -15,6 +15,8 @@
 #include "map/map.h"
 #include "objects/core/techno.h"
 #include "objects/core/techno_sight_rows.h"
+#include "objects/units/building.h"
+#include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "techno_battle_fixture.h"
@@ -400,16 +402,20 @@ TEST_F(TechnoSight, RadarRecordFollowsTheTechno)
     EXPECT_EQ(Trace, (std::vector<std::string>{"add " + pixel(at), "remove " + pixel(at), "add " + pixel(at, 1),
                                                "remove " + pixel(at, 1), "event 5", "add " + pixel(at, 1)}));
 
-    // A building keeps its place unless told to move.
+    // A building keeps its place unless told to move; its records are its
+    // foundation cells' wherever its own stands.
     Trace.clear();
-    TestBuilding depot(Tank, Crimson);
+    BuildingClass depot(World.Type<BuildingTypeClass>("TURRET"), Crimson);
     depot.Coord = World.Cell(20, 20).Center_Coord();
     depot.RadarRecordX = 3;
     depot.RadarRecordY = 4;
     depot.Update_Radar(false);
+    EXPECT_EQ(depot.RadarRecordX, 3);
     depot.Update_Radar(true);
     const Cell building_cell = depot.Get_Cell();
-    EXPECT_EQ(Trace, (std::vector<std::string>{"add 3,4", "remove 3,4", "add " + pixel(building_cell)}));
+    const std::string foundation = pixel(building_cell);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"add " + foundation, "remove " + foundation, "add " + foundation}));
+    EXPECT_EQ(std::to_string(depot.RadarRecordX) + "," + std::to_string(depot.RadarRecordY), foundation);
     depot.Radar_Remove();
 
     // The player's damaged techno blinks on the radar every FlashFrameTime.

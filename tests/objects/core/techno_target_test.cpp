@@ -713,6 +713,7 @@ TEST_F(TechnoTarget, ThreatValueAndRatings)
     Rules->ThreatPerOccupant = 5;
     TechnoFireRows.Occupant_Count = [](const TechnoClass&) { return 3; };
     EXPECT_EQ(turret.Threat_Posed(), 15);
+    TechnoFireRows.Occupant_Count = ::Building_Occupant_Count;
 
     // Cannon: 60 x Verses x 1472 / 50, twice (the same weapon in both
     // slots), / 50; the straight projectile is AG only.
@@ -787,8 +788,6 @@ TEST(TechnoTargetRows, StepsStillMissing)
         {"Attacks_Allies", "Infantry"},
         {"Team_Forbids_Neutral", teams},
         {"Accepts_Occupant", "Harvesting and deploying, building capture, crate pick-up"},
-        {"Repairable_By",
-         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability"},
         {"Suspend_Low_Priority_Teams", teams},
         {"Team_State", teams},
     };

@@ -162,6 +162,8 @@ protected:
     {
         auto* building = new BuildingClass(type, house);
         const Cell cell = World.At(col, row);
+        // As a scenario's line sets it down: the ground is not asked.
+        ScenarioInitScope scenario;
         EXPECT_TRUE(building->Place_On_Map(Coordinate(cell.X * 256 + 128, cell.Y * 256 + 128, 0), 0));
         Made.push_back(building);
         return building;

@@ -87,6 +87,8 @@ protected:
     BuildingClass* Put(BuildingTypeClass* type, HouseClass* house, int32_t col, int32_t row)
     {
         auto* building = new BuildingClass(type, house);
+        // As a scenario's line sets it down: the ground is not asked.
+        ScenarioInitScope scenario;
         EXPECT_TRUE(building->Place_On_Map(Centre_Of(World.At(col, row)), 0));
         return building;
     }
@@ -167,8 +169,10 @@ TEST_F(BuildingTest, TheTypeRowsCreateAndPlaceBuildings)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Get_RTTI(), RTTI_BUILDING);
     EXPECT_TRUE(made->InLimbo);
-    ASSERT_TRUE(Power->Create_And_Place(World.At(8, 8), Crimson));
-    EXPECT_NE(TheMap[World.At(8, 8)]->Cell_Building(), nullptr);
+    // Not on the rock at (8, 8).
+    EXPECT_FALSE(Power->Create_And_Place(World.At(8, 8), Crimson));
+    ASSERT_TRUE(Power->Create_And_Place(World.At(2, 8), Crimson));
+    EXPECT_NE(TheMap[World.At(2, 8)]->Cell_Building(), nullptr);
     EXPECT_EQ(Buildings.Count(), 2);
 }
 
@@ -303,9 +307,9 @@ TEST_F(BuildingTest, SavedAndLoadedBuildingDigestsTheSame)
     yard->IsDelayedDeath = true;
     yard->FenceState = 8;
     yard->LinkedValue = 5;
-    // Digests of the same state agree in every run; placed in play, the
-    // yard is building up.
-    EXPECT_EQ(Digest(*yard), static_cast<int32_t>(0xFE7B8E5F));
+    // Digests of the same state agree in every run; set down as a
+    // scenario's line, the yard stands guard.
+    EXPECT_EQ(Digest(*yard), static_cast<int32_t>(0x099DA623));
 
     SwizzleManager.Start_Save();
     StreamRef stream;
@@ -377,10 +381,10 @@ TEST_F(BuildingTest, AWrongKindACutRecordOrABadLevelIsRefused)
     }
     SwizzleManager.Requests.Clear();
     for (const Bytes& bad : {Bytes(bytes.begin(), bytes.end() - 2), [&] {
-             // UpgradeLevel comes before two single bytes and two words
+             // UpgradeLevel comes before two single bytes and three words
              // at the record's end.
              Bytes level = bytes;
-             level[level.size() - 11] = 9;
+             level[level.size() - 15] = 9;
              return level;
          }()}) {
         BuildingClass cut;
@@ -413,6 +417,8 @@ protected:
         for (size_t i = 0; i < lines.size(); ++i) {
             ini.Put_String(BuildingClass::SECTION, std::to_string(i).c_str(), lines[i].c_str());
         }
+        // As the scenario reader reads them.
+        ScenarioInitScope scenario;
         BuildingClass::Read_INI(ini);
     }
     std::vector<std::string> Written() const
@@ -574,6 +580,22 @@ TEST(BuildingSlots, OverridesAndNewSlots)
         BUILT(BuildingClass, Find_Exit_Cell),
         BUILT(BuildingClass, Distance_To_Center),
         BUILT(BuildingClass, Building_Query_A),
+        BUILT(BuildingClass, Alternate_Coord),
+        BUILT(BuildingClass, Can_Repair),
+        BUILT(BuildingClass, Can_Player_Move),
+        BUILT(BuildingClass, Accepts_Move_Orders),
+        BUILT(BuildingClass, Flash_Brightness),
+        BUILT(BuildingClass, Full_Name),
+        BUILT(BuildingClass, Radar_Add),
+        BUILT(BuildingClass, Radar_Remove),
+        BUILT(BuildingClass, Radar_Update),
+        BUILT(BuildingClass, Can_Enter_Cell),
+        BUILT(BuildingClass, Detach_All),
+        BUILT(BuildingClass, Update_Buildables),
+        BUILT(BuildingClass, Cloak_Area_Add),
+        BUILT(BuildingClass, Cloak_Area_Remove),
+        BUILT(BuildingClass, Detect_Area_Add),
+        BUILT(BuildingClass, Detect_Area_Remove),
     };
     slot_check::Expect_Slots(object_and_persistence);
 
@@ -591,22 +613,10 @@ TEST(BuildingSlots, OverridesAndNewSlots)
         BUILT(BuildingClass, Render),
         BUILT(BuildingClass, Get_Image),
         BUILT(BuildingClass, Get_Screen_Rect),
-        PENDING(BuildingClass, Can_Enter_Cell, BUILDINGS),
-        PENDING(BuildingClass, Can_Repair, BUILDINGS),
-        PENDING(BuildingClass, Can_Player_Move, BUILDINGS),
-        PENDING(BuildingClass, Full_Name, BUILDINGS),
-        PENDING(BuildingClass, Radar_Add, BUILDINGS),
-        PENDING(BuildingClass, Radar_Remove, BUILDINGS),
-        PENDING(BuildingClass, Radar_Update, BUILDINGS),
         BUILT(BuildingClass, On_Construction_Complete),
         BUILT(BuildingClass, Draw_Voxel_Parts),
         BUILT(BuildingClass, Fire_Pixel_Offset),
         BUILT(BuildingClass, Spawn_Fire_Anims),
-        BUILT(BuildingClass, Cloak_Area_Add),
-        PENDING(BuildingClass, Cloak_Area_Remove, BUILDINGS),
-        BUILT(BuildingClass, Detect_Area_Add),
-        PENDING(BuildingClass, Detect_Area_Remove, BUILDINGS),
-        PENDING(BuildingClass, Update_Buildables, BUILDINGS),
         PENDING(BuildingClass, Receive_Message, PRODUCTION),
         PENDING(BuildingClass, Mission_Unload, PRODUCTION),
         PENDING(BuildingClass, Mission_Selling, PRODUCTION),

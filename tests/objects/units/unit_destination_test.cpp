@@ -281,8 +281,6 @@ TEST(UnitMissionRows, StillMissing)
     }
     const std::string tunnels = "Tunnel, drop-pod and teleport locomotors";
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Release_Unloading_Dock: Buildings: object, logic and missions, animations, Structures "
-                        "lines; house power and buildability",
                         "Dock_Destination: Production: factories, production requests, factory buildings, "
                         "power/repair/selling, defeat and victory",
                         "Stop_Before_Tunnel: " + tunnels,
