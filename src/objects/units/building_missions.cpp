@@ -154,6 +154,8 @@ int32_t BuildingClass::Mission_Construction()
     switch (Status) {
     case 0:
         IsBusy = true;
+        // Marked as placed: its house's power and radar tallies count it.
+        IsPlayerCounted = true;
         Begin_Mode(BUILDUP);
         if (Type != nullptr && Type->BuildupSound != -1) {
             AudioHandle none;

@@ -227,6 +227,9 @@ bool Parse_Line(const char* text, StructureLine& line, const char*& problem)
     return true;
 }
 
+// The animation slot of a building's turret.
+constexpr int32_t TURRET_ANIM_SLOT = 9;
+
 void Make_Building(const StructureLine& line)
 {
     auto* const building = new BuildingClass(line.Type, line.House);
@@ -255,10 +258,24 @@ void Make_Building(const StructureLine& line)
     if (line.Type->ProduceCashAmount != 0) {
         building->CashTimer.Start(line.Type->ProduceCashDelay);
     }
+    // Each upgrade is a building of its own placed on this one, which
+    // installs it; one the building does not accept is dropped.
     for (int32_t i = 0; i < line.UpgradeLevel; ++i) {
-        if (line.Upgrades[i] != nullptr && building->UpgradeLevel < BuildingClass::MAX_UPGRADES) {
-            building->Upgrades[building->UpgradeLevel++] = line.Upgrades[i];
+        if (line.Upgrades[i] == nullptr || line.Upgrades[i]->PowersUpBuilding[0] == '\0') {
+            continue;
         }
+        auto* const upgrade = new BuildingClass(line.Upgrades[i], line.House);
+        if (!upgrade->Place_On_Map(coord, line.Facing)) {
+            delete upgrade;
+        }
+    }
+    // A turret's animation shows the way the building faces: 32 steps,
+    // rounded, counted from frame 28 backwards.
+    AnimClass* const turret = building->AnimSlots[TURRET_ANIM_SLOT];
+    if (building->IsActive && turret != nullptr && building->Has_Turret()) {
+        const int32_t step = ((building->BodyFacing.Current().Get_Raw() >> 10) + 1) >> 1;
+        turret->Stage = ((28 - step) % 32 + 32) % 32;
+        turret->StageTimer.Start(0);
     }
 }
 

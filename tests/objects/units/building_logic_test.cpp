@@ -169,10 +169,13 @@ TEST_F(BuildingLogicTest, PlacedInPlayBuildsUpThenGuardsAndPays)
     EXPECT_EQ(plant->Get_Mission(), MISSION_CONSTRUCTION);
     EXPECT_EQ(plant->CurrentMode, 0);
     EXPECT_EQ(plant->CashTimer.Remaining(), 0);
+    EXPECT_FALSE(plant->IsPlayerCounted);
 
     Frame(*plant, 2);
     EXPECT_EQ(plant->Mission, MISSION_CONSTRUCTION);
     EXPECT_TRUE(plant->IsBusy);
+    // Marked as placed once its build-up begins: its power counts.
+    EXPECT_TRUE(plant->IsPlayerCounted);
     const BuildingAnimControl& buildup = Power->AnimControls[0];
     Frame(*plant, buildup.Count * buildup.Rate + 4);
     EXPECT_FALSE(plant->IsBusy);
@@ -187,6 +190,7 @@ TEST_F(BuildingLogicTest, PlacedInPlayBuildsUpThenGuardsAndPays)
     EXPECT_EQ(standing->Get_Mission(), MISSION_GUARD);
     EXPECT_EQ(standing->CurrentMode, 1);
     EXPECT_FALSE(standing->IsBusy);
+    EXPECT_TRUE(standing->IsPlayerCounted);
 }
 
 // ---- Frame steps ----

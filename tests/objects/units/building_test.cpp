@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "io/text/game_ini.h"
 #include "map/cell.h"
 #include "map/map.h"
+#include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/target.h"
@@ -420,6 +422,8 @@ protected:
         // As the scenario reader reads them.
         ScenarioInitScope scenario;
         BuildingClass::Read_INI(ini);
+        // Installed upgrades live on in their hosts only.
+        Delete_Dead_Objects();
     }
     std::vector<std::string> Written() const
     {
@@ -440,8 +444,10 @@ TEST_F(StructureLinesTest, WrittenLinesReadBackTheSame)
 {
     const int32_t limit = Yard->Upgrades;
     Yard->Upgrades = 2;
+    // Upgrades are buildings placed on the yard, which take them in.
+    std::strcpy(Turret->PowersUpBuilding, "YARD");
     const std::vector<std::string> lines = {
-        "Azure,YARD,256," + Cell_Text(6, 6) + ",64,None,1,0,1,2,7,POWER,TURRET,None,1,0",
+        "Azure,YARD,256," + Cell_Text(6, 6) + ",64,None,1,0,1,2,7,TURRET,TURRET,None,1,0",
         "Crimson,POWER,128," + Cell_Text(12, 6) + ",0,None,0,1,0,0,1,None,None,None,0,1",
     };
     Read(lines);
@@ -456,6 +462,17 @@ TEST_F(StructureLinesTest, WrittenLinesReadBackTheSame)
     EXPECT_TRUE(Buildings[1]->ScenarioFlagA);
     EXPECT_EQ(Buildings[1]->Strength, Power->Strength / 2);
     EXPECT_EQ(Written(), lines);
+
+    // A name that is no upgrade of the yard installs nothing and stands
+    // nowhere of its own.
+    while (Buildings.Count() > 0) {
+        delete Buildings[0];
+    }
+    Read({"Azure,YARD,256," + Cell_Text(6, 6) + ",0,None,0,0,1,2,1,POWER,TURRET"});
+    ASSERT_EQ(Buildings.Count(), 1);
+    EXPECT_EQ(Buildings[0]->UpgradeLevel, 1);
+    EXPECT_EQ(Buildings[0]->Upgrades[0], Turret);
+    Turret->PowersUpBuilding[0] = '\0';
     Yard->Upgrades = limit;
 }
 
