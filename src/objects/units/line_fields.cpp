@@ -3,6 +3,19 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "ai/house.h"
+#include "map/map.h"
+#include "scenario/scenario.h"
+
+namespace {
+
+// The scenario format from which a cell is two fields.
+constexpr int32_t SPLIT_CELL_FORMAT = 4;
+// The row length of the one-number cell.
+constexpr int32_t OLD_ROW = 128;
+
+}  // namespace
+
 std::vector<std::string> Split_Line_Fields(const char* text)
 {
     std::vector<std::string> fields;
@@ -36,5 +49,51 @@ bool Read_Line_Number(const std::string& text, int32_t& value)
         return false;
     }
     value = static_cast<int32_t>(number);
+    return true;
+}
+
+bool Read_Line_House(const std::vector<std::string>& fields, HouseClass*& house, const char*& problem)
+{
+    const int32_t id = fields.empty() ? -1 : HouseClass::Find_By_Name(fields[0].c_str());
+    house = id >= 0 ? HouseClass::Find_By_ID(id) : nullptr;
+    if (house == nullptr) {
+        problem = "unknown house";
+        return false;
+    }
+    return true;
+}
+
+size_t Line_Cell_Fields()
+{
+    return NewINIFormat >= SPLIT_CELL_FORMAT ? 2 : 1;
+}
+
+bool Read_Line_Cell(const std::vector<std::string>& fields, Cell& where, size_t& at, const char*& problem)
+{
+    constexpr size_t FIRST = 3;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (Line_Cell_Fields() == 2) {
+        if (fields.size() < FIRST + 2 || !Read_Line_Number(fields[FIRST], x) || !Read_Line_Number(fields[FIRST + 1], y)) {
+            problem = "bad cell";
+            return false;
+        }
+        at = FIRST + 2;
+    } else {
+        int32_t number = 0;
+        if (fields.size() < FIRST + 1 || !Read_Line_Number(fields[FIRST], number)) {
+            problem = "bad cell";
+            return false;
+        }
+        x = number % OLD_ROW;
+        y = number / OLD_ROW;
+        at = FIRST + 1;
+    }
+    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX ||
+        !TheMap.In_Map(Cell(static_cast<int16_t>(x), static_cast<int16_t>(y)))) {
+        problem = "cell off the map";
+        return false;
+    }
+    where = Cell(static_cast<int16_t>(x), static_cast<int16_t>(y));
     return true;
 }

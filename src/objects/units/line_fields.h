@@ -3,9 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "foundation/coordinate.h"
+
+class HouseClass;
+
 // The fields of a scenario object line: split at every ",", blanks around
 // each taken off; an empty text is one empty field.
 std::vector<std::string> Split_Line_Fields(const char* text);
 // A whole decimal number within the 32-bit range; false (the value as it
 // was) for anything else.
 bool Read_Line_Number(const std::string& text, int32_t& value);
+
+// Field 0, the owner: false with the reason for an unknown house.
+bool Read_Line_House(const std::vector<std::string>& fields, HouseClass*& house, const char*& problem);
+// The cell from field 3 on: X and Y as two fields from [Basic]
+// NewINIFormat 4, before that one number n = X + 128 Y. `at` learns the
+// index of the field after it; false with the reason for a cell that is no
+// number or lies off the map. The fields must hold the cell's fields.
+bool Read_Line_Cell(const std::vector<std::string>& fields, Cell& where, size_t& at, const char*& problem);
+// How many fields the cell takes in the present format.
+size_t Line_Cell_Fields();

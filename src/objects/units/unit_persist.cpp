@@ -27,9 +27,6 @@ namespace {
 
 // A [Units] value is read up to this many characters.
 constexpr int32_t ENTRY_LENGTH = 128;
-// The first scenario format with X and Y as two fields.
-constexpr int32_t SPLIT_CELL_FORMAT = 4;
-constexpr int32_t OLD_ROW = 128;
 // Strength is written as a share of 256.
 constexpr int32_t STRENGTH_SCALE = 256;
 // A read strength this close to the type's is the type's.
@@ -77,16 +74,11 @@ struct UnitLine {
 bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
 {
     const std::vector<std::string> fields = Split_Line_Fields(text);
-    const bool split_cell = NewINIFormat >= SPLIT_CELL_FORMAT;
-    const size_t leading = split_cell ? 7 : 6;
-    if (fields.size() < leading) {
+    if (fields.size() < 5 + Line_Cell_Fields()) {
         problem = "too few fields";
         return false;
     }
-    const int32_t house = HouseClass::Find_By_Name(fields[0].c_str());
-    line.House = HouseClass::Find_By_ID(house);
-    if (house < 0 || line.House == nullptr) {
-        problem = "unknown house";
+    if (!Read_Line_House(fields, line.House, problem)) {
         return false;
     }
     const int32_t type = UnitTypeClass::From_Name(fields[1].c_str());
@@ -95,35 +87,14 @@ bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
         return false;
     }
     line.Type = UnitTypeHeap[type];
-    size_t at = 3;
-    int32_t x = 0;
-    int32_t y = 0;
     if (!Read_Line_Number(fields[2], line.Strength)) {
         problem = "bad strength";
         return false;
     }
-    if (split_cell) {
-        if (!Read_Line_Number(fields[3], x) || !Read_Line_Number(fields[4], y)) {
-            problem = "bad cell";
-            return false;
-        }
-        at = 5;
-    } else {
-        int32_t number = 0;
-        if (!Read_Line_Number(fields[3], number) || number < 0) {
-            problem = "bad cell";
-            return false;
-        }
-        x = number % OLD_ROW;
-        y = number / OLD_ROW;
-        at = 4;
-    }
-    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX ||
-        !TheMap.In_Map(Cell(static_cast<int16_t>(x), static_cast<int16_t>(y)))) {
-        problem = "cell off the map";
+    size_t at = 0;
+    if (!Read_Line_Cell(fields, line.Where, at, problem)) {
         return false;
     }
-    line.Where = Cell(static_cast<int16_t>(x), static_cast<int16_t>(y));
     if (!Read_Line_Number(fields[at], line.Facing)) {
         problem = "bad facing";
         return false;
