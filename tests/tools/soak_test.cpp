@@ -128,7 +128,8 @@ TEST(Soak, TheBattleReplaysTheSameLiveInOneProcessInAnotherAndFromItsRecording)
     for (const char* name : {"Azure", "Crimson"}) {
         const std::vector<int>& house = houses.at(name);
         EXPECT_EQ(house[0], 8) << name;
-        EXPECT_GE(house[0] - house[1], 2) << name << " lost fewer than two vehicles";
+        // The bases draw fire too: each side loses at least one vehicle.
+        EXPECT_GE(house[0] - house[1], 1) << name << " lost no vehicle";
     }
     EXPECT_GE(houses.at("Azure")[3], 25) << "Azure never crossed the river";
     EXPECT_LE(houses.at("Crimson")[2], 21) << "Crimson never crossed the river";

@@ -1230,15 +1230,30 @@ std::unique_ptr<UnitClass> TestWorld::Make_Unit(UnitTypeClass* type, HouseClass*
     return unit;
 }
 
+namespace {
+
+template <class List>
+void Clear_Objects(List& list)
+{
+    while (list.Count() > 0) {
+        auto* const object = list[list.Count() - 1];
+        if (!object->InLimbo) {
+            object->Remove_From_Map();
+        }
+        delete object;
+    }
+}
+
+}  // namespace
+
 void TestWorld::Clear_Vehicles()
 {
-    while (Units.Count() > 0) {
-        UnitClass* const unit = Units[Units.Count() - 1];
-        if (!unit->InLimbo) {
-            unit->Remove_From_Map();
-        }
-        delete unit;
-    }
+    Clear_Objects(Units);
+}
+
+void TestWorld::Clear_Buildings()
+{
+    Clear_Objects(Buildings);
 }
 
 int32_t TestWorld::Crc(CellBytes cells) const

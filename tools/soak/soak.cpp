@@ -25,6 +25,7 @@
 #include "objects/core/mission.h"
 #include "objects/core/target.h"
 #include "objects/units/unit.h"
+#include "rules/unit_type.h"
 #include "scenario/scenario.h"
 #include "world/test_world.h"
 
@@ -106,7 +107,9 @@ struct Vehicles {
 bool Collect_Vehicles(const std::string& world, Vehicles& vehicles, std::string& error)
 {
     content::Walk_World_Lines(content::Standard_World(world), [&](const content::WorldLine& line) {
-        if (line.Block == content::WorldBlock::OBJECTS && !line.Keyword && !line.Words.empty()) {
+        // Buildings' lines stand among them too.
+        if (line.Block == content::WorldBlock::OBJECTS && !line.Keyword && line.Words.size() >= 2 &&
+            UnitTypeClass::From_Name(line.Words[1].c_str()) >= 0) {
             vehicles.Houses.push_back(line.Words[0]);
         }
     });

@@ -765,6 +765,7 @@ TEST_F(TechnoTarget, ScanForTarget)
 // buildings whoever owns them.
 TEST_F(TechnoTarget, RecalcThreatWalksTheTechnos)
 {
+    World.Clear_Buildings();
     Tank->ThreatPosed = 40;
     Turret->ThreatPosed = 80;
     TechnoClass& enemy = Make(Azure, 10);
