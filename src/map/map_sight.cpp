@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "ai/house.h"
@@ -33,7 +34,13 @@ constexpr Point2D NO_OCCUPY{0xFFFF, 0xFFFF};
 Coordinate Sight_Adjusted(const Coordinate& coord)
 {
     const int32_t steps = Tactical::Z_To_Pixels(coord.Z) / PIXELS_PER_SIGHT_STEP;
-    return Coordinate(coord.X - 256 * steps, coord.Y - 256 * steps, coord.Z);
+    // A wild height (a damaged saved object, say) lands far off the map,
+    // never wraps around onto it.
+    const auto moved = [steps](int32_t value) {
+        const int64_t result = int64_t(value) - int64_t(256) * steps;
+        return int32_t(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
+    };
+    return Coordinate(moved(coord.X), moved(coord.Y), coord.Z);
 }
 
 // The house a sight pass works for: the player's, when the house is it or

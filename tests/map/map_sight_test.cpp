@@ -133,6 +133,16 @@ TEST_F(ShroudRingTest, TheRingsAreClampedAndWalkedWhole)
     Blacken_Map();
     TheMap.Recalc_Shroud_Ring(Centre_Of(centre), 0, 5, true);
     EXPECT_TRUE(Reframed().empty());
+
+    // A wild height (from a damaged saved object) puts the ring far off
+    // the map: it does not wrap around onto it.
+    Blacken_Map();
+    Coordinate wild = Centre_Of(centre);
+    for (const int32_t z : {INT32_MAX, INT32_MIN + 1}) {
+        wild.Z = z;
+        TheMap.Recalc_Shroud_Ring(wild, 0, 5, false);
+        EXPECT_TRUE(Reframed().empty()) << z;
+    }
 }
 
 // ---- Entering and leaving the cells an object covers ----
