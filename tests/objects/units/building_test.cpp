@@ -31,6 +31,7 @@
 #include "rules/techno_type_rows.h"
 #include "scenario/scenario.h"
 #include "slot_check.h"
+#include "objects/units/scenario_lines.h"
 #include "world/test_world.h"
 
 namespace {
@@ -408,36 +409,18 @@ protected:
         BuildingTest::SetUp();
         NewINIFormat = 4;
     }
-    std::string Cell_Text(int32_t col, int32_t row) const
-    {
-        const Cell cell = World.At(col, row);
-        return std::to_string(cell.X) + "," + std::to_string(cell.Y);
-    }
+    std::string Cell_Text(int32_t col, int32_t row) const { return ::Cell_Text(World, col, row); }
     void Read(const std::vector<std::string>& lines)
     {
         GameINIClass ini;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            ini.Put_String(BuildingClass::SECTION, std::to_string(i).c_str(), lines[i].c_str());
-        }
+        ScenarioLines<BuildingClass>::Put(ini, lines);
         // As the scenario reader reads them.
         ScenarioInitScope scenario;
         BuildingClass::Read_INI(ini);
         // Installed upgrades live on in their hosts only.
         Delete_Dead_Objects();
     }
-    std::vector<std::string> Written() const
-    {
-        GameINIClass ini;
-        BuildingClass::Write_INI(ini);
-        std::vector<std::string> lines;
-        char value[256];
-        for (int32_t i = 0; i < ini.Entry_Count(BuildingClass::SECTION); ++i) {
-            ini.Get_String(BuildingClass::SECTION, ini.Get_Entry(BuildingClass::SECTION, i), "", value,
-                           sizeof(value));
-            lines.push_back(value);
-        }
-        return lines;
-    }
+    std::vector<std::string> Written() const { return ScenarioLines<BuildingClass>::Written(); }
 };
 
 TEST_F(StructureLinesTest, WrittenLinesReadBackTheSame)

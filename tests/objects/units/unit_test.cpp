@@ -24,6 +24,7 @@
 #include "platform/memory_stream_ref.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
+#include "objects/units/scenario_lines.h"
 #include "world/test_world.h"
 
 namespace {
@@ -368,31 +369,14 @@ protected:
         UnitTest::SetUp();
         NewINIFormat = 4;
     }
-    std::string Cell_Text(int32_t col, int32_t row) const
-    {
-        const Cell cell = World.At(col, row);
-        return std::to_string(cell.X) + "," + std::to_string(cell.Y);
-    }
+    std::string Cell_Text(int32_t col, int32_t row) const { return ::Cell_Text(World, col, row); }
     void Read(const std::vector<std::string>& lines)
     {
         GameINIClass ini;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            ini.Put_String(UnitClass::SECTION, std::to_string(i).c_str(), lines[i].c_str());
-        }
+        ScenarioLines<UnitClass>::Put(ini, lines);
         UnitClass::Read_INI(ini);
     }
-    std::vector<std::string> Written() const
-    {
-        GameINIClass ini;
-        UnitClass::Write_INI(ini);
-        std::vector<std::string> lines;
-        char value[256];
-        for (int32_t i = 0; i < ini.Entry_Count(UnitClass::SECTION); ++i) {
-            ini.Get_String(UnitClass::SECTION, ini.Get_Entry(UnitClass::SECTION, i), "", value, sizeof(value));
-            lines.push_back(value);
-        }
-        return lines;
-    }
+    std::vector<std::string> Written() const { return ScenarioLines<UnitClass>::Written(); }
 };
 
 TEST_F(UnitLinesTest, WrittenLinesReadBackTheSame)
