@@ -210,6 +210,10 @@ public:
     void Just_Built(TechnoClass* object);
     // The type the computer player chose for the kind; null when none.
     TechnoTypeClass* Suggest_New_Object(RTTIType kind, bool naval) const;
+    // Fires the super at the index at the cell; a "PostClick" one takes the
+    // target cell of the house's first super of its "PreDependent" kind,
+    // which then recharges. False for an index outside Supers.
+    bool Fire_Super_Weapon(int32_t index, Cell cell);
     // The house's per-frame factory check: restarts a held factory whose
     // hold was not its owner's, deletes one without object and queue, and
     // lets the rest follow their production times.

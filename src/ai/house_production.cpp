@@ -3,6 +3,7 @@
 #include "ai/factory.h"
 #include "ai/house.h"
 #include "ai/house_rows.h"
+#include "ai/super.h"
 #include "app/globals.h"
 #include "display/mouse.h"
 #include "display/screen_rows.h"
@@ -17,6 +18,7 @@
 #include "rules/aircraft_type.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
+#include "rules/super_weapon_type.h"
 
 namespace {
 
@@ -343,4 +345,39 @@ void HouseClass::Factory_Upkeep()
         }
     }
     FactoryClass::Update_Rates(this);
+}
+
+bool HouseClass::Fire_Super_Weapon(int32_t index, Cell cell)
+{
+    // The index comes with a player's order: one outside the list fires
+    // nothing.
+    if (index < 0 || index >= Supers.Count() || Supers[index] == nullptr) {
+        return false;
+    }
+    SuperClass* const super = Supers[index];
+    SuperClass* companion = nullptr;
+    if (super->Type != nullptr && super->Type->PostClick) {
+        // "PreDependent" names a kind, not a place in the list: the first
+        // super of that kind.
+        for (int32_t i = 0; i < Supers.Count() && companion == nullptr; ++i) {
+            if (Supers[i] != nullptr && Supers[i]->Type != nullptr && Supers[i]->Type->Type == super->Type->PreDependent) {
+                companion = Supers[i];
+            }
+        }
+        if (companion != nullptr) {
+            super->ChronoMapCell = companion->ChronoMapCell;
+        }
+    }
+    if (HouseRows.Super_Activate != nullptr) {
+        HouseRows.Super_Activate(*super, cell, this == PlayerPtr);
+    }
+    if (companion != nullptr) {
+        if (HouseRows.Super_Set_Ready != nullptr) {
+            HouseRows.Super_Set_Ready(*companion, false);
+        }
+        if (HouseRows.Super_Recharge != nullptr) {
+            HouseRows.Super_Recharge(*companion);
+        }
+    }
+    return true;
 }

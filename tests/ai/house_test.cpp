@@ -422,7 +422,9 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
                                                  "Sidebar_Factory_Link: " + sidebar,
                                                  "Sidebar_Abandon: " + sidebar, "Sidebar_Flag_Strip: " + sidebar,
                                                  "Super_Enable: " + supers, "Super_Suspend: " + supers,
-                                                 "Super_Remove: " + supers, "Sidebar_Add_Super: " + sidebar,
+                                                 "Super_Remove: " + supers, "Super_Activate: " + supers,
+                                                 "Super_Set_Ready: " + supers, "Super_Recharge: " + supers,
+                                                 "Sidebar_Add_Super: " + sidebar,
                                                  "Super_Strip_Redraw: " + sidebar,
                                                  "Cancel_Super_Target: " + supers}));
 }
