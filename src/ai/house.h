@@ -214,6 +214,8 @@ public:
     // target cell of the house's first super of its "PreDependent" kind,
     // which then recharges. False for an index outside Supers.
     bool Fire_Super_Weapon(int32_t index, Cell cell);
+    // Another house, not an ally, has an active building of the type.
+    bool Does_Enemy_Have(int32_t building_type) const;
     // The house's per-frame factory check: restarts a held factory whose
     // hold was not its owner's, deletes one without object and queue, and
     // lets the rest follow their production times.

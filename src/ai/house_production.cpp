@@ -381,3 +381,14 @@ bool HouseClass::Fire_Super_Weapon(int32_t index, Cell cell)
     }
     return true;
 }
+
+bool HouseClass::Does_Enemy_Have(int32_t building_type) const
+{
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        const HouseClass* const house = Houses[i];
+        if (house != nullptr && house != this && !Is_Ally(house) && house->BuildingsActive.Value(building_type) > 0) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -270,6 +270,24 @@ TEST_F(HouseProductionTest, UpkeepRestartsOtherHoldsAndDropsIdleFactories)
     EXPECT_EQ(Factories.Count(), 0);
 }
 
+TEST_F(HouseProductionTest, AnEnemyHasABuildingWhenAnOtherHouseNotAlliedHasItActive)
+{
+    HouseClass* const crimson = World.House("Crimson");
+    ASSERT_NE(crimson, nullptr);
+    const int32_t power = Power->Get_Heap_ID();
+    for (HouseClass* house : {Azure, crimson}) {
+        house->BuildingsActive.Clear();
+    }
+    Azure->BuildingsActive.Increment(power);
+    EXPECT_FALSE(Azure->Does_Enemy_Have(power)) << "its own";
+    crimson->BuildingsActive.Increment(power);
+    EXPECT_TRUE(Azure->Does_Enemy_Have(power));
+    EXPECT_FALSE(Azure->Does_Enemy_Have(power + 1));
+    Azure->Allies |= 1u << crimson->ID;
+    EXPECT_FALSE(Azure->Does_Enemy_Have(power)) << "an ally";
+    EXPECT_FALSE(Azure->Does_Enemy_Have(-1));
+}
+
 TEST_F(HouseProductionTest, APostClickSuperTakesItsCompanionsCell)
 {
     static std::vector<std::string> calls;
