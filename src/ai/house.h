@@ -183,6 +183,43 @@ public:
     // The factory count of the kind (buildings and defences share one);
     // null for a kind with no slot.
     int32_t* Production_Counter(RTTIType kind, bool naval, int32_t build_category);
+    // Another object of the type may not be built or queued: its
+    // "BuildLimit" against the owned (or, for a limit of 0 or below, ever
+    // built) objects plus those queued in the house's factory of its kind.
+    bool Build_Limit_Reached(const TechnoTypeClass* type) const;
+
+    // ---- Production requests (house_production.cpp) ----
+
+    // Results of the production requests.
+    static constexpr int32_t PRODUCTION_ACCEPTED = 0;
+    static constexpr int32_t PRODUCTION_REFUSED = 3;
+    // Begins (or queues, or resumes) the type of (kind, index) in the
+    // house's factory of its kind, made when there is none.
+    int32_t Begin_Production(RTTIType kind, int32_t index, bool naval, bool start_now);
+    // Takes a queued entry of the type out, or gives up the production
+    // (refunded) and lets the factory take its next entry or go.
+    int32_t Abandon_Production(RTTIType kind, int32_t index, bool naval);
+    // Holds the production of the kind at its owner's request.
+    int32_t Suspend_Production(RTTIType kind, int32_t index, bool naval);
+    // Puts the finished object of the kind down at the cell's centre.
+    bool Place_Object(RTTIType kind, int32_t index, Cell cell, bool naval);
+    // The local player's placement of an object its builder let out.
+    void Manual_Place(BuildingClass* builder, TechnoClass* object);
+    // Records a finished object: the just-built index, the built tally and
+    // its creation sound.
+    void Just_Built(TechnoClass* object);
+    // The type the computer player chose for the kind; null when none.
+    TechnoTypeClass* Suggest_New_Object(RTTIType kind, bool naval) const;
+    // Fires the super at the index at the cell; a "PostClick" one takes the
+    // target cell of the house's first super of its "PreDependent" kind,
+    // which then recharges. False for an index outside Supers.
+    bool Fire_Super_Weapon(int32_t index, Cell cell);
+    // Another house, not an ally, has an active building of the type.
+    bool Does_Enemy_Have(int32_t building_type) const;
+    // The house's per-frame factory check: restarts a held factory whose
+    // hold was not its owner's, deletes one without object and queue, and
+    // lets the rest follow their production times.
+    void Factory_Upkeep();
     // The country's "IncomeMult"; 1.0 without a country.
     double Income_Multiplier() const;
     // The country's cost multiplier for the type's kind (infantry, vehicles,
