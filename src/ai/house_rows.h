@@ -11,6 +11,9 @@
 // it. Each owner fills its entries as it arrives; while an entry is null its
 // step is skipped, as the owner's off state would answer: no speech stream,
 // no message list, no map shown.
+// BuildingClass::Show_Power_State of each of the house's buildings.
+void Building_Power_State(HouseClass& house);
+
 struct HouseRowTable {
     // VoxClass::Speak_Name: an announcer line by name (-1, -1: the line's
     // own type and priority).
@@ -32,7 +35,7 @@ struct HouseRowTable {
     void (*Spring_Tag)(TagClass& tag, int32_t event) = nullptr;
     // Update_Power: the house's buildings, and its factories' rates, follow
     // the new power balance.
-    void (*Buildings_Power_State)(HouseClass& house) = nullptr;
+    void (*Buildings_Power_State)(HouseClass& house) = ::Building_Power_State;
     void (*Factory_Update_Rates)(HouseClass& house) = nullptr;
     // Can_Build at the build limit: one of the house's factories is making
     // an object of the type; while null none is.

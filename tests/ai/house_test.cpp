@@ -418,7 +418,6 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
                                                  "Play_Sound: Sound definitions, audio events, play lists, "
                                                  "sound effects",
                                                  "Spring_Tag: Triggers, tags and events",
-                                                 "Buildings_Power_State: " + production,
                                                  "Factory_Update_Rates: " + production,
                                                  "Factory_Producing: " + production,
                                                  "Super_Enable: " + supers, "Super_Suspend: " + supers,
