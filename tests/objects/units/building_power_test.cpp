@@ -418,6 +418,52 @@ TEST_F(BuildingPowerTest, RepairBayPacesItsUnitAndLetsGo)
     Power->UnitRepair = false;
 }
 
+TEST_F(BuildingPowerTest, InfantryServiceEndsAfterItsPeriod)
+{
+    static int32_t served = 0;
+    BuildingServiceRows.Serve_Infantry = [](BuildingClass&) { ++served; };
+    Rules->IRepairRate = 0.016;
+    const struct {
+        bool BuildingTypeClass::*Kind;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {&BuildingTypeClass::Hospital, {"EVA_UnitRepaired"}},
+        {&BuildingTypeClass::Armory, {}},
+    };
+    for (const auto& c : cases) {
+        Power->*c.Kind = true;
+        BuildingClass* clinic = Put(Power, Azure, 6, 6);
+        ASSERT_EQ(clinic->ServiceStepDelay, 0) << "no step delay: the count still moves, one a frame";
+        served = 0;
+        Spoken.clear();
+        clinic->Assign_Mission(MISSION_REPAIR, false);
+        int32_t frames = 0;
+        Frame(*clinic);
+        while (clinic->Get_Mission() == MISSION_REPAIR && frames < 100) {
+            Frame(*clinic);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 14);
+        EXPECT_EQ(served, 1);
+        EXPECT_EQ(Spoken, c.Lines);
+        Power->*c.Kind = false;
+        delete clinic;
+    }
+}
+
+TEST_F(BuildingPowerTest, YardServiceLastsWhileInContact)
+{
+    BuildingClass* yard = Put(Yard, Azure, 6, 6);
+    UnitClass* tank = Vehicle(Azure, 1, 1);
+    ASSERT_EQ(tank->Transmit_To(RADIO_HELLO, yard), RADIO_ROGER);
+    yard->Assign_Mission(MISSION_REPAIR, false);
+    Frame(*yard, 5);
+    EXPECT_EQ(yard->Get_Mission(), MISSION_REPAIR);
+    tank->Transmit_To(RADIO_GOODBYE, yard);
+    Frame(*yard);
+    EXPECT_EQ(yard->Get_Mission(), MISSION_GUARD);
+}
+
 TEST(BuildingServiceRows, InfantryServiceWaitsForItsOwner)
 {
     std::vector<std::string> listed;
