@@ -327,14 +327,10 @@ void BuildingClass::AI_Service()
     }
 
     // 3. The look of a building mended past the yellow line.
-    if (Anim_Damaged() != AnimStateDamaged) {
-        for (int32_t slot = 0; slot < ANIM_SLOT_COUNT; ++slot) {
-            if (AnimSlots[slot] != nullptr) {
-                Play_Slot(slot);
-                break;  // The first replay remakes every held slot.
-            }
-        }
-        AnimStateDamaged = Anim_Damaged();
+    const bool damaged = Anim_Damaged();
+    if (damaged != AnimStateDamaged) {
+        // A new damage state remakes every held slot in its variant.
+        Play_Anim("", 0, damaged);
     }
     Drop_Recovered_Smoke();
 }

@@ -15,9 +15,11 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/radio_message_type.h"
+#include "objects/effects/anim.h"
 #include "objects/units/building.h"
 #include "objects/units/building_service_rows.h"
 #include "objects/units/unit.h"
+#include "rules/anim_type.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
@@ -117,6 +119,7 @@ protected:
     BuildingTypeClass* Power = World.Type<BuildingTypeClass>("POWER");
     BuildingTypeClass* Refinery = World.Type<BuildingTypeClass>("REFINERY");
     BuildingTypeClass* Turret = World.Type<BuildingTypeClass>("TURRET");
+    BuildingTypeClass* Civilian = World.Type<BuildingTypeClass>("CIVHOUSE");
     UnitTypeClass* Tank = World.Type<UnitTypeClass>("TANK");
     HouseClass* Azure = World.House("Azure");
     HouseClass* Crimson = World.House("Crimson");
@@ -235,6 +238,22 @@ TEST_F(BuildingPowerTest, RepairEndsAtFullStrengthOrWithoutMoney)
         }
         delete plant;
     }
+}
+
+TEST_F(BuildingPowerTest, RepairPastYellowRemakesTheAnimations)
+{
+    constexpr int32_t ACTIVE = 3;
+    BuildingClass* house = Put(Civilian, Azure, 6, 6);
+    house->Strength = int32_t(Civilian->Strength * Rules->ConditionYellow) - 1;
+    house->Play_Slot(ACTIVE);
+    ASSERT_NE(house->AnimSlots[ACTIVE], nullptr);
+    EXPECT_STREQ(house->AnimSlots[ACTIVE]->Type->IniName, "EXPSMALL");
+    house->IsRepairing = true;
+    GameFrame = 14 * 20;
+    house->AI_Service();
+    ASSERT_NE(house->AnimSlots[ACTIVE], nullptr);
+    EXPECT_STREQ(house->AnimSlots[ACTIVE]->Type->IniName, "SMOKE");
+    EXPECT_FALSE(house->AnimStateDamaged);
 }
 
 TEST_F(BuildingPowerTest, RepairAtFullStrengthOnlyScolds)
