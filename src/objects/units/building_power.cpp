@@ -293,7 +293,8 @@ void BuildingClass::Repair(int32_t control)
 
 void BuildingClass::AI_Service()
 {
-    if (Type == nullptr || Owner == nullptr || !IsActive) {
+    // A dying building waits for its end, repaired or not.
+    if (Type == nullptr || Owner == nullptr || !IsActive || Strength <= 0) {
         return;
     }
 

@@ -238,6 +238,12 @@ TEST_F(BuildingPowerTest, RepairEndsAtFullStrengthOrWithoutMoney)
         }
         delete plant;
     }
+    // A dying building is not brought back.
+    BuildingClass* dying = Put(Power, Azure, 6, 6);
+    dying->IsRepairing = true;
+    dying->Strength = 0;
+    dying->AI_Service();
+    EXPECT_EQ(dying->Strength, 0);
 }
 
 TEST_F(BuildingPowerTest, RepairPastYellowRemakesTheAnimations)
