@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/house.h"
+#include "foundation/random.h"
 #include "ai/house_rows.h"
 #include "app/class_factories.h"
 #include "app/globals.h"
@@ -23,6 +24,7 @@
 #include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
+#include "scenario/scenario.h"
 #include "world/test_world.h"
 
 namespace {
@@ -302,6 +304,24 @@ TEST_F(BuildingPowerTest, ComputerRepairsAndSellsByItsOwnRule)
     plant->AllowAISell = true;
     plant->AI_Service();
     EXPECT_EQ(plant->MissionQueue, MISSION_SELLING);
+
+    // One draw a frame until one falls below the house's readiness; none
+    // once the sale is queued.
+    Crimson->CurrentIQ = 10;
+    BuildingClass* hurt = Put(Power, Crimson, 14, 6);
+    hurt->Strength = 10;
+    Scen->RandomNumber = R250RandomClass(1234);
+    R250RandomClass twin(1234);
+    int32_t expected = -1;
+    for (int32_t frame = 0; frame < 40; ++frame) {
+        if (expected == -1 && twin(0, 50) < 10) {
+            expected = frame;
+        }
+        hurt->AI_Service();
+        EXPECT_EQ(hurt->MissionQueue == MISSION_SELLING, expected != -1) << frame;
+    }
+    ASSERT_GT(expected, 0) << "pick a seed whose first draws miss";
+    EXPECT_EQ(Scen->RandomNumber(0, 1000), twin(0, 1000));
 
     // Below the rules' IQ the house leaves its buildings be.
     BuildingClass* other = Put(Power, Crimson, 10, 6);
