@@ -105,6 +105,30 @@ void Replay_Powered_Anims(BuildingClass& building)
     }
 }
 
+// The switch's work either way; nothing when already so.
+void Switch_Power(BuildingClass& building, bool on)
+{
+    if (building.IsPowered == on || building.Type == nullptr) {
+        return;
+    }
+    building.IsPowered = on;
+    building.AnimsActive = on;
+    Recount(building.Owner);
+    Rebuild_House_Fences(building.Owner);
+    if (building.Type->LaserFencePost && building.InLimbo) {
+        building.Rebuild_Fence_Sections();
+    }
+    if (building.Light != nullptr) {
+        if (on) {
+            building.Light->Enable(false);
+        } else {
+            building.Light->Disable(false);
+        }
+    }
+    Replay_Powered_Anims(building);
+    Speak_For(building, on ? "EVA_BuildingOnLine" : "EVA_BuildingOffLine");
+}
+
 // The radio contact standing on the dock, if any.
 TechnoClass* Docked_Unit(const BuildingClass& building)
 {
@@ -205,40 +229,12 @@ int32_t Infantry_Service(BuildingClass& building)
 
 void BuildingClass::Power_On()
 {
-    if (IsPowered || Type == nullptr) {
-        return;
-    }
-    IsPowered = true;
-    AnimsActive = true;
-    Recount(Owner);
-    Rebuild_House_Fences(Owner);
-    if (Type->LaserFencePost && InLimbo) {
-        Rebuild_Fence_Sections();
-    }
-    if (Light != nullptr) {
-        Light->Enable(false);
-    }
-    Replay_Powered_Anims(*this);
-    Speak_For(*this, "EVA_BuildingOnLine");
+    Switch_Power(*this, true);
 }
 
 void BuildingClass::Power_Off()
 {
-    if (!IsPowered || Type == nullptr) {
-        return;
-    }
-    IsPowered = false;
-    AnimsActive = false;
-    Recount(Owner);
-    Rebuild_House_Fences(Owner);
-    if (Type->LaserFencePost && InLimbo) {
-        Rebuild_Fence_Sections();
-    }
-    if (Light != nullptr) {
-        Light->Disable(false);
-    }
-    Replay_Powered_Anims(*this);
-    Speak_For(*this, "EVA_BuildingOffLine");
+    Switch_Power(*this, false);
 }
 
 void BuildingClass::Show_Power_State()

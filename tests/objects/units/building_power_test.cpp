@@ -18,6 +18,7 @@
 #include "objects/core/radio_message_type.h"
 #include "objects/effects/anim.h"
 #include "objects/units/building.h"
+#include "objects/units/building_frames.h"
 #include "objects/units/building_service_rows.h"
 #include "objects/units/unit.h"
 #include "rules/anim_type.h"
@@ -31,13 +32,6 @@ namespace {
 
 std::vector<std::string> Spoken;
 std::vector<int32_t> Sounds;
-
-void Delete_All_Buildings()
-{
-    while (Buildings.Count() > 0) {
-        delete Buildings[Buildings.Count() - 1];
-    }
-}
 
 class BuildingPowerTest : public ::testing::Test {
 protected:
@@ -67,14 +61,7 @@ protected:
         Rules->ScoldSound = Saved.ScoldSound;
         HouseRows = HouseRowTable();
         BuildingServiceRows = BuildingServiceRowTable();
-        for (auto& unit : Units) {
-            if (!unit->InLimbo) {
-                unit->Remove_From_Map();
-            }
-        }
-        Units.clear();
-        Delete_All_Buildings();
-        Delete_Dead_Objects();
+        Clear_Buildings_And(Units);
         Revoke_Class_Factories();
         PlayerPtr = nullptr;
     }
@@ -82,25 +69,14 @@ protected:
     // Standing finished, its top-left cell at picture cell (col, row).
     BuildingClass* Put(BuildingTypeClass* type, HouseClass* house, int32_t col, int32_t row)
     {
-        auto* building = new BuildingClass(type, house);
-        const Cell cell = World.At(col, row);
-        ScenarioInitScope setting_up;
-        EXPECT_TRUE(building->Place_On_Map(Coordinate(cell.X * 256 + 128, cell.Y * 256 + 128, 0), 0));
-        return building;
+        return Put_Building(World, type, house, col, row, false);
     }
     UnitClass* Vehicle(HouseClass* house, int32_t col, int32_t row)
     {
         Units.push_back(World.Make_Unit(Tank, house, col, row));
         return Units.back().get();
     }
-    // Frames of the building alone until it leaves the game or `n` pass.
-    static void Frame(BuildingClass& building, int32_t n = 1)
-    {
-        for (int32_t i = 0; i < n && building.IsActive; ++i) {
-            building.AI();
-            ++GameFrame;
-        }
-    }
+    static void Frame(BuildingClass& building, int32_t n = 1) { Building_Frames(building, n); }
     // Sells and runs the sale out; whether the building is still there.
     static bool Sell(BuildingClass& building)
     {
