@@ -442,6 +442,7 @@ TEST_F(StructureLinesTest, WrittenLinesReadBackTheSame)
     EXPECT_EQ(yard.LinkedValue, 7);
     EXPECT_TRUE(yard.ScenarioFlagC);
     EXPECT_FALSE(Buildings[1]->IsPowered);
+    EXPECT_FALSE(Buildings[1]->AnimsActive) << "switched off as a power order would";
     EXPECT_TRUE(Buildings[1]->ScenarioFlagA);
     EXPECT_EQ(Buildings[1]->Strength, Power->Strength / 2);
     EXPECT_EQ(Written(), lines);
