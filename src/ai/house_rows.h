@@ -19,6 +19,9 @@ void Sound_At_Row(int32_t sound, const Coordinate& where);
 // it. Each owner fills its entries as it arrives; while an entry is null its
 // step is skipped, as the owner's off state would answer: no speech stream,
 // no message list, no map shown.
+// BuildingClass::Show_Power_State of each of the house's buildings.
+void Building_Power_State(HouseClass& house);
+
 struct HouseRowTable {
     // VoxClass::Speak_Name: an announcer line by name (-1, -1: the line's
     // own type and priority).
@@ -47,7 +50,7 @@ struct HouseRowTable {
     void (*Sidebar_Flag_Strip)(RTTIType kind, int32_t index) = nullptr;
     // Update_Power: the house's buildings, and its factories' rates, follow
     // the new power balance.
-    void (*Buildings_Power_State)(HouseClass& house) = nullptr;
+    void (*Buildings_Power_State)(HouseClass& house) = ::Building_Power_State;
     void (*Factory_Update_Rates)(HouseClass& house) = Factory_Rates_Row;
     // Can_Build at the build limit: one of the house's factories is making
     // an object of the type.

@@ -418,7 +418,6 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
                                                  "Play_Sound: Sound definitions, audio events, play lists, "
                                                  "sound effects",
                                                  "Spring_Tag: Triggers, tags and events",
-                                                 "Buildings_Power_State: " + production,
                                                  "Sidebar_Factory_Link: " + sidebar,
                                                  "Sidebar_Abandon: " + sidebar, "Sidebar_Flag_Strip: " + sidebar,
                                                  "Super_Enable: " + supers, "Super_Suspend: " + supers,
