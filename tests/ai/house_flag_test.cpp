@@ -10,6 +10,7 @@
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/map.h"
+#include "objects/core/mission_type.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/swizzle.h"
@@ -147,6 +148,19 @@ TEST_F(HouseFlagTest, BlowupAllDestroysEveryTechnoOfTheHouse)
         EXPECT_EQ(unit->Strength, 0);
     }
     EXPECT_EQ(crimson->Strength, Tank->Strength);
+}
+
+// The house's units on the map are sent hunting; one in limbo and the
+// other house's are left alone.
+TEST_F(HouseFlagTest, AllToHuntSendsTheUnitsOnTheMap)
+{
+    UnitClass* const placed = World.Make_Unit(Tank, Azure, 2, 2).release();
+    UnitClass* const parked = new UnitClass(Tank, Azure);
+    UnitClass* const other = World.Make_Unit(Tank, Crimson, 5, 5).release();
+    EXPECT_EQ(Azure->All_To_Hunt(), 0);
+    EXPECT_EQ(placed->MissionQueue, MISSION_HUNT);
+    EXPECT_NE(parked->MissionQueue, MISSION_HUNT);
+    EXPECT_NE(other->MissionQueue, MISSION_HUNT);
 }
 
 }  // namespace
