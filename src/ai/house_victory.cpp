@@ -94,6 +94,37 @@ bool Is_Campaign_Player(const HouseClass& house)
     return !Is_Multiplayer() && (house.IsHuman || house.IsPlayerControl);
 }
 
+// What the local player is shown and told of an end: in a campaign, on
+// the player's house, with input locked; in a network game on the local
+// house.
+struct EndAnnouncement {
+    const char* CampaignBanner;
+    const char* CampaignSpeech;
+    const char* NetworkBanner;
+    int32_t NetworkStyle;
+    const char* NetworkSpeech;
+};
+constexpr EndAnnouncement WIN_ANNOUNCEMENT = {"TXT_SCENARIO_WON", "EVA_MissionAccomplished", "TXT_VICTORIOUS",
+                                              BANNER_VICTORY, "EVA_YouAreVictorious"};
+constexpr EndAnnouncement LOSS_ANNOUNCEMENT = {"TXT_SCENARIO_LOST", "EVA_MissionFailed", "TXT_LOST", BANNER_LOSS,
+                                               "EVA_YouHaveLost"};
+
+void Announce_End(const HouseClass& house, const EndAnnouncement& end)
+{
+    if (Is_Campaign_Player(house)) {
+        if (Scen != nullptr) {
+            Scen->Lock_Input();
+        }
+        Banner(end.CampaignBanner, BANNER_CAMPAIGN);
+        Speak(end.CampaignSpeech);
+        GameMap.Flag_To_Redraw(0);
+    } else if (Is_Multiplayer() && &house == PlayerPtr) {
+        Banner(end.NetworkBanner, end.NetworkStyle);
+        Speak(end.NetworkSpeech);
+        GameMap.Flag_To_Redraw(0);
+    }
+}
+
 // The house a techno counts for: a taken-over one still belongs to the
 // house it was taken from.
 const HouseClass* Rightful_Owner(const TechnoClass& techno)
@@ -145,18 +176,7 @@ bool HouseClass::Flag_To_Win(bool at_once)
     if (!at_once) {
         Start_End_Delay(BorrowedTime);
     }
-    if (Is_Campaign_Player(*this)) {
-        if (Scen != nullptr) {
-            Scen->Lock_Input();
-        }
-        Banner("TXT_SCENARIO_WON", BANNER_CAMPAIGN);
-        Speak("EVA_MissionAccomplished");
-        GameMap.Flag_To_Redraw(0);
-    } else if (Is_Multiplayer() && this == PlayerPtr) {
-        Banner("TXT_VICTORIOUS", BANNER_VICTORY);
-        Speak("EVA_YouAreVictorious");
-        GameMap.Flag_To_Redraw(0);
-    }
+    Announce_End(*this, WIN_ANNOUNCEMENT);
     return IsToWin;
 }
 
@@ -170,18 +190,7 @@ bool HouseClass::Flag_To_Lose(bool at_once)
     if (!at_once) {
         Start_End_Delay(BorrowedTime);
     }
-    if (Is_Campaign_Player(*this)) {
-        if (Scen != nullptr) {
-            Scen->Lock_Input();
-        }
-        Banner("TXT_SCENARIO_LOST", BANNER_CAMPAIGN);
-        Speak("EVA_MissionFailed");
-        GameMap.Flag_To_Redraw(0);
-    } else if (Is_Multiplayer() && this == PlayerPtr) {
-        Banner("TXT_LOST", BANNER_LOSS);
-        Speak("EVA_YouHaveLost");
-        GameMap.Flag_To_Redraw(0);
-    }
+    Announce_End(*this, LOSS_ANNOUNCEMENT);
     return IsToLose;
 }
 
