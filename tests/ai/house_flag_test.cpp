@@ -92,6 +92,13 @@ TEST_F(HouseFlagTest, TheFlagMovesBetweenCellsAndVehicles)
     EXPECT_TRUE(Flag_In(5, 5));
     EXPECT_EQ(Azure->FlagHolder, &World.Cell(5, 5));
     EXPECT_EQ(tank->FlagHouse, -1);
+
+    // A carrier that goes out of the game leaves the flag where it stood.
+    ASSERT_TRUE(World.Place(*tank, 6, 6));
+    ASSERT_TRUE(Azure->Flag_Attach(tank, false));
+    tank->Un_Init();
+    EXPECT_EQ(Azure->FlagHolder, &World.Cell(6, 6));
+    EXPECT_TRUE(Flag_In(6, 6));
 }
 
 // A defeated house gives up its flag and its home in a capture-the-flag
