@@ -12,6 +12,7 @@
 #include "map/map.h"
 #include "objects/core/mission_type.h"
 #include "net/session/session.h"
+#include "objects/core/capture_manager.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/swizzle.h"
 #include "objects/units/unit.h"
@@ -155,6 +156,25 @@ TEST_F(HouseFlagTest, BlowupAllDestroysEveryTechnoOfTheHouse)
         EXPECT_EQ(unit->Strength, 0);
     }
     EXPECT_EQ(crimson->Strength, Tank->Strength);
+}
+
+// A taken-over vehicle still counts for the house it was taken from.
+TEST_F(HouseFlagTest, BlowupAllGoesByTheHouseATechnoWasTakenFrom)
+{
+    // Ahead of its controller in Technos: met while still taken.
+    UnitClass* const taken = World.Make_Unit(Tank, Azure, 4, 4).release();
+    UnitClass* const controller = World.Make_Unit(Tank, Crimson, 2, 2).release();
+    controller->CaptureManager = new CaptureManagerClass(controller);
+    controller->CaptureManager->Controlled = taken;
+    controller->CaptureManager->FormerOwner = Azure;
+    taken->MindControlledBy = controller;
+    taken->Owner = Crimson;
+
+    Crimson->Blowup_All();
+    EXPECT_EQ(controller->Strength, 0);
+    EXPECT_EQ(taken->Strength, Tank->Strength);
+    Azure->Blowup_All();
+    EXPECT_EQ(taken->Strength, 0);
 }
 
 // The house's units on the map are sent hunting; one in limbo and the
