@@ -151,21 +151,26 @@ TEST_F(HouseEndTest, DefeatEndsTheGameWhenTheHousesLeftSaySo)
         bool Human[3];
         bool Allied;  // the two not defeated are allied both ways
         bool Local;   // house 0 is the local player's
+        bool Together;  // the game mode is co-operative and wins together
         const char* Player;
         bool Over;
     } cases[] = {
-        {"enemies with a human left", 2, {true, false, false}, false, true, "", false},
-        {"two allies left", 2, {true, false, false}, true, true, "W", true},
-        {"the last human falls", 0, {true, false, false}, false, true, "L", false},
-        {"the player falls to allies", 0, {true, false, false}, true, true, "L", true},
-        {"no local house", 0, {true, false, false}, true, false, "", true},
-        {"computers only, enemies", 0, {false, false, false}, false, false, "", false},
+        {"enemies with a human left", 2, {true, false, false}, false, true, false, "", false},
+        {"two allies left", 2, {true, false, false}, true, true, false, "W", true},
+        {"the last human falls", 0, {true, false, false}, false, true, false, "L", false},
+        {"the player falls to allies", 0, {true, false, false}, true, true, false, "L", true},
+        {"a human ally left, not together", 0, {true, true, false}, true, true, false, "L", true},
+        {"a human ally left, together", 0, {true, true, false}, true, true, true, "W", true},
+        {"computer allies left, together", 0, {true, false, false}, true, true, true, "L", true},
+        {"no local house", 0, {true, false, false}, true, false, false, "", true},
+        {"computers only, enemies", 0, {false, false, false}, false, false, false, "", false},
     };
     Session.Type = GAME_IPX;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         GameOverByDefeat = false;
         ObserverMode = false;
+        HouseEndRows.Is_Cooperative_Win = c.Together ? +[] { return true; } : nullptr;
         HouseClass* houses[3];
         for (int32_t i = 0; i < 3; ++i) {
             houses[i] = Make(c.Human[i]);
