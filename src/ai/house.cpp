@@ -30,6 +30,7 @@
 #include "scenario/waypoint_path.h"
 
 bool ObserverMode = false;
+bool GameOverByDefeat = false;
 
 namespace {
 
@@ -149,7 +150,7 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.ReservedWord1);
     Transfer(s, h.ReservedWord2);
     Transfer(s, h.IsFirestormActive);
-    Transfer(s, h.ReservedWord3);
+    Transfer(s, h.CurrentWaypointPath);
     Transfer(s, h.WaypointPaths);
     Transfer(s, h.IsMapRevealed);
     Transfer(s, h.HarvesterBlock);
@@ -541,6 +542,10 @@ void HouseClass::Detach(AbstractClass* target, bool all)
     }
     if (LastAttacker == target) {
         LastAttacker = nullptr;
+    }
+    // A flag-carrying vehicle that leaves the game takes no pointer with it.
+    if (FlagHolder == target) {
+        FlagHolder = nullptr;
     }
     if (auto* tag = dynamic_cast<TagClass*>(target)) {
         Tags.Delete(tag);

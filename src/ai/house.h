@@ -114,8 +114,8 @@ public:
     // A failed load takes back what it asked of the fix-up manager.
     HRESULT Load(IStream* stream) override;
     HRESULT Save(IStream* stream, int32_t clear_dirty) override;
-    // Drops the target from LastAttacker, Tags, the building lists (all
-    // only), the waypoint paths and the factory slots.
+    // Drops the target from LastAttacker, FlagHolder, Tags, the building
+    // lists (all only), the waypoint paths and the factory slots.
     void Detach(AbstractClass* target, bool all) override;
     RTTIType Get_RTTI() const override { return RTTI_HOUSE; }
     int32_t Size_Of() const override { return sizeof(*this); }
@@ -183,6 +183,43 @@ public:
     // The factory count of the kind (buildings and defences share one);
     // null for a kind with no slot.
     int32_t* Production_Counter(RTTIType kind, bool naval, int32_t build_category);
+    // Another object of the type may not be built or queued: its
+    // "BuildLimit" against the owned (or, for a limit of 0 or below, ever
+    // built) objects plus those queued in the house's factory of its kind.
+    bool Build_Limit_Reached(const TechnoTypeClass* type) const;
+
+    // ---- Production requests (house_production.cpp) ----
+
+    // Results of the production requests.
+    static constexpr int32_t PRODUCTION_ACCEPTED = 0;
+    static constexpr int32_t PRODUCTION_REFUSED = 3;
+    // Begins (or queues, or resumes) the type of (kind, index) in the
+    // house's factory of its kind, made when there is none.
+    int32_t Begin_Production(RTTIType kind, int32_t index, bool naval, bool start_now);
+    // Takes a queued entry of the type out, or gives up the production
+    // (refunded) and lets the factory take its next entry or go.
+    int32_t Abandon_Production(RTTIType kind, int32_t index, bool naval);
+    // Holds the production of the kind at its owner's request.
+    int32_t Suspend_Production(RTTIType kind, int32_t index, bool naval);
+    // Puts the finished object of the kind down at the cell's centre.
+    bool Place_Object(RTTIType kind, int32_t index, Cell cell, bool naval);
+    // The local player's placement of an object its builder let out.
+    void Manual_Place(BuildingClass* builder, TechnoClass* object);
+    // Records a finished object: the just-built index, the built tally and
+    // its creation sound.
+    void Just_Built(TechnoClass* object);
+    // The type the computer player chose for the kind; null when none.
+    TechnoTypeClass* Suggest_New_Object(RTTIType kind, bool naval) const;
+    // Fires the super at the index at the cell; a "PostClick" one takes the
+    // target cell of the house's first super of its "PreDependent" kind,
+    // which then recharges. False for an index outside Supers.
+    bool Fire_Super_Weapon(int32_t index, Cell cell);
+    // Another house, not an ally, has an active building of the type.
+    bool Does_Enemy_Have(int32_t building_type) const;
+    // The house's per-frame factory check: restarts a held factory whose
+    // hold was not its owner's, deletes one without object and queue, and
+    // lets the rest follow their production times.
+    void Factory_Upkeep();
     // The country's "IncomeMult"; 1.0 without a country.
     double Income_Multiplier() const;
     // The country's cost multiplier for the type's kind (infantry, vehicles,
@@ -350,6 +387,60 @@ public:
     // houses people control, without announcement.
     static void Ally_Computer_Houses();
 
+    // ---- Ends of the house (house_victory.cpp) ----
+
+    // A pending end waits BorrowedTime and takes effect in the house's AI.
+    // At most one is pending: a pending loss or self-destruction blocks a
+    // win, a loss replaces a pending win, self-destruction is refused once
+    // either is pending. A repeated call neither restarts the delay nor
+    // repeats the announcement. Each answers its flag afterwards; at_once
+    // leaves BorrowedTime as it is.
+    bool Flag_To_Win(bool at_once);
+    bool Flag_To_Lose(bool at_once);
+    // Takes effect on the next AI pass.
+    bool Flag_To_Die();
+    // A win when nothing is pending; else a stopped BorrowedTime resumes.
+    void Win_If_Undecided();
+    // Every techno of the house (a taken-over one by the house it was
+    // taken from) is destroyed with the C4 warhead.
+    void Blowup_All();
+    // Records the defeat in a multiplayer game and flags the local
+    // player's win or loss when the houses left say the game is over.
+    // Without a local house no end is flagged.
+    void MPlayer_Defeated();
+    // Takes the flag from the holder (a vehicle, or the cell under any
+    // other object); with clear_home the home cell is forgotten too.
+    bool Flag_Remove(AbstractClass* holder, bool clear_home);
+    // Plants the flag in the cell, or the nearest one that takes it;
+    // false off the map.
+    bool Flag_Attach(const Cell& cell, bool clear_home);
+    // Hands the flag to the vehicle; false for none or one in limbo.
+    bool Flag_Attach(UnitClass* vehicle, bool clear_home);
+    // Every techno of the house on the map hunts; its foot objects leave
+    // their teams. Answers 0.
+    int32_t All_To_Hunt();
+
+    // ---- Waypoint paths (house_paths.cpp) ----
+
+    // Visited in path order 0 to 11, points in order; an empty slot gets
+    // its path on the way. The first point in the cell; null for none.
+    WaypointClass* Find_Path_Waypoint(const Cell& cell);
+    // The path and position of the point (by identity); -1 and 0 when no
+    // path holds it.
+    bool Find_Waypoint_Location(const WaypointClass* point, int32_t& path, uint8_t& position);
+    // The first path without points; -1 when all have some.
+    int32_t Waypoint_Path_Free_Slot();
+    // Nothing while no path 0 to 11 is current.
+    void Add_To_Current_Path(const Coordinate& coord);
+    // Closes the current path at the first point in the coordinate's cell
+    // when that point is the current path's own.
+    void Close_Current_Path(const Coordinate& coord);
+    // No point of another path than the current one lies in the cell.
+    bool Cell_Free_Of_Other_Paths(const Cell& cell);
+    // The current path is 0 to 11, open and shorter than the rules'
+    // "MaxWaypointPathLength".
+    bool Can_Extend_Waypoint_Path();
+
     // ---- Fields ----
 
     int32_t ID;
@@ -398,7 +489,8 @@ public:
     // While set, the house's FirestormWall posts stop enemy shots; the
     // super weapon that raises the walls sets it.
     bool IsFirestormActive = false;
-    int32_t ReservedWord3 = -1;
+    // The waypoint path being drawn, 0 to 11; -1 for none.
+    int32_t CurrentWaypointPath = -1;
     WaypointPathClass* WaypointPaths[WAYPOINT_PATH_COUNT] = {};
     bool IsMapRevealed = false;
     bool HarvesterBlock = false;
@@ -469,7 +561,9 @@ public:
     FactoryClass* UnusedFactories[3] = {};
     FactoryClass* DefenseFactory = nullptr;
     bool ProductionFlags[FACTORY_SLOTS] = {};
-    UnitClass* FlagHolder = nullptr;
+    // What holds the house's flag: a vehicle or the map cell it stands in.
+    AbstractClass* FlagHolder = nullptr;
+    // The flag's home cell; (0, 0) for none.
     Cell FlagLocation;
     ScoreTableStruct ScoreTables[2];
     int32_t ReservedWord7 = -1;
@@ -573,3 +667,5 @@ double Ore_Value(int32_t ore);
 extern bool RadarAvailable;
 // The local player was defeated and watches on.
 extern bool ObserverMode;
+// A defeat left only houses allied with one another.
+extern bool GameOverByDefeat;

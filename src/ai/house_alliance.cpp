@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ai/house.h"
+#include "ai/house_message.h"
 #include "ai/house_rows.h"
 #include "app/globals.h"
 #include "display/mouse.h"
@@ -45,7 +46,6 @@ constexpr int32_t MASK_BITS = 32;
 // Minutes of message to 16-ms ticks.
 constexpr double TICKS_PER_MINUTE = 3750.0;
 constexpr uint32_t MESSAGE_STYLE = 0x4046;
-constexpr int32_t MESSAGE_LENGTH = 256;
 // An attack alert, then this many frames of quiet.
 constexpr int32_t ATTACK_ALERT_DELAY = 600;
 constexpr int32_t RADAR_EVENT_BASE_ATTACKED = 3;
@@ -99,15 +99,30 @@ void Refresh_Display_Objects()
     }
 }
 
+// The alliance messages over the game view, in the first house's colour.
+void Alliance_Message(const char* label, const HouseClass& house, const HouseClass& other)
+{
+    House_Message(label, house.Type != nullptr ? house.Type->Color : house.ColorSchemeIndex, house.WideUIName,
+                  other.WideUIName);
+}
+
+// The local player's house, a house sharing its number or one of its allies.
+bool Is_Player_Friend(const HouseClass* house)
+{
+    return PlayerPtr != nullptr && PlayerPtr->Is_Ally(house);
+}
+
+}  // namespace
+
 // The text with each "%s" (or "%ls") replaced by the next name, "%%" by
 // "%"; cut to the buffer.
-void Format_Names(WideChar* out, const WideChar* pattern, const WideChar* first, const WideChar* second)
+void Format_House_Names(WideChar* out, const WideChar* pattern, const WideChar* first, const WideChar* second)
 {
     const WideChar* names[] = {first, second};
     int32_t next = 0;
     int32_t at = 0;
     const auto put = [&](WideChar c) {
-        if (at < MESSAGE_LENGTH - 1) {
+        if (at < HOUSE_MESSAGE_LENGTH - 1) {
             out[at++] = c;
         }
     };
@@ -129,27 +144,17 @@ void Format_Names(WideChar* out, const WideChar* pattern, const WideChar* first,
     out[at] = 0;
 }
 
-// The alliance messages over the game view, in the first house's colour.
-void Alliance_Message(const char* label, const HouseClass& house, const HouseClass& other)
+void House_Message(const char* label, int32_t color, const WideChar* first, const WideChar* second)
 {
     if (HouseRows.Add_Message == nullptr) {
         return;
     }
-    WideChar text[MESSAGE_LENGTH];
-    Format_Names(text, StringTable_Fetch(label, __FILE__, __LINE__), house.WideUIName, other.WideUIName);
-    const int32_t color = house.Type != nullptr ? house.Type->Color : house.ColorSchemeIndex;
+    WideChar text[HOUSE_MESSAGE_LENGTH];
+    Format_House_Names(text, StringTable_Fetch(label, __FILE__, __LINE__), first, second);
     const double minutes = Rules != nullptr ? Rules->MessageDelay : 0.0;
     HouseRows.Add_Message(nullptr, 0, text, color, MESSAGE_STYLE,
                           static_cast<int32_t>(Float_To_Long(minutes * TICKS_PER_MINUTE)), false);
 }
-
-// The local player's house, a house sharing its number or one of its allies.
-bool Is_Player_Friend(const HouseClass* house)
-{
-    return PlayerPtr != nullptr && PlayerPtr->Is_Ally(house);
-}
-
-}  // namespace
 
 bool HouseClass::Is_Ally(int32_t house) const
 {

@@ -6,11 +6,22 @@
 #include "foundation/row_owner.h"
 #include "foundation/wide_char.h"
 #include "objects/core/forward.h"
+#include "objects/core/rtti.h"
+
+// The factories' side of the rows below (factory.cpp): Update_Rates of the
+// house, and whether one of its factories is making an object of the type.
+void Factory_Rates_Row(HouseClass& house);
+bool Factory_Producing_Row(const HouseClass& house, const TechnoTypeClass& type);
+// VocClass::Play_At with a handle of its own.
+void Sound_At_Row(int32_t sound, const Coordinate& where);
 
 // What the house has the speech, the message list and the display do for
 // it. Each owner fills its entries as it arrives; while an entry is null its
 // step is skipped, as the owner's off state would answer: no speech stream,
 // no message list, no map shown.
+// BuildingClass::Show_Power_State of each of the house's buildings.
+void Building_Power_State(HouseClass& house);
+
 struct HouseRowTable {
     // VoxClass::Speak_Name: an announcer line by name (-1, -1: the line's
     // own type and priority).
@@ -30,18 +41,30 @@ struct HouseRowTable {
     // TagClass::Spring of the house's tag with no object, no cell, not
     // forced and no source.
     void (*Spring_Tag)(TagClass& tag, int32_t event) = nullptr;
+    // VocClass::Play_At: a sound at a map coordinate.
+    void (*Sound_At)(int32_t sound, const Coordinate& where) = Sound_At_Row;
+    // The local player's sidebar: a factory has begun the type of (kind,
+    // index), its production was abandoned, or its strip needs a redraw.
+    void (*Sidebar_Factory_Link)(FactoryClass& factory, RTTIType kind, int32_t index) = nullptr;
+    void (*Sidebar_Abandon)(RTTIType kind, int32_t index) = nullptr;
+    void (*Sidebar_Flag_Strip)(RTTIType kind, int32_t index) = nullptr;
     // Update_Power: the house's buildings, and its factories' rates, follow
     // the new power balance.
-    void (*Buildings_Power_State)(HouseClass& house) = nullptr;
-    void (*Factory_Update_Rates)(HouseClass& house) = nullptr;
+    void (*Buildings_Power_State)(HouseClass& house) = ::Building_Power_State;
+    void (*Factory_Update_Rates)(HouseClass& house) = Factory_Rates_Row;
     // Can_Build at the build limit: one of the house's factories is making
-    // an object of the type; while null none is.
-    bool (*Factory_Producing)(const HouseClass& house, const TechnoTypeClass& type) = nullptr;
+    // an object of the type.
+    bool (*Factory_Producing)(const HouseClass& house, const TechnoTypeClass& type) = Factory_Producing_Row;
     // SuperClass::Enable, Suspend and Remove; answer whether the state
     // changed. While null a super stays as it is.
     bool (*Super_Enable)(SuperClass& super, bool one_time, bool announce, bool hold) = nullptr;
     bool (*Super_Suspend)(SuperClass& super, bool hold) = nullptr;
     bool (*Super_Remove)(SuperClass& super) = nullptr;
+    // SuperClass::Activate at the cell (the flag: fired by the local
+    // player), Set_Ready and Recharge. While null a super does nothing.
+    void (*Super_Activate)(SuperClass& super, Cell cell, bool player) = nullptr;
+    void (*Super_Set_Ready)(SuperClass& super, bool ready) = nullptr;
+    void (*Super_Recharge)(SuperClass& super) = nullptr;
     // The sidebar offers the local player's super and redraws its strip;
     // a pending target selection for the super is cancelled.
     void (*Sidebar_Add_Super)(int32_t super) = nullptr;

@@ -1,5 +1,6 @@
 #include "app/class_factories.h"
 
+#include "ai/factory.h"
 #include "ai/house.h"
 #include "app/application.h"
 #include "display/tactical.h"
@@ -87,6 +88,7 @@ const ClassFactoryRow Rows[] = {
      Make_Class_Factory<TClassFactory<WalkLocomotionClass>>},
     {62, "ShipLocomotionClass", ShipLocomotionClass::ClassID, Make_Class_Factory<TClassFactory<ShipLocomotionClass>>},
     {63, "BulletClass", BulletClass::ClassID, Make_Class_Factory<TClassFactory<BulletClass>>},
+    {64, "FactoryClass", FactoryClass::ClassID, Make_Class_Factory<TClassFactory<FactoryClass>>},
     {65, "WarheadTypeClass", WarheadTypeClass::ClassID, Make_Class_Factory<TClassFactory<WarheadTypeClass>>},
     {66, "WeaponTypeClass", WeaponTypeClass::ClassID, Make_Class_Factory<TClassFactory<WeaponTypeClass>>},
     {68, "ParticleTypeClass", ParticleTypeClass::ClassID, Make_Class_Factory<TClassFactory<ParticleTypeClass>>},

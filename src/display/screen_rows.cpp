@@ -17,7 +17,6 @@ constexpr const char* INTERFACE_ART = "interface artwork";
 constexpr const char* RADAR = "radar";
 constexpr const char* HOUSES = "Countries, sides and the house object";
 constexpr const char* BEACONS = "beacons";
-constexpr const char* WAYPOINT_PATHS = "waypoint paths";
 constexpr const char* OBJECTS = "ObjectClass: lifecycle, placement, damage and the virtual interface";
 
 }  // namespace
@@ -48,7 +47,6 @@ std::vector<ScreenRowOwner> Screen_Missing_Rows()
     SCREEN_ROW(Radar_Click, RADAR)
     SCREEN_ROW(Player_Building_Count, HOUSES)
     SCREEN_ROW(Beacon_Allowed, BEACONS)
-    SCREEN_ROW(Take_Waypoint_Path, WAYPOINT_PATHS)
     SCREEN_ROW(Unselect_All, OBJECTS)
     SCREEN_ROW(Help_Text_At, CURSOR_TIPS)
 #undef SCREEN_ROW

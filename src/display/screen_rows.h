@@ -17,6 +17,10 @@ void Map_Redraw_Stamp();
 void Map_Mark_Footprint(Cell cell, const Cell* list, uint32_t flag, bool set);
 // The local player's house's building count, 0 without one (ai/house_query.cpp).
 int32_t Player_House_Buildings();
+// The local player's house keeps a current waypoint path, taking the first
+// free one when there is one (ai/house_paths.cpp); false without a house or
+// when it has neither.
+bool Player_Take_Waypoint_Path();
 // Empties the selection (game/selection.cpp).
 void Unselect_All();
 // The placement footprint's shroud test past its trivial cases
@@ -102,7 +106,7 @@ struct ScreenChainRows {
     // free one when it can); the selection is emptied.
     int32_t (*Player_Building_Count)() = Player_House_Buildings;
     bool (*Beacon_Allowed)() = nullptr;
-    bool (*Take_Waypoint_Path)() = nullptr;
+    bool (*Take_Waypoint_Path)() = Player_Take_Waypoint_Path;
     void (*Unselect_All)() = ::Unselect_All;
     // Help_Text inside the tactical view's id range.
     const WideChar* (*Help_Text_At)(int32_t id) = nullptr;

@@ -4,8 +4,8 @@
 #include "objects/core/forward.h"
 
 // The game options word of a scenario: one 32-bit word of option bits, bit 0
-// lowest, copied whole into saves and recordings. Bits 0, 1, 4, 13 and 19 to
-// 31 carry no option.
+// lowest, copied whole into saves and recordings. Bits 0, 1, 13 and 19 to 31
+// carry no option; bit 4 (capture the flag) has no key of its own.
 class SpecialClass {
 public:
     SpecialClass() = default;
@@ -34,7 +34,7 @@ public:
     uint32_t Spare0 : 2 = 0;
     uint32_t IsIntro : 1 = 0;
     uint32_t IsEscapeMovies : 1 = 0;
-    uint32_t Spare4 : 1 = 0;
+    uint32_t IsCaptureTheFlag : 1 = 0;
     uint32_t IsInert : 1 = 0;
     uint32_t IsXGrowth : 1 = 0;
     uint32_t IsXSpread : 1 = 0;

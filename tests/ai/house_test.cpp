@@ -418,11 +418,12 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
                                                  "Play_Sound: Sound definitions, audio events, play lists, "
                                                  "sound effects",
                                                  "Spring_Tag: Triggers, tags and events",
-                                                 "Buildings_Power_State: " + production,
-                                                 "Factory_Update_Rates: " + production,
-                                                 "Factory_Producing: " + production,
+                                                 "Sidebar_Factory_Link: " + sidebar,
+                                                 "Sidebar_Abandon: " + sidebar, "Sidebar_Flag_Strip: " + sidebar,
                                                  "Super_Enable: " + supers, "Super_Suspend: " + supers,
-                                                 "Super_Remove: " + supers, "Sidebar_Add_Super: " + sidebar,
+                                                 "Super_Remove: " + supers, "Super_Activate: " + supers,
+                                                 "Super_Set_Ready: " + supers, "Super_Recharge: " + supers,
+                                                 "Sidebar_Add_Super: " + sidebar,
                                                  "Super_Strip_Redraw: " + sidebar,
                                                  "Cancel_Super_Target: " + supers}));
 }

@@ -206,7 +206,6 @@ TEST(ScreenRows, StepsStillMissing)
                            "Radar_Ignore_Release: radar",
                            "Radar_Click: radar",
                            "Beacon_Allowed: beacons",
-                           "Take_Waypoint_Path: waypoint paths",
                            "Help_Text_At: cursor, tooltip and scrolling",
                        }));
 }

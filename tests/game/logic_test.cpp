@@ -129,7 +129,6 @@ TEST_F(LogicTest, PassRunsEveryPartInItsOrder)
     Teams.Add(&team_b);
     RadSites.Add(&site_1);
     RadSites.Add(&site_2);
-    Factories.Add(&factory);
     ASSERT_TRUE(Logic.Submit(&first));
     ASSERT_TRUE(Logic.Submit(&second));
     SecondaryAnims.Add(&flash);

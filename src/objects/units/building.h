@@ -209,6 +209,33 @@ public:
     // cells.
     int32_t Mission_Open() override;
 
+    // ---- Power, repair, selling (building_power.cpp) ----
+
+    // The switch: nothing when already in that state. The house recounts
+    // power, radar and its base; fence posts lay their sections again; the
+    // light follows; the Powered animations run or stop; the local player
+    // hears the line.
+    void Power_On();
+    void Power_Off();
+    // The powered animations run while the building is switched on and,
+    // for a Powered type, its house is not on low power.
+    void Show_Power_State();
+    // -1 toggles, 0 stops, 1 starts. Starting at full strength only scolds.
+    void Repair(int32_t control) override;
+    // -1 or 1 starts selling (when Can_Sell); a sale is never called off.
+    void Sell_Back(int32_t control) override;
+    // Not for an Unsellable type, a building being built or sold, or one
+    // that is not on the map.
+    bool Can_Sell() const;
+    // Once a frame: the computer's repair and sale decision, then, while
+    // repairing, one paid step every RepairRate minutes.
+    void AI_Service();
+    // Status 0 sets out; 1 turns to undeploy; 2 plays the build-up
+    // backwards and then leaves the game.
+    int32_t Mission_Selling() override;
+    // The service of a construction yard, hospital, armory or repair bay.
+    int32_t Mission_Repair() override;
+
     // ---- Gates (building_extras.cpp) ----
 
     // A Gate whose door stands fully open.

@@ -161,8 +161,9 @@ void BuildingClass::AI()
 
     // 3. The turret turns by its facing's own timer; nothing to step.
 
-    // 4. Cash.
+    // 4. Cash, and the paid repair.
     Produce_Cash();
+    AI_Service();
 
     // 5. The queued mode, then the stage of the mode in force.
     if (QueuedMode != -1) {

@@ -224,7 +224,7 @@ void Make_Building(const StructureLine& line)
         return;
     }
     if (!line.Powered) {
-        building->IsPowered = false;
+        building->Power_Off();
     }
     // A building placed by the scenario pays from its first period on.
     if (line.Type->ProduceCashAmount != 0) {

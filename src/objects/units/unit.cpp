@@ -16,11 +16,8 @@ UnitRowTable UnitRows;
 
 std::vector<RowOwner> Unit_Missing_Rows()
 {
-    constexpr const char* PRODUCTION =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     constexpr const char* TRIGGERS = "Triggers, tags and events";
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, UnitRows, Flag_Remove, PRODUCTION);
     LIST_MISSING_ROW(list, UnitRows, Tag_Of_Type, TRIGGERS);
     LIST_MISSING_ROW(list, UnitRows, Tag_Type_Name, TRIGGERS);
     LIST_MISSING_ROW(list, UnitRows, Spawns_Aboard, "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager");

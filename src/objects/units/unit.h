@@ -324,6 +324,10 @@ public:
 // The house's Can_Build of the type with no flags (ai/house_build.cpp).
 int32_t House_Can_Build_Unit(HouseClass& house, const UnitTypeClass& type);
 
+// The house's flag goes down at the cell, or the nearest that takes it
+// (ai/house_victory.cpp).
+void House_Flag_Down(HouseClass& house, const Cell& cell);
+
 // Operations of the vehicle that later work supplies; while an entry is
 // null the vehicle goes without: its house keeps its build lists, a carried
 // flag is only let go, and a [Units] line neither attaches nor writes a tag.
@@ -331,7 +335,7 @@ struct UnitRowTable {
     // The house's answer whether it can still build the type; -1 no.
     int32_t (*Can_Build)(HouseClass& house, const UnitTypeClass& type) = House_Can_Build_Unit;
     // The house's flag goes down at the cell.
-    void (*Flag_Remove)(HouseClass& house, const Cell& cell) = nullptr;
+    void (*Flag_Remove)(HouseClass& house, const Cell& cell) = House_Flag_Down;
     // The tag of the tag type of that name, made when there is none.
     TagClass* (*Tag_Of_Type)(const char* name) = nullptr;
     // The ID of the tag's type, written into [Units] ("None" without it).

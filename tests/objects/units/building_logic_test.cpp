@@ -25,6 +25,7 @@
 #include "objects/effects/anim.h"
 #include "objects/effects/bullet.h"
 #include "objects/units/building_ai_rows.h"
+#include "objects/units/building_frames.h"
 #include "objects/units/infantry.h"
 #include "objects/units/unit_reaction_rows.h"
 #include "rules/building_type.h"
@@ -34,13 +35,6 @@
 #include "world/test_world.h"
 
 namespace {
-
-void Delete_All_Buildings()
-{
-    while (Buildings.Count() > 0) {
-        delete Buildings[Buildings.Count() - 1];
-    }
-}
 
 class BuildingLogicTest : public ::testing::Test {
 protected:
@@ -55,14 +49,7 @@ protected:
     void TearDown() override
     {
         BuildingAIRows = BuildingAIStepRows();
-        for (auto& unit : Units) {
-            if (!unit->InLimbo) {
-                unit->Remove_From_Map();
-            }
-        }
-        Units.clear();
-        Delete_All_Buildings();
-        Delete_Dead_Objects();
+        Clear_Buildings_And(Units);
         while (Bullets.Count() > 0) {
             delete Bullets[Bullets.Count() - 1];
         }
@@ -72,34 +59,16 @@ protected:
         Revoke_Class_Factories();
     }
 
-    // Placed with its top-left cell at picture cell (col, row): in play it
-    // builds up, during set-up it stands finished.
     BuildingClass* Put(BuildingTypeClass* type, HouseClass* house, int32_t col, int32_t row, bool in_play = false)
     {
-        auto* building = new BuildingClass(type, house);
-        const Cell cell = World.At(col, row);
-        const Coordinate at(cell.X * 256 + 128, cell.Y * 256 + 128, 0);
-        if (in_play) {
-            EXPECT_TRUE(building->Place_On_Map(at, 0));
-        } else {
-            ScenarioInitScope setting_up;
-            EXPECT_TRUE(building->Place_On_Map(at, 0));
-        }
-        return building;
+        return Put_Building(World, type, house, col, row, in_play);
     }
     UnitClass* Vehicle(HouseClass* house, int32_t col, int32_t row)
     {
         Units.push_back(World.Make_Unit(Tank, house, col, row));
         return Units.back().get();
     }
-    // One frame of the building alone.
-    static void Frame(BuildingClass& building, int32_t n = 1)
-    {
-        for (int32_t i = 0; i < n && building.IsActive; ++i) {
-            building.AI();
-            ++GameFrame;
-        }
-    }
+    static void Frame(BuildingClass& building, int32_t n = 1) { Building_Frames(building, n); }
 
     TestWorld World{"tiny"};
     BuildingTypeClass* Power = World.Type<BuildingTypeClass>("POWER");

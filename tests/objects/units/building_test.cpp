@@ -442,6 +442,7 @@ TEST_F(StructureLinesTest, WrittenLinesReadBackTheSame)
     EXPECT_EQ(yard.LinkedValue, 7);
     EXPECT_TRUE(yard.ScenarioFlagC);
     EXPECT_FALSE(Buildings[1]->IsPowered);
+    EXPECT_FALSE(Buildings[1]->AnimsActive) << "switched off as a power order would";
     EXPECT_TRUE(Buildings[1]->ScenarioFlagA);
     EXPECT_EQ(Buildings[1]->Strength, Power->Strength / 2);
     EXPECT_EQ(Written(), lines);
@@ -619,8 +620,10 @@ TEST(BuildingSlots, OverridesAndNewSlots)
         BUILT(BuildingClass, Spawn_Fire_Anims),
         PENDING(BuildingClass, Receive_Message, PRODUCTION),
         PENDING(BuildingClass, Mission_Unload, PRODUCTION),
-        PENDING(BuildingClass, Mission_Selling, PRODUCTION),
-        PENDING(BuildingClass, Mission_Repair, PRODUCTION),
+        BUILT(BuildingClass, Mission_Selling),
+        BUILT(BuildingClass, Mission_Repair),
+        BUILT(BuildingClass, Repair),
+        BUILT(BuildingClass, Sell_Back),
         PENDING(BuildingClass, Toggle_Primary, PRODUCTION),
         PENDING(BuildingClass, What_Action_Cell, PRODUCTION),
         PENDING(BuildingClass, What_Action_Object, PRODUCTION),
