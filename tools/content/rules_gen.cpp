@@ -29,7 +29,7 @@ constexpr const char* Countries[] = {"Azure", "Cobalt", "Crimson", "Neutral", "S
 const RulesPlan TinyPlan = {
     {"TANK", "HARV", "APC", "MCV", "BOAT"},
     {"RIFLE", "ENGINEER", "PSI"},
-    {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE"},
+    {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE", "DEPOT"},
     {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE"},
 };
 
@@ -527,6 +527,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"SILO", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "5000"}, {"Power", "-100"}, {"NukeSilo", "yes"}, {"SuperWeapon", "STRIKE"}, {"BuildCat", "Tech"}}},
         // A civilian house that infantry may garrison.
         {"CIVHOUSE", {{"Strength", "400"}, {"Armor", "wood"}, {"Cost", "0"}, {"Power", "0"}, {"CanBeOccupied", "yes"}, {"MaxNumberOccupants", "3"}, {"BuildCat", "DontCare"}}},
+        // Repairs one docked vehicle at a time for money.
+        {"DEPOT", {{"Strength", "800"}, {"Armor", "wood"}, {"Cost", "1200"}, {"Power", "-30"}, {"UnitRepair", "yes"}, {"NumberOfDocks", "1"}, {"BuildCat", "Infrastructure"}}},
     };
     // What every type of a kind shares where its own rows are silent.
     struct Kind {
@@ -552,6 +554,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"SILO", {{"Foundation", "2x2"}, {"Buildup", "SILOMK"}, {"AnimIdle", "0,1,0"}, {"AnimActive", "1,2,4"}, {"AnimAux1", "3,1,4"}, {"AnimAux2", "4,1,4"}}},
         // One animation with its damaged and garrisoned names.
         {"CIVHOUSE", {{"Foundation", "2x2"}, {"Buildup", "CIVHOUSEMK"}, {"AnimIdle", "0,1,0"}, {"AnimActive", "0,1,0"}, {"ActiveAnim", "SMOKE"}, {"ActiveAnimDamaged", "EXPSMALL"}, {"ActiveAnimGarrisoned", "EXPMED"}, {"ActiveAnimX", "8"}, {"ActiveAnimY", "-12"}}},
+        {"DEPOT", {{"Foundation", "2x2"}, {"Buildup", "DEPOTMK"}, {"DockingOffset0", "128,128,0"}}},
         // 32 facings of one walking frame, then 4 death frames from frame
         // (walk + 1) x facings, as Facings lays them out.
         {"MCV", {{"WalkFrames", "1"}, {"Facings", "32"}, {"StandingFrames", "0"}, {"DeathFrames", "4"}, {"DeathFrameRate", "2"}, {"StartDeathFrame", "64"}, {"MaxDeathCounter", "68"}}},
