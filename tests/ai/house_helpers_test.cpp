@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -328,6 +329,41 @@ TEST_F(HouseHelpersTest, RecallUnitsSendsAllButBaseFounders)
     EXPECT_NE(founder->MissionQueue, MISSION_MOVE);
     EXPECT_EQ(founder->Destination, nullptr);
     EXPECT_NE(enemy->MissionQueue, MISSION_MOVE);
+}
+
+// Three POWER plants of Azure with upgrade levels, one of Crimson's: an
+// upgrade of any level goes where there are fewest (the first of equals),
+// an upgrade to a level to the last plant without one.
+TEST_F(HouseHelpersTest, UpgradesFindTheirBuilding)
+{
+    BuildingTypeClass* const upgrade = World.Type<BuildingTypeClass>("TURRET");
+    ASSERT_NE(upgrade, nullptr);
+    Power->Upgrades = 3;
+    const struct {
+        const char* Name;
+        const char* Powers;
+        int32_t ToLevel;
+        int8_t Levels[3];
+        int32_t Found;  // -1: none
+    } cases[] = {
+        {"any level: the fewest", "POWER", -1, {2, 1, 1}, 1},
+        {"any level: all full", "POWER", -1, {3, 3, 3}, -1},
+        {"to a level: the last without", "POWER", 1, {0, 2, 0}, 2},
+        {"to a level: none without", "POWER", 1, {1, 2, 1}, -1},
+        {"no such building", "NOSUCH", -1, {0, 0, 0}, -1},
+    };
+    BuildingClass* const plants[] = {Building(Power, 2, 2), Building(Power, 6, 2), Building(Power, 2, 10)};
+    Standing.push_back(World.Make(Power, Crimson, 6, 10));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::snprintf(upgrade->PowersUpBuilding, sizeof(upgrade->PowersUpBuilding), "%s", c.Powers);
+        upgrade->PowersUpToLevel = c.ToLevel;
+        for (int32_t i = 0; i < 3; ++i) {
+            plants[i]->UpgradeLevel = c.Levels[i];
+        }
+        const Cell expected = c.Found >= 0 ? Cell_Of(plants[c.Found]->Center_Coord()) : Cell(0, 0);
+        EXPECT_EQ(Azure->Find_Upgradable_Building(upgrade), expected);
+    }
 }
 
 TEST_F(HouseHelpersTest, RowsLeftForLaterWork)
