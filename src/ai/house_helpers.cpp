@@ -306,7 +306,7 @@ void HouseClass::Special_For_All()
         }
     }
     if (Rules != nullptr && HouseRows.Play_Sound != nullptr) {
-        HouseRows.Play_Sound(Rules->CheerSound, 1.0f, 0);
+        HouseRows.Play_Sound(Rules->CheerSound, 1.0f, 0x2000);
     }
 }
 
