@@ -224,8 +224,8 @@ void Adjust_Balance(HouseClass& house, int32_t& field, int32_t amount)
     if (HouseRows.Buildings_Power_State != nullptr) {
         HouseRows.Buildings_Power_State(house);
     }
-    // The house's event interface has no sinks in this program: a change
-    // of low power has nobody to tell.
+    // The house's event interface has no operations in this program: its
+    // advised sinks have nothing to be called with when low power changes.
 }
 
 }  // namespace
