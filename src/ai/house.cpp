@@ -503,6 +503,10 @@ HRESULT HouseClass::QueryInterface(const IID& iid, void** object)
     *object = nullptr;
     if (iid == IID_IUnknown || iid == IID_IPersist || iid == IID_IPersistStream) {
         *object = static_cast<IPersistStream*>(this);
+    } else if (iid == IID_IHouse) {
+        *object = static_cast<IHouse*>(this);
+    } else if (iid == IID_IPublicHouse) {
+        *object = static_cast<IPublicHouse*>(this);
     } else if (iid == IID_IConnectionPointContainer) {
         *object = static_cast<IConnectionPointContainer*>(this);
     } else {
@@ -532,7 +536,7 @@ HRESULT HouseClass::FindConnectionPoint(const IID& iid, IConnectionPoint** point
             return S_OK;
         }
     }
-    return CONNECT_E_NOCONNECTION;
+    return NO_CONNECTION_POINT;
 }
 
 void HouseClass::Detach(AbstractClass* target, bool all)

@@ -104,9 +104,9 @@ public:
     // points go with it, and it leaves Houses (later houses keep their IDs).
     ~HouseClass() override;
 
-    // IUnknown, IPersist and IPersistStream: the house; the container face;
-    // IRTTITypeInfo as every game object. Not counted: AddRef and Release
-    // answer 1.
+    // IUnknown, IPersist and IPersistStream: the house; the IHouse,
+    // IPublicHouse and container faces; IRTTITypeInfo as every game object.
+    // Not counted: AddRef and Release answer 1.
     HRESULT QueryInterface(const IID& iid, void** object) override;
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
@@ -122,8 +122,10 @@ public:
     void Compute_CRC(CRCAccumulator& crc) const override;
     int32_t Get_Heap_ID() const override { return ID; }
 
+    // What FindConnectionPoint answers when no point has the interface.
+    static constexpr HRESULT NO_CONNECTION_POINT = static_cast<HRESULT>(0x80040202u);
     // IConnectionPointContainer: an enumerator over ConnectionPoints; the
-    // first point of the interface, counted (CONNECT_E_NOCONNECTION when
+    // first point of the interface, counted (NO_CONNECTION_POINT when
     // none).
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
     HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override;
@@ -257,18 +259,30 @@ public:
     // 1.0 while Power covers Drain (or nothing drains), else Power / Drain.
     double Power_Fraction() const;
 
-    // ---- What the automation faces report ----
+    // ---- What the automation faces report (house_faces.cpp) ----
 
-    int32_t ID_Number() const { return ID; }
+    int32_t ID_Number() const override { return ID; }
     // The country's name, at most 32 characters; empty without a country.
-    std::u16string Name() const;
+    BSTR Name() const override;
+    IApplication* Get_Application() override;
     // Credits and the stored ore's worth times the income multiplier.
-    int32_t Available_Money() const;
-    int32_t Available_Storage() const;
-    int32_t Power_Output() const { return Power; }
-    int32_t Power_Drain() const { return Drain; }
-    Cell Base_Center() const;
-    bool Has_Enough_Power() const { return Power >= Drain; }
+    int32_t Available_Money() const override;
+    int32_t Available_Storage() const override;
+    int32_t Power_Output() const override { return Power; }
+    int32_t Power_Drain() const override { return Drain; }
+    // The house's technos whose type has the "Category" number.
+    int32_t Count_Objects_Of_Type(int32_t category) const override;
+    // The sum of the matching technos' object counters (HouseHelperRows).
+    int32_t Find_Object_Of_Type(int32_t category) const override;
+    Cell Base_Center() const override;
+    bool Has_Enough_Power() const override { return Power >= Drain; }
+    // Every building of list 1 out of limbo and alive is sold.
+    int32_t Sell_All_Buildings() override;
+    // The house behind a face: only a face of a house in Houses (compared
+    // by identity) answers; null for any other pointer.
+    static HouseClass* From_Face(IHouse* face);
+    HRESULT Make_Ally(IHouse* house) override;
+    HRESULT Make_Enemy(IHouse* house) override;
 
     // ---- Alliances and threat ----
 
@@ -362,6 +376,56 @@ public:
     // The factory count of the kind the building produces.
     void Factory_Count_Add(BuildingClass* building);
     void Factory_Count_Remove(BuildingClass* building);
+    // A factory building of the kind left: the house's factory of the kind
+    // drops the queued types nobody can build any more, gives up (or holds,
+    // or restarts) what it makes, and goes when it has nothing left.
+    void Factory_Lost(RTTIType kind, bool naval, int32_t build_category);
+    // Power or Drain changes by the amount while a scenario runs; the
+    // buildings show their power anew.
+    void Adjust_Power(int32_t amount);
+    void Adjust_Drain(int32_t amount);
+
+    // ---- Helpers of trigger actions, teams and objects (house_helpers.cpp) ----
+
+    // BaseCenter and the plan's first node at the last construction yard
+    // out of limbo; nothing without one.
+    void Restart_Base();
+    // The house's vehicles and infantry (not a vehicle that deploys into a
+    // construction yard) move to a free 4 x 4 place by the base centre.
+    void Recall_Units();
+    // Every techno of the house cheers, then "CheerSound".
+    void Special_For_All();
+    // The blackout countdowns, from now; power and radar are counted anew.
+    void Start_Power_Blackout(int32_t frames);
+    void Start_Radar_Blackout(int32_t frames);
+    // A cell marked for the house lies within "AIBaseSpacing" of the type's
+    // footprint at the corner (s + 1 cells left and up, 2s + 1 right and
+    // down). Always true in a campaign; false for a house numbered 32 or
+    // more, which has no mark bit.
+    bool Near_Own_Building(const BuildingTypeClass* type, const Cell& corner) const;
+    // 0: the base centre's cell; 1 to 4: three base radii north, east,
+    // south and west of it. Another side is 0.
+    Cell Base_Side_Cell(int32_t side) const;
+    // A random cell around the base from the scenario's generator: mode 0
+    // within the radius (768..2048), 1 to 4 the ring out to twice it in that
+    // quarter. Kept inside the local area.
+    Cell Point_Around_Base(int32_t mode) const;
+    // A free cell around the base in the techno's movement zone; a techno
+    // with any combat value takes a random quarter's ring.
+    Cell Guard_Position(TechnoClass* techno) const;
+    // The nearest enemy vehicle on the 369 cells around the coordinate: not
+    // in limbo, an ally's, in its owner's base, deep below ground or
+    // cloaked. An anti-aircraft vehicle counts twice as far; the first of
+    // equals wins. Null when none.
+    UnitClass* Find_Nearest_Target(const Coordinate& coord) const;
+    Cell Empty_Cell() const { return Cell(0, 0); }
+    // The other house's country joins RevealMask; for the local player the
+    // house's objects show their surroundings.
+    void Reveal_Objects_To(HouseClass* house);
+    // The centre cell of the building of the house the upgrade fits best:
+    // the fewest upgrades for an upgrade of any level, else the last one
+    // without any. (0, 0) for none.
+    Cell Find_Upgradable_Building(const BuildingTypeClass* upgrade) const;
 
     // ---- Stores (house_money.cpp) ----
 
@@ -416,9 +480,10 @@ public:
     bool Flag_Attach(const Cell& cell, bool clear_home);
     // Hands the flag to the vehicle; false for none or one in limbo.
     bool Flag_Attach(UnitClass* vehicle, bool clear_home);
-    // Every techno of the house on the map hunts; its foot objects leave
-    // their teams. Answers 0.
-    int32_t All_To_Hunt();
+    // Every techno of the house on the map hunts: its foot objects leave
+    // their teams, its occupied buildings let their occupants out.
+    // Answers 0.
+    int32_t All_To_Hunt() override;
 
     // ---- Waypoint paths (house_paths.cpp) ----
 

@@ -206,14 +206,13 @@ int32_t HouseClass::Find_By_Name(const char* name)
     return -1;
 }
 
-std::u16string HouseClass::Name() const
+BSTR HouseClass::Name() const
 {
-    if (Type == nullptr) {
-        return {};
+    WideChar name[NAME_CHARACTERS + 1] = {};
+    if (Type != nullptr) {
+        Narrow_To_Wide(name, Type->Name, NAME_CHARACTERS);
     }
-    WideChar name[NAME_CHARACTERS + 1];
-    Narrow_To_Wide(name, Type->Name, NAME_CHARACTERS);
-    return name;
+    return SysAllocString(name);
 }
 
 Cell HouseClass::Base_Center() const

@@ -3,6 +3,7 @@
 
 #include "ai/house.h"
 #include "ai/house_end_rows.h"
+#include "ai/house_helper_rows.h"
 #include "ai/house_message.h"
 #include "ai/house_rows.h"
 #include "app/globals.h"
@@ -19,6 +20,7 @@
 #include "objects/core/mission_type.h"
 #include "objects/core/rtti.h"
 #include "objects/core/techno.h"
+#include "objects/units/building.h"
 #include "objects/units/unit.h"
 #include "rules/house_type.h"
 #include "rules/movement_zone_type.h"
@@ -372,7 +374,15 @@ int32_t HouseClass::All_To_Hunt()
 {
     for (int32_t i = Technos.Count() - 1; i >= 0; --i) {
         TechnoClass* const techno = Technos[i];
-        if (techno->Owner != this || !techno->IsDown || techno->InLimbo || !techno->IsFoot) {
+        if (techno->Owner != this || !techno->IsDown || techno->InLimbo) {
+            continue;
+        }
+        if (!techno->IsFoot) {
+            auto* const building = techno->Get_RTTI() == RTTI_BUILDING ? static_cast<BuildingClass*>(techno) : nullptr;
+            if (building != nullptr && building->Get_Occupant_Count() > 0 &&
+                HouseHelperRows.Release_Occupants != nullptr) {
+                HouseHelperRows.Release_Occupants(*building);
+            }
             continue;
         }
         auto* foot = static_cast<FootClass*>(techno);

@@ -23,6 +23,14 @@ struct HouseTrace {
     int32_t Refreshes = 0;
 };
 
+// The text of a BSTR, which is freed.
+inline std::u16string Text(BSTR text)
+{
+    std::u16string copy = text != nullptr ? std::u16string(text, SysStringLen(text)) : std::u16string();
+    SysFreeString(text);
+    return copy;
+}
+
 // A scenario with default rules, no houses yet and recording rows; the
 // houses and countries a test makes are deleted after it.
 class HouseTest : public ScenarioTest {

@@ -343,7 +343,11 @@ TEST_F(HouseTest, ComFacesAndTheConnectionPoint)
         EXPECT_EQ(house->QueryInterface(iid, &face), S_OK);
         EXPECT_EQ(face, static_cast<IPersistStream*>(house));
     }
-    EXPECT_EQ(house->QueryInterface(IID_IHouse, &face), E_NOINTERFACE);
+    EXPECT_EQ(house->QueryInterface(IID_IHouse, &face), S_OK);
+    EXPECT_EQ(face, static_cast<IHouse*>(house));
+    EXPECT_EQ(house->QueryInterface(IID_IPublicHouse, &face), S_OK);
+    EXPECT_EQ(face, static_cast<IPublicHouse*>(house));
+    EXPECT_EQ(house->QueryInterface(IID_IHouseEvents, &face), E_NOINTERFACE);
     EXPECT_EQ(face, nullptr);
     EXPECT_EQ(house->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
 
@@ -355,7 +359,7 @@ TEST_F(HouseTest, ComFacesAndTheConnectionPoint)
     EXPECT_EQ(container, static_cast<IConnectionPointContainer*>(house));
     point->Release();
     point = reinterpret_cast<IConnectionPoint*>(house);
-    EXPECT_EQ(house->FindConnectionPoint(IID_IHouse, &point), CONNECT_E_NOCONNECTION);
+    EXPECT_EQ(house->FindConnectionPoint(IID_IHouse, &point), HouseClass::NO_CONNECTION_POINT);
     EXPECT_EQ(point, nullptr);
     EXPECT_EQ(house->FindConnectionPoint(IID_IHouseEvents, nullptr), E_POINTER);
 
@@ -380,12 +384,12 @@ TEST_F(HouseTest, WhatTheAutomationFacesReport)
     house->Power = 40;
     house->Drain = 50;
     EXPECT_EQ(house->ID_Number(), 0);
-    EXPECT_EQ(house->Name(), u"A country named with more than t");
+    EXPECT_EQ(Text(house->Name()), u"A country named with more than t");
     EXPECT_EQ(house->Base_Center(), Cell(-1, 3));
     EXPECT_FALSE(house->Has_Enough_Power());
     house->Drain = 40;
     EXPECT_TRUE(house->Has_Enough_Power());
-    EXPECT_EQ(HouseClass(nullptr).Name(), u"");
+    EXPECT_EQ(Text(HouseClass(nullptr).Name()), u"");
 }
 
 TEST_F(HouseTest, ModesThatNeedABuildingAskThePlayersHouse)

@@ -62,8 +62,6 @@ HouseClass* House_Numbered(int32_t number)
 std::vector<RowOwner> Techno_Sight_Missing_Rows()
 {
     constexpr const char* RADAR = "Radar";
-    constexpr const char* PRODUCTION =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     constexpr const char* TRIGGERS = "Triggers, tags and events";
     constexpr const char* KEYBOARD = "Keyboard commands and selection/team/view commands; PCX writer";
@@ -77,8 +75,6 @@ std::vector<RowOwner> Techno_Sight_Missing_Rows()
     LIST_MISSING_ROW(list, TechnoSightRows, Radar_Remove_Record, RADAR);
     LIST_MISSING_ROW(list, TechnoSightRows, Radar_Redraw_Record, RADAR);
     LIST_MISSING_ROW(list, TechnoSightRows, Radar_Pixel, RADAR);
-    LIST_MISSING_ROW(list, TechnoSightRows, Object_Added, PRODUCTION);
-    LIST_MISSING_ROW(list, TechnoSightRows, Object_Removed, PRODUCTION);
     LIST_MISSING_ROW(list, TechnoSightRows, Temporal_Cell_Entered, EFFECTS);
     LIST_MISSING_ROW(list, TechnoSightRows, Owner_Discovered, TRIGGERS);
     LIST_MISSING_ROW(list, TechnoSightRows, Selection_Restricted, KEYBOARD);

@@ -11,15 +11,18 @@
 // Steps of a techno's sight, radar presence and placement that other parts
 // of the game carry out. While an entry is null its step is skipped: the
 // radar keeps no records and draws nothing (every record stays where it
-// was), foot objects raise radar events as other technos do, houses count
-// no objects in or out, no temporal helper, parasite or damage smoke is
-// told, selection is unrestricted and silent, no house is discovered,
-// nobody is immune to gaps and the turret turns about its own axis alone.
+// was), foot objects raise radar events as other technos do, no temporal
+// helper, parasite or damage smoke is told, selection is unrestricted and
+// silent, no house is discovered, nobody is immune to gaps and the turret
+// turns about its own axis alone.
 // The foot objects' answers (objects/core/foot_move.cpp).
 int32_t Foot_Locomotion_Byte(const TechnoClass& foot);
 bool Foot_Locomotor_Matrix(const TechnoClass& techno, Matrix3D& matrix);
 // The techno's select voice (objects/core/techno_misc.cpp).
 void Techno_Voice_Select(TechnoClass& techno);
+// HouseClass::Object_Added and Object_Removed (ai/house_helpers.cpp).
+void House_Object_Added(HouseClass& owner, TechnoClass& techno, bool flag);
+void House_Object_Removed(HouseClass& owner, TechnoClass& techno);
 
 struct TechnoSightStepRows {
     // Radar_Add, Radar_Remove: the radar's record of the techno at (x, y).
@@ -36,8 +39,8 @@ struct TechnoSightStepRows {
 
     // Place_On_Map, Remove_From_Map: the owner counts the techno among its
     // present objects, or no longer.
-    void (*Object_Added)(HouseClass& owner, TechnoClass& techno, bool flag) = nullptr;
-    void (*Object_Removed)(HouseClass& owner, TechnoClass& techno) = nullptr;
+    void (*Object_Added)(HouseClass& owner, TechnoClass& techno, bool flag) = ::House_Object_Added;
+    void (*Object_Removed)(HouseClass& owner, TechnoClass& techno) = ::House_Object_Removed;
     // Per_Cell_Process: the techno's temporal helper follows its target.
     void (*Temporal_Cell_Entered)(TechnoClass& techno) = nullptr;
     // Revealed: the owner's discovery flags; a stranger's owner is also

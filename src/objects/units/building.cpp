@@ -230,7 +230,6 @@ bool BuildingClass::Place_On_Map(const Coordinate& coord, int32_t facing)
         Join_List(Owner->BuildingLists[HouseClass::PsychicDetectors], this);
     }
     Join_List(Owner->BuildingLists[HouseClass::OwnedBuildings], this);
-    Owner->Object_Added(this, false);
     return true;
 }
 
@@ -243,7 +242,6 @@ bool BuildingClass::Remove_From_Map()
         for (TypeList<BuildingClass*>& list : Owner->BuildingLists) {
             list.Delete_Item(this);
         }
-        Owner->Object_Removed(this, false);
         if (!MapEditing) {
             Owner->Release_Base_Node(this);
         }

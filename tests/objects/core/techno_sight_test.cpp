@@ -479,8 +479,6 @@ TEST(TechnoSightRows, StepsStillMissing)
                            "Radar_Remove_Record: Radar",
                            "Radar_Redraw_Record: Radar",
                            "Radar_Pixel: Radar",
-                           "Object_Added: " + production,
-                           "Object_Removed: " + production,
                            "Temporal_Cell_Entered: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                            "Owner_Discovered: Triggers, tags and events",
                            "Selection_Restricted: Keyboard commands and selection/team/view commands; PCX writer",
