@@ -433,8 +433,6 @@ TEST(EventRows, StepsStillMissing)
     }
     const char* const buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-    const char* const production =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const char* const planning = "Command bar, credits counter, planning model and building plans";
     const char* const connections = "Connection manager, packet router, connection loss, kick voting";
     const std::vector<std::string> expected = {
@@ -442,15 +440,6 @@ TEST(EventRows, StepsStillMissing)
         std::string("Planning_Execute: ") + planning,
         std::string("No_Deploy_Cell: ") + buildings,
         std::string("Spawn_Recall: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"),
-        std::string("Power_On: ") + production,
-        std::string("Power_Off: ") + production,
-        std::string("Primary: ") + production,
-        std::string("Place: ") + production,
-        std::string("Produce: ") + production,
-        std::string("Suspend: ") + production,
-        std::string("Abandon: ") + production,
-        std::string("Sell_Cell: ") + production,
-        std::string("Destruct: ") + production,
         "Special_Place: Super weapons, script actions 30–58, AI trigger conditions, making teams",
         "Detonate: Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Save_Game: Save and load of a whole game",
