@@ -60,6 +60,12 @@ void Fill_Noting_Rows()
     EventRows.Produce = [](HouseClass&, RTTIType, int32_t index, uint32_t) {
         Log.push_back("produce " + std::to_string(index));
     };
+    EventRows.Suspend = [](HouseClass&, RTTIType, int32_t, uint32_t flag) {
+        Log.push_back("suspend " + std::to_string(flag));
+    };
+    EventRows.Abandon = [](HouseClass&, RTTIType, int32_t, uint32_t flag) {
+        Log.push_back("abandon " + std::to_string(flag));
+    };
     EventRows.Animation = [](AnimTypeClass* type, HouseClass* owner, int32_t, int32_t) {
         Log.push_back(std::string("animation ") + (type != nullptr ? "typed" : "default") +
                       (owner != nullptr ? " owned" : ""));
@@ -352,6 +358,17 @@ TEST_F(EventExecute, PayloadIndexesAreChecked)
         expected.push_back("animation typed");
     }
     EXPECT_EQ(Log, expected);
+}
+
+// A suspension or an abandonment keeps the naval flag of its record: a
+// boat's production is the naval factory's.
+TEST_F(EventExecute, SuspendAndAbandonPassTheFlag)
+{
+    const auto tank = uint32_t(Tank->Get_Heap_ID());
+    EventClass(Azure->ID, EventType::SUSPEND, uint32_t(RTTI_UNITTYPE), tank, 1u).Execute();
+    EventClass(Azure->ID, EventType::ABANDON, uint32_t(RTTI_UNITTYPE), tank, 1u).Execute();
+    EventClass(Azure->ID, EventType::ABANDON, uint32_t(RTTI_UNITTYPE), tank, 0u).Execute();
+    EXPECT_EQ(Log, (std::vector<std::string>{"suspend 1", "abandon 1", "abandon 0"}));
 }
 
 // The menus are local: never while a recording plays back.
