@@ -66,8 +66,8 @@ void Fill_Rows()
     EventRows.Primary = [](BuildingClass& o) { Note("primary", &o); };
     EventRows.Place = [](HouseClass& h, RTTIType, int32_t, uint32_t, Cell) { Note("place", &h); };
     EventRows.Produce = [](HouseClass& h, RTTIType, int32_t, uint32_t) { Note("produce", &h); };
-    EventRows.Suspend = [](HouseClass& h, RTTIType, int32_t) { Note("suspend", &h); };
-    EventRows.Abandon = [](HouseClass& h, RTTIType, int32_t) { Note("abandon", &h); };
+    EventRows.Suspend = [](HouseClass& h, RTTIType, int32_t, uint32_t) { Note("suspend", &h); };
+    EventRows.Abandon = [](HouseClass& h, RTTIType, int32_t, uint32_t) { Note("abandon", &h); };
     EventRows.Sell_Cell = [](HouseClass& h, Cell) { Note("sellcell", &h); };
     EventRows.Destruct = [](HouseClass& h) { Note("destruct", &h); };
     EventRows.Special_Place = [](HouseClass& h, int32_t, Cell) { Note("special", &h); };

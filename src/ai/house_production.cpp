@@ -230,12 +230,21 @@ bool HouseClass::Place_Object(RTTIType kind, int32_t index, Cell cell, bool nava
     if (builder == nullptr) {
         return false;
     }
+    // Taken first: a wall post becomes an overlay piece and leaves the game.
+    BuildingTypeClass* const post =
+        object->Get_RTTI() == RTTI_BUILDING ? static_cast<BuildingClass*>(object)->Type : nullptr;
     const Coordinate centre(cell.X * 256 + 128, cell.Y * 256 + 128, 0);
     if (!object->Place_On_Map(centre, 0)) {
         if (this == PlayerPtr && HouseRows.Speak_Name != nullptr) {
             HouseRows.Speak_Name("EVA_CannotDeployHere", -1, -1);
         }
         return false;
+    }
+    // A wall post closes the line to the house's nearest post.
+    if (post != nullptr && post->ToOverlay != nullptr) {
+        TheMap.Fill_Overlay_Wall_Gaps(cell, this, post);
+    } else if (post != nullptr && post->FirestormWall) {
+        TheMap.Fill_Embervane_Gaps(cell, this, post);
     }
     // The product is the map's now: ending the production refunds nothing
     // and deletes nothing.

@@ -40,8 +40,6 @@ namespace {
 
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-constexpr const char* PRODUCTION =
-    "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
 constexpr const char* SUPER_WEAPONS = "Super weapons, script actions 30–58, AI trigger conditions, making teams";
 constexpr const char* RADIATION = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* SAVE_LOAD = "Save and load of a whole game";
@@ -338,12 +336,12 @@ void Execute_Production(const EventClass& event)
         break;
     case EventType::SUSPEND:
         if (EventRows.Suspend != nullptr) {
-            EventRows.Suspend(*house, rtti, slot);
+            EventRows.Suspend(*house, rtti, slot, event.U32(EventClass::Production::FLAG));
         }
         break;
     default:
         if (EventRows.Abandon != nullptr) {
-            EventRows.Abandon(*house, rtti, slot);
+            EventRows.Abandon(*house, rtti, slot, event.U32(EventClass::Production::FLAG));
         }
         break;
     }
@@ -639,15 +637,6 @@ std::vector<EventRowOwner> Event_Missing_Rows()
     EVENT_ROW(Planning_Execute, PLANNING)
     EVENT_ROW(No_Deploy_Cell, BUILDINGS)
     EVENT_ROW(Spawn_Recall, "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager")
-    EVENT_ROW(Power_On, PRODUCTION)
-    EVENT_ROW(Power_Off, PRODUCTION)
-    EVENT_ROW(Primary, PRODUCTION)
-    EVENT_ROW(Place, PRODUCTION)
-    EVENT_ROW(Produce, PRODUCTION)
-    EVENT_ROW(Suspend, PRODUCTION)
-    EVENT_ROW(Abandon, PRODUCTION)
-    EVENT_ROW(Sell_Cell, PRODUCTION)
-    EVENT_ROW(Destruct, PRODUCTION)
     EVENT_ROW(Special_Place, SUPER_WEAPONS)
     EVENT_ROW(Detonate, RADIATION)
     EVENT_ROW(Save_Game, SAVE_LOAD)

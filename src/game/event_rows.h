@@ -21,6 +21,19 @@ void Event_Group_Spread(EventClass* run, int32_t count);
 void Event_Idle(TechnoClass& object);
 void Event_Scatter(TechnoClass& object);
 void Event_Deploy(TechnoClass& object);
+// The buildings' answers to POWERON, POWEROFF and PRIMARY
+// (objects/units/building_events.cpp).
+void Event_Power_On(BuildingClass& building);
+void Event_Power_Off(BuildingClass& building);
+void Event_Primary(BuildingClass& building);
+// The house's answers to its production, placement, wall sale and
+// surrender orders (ai/house_events.cpp).
+void Event_Place(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag, Cell cell);
+void Event_Produce(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag);
+void Event_Suspend(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag);
+void Event_Abandon(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag);
+void Event_Sell_Cell(HouseClass& house, Cell cell);
+void Event_Destruct(HouseClass& house);
 
 // The steps of event execution that other parts of the game carry out.
 // EventClass::Execute does the common work first: it resolves the object,
@@ -61,15 +74,15 @@ struct EventRowTable {
     // off (its type's flag is the row's to test) or toggles primary; a
     // techno type of a valid kind and index is placed, produced, suspended
     // or abandoned; a wall cell on the map is sold; the house resigns.
-    void (*Power_On)(BuildingClass& building) = nullptr;
-    void (*Power_Off)(BuildingClass& building) = nullptr;
-    void (*Primary)(BuildingClass& building) = nullptr;
-    void (*Place)(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag, Cell cell) = nullptr;
-    void (*Produce)(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag) = nullptr;
-    void (*Suspend)(HouseClass& house, RTTIType kind, int32_t index) = nullptr;
-    void (*Abandon)(HouseClass& house, RTTIType kind, int32_t index) = nullptr;
-    void (*Sell_Cell)(HouseClass& house, Cell cell) = nullptr;
-    void (*Destruct)(HouseClass& house) = nullptr;
+    void (*Power_On)(BuildingClass& building) = ::Event_Power_On;
+    void (*Power_Off)(BuildingClass& building) = ::Event_Power_Off;
+    void (*Primary)(BuildingClass& building) = ::Event_Primary;
+    void (*Place)(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag, Cell cell) = ::Event_Place;
+    void (*Produce)(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag) = ::Event_Produce;
+    void (*Suspend)(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag) = ::Event_Suspend;
+    void (*Abandon)(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag) = ::Event_Abandon;
+    void (*Sell_Cell)(HouseClass& house, Cell cell) = ::Event_Sell_Cell;
+    void (*Destruct)(HouseClass& house) = ::Event_Destruct;
 
     // SPECIAL_PLACE: the house's super weapon of a valid index fires at a
     // cell on the map.

@@ -60,6 +60,12 @@ void Fill_Noting_Rows()
     EventRows.Produce = [](HouseClass&, RTTIType, int32_t index, uint32_t) {
         Log.push_back("produce " + std::to_string(index));
     };
+    EventRows.Suspend = [](HouseClass&, RTTIType, int32_t, uint32_t flag) {
+        Log.push_back("suspend " + std::to_string(flag));
+    };
+    EventRows.Abandon = [](HouseClass&, RTTIType, int32_t, uint32_t flag) {
+        Log.push_back("abandon " + std::to_string(flag));
+    };
     EventRows.Animation = [](AnimTypeClass* type, HouseClass* owner, int32_t, int32_t) {
         Log.push_back(std::string("animation ") + (type != nullptr ? "typed" : "default") +
                       (owner != nullptr ? " owned" : ""));
@@ -354,6 +360,17 @@ TEST_F(EventExecute, PayloadIndexesAreChecked)
     EXPECT_EQ(Log, expected);
 }
 
+// A suspension or an abandonment keeps the naval flag of its record: a
+// boat's production is the naval factory's.
+TEST_F(EventExecute, SuspendAndAbandonPassTheFlag)
+{
+    const auto tank = uint32_t(Tank->Get_Heap_ID());
+    EventClass(Azure->ID, EventType::SUSPEND, uint32_t(RTTI_UNITTYPE), tank, 1u).Execute();
+    EventClass(Azure->ID, EventType::ABANDON, uint32_t(RTTI_UNITTYPE), tank, 1u).Execute();
+    EventClass(Azure->ID, EventType::ABANDON, uint32_t(RTTI_UNITTYPE), tank, 0u).Execute();
+    EXPECT_EQ(Log, (std::vector<std::string>{"suspend 1", "abandon 1", "abandon 0"}));
+}
+
 // The menus are local: never while a recording plays back.
 TEST_F(EventExecute, MenusAndExit)
 {
@@ -433,8 +450,6 @@ TEST(EventRows, StepsStillMissing)
     }
     const char* const buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-    const char* const production =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const char* const planning = "Command bar, credits counter, planning model and building plans";
     const char* const connections = "Connection manager, packet router, connection loss, kick voting";
     const std::vector<std::string> expected = {
@@ -442,15 +457,6 @@ TEST(EventRows, StepsStillMissing)
         std::string("Planning_Execute: ") + planning,
         std::string("No_Deploy_Cell: ") + buildings,
         std::string("Spawn_Recall: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"),
-        std::string("Power_On: ") + production,
-        std::string("Power_Off: ") + production,
-        std::string("Primary: ") + production,
-        std::string("Place: ") + production,
-        std::string("Produce: ") + production,
-        std::string("Suspend: ") + production,
-        std::string("Abandon: ") + production,
-        std::string("Sell_Cell: ") + production,
-        std::string("Destruct: ") + production,
         "Special_Place: Super weapons, script actions 30–58, AI trigger conditions, making teams",
         "Detonate: Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Save_Game: Save and load of a whole game",

@@ -1077,6 +1077,24 @@ bool TestWorld::Order(TechnoClass& object, MissionType mission, AbstractClass* t
     return object.Player_Assign_Mission(mission, target, destination);
 }
 
+bool TestWorld::Order_Produce(HouseClass* house, TechnoTypeClass* type)
+{
+    if (house == nullptr || type == nullptr) {
+        return false;
+    }
+    return OutList.Add(EventClass(house->ID, EventType::PRODUCE, uint32_t(type->Get_RTTI()),
+                                  uint32_t(type->Get_Heap_ID()), uint32_t(type->Naval ? 1 : 0)));
+}
+
+bool TestWorld::Order_Place(HouseClass* house, TechnoTypeClass* type, int32_t col, int32_t row)
+{
+    if (house == nullptr || type == nullptr) {
+        return false;
+    }
+    return OutList.Add(EventClass(house->ID, EventType::PLACE, type->Get_RTTI(), type->Get_Heap_ID(),
+                                  uint32_t(type->Naval ? 1 : 0), At(col, row)));
+}
+
 void TestWorld::Draw_Cells(const TRect<int32_t>& area, Surface& surface)
 {
     if (TileSurface == nullptr) {

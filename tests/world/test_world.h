@@ -163,6 +163,18 @@ public:
     //   world.Logic_Step();                  // the tank now attacks
     bool Order(TechnoClass& object, MissionType mission, AbstractClass* target,
                AbstractClass* destination = nullptr);
+    // The house's production and placement orders, as its sidebar gives
+    // them: a PRODUCE of the type, a PLACE of its finished object with its
+    // top-left cell at picture (col, row), queued in OutList for the next
+    // Logic_Step to execute on its frame (the type's Naval as the flag).
+    // Only a human or player-controlled house's orders execute there. False
+    // for a null argument or a full list.
+    //
+    //   world.Order_Produce(azure, world.Type<BuildingTypeClass>("POWER"));
+    //   ... steps until the factory has completed ...
+    //   world.Order_Place(azure, world.Type<BuildingTypeClass>("POWER"), 5, 12);
+    bool Order_Produce(HouseClass* house, TechnoTypeClass* type);
+    bool Order_Place(HouseClass* house, TechnoTypeClass* type, int32_t col, int32_t row);
     // GameCRC of every frame run since the world loaded, in order.
     const std::vector<uint32_t>& Crc_Trail() const { return Trail; }
 

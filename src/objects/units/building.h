@@ -217,6 +217,9 @@ public:
     // hears the line.
     void Power_On();
     void Power_Off();
+    // Makes this the house's primary factory of its kind, or stops it being
+    // one; the primary flag afterwards.
+    bool Toggle_Primary();
     // The powered animations run while the building is switched on and,
     // for a Powered type, its house is not on low power.
     void Show_Power_State();

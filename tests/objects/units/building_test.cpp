@@ -624,7 +624,7 @@ TEST(BuildingSlots, OverridesAndNewSlots)
         BUILT(BuildingClass, Mission_Repair),
         BUILT(BuildingClass, Repair),
         BUILT(BuildingClass, Sell_Back),
-        PENDING(BuildingClass, Toggle_Primary, PRODUCTION),
+        BUILT(BuildingClass, Toggle_Primary),
         PENDING(BuildingClass, What_Action_Cell, PRODUCTION),
         PENDING(BuildingClass, What_Action_Object, PRODUCTION),
         PENDING(BuildingClass, Change_Owner, "Harvesting and deploying, building capture, crate pick-up"),

@@ -1,0 +1,7 @@
+#include "objects/units/building.h"
+
+bool BuildingClass::Toggle_Primary()
+{
+    IsPrimaryFactory = !IsPrimaryFactory;
+    return IsPrimaryFactory;
+}
