@@ -362,6 +362,9 @@ public:
     // The factory count of the kind the building produces.
     void Factory_Count_Add(BuildingClass* building);
     void Factory_Count_Remove(BuildingClass* building);
+    // A factory building of the kind left: the house's factory of (kind,
+    // naval, build category) drops what no building may make now.
+    void Factory_Lost(RTTIType kind, bool naval, int32_t build_category);
 
     // ---- Stores (house_money.cpp) ----
 
