@@ -1,0 +1,3 @@
+#include "ai/house.h"
+
+void HouseClass::Factory_Lost(RTTIType, bool, int32_t) {}
