@@ -15,6 +15,7 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/target.h"
 #include "objects/effects/anim.h"
+#include "objects/units/building_slot_rows.h"
 #include "objects/units/infantry.h"
 #include "rules/building_type.h"
 #include "rules/house_type.h"
@@ -244,6 +245,7 @@ bool BuildingClass::Remove_From_Map()
             list.Delete_Item(this);
         }
         Owner->Object_Removed(this, false);
+        Building_Factory_Detach(*Owner, *this);
         if (!MapEditing) {
             Owner->Release_Base_Node(this);
         }

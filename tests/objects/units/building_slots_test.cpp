@@ -290,12 +290,13 @@ TEST_F(BuildingSlotsTest, DetachAllReachesTheHousesFactoryRecord)
 {
     static std::vector<std::pair<HouseClass*, BuildingClass*>> told;
     told.clear();
+    const auto own = BuildingSlotRows.Factory_Detach;
     BuildingSlotRows.Factory_Detach = [](HouseClass& house, BuildingClass& building) {
         told.emplace_back(&house, &building);
     };
     BuildingClass* factory = Put(Factory, Azure, 2, 2);
     factory->Detach_All(true);
-    BuildingSlotRows.Factory_Detach = nullptr;
+    BuildingSlotRows.Factory_Detach = own;
     EXPECT_EQ(told, (std::vector<std::pair<HouseClass*, BuildingClass*>>{{Azure, factory}}));
 }
 
@@ -307,8 +308,6 @@ TEST(BuildingSlotRows, StillMissing)
     }
     EXPECT_EQ(missing, (std::vector<std::pair<std::string, std::string>>{
                            {"Offer_Buildable", "Power bar, sidebar, cameo clicks, sidebar drawing"},
-                           {"Factory_Detach", "Production: factories, production requests, factory buildings, "
-                                              "power/repair/selling, defeat and victory"},
                        }));
 }
 
