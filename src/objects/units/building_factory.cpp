@@ -86,6 +86,10 @@ int32_t Exit_At_Door(BuildingClass& building, TechnoClass& object)
     Leave_Home(building, object);
     if (building.Transmit_To(RADIO_HELLO, &object) == RADIO_ROGER) {
         building.Transmit_To(RADIO_MOVE_AWAY, &object);
+        // Its first order: on to the rally point.
+        if (auto* const foot = dynamic_cast<FootClass*>(&object); foot != nullptr && foot->Destination == nullptr) {
+            foot->Next_Navigation(0, 1);
+        }
     }
     return 2;
 }

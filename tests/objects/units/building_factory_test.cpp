@@ -17,6 +17,7 @@
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/core/mission_type.h"
+#include "objects/core/radio_message_type.h"
 #include "objects/units/building.h"
 #include "objects/units/building_ai_rows.h"
 #include "objects/units/unit.h"
@@ -127,6 +128,150 @@ TEST_F(BuildingFactoryTest, ProducedTankClearsTheBibAndDrivesOutOnTheExitTrack)
     EXPECT_EQ(Factory->Get_Mission(), MISSION_GUARD);
     EXPECT_EQ(Factory->Contact_With(0), nullptr);
     EXPECT_EQ(product->Get_Cell(), exit);
+}
+
+// A computer house's finished building goes through the base plan's row;
+// its answer decides: released, retried after "PlacementDelay", refunded.
+TEST_F(BuildingFactoryTest, ExitAnswersReleaseRetryOrRefundTheProduct)
+{
+    static int32_t answer = 0;
+    static int32_t calls = 0;
+    HouseClass* const crimson = World.House("Crimson");
+    auto* const power = World.Type<BuildingTypeClass>("POWER");
+    ASSERT_TRUE(crimson != nullptr && power != nullptr && !crimson->Is_Human_Control());
+    power->Prerequisite.Clear();
+    power->BuildLimit = 0x7FFFFFFF;
+    crimson->TechLevel = 10;
+    BuildingClass* yard = nullptr;
+    for (int32_t i = 0; i < Buildings.Count(); ++i) {
+        if (Buildings[i]->Owner == crimson && Buildings[i]->Type == World.Type<BuildingTypeClass>("YARD")) {
+            yard = Buildings[i];
+        }
+    }
+    ASSERT_NE(yard, nullptr);
+    yard->IsFactoryReady = true;
+    BuildingAIRows.Place_Computer_Building = [](BuildingClass&, TechnoClass&) {
+        ++calls;
+        return answer;
+    };
+    const int32_t delay = int32_t(Rules->PlacementDelay * 900);
+    ASSERT_GT(delay, 1);
+
+    struct Case {
+        int32_t Answer;
+        bool Held;     // the factory still holds the product
+        bool Built;    // counted as built
+        bool Refunded; // what was paid came back
+    };
+    const Case cases[] = {{2, false, true, false}, {1, true, false, false}, {0, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        answer = c.Answer;
+        calls = 0;
+        crimson->Credits = 10000;
+        const int32_t built = crimson->BuildingsBuilt.Value(power->Get_Heap_ID());
+        ASSERT_EQ(crimson->Begin_Production(RTTI_BUILDINGTYPE, power->Get_Heap_ID(), false, false),
+                  HouseClass::PRODUCTION_ACCEPTED);
+        FactoryClass* const production = crimson->Fetch_Factory(RTTI_BUILDINGTYPE, false, 0);
+        for (int32_t frames = 0; calls == 0 && frames < 60 * 255; ++frames) {
+            World.Logic_Step();
+        }
+        ASSERT_EQ(calls, 1);
+        FactoryClass* const now = crimson->Fetch_Factory(RTTI_BUILDINGTYPE, false, 0);
+        EXPECT_EQ(now != nullptr && now == production && now->Has_Completed(), c.Held);
+        EXPECT_EQ(crimson->BuildingsBuilt.Value(power->Get_Heap_ID()) - built, c.Built ? 1 : 0);
+        EXPECT_EQ(crimson->Credits == 10000, c.Refunded);
+        if (c.Held) {
+            // Started on the frame of the answer, which has gone by.
+            EXPECT_EQ(yard->AuxTimer.Remaining(), delay - 1);
+            World.Logic_Step(delay - 1);
+            EXPECT_EQ(calls, 1) << "tried again before the delay ran out";
+            World.Logic_Step(2);
+            EXPECT_EQ(calls, 2);
+            crimson->Abandon_Production(RTTI_BUILDINGTYPE, -1, false);
+        }
+    }
+    BuildingAIRows.Place_Computer_Building = nullptr;
+}
+
+// The barracks puts what leaves it beside itself, facing away, sends it on
+// to its rally point and calls it off the exit; a stranger that does not
+// answer the call stays where it was put.
+TEST_F(BuildingFactoryTest, ExitBesideTheBuildingTowardTheRallyPoint)
+{
+    CellClass& rally = World.Cell(BARRACKS_COL + 6, BARRACKS_ROW - 2);
+    Barracks->ArchiveTarget = &rally;
+    for (HouseClass* const house : {Azure, World.House("Crimson")}) {
+        SCOPED_TRACE(house->IniName);
+        auto tank = std::make_unique<UnitClass>(Tank, house);
+        ASSERT_EQ(Barracks->Exit_Object(tank.get()), 2);
+        ASSERT_FALSE(tank->InLimbo);
+        const Cell at = tank->Get_Cell();
+        const Cell corner = Barracks->Top_Left_Cell();
+        EXPECT_TRUE(at.X == corner.X - 1 || at.X == corner.X + 2 || at.Y == corner.Y - 1 || at.Y == corner.Y + 2)
+            << at.X << "," << at.Y;
+        DirStruct away;
+        Coord_Direction(away, Barracks->Center_Coord(), tank->Center_Coord());
+        EXPECT_EQ(tank->BodyFacing.Current().Get_Facing(), away.Get_Facing());
+        EXPECT_EQ(tank->ArchiveTarget, Barracks);
+        if (house == Azure) {
+            EXPECT_EQ(Barracks->Contact_With(0), tank.get());
+            EXPECT_EQ(tank->Destination, &rally);
+            World.Logic_Step(600);
+            EXPECT_EQ(tank->Get_Cell(), World.At(BARRACKS_COL + 6, BARRACKS_ROW - 2));
+        } else {
+            EXPECT_EQ(Barracks->Contact_With(0), nullptr);
+            EXPECT_EQ(tank->Destination, nullptr);
+            ASSERT_EQ(tank->DestinationQueue.Count(), 1);
+            EXPECT_EQ(tank->DestinationQueue[0], &rally);
+        }
+        Barracks->Transmit_To(RADIO_GOODBYE, tank.get());
+        tank->Remove_From_Map();
+    }
+
+    // Nothing to let out, or nothing of a kind that leaves a building.
+    EXPECT_EQ(Barracks->Exit_Object(nullptr), 0);
+    // A player's building waits for the player's placement.
+    auto* const power = World.Type<BuildingTypeClass>("POWER");
+    std::unique_ptr<BuildingClass> building(static_cast<BuildingClass*>(power->Create_One_Of(Azure)));
+    EXPECT_EQ(Barracks->Exit_Object(building.get()), 1);
+    EXPECT_TRUE(building->InLimbo);
+}
+
+// While one vehicle drives out of the weapons factory the next waits, and
+// the factory step tries again after the placement delay.
+TEST_F(BuildingFactoryTest, WeaponsFactoryLetsOneVehicleOutAtATime)
+{
+    auto first = Loose_Tank();
+    ASSERT_EQ(Factory->Exit_Object(first.get()), 2);
+    EXPECT_TRUE(Factory->IsUnitWaiting);
+    auto second = Loose_Tank();
+    EXPECT_EQ(Factory->Exit_Object(second.get()), 1);
+    EXPECT_TRUE(second->InLimbo);
+    Factory->Transmit_To(RADIO_GOODBYE, first.get());
+    first->Remove_From_Map();
+}
+
+// A placement order for a finished vehicle sends it out of its factory,
+// not to the cell named.
+TEST_F(BuildingFactoryTest, PlacingAFinishedVehicleSendsItOutOfItsFactory)
+{
+    const int32_t tank = Tank->Get_Heap_ID();
+    ASSERT_EQ(Azure->Begin_Production(RTTI_UNITTYPE, tank, false, false), HouseClass::PRODUCTION_ACCEPTED);
+    FactoryClass* const production = Azure->Fetch_Factory(RTTI_UNITTYPE, false, 0);
+    production->BuildStage = FactoryClass::STAGES;
+    TechnoClass* const product = production->Get_Object();
+    const Cell elsewhere = World.At(20, 20);
+
+    Factory->IsUnitWaiting = true;
+    EXPECT_FALSE(Azure->Place_Object(RTTI_UNITTYPE, tank, elsewhere, false));
+    EXPECT_EQ(Azure->Fetch_Factory(RTTI_UNITTYPE, false, 0), production);
+    Factory->IsUnitWaiting = false;
+    ASSERT_TRUE(Azure->Place_Object(RTTI_UNITTYPE, tank, elsewhere, false));
+    EXPECT_EQ(Azure->Fetch_Factory(RTTI_UNITTYPE, false, 0), nullptr);
+    EXPECT_EQ(TheMap[product->Get_Cell()]->Cell_Building(), Factory);
+    EXPECT_EQ(Azure->UnitsBuilt.Value(tank), 1);
+    Factory->Transmit_To(RADIO_GOODBYE, product);
 }
 
 }  // namespace
