@@ -245,7 +245,10 @@ bool BuildingClass::Remove_From_Map()
             list.Delete_Item(this);
         }
         Owner->Object_Removed(this, false);
-        Building_Factory_Detach(*Owner, *this);
+        // Out of the lists now, so the house's factories see it gone.
+        if (BuildingSlotRows.Factory_Detach != nullptr) {
+            BuildingSlotRows.Factory_Detach(*Owner, *this);
+        }
         if (!MapEditing) {
             Owner->Release_Base_Node(this);
         }

@@ -18,7 +18,8 @@ struct BuildingSlotStepRows {
     // Update_Buildables: the sidebar offers the type of the kind (its heap
     // index) to the local player.
     void (*Offer_Buildable)(RTTIType kind, int32_t heap_id) = nullptr;
-    // Detach_All: the house's factory record forgets the building.
+    // Detach_All and Remove_From_Map: the house's factory record forgets
+    // the building.
     void (*Factory_Detach)(HouseClass& house, BuildingClass& building) = ::Building_Factory_Detach;
 };
 extern BuildingSlotStepRows BuildingSlotRows;

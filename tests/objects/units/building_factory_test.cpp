@@ -12,7 +12,10 @@
 
 #include "ai/factory.h"
 #include "ai/house.h"
+#include "foundation/com_error.h"
 #include "foundation/debug.h"
+#include "foundation/timed_transition.h"
+#include "locomotion/locomotion_interface.h"
 #include "locomotion/tracks.h"
 #include "map/cell.h"
 #include "map/map.h"
@@ -119,6 +122,7 @@ TEST_F(BuildingFactoryTest, ProducedTankClearsTheBibAndDrivesOutOnTheExitTrack)
     const auto kicked = std::find(Printed().begin(), Printed().end(), "Weapons factory bib clear - kicking out unit\n");
     EXPECT_LT(cleared, kicked);
     EXPECT_NE(kicked, Printed().end());
+    EXPECT_NE(Factory->TransitionA.State, TimedTransitionClass::IDLE) << "the door stayed shut";
     EXPECT_NE(parked->Get_Cell(), Cell(FACTORY_COL + 4, FACTORY_ROW + 1)) << "the parked tank stayed";
 
     for (frames = 0; Factory->IsUnitWaiting && frames < 900; ++frames) {
@@ -128,6 +132,7 @@ TEST_F(BuildingFactoryTest, ProducedTankClearsTheBibAndDrivesOutOnTheExitTrack)
     EXPECT_EQ(Factory->Get_Mission(), MISSION_GUARD);
     EXPECT_EQ(Factory->Contact_With(0), nullptr);
     EXPECT_EQ(product->Get_Cell(), exit);
+    EXPECT_NE(Factory->TransitionA.State, TimedTransitionClass::DONE) << "the door stayed open";
 }
 
 // A computer house's finished building goes through the base plan's row;
@@ -250,6 +255,28 @@ TEST_F(BuildingFactoryTest, WeaponsFactoryLetsOneVehicleOutAtATime)
     EXPECT_TRUE(second->InLimbo);
     Factory->Transmit_To(RADIO_GOODBYE, first.get());
     first->Remove_From_Map();
+}
+
+// A vehicle without a locomotor to hand over cannot be driven out: the COM
+// error carries E_POINTER and the vehicle stays inside.
+TEST_F(BuildingFactoryTest, DriveOutWithoutALocomotorRaisesTheComError)
+{
+    auto tank = Loose_Tank();
+    ASSERT_EQ(Factory->Exit_Object(tank.get()), 2);
+    ComPtr<ILocomotion> own = tank->Locomotor;
+    tank->Locomotor.Reset();
+    Factory->Status = 0;
+    try {
+        Factory->Mission_Unload();
+        ADD_FAILURE() << "no COM error";
+    } catch (const ComErrorException& error) {
+        EXPECT_EQ(error.Code(), int32_t(E_POINTER));
+    }
+    tank->Locomotor = own;
+    EXPECT_EQ(TheMap[tank->Get_Cell()]->Cell_Building(), Factory);
+    EXPECT_TRUE(Factory->IsUnitWaiting);
+    Factory->Transmit_To(RADIO_GOODBYE, tank.get());
+    tank->Remove_From_Map();
 }
 
 // A placement order for a finished vehicle sends it out of its factory,
