@@ -71,6 +71,14 @@ void Leave_Home(BuildingClass& building, TechnoClass& object)
     }
 }
 
+// Its first order once the building lets it go: on to the rally point.
+void First_Order(TechnoClass& object)
+{
+    if (auto* const foot = dynamic_cast<FootClass*>(&object); foot != nullptr && foot->Destination == nullptr) {
+        foot->Next_Navigation(0, 1);
+    }
+}
+
 int32_t Exit_At_Door(BuildingClass& building, TechnoClass& object)
 {
     Cell exit;
@@ -86,10 +94,7 @@ int32_t Exit_At_Door(BuildingClass& building, TechnoClass& object)
     Leave_Home(building, object);
     if (building.Transmit_To(RADIO_HELLO, &object) == RADIO_ROGER) {
         building.Transmit_To(RADIO_MOVE_AWAY, &object);
-        // Its first order: on to the rally point.
-        if (auto* const foot = dynamic_cast<FootClass*>(&object); foot != nullptr && foot->Destination == nullptr) {
-            foot->Next_Navigation(0, 1);
-        }
+        First_Order(object);
     }
     return 2;
 }
@@ -151,13 +156,14 @@ bool Is_Foundation_Cell(const BuildingClass& building, const Cell& cell)
     return TheMap.Cell_Exists(cell) && TheMap[cell]->Cell_Building() == &building;
 }
 
-// Out once it stands still outside the foundation.
+// Out once it has left the exit track outside the foundation.
 bool Is_Out(const BuildingClass& factory, FootClass& vehicle)
 {
     if (vehicle.InLimbo || !vehicle.Locomotor) {
         return true;
     }
-    return !vehicle.Locomotor->Is_Moving() && !Is_Foundation_Cell(factory, vehicle.Get_Cell());
+    return vehicle.Locomotor->Get_Track_Number() != TRACK_FACTORY_EXIT &&
+           !Is_Foundation_Cell(factory, vehicle.Get_Cell());
 }
 
 // The cells Clear_Bib looks at, gathered by Scan_Foundation_Cells.
@@ -312,6 +318,7 @@ int32_t BuildingClass::Mission_Unload()
         }
         // Outside: the factory lets it go.
         Transmit_To(RADIO_GOODBYE, vehicle);
+        First_Order(*vehicle);
     }
     IsUnitWaiting = false;
     TransitionA.Start_Reverse(door);

@@ -92,6 +92,8 @@ TEST_F(BuildingFactoryTest, ProducedTankClearsTheBibAndDrivesOutOnTheExitTrack)
 {
     // One of Azure's tanks stands in the lane before the door.
     const Cell exit = Factory->Weapons_Factory_Exit_Cell();
+    const Cell rally = World.At(FACTORY_COL + 5, FACTORY_ROW - 3);
+    Factory->ArchiveTarget = TheMap[rally];
     auto parked = World.Make_Unit(Tank, Azure, FACTORY_COL + 4, FACTORY_ROW + 1);
     ASSERT_EQ(parked->Get_Cell().Y, exit.Y);
 
@@ -131,8 +133,10 @@ TEST_F(BuildingFactoryTest, ProducedTankClearsTheBibAndDrivesOutOnTheExitTrack)
     EXPECT_FALSE(Factory->IsUnitWaiting);
     EXPECT_EQ(Factory->Get_Mission(), MISSION_GUARD);
     EXPECT_EQ(Factory->Contact_With(0), nullptr);
-    EXPECT_EQ(product->Get_Cell(), exit);
+    EXPECT_NE(TheMap[product->Get_Cell()]->Cell_Building(), Factory);
     EXPECT_NE(Factory->TransitionA.State, TimedTransitionClass::DONE) << "the door stayed open";
+    World.Logic_Step(600);
+    EXPECT_EQ(product->Get_Cell(), rally);
 }
 
 // A computer house's finished building goes through the base plan's row;
