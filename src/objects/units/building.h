@@ -251,7 +251,8 @@ public:
     // objects in the foundation and in the lane before the door are told
     // to make way, then the vehicle in contact takes a drive locomotor over
     // its own on the factory's exit track; when it stands outside, the
-    // factory lets it go and closes the door. Any other building guards.
+    // factory lets it go and closes the door. Other buildings keep the
+    // techno's.
     int32_t Mission_Unload() override;
     // Tells the house's objects in the way out to move; whether any was
     // there.

@@ -299,10 +299,13 @@ bool BuildingClass::Clear_Bib()
 
 int32_t BuildingClass::Mission_Unload()
 {
+    if (Type == nullptr || !Type->WeaponsFactory) {
+        return TechnoClass::Mission_Unload();
+    }
     const int32_t delay = Mission_Delay(Get_Mission_Control().Rate);
     auto* const vehicle = dynamic_cast<FootClass*>(Contact_With(0));
-    const double door = Type != nullptr && Type->DoorStages > 0 ? Type->DoorStages : 1;
-    if (Type != nullptr && Type->WeaponsFactory && vehicle != nullptr) {
+    const double door = Type->DoorStages > 0 ? Type->DoorStages : 1;
+    if (vehicle != nullptr) {
         if (Status == 0) {
             TransitionA.Start(door);
             if (Clear_Bib()) {
