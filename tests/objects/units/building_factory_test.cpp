@@ -76,11 +76,6 @@ protected:
     // A tank of Azure's house, in limbo.
     std::unique_ptr<UnitClass> Loose_Tank() { return std::make_unique<UnitClass>(Tank, Azure); }
 
-    bool Printed_Line(const std::string& line) const
-    {
-        return std::find(Printed().begin(), Printed().end(), line) != Printed().end();
-    }
-
     TestWorld World{"battle"};
     HouseClass* Azure = nullptr;
     UnitTypeClass* Tank = nullptr;
@@ -95,7 +90,8 @@ TEST_F(BuildingFactoryTest, ProducedTankClearsTheBibAndDrivesOutOnTheExitTrack)
     const Cell rally = World.At(FACTORY_COL + 5, FACTORY_ROW - 3);
     Factory->ArchiveTarget = TheMap[rally];
     auto parked = World.Make_Unit(Tank, Azure, FACTORY_COL + 4, FACTORY_ROW + 1);
-    ASSERT_EQ(parked->Get_Cell().Y, exit.Y);
+    const Cell parked_at = parked->Get_Cell();
+    ASSERT_EQ(parked_at.Y, exit.Y);
 
     ASSERT_EQ(Azure->Begin_Production(RTTI_UNITTYPE, Tank->Get_Heap_ID(), false, false),
               HouseClass::PRODUCTION_ACCEPTED);
@@ -125,7 +121,7 @@ TEST_F(BuildingFactoryTest, ProducedTankClearsTheBibAndDrivesOutOnTheExitTrack)
     EXPECT_LT(cleared, kicked);
     EXPECT_NE(kicked, Printed().end());
     EXPECT_NE(Factory->TransitionA.State, TimedTransitionClass::IDLE) << "the door stayed shut";
-    EXPECT_NE(parked->Get_Cell(), Cell(FACTORY_COL + 4, FACTORY_ROW + 1)) << "the parked tank stayed";
+    EXPECT_NE(parked->Get_Cell(), parked_at) << "the parked tank stayed";
 
     for (frames = 0; Factory->IsUnitWaiting && frames < 900; ++frames) {
         World.Logic_Step();
