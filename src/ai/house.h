@@ -94,6 +94,8 @@ public:
         SLOT_DEFENSE = 8,
         SLOT_NONE = -1,
     };
+    // The build category of defences, made in SLOT_DEFENSE.
+    static constexpr int32_t DEFENSE_BUILD_CATEGORY = 5;
 
     // A house of the country, numbered after the houses there are; a null
     // country (as the class factory makes before a load) gives no records of
@@ -203,8 +205,17 @@ public:
     int32_t Abandon_Production(RTTIType kind, int32_t index, bool naval);
     // Holds the production of the kind at its owner's request.
     int32_t Suspend_Production(RTTIType kind, int32_t index, bool naval);
-    // Puts the finished object of the kind down at the cell's centre.
+    // Puts the finished building of the kind down at the cell's centre; a
+    // finished vehicle, infantry or aircraft leaves by its producer's exit
+    // (one that cannot leave at all is refunded).
     bool Place_Object(RTTIType kind, int32_t index, Cell cell, bool naval);
+    // The finished object left its factory: the production ends without a
+    // refund and the house records the object. Nothing for an object no
+    // factory of the house holds.
+    void Product_Released(TechnoClass* object);
+    // The finished object cannot leave: the production is given up and
+    // refunded.
+    void Product_Refused(TechnoClass* object);
     // The local player's placement of an object its builder let out.
     void Manual_Place(BuildingClass* builder, TechnoClass* object);
     // Records a finished object: the just-built index, the built tally and

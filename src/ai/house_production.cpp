@@ -68,6 +68,26 @@ void End_Production(HouseClass& house, FactoryClass** slot, RTTIType kind, int32
     }
 }
 
+// The house's factory slot holding the object; null when none does.
+FactoryClass** Slot_Holding(std::array<FactoryClass**, HouseClass::FACTORY_SLOTS> slots, const TechnoClass* object)
+{
+    for (FactoryClass** slot : slots) {
+        if (object != nullptr && *slot != nullptr && (*slot)->Object == object) {
+            return slot;
+        }
+    }
+    return nullptr;
+}
+
+// Ends the production of the slot's object as the sidebar knows it: by
+// its type's kind and index.
+void End_Production_Of(HouseClass& house, FactoryClass** slot, const TechnoClass& object)
+{
+    const TechnoTypeClass* const type = object.Techno_Type_Class();
+    End_Production(house, slot, type != nullptr ? type->Get_RTTI() : object.Get_RTTI(),
+                   type != nullptr ? type->Get_Heap_ID() : -1);
+}
+
 }  // namespace
 
 void Sound_At_Row(int32_t sound, const Coordinate& where)
@@ -233,6 +253,18 @@ bool HouseClass::Place_Object(RTTIType kind, int32_t index, Cell cell, bool nava
     // Taken first: a wall post becomes an overlay piece and leaves the game.
     BuildingTypeClass* const post =
         object->Get_RTTI() == RTTI_BUILDING ? static_cast<BuildingClass*>(object)->Type : nullptr;
+    if (object->Get_RTTI() != RTTI_BUILDING) {
+        switch (builder->Exit_Object(object)) {
+        case 2:
+            Product_Released(object);
+            return true;
+        case 1:
+            return false;
+        default:
+            Product_Refused(object);
+            return false;
+        }
+    }
     const Coordinate centre(cell.X * 256 + 128, cell.Y * 256 + 128, 0);
     if (!object->Place_On_Map(centre, 0)) {
         if (this == PlayerPtr && HouseRows.Speak_Name != nullptr) {
@@ -246,13 +278,32 @@ bool HouseClass::Place_Object(RTTIType kind, int32_t index, Cell cell, bool nava
     } else if (post != nullptr && post->FirestormWall) {
         TheMap.Fill_Embervane_Gaps(cell, this, post);
     }
+    Product_Released(object);
+    return true;
+}
+
+void HouseClass::Product_Released(TechnoClass* object)
+{
+    FactoryClass** const slot = Slot_Holding(Factory_Fields(), object);
+    if (slot == nullptr) {
+        return;
+    }
     // The product is the map's now: ending the production refunds nothing
     // and deletes nothing.
-    factory->Object = nullptr;
-    factory->Balance = 0;
-    End_Production(*this, slot, kind, index);
+    (*slot)->Object = nullptr;
+    (*slot)->Balance = 0;
+    End_Production_Of(*this, slot, *object);
     Just_Built(object);
-    return true;
+}
+
+void HouseClass::Product_Refused(TechnoClass* object)
+{
+    FactoryClass** const slot = Slot_Holding(Factory_Fields(), object);
+    if (slot == nullptr) {
+        return;
+    }
+    Mono_Printf("Failed to exit object from factory - refunding money\n");
+    End_Production_Of(*this, slot, *object);
 }
 
 void HouseClass::Manual_Place(BuildingClass* builder, TechnoClass* object)

@@ -305,6 +305,13 @@ public:
     void Queue_Planned(AbstractClass* target);
     void Next_Planned();
     void Clear_Planned() { PlannedQueue.Clear(); }
+    // A destination for after the present one: the end of DestinationQueue.
+    void Queue_Navigation(AbstractClass* target)
+    {
+        if (target != nullptr) {
+            DestinationQueue.Add(target);
+        }
+    }
     // The best resource cell of the nearest ring below `radius`; (0, 0)
     // for none. The flag is not used.
     Cell Search_For_Xelorite(int32_t radius, bool flag);

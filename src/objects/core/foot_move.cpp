@@ -166,7 +166,9 @@ void FootClass::AI()
         }
         if (type != nullptr) {
             const bool warping = Is_Being_Warped() || Is_Warping_In();
-            const bool moving = locomotor.Is_Moving_Now();
+            // A carrier that handed its locomotor back during the move may
+            // be gone: ask the one the object has now.
+            const bool moving = Locomotor_Of(*this).Is_Moving_Now();
             if ((moving && !Is_Warping_In()) || (Target != nullptr && type->HoverAttack)) {
                 advanced = type->WalkRate > 0 && GameFrame % type->WalkRate == 0 && !warping;
             } else if (type->IdleRate != 0 && !moving) {
@@ -180,7 +182,7 @@ void FootClass::AI()
 
     // The move sound runs while the object moves and MOVE_SOUND_LINGER
     // frames after.
-    if (advanced || locomotor.Is_Moving_Now()) {
+    if (advanced || Locomotor_Of(*this).Is_Moving_Now()) {
         if (!IsFalling && !crashing) {
             if (!IsMoveSoundPlaying && type != nullptr && type->MoveSound.Count() > 0) {
                 AudioHandle_Stop_Now(MoveSound);

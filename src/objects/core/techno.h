@@ -464,6 +464,9 @@ public:
     virtual bool Should_Self_Heal() const;
     virtual int32_t Refund_Amount() const;
     virtual Cell Exit_Cell(int32_t index) const;
+    // Lets `object` out of this techno: 0 cannot, 1 not now (try again
+    // later), 2 released. A techno that holds nothing lets nothing out.
+    virtual int32_t Exit_Object(TechnoClass* /*object*/) { return 0; }
     // The target's render coordinate while attacking one, else its own.
     virtual Coordinate& Focus_Coord(Coordinate& out) const;
     virtual bool Is_Countdown_B_Expired() const { return !Countdown_Running(); }

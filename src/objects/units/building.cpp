@@ -15,6 +15,7 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/target.h"
 #include "objects/effects/anim.h"
+#include "objects/units/building_slot_rows.h"
 #include "objects/units/infantry.h"
 #include "rules/building_type.h"
 #include "rules/house_type.h"
@@ -241,6 +242,10 @@ bool BuildingClass::Remove_From_Map()
     if (Owner != nullptr && Type != nullptr) {
         for (TypeList<BuildingClass*>& list : Owner->BuildingLists) {
             list.Delete_Item(this);
+        }
+        // Out of the lists now, so the house's factories see it gone.
+        if (BuildingSlotRows.Factory_Detach != nullptr) {
+            BuildingSlotRows.Factory_Detach(*Owner, *this);
         }
         if (!MapEditing) {
             Owner->Release_Base_Node(this);

@@ -239,6 +239,32 @@ public:
     // The service of a construction yard, hospital, armory or repair bay.
     int32_t Mission_Repair() override;
 
+    // ---- Products leaving (building_factory.cpp) ----
+
+    // Vehicles and infantry stand at Find_Exit_Cell's cell facing away
+    // from the building, remember it as their home, queue its rally point
+    // and are told to move off when they answer the call (one that does
+    // not answer stays at the exit). A weapons factory's vehicle starts
+    // inside instead and drives out (Mission_Unload); while one is on its
+    // way out the next waits (1). Aircraft and a computer house's
+    // buildings go through BuildingAIRows; a player's building waits for
+    // the player's placement (1). Any other kind: 0.
+    int32_t Exit_Object(TechnoClass* object) override;
+    // A weapons factory's drive-out: the door opens, the house's own
+    // objects in the foundation and in the lane before the door are told
+    // to make way, then the vehicle in contact takes a drive locomotor over
+    // its own on the factory's exit track; when it stands outside, the
+    // factory lets it go and closes the door. Other buildings keep the
+    // techno's.
+    int32_t Mission_Unload() override;
+    // Tells the house's objects in the way out to move; whether any was
+    // there.
+    bool Clear_Bib();
+    // A weapons factory's way out: a product leaves along the lane from
+    // inside the foundation to this cell, five along and one down from the
+    // top-left cell.
+    Cell Weapons_Factory_Exit_Cell() const;
+
     // ---- Gates (building_extras.cpp) ----
 
     // A Gate whose door stands fully open.

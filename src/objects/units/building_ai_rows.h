@@ -10,6 +10,12 @@
 // a dying building lets nobody out, linked infantry stay listed, no
 // garrison or factory step runs, a bridge repair hut's wait repairs
 // nothing, occupants show no muzzle fire and no free aircraft comes.
+// The factory step (objects/units/building_factory.cpp): a finished product
+// of the house's factory of the building's kind whose producer is this
+// building leaves through Exit_Object, the house's "PlacementDelay" apart
+// while it cannot.
+void Building_Factory_AI(BuildingClass& building);
+
 struct BuildingAIStepRows {
     // Step 6: how many survivors the dying building lets out, and letting
     // them out.
@@ -21,13 +27,20 @@ struct BuildingAIStepRows {
     // Step 8: a CanBeOccupied building's garrison.
     void (*Garrison_Update)(BuildingClass& building) = nullptr;
     // Step 9: a factory building's production step.
-    void (*Factory_AI)(BuildingClass& building) = nullptr;
+    void (*Factory_AI)(BuildingClass& building) = ::Building_Factory_AI;
     // Step 10: a bridge repair hut's wait has run out.
     void (*Repair_Bridge)(BuildingClass& building) = nullptr;
     // Step 12: the occupants' muzzle fire while the building has a target.
     void (*Occupant_Fire)(BuildingClass& building) = nullptr;
     // Construction complete: the type's free aircraft.
     void (*Free_Aircraft)(BuildingClass& building) = nullptr;
+    // Exit_Object of an aircraft: its dock at a helipad or airfield, with
+    // Exit_Object's answers; null lets none out yet (1).
+    int32_t (*Exit_Aircraft)(BuildingClass& building, TechnoClass& aircraft) = nullptr;
+    // Exit_Object of a computer house's new building: the base plan finds
+    // it a spot and puts it down, with Exit_Object's answers; null places
+    // none yet (1).
+    int32_t (*Place_Computer_Building)(BuildingClass& yard, TechnoClass& building) = nullptr;
 };
 extern BuildingAIStepRows BuildingAIRows;
 

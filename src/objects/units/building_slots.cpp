@@ -23,11 +23,8 @@ BuildingSlotStepRows BuildingSlotRows;
 std::vector<RowOwner> Building_Slot_Missing_Rows()
 {
     constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
-    constexpr const char* PRODUCTION =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, BuildingSlotRows, Offer_Buildable, SIDEBAR);
-    LIST_MISSING_ROW(list, BuildingSlotRows, Factory_Detach, PRODUCTION);
     return list;
 }
 

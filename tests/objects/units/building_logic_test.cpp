@@ -88,12 +88,18 @@ TEST(BuildingLogicRows, StepsOfLaterWorkAreListed)
 {
     constexpr const char* INFANTRY = "Infantry";
     constexpr const char* CAPTURE = "Harvesting and deploying, building capture, crate pick-up";
-    constexpr const char* PRODUCTION =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
+    constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Survivor_Count", CAPTURE},   {"Create_Survivors", INFANTRY}, {"Linked_Building", INFANTRY},
-        {"Garrison_Update", CAPTURE},  {"Factory_AI", PRODUCTION},     {"Repair_Bridge", INFANTRY},
-        {"Occupant_Fire", INFANTRY},   {"Free_Aircraft", "Aircraft I and the fly locomotor"},
+        {"Survivor_Count", CAPTURE},
+        {"Create_Survivors", INFANTRY},
+        {"Linked_Building", INFANTRY},
+        {"Garrison_Update", CAPTURE},
+        {"Repair_Bridge", INFANTRY},
+        {"Occupant_Fire", INFANTRY},
+        {"Free_Aircraft", AIRCRAFT},
+        {"Exit_Aircraft", AIRCRAFT},
+        {"Place_Computer_Building",
+         "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over"},
     };
     std::vector<std::pair<std::string, std::string>> listed;
     for (const RowOwner& row : Building_AI_Missing_Rows()) listed.emplace_back(row.Row, row.Owner);

@@ -286,17 +286,31 @@ TEST_F(BuildingSlotsTest, APoweredFactoryOfThePlayerOffersWhatItsHouseMayBuild)
     BuildingSlotRows.Offer_Buildable = nullptr;
 }
 
-TEST_F(BuildingSlotsTest, DetachAllReachesTheHousesFactoryRecord)
+// The house hears of a factory building that leaves once it is off the map
+// and out of the house's lists, when its factories can no longer count on
+// it.
+TEST_F(BuildingSlotsTest, DetachAndRemovalReachTheHousesFactoryRecord)
 {
-    static std::vector<std::pair<HouseClass*, BuildingClass*>> told;
-    told.clear();
+    struct Told {
+        HouseClass* House;
+        BuildingClass* Building;
+        bool Gone;
+        bool operator==(const Told&) const = default;
+    };
+    static std::vector<Told> told;
+    const auto own = BuildingSlotRows.Factory_Detach;
     BuildingSlotRows.Factory_Detach = [](HouseClass& house, BuildingClass& building) {
-        told.emplace_back(&house, &building);
+        told.push_back({&house, &building, building.InLimbo});
     };
     BuildingClass* factory = Put(Factory, Azure, 2, 2);
+    told.clear();
+    factory->Remove_From_Map();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), (Told{Azure, factory, true}));
+    told.clear();
     factory->Detach_All(true);
-    BuildingSlotRows.Factory_Detach = nullptr;
-    EXPECT_EQ(told, (std::vector<std::pair<HouseClass*, BuildingClass*>>{{Azure, factory}}));
+    BuildingSlotRows.Factory_Detach = own;
+    EXPECT_EQ(told, (std::vector<Told>{{Azure, factory, true}}));
 }
 
 TEST(BuildingSlotRows, StillMissing)
@@ -307,8 +321,6 @@ TEST(BuildingSlotRows, StillMissing)
     }
     EXPECT_EQ(missing, (std::vector<std::pair<std::string, std::string>>{
                            {"Offer_Buildable", "Power bar, sidebar, cameo clicks, sidebar drawing"},
-                           {"Factory_Detach", "Production: factories, production requests, factory buildings, "
-                                              "power/repair/selling, defeat and victory"},
                        }));
 }
 
