@@ -236,6 +236,31 @@ public:
     // The service of a construction yard, hospital, armory or repair bay.
     int32_t Mission_Repair() override;
 
+    // ---- Docking and clicks (building_dock.cpp, building_click.cpp) ----
+
+    // Radio replies; see building_dock.cpp for each service building's
+    // docking states. Messages other than 3, 8, 11-16 and 21 are the
+    // techno's.
+    int32_t Receive_Message(RadioClass* from, int32_t message, int32_t& parameter) override;
+    // A factory becomes the one primary building of its kind (same Factory
+    // kind and Naval value) among its house's on the map, or stops being
+    // it when it already was; the new state.
+    bool Toggle_Primary();
+    // Move on a cell in the local area for a building that takes a rally
+    // point (Accepts_Move_Orders); any other building never moves
+    // (NoMove); the rest the techno's.
+    ActionType What_Action_Cell(Cell cell, bool hidden, bool ignore_keys) override;
+    // Self on itself: a factory's primary toggle, or a building that can
+    // undeploy packs up; the rest the techno's.
+    ActionType What_Action_Object(ObjectClass* object, bool ignore_keys) override;
+    // The player's clicks queued as events (nothing when the outgoing list
+    // is full): Move on a cell sets the rally point (ARCHIVE), Self primary
+    // (PRIMARY) or undeploys (Unload), Detonate sets off the carried bomb
+    // (DETONATE), Attack is the attack mission; false for what the
+    // building does not take.
+    bool Active_Click_With_Cell(ActionType action, Cell cell, bool ignore_keys) override;
+    bool Active_Click_With_Object(ActionType action, ObjectClass* object, int32_t x, int32_t y) override;
+
     // ---- Gates (building_extras.cpp) ----
 
     // A Gate whose door stands fully open.
@@ -486,7 +511,8 @@ std::vector<RowOwner> Building_Anim_Missing_Rows();
 // The building's answers to rows of the map, of foot objects, of shots and
 // of vehicles.
 // MapRows: Can_Accept_Upgrade; the passability class (6, or -1 for a
-// lowered fence section or a firestorm wall whose firestorm is down); a
+// lowered fence section, a firestorm wall whose firestorm is down or a
+// repair depot); a
 // living visible building keeps resource off its cell; the height of the
 // type's box.
 bool Building_Accepts_Upgrade(const ObjectClass& building, const BuildingTypeClass& type, HouseClass* house);

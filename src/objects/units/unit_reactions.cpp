@@ -37,15 +37,11 @@ UnitReactionRowTable UnitReactionRows;
 
 std::vector<RowOwner> Unit_Reaction_Missing_Rows()
 {
-    constexpr const char* PRODUCTION =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
     constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 
     const UnitReactionRowTable& rows = UnitReactionRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Building_Message, PRODUCTION);
-    LIST_MISSING_ROW(list, rows, Building_Arrival, PRODUCTION);
     LIST_MISSING_ROW(list, rows, Make_Infantry, "Infantry");
     LIST_MISSING_ROW(list, rows, Try_To_Deploy, HARVESTING);
     LIST_MISSING_ROW(list, rows, Harvester_Hit, HARVESTING);

@@ -634,12 +634,8 @@ TEST_F(UnitReactionsTest, IdleVehicleTakesItsMission)
 
 TEST(UnitReactionRows, StillMissing)
 {
-    const char* const production =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const char* const harvesting = "Harvesting and deploying, building capture, crate pick-up";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Building_Message", production},
-        {"Building_Arrival", production},
         {"Make_Infantry", "Infantry"},
         {"Try_To_Deploy", harvesting},
         {"Harvester_Hit", harvesting},

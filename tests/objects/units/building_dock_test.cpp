@@ -1,0 +1,288 @@
+// A building's radio replies and the docking they carry (a damaged tank
+// through a repair depot, end to end), the primary-factory choice and the
+// player's clicks on a building.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/house.h"
+#include "ai/house_rows.h"
+#include "app/globals.h"
+#include "display/action_type.h"
+#include "game/event.h"
+#include "game/queue.h"
+#include "map/cell.h"
+#include "objects/core/game_flags.h"
+#include "objects/core/mission_type.h"
+#include "objects/core/radio_message_type.h"
+#include "objects/core/target.h"
+#include "objects/units/building.h"
+#include "objects/units/unit.h"
+#include "rules/building_type.h"
+#include "rules/rules.h"
+#include "rules/unit_type.h"
+#include "world/test_world.h"
+
+namespace {
+
+std::vector<std::string> Spoken;
+
+class BuildingDockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(World.Loaded()) << World.Error();
+        ASSERT_TRUE(Tank && Azure && Crimson && Depot && Factory && Barracks && Power);
+        World.Set_Player(Azure);
+        Spoken.clear();
+        HouseRows.Speak_Name = [](const char* name, int32_t, int32_t) { Spoken.push_back(name); };
+        OutList.Clear();
+    }
+    void TearDown() override
+    {
+        HouseRows = HouseRowTable();
+        OutList.Clear();
+        for (auto& unit : Units) {
+            if (!unit->InLimbo) {
+                unit->Remove_From_Map();
+            }
+        }
+        PlayerPtr = nullptr;
+    }
+
+    // The world's own building of that type and house.
+    static BuildingClass* Find(const BuildingTypeClass* type, const HouseClass* house)
+    {
+        for (int32_t i = 0; i < Buildings.Count(); ++i) {
+            if (Buildings[i]->Type == type && Buildings[i]->Owner == house) {
+                return Buildings[i];
+            }
+        }
+        return nullptr;
+    }
+    UnitClass* Vehicle(HouseClass* house, int32_t col, int32_t row)
+    {
+        Units.push_back(World.Make_Unit(Tank, house, col, row));
+        return Units.back().get();
+    }
+    // Another building standing finished, its top-left cell at (col, row).
+    BuildingClass* Put(BuildingTypeClass* type, HouseClass* house, int32_t col, int32_t row)
+    {
+        auto* building = new BuildingClass(type, house);
+        const Cell cell = World.At(col, row);
+        ScenarioInitScope setting_up;
+        EXPECT_TRUE(building->Place_On_Map(Coordinate(cell.X * 256 + 128, cell.Y * 256 + 128, 0), 0));
+        return building;
+    }
+
+    TestWorld World{"battle"};
+    UnitTypeClass* Tank = World.Type<UnitTypeClass>("TANK");
+    BuildingTypeClass* Depot = World.Type<BuildingTypeClass>("DEPOT");
+    BuildingTypeClass* Factory = World.Type<BuildingTypeClass>("FACTORY");
+    BuildingTypeClass* Barracks = World.Type<BuildingTypeClass>("BARRACKS");
+    BuildingTypeClass* Power = World.Type<BuildingTypeClass>("POWER");
+    BuildingTypeClass* Silo = World.Type<BuildingTypeClass>("SILO");
+    HouseClass* Azure = World.House("Azure");
+    HouseClass* Crimson = World.House("Crimson");
+    std::vector<std::unique_ptr<UnitClass>> Units;
+};
+
+// ---- Primary factory ----
+
+TEST_F(BuildingDockTest, OnePrimaryPerFactoryKindAndNavalValue)
+{
+    BuildingClass* barracks = Find(Barracks, Azure);
+    BuildingClass* second = Put(Barracks, Azure, 12, 4);
+    BuildingClass* theirs = Find(Barracks, Crimson);
+    BuildingClass* factory = Find(Factory, Azure);
+    // A naval yard: vehicles too, but on water.
+    Silo->Factory = RTTI_UNITTYPE;
+    Silo->Naval = true;
+    BuildingClass* yard = Put(Silo, Azure, 12, 8);
+    theirs->IsPrimaryFactory = true;
+
+    const struct {
+        BuildingClass* Toggled;
+        bool Result;
+        std::vector<BuildingClass*> Primary;
+        bool Speaks;
+    } steps[] = {
+        {barracks, true, {barracks, theirs}, true},
+        {second, true, {second, theirs}, true},
+        {factory, true, {second, theirs, factory}, true},
+        {yard, true, {second, theirs, factory, yard}, true},
+        {factory, false, {second, theirs, yard}, false},
+        {Find(Power, Azure), false, {second, theirs, yard}, false},
+    };
+    for (const auto& step : steps) {
+        Spoken.clear();
+        EXPECT_EQ(step.Toggled->Toggle_Primary(), step.Result) << step.Toggled->Type->IniName;
+        for (BuildingClass* building : {barracks, second, theirs, factory, yard}) {
+            const bool primary = std::find(step.Primary.begin(), step.Primary.end(), building) != step.Primary.end();
+            EXPECT_EQ(building->IsPrimaryFactory, primary) << step.Toggled->Type->IniName;
+        }
+        EXPECT_EQ(Spoken, step.Speaks ? std::vector<std::string>{"EVA_PrimaryBuildingSelected"}
+                                      : std::vector<std::string>{});
+    }
+    Silo->Factory = RTTI_NONE;
+    Silo->Naval = false;
+}
+
+// ---- Radio replies ----
+
+TEST_F(BuildingDockTest, RepliesByStateAndService)
+{
+    BuildingClass* depot = Find(Depot, Azure);
+    BuildingClass* factory = Find(Factory, Azure);
+    UnitClass* tank = Vehicle(Azure, 14, 20);
+    UnitClass* other = Vehicle(Azure, 14, 22);
+    UnitClass* enemy = Vehicle(Crimson, 14, 24);
+    const int32_t whole = Tank->Strength;
+    const struct {
+        const char* Name;
+        BuildingClass* To;
+        UnitClass* From;
+        int32_t Message;
+        void (*Set)(BuildingClass& building, UnitClass& sender, UnitClass& other);
+        int32_t Reply;
+    } cases[] = {
+        {"room, a stranger", depot, enemy, RADIO_ROOM_QUERY, nullptr, RADIO_STATIC},
+        {"room, under construction", depot, tank, RADIO_ROOM_QUERY,
+         [](BuildingClass& b, UnitClass&, UnitClass&) { b.Set_Mission(MISSION_CONSTRUCTION); }, RADIO_NEGATIVE},
+        {"room, a free slot", depot, tank, RADIO_ROOM_QUERY, nullptr, RADIO_ROGER},
+        {"room, the slot taken", depot, tank, RADIO_ROOM_QUERY,
+         [](BuildingClass& b, UnitClass&, UnitClass& o) { ASSERT_EQ(o.Transmit_To(RADIO_HELLO, &b), RADIO_ROGER); },
+         RADIO_NEGATIVE},
+        {"boarding, unpowered", depot, tank, RADIO_BOARDING_REQUEST,
+         [](BuildingClass& b, UnitClass&, UnitClass&) { b.IsPowered = false; }, RADIO_NEGATIVE},
+        {"boarding, nothing to mend", depot, tank, RADIO_BOARDING_REQUEST, nullptr, RADIO_STATIC},
+        {"boarding, damaged", depot, tank, RADIO_BOARDING_REQUEST,
+         [](BuildingClass&, UnitClass& s, UnitClass&) { s.Strength /= 2; }, RADIO_ROGER},
+        {"notice at a weapons factory", factory, tank, RADIO_REDRAW, nullptr, RADIO_ROGER},
+        {"arrived while selling", depot, tank, RADIO_ARRIVED,
+         [](BuildingClass& b, UnitClass&, UnitClass&) { b.Set_Mission(MISSION_SELLING); }, RADIO_NEGATIVE},
+    };
+    for (const auto& c : cases) {
+        c.To->Set_Mission(MISSION_GUARD);
+        c.To->IsPowered = true;
+        c.From->Strength = whole;
+        for (UnitClass* unit : {tank, other, enemy}) {
+            if (c.To->Is_Contact(unit)) {
+                unit->Transmit_To(RADIO_GOODBYE, c.To);
+            }
+        }
+        if (c.Set != nullptr) {
+            c.Set(*c.To, *c.From, *other);
+        }
+        int32_t parameter = 0;
+        EXPECT_EQ(c.To->Receive_Message(c.From, c.Message, parameter), c.Reply) << c.Name;
+    }
+    depot->Set_Mission(MISSION_GUARD);
+    depot->IsPowered = true;
+}
+
+TEST_F(BuildingDockTest, ArrivalAtTheDepotStartsItsServiceAndPutsTheUnitToSleep)
+{
+    BuildingClass* depot = Find(Depot, Azure);
+    UnitClass* tank = Vehicle(Azure, 14, 20);
+    int32_t parameter = 0;
+    ASSERT_EQ(tank->Transmit_To(RADIO_HELLO, depot), RADIO_ROGER);
+    EXPECT_EQ(depot->Receive_Message(tank, RADIO_ARRIVED, parameter), RADIO_ROGER);
+    EXPECT_EQ(depot->Get_Mission(), MISSION_REPAIR);
+    EXPECT_TRUE(depot->IsBusy);
+    EXPECT_EQ(tank->MissionQueue, MISSION_SLEEP);
+
+    // Asked to let go from afar, the depot keeps its unit.
+    EXPECT_EQ(depot->Receive_Message(tank, RADIO_UNDOCK, parameter), RADIO_ROGER);
+    EXPECT_TRUE(depot->Is_Contact(tank));
+}
+
+// A computer tank low on strength drives itself to its depot, docks, pays
+// for its repair step by step and drives back where it stood.
+TEST_F(BuildingDockTest, ADamagedTankIsRepairedAtTheDepotForMoneyAndLeaves)
+{
+    const double rate = Rules->URepairRate;
+    Rules->URepairRate = 0.016;
+    BuildingClass* depot = Find(Depot, Crimson);
+    UnitClass* tank = Vehicle(Crimson, 43, 25);
+    CellClass* const start = tank->Get_Cell_Ptr();
+    tank->Strength = Tank->Strength - 3 * Tank->Repair_Step();
+    tank->Set_Mission(MISSION_GUARD);
+    Crimson->Credits = 5000;
+    const int32_t credits = Crimson->Available_Money();
+
+    bool docked = false;
+    for (int32_t frame = 0; frame < 2000 && !(docked && tank->Get_Cell_Ptr() == start); ++frame) {
+        World.Logic_Step();
+        docked = docked || depot->Get_Mission() == MISSION_REPAIR;
+    }
+    EXPECT_TRUE(docked);
+    EXPECT_EQ(tank->Strength, Tank->Strength);
+    EXPECT_EQ(credits - Crimson->Available_Money(), 3 * Tank->Repair_Step_Cost());
+    EXPECT_FALSE(depot->In_Radio_Contact());
+    EXPECT_FALSE(tank->In_Radio_Contact());
+    EXPECT_EQ(tank->Get_Cell_Ptr(), start) << "back where it stood";
+    EXPECT_TRUE(tank->Locomotor->Is_Powered());
+    Rules->URepairRate = rate;
+}
+
+// ---- Clicks ----
+
+TEST_F(BuildingDockTest, ClicksQueueTheirOrders)
+{
+    BuildingClass* factory = Find(Factory, Azure);
+    BuildingClass* power = Find(Power, Azure);
+    const ::Cell spot = World.At(14, 26);
+    EXPECT_EQ(factory->What_Action_Cell(spot, false, true), ActionType::Move);
+    EXPECT_EQ(power->What_Action_Cell(spot, false, true), ActionType::None);
+
+    const struct {
+        const char* Name;
+        bool Yard;
+        ActionType Action;
+        bool OnCell;
+        EventType Queued;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"rally point", false, ActionType::Move, true, EventType::ARCHIVE, {"EVA_NewRallyPointEstablished"}},
+        {"a yard's rally point", true, ActionType::Move, true, EventType::ARCHIVE, {}},
+        {"primary", false, ActionType::Self, false, EventType::PRIMARY, {}},
+        {"detonate", false, ActionType::Detonate, false, EventType::DETONATE, {}},
+    };
+    for (const auto& c : cases) {
+        OutList.Clear();
+        Spoken.clear();
+        Factory->ConstructionYard = c.Yard;
+        const bool taken = c.OnCell ? factory->Active_Click_With_Cell(c.Action, spot, true)
+                                    : factory->Active_Click_With_Object(c.Action, factory, 0, 0);
+        EXPECT_TRUE(taken) << c.Name;
+        ASSERT_EQ(OutList.Count, 1) << c.Name;
+        EXPECT_EQ(OutList[0].Type(), c.Queued) << c.Name;
+        EXPECT_EQ(OutList[0].Whom().As_Abstract(), factory) << c.Name;
+        if (c.Queued == EventType::ARCHIVE) {
+            EXPECT_EQ(OutList[0].Target(EventClass::SECOND_TARGET).As_Abstract(), &World.Cell(14, 26)) << c.Name;
+        }
+        EXPECT_EQ(Spoken, c.Lines) << c.Name;
+    }
+    Factory->ConstructionYard = false;
+
+    // A full outgoing list takes no order and says nothing.
+    while (OutList.Count < decltype(OutList)::SIZE) {
+        OutList.Add(EventClass());
+    }
+    Spoken.clear();
+    EXPECT_FALSE(factory->Active_Click_With_Cell(ActionType::Move, spot, true));
+    EXPECT_TRUE(Spoken.empty());
+
+    // The rally point, executed, is the factory's.
+    OutList.Clear();
+    ASSERT_TRUE(factory->Active_Click_With_Cell(ActionType::Move, spot, true));
+    World.Logic_Step();
+    EXPECT_EQ(factory->ArchiveTarget, &World.Cell(14, 26));
+}
+
+}  // namespace
