@@ -173,8 +173,9 @@ void Unit_Building_Arrival(UnitClass& unit, int32_t kind)
             return;
         }
     }
-    if (contact != nullptr && unit.IsDockedA && unit.Mission == MISSION_ENTER &&
-        contact->Get_Cell() == Cell(here.X, here.Y - 1)) {
+    CellClass* const north = TheMap[Cell(here.X, here.Y - 1)];
+    if (contact != nullptr && unit.IsDockedA && unit.Mission == MISSION_ENTER && north != nullptr &&
+        north->Cell_Building() == contact) {
         const int32_t answer = unit.Transmit_To(RADIO_ARRIVED, contact);
         if (answer != RADIO_ROGER && answer != RADIO_TAKEN_IN) {
             unit.Scatter(Coordinate(), true, false);

@@ -16,11 +16,11 @@
 #include "game/event.h"
 #include "game/queue.h"
 #include "map/cell.h"
-#include "objects/core/game_flags.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/radio_message_type.h"
 #include "objects/core/target.h"
 #include "objects/units/building.h"
+#include "objects/units/building_frames.h"
 #include "objects/units/unit.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
@@ -72,11 +72,7 @@ protected:
     // Another building standing finished, its top-left cell at (col, row).
     BuildingClass* Put(BuildingTypeClass* type, HouseClass* house, int32_t col, int32_t row)
     {
-        auto* building = new BuildingClass(type, house);
-        const Cell cell = World.At(col, row);
-        ScenarioInitScope setting_up;
-        EXPECT_TRUE(building->Place_On_Map(Coordinate(cell.X * 256 + 128, cell.Y * 256 + 128, 0), 0));
-        return building;
+        return Put_Building(World, type, house, col, row, false);
     }
 
     TestWorld World{"battle"};
