@@ -92,12 +92,13 @@ void Leave_Dock(UnitClass& unit)
 }
 
 // The nearest free cell around the building's cell that a wheeled vehicle
-// of the unit's movement zone reaches on the ground; (0, 0) for none.
+// of the unit's movement zone reaches on the ground; (0, 0) for none. The
+// building's own cells lie in no zone: the zone is the vehicle's.
 Cell Free_Cell_Near(const UnitClass& unit, const BuildingClass& building)
 {
     const Cell centre = building.Get_Cell();
     const int32_t movement_zone = unit.Type->MovementZone;
-    const int32_t zone = TheMap.Zone_At(centre, movement_zone, false);
+    const int32_t zone = TheMap.Zone_At(unit.Get_Cell(), movement_zone, false);
     return TheMap.Find_Nearby_Cell(centre, SPEED_WHEEL, zone, movement_zone, false, 1, 1, false, false, false, false,
                                    Cell(), false);
 }

@@ -78,8 +78,6 @@ constexpr int32_t SPLASH_HEIGHT = 10;
 constexpr int32_t CRATE_KIND = 20;
 // The drawing flags of the death animations.
 constexpr uint32_t ANIM_FLAGS = 0x600;
-// A quarter turn: the facing a docked vehicle turns to.
-constexpr int32_t DOCK_FACING = 16384;
 
 bool Harvests(const UnitTypeClass& type)
 {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/event.h"
 #include "game/queue.h"
 #include "map/cell.h"
+#include "map/map.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/radio_message_type.h"
 #include "objects/core/target.h"
@@ -81,6 +83,7 @@ protected:
     BuildingTypeClass* Factory = World.Type<BuildingTypeClass>("FACTORY");
     BuildingTypeClass* Barracks = World.Type<BuildingTypeClass>("BARRACKS");
     BuildingTypeClass* Power = World.Type<BuildingTypeClass>("POWER");
+    BuildingTypeClass* Refinery = World.Type<BuildingTypeClass>("REFINERY");
     BuildingTypeClass* Silo = World.Type<BuildingTypeClass>("SILO");
     HouseClass* Azure = World.House("Azure");
     HouseClass* Crimson = World.House("Crimson");
@@ -197,6 +200,24 @@ TEST_F(BuildingDockTest, ArrivalAtTheDepotStartsItsServiceAndPutsTheUnitToSleep)
     EXPECT_TRUE(depot->Is_Contact(tank));
 }
 
+TEST_F(BuildingDockTest, AVehicleStandsByAndTurnsWhenItsBuildingSaysSo)
+{
+    BuildingClass* depot = Find(Depot, Azure);
+    UnitClass* tank = Vehicle(Azure, 14, 20);
+    tank->Assign_Mission(MISSION_MOVE, true);
+    tank->Assign_Destination(&World.Cell(18, 20), true);
+    int32_t parameter = 0;
+    EXPECT_EQ(tank->Receive_Message(depot, RADIO_STAND_BY, parameter), RADIO_ROGER);
+    EXPECT_EQ(tank->Destination, nullptr);
+    EXPECT_EQ(tank->MissionQueue, MISSION_SLEEP);
+    EXPECT_TRUE(tank->Is_Contact(depot)) << "it calls the building in";
+    EXPECT_TRUE(depot->Is_Contact(tank));
+
+    tank->BodyFacing.Set_Immediate(DirStruct(0));
+    EXPECT_EQ(tank->Receive_Message(depot, RADIO_DOCK_NOTICE, parameter), RADIO_ROGER);
+    EXPECT_EQ(tank->BodyFacing.Desired().Get_Raw(), 16384) << "a quarter turn";
+}
+
 // A computer tank low on strength drives itself to its depot, docks, pays
 // for its repair step by step and drives back where it stood.
 TEST_F(BuildingDockTest, ADamagedTankIsRepairedAtTheDepotForMoneyAndLeaves)
@@ -224,6 +245,62 @@ TEST_F(BuildingDockTest, ADamagedTankIsRepairedAtTheDepotForMoneyAndLeaves)
     EXPECT_EQ(tank->Get_Cell_Ptr(), start) << "back where it stood";
     EXPECT_TRUE(tank->Locomotor->Is_Powered());
     Rules->URepairRate = rate;
+}
+
+// ---- A vehicle's new destination ----
+
+TEST_F(BuildingDockTest, NewDestinationsMeetTheirDocks)
+{
+    BuildingClass* factory = Find(Factory, Azure);
+    BuildingClass* depot = Find(Depot, Azure);
+    BuildingClass* refinery = Find(Refinery, Azure);
+    UnitTypeClass* harvester_type = World.Type<UnitTypeClass>("HARV");
+    ASSERT_TRUE(harvester_type && refinery);
+    harvester_type->Dock.Add(Refinery);
+    UnitClass* tank = Vehicle(Azure, 14, 20);
+    UnitClass* other = Vehicle(Azure, 14, 22);
+    Units.push_back(World.Make_Unit(harvester_type, Azure, 14, 24));
+    UnitClass* harvester = Units.back().get();
+    CellClass* far = &World.Cell(16, 20);
+
+    // A new vehicle leaves its weapons factory by the door first.
+    const ::Cell location = factory->Get_Cell();
+    CellClass* door = TheMap[::Cell(location.X + 5, location.Y + 1)];
+    ASSERT_EQ(tank->Transmit_To(RADIO_HELLO, factory), RADIO_ROGER);
+    tank->Assign_Destination(far, true);
+    EXPECT_EQ(tank->Destination, nullptr);
+    ASSERT_EQ(tank->DestinationQueue.Count(), 1);
+    EXPECT_EQ(tank->DestinationQueue[0], far);
+    tank->Assign_Destination(door, true);
+    EXPECT_EQ(tank->Destination, door);
+    tank->Transmit_To(RADIO_GOODBYE, factory);
+
+    // A whole tank is turned away by the depot; a busy depot is kept in
+    // mind to come back to.
+    tank->Assign_Destination(depot, true);
+    EXPECT_EQ(tank->Destination, nullptr);
+    EXPECT_FALSE(tank->In_Radio_Contact());
+    ASSERT_EQ(other->Transmit_To(RADIO_HELLO, depot), RADIO_ROGER);
+    tank->Strength /= 2;
+    tank->Assign_Destination(depot, true);
+    EXPECT_EQ(tank->ArchiveTarget, depot);
+    EXPECT_FALSE(depot->Is_Contact(tank));
+
+    // A harvester docks at a free refinery and waits beside a busy one.
+    harvester->Assign_Destination(refinery, true);
+    EXPECT_EQ(harvester->MissionQueue, MISSION_ENTER);
+    EXPECT_TRUE(harvester->Is_Contact(refinery));
+    harvester->Transmit_To(RADIO_GOODBYE, refinery);
+    harvester->Set_Mission(MISSION_GUARD);
+    refinery->IsBusy = true;
+    harvester->Assign_Destination(refinery, true);
+    ASSERT_NE(harvester->Destination, nullptr);
+    EXPECT_EQ(harvester->Destination->Get_RTTI(), RTTI_CELL);
+    const ::Cell beside = Cell_Of(harvester->Destination->Center_Coord());
+    EXPECT_LE(std::abs(beside.X - refinery->Get_Cell().X), 4);
+    EXPECT_LE(std::abs(beside.Y - refinery->Get_Cell().Y), 4);
+    refinery->IsBusy = false;
+    harvester_type->Dock.Clear();
 }
 
 // ---- Clicks ----
