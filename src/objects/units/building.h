@@ -238,9 +238,17 @@ public:
 
     // ---- Docking and clicks (building_dock.cpp, building_click.cpp) ----
 
-    // Radio replies; see building_dock.cpp for each service building's
-    // docking states. Messages other than 3, 8, 11-16 and 21 are the
-    // techno's.
+    // Radio replies. Messages other than 3, 8, 11-16 and 21 are the
+    // techno's. The docking states (building_dock.cpp has them in full):
+    // a repair bay takes a unit that says HELLO and, needing repair, 14;
+    // on 21 from its dock cell it takes Repair and the unit Sleep; it
+    // sends 28 per step until the unit is whole or cannot pay, then 8,
+    // on which the unit drives back. A refinery or weeder answers 14 with
+    // 19 (and its dock cell) to a harvester far from the dock, gives one
+    // on the dock Unload at 21 and lets it go at 16; a hospital or armory
+    // serves infantry at 21 as the bay does; a weapons factory answers 13
+    // ROGER; a yard returns to Guard at 12 and starts Repair at 11. 15 is
+    // ROGER from an ally while a service building has a free slot.
     int32_t Receive_Message(RadioClass* from, int32_t message, int32_t& parameter) override;
     // A factory becomes the one primary building of its kind (same Factory
     // kind and Naval value) among its house's on the map, or stops being

@@ -137,6 +137,7 @@ TEST_F(BuildingDockTest, RepliesByStateAndService)
 {
     BuildingClass* depot = Find(Depot, Azure);
     BuildingClass* factory = Find(Factory, Azure);
+    BuildingClass* refinery = Find(Refinery, Azure);
     UnitClass* tank = Vehicle(Azure, 14, 20);
     UnitClass* other = Vehicle(Azure, 14, 22);
     UnitClass* enemy = Vehicle(Crimson, 14, 24);
@@ -161,7 +162,13 @@ TEST_F(BuildingDockTest, RepliesByStateAndService)
         {"boarding, nothing to mend", depot, tank, RADIO_BOARDING_REQUEST, nullptr, RADIO_STATIC},
         {"boarding, damaged", depot, tank, RADIO_BOARDING_REQUEST,
          [](BuildingClass&, UnitClass& s, UnitClass&) { s.Strength /= 2; }, RADIO_ROGER},
+        {"boarding, far from the refinery's dock", refinery, tank, RADIO_BOARDING_REQUEST, nullptr,
+         RADIO_NEED_TO_MOVE},
         {"notice at a weapons factory", factory, tank, RADIO_REDRAW, nullptr, RADIO_ROGER},
+        {"leaving, docked", depot, tank, RADIO_BUILDING_NOTICE,
+         [](BuildingClass& b, UnitClass& s, UnitClass&) { ASSERT_EQ(s.Transmit_To(RADIO_HELLO, &b), RADIO_ROGER); },
+         RADIO_ROGER},
+        {"leaving, not docked there", depot, tank, RADIO_BUILDING_NOTICE, nullptr, RADIO_STATIC},
         {"arrived while selling", depot, tank, RADIO_ARRIVED,
          [](BuildingClass& b, UnitClass&, UnitClass&) { b.Set_Mission(MISSION_SELLING); }, RADIO_NEGATIVE},
     };
@@ -179,6 +186,15 @@ TEST_F(BuildingDockTest, RepliesByStateAndService)
         }
         int32_t parameter = 0;
         EXPECT_EQ(c.To->Receive_Message(c.From, c.Message, parameter), c.Reply) << c.Name;
+        if (c.Message == RADIO_BUILDING_NOTICE) {
+            EXPECT_FALSE(c.To->Is_Contact(c.From)) << c.Name;
+        }
+        if (c.Reply == RADIO_NEED_TO_MOVE) {
+            // The refinery at (1, 19) docks its harvester at (3, 20).
+            ::Cell dock;
+            ASSERT_TRUE(TargetClass::Unpack_Cell(uint32_t(parameter), dock));
+            EXPECT_EQ(dock, World.At(3, 20)) << c.Name;
+        }
     }
     depot->Set_Mission(MISSION_GUARD);
     depot->IsPowered = true;
@@ -312,6 +328,33 @@ TEST_F(BuildingDockTest, ClicksQueueTheirOrders)
     const ::Cell spot = World.At(14, 26);
     EXPECT_EQ(factory->What_Action_Cell(spot, false, true), ActionType::Move);
     EXPECT_EQ(power->What_Action_Cell(spot, false, true), ActionType::None);
+    // On itself, selected alone: a factory toggles primary, a plant that
+    // packs up into a tank undeploys, a plain plant offers nothing.
+    const struct {
+        BuildingClass* Building;
+        UnitTypeClass* Undeploys;
+        ActionType Action;
+        MissionType Unload;
+    } selves[] = {
+        {factory, nullptr, ActionType::Self, MISSION_NONE},
+        {power, Tank, ActionType::Self, MISSION_UNLOAD},
+        {power, nullptr, ActionType::None, MISSION_NONE},
+    };
+    for (const auto& self : selves) {
+        Power->UndeploysInto = self.Undeploys;
+        OutList.Clear();
+        CurrentObjects.Clear();
+        CurrentObjects.Add(self.Building);
+        EXPECT_EQ(self.Building->What_Action_Object(self.Building, true), self.Action) << self.Building->Type->IniName;
+        if (self.Unload != MISSION_NONE) {
+            ASSERT_TRUE(self.Building->Active_Click_With_Object(ActionType::Self, self.Building, 0, 0));
+            ASSERT_EQ(OutList.Count, 1);
+            EXPECT_EQ(OutList[0].Type(), EventType::MEGAMISSION);
+            EXPECT_EQ(OutList[0].Mission(), self.Unload);
+        }
+    }
+    Power->UndeploysInto = nullptr;
+    CurrentObjects.Clear();
 
     const struct {
         const char* Name;
