@@ -91,6 +91,28 @@ void Leave_Dock(UnitClass& unit)
     Return_Or_Scatter(unit);
 }
 
+// A computer vehicle out of its weapons factory goes where its house sends
+// new vehicles; false when that is not the case.
+bool Leave_Factory_For_House(UnitClass& unit, TechnoClass& host)
+{
+    const BuildingClass* const factory = Building_Of(&host);
+    if (factory == nullptr || factory->Type == nullptr || !factory->Type->WeaponsFactory || unit.Owner == nullptr ||
+        unit.Owner->Is_Human_Control() || UnitReactionRows.New_Unit_Cells == nullptr) {
+        return false;
+    }
+    Cell destination;
+    Cell home;
+    if (!UnitReactionRows.New_Unit_Cells(*unit.Owner, unit, destination, home)) {
+        return false;
+    }
+    unit.Assign_Mission(MISSION_MOVE, false);
+    unit.Assign_Destination(TheMap[destination], true);
+    unit.Commence();
+    unit.ArchiveTarget = TheMap[home];
+    unit.Assign_Mission(MISSION_AREA_GUARD, false);
+    return true;
+}
+
 // The nearest free cell around the building's cell that a wheeled vehicle
 // of the unit's movement zone reaches on the ground; (0, 0) for none. The
 // building's own cells lie in no zone: the zone is the vehicle's.
@@ -196,7 +218,7 @@ void Unit_Building_Arrival(UnitClass& unit, int32_t kind)
                 unit.Transmit_To(RADIO_BOARDING_REQUEST, static_cast<TechnoClass*>(goal));
             } else if (Harvests(unit)) {
                 unit.Assign_Mission(MISSION_HARVEST, true);
-            } else {
+            } else if (!Leave_Factory_For_House(unit, *host)) {
                 Return_Or_Scatter(unit);
             }
         } else if (answer != RADIO_NEGATIVE) {

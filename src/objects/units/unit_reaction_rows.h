@@ -29,8 +29,9 @@ void Unit_Building_Arrival(UnitClass& unit, int32_t kind);
 // own rules (gates, fences and firestorm walls count as any building), no
 // crew or survivor climbs
 // out, no passenger joins a team, no tag passes to a survivor, no harvester
-// or deployer does anything of its own, and a firestorm kill shows no
-// particle systems.
+// or deployer does anything of its own, a firestorm kill shows no particle
+// systems, and a computer vehicle out of a weapons factory goes back where
+// it stood or makes way.
 struct UnitReactionRowTable {
     // Can_Enter_Cell, a building in the cell: -1 leaves it to the general
     // rules; 0 the vehicle passes it; 1 to 7 at least that result (gates,
@@ -70,6 +71,10 @@ struct UnitReactionRowTable {
     void (*Hand_Over_Tag)(TechnoClass& from, TechnoClass& to) = nullptr;
     // Take_Damage: the particle systems of a firestorm kill.
     void (*Firestorm_Death)(UnitClass& unit) = nullptr;
+    // Per_Cell_Process: the cell a computer house sends a vehicle to that
+    // leaves its weapons factory, and the cell it comes back to; false
+    // when the house picks none.
+    bool (*New_Unit_Cells)(HouseClass& house, UnitClass& unit, Cell& destination, Cell& home) = nullptr;
 };
 extern UnitReactionRowTable UnitReactionRows;
 
