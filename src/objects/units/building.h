@@ -217,9 +217,6 @@ public:
     // hears the line.
     void Power_On();
     void Power_Off();
-    // Makes this the house's primary factory of its kind, or stops it being
-    // one; the primary flag afterwards.
-    bool Toggle_Primary();
     // The powered animations run while the building is switched on and,
     // for a Powered type, its house is not on low power.
     void Show_Power_State();
@@ -264,6 +261,39 @@ public:
     // inside the foundation to this cell, five along and one down from the
     // top-left cell.
     Cell Weapons_Factory_Exit_Cell() const;
+
+    // ---- Docking and clicks (building_dock.cpp, building_click.cpp) ----
+
+    // Radio replies. Messages other than 3, 8, 11-16 and 21 are the
+    // techno's. The docking states (building_dock.cpp has them in full):
+    // a repair bay takes a unit that says HELLO and, needing repair, 14;
+    // on 21 from its dock cell it takes Repair and the unit Sleep; it
+    // sends 28 per step until the unit is whole or cannot pay, then 8,
+    // on which the unit drives back. A refinery or weeder answers 14 with
+    // 19 (and its dock cell) to a harvester far from the dock, gives one
+    // on the dock Unload at 21 and lets it go at 16; a hospital or armory
+    // serves infantry at 21 as the bay does; a weapons factory answers 13
+    // ROGER; a yard returns to Guard at 12 and starts Repair at 11. 15 is
+    // ROGER from an ally while a service building has a free slot.
+    int32_t Receive_Message(RadioClass* from, int32_t message, int32_t& parameter) override;
+    // A factory becomes the one primary building of its kind (same Factory
+    // kind and Naval value) among its house's on the map, or stops being
+    // it when it already was; the new state.
+    bool Toggle_Primary();
+    // Move on a cell in the local area for a building that takes a rally
+    // point (Accepts_Move_Orders); any other building never moves
+    // (NoMove); the rest the techno's.
+    ActionType What_Action_Cell(Cell cell, bool hidden, bool ignore_keys) override;
+    // Self on itself: a factory's primary toggle, or a building that can
+    // undeploy packs up; the rest the techno's.
+    ActionType What_Action_Object(ObjectClass* object, bool ignore_keys) override;
+    // The player's clicks queued as events (nothing when the outgoing list
+    // is full): Move on a cell sets the rally point (ARCHIVE), Self primary
+    // (PRIMARY) or undeploys (Unload), Detonate sets off the carried bomb
+    // (DETONATE), Attack is the attack mission; false for what the
+    // building does not take.
+    bool Active_Click_With_Cell(ActionType action, Cell cell, bool ignore_keys) override;
+    bool Active_Click_With_Object(ActionType action, ObjectClass* object, int32_t x, int32_t y) override;
 
     // ---- Gates (building_extras.cpp) ----
 
@@ -515,7 +545,8 @@ std::vector<RowOwner> Building_Anim_Missing_Rows();
 // The building's answers to rows of the map, of foot objects, of shots and
 // of vehicles.
 // MapRows: Can_Accept_Upgrade; the passability class (6, or -1 for a
-// lowered fence section or a firestorm wall whose firestorm is down); a
+// lowered fence section, a firestorm wall whose firestorm is down or a
+// repair depot); a
 // living visible building keeps resource off its cell; the height of the
 // type's box.
 bool Building_Accepts_Upgrade(const ObjectClass& building, const BuildingTypeClass& type, HouseClass* house);

@@ -128,6 +128,11 @@ int32_t Building_Passability_Class(const ObjectClass& object)
     if (building->Type->LaserFence) {
         return building->Is_Fence_Down() ? -1 : PASSABILITY_ROCK;
     }
+    // A repair depot's pad is driven onto: its cells keep their zone, and
+    // a vehicle's own cell test keeps all but the docking one off.
+    if (building->Type->UnitRepair) {
+        return -1;
+    }
     return PASSABILITY_ROCK;
 }
 

@@ -5,11 +5,15 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The nearest powered repair depot of the vehicle's house that takes it in,
+// by the dock rule (objects/units/unit_dock.cpp); null for none.
+BuildingClass* Unit_Find_Repair_Depot(UnitClass& unit);
+
 // Steps of a vehicle's per-frame logic that other parts of the game carry
 // out. While an entry is null the vehicle goes without it: no temporal or
 // warp effect holds it, no computer vehicle sets off to deploy a base, no
-// spawn manager reloads, no team is told it leaves, no vehicle drives to a
-// repair depot by itself and no harvester clears a refinery's dock.
+// spawn manager reloads, no team is told it leaves and no harvester clears
+// a refinery's dock.
 struct UnitAIStepRows {
     // The temporal and warp steps that come first; true ends the frame.
     bool (*Temporal_Steps)(UnitClass& unit) = nullptr;
@@ -21,7 +25,7 @@ struct UnitAIStepRows {
     // The vehicle's team takes note that it leaves the map.
     void (*Team_Leaving)(UnitClass& unit) = nullptr;
     // The repair depot of the owner that takes the vehicle in; null none.
-    BuildingClass* (*Find_Repair_Depot)(UnitClass& unit) = nullptr;
+    BuildingClass* (*Find_Repair_Depot)(UnitClass& unit) = ::Unit_Find_Repair_Depot;
     // A computer harvester standing still on its refinery's dock for a
     // while drives off it.
     void (*Clear_Refinery_Dock)(UnitClass& unit) = nullptr;

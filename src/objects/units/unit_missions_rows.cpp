@@ -13,14 +13,11 @@ UnitMissionStepRows UnitMissionRows;
 
 std::vector<RowOwner> Unit_Mission_Missing_Rows()
 {
-    constexpr const char* PRODUCTION =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     constexpr const char* TUNNELS = "Tunnel, drop-pod and teleport locomotors";
     constexpr const char* BRIDGES = "Bridges";
 
     const UnitMissionStepRows& rows = UnitMissionRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Dock_Destination, PRODUCTION);
     LIST_MISSING_ROW(list, rows, Stop_Before_Tunnel, TUNNELS);
     LIST_MISSING_ROW(list, rows, Finish_Surfacing, TUNNELS);
     LIST_MISSING_ROW(list, rows, Teleporter_Locomotor, TUNNELS);

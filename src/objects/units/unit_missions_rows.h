@@ -8,12 +8,15 @@
 // effects and its unloading animation (objects/units/building_combat.cpp).
 void Building_Release_Unloading_Dock(UnitClass& unit);
 
+// A repair bay, the weapons factory a new vehicle leaves and a harvester's
+// refinery in a new destination (objects/units/unit_dock.cpp).
+bool Unit_Dock_Destination(UnitClass& unit, AbstractClass*& target);
+
 // Steps of the vehicle's missions and destination assignment that other
 // parts of the game carry out (objects/units/unit_destination.cpp). While
 // an entry is null its step is skipped: no building gives up a docked
-// harvester, no factory, repair bay or refinery takes part in docking, a
-// tunnelling vehicle stays on the locomotor it has, and a trip from or to
-// a bridge is planned as if the bridge were ground.
+// harvester, a tunnelling vehicle stays on the locomotor it has, and a trip
+// from or to a bridge is planned as if the bridge were ground.
 struct UnitMissionStepRows {
     // A harvester leaving to unload: the building one cell west drops its
     // docking effects and its animation of kind 10.
@@ -21,7 +24,7 @@ struct UnitMissionStepRows {
     // The repair bay, weapons factory and refinery steps of a new
     // destination; `target` may change; true when the assignment ends
     // there.
-    bool (*Dock_Destination)(UnitClass& unit, AbstractClass*& target) = nullptr;
+    bool (*Dock_Destination)(UnitClass& unit, AbstractClass*& target) = ::Unit_Dock_Destination;
     // A tunnelling vehicle driving on the surface stops first: the target
     // is queued and becomes its own cell; `flag` may clear.
     void (*Stop_Before_Tunnel)(UnitClass& unit, AbstractClass*& target, bool& flag) = nullptr;

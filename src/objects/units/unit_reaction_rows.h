@@ -17,27 +17,35 @@ class UnitClass;
 // (objects/units/building_combat.cpp).
 int32_t Building_Entry(const UnitClass& unit, TechnoClass& building);
 
+// The vehicle's side of docking (objects/units/unit_dock.cpp): 7 stops it
+// and calls the building in, 8 lets it go from its dock, 22 turns it a
+// quarter; arriving on its dock it docks (21), inside a building it asks
+// to leave (8).
+bool Unit_Building_Message(UnitClass& unit, RadioClass* from, int32_t message, int32_t& parameter, int32_t& reply);
+void Unit_Building_Arrival(UnitClass& unit, int32_t kind);
+
 // Steps of a vehicle's reactions that later work carries out. While an entry
 // is null its step is skipped: no building stands in a vehicle's way by its
 // own rules (gates, fences and firestorm walls count as any building), no
-// building talks to a vehicle about docking, no crew or survivor climbs
+// crew or survivor climbs
 // out, no passenger joins a team, no tag passes to a survivor, no harvester
-// or deployer does anything of its own, and a firestorm kill shows no
-// particle systems.
+// or deployer does anything of its own, a firestorm kill shows no particle
+// systems, and a computer vehicle out of a weapons factory goes back where
+// it stood or makes way.
 struct UnitReactionRowTable {
     // Can_Enter_Cell, a building in the cell: -1 leaves it to the general
     // rules; 0 the vehicle passes it; 1 to 7 at least that result (gates,
     // laser fences, firestorm walls, a docking depot, pass-through types,
     // a dock in radio contact that takes the vehicle).
     int32_t (*Building_Entry)(const UnitClass& unit, TechnoClass& building) = ::Building_Entry;
-    // Receive_Message from a building (messages 7, 8, 21, 22): true when
+    // Receive_Message from a building (messages 7, 8, 22): true when
     // handled, with the reply in `reply`.
     bool (*Building_Message)(UnitClass& unit, RadioClass* from, int32_t message, int32_t& parameter,
-                             int32_t& reply) = nullptr;
+                             int32_t& reply) = ::Unit_Building_Message;
     // Per_Cell_Process: docking at the building of its radio contact and
     // the leave-the-building steps (weapons-factory exit, automatic
     // repair) for an arrival of `kind`.
-    void (*Building_Arrival)(UnitClass& unit, int32_t kind) = nullptr;
+    void (*Building_Arrival)(UnitClass& unit, int32_t kind) = ::Unit_Building_Arrival;
     // An infantry of the type for the house, in limbo; null when none can
     // be made.
     TechnoClass* (*Make_Infantry)(InfantryTypeClass& type, HouseClass* house) = nullptr;
@@ -63,6 +71,10 @@ struct UnitReactionRowTable {
     void (*Hand_Over_Tag)(TechnoClass& from, TechnoClass& to) = nullptr;
     // Take_Damage: the particle systems of a firestorm kill.
     void (*Firestorm_Death)(UnitClass& unit) = nullptr;
+    // Per_Cell_Process: the cell a computer house sends a vehicle to that
+    // leaves its weapons factory, and the cell it comes back to; false
+    // when the house picks none.
+    bool (*New_Unit_Cells)(HouseClass& house, UnitClass& unit, Cell& destination, Cell& home) = nullptr;
 };
 extern UnitReactionRowTable UnitReactionRows;
 

@@ -37,15 +37,11 @@ UnitReactionRowTable UnitReactionRows;
 
 std::vector<RowOwner> Unit_Reaction_Missing_Rows()
 {
-    constexpr const char* PRODUCTION =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
     constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 
     const UnitReactionRowTable& rows = UnitReactionRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Building_Message, PRODUCTION);
-    LIST_MISSING_ROW(list, rows, Building_Arrival, PRODUCTION);
     LIST_MISSING_ROW(list, rows, Make_Infantry, "Infantry");
     LIST_MISSING_ROW(list, rows, Try_To_Deploy, HARVESTING);
     LIST_MISSING_ROW(list, rows, Harvester_Hit, HARVESTING);
@@ -56,6 +52,8 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Join_Team, "Teams and team script actions 0–29");
     LIST_MISSING_ROW(list, rows, Hand_Over_Tag, "Triggers, tags and events");
     LIST_MISSING_ROW(list, rows, Firestorm_Death, PARTICLES);
+    LIST_MISSING_ROW(list, rows, New_Unit_Cells,
+                     "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
     return list;
 }
 
@@ -82,8 +80,6 @@ constexpr int32_t SPLASH_HEIGHT = 10;
 constexpr int32_t CRATE_KIND = 20;
 // The drawing flags of the death animations.
 constexpr uint32_t ANIM_FLAGS = 0x600;
-// A quarter turn: the facing a docked vehicle turns to.
-constexpr int32_t DOCK_FACING = 16384;
 
 bool Harvests(const UnitTypeClass& type)
 {

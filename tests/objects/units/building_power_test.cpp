@@ -419,6 +419,8 @@ TEST_F(BuildingPowerTest, RepairBayPacesItsUnitAndLetsGo)
         Spoken.clear();
         tank->Strength = Tank->Strength - 2 * Tank->Repair_Step();
         Azure->Credits = c.Credits;
+        // Let go, the tank drives off: it is called back to stand still.
+        tank->Assign_Destination(nullptr, true);
         if (!bay->Is_Contact(tank)) {
             ASSERT_EQ(tank->Transmit_To(RADIO_HELLO, bay), RADIO_ROGER);
         }

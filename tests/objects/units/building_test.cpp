@@ -551,8 +551,6 @@ TEST(BuildingSlots, OverridesAndNewSlots)
 {
     constexpr const char* BUILDINGS =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-    constexpr const char* PRODUCTION =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const slot_check::Slot object_and_persistence[] = {
         BUILT(BuildingClass, Load),
         BUILT(BuildingClass, Save),
@@ -618,7 +616,7 @@ TEST(BuildingSlots, OverridesAndNewSlots)
         BUILT(BuildingClass, Draw_Voxel_Parts),
         BUILT(BuildingClass, Fire_Pixel_Offset),
         BUILT(BuildingClass, Spawn_Fire_Anims),
-        PENDING(BuildingClass, Receive_Message, PRODUCTION),
+        BUILT(BuildingClass, Receive_Message),
         BUILT(BuildingClass, Mission_Unload),
         BUILT(BuildingClass, Exit_Object),
         BUILT(BuildingClass, Mission_Selling),
@@ -626,8 +624,8 @@ TEST(BuildingSlots, OverridesAndNewSlots)
         BUILT(BuildingClass, Repair),
         BUILT(BuildingClass, Sell_Back),
         BUILT(BuildingClass, Toggle_Primary),
-        PENDING(BuildingClass, What_Action_Cell, PRODUCTION),
-        PENDING(BuildingClass, What_Action_Object, PRODUCTION),
+        BUILT(BuildingClass, What_Action_Cell),
+        BUILT(BuildingClass, What_Action_Object),
         PENDING(BuildingClass, Change_Owner, "Harvesting and deploying, building capture, crate pick-up"),
     };
     slot_check::Expect_Slots(later);

@@ -281,8 +281,6 @@ TEST(UnitMissionRows, StillMissing)
     }
     const std::string tunnels = "Tunnel, drop-pod and teleport locomotors";
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Dock_Destination: Production: factories, production requests, factory buildings, "
-                        "power/repair/selling, defeat and victory",
                         "Stop_Before_Tunnel: " + tunnels,
                         "Finish_Surfacing: " + tunnels,
                         "Teleporter_Locomotor: " + tunnels,

@@ -634,12 +634,8 @@ TEST_F(UnitReactionsTest, IdleVehicleTakesItsMission)
 
 TEST(UnitReactionRows, StillMissing)
 {
-    const char* const production =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const char* const harvesting = "Harvesting and deploying, building capture, crate pick-up";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Building_Message", production},
-        {"Building_Arrival", production},
         {"Make_Infantry", "Infantry"},
         {"Try_To_Deploy", harvesting},
         {"Harvester_Hit", harvesting},
@@ -650,6 +646,7 @@ TEST(UnitReactionRows, StillMissing)
         {"Join_Team", "Teams and team script actions 0–29"},
         {"Hand_Over_Tag", "Triggers, tags and events"},
         {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},
+        {"New_Unit_Cells", "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Unit_Reaction_Missing_Rows()) {
