@@ -549,8 +549,6 @@ TEST(BuildingWorld, StructuresAreReadAfterTheVehicles)
 
 TEST(BuildingSlots, OverridesAndNewSlots)
 {
-    constexpr const char* BUILDINGS =
-        "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     const slot_check::Slot object_and_persistence[] = {
         BUILT(BuildingClass, Load),
         BUILT(BuildingClass, Save),
