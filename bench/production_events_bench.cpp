@@ -29,10 +29,6 @@ void BM_Production_Orders_Against_Empty_Events(benchmark::State& state)
         state.SkipWithError("the battle world has no Azure house or no TANK");
         return;
     }
-    // Nothing in the game readies a factory building yet.
-    for (int32_t i = 0; i < Buildings.Count(); ++i) {
-        Buildings[i]->IsFactoryReady = true;
-    }
     const auto kind = uint32_t(tank->Get_RTTI());
     const auto index = uint32_t(tank->Get_Heap_ID());
     std::vector<EventClass> orders;

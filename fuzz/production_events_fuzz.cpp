@@ -77,13 +77,10 @@ void Lay_Walls(TestWorld& world, const HouseClass* house, int32_t col, int32_t o
     }
 }
 
-// Ready factories and walls to sell, on a freshly loaded world.
+// Walls to sell, on a freshly loaded world.
 void Prepare(TestWorld& world)
 {
     Scen->RandomNumber = R250RandomClass(51);
-    for (int32_t i = 0; i < Buildings.Count(); ++i) {
-        Buildings[i]->IsFactoryReady = true;
-    }
     const int32_t overlay = Wall_Overlay();
     if (BuildingTypeClass* const wall = world.Type<BuildingTypeClass>("WALL"); wall != nullptr && overlay >= 0) {
         wall->ToOverlay = OverlayTypeRegistry[overlay];

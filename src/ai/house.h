@@ -283,7 +283,7 @@ public:
     int32_t Power_Drain() const override { return Drain; }
     // The house's technos whose type has the "Category" number.
     int32_t Count_Objects_Of_Type(int32_t category) const override;
-    // The sum of the matching technos' object counters (HouseHelperRows).
+    // The sum of two counters of the matching technos, which keep none: 0.
     int32_t Find_Object_Of_Type(int32_t category) const override;
     Cell Base_Center() const override;
     bool Has_Enough_Power() const override { return Power >= Drain; }

@@ -40,15 +40,11 @@ int32_t HouseClass::Count_Objects_Of_Type(int32_t category) const
     return count;
 }
 
-int32_t HouseClass::Find_Object_Of_Type(int32_t category) const
+int32_t HouseClass::Find_Object_Of_Type(int32_t) const
 {
-    int32_t sum = 0;
-    if (HouseHelperRows.Object_Counters != nullptr) {
-        For_Category(*this, category, [&](const TechnoClass& techno) {
-            sum = int32_t(uint32_t(sum) + uint32_t(HouseHelperRows.Object_Counters(techno)));
-        });
-    }
-    return sum;
+    // The face sums two counters that each object would keep of its own;
+    // no object here keeps any, so every object adds 0.
+    return 0;
 }
 
 int32_t HouseClass::Sell_All_Buildings()

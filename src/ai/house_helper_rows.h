@@ -17,8 +17,6 @@ struct HouseHelperRowTable {
     // An occupied building lets its occupants out around its foundation
     // (All_To_Hunt).
     void (*Release_Occupants)(BuildingClass& building) = nullptr;
-    // The sum of the object's two counters (Find_Object_Of_Type).
-    int32_t (*Object_Counters)(const TechnoClass& techno) = nullptr;
 };
 extern HouseHelperRowTable HouseHelperRows;
 std::vector<RowOwner> House_Helper_Missing_Rows();

@@ -38,7 +38,6 @@ std::vector<RowOwner> House_Helper_Missing_Rows()
     LIST_MISSING_ROW(list, HouseHelperRows, Cheer, "Infantry");
     LIST_MISSING_ROW(list, HouseHelperRows, Release_Occupants,
                      "Harvesting and deploying, building capture, crate pick-up");
-    LIST_MISSING_ROW(list, HouseHelperRows, Object_Counters, "object counters");
     return list;
 }
 

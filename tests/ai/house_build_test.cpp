@@ -262,7 +262,11 @@ TEST_F(HouseBuildTest, WhoCanBuildMePrefersThePrimary)
     Tank->BuildLimit = 0;
     EXPECT_EQ(Tank->Who_Can_Build_Me(true, false, true, Azure), nullptr);
     Tank->BuildLimit = 0x7FFFFFFF;
-    // Required flag.
+    // Required flag: set down standing, both are ready; a factory not yet
+    // ready is passed over.
+    for (auto& factory : factories) {
+        static_cast<BuildingClass*>(factory.get())->IsFactoryReady = false;
+    }
     EXPECT_EQ(Tank->Who_Can_Build_Me(true, true, false, Azure), nullptr);
     first->IsFactoryReady = true;
     EXPECT_EQ(Tank->Who_Can_Build_Me(true, true, false, Azure), first);

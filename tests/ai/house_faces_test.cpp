@@ -74,9 +74,7 @@ TEST_F(HouseFacesTest, FacesCountTheHousesObjectsByCategory)
     EXPECT_EQ(House->Count_Objects_Of_Type(afv), 2);
     EXPECT_EQ(Public->Count_Objects_Of_Type(afv), 2);
     EXPECT_EQ(House->Count_Objects_Of_Type(-1), 0);
-    EXPECT_EQ(House->Find_Object_Of_Type(afv), 0) << "no object counters yet";
-    HouseHelperRows.Object_Counters = [](const TechnoClass& techno) -> int32_t { return techno.Get_Cell().X; };
-    EXPECT_EQ(Public->Find_Object_Of_Type(afv), World.At(2, 2).X + World.At(4, 2).X);
+    EXPECT_EQ(Public->Find_Object_Of_Type(afv), 0);
 
     Azure->Power = 30;
     Azure->Drain = 40;

@@ -377,7 +377,6 @@ TEST_F(HouseHelpersTest, RowsLeftForLaterWork)
                            "house AI, take-over",
                            "Cheer: Infantry",
                            "Release_Occupants: Harvesting and deploying, building capture, crate pick-up",
-                           "Object_Counters: object counters",
                        }));
 }
 

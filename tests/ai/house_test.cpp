@@ -412,8 +412,6 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
     for (const HouseRowOwner& row : House_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string production =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const std::string supers = "Super weapons, script actions 30–58, AI trigger conditions, making teams";
     const std::string sidebar = "Power bar, sidebar, cameo clicks, sidebar drawing";
     EXPECT_EQ(missing, (std::vector<std::string>{"Speak_Name: speech", "Add_Message: message list",

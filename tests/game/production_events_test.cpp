@@ -44,16 +44,6 @@ int32_t Wall_Overlay()
     return -1;
 }
 
-// Nothing in the game sets the flag that a production request asks of a
-// factory building yet: the test sets it on every building of the house.
-void Ready_Factories(HouseClass& house)
-{
-    const TypeList<BuildingClass*>& list = house.BuildingLists[HouseClass::OwnedBuildings];
-    for (int32_t i = 0; i < list.Count(); ++i) {
-        list[i]->IsFactoryReady = true;
-    }
-}
-
 FactoryClass* Factory_For(const HouseClass& house, const TechnoTypeClass& type)
 {
     return house.Fetch_Factory(type.Get_RTTI(), type.Naval,
@@ -72,7 +62,6 @@ protected:
         ASSERT_TRUE(World.Loaded()) << World.Error();
         ASSERT_TRUE(Azure != nullptr && Crimson != nullptr && Tank != nullptr && Power != nullptr && Wall != nullptr);
         ASSERT_EQ(PlayerPtr, Azure);
-        Ready_Factories(*Azure);
         // One frame for the houses to count their power.
         World.Logic_Step();
     }
@@ -336,7 +325,6 @@ std::vector<uint32_t> Run_Orders()
     HouseClass* const azure = world.House("Azure");
     auto* const tank = world.Type<UnitTypeClass>("TANK");
     auto* const power = world.Type<BuildingTypeClass>("POWER");
-    Ready_Factories(*azure);
     Scen->RandomNumber = R250RandomClass(51);
     world.Order_Produce(azure, tank);
     world.Order_Produce(azure, power);

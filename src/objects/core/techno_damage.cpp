@@ -40,9 +40,8 @@ constexpr const char* PARTICLES = "Particles, particle systems, bouncing and vox
 constexpr const char* TEAMS = "Teams and team script actions 0–29";
 constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
 // The houses keep no kill, loss or destroyed-value counters yet; the work
-// that books a change of owner books a death too.
-constexpr const char* HOUSE_BOOKS =
-    "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
+// whose events read the losses books deaths and changes of owner.
+constexpr const char* HOUSE_BOOKS = "Triggers, tags and events";
 
 // Tag events of a death.
 constexpr int32_t EVENT_DESTROYED_BY = 6;

@@ -13,11 +13,11 @@ TechnoOwnerStepRows TechnoOwnerRows;
 std::vector<RowOwner> Techno_Owner_Missing_Rows()
 {
     constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
-    constexpr const char* PRODUCTION =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
+    // The houses keep no kill or loss counters yet (see Book_Kill).
+    constexpr const char* HOUSE_BOOKS = "Triggers, tags and events";
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, TechnoOwnerRows, Planning_Forget, PLANNING);
-    LIST_MISSING_ROW(list, TechnoOwnerRows, Book_Transfer, PRODUCTION);
+    LIST_MISSING_ROW(list, TechnoOwnerRows, Book_Transfer, HOUSE_BOOKS);
     return list;
 }
 

@@ -230,14 +230,23 @@ bool BuildingClass::Place_On_Map(const Coordinate& coord, int32_t facing)
     if (Type->PsychicDetectionRadius > 0) {
         Join_List(Owner->BuildingLists[HouseClass::PsychicDetectors], this);
     }
+    // Counted once for as long as it stands in the house's list.
+    if (Owner->BuildingLists[HouseClass::OwnedBuildings].ID(this) == -1) {
+        Owner->Factory_Count_Add(this);
+    }
     Join_List(Owner->BuildingLists[HouseClass::OwnedBuildings], this);
     return true;
 }
 
 bool BuildingClass::Remove_From_Map()
 {
+    // Asked first: leaving the map detaches it from the house's lists.
+    const bool counted = Owner != nullptr && Owner->BuildingLists[HouseClass::OwnedBuildings].ID(this) != -1;
     if (!TechnoClass::Remove_From_Map()) {
         return false;
+    }
+    if (counted) {
+        Owner->Factory_Count_Remove(this);
     }
     if (Owner != nullptr && Type != nullptr) {
         for (TypeList<BuildingClass*>& list : Owner->BuildingLists) {

@@ -113,8 +113,10 @@ bool BuildingClass::Enter_Idle_Mode(bool initial, bool)
         Begin_Mode(BUILDUP);
         Assign_Mission(MISSION_CONSTRUCTION, false);
     } else {
-        // Set down standing: counted in its house's tallies at once.
+        // Set down standing: counted in its house's tallies and ready to
+        // produce at once.
         IsPlayerCounted = true;
+        IsFactoryReady = true;
         Begin_Mode(IDLE);
         Assign_Mission(MISSION_GUARD, false);
     }

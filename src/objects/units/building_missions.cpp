@@ -188,6 +188,8 @@ void BuildingClass::On_Construction_Complete()
     for (int32_t slot = 0; slot < ANIM_SLOT_COUNT; ++slot) {
         Play_Slot(slot);
     }
+    // Built up: a factory takes production requests from now on.
+    IsFactoryReady = true;
     Cloak_Area_Add();
     Detect_Area_Add();
     TheMap.Recalc_Shroud_Ring(Center_Coord(), 0, LastSightRange + 3, false);

@@ -427,8 +427,6 @@ TEST(TechnoDamageRows, StepsStillMissing)
     const char* const effects = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     const char* const particles = "Particles, particle systems, bouncing and voxel debris";
     const char* const parasites = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
-    const char* const production =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Is_Erased", effects},
         {"Remove_Fire_System", particles},
@@ -436,7 +434,7 @@ TEST(TechnoDamageRows, StepsStillMissing)
         {"Leave_Team", "Teams and team script actions 0–29"},
         {"Carrier_Died", effects},
         {"Damage_Smoke", particles},
-        {"Book_Kill", production},
+        {"Book_Kill", "Triggers, tags and events"},
         {"Parasite_Hit", parasites},
         {"Parasite_Let_Go", parasites},
         {"Team_Damaged", "Teams and team script actions 0–29"},

@@ -223,8 +223,7 @@ TEST(TechnoOwnerRows, StepsStillMissing)
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Planning_Forget: Command bar, credits counter, planning model and building plans",
-                           "Book_Transfer: Production: factories, production requests, factory buildings, "
-                           "power/repair/selling, defeat and victory",
+                           "Book_Transfer: Triggers, tags and events",
                        }));
 }
 

@@ -468,8 +468,6 @@ TEST_F(TechnoSight, TechnosEnterTheLocalArea)
 
 TEST(TechnoSightRows, StepsStillMissing)
 {
-    const std::string production =
-        "Production: factories, production requests, factory buildings, power/repair/selling, defeat and victory";
     std::vector<std::string> missing;
     for (const RowOwner& row : Techno_Sight_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);

@@ -55,7 +55,6 @@ protected:
         Factory = Standing("FACTORY");
         Barracks = Standing("BARRACKS");
         ASSERT_TRUE(Factory != nullptr && Barracks != nullptr);
-        Factory->IsFactoryReady = true;
         Printed().clear();
         Set_Mono_Sink([](const char* text) { Printed().emplace_back(text); });
     }
@@ -154,7 +153,6 @@ TEST_F(BuildingFactoryTest, ExitAnswersReleaseRetryOrRefundTheProduct)
         }
     }
     ASSERT_NE(yard, nullptr);
-    yard->IsFactoryReady = true;
     BuildingAIRows.Place_Computer_Building = [](BuildingClass&, TechnoClass&) {
         ++calls;
         return answer;
@@ -302,3 +300,17 @@ TEST_F(BuildingFactoryTest, PlacingAFinishedVehicleSendsItOutOfItsFactory)
 }
 
 }  // namespace
+
+TEST_F(BuildingFactoryTest, AFactoryIsCountedWhileItStands)
+{
+    const int32_t* const factories = Azure->Production_Counter(RTTI_UNIT, false, 0);
+    ASSERT_NE(factories, nullptr);
+    EXPECT_EQ(*factories, 1);
+    std::unique_ptr<TechnoClass> made = World.Make(World.Type<BuildingTypeClass>("FACTORY"), Azure, 28, 28);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(*factories, 2);
+    ASSERT_TRUE(made->Remove_From_Map());
+    EXPECT_EQ(*factories, 1);
+    made->Remove_From_Map();
+    EXPECT_EQ(*factories, 1);
+}

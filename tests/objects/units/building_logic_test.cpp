@@ -145,6 +145,8 @@ TEST_F(BuildingLogicTest, PlacedInPlayBuildsUpThenGuardsAndPays)
     EXPECT_EQ(plant->CurrentMode, 0);
     EXPECT_EQ(plant->CashTimer.Remaining(), 0);
     EXPECT_FALSE(plant->IsPlayerCounted);
+    // A factory takes production requests once built up.
+    EXPECT_FALSE(plant->IsFactoryReady);
 
     Frame(*plant, 2);
     EXPECT_EQ(plant->Mission, MISSION_CONSTRUCTION);
@@ -156,6 +158,7 @@ TEST_F(BuildingLogicTest, PlacedInPlayBuildsUpThenGuardsAndPays)
     EXPECT_FALSE(plant->IsBusy);
     EXPECT_EQ(plant->Mission, MISSION_GUARD);
     EXPECT_EQ(plant->CurrentMode, 1);
+    EXPECT_TRUE(plant->IsFactoryReady);
     // The cash period starts when the build-up ends.
     EXPECT_GT(plant->CashTimer.Remaining(), 280);
     Power->ProduceCashAmount = 0;
@@ -166,6 +169,7 @@ TEST_F(BuildingLogicTest, PlacedInPlayBuildsUpThenGuardsAndPays)
     EXPECT_EQ(standing->CurrentMode, 1);
     EXPECT_FALSE(standing->IsBusy);
     EXPECT_TRUE(standing->IsPlayerCounted);
+    EXPECT_TRUE(standing->IsFactoryReady);
 }
 
 // ---- Frame steps ----
