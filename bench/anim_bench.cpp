@@ -13,18 +13,13 @@
 #include "map/cell.h"
 #include "objects/effects/anim.h"
 #include "rules/anim_type.h"
+#include "empty_calls.h"
 #include "time_ratio.h"
 #include "world/test_world.h"
 
 namespace {
 
 constexpr int32_t ANIMS = 2000;
-
-// What the reference calls: a virtual operation that does nothing.
-struct Empty {
-    virtual ~Empty() = default;
-    virtual void AI() {}
-};
 
 struct Field {
     Field()
@@ -40,7 +35,6 @@ struct Field {
         for (int32_t i = 0; i < ANIMS; ++i) {
             const Coordinate at = World.Cell(2 + i % 40, 2 + (i / 40) % 40).Center_Coord();
             new AnimClass(type, at, 0, 1, AnimClass::DEFAULT_FLAGS, 0);
-            Empties.push_back(std::make_unique<Empty>());
         }
     }
     ~Field()
@@ -51,7 +45,7 @@ struct Field {
     }
 
     TestWorld World;
-    std::vector<std::unique_ptr<Empty>> Empties;
+    EmptyCalls Empties{ANIMS};
 };
 
 void BM_Anim_AI_Against_Empty_Calls(benchmark::State& state)
@@ -69,13 +63,7 @@ void BM_Anim_AI_Against_Empty_Calls(benchmark::State& state)
                 AnimList[i]->AI();
             }
         },
-        [&] {
-            for (const auto& empty : field.Empties) {
-                Empty* const object = empty.get();
-                benchmark::DoNotOptimize(object);
-                object->AI();
-            }
-        });
+        [&] { field.Empties.Call(); });
 }
 BENCHMARK(BM_Anim_AI_Against_Empty_Calls);
 

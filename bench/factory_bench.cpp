@@ -12,17 +12,13 @@
 #include "app/globals.h"
 #include "foundation/countdown.h"
 #include "rules/unit_type.h"
+#include "empty_calls.h"
 #include "time_ratio.h"
 #include "world/test_world.h"
 
 namespace {
 
 constexpr int32_t FACTORIES = 100;
-
-struct Empty {
-    virtual ~Empty() = default;
-    virtual void AI() {}
-};
 
 struct Field {
     Field()
@@ -43,7 +39,6 @@ struct Field {
             factory->Start(false);
             // A stage every frame.
             factory->Rate = 1;
-            Empties.push_back(std::make_unique<Empty>());
         }
     }
     ~Field()
@@ -68,7 +63,7 @@ struct Field {
 
     TestWorld World;
     HouseClass* House = nullptr;
-    std::vector<std::unique_ptr<Empty>> Empties;
+    EmptyCalls Empties{FACTORIES};
 };
 
 void BM_Factory_AI_Against_Empty_Calls(benchmark::State& state)
@@ -87,13 +82,7 @@ void BM_Factory_AI_Against_Empty_Calls(benchmark::State& state)
                 Factories[i]->AI();
             }
         },
-        [&] {
-            for (const auto& empty : field.Empties) {
-                Empty* const object = empty.get();
-                benchmark::DoNotOptimize(object);
-                object->AI();
-            }
-        });
+        [&] { field.Empties.Call(); });
 }
 BENCHMARK(BM_Factory_AI_Against_Empty_Calls);
 

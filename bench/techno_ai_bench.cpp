@@ -13,6 +13,7 @@
 #include "objects/core/techno.h"
 #include "rules/unit_type.h"
 #include "plain_world.h"
+#include "empty_calls.h"
 #include "time_ratio.h"
 #include "world/test_techno.h"
 #include "world/test_world.h"
@@ -52,11 +53,6 @@ struct Field {
     std::vector<std::unique_ptr<TechnoClass>> Tanks;
 };
 
-struct Empty {
-    virtual ~Empty() = default;
-    virtual void AI() {}
-};
-
 void BM_Techno_AI_Against_Empty_Calls(benchmark::State& state)
 {
     Field field;
@@ -64,10 +60,7 @@ void BM_Techno_AI_Against_Empty_Calls(benchmark::State& state)
         state.SkipWithError(field.World.Error().c_str());
         return;
     }
-    std::vector<std::unique_ptr<Empty>> empties;
-    for (int32_t i = 0; i < TANKS; ++i) {
-        empties.push_back(std::make_unique<Empty>());
-    }
+    const EmptyCalls empties(TANKS);
     Time_Ratio(
         state,
         [&] {
@@ -80,11 +73,7 @@ void BM_Techno_AI_Against_Empty_Calls(benchmark::State& state)
         },
         [&] {
             for (int32_t frame = 0; frame < FRAMES; ++frame) {
-                for (auto& empty : empties) {
-                    Empty* const object = empty.get();
-                    benchmark::DoNotOptimize(object);
-                    object->AI();
-                }
+                empties.Call();
             }
         });
 }
