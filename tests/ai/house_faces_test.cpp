@@ -123,6 +123,8 @@ TEST_F(HouseFacesTest, SellAllBuildingsSellsWhatStandsAndLives)
     for (BuildingClass* kept : {lifted, dead, other}) {
         EXPECT_NE(kept->MissionQueue, MISSION_SELLING);
     }
+    // Back on the map, so that its removal clears its cells.
+    lifted->InLimbo = false;
 }
 
 int32_t Released = 0;

@@ -274,6 +274,8 @@ TEST_F(HouseHelpersTest, FactoryLostFollowsTheBuildersLeft)
             EXPECT_EQ(factory->QueuedObjects.Count(), 1);
             EXPECT_EQ(factory->IsSuspended, c.Held);
         }
+        // Back on the map, so that its removal clears its cells.
+        lost->InLimbo = false;
         Standing.clear();
         while (Factories.Count() > 0) {
             delete Factories[Factories.Count() - 1];
