@@ -309,7 +309,6 @@ void Set_Detail_Buffer_Zone(int32_t width)
 
 namespace {
 
-constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* KAMIKAZE = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 constexpr const char* SPOTLIGHTS =
@@ -323,7 +322,6 @@ std::vector<LogicRowOwner> Logic_Missing_Rows()
 {
     std::vector<LogicRowOwner> missing;
 #define LOGIC_ROW(name, owner) LIST_MISSING_ROW(missing, LogicRows, name, owner)
-    LOGIC_ROW(Tag_Spring, TRIGGERS)
     LOGIC_ROW(Storm_Ambient_Duration, EFFECTS)
     LOGIC_ROW(Bomb_List_AI, EFFECTS)
     LOGIC_ROW(Kamikaze_AI, KAMIKAZE)

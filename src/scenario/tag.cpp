@@ -10,6 +10,7 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/object.h"
 #include "rules/house_type.h"
+#include "scenario/t_event.h"
 #include "scenario/tag_type.h"
 #include "scenario/trigger.h"
 #include "scenario/trigger_type.h"
@@ -77,6 +78,9 @@ TagClass::~TagClass()
         DeadObjects.Add(&trigger);
         return false;
     });
+    // A tag deleted while it waits for deletion leaves no entry behind.
+    while (DeadObjects.Delete(this) >= 0) {
+    }
     TypeTrackers.Delete(this);
     TriggerTrackers.Delete(this);
     Tags.Delete(this);
@@ -278,6 +282,38 @@ void TagClass::Notify_Local_Variable(int32_t number)
 {
     if (FirstTrigger != nullptr) {
         FirstTrigger->Notify_Local_Variable(number);
+    }
+}
+
+void Distribute_Tags()
+{
+    for (int32_t i = 0; i < TagTypes.Count(); ++i) {
+        TagTypeClass* const type = TagTypes[i];
+        const int32_t bits = type->Attaches_To();
+        const bool blocks = type->Has_Action(ACTION_WIN_BLOCK);
+        if ((bits & (ATTACH_LOGIC | ATTACH_CELL_ENTRY | ATTACH_HOUSE)) == 0 && !blocks) {
+            continue;
+        }
+        TagClass* const tag = TagClass::Find_Or_Make(type);
+        if ((bits & ATTACH_LOGIC) != 0 && TagListB.ID(tag) < 0) {
+            TagListB.Add(tag);
+        }
+        if ((bits & ATTACH_CELL_ENTRY) != 0 && TagListA.ID(tag) < 0) {
+            TagListA.Add(tag);
+        }
+        const TriggerTypeClass* const first = type->FirstTriggerType;
+        HouseClass* const house = first != nullptr && first->House != nullptr
+                                      ? HouseClass::As_Pointer(first->House->CountryIndex)
+                                      : nullptr;
+        if (house == nullptr) {
+            continue;
+        }
+        if ((bits & ATTACH_HOUSE) != 0 && house->Tags.ID(tag) < 0) {
+            house->Tags.Add(tag);
+        }
+        if (blocks) {
+            ++house->WinBlockCount;
+        }
     }
 }
 

@@ -89,6 +89,15 @@ public:
 // Every live tag.
 extern DynamicVectorClass<TagClass*> Tags;
 
+// The scenario start's share-out of the tags: the live tag of every tag type
+// (made when there is none) whose chain attaches to the per-frame logic
+// joins TagListB, to cell entry TagListA, to a house the HouseClass::Tags of
+// the house of its first trigger type's country; that house's
+// WinBlockCount rises by one for each tag type whose chain holds the
+// winning-block action. A tag type whose country has no house in play
+// gives no house anything.
+void Distribute_Tags();
+
 // Where the cell-entry walk over TagListA stands. Code that takes a tag out
 // of the list at or before it lowers it by one, so no tag is skipped.
 inline int32_t CellTagIndex = 0;

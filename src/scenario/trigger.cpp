@@ -54,6 +54,8 @@ TriggerClass::TriggerClass(TriggerTypeClass* type)
 TriggerClass::~TriggerClass()
 {
     Detach_This_From_All(this, true);
+    while (DeadObjects.Delete(this) >= 0) {
+    }
     Triggers.Delete(this);
     TypeTrackers.Delete(this);
     TriggerTrackers.Delete(this);
