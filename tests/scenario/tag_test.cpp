@@ -21,26 +21,6 @@ namespace {
 
 using Tags_ = TriggerTest;
 
-// A trigger type of country Azure, allowed at every difficulty.
-struct Rule {
-    std::string Id;
-    std::string Events;  // the [Events] value
-    std::string Next = "<none>";
-    std::string Disabled = "0";
-};
-
-// The [Triggers] and [Events] sections of the rules, then [Tags].
-std::string Lines(std::initializer_list<Rule> rules, const std::string& tags)
-{
-    std::string triggers = "[Triggers]\n";
-    std::string events = "[Events]\n";
-    for (const Rule& rule : rules) {
-        triggers += rule.Id + "=Azure," + rule.Next + "," + rule.Id + "," + rule.Disabled + ",1,1,1,0\n";
-        events += rule.Id + "=" + rule.Events + "\n";
-    }
-    return triggers + events + "[Tags]\n" + tags;
-}
-
 TEST(TriggerSlots, DeclaredByTheFiveClasses)
 {
     slot_check::Expect_Slots({

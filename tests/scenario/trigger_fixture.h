@@ -18,6 +18,26 @@
 #include "scenario/trigger_type.h"
 #include "world/test_world.h"
 
+// A trigger type of country Azure, allowed at every difficulty.
+struct Rule {
+    std::string Id;
+    std::string Events;  // the [Events] value
+    std::string Next = "<none>";
+    std::string Disabled = "0";
+};
+
+// The [Triggers] and [Events] sections of the rules, then [Tags].
+inline std::string Lines(std::initializer_list<Rule> rules, const std::string& tags)
+{
+    std::string triggers = "[Triggers]\n";
+    std::string events = "[Events]\n";
+    for (const Rule& rule : rules) {
+        triggers += rule.Id + "=Azure," + rule.Next + "," + rule.Id + "," + rule.Disabled + ",1,1,1,0\n";
+        events += rule.Id + "=" + rule.Events + "\n";
+    }
+    return triggers + events + "[Tags]\n" + tags;
+}
+
 // Trigger tests on the tiny world (countries Azure, Cobalt, Crimson,
 // Neutral, Special; houses Azure and Crimson). Triggers "fire" through a
 // recording stand-in of the actions: each firing adds its trigger type's
