@@ -19,6 +19,7 @@
 #include "objects/core/techno.h"
 #include "rules/house_type.h"
 #include "rules/rules.h"
+#include "scenario/t_event.h"
 
 namespace {
 
@@ -50,8 +51,6 @@ constexpr uint32_t MESSAGE_STYLE = 0x4046;
 constexpr int32_t ATTACK_ALERT_DELAY = 600;
 constexpr int32_t RADAR_EVENT_BASE_ATTACKED = 3;
 constexpr int32_t ALERT_SOUND_FLAGS = 0x2000;
-// The tag event of an attacked house.
-constexpr int32_t EVENT_ATTACKED = 6;
 
 // The 3 x 3 regions around a region: offset and the share (a right shift).
 struct ThreatSpread {

@@ -35,7 +35,6 @@ UnitFireRowTable UnitFireRows;
 std::vector<RowOwner> Unit_Fire_Missing_Rows()
 {
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, UnitFireRows, Tag_Holds_Last_Line, "Triggers, tags and events");
     LIST_MISSING_ROW(list, UnitFireRows, Temporal_Owner,
                      "Radiation sites, temporal effects, bombs, EMP, lightning storm");
     return list;

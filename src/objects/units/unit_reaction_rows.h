@@ -17,6 +17,10 @@ class UnitClass;
 // (objects/units/building_combat.cpp).
 int32_t Building_Entry(const UnitClass& unit, TechnoClass& building);
 
+// The survivor takes the vehicle's tag when a trigger of it says so
+// (scenario/tag_reports.cpp).
+void Tag_Hand_Over(TechnoClass& from, TechnoClass& to);
+
 // Steps of a vehicle's reactions that later work carries out. While an entry
 // is null its step is skipped: no building stands in a vehicle's way by its
 // own rules (gates, fences and firestorm walls count as any building), no
@@ -60,7 +64,7 @@ struct UnitReactionRowTable {
     void (*Join_Team)(TeamClass& team, FootClass& member) = nullptr;
     // Take_Damage: the survivor takes over the vehicle's trigger tag when
     // the tag allows it.
-    void (*Hand_Over_Tag)(TechnoClass& from, TechnoClass& to) = nullptr;
+    void (*Hand_Over_Tag)(TechnoClass& from, TechnoClass& to) = Tag_Hand_Over;
     // Take_Damage: the particle systems of a firestorm kill.
     void (*Firestorm_Death)(UnitClass& unit) = nullptr;
 };

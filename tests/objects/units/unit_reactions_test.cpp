@@ -648,7 +648,6 @@ TEST(UnitReactionRows, StillMissing)
         {"Harvester_Idle", harvesting},
         {"Deploy_Fits", harvesting},
         {"Join_Team", "Teams and team script actions 0–29"},
-        {"Hand_Over_Tag", "Triggers, tags and events"},
         {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
