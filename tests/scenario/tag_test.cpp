@@ -10,6 +10,9 @@
 #include "ai/house.h"
 #include "game/logic.h"
 #include "map/cell.h"
+#include "map/cell_flags.h"
+#include "objects/core/foot_cells_rows.h"
+#include "objects/units/unit.h"
 #include "objects/core/techno.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
@@ -256,6 +259,32 @@ TEST_F(Tags_, SpentTagsLeaveThePerFrameWalkWithoutSkippingOne)
     ASSERT_EQ(TagListB.Count(), 1);
     EXPECT_STREQ(TagListB[0]->Type->IniName, "B");
     EXPECT_EQ(Tags.Count(), 1) << "the spent tags were deleted";
+}
+
+// A vehicle settling in a cell springs the cell's tag (1), the tags that
+// watch its marked row (25), then the zone watchers of TagListA (24), of
+// which two spend themselves without a third being skipped.
+TEST_F(Tags_, ACellEntrySpringsTheCellTheCrossingsAndTheZoneWatchers)
+{
+    Read(Lines({{"E", "1,1,0,-1"}, {"R", "1,25,0,-1"}, {"A", "1,24,0,-1"}, {"B", "1,24,0,-1"}, {"C", "1,24,0,-1"}},
+               "TE=2,TE,E\nTR=2,TR,R\nTA=0,TA,A\nTB=2,TB,B\nTC=0,TC,C\n"));
+    auto unit = World.Make_Unit(World.Type<UnitTypeClass>("TANK"), World.House("Azure"), 4, 6);
+    CellClass& cell = *unit->Get_Cell_Ptr();
+    cell.Set_Tag(Tag("TE"));
+    World.Cell(9, 6).Set_Tag(Tag("TR"));
+    cell.Flags2 |= CELL2_ROW_EVENT;
+    for (const char* id : {"TA", "TB", "TC"}) {
+        Tag(id)->Set_Cell(World.At(6, 6));
+        TagListA.Add(Tag(id));
+    }
+    FootCellRows.Spring_Cell_Events(*unit, cell);
+    EXPECT_EQ(Fired(), (std::vector<std::string>{"E", "R", "A", "B", "C"}));
+    ASSERT_EQ(TagListA.Count(), 1);
+    EXPECT_EQ(TagListA[0], Tag("TB"));
+    cell.Flags2 &= ~CELL2_ROW_EVENT;
+    cell.Set_Tag(nullptr);
+    World.Cell(9, 6).Set_Tag(nullptr);
+    unit->Remove_From_Map();
 }
 
 TEST_F(Tags_, ACellTagLeavingItsListMovesTheCellEntryWalkBack)
