@@ -309,6 +309,10 @@ bool TEventClass::operator()(int32_t reported, HouseClass* house, ObjectClass* o
         case EVENT_UNITS_LOST:
             met = TriggerRows.Units_Lost != nullptr && TriggerRows.Units_Lost(*house) >= Value;
             break;
+        case EVENT_UNREPORTED_18:
+            // The flag that follows IsToLose.
+            met = house->ReservedFlags2[0];
+            break;
         case EVENT_NO_FACTORIES:
             met = house->CurBuildings == 0 || !Has_Factory_On_Map(*house);
             break;

@@ -138,11 +138,11 @@ void TagTypeClass::Read_Scenario_INI(GameINIClass& ini)
         if (key == nullptr || ini.Get_String(TAGS_SECTION, key, "", value, sizeof(value)) <= 0) {
             continue;
         }
-        TagTypeClass* const type = Find_Or_Make(key);
-        if (type == nullptr) {
+        if (!TriggerTypeClass::Is_Line_Key(key)) {
             Mono_Printf("Tag key %s names no tag: skipped\n", key);
             continue;
         }
+        TagTypeClass* const type = Find_Or_Make(key);
         // The fix-up manager takes one object per key: a key without
         // hexadecimal digits, or one met already, is not announced again.
         const int32_t old_address = Hex_String_To_Int(key);
@@ -172,8 +172,13 @@ TagTypeClass* TagTypeClass::Find_Or_Make(const char* id)
     if (id == nullptr || text_ops::Equal(id, "<none>", true) || text_ops::Equal(id, "none", true)) {
         return nullptr;
     }
-    TagTypeClass* const found = First_Named(TagTypes, id, false);
-    return found != nullptr ? found : new TagTypeClass(id);
+    // A longer name stands for the type its first characters name.
+    char name[INI_NAME_LENGTH + 1];
+    const std::size_t length = strnlen(id, INI_NAME_LENGTH);
+    std::memcpy(name, id, length);
+    name[length] = '\0';
+    TagTypeClass* const found = First_Named(TagTypes, name, false);
+    return found != nullptr ? found : new TagTypeClass(name);
 }
 
 bool TagTypeClass::Add_Trigger_Type(TriggerTypeClass* type)

@@ -114,8 +114,9 @@ bool TriggerClass::Spring(int32_t event, ObjectClass* object, bool forced, bool 
     bool result = true;
     HouseClass* const house = House_Of(Type);
     if (!forced) {
-        int32_t index = 0;
-        for (const TEventClass* e = Type->Events; e != nullptr; e = e->Next, ++index) {
+        const TriggerTypeClass::EventList events = Type->Event_List();
+        for (int32_t index = 0; index < events.Count; ++index) {
+            const TEventClass* const e = events.Items[index];
             bool satisfied = Has_Event_Occurred(index);
             if (!satisfied) {
                 satisfied = (*e)(event, house, object, &Timer, persistent, source);
@@ -165,8 +166,9 @@ void TriggerClass::Reset_Timers()
     if (Type == nullptr) {
         return;
     }
-    int32_t index = 0;
-    for (const TEventClass* e = Type->Events; e != nullptr; e = e->Next, ++index) {
+    const TriggerTypeClass::EventList events = Type->Event_List();
+    for (int32_t index = 0; index < events.Count; ++index) {
+        const TEventClass* const e = events.Items[index];
         if (e->Event == EVENT_ELAPSED_TIME) {
             Timer.Start(e->Value * FRAMES_PER_UNIT);
         } else if (e->Event == EVENT_RANDOM_DELAY) {

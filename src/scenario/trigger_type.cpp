@@ -1,7 +1,9 @@
 #include "scenario/trigger_type.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/globals.h"
 #include "foundation/crc.h"
@@ -70,10 +72,19 @@ TriggerTypeClass::~TriggerTypeClass()
     if (TriggerRows.Delete_Actions != nullptr) {
         TriggerRows.Delete_Actions(*this);
     }
-    // Each event's removal moves Events on to the next one.
-    while (Events != nullptr) {
-        TEventClass* const event = Events;
-        Events = event->Next;
+    // The whole list, each event once, unlinked before any goes.
+    std::vector<TEventClass*> events;
+    for (TEventClass* event = Events; event != nullptr && events.size() <= size_t(TEvents.Count()); event = event->Next) {
+        if (std::find(events.begin(), events.end(), event) != events.end()) {
+            break;
+        }
+        events.push_back(event);
+    }
+    Events = nullptr;
+    for (TEventClass* const event : events) {
+        event->Next = nullptr;
+    }
+    for (TEventClass* const event : events) {
         delete event;
     }
     ActionEventTrackers.Delete(this);
@@ -91,8 +102,9 @@ void TriggerTypeClass::Detach(AbstractClass* target, bool all)
     if (House != nullptr && static_cast<AbstractClass*>(House) == target) {
         House = nullptr;
     }
-    for (TEventClass* event = Events; event != nullptr; event = event->Next) {
-        event->Detach(target, all);
+    const EventList events = Event_List();
+    for (int32_t i = 0; i < events.Count; ++i) {
+        events.Items[i]->Detach(target, all);
     }
     if (Events != nullptr && static_cast<AbstractClass*>(Events) == target) {
         Events = Events->Next;
@@ -177,13 +189,14 @@ bool TriggerTypeClass::Write_INI(GameINIClass& ini)
     ini.Put_String(TRIGGERS_SECTION, IniName, line);
 
     std::snprintf(line, sizeof(line), "%d", Event_Count());
-    for (const TEventClass* event = Events; event != nullptr; event = event->Next) {
+    const EventList events = Event_List();
+    for (int32_t i = 0; i < events.Count; ++i) {
         const std::size_t used = std::strlen(line);
         if (used + 1 < sizeof(line)) {
             line[used] = ',';
             line[used + 1] = '\0';
         }
-        event->Write_INI(line, sizeof(line));
+        events.Items[i]->Write_INI(line, sizeof(line));
     }
     ini.Put_String(EVENTS_SECTION, IniName, line);
 
@@ -198,15 +211,11 @@ void TriggerTypeClass::Read_Scenario_INI(GameINIClass& ini)
     const int32_t count = ini.Entry_Count(TRIGGERS_SECTION);
     for (int32_t i = 0; i < count; ++i) {
         const char* const key = ini.Get_Entry(TRIGGERS_SECTION, i);
-        if (key == nullptr) {
+        if (!Is_Line_Key(key)) {
+            Mono_Printf("Trigger key %s names no trigger: skipped\n", key != nullptr ? key : "");
             continue;
         }
-        TriggerTypeClass* const type = Find_Or_Make(key);
-        if (type == nullptr) {
-            Mono_Printf("Trigger key %s names no trigger: skipped\n", key);
-            continue;
-        }
-        type->Read_INI(ini);
+        Find_Or_Make(key)->Read_INI(ini);
     }
 }
 
@@ -239,12 +248,20 @@ TriggerTypeClass* TriggerTypeClass::Find_Or_Make(const char* id)
     if (id == nullptr || Names_None(id)) {
         return nullptr;
     }
+    // A longer name stands for the type its first characters name.
+    char name[INI_NAME_LENGTH + 1];
+    Copy_Name(name, id);
     for (int32_t i = 0; i < TriggerTypes.Count(); ++i) {
-        if (text_ops::Equal(TriggerTypes[i]->IniName, id, true)) {
+        if (text_ops::Equal(TriggerTypes[i]->IniName, name, true)) {
             return TriggerTypes[i];
         }
     }
-    return new TriggerTypeClass(id);
+    return new TriggerTypeClass(name);
+}
+
+bool TriggerTypeClass::Is_Line_Key(const char* key)
+{
+    return key != nullptr && std::strchr(key, ',') == nullptr && !Names_None(key);
 }
 
 int32_t TriggerTypeClass::Persistence_From_Name(const char* name)
@@ -283,8 +300,9 @@ int32_t TriggerTypeClass::Attaches_To() const
     int32_t bits = 0;
     const TriggerTypeClass* type = this;
     for (int32_t left = Chain_Length(this); left > 0; --left, type = type->Next) {
-        for (const TEventClass* event = type->Events; event != nullptr; event = event->Next) {
-            bits |= event->Attaches_To();
+        const EventList events = type->Event_List();
+        for (int32_t i = 0; i < events.Count; ++i) {
+            bits |= events.Items[i]->Attaches_To();
         }
         if (TriggerRows.Action_Attaches_To != nullptr) {
             bits |= TriggerRows.Action_Attaches_To(*type);
@@ -295,8 +313,9 @@ int32_t TriggerTypeClass::Attaches_To() const
 
 bool TriggerTypeClass::Has_Event(int32_t event) const
 {
-    for (const TEventClass* e = Events; e != nullptr; e = e->Next) {
-        if (e->Event == event) {
+    const EventList events = Event_List();
+    for (int32_t i = 0; i < events.Count; ++i) {
+        if (events.Items[i]->Event == event) {
             return true;
         }
     }
@@ -315,7 +334,9 @@ bool TriggerTypeClass::Has_Local_Event(int32_t variable) const
 
 bool TriggerTypeClass::Has_Variable_Event(int32_t set, int32_t clear, int32_t variable) const
 {
-    for (const TEventClass* e = Events; e != nullptr; e = e->Next) {
+    const EventList events = Event_List();
+    for (int32_t i = 0; i < events.Count; ++i) {
+        const TEventClass* const e = events.Items[i];
         if ((e->Event == set || e->Event == clear) && e->Value == variable) {
             return true;
         }
@@ -330,9 +351,10 @@ bool TriggerTypeClass::Has_Action(int32_t action) const
 
 bool TriggerTypeClass::Remove_Event(TEventClass* event)
 {
-    for (TEventClass** link = &Events; *link != nullptr; link = &(*link)->Next) {
-        if (*link == event) {
-            *link = event->Next;
+    const EventList events = Event_List();
+    for (int32_t i = 0; i < events.Count; ++i) {
+        if (events.Items[i] == event) {
+            (i == 0 ? Events : events.Items[i - 1]->Next) = event->Next;
             event->Next = nullptr;
             delete event;
             return true;
@@ -343,9 +365,17 @@ bool TriggerTypeClass::Remove_Event(TEventClass* event)
 
 int32_t TriggerTypeClass::Event_Count() const
 {
-    int32_t count = 0;
-    for (const TEventClass* e = Events; e != nullptr; e = e->Next) {
-        ++count;
+    return Event_List().Count;
+}
+
+TriggerTypeClass::EventList TriggerTypeClass::Event_List() const
+{
+    EventList list;
+    for (TEventClass* event = Events; event != nullptr && list.Count < MAX_EVENTS; event = event->Next) {
+        if (std::find(list.Items, list.Items + list.Count, event) != list.Items + list.Count) {
+            break;
+        }
+        list.Items[list.Count++] = event;
     }
-    return count;
+    return list;
 }

@@ -49,12 +49,24 @@ public:
     static void Write_Scenario_INI(GameINIClass& ini);
     // The first type whose ID, else Name, is the text (case ignored).
     static TriggerTypeClass* From_Name(const char* name);
-    // Null for "<none>" and "none"; the type of that ID, made when unknown.
+    // Null for "<none>" and "none"; the type of that ID (its first
+    // INI_NAME_LENGTH characters), made when unknown.
     static TriggerTypeClass* Find_Or_Make(const char* id);
+    // A key that can name a type in lines: not "<none>" or "none", and no
+    // comma (lines list IDs between commas).
+    static bool Is_Line_Key(const char* key);
     // 0 "Volatile", 1 "Semi-persistant", 2 "Persistent"; an unknown name
     // is 0 and an unknown number the empty text.
     static int32_t Persistence_From_Name(const char* name);
     static const char* Persistence_Name(int32_t persistence);
+
+    // The events in list order: at most MAX_EVENTS and none twice (a list
+    // from a damaged save may loop).
+    struct EventList {
+        TEventClass* Items[MAX_EVENTS];
+        int32_t Count = 0;
+    };
+    EventList Event_List() const;
 
     // How many trigger types the chain from `first` through Next holds
     // before it ends or comes back to one met already (a chain read from a

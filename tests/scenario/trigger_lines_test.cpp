@@ -82,6 +82,7 @@ TEST_F(TriggerLines, TriggerFieldsByCase)
         {"Crimson,<none>,Ambush,0,1,0,1,1", "Crimson", nullptr, "Ambush", true, true, false, true, true},
         // "<none>" reads as the first country, although it is written for none.
         {"<none>,LATER,Wave,1,0,1,0,0", "Azure", "LATER", "Wave", false, false, true, false, false},
+        {"Crimson , LATER ,  Spaced,0,1,1,1,0", "Crimson", "LATER", "Spaced", true, true, true, true, false},
         {"Nowhere,none,X,0,1,1,1,0", nullptr, nullptr, "X", true, true, true, true, false},
         {"<random>,<none>,X,0,1,1,1,0", nullptr, nullptr, "X", true, true, true, true, false},
         // Seven fields leave the survivor flag; three leave a disabled type
@@ -116,6 +117,24 @@ TEST_F(TriggerLines, ShortLinesAndNoneKeysAreSkipped)
     EXPECT_EQ(TagTypes[0]->Persistence, 0);
     EXPECT_EQ(TriggerTypeClass::Find_Or_Make("NONE"), nullptr);
     EXPECT_EQ(TagTypeClass::Find_Or_Make("<None>"), nullptr);
+}
+
+// Lines list IDs between commas, and IDs keep INI_NAME_LENGTH characters:
+// a key with a comma names no type, and a longer name the type of its
+// first characters, however often it is named.
+TEST_F(TriggerLines, IdsStayWhatALineCanName)
+{
+    Read("[Triggers]\nA,B=Azure,<none>,N,0,1,1,1,0\n[Tags]\nC,D=0,N,<none>\n");
+    EXPECT_EQ(TriggerTypes.Count(), 0);
+    EXPECT_EQ(TagTypes.Count(), 0);
+    const char* const longer = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_TAIL";
+    TriggerTypeClass* const trigger = TriggerTypeClass::Find_Or_Make(longer);
+    EXPECT_EQ(TriggerTypeClass::Find_Or_Make(longer), trigger);
+    EXPECT_STREQ(trigger->IniName, "ABCDEFGHIJKLMNOPQRSTUVWX");
+    TagTypeClass* const tag = TagTypeClass::Find_Or_Make(longer);
+    EXPECT_EQ(TagTypeClass::Find_Or_Make(longer), tag);
+    EXPECT_EQ(TriggerTypes.Count(), 1);
+    EXPECT_EQ(TagTypes.Count(), 1);
 }
 
 TEST_F(TriggerLines, EventsAreReadReversedAndWrittenInListOrder)

@@ -160,6 +160,24 @@ TEST_F(TriggerSave, DamagedRecordsLeaveNoFixUpBehind)
 
 }
 
+// Links come from a save as its bytes say: an event list that loops back
+// on itself is walked once, written once and deleted once.
+TEST_F(TriggerSave, AnEventListThatLoopsIsTakenOnce)
+{
+    Read("[Triggers]\nT=Azure,<none>,T,0,1,1,1,0\n[Events]\nT=2,8,0,0,4,0,0\n[Tags]\nG=2,G,T\n");
+    TriggerTypeClass* const type = TriggerTypeClass::From_Name("T");
+    ASSERT_EQ(TEvents.Count(), 2);
+    type->Events->Next->Next = type->Events;
+    EXPECT_EQ(type->Event_Count(), 2);
+    EXPECT_TRUE(type->Has_Event(EVENT_DISCOVERED));
+    GameINIClass written;
+    TriggerTypeClass::Write_Scenario_INI(written);
+    EXPECT_EQ(Value(written, "Events", "T"), "2,4,0,0,8,0,0");
+    EXPECT_TRUE(Tag("G")->Spring(EVENT_DISCOVERED));
+    delete type;
+    EXPECT_EQ(TEvents.Count(), 0);
+}
+
 // Each class's checksum takes its fields in a fixed order: fed by hand in
 // that order it comes out the same.
 TEST_F(TriggerSave, ChecksumsFollowTheirFieldOrder)
