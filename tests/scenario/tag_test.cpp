@@ -11,6 +11,8 @@
 #include "game/logic.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
+#include "map/map.h"
+#include "display/map_section_rows.h"
 #include "objects/core/foot_cells_rows.h"
 #include "objects/units/unit.h"
 #include "objects/core/techno.h"
@@ -285,6 +287,43 @@ TEST_F(Tags_, ACellEntrySpringsTheCellTheCrossingsAndTheZoneWatchers)
     cell.Set_Tag(nullptr);
     World.Cell(9, 6).Set_Tag(nullptr);
     unit->Remove_From_Map();
+}
+
+// [CellTags] by the scenario format's cell numbers: each named cell gets
+// the live tag of its type once; numbers off the map and unknown names give
+// nothing; the writer gives every tagged cell back in the later form.
+TEST_F(Tags_, CellTagsReadAndWriteBack)
+{
+    const int32_t format = NewINIFormat;
+    const Cell a = World.At(4, 6);
+    const Cell b = World.At(5, 7);
+    const struct {
+        int32_t Format;
+        int32_t Width;
+    } cases[] = {{4, 1000}, {3, 128}};
+    for (const auto& c : cases) {
+        NewINIFormat = c.Format;
+        const auto number = [&c](const Cell& cell) { return std::to_string(cell.Y * c.Width + cell.X); };
+        GameINIClass& ini = Ini("[Tags]\nG=2,G,<none>\nH=0,H,<none>\n[CellTags]\n" + number(a) + "=G\n" +
+                                number(b) + "=H\n-5=G\n99999999=G\n1=none\n");
+        TagTypeClass::Read_Scenario_INI(ini);
+        MapSectionRows.Read_Cell_Tags(ini);
+        EXPECT_EQ(TheMap[a]->AttachedTag, Tag("G")) << c.Format;
+        EXPECT_EQ(TheMap[b]->AttachedTag, Tag("H")) << c.Format;
+        EXPECT_EQ(Tag("G")->Get_Cell(), a);
+        EXPECT_EQ(Tag("G")->AttachCount, 1);
+        EXPECT_EQ(Tags.Count(), 2);
+
+        GameINIClass written;
+        MapSectionRows.Write_Cell_Tags(written);
+        EXPECT_EQ(written.Entry_Count("CellTags"), 2);
+        EXPECT_EQ(Value(written, "CellTags", std::to_string(a.Y * 1000 + a.X).c_str()), "G");
+        EXPECT_EQ(Value(written, "CellTags", std::to_string(b.Y * 1000 + b.X).c_str()), "H");
+        TheMap[a]->Set_Tag(nullptr);
+        TheMap[b]->Set_Tag(nullptr);
+        Clear_Triggers();
+    }
+    NewINIFormat = format;
 }
 
 TEST_F(Tags_, ACellTagLeavingItsListMovesTheCellEntryWalkBack)
