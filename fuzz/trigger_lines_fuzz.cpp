@@ -49,17 +49,20 @@ void Write(GameINIClass& ini)
     TagTypeClass::Write_Scenario_INI(ini);
 }
 
+// The tags lose their types and queue themselves; their triggers follow
+// them.
 void Clear()
 {
-    TagClass::Clear_All();
-    Delete_Dead_Objects();
-    while (TagTypes.Count() > 0) {
-        delete TagTypes[TagTypes.Count() - 1];
+    for (TagTypeClass* type = TagTypes.Count() > 0 ? TagTypes[0] : nullptr; type != nullptr;
+         type = TagTypes.Count() > 0 ? TagTypes[0] : nullptr) {
+        delete type;
     }
-    while (TriggerTypes.Count() > 0) {
-        delete TriggerTypes[TriggerTypes.Count() - 1];
+    for (TriggerTypeClass* type = TriggerTypes.Count() > 0 ? TriggerTypes[0] : nullptr; type != nullptr;
+         type = TriggerTypes.Count() > 0 ? TriggerTypes[0] : nullptr) {
+        delete type;
     }
     Delete_Dead_Objects();
+    Check(Tags.Count() == 0);
     SwizzleManager.Requests.Clear();
     SwizzleManager.Registrations.Clear();
 }

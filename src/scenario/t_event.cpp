@@ -84,6 +84,21 @@ int32_t Building_Type_Count(const HouseClass& house, int32_t type)
     return Is_Type_Number(BuildingTypeRegistry, type) ? house.BuildingsActive.Value(type) : 0;
 }
 
+// The house's last finished object of the event's kind is of type `type`.
+bool Built_Last(const HouseClass& house, int32_t event, int32_t type)
+{
+    switch (event) {
+    case EVENT_BUILT_BUILDING:
+        return Is_Type_Number(BuildingTypeRegistry, type) && house.JustBuiltStructure == type;
+    case EVENT_BUILT_VEHICLE:
+        return Is_Type_Number(UnitTypeHeap, type) && house.JustBuiltUnit == type;
+    case EVENT_BUILT_INFANTRY:
+        return Is_Type_Number(InfantryTypeRegistry, type) && house.JustBuiltInfantry == type;
+    default:
+        return Is_Type_Number(AircraftTypeRegistry, type) && house.JustBuiltAircraft == type;
+    }
+}
+
 bool Has_Factory_On_Map(const HouseClass& house)
 {
     const TypeList<BuildingClass*>& list = house.BuildingLists[HouseClass::OwnedBuildings];
@@ -317,19 +332,10 @@ bool TEventClass::operator()(int32_t reported, HouseClass* house, ObjectClass* o
             met = house->CurBuildings == 0 || !Has_Factory_On_Map(*house);
             break;
         case EVENT_BUILT_BUILDING:
-            met = Is_Type_Number(BuildingTypeRegistry, Value) && house->JustBuiltStructure == Value;
-            remember = true;
-            break;
         case EVENT_BUILT_VEHICLE:
-            met = Is_Type_Number(UnitTypeHeap, Value) && house->JustBuiltUnit == Value;
-            remember = true;
-            break;
         case EVENT_BUILT_INFANTRY:
-            met = Is_Type_Number(InfantryTypeRegistry, Value) && house->JustBuiltInfantry == Value;
-            remember = true;
-            break;
         case EVENT_BUILT_AIRCRAFT:
-            met = Is_Type_Number(AircraftTypeRegistry, Value) && house->JustBuiltAircraft == Value;
+            met = Built_Last(*house, Event, Value);
             remember = true;
             break;
         case EVENT_TEAM_LEFT_MAP:

@@ -160,6 +160,24 @@ TEST_F(TriggerSave, DamagedRecordsLeaveNoFixUpBehind)
 
 }
 
+// A tag made to be loaded into has no type yet: other removals leave it be,
+// where a tag that loses its type queues itself for deletion.
+TEST_F(TriggerSave, OnlyATagThatLosesItsTypeQueuesItself)
+{
+    TagClass blank;
+    TEventClass gone;
+    Detach_This_From_All(&gone, true);
+    EXPECT_LT(DeadObjects.ID(&blank), 0);
+
+    Read("[Tags]\nG=2,G,<none>\n");
+    TagClass* const tag = Tag("G");
+    delete TagTypes[0];
+    EXPECT_TRUE(tag->IsDestroyed);
+    EXPECT_GE(DeadObjects.ID(tag), 0);
+    Delete_Dead_Objects();
+    EXPECT_EQ(Tags.Count(), 1) << "the blank one";
+}
+
 // Links come from a save as its bytes say: an event list that loops back
 // on itself is walked once, written once and deleted once.
 TEST_F(TriggerSave, AnEventListThatLoopsIsTakenOnce)
