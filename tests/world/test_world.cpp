@@ -1329,6 +1329,26 @@ int32_t TestWorld::Crc(CellBytes cells) const
     return crc.Value();
 }
 
+std::string TestWorld::Tags() const
+{
+    std::ostringstream out;
+    for (int32_t i = 0; i < ::Tags.Count(); ++i) {
+        const TagClass& tag = *::Tags[i];
+        out << "tag " << (tag.Type != nullptr ? tag.Type->IniName : "(no type)") << " persistence "
+            << (tag.Type != nullptr ? tag.Type->Persistence : -1) << " held " << tag.AttachCount << " cell "
+            << tag.Get_Cell().X << "," << tag.Get_Cell().Y << (tag.IsDestroyed ? " destroyed" : "") << ":";
+        int32_t steps = 0;
+        for (const TriggerClass* trigger = tag.FirstTrigger; trigger != nullptr && steps < Triggers.Count();
+             trigger = trigger->Next, ++steps) {
+            out << " [" << (trigger->Type != nullptr ? trigger->Type->IniName : "(no type)")
+                << (trigger->IsEnabled ? " on" : " off") << (trigger->IsDestroyed ? " destroyed" : "") << " latched 0x"
+                << std::hex << trigger->EventsOccurred << std::dec << " timer " << trigger->Timer.Remaining() << "]";
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
 std::string TestWorld::Dump_Regions(int32_t layer) const
 {
     const content::WorldGeometry& g = Layout.Geometry;
