@@ -345,7 +345,12 @@ void HouseClass::Attacked(ObjectClass* object)
     AttackTimer.Start(ATTACK_ALERT_DELAY);
     if (HouseRows.Spring_Tag != nullptr) {
         for (int32_t i = 0; i < Tags.Count(); ++i) {
-            HouseRows.Spring_Tag(*Tags[i], EVENT_ATTACKED);
+            TagClass* const tag = Tags[i];
+            HouseRows.Spring_Tag(*tag, EVENT_ATTACKED);
+            // A spent tag has left the list: the next one stands in its place.
+            if (i < Tags.Count() && Tags[i] != tag) {
+                --i;
+            }
         }
     }
 }

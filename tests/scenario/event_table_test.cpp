@@ -14,6 +14,7 @@
 #include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/unit_type.h"
+#include "rules/warhead_type.h"
 #include "scenario/scenario.h"
 #include "trigger_fixture.h"
 #include "world/test_world.h"
@@ -189,6 +190,26 @@ TEST_F(EventTable, NearAWaypointReachesFiveCells)
     EXPECT_TRUE(Springs("34,0,5", 34, Blue.get()));
     EXPECT_FALSE(Springs("34,0,6", 34, Blue.get()));
     EXPECT_FALSE(Springs("34,0,5", 8, Blue.get()));
+}
+
+// The landed reporters reach real tags: an attack alert springs 6 on every
+// tag of the house (two volatile ones both fire, though the first leaves
+// the list), damage springs 41 on the object's tag.
+TEST_F(EventTable, ReportersReachTheTags)
+{
+    Read(Lines({{"A", "1,6,0,0"}, {"B", "1,6,0,0"}, {"D", "1,41,0,0"}}, "GA=0,GA,A\nGB=0,GB,B\nGD=2,GD,D\n"));
+    Azure->Tags.Add(Tag("GA"));
+    Azure->Tags.Add(Tag("GB"));
+    Azure->Attacked(Blue.get());
+    EXPECT_EQ(Fired(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Azure->Tags.Count(), 0);
+
+    Fired().clear();
+    Red->Attach_Tag(Tag("GD"));
+    int32_t damage = 10;
+    Red->Take_Damage(damage, 0, World.Type<WarheadTypeClass>("HE"), nullptr, true, false);
+    EXPECT_EQ(Fired(), (std::vector<std::string>{"D"}));
+    Red->Attach_Tag(nullptr);
 }
 
 // A trigger with an event on the house's variable and "any report" fires
