@@ -180,7 +180,7 @@ TEST_F(EventTable, EachEventByItsCondition)
     }
 }
 
-TEST_F(EventTable, NearAWaypointReachesFiveCells)
+TEST_F(EventTable, NearAWaypointReachesFiveCellsAndNoFurther)
 {
     Scen->Set_Waypoint(5, World.At(9, 6));
     Scen->Set_Waypoint(6, World.At(10, 6));
@@ -190,6 +190,14 @@ TEST_F(EventTable, NearAWaypointReachesFiveCells)
     EXPECT_TRUE(Springs("34,0,5", 34, Blue.get()));
     EXPECT_FALSE(Springs("34,0,6", 34, Blue.get()));
     EXPECT_FALSE(Springs("34,0,5", 8, Blue.get()));
+    // A few leptons off, where the distance reads one more.
+    const Coordinate at = Blue->Coord;
+    for (int32_t step = 0; step < 81 && Coord_Distance_3D(five, Blue->Coord) != 1281; ++step) {
+        Blue->Coord = Coordinate(at.X + step % 9 - 4, at.Y + step / 9 - 4, at.Z);
+    }
+    ASSERT_EQ(Coord_Distance_3D(five, Blue->Center_Coord()), 1281);
+    EXPECT_FALSE(Springs("34,0,5", 34, Blue.get()));
+    Blue->Coord = at;
 }
 
 // The landed reporters reach real tags: an attack alert springs 6 on every
