@@ -126,6 +126,7 @@ bool Variable_Is(bool global, int32_t number, bool wanted)
 
 TEventClass::TEventClass()
 {
+    Create_ID();
     TEvents.Add(this);
     HeapIndex = TEvents.ID(this);
     ActionEventTrackers.Add(this);

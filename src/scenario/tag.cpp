@@ -48,6 +48,7 @@ bool Is_No_Cell(const Cell& cell)
 TagClass::TagClass(TagTypeClass* type)
     : Type(type)
 {
+    Create_ID();
     Tags.Add(this);
     TypeTrackers.Add(this);
     TriggerTrackers.Add(this);

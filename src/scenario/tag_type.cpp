@@ -55,6 +55,7 @@ bool Any_Of_Chain(const TriggerTypeClass* first, Test test)
 TagTypeClass::TagTypeClass(const char* id)
     : AbstractTypeClass(id)
 {
+    Create_ID();
     TagTypes.Add(this);
     ArrayIndex = TagTypes.ID(this);
     TypeTrackers.Add(this);

@@ -42,6 +42,7 @@ TriggerClass::TriggerClass(TriggerTypeClass* type)
     : Type(type)
     , Timer(0)
 {
+    Create_ID();
     Triggers.Add(this);
     TypeTrackers.Add(this);
     TriggerTrackers.Add(this);

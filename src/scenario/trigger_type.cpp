@@ -59,6 +59,7 @@ HouseTypeClass* Country_Of(const char* field)
 TriggerTypeClass::TriggerTypeClass(const char* id)
     : AbstractTypeClass(id)
 {
+    Create_ID();
     TriggerTypes.Add(this);
     ArrayIndex = TriggerTypes.ID(this);
     ActionEventTrackers.Add(this);

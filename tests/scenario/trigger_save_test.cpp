@@ -110,6 +110,13 @@ TEST_F(TriggerSave, RecordsLoadBackWithTheirLinksLatchesTimersAndChecksums)
     for (size_t i = 0; i < loaded.size(); ++i) {
         EXPECT_EQ(Crc_Of(*loaded[i]), crcs[i]) << "record " << i << " kind " << loaded[i]->Get_RTTI();
     }
+    // Every object has an ID of its own, which its record keeps.
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i]->ID, records.Objects[i]->ID);
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_NE(records.Objects[i]->ID, records.Objects[j]->ID);
+        }
+    }
 
     TagClass* tag_copy = nullptr;
     for (AbstractClass* object : loaded) {
