@@ -19,6 +19,7 @@
 #include "objects/core/techno.h"
 #include "rules/house_type.h"
 #include "rules/rules.h"
+#include "scenario/t_event.h"
 
 namespace {
 
@@ -50,8 +51,6 @@ constexpr uint32_t MESSAGE_STYLE = 0x4046;
 constexpr int32_t ATTACK_ALERT_DELAY = 600;
 constexpr int32_t RADAR_EVENT_BASE_ATTACKED = 3;
 constexpr int32_t ALERT_SOUND_FLAGS = 0x2000;
-// The tag event of an attacked house.
-constexpr int32_t EVENT_ATTACKED = 6;
 
 // The 3 x 3 regions around a region: offset and the share (a right shift).
 struct ThreatSpread {
@@ -346,7 +345,12 @@ void HouseClass::Attacked(ObjectClass* object)
     AttackTimer.Start(ATTACK_ALERT_DELAY);
     if (HouseRows.Spring_Tag != nullptr) {
         for (int32_t i = 0; i < Tags.Count(); ++i) {
-            HouseRows.Spring_Tag(*Tags[i], EVENT_ATTACKED);
+            TagClass* const tag = Tags[i];
+            HouseRows.Spring_Tag(*tag, EVENT_ATTACKED);
+            // A spent tag has left the list: the next one stands in its place.
+            if (i < Tags.Count() && Tags[i] != tag) {
+                --i;
+            }
         }
     }
 }

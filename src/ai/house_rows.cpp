@@ -25,7 +25,6 @@ std::vector<HouseRowOwner> House_Missing_Rows()
         {"Refresh_Objects", HouseRows.Refresh_Objects != nullptr, "display objects"},
         {"Radar_Event", HouseRows.Radar_Event != nullptr, "Radar"},
         {"Play_Sound", HouseRows.Play_Sound != nullptr, "Sound definitions, audio events, play lists, sound effects"},
-        {"Spring_Tag", HouseRows.Spring_Tag != nullptr, "Triggers, tags and events"},
         {"Buildings_Power_State", HouseRows.Buildings_Power_State != nullptr, PRODUCTION},
         {"Sidebar_Factory_Link", HouseRows.Sidebar_Factory_Link != nullptr, SIDEBAR},
         {"Sidebar_Abandon", HouseRows.Sidebar_Abandon != nullptr, SIDEBAR},

@@ -19,6 +19,8 @@ void Sound_At_Row(int32_t sound, const Coordinate& where);
 // it. Each owner fills its entries as it arrives; while an entry is null its
 // step is skipped, as the owner's off state would answer: no speech stream,
 // no message list, no map shown.
+// TagClass::Spring of a house's tag (scenario/tag_reports.cpp).
+void Tag_Spring_For_House(TagClass& tag, int32_t event);
 // BuildingClass::Show_Power_State of each of the house's buildings.
 void Building_Power_State(HouseClass& house);
 
@@ -40,7 +42,7 @@ struct HouseRowTable {
     void (*Play_Sound)(int32_t sound, float volume, int32_t flags) = nullptr;
     // TagClass::Spring of the house's tag with no object, no cell, not
     // forced and no source.
-    void (*Spring_Tag)(TagClass& tag, int32_t event) = nullptr;
+    void (*Spring_Tag)(TagClass& tag, int32_t event) = Tag_Spring_For_House;
     // VocClass::Play_At: a sound at a map coordinate.
     void (*Sound_At)(int32_t sound, const Coordinate& where) = Sound_At_Row;
     // The local player's sidebar: a factory has begun the type of (kind,

@@ -39,6 +39,11 @@
 #include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
+#include "scenario/t_event.h"
+#include "scenario/tag.h"
+#include "scenario/tag_type.h"
+#include "scenario/trigger.h"
+#include "scenario/trigger_type.h"
 #include "scenario/waypoint_path.h"
 
 namespace {
@@ -66,7 +71,12 @@ const ClassFactoryRow Rows[] = {
     {13, "TubeClass", TubeClass::ClassID, Make_Class_Factory<TClassFactory<TubeClass>>},
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
     {19, "CaptureManagerClass", CaptureManagerClass::ClassID, Make_Class_Factory<TClassFactory<CaptureManagerClass>>},
+    {23, "TEventClass", TEventClass::ClassID, Make_Class_Factory<TClassFactory<TEventClass>>},
     {24, "VoxelAnimTypeClass", VoxelAnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<VoxelAnimTypeClass>>},
+    {27, "TriggerClass", TriggerClass::ClassID, Make_Class_Factory<TClassFactory<TriggerClass>>},
+    {28, "TriggerTypeClass", TriggerTypeClass::ClassID, Make_Class_Factory<TClassFactory<TriggerTypeClass>>},
+    {31, "TagClass", TagClass::ClassID, Make_Class_Factory<TClassFactory<TagClass>>},
+    {32, "TagTypeClass", TagTypeClass::ClassID, Make_Class_Factory<TClassFactory<TagTypeClass>>},
     {36, "UnitTypeClass", UnitTypeClass::ClassID, Make_Class_Factory<TClassFactory<UnitTypeClass>>},
     {37, "BuildingTypeClass", BuildingTypeClass::ClassID, Make_Class_Factory<TClassFactory<BuildingTypeClass>>},
     {38, "AircraftTypeClass", AircraftTypeClass::ClassID, Make_Class_Factory<TClassFactory<AircraftTypeClass>>},

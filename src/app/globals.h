@@ -68,7 +68,9 @@ extern DynamicVectorClass<AbstractTypeClass*> AbstractTypes;
 extern DynamicVectorClass<AnimClass*> SecondaryAnims;
 // The selection; its first entry leads it.
 extern DynamicVectorClass<ObjectClass*> CurrentObjects;
-// Two lists of tags kept by the map and the scenario.
+// The tags that cell entry springs (event 24; the map's detach of a tag
+// takes it out), and the tags that the logic pass offers its events every
+// frame. The scenario start fills both by the tags' attach bits.
 extern DynamicVectorClass<TagClass*> TagListA;
 extern DynamicVectorClass<TagClass*> TagListB;
 extern DynamicVectorClass<ObjectTypeClass*> ObjectTypes;

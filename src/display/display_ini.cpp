@@ -31,7 +31,6 @@ constexpr const char* OBJECT_TYPES = "Object types, weapons, warheads, projectil
 constexpr const char* VEINHOLES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections and the [Map] section";
 constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
-constexpr const char* TAGS = "triggers and tags";
 
 // The object counter leaves room for the objects the set-up makes.
 constexpr int32_t SETUP_COUNTER_STEP = 10000;
@@ -121,7 +120,8 @@ TheaterSetupRow TheaterSetupRows[THEATER_SETUP_ROWS] = {
     {"VeinholeMonsterClass::Init_Theater", VEINHOLES, Init_Veinholes},
 };
 
-MapSectionRowTable MapSectionRows{Read_Scenario_Waypoints, Write_Scenario_Waypoints};
+MapSectionRowTable MapSectionRows{Read_Scenario_Waypoints, Write_Scenario_Waypoints, Read_Cell_Tags_Section,
+                                  Write_Cell_Tags_Section};
 int32_t LastMapTheater = -1;
 
 std::vector<MapSectionRowOwner> Map_Section_Missing_Rows()
@@ -138,8 +138,6 @@ std::vector<MapSectionRowOwner> Map_Section_Missing_Rows()
     }
     SECTION_ROW(Read_Waypoints, SCENARIO_BASICS)
     SECTION_ROW(Write_Waypoints, SCENARIO_BASICS)
-    SECTION_ROW(Read_Cell_Tags, TAGS)
-    SECTION_ROW(Write_Cell_Tags, TAGS)
 #undef SECTION_ROW
     return missing;
 }

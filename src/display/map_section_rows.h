@@ -32,6 +32,10 @@ struct TheaterSetupRow {
 inline constexpr int32_t THEATER_SETUP_ROWS = 8;
 extern TheaterSetupRow TheaterSetupRows[THEATER_SETUP_ROWS];
 
+// The scenario's [CellTags] (scenario/cell_tags.cpp).
+void Read_Cell_Tags_Section(GameINIClass& ini);
+void Write_Cell_Tags_Section(GameINIClass& ini);
+
 // Each entry null skips its step: no waypoints read or written, no cell
 // tags.
 struct MapSectionRowTable {

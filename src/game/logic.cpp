@@ -20,6 +20,7 @@
 #include "objects/effects/rad_site.h"
 #include "rules/rules.h"
 #include "scenario/scenario.h"
+#include "scenario/t_event.h"
 #include "scenario/tag.h"
 
 LogicStepRows LogicRows;
@@ -28,18 +29,6 @@ namespace {
 
 constexpr int32_t FRAMES_PER_MINUTE = 900;
 constexpr int32_t SHROUD_RECOUNT_FRAMES = 120;
-
-// The scenario-wide tag events; 13 and 51 test the triggers' own timers.
-constexpr int32_t EVENT_ELAPSED_TIME = 13;
-constexpr int32_t EVENT_MISSION_TIMER_EXPIRED = 14;
-constexpr int32_t EVENT_GLOBAL_SET = 27;
-constexpr int32_t EVENT_GLOBAL_CLEAR = 28;
-constexpr int32_t EVENT_LOCAL_SET = 36;
-constexpr int32_t EVENT_LOCAL_CLEAR = 37;
-constexpr int32_t EVENT_AMBIENT_AT_MOST = 45;
-constexpr int32_t EVENT_AMBIENT_AT_LEAST = 46;
-constexpr int32_t EVENT_CRATE_ANYWHERE = 50;
-constexpr int32_t EVENT_RANDOM_DELAY = 51;
 
 struct DetailState {
     int32_t MinRate = 15;
@@ -309,7 +298,6 @@ void Set_Detail_Buffer_Zone(int32_t width)
 
 namespace {
 
-constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* KAMIKAZE = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 constexpr const char* SPOTLIGHTS =
@@ -323,7 +311,6 @@ std::vector<LogicRowOwner> Logic_Missing_Rows()
 {
     std::vector<LogicRowOwner> missing;
 #define LOGIC_ROW(name, owner) LIST_MISSING_ROW(missing, LogicRows, name, owner)
-    LOGIC_ROW(Tag_Spring, TRIGGERS)
     LOGIC_ROW(Storm_Ambient_Duration, EFFECTS)
     LOGIC_ROW(Bomb_List_AI, EFFECTS)
     LOGIC_ROW(Kamikaze_AI, KAMIKAZE)

@@ -59,6 +59,9 @@ void Logic_Crate_AI();
 void Logic_Xelorite_Growth_AI();
 void Logic_Xelorite_Spread_AI();
 
+// TagClass::Spring for the logic pass (scenario/tag_reports.cpp).
+bool Tag_Spring_For_Logic(TagClass& tag, int32_t event, ObjectClass* object, Cell cell);
+
 // Steps of the logic pass that other parts of the game carry out. Each owner
 // fills its entries as it arrives; while an entry is null its step does
 // nothing: no tag springs, no storm, no resource grows, no bomb, kamikaze,
@@ -66,7 +69,7 @@ void Logic_Xelorite_Spread_AI();
 struct LogicStepRows {
     // Step 2: the tag springs for a scenario-wide event with no object at
     // the cell; true when it sprang.
-    bool (*Tag_Spring)(TagClass& tag, int32_t event, ObjectClass* object, Cell cell) = nullptr;
+    bool (*Tag_Spring)(TagClass& tag, int32_t event, ObjectClass* object, Cell cell) = Tag_Spring_For_Logic;
     // Step 8: while the lightning storm is in either active state, true and
     // the scenario's storm ambient duration in frames.
     bool (*Storm_Ambient_Duration)(int32_t& frames) = nullptr;

@@ -7,12 +7,10 @@
 #include "map/map_rows.h"
 #include "objects/effects/anim.h"
 #include "rules/overlay_type.h"
+#include "scenario/t_event.h"
 
 namespace {
 
-// The line-crossing events a tag's triggers may have.
-constexpr int32_t EVENT_CROSS_ROW = 25;
-constexpr int32_t EVENT_CROSS_COLUMN = 26;
 // Cells closer to the centre than this, squared, lose resource.
 constexpr int32_t CLEAR_RADIUS_SQUARED = 36;
 constexpr int32_t CLEAR_REACH = 5;
@@ -79,9 +77,9 @@ void MapClass::Setup_Cell_States()
         cell->Set_Light(nullptr, 0x10000, 0, 1000, 1000, 1000);
         cell->Flags2 &= ~CELL2_ANIMATED;
         // A tag with both events marks the row only.
-        if (Tag_Has_Event(cell->AttachedTag, EVENT_CROSS_ROW)) {
+        if (Tag_Has_Event(cell->AttachedTag, EVENT_CROSSED_ROW)) {
             Mark_Row(*this, cell->MapCoords.Y, CELL2_ROW_EVENT);
-        } else if (Tag_Has_Event(cell->AttachedTag, EVENT_CROSS_COLUMN)) {
+        } else if (Tag_Has_Event(cell->AttachedTag, EVENT_CROSSED_COLUMN)) {
             Mark_Column(*this, cell->MapCoords.X, CELL2_COLUMN_EVENT);
         }
         cell->Settle_Xelorite();

@@ -123,8 +123,6 @@ namespace {
 
 constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
 constexpr const char* PIXEL_PULSES = "pixel pulses";
-constexpr const char* TAGS = "triggers and tags";
-constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* RADAR = "radar";
 constexpr const char* BRIDGES = "bridges";
 constexpr const char* RADAR_VIEW = "Radar";
@@ -139,9 +137,6 @@ std::vector<MapRowOwner> Map_Missing_Rows()
 #define MAP_ROW(name, owner) LIST_MISSING_ROW(missing, MapRows, name, owner)
     MAP_ROW(Release_Light, LIGHTING)
     MAP_ROW(Delete_Pixel_FX, PIXEL_PULSES)
-    MAP_ROW(Count_Tag, TAGS)
-    MAP_ROW(Tag_Has_Event, TRIGGERS)
-    MAP_ROW(Forget_Cell_Tag, TAGS)
     MAP_ROW(Radar_Large_Map, RADAR)
     MAP_ROW(Drop_Stranded_Deck, BRIDGES)
     MAP_ROW(Radar_Mark_Cell, RADAR_VIEW)

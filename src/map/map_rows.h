@@ -10,6 +10,10 @@
 template <typename T>
 struct TRect;
 
+// The tags' answers (scenario/tag.cpp, scenario/tag_reports.cpp).
+void Count_Tag_Holder(TagClass& tag, int32_t change);
+bool Tag_Has_Event_Row(const TagClass& tag, int32_t event);
+void Forget_Cell_Tag(AbstractClass* tag);
 // Resize_Map's waypoint step: the scenario's waypoints move with the map.
 void Map_Shift_Waypoints(Cell offset);
 // The objects' own answers to the map's object rows below.
@@ -99,15 +103,15 @@ struct MapStepRows {
     void (*Delete_Pixel_FX)(PixelFXClass* effect) = nullptr;
 
     // Set_Tag and Detach: the tag's attach count changes by `change`.
-    void (*Count_Tag)(TagClass& tag, int32_t change) = nullptr;
+    void (*Count_Tag)(TagClass& tag, int32_t change) = Count_Tag_Holder;
     // Setup_Cell_States: a trigger of the tag has an event of the type (25
     // marks the tagged cell's row, 26 its column); while null none has.
-    bool (*Tag_Has_Event)(const TagClass& tag, int32_t event) = nullptr;
+    bool (*Tag_Has_Event)(const TagClass& tag, int32_t event) = Tag_Has_Event_Row;
 
     // Nearest_Object leaves the object out (cloaked from the player).
     bool (*Hidden_From_Pick)(const ObjectClass& object) = Object_Hidden_From_Pick;
     // Detach of a tag: the tag leaves the global list of cell tags.
-    void (*Forget_Cell_Tag)(AbstractClass* tag) = nullptr;
+    void (*Forget_Cell_Tag)(AbstractClass* tag) = ::Forget_Cell_Tag;
     // The map's destructor: the vein code and the resource types empty
     // their map-wide work lists.
     void (*Clear_Work_Lists)() = Map_Clear_Work_Lists;

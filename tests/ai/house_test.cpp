@@ -419,7 +419,6 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
                                                  "Refresh_Objects: display objects", "Radar_Event: Radar",
                                                  "Play_Sound: Sound definitions, audio events, play lists, "
                                                  "sound effects",
-                                                 "Spring_Tag: Triggers, tags and events",
                                                  "Sidebar_Factory_Link: " + sidebar,
                                                  "Sidebar_Abandon: " + sidebar, "Sidebar_Flag_Strip: " + sidebar,
                                                  "Super_Enable: " + supers, "Super_Suspend: " + supers,

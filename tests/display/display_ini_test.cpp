@@ -394,10 +394,7 @@ TEST_F(MapSectionTest, RowsStillMissing)
     for (const MapSectionRowOwner& row : Map_Section_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Read_Cell_Tags: triggers and tags",
-                           "Write_Cell_Tags: triggers and tags",
-                       }));
+    EXPECT_EQ(missing, (std::vector<std::string>{}));
 }
 
 TEST_F(MapSectionTest, WrittenMapsReadBackTheSame)

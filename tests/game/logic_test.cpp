@@ -289,7 +289,6 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
     }
     const auto row = [](const char* name, const char* owner) { return std::string(name) + " <- " + owner; };
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           row("Tag_Spring", TRIGGERS),
                            row("Storm_Ambient_Duration", EFFECTS),
                            row("Bomb_List_AI", EFFECTS),
                            row("Kamikaze_AI", KAMIKAZE),

@@ -19,9 +19,6 @@ TEST(MapRows, StepsStillMissing)
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Delete_Pixel_FX: pixel pulses",
-                           "Count_Tag: triggers and tags",
-                           "Tag_Has_Event: Triggers, tags and events",
-                           "Forget_Cell_Tag: triggers and tags",
                            "Radar_Large_Map: radar",
                            "Drop_Stranded_Deck: bridges",
                            "Radar_Mark_Cell: Radar",

@@ -78,6 +78,11 @@
 #include "rules/rules.h"
 #include "rules/side.h"
 #include "scenario/scenario.h"
+#include "scenario/t_event.h"
+#include "scenario/tag.h"
+#include "scenario/tag_type.h"
+#include "scenario/trigger.h"
+#include "scenario/trigger_type.h"
 #include "world/test_object.h"
 #include "rules/building_type.h"
 #include "world/test_techno.h"
@@ -92,6 +97,7 @@ constexpr const char* VEHICLES = "Vehicles";
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
+constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* TUBES = "Drive, ship and walk locomotors, track tables, tube network";
 
 // The rules INI of the loaded rules profile: the one chosen at start-up.
@@ -409,6 +415,15 @@ bool Step_Rules_Process(GameINIClass& scenario)
 bool Step_Map(GameINIClass& scenario)
 {
     return GameMap.Read_INI(scenario);
+}
+
+// The trigger types with their events, then the tag types; the tags are
+// shared out once every object has read its own.
+bool Step_Triggers(GameINIClass& scenario)
+{
+    TriggerTypeClass::Read_Scenario_INI(scenario);
+    TagTypeClass::Read_Scenario_INI(scenario);
+    return true;
 }
 
 bool Step_Tubes(GameINIClass& scenario)
@@ -899,6 +914,7 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
                 return;
             }
         }
+        Distribute_Tags();
         // The cells take their playing state; walls and fields change
         // where movers go, so the zones follow.
         TheMap.Setup_Cell_States();
@@ -1331,6 +1347,26 @@ int32_t TestWorld::Crc(CellBytes cells) const
     return crc.Value();
 }
 
+std::string TestWorld::Tags() const
+{
+    std::ostringstream out;
+    for (int32_t i = 0; i < ::Tags.Count(); ++i) {
+        const TagClass& tag = *::Tags[i];
+        out << "tag " << (tag.Type != nullptr ? tag.Type->IniName : "(no type)") << " persistence "
+            << (tag.Type != nullptr ? tag.Type->Persistence : -1) << " held " << tag.AttachCount << " cell "
+            << tag.Get_Cell().X << "," << tag.Get_Cell().Y << (tag.IsDestroyed ? " destroyed" : "") << ":";
+        int32_t steps = 0;
+        for (const TriggerClass* trigger = tag.FirstTrigger; trigger != nullptr && steps < Triggers.Count();
+             trigger = trigger->Next, ++steps) {
+            out << " [" << (trigger->Type != nullptr ? trigger->Type->IniName : "(no type)")
+                << (trigger->IsEnabled ? " on" : " off") << (trigger->IsDestroyed ? " destroyed" : "") << " latched 0x"
+                << std::hex << trigger->EventsOccurred << std::dec << " timer " << trigger->Timer.Remaining() << "]";
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
 std::string TestWorld::Dump_Regions(int32_t layer) const
 {
     const content::WorldGeometry& g = Layout.Geometry;
@@ -1518,6 +1554,7 @@ const std::vector<WorldLoadStep>& World_Load_Steps()
         {10, "RulesClass::Process", RULES_OBJECT, Step_Rules_Process},
         {11, "HouseClass::Read_Scenario_INI", SCENARIO_BASICS, Step_Houses},
         {12, "ScenarioClass::Read_Basic", SCENARIO_BASICS, Step_Basic},
+        {15, "TriggerTypeClass::Read_Scenario_INI, TagTypeClass::Read_Scenario_INI", TRIGGERS, Step_Triggers},
         {16, "DisplayClass::Read_INI", MAP_SECTION, Step_Map},
         {17, "TubeClass::Read_INI", TUBES, Step_Tubes},
         {18, "OverlayClass::Read_INI", OVERLAYS, Step_Overlays},
@@ -1582,6 +1619,11 @@ const std::vector<WorldRegistry>& World_Registries()
         {"TaskForces", Count_Of<&TaskForces>},
         {"ScriptTypes", Count_Of<&ScriptTypes>},
         {"Xelorites", Count_Of<&Xelorites>},
+        {"TriggerTypes", Count_Of<&TriggerTypes>},
+        {"TagTypes", Count_Of<&TagTypes>},
+        {"TEvents", Count_Of<&TEvents>},
+        {"Triggers", Count_Of<&Triggers>},
+        {"Tags", Count_Of<&Tags>},
     };
     return registries;
 }

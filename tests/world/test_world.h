@@ -135,6 +135,10 @@ public:
     // The picture's cells as numbers, one row a line: their passability
     // regions, or with layer 0..2 their subzones in that layer.
     std::string Dump_Regions(int32_t layer = -1) const;
+    // The live tags for failure messages, one a line: type, persistence,
+    // holders and cell, then each trigger with its type, whether it is
+    // enabled, its latched events and the time left on its timer.
+    std::string Tags() const;
 
     // n bare logic steps, each what the frame loop does around the logic:
     // one sort pass of the ground layer, Logic.AI(), Queue_AI, GameFrame + 1

@@ -55,7 +55,7 @@ bool Generate_World(const std::string& text, GeneratedFile& out, std::string* er
 // World text line by line, as the generator reads it. A line whose first
 // word is a keyword opens that keyword's block (or closes the block before);
 // the lines after it lie in the block up to the next keyword line.
-enum class WorldBlock : uint8_t { NONE, PICTURE, LEVELS, OBJECTS, TUBES };
+enum class WorldBlock : uint8_t { NONE, PICTURE, LEVELS, OBJECTS, TUBES, TRIGGERS };
 struct WorldLine {
     int32_t Number = 0;              // from 1
     std::vector<std::string> Words;  // the words before a "//" comment

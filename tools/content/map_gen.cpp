@@ -79,6 +79,12 @@ struct CrateLine {
     int32_t Col = 0, Row = 0, Content = 0xFF;
     int Line = 0;
 };
+// A tag type's name on a picture cell ([CellTags]).
+struct CellTagLine {
+    int32_t Col = 0, Row = 0;
+    std::string Tag;
+    int Line = 0;
+};
 struct SmudgeLine {
     std::string Id;
     int32_t Col = 0, Row = 0;
@@ -87,7 +93,7 @@ struct SmudgeLine {
 // A vehicle or building of the objects block on a picture cell (a
 // building's top-left cell); Facing 0..255, Strength of 256.
 struct UnitLine {
-    std::string House, Type, Mission = "Guard";
+    std::string House, Type, Mission = "Guard", Tag = "None";
     int32_t Col = 0, Row = 0, Facing = 0, Strength = 256;
     int Line = 0;
 };
@@ -108,6 +114,7 @@ struct World {
     std::vector<IniLine> Inis;
     std::vector<CrateLine> Crates;
     std::vector<SmudgeLine> Smudges;
+    std::vector<CellTagLine> CellTags;
     std::vector<TubeLine> Tubes;
     std::vector<UnitLine> Units;
     std::vector<std::string> Picture, Levels;
@@ -260,10 +267,21 @@ const Keyword Keywords[] = {
          if (!Parse_Pair(words[2], smudge.Col, smudge.Row)) Fail_At(line, "bad smudge cell '" + words[2] + "'");
          w.Smudges.push_back(smudge);
      }},
+    // celltag COL,ROW TAG: the cell carries the live tag of tag type TAG.
+    {"celltag", WorldBlock::NONE,
+     [](World& w, const std::vector<std::string>& words, int line) {
+         Need_Words(words, 3, line);
+         CellTagLine tag{0, 0, words[2], line};
+         if (!Parse_Pair(words[1], tag.Col, tag.Row)) Fail_At(line, "bad cell tag cell '" + words[1] + "'");
+         w.CellTags.push_back(tag);
+     }},
     {"picture", WorldBlock::PICTURE, nullptr},
     {"levels", WorldBlock::LEVELS, nullptr},
     {"objects", WorldBlock::OBJECTS, nullptr},
     {"tubes", WorldBlock::TUBES, nullptr},
+    // Lines "Triggers KEY=VALUE", "Events KEY=VALUE", "Tags KEY=VALUE", in
+    // the scenario's own formats.
+    {"triggers", WorldBlock::TRIGGERS, nullptr},
 };
 
 // A tubes block line: COL,ROW FACE DIR DIR ...
@@ -289,11 +307,20 @@ TubeLine Parse_Tube(const std::vector<std::string>& words, int line)
     return tube;
 }
 
-// An objects block line: HOUSE TYPE COL,ROW [MISSION] [FACING] [STRENGTH].
-UnitLine Parse_Unit(const std::vector<std::string>& words, int line)
+// An objects block line: HOUSE TYPE COL,ROW [MISSION] [FACING] [STRENGTH],
+// with a word "tag=NAME" anywhere after the cell for a vehicle's tag type.
+UnitLine Parse_Unit(std::vector<std::string> words, int line)
 {
     UnitLine unit;
     unit.Line = line;
+    for (size_t i = 3; i < words.size(); ++i) {
+        if (words[i].rfind("tag=", 0) == 0) {
+            unit.Tag = words[i].substr(4);
+            if (unit.Tag.empty()) Fail_At(line, "'tag=' names no tag type");
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
     if (words.size() < 3 || words.size() > 6) Fail_At(line, "an object takes HOUSE TYPE COL,ROW [MISSION] [FACING] [STRENGTH]");
     unit.House = words[0];
     unit.Type = words[1];
@@ -380,6 +407,18 @@ World Parse_World(const std::string& text)
         }
         if (line.Block == WorldBlock::OBJECTS) {
             world.Units.push_back(Parse_Unit(line.Words, number));
+            return;
+        }
+        if (line.Block == WorldBlock::TRIGGERS) {
+            const std::string& section = line.Words[0];
+            if (section != "Triggers" && section != "Events" && section != "Tags") {
+                Fail_At(number, "a triggers line takes Triggers, Events or Tags, then KEY=VALUE");
+            }
+            std::string rest;
+            for (size_t i = 1; i < line.Words.size(); ++i) rest += (i > 1 ? " " : "") + line.Words[i];
+            const size_t eq = rest.find('=');
+            if (eq == std::string::npos || eq == 0) Fail_At(number, "a triggers line takes " + section + " KEY=VALUE");
+            world.Inis.push_back({section, rest.substr(0, eq), rest.substr(eq + 1)});
             return;
         }
         Fail_At(number, "unknown keyword '" + line.Words[0] + "'");
@@ -565,8 +604,9 @@ bool Put_Units(const World& world, const Grid& grid, const WorldGeometry& geomet
         int32_t x = 0, y = 0;
         geometry.Picture_To_Cell(unit.Col, unit.Row, x, y);
         char text[160];
-        std::snprintf(text, sizeof(text), "%s,%s,%d,%d,%d,%d,%s,None,0,-1,0,-1,1,1", unit.House.c_str(),
-                      unit.Type.c_str(), int(unit.Strength), int(x), int(y), int(unit.Facing), unit.Mission.c_str());
+        std::snprintf(text, sizeof(text), "%s,%s,%d,%d,%d,%d,%s,%s,0,-1,0,-1,1,1", unit.House.c_str(),
+                      unit.Type.c_str(), int(unit.Strength), int(x), int(y), int(unit.Facing), unit.Mission.c_str(),
+                      unit.Tag.c_str());
         ini.Put_String("Units", std::to_string(number++).c_str(), text);
     }
     return number > 0;
@@ -801,7 +841,16 @@ void Build_Scenario(const World& world, GeneratedFile& out)
     const bool trees = Put_Trees(grid, geometry, ini);
     const bool units = Put_Units(world, grid, geometry, ini);
     const bool structures = Put_Structures(world, grid, geometry, ini);
-    if (trees || units || structures || std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
+    for (const CellTagLine& tag : world.CellTags) {
+        if (tag.Col < 0 || tag.Row < 0 || tag.Col >= grid.Columns || tag.Row >= grid.Rows) {
+            Fail_At(tag.Line, "cell tag at " + Cell_Text(tag.Col, tag.Row) + " lies outside the picture");
+        }
+        int32_t x = 0, y = 0;
+        geometry.Picture_To_Cell(tag.Col, tag.Row, x, y);
+        ini.Put_String("CellTags", std::to_string(y * 1000 + x).c_str(), tag.Tag.c_str());
+    }
+    // The cell tags' numbers are of the later formats.
+    if (!world.CellTags.empty() || trees || units || structures || std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
         ini.Put_Int("Basic", "NewINIFormat", 4);
     }
     Put_Smudges(world, grid, geometry, ini);

@@ -31,10 +31,7 @@ FootCellStepRows FootCellRows{.Laser_Fence = Building_Laser_Fence, .Reveal_Build
 
 std::vector<RowOwner> Foot_Cells_Missing_Rows()
 {
-    constexpr const char* TRIGGERS = "Triggers, tags and events";
-    std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, FootCellRows, Spring_Cell_Events, TRIGGERS);
-    return list;
+    return {};
 }
 
 namespace {

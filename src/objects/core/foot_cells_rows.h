@@ -10,6 +10,8 @@
 // sensor counters whenever it is drawn, so a cloaked one is drawn anew.
 void Techno_Sensed(TechnoClass& sensed, FootClass& sensor);
 void Foot_Sensed_By_Enemy(FootClass& foot, TechnoClass& sensor);
+// The tags of a cell entry (scenario/tag_reports.cpp).
+void Tag_Spring_Cell_Events(FootClass& foot, CellClass& cell);
 // The techno's shroud-avoiding flag.
 bool Foot_Avoids_Shroud(const FootClass& foot);
 
@@ -20,7 +22,7 @@ bool Foot_Avoids_Shroud(const FootClass& foot);
 struct FootCellStepRows {
     // Per_Cell_Process: the tags of the cell, of the tagged-cell lists and of
     // the zone watchers spring for the object settled in `cell`.
-    void (*Spring_Cell_Events)(FootClass& foot, CellClass& cell) = nullptr;
+    void (*Spring_Cell_Events)(FootClass& foot, CellClass& cell) = Tag_Spring_Cell_Events;
     // Per_Cell_Process: a live laser fence in `cell` kills the object.
     void (*Laser_Fence)(FootClass& foot, CellClass& cell) = nullptr;
     // Per_Cell_Process: `sensor`, an enemy's sensing techno next to the

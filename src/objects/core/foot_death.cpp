@@ -19,12 +19,9 @@
 #include "objects/core/techno_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
+#include "scenario/t_event.h"
 
 namespace {
-
-// Tag events of a crash: the killer shot it down, and it goes down.
-constexpr int32_t EVENT_SHOT_DOWN_BY = 38;
-constexpr int32_t EVENT_GOES_DOWN = 41;
 
 // The largest draw of the fall's spin, as a fraction's denominator.
 constexpr int32_t SPIN_DRAWS = 2147483646;
@@ -59,16 +56,16 @@ bool FootClass::Crash(TechnoClass* killer)
     };
     if (AttachedTag != nullptr) {
         if (killer != nullptr) {
-            spring(EVENT_SHOT_DOWN_BY, killer);
+            spring(EVENT_FIRST_DAMAGE_BY, killer);
         }
         if (IsActive) {
-            spring(EVENT_GOES_DOWN, nullptr);
+            spring(EVENT_FIRST_DAMAGE, nullptr);
         }
         if (!IsActive) {
             return true;
         }
         if (killer != nullptr) {
-            spring(EVENT_GOES_DOWN, killer);
+            spring(EVENT_FIRST_DAMAGE, killer);
         }
     }
     if (!IsActive) {

@@ -9,18 +9,9 @@
 #include "objects/core/radio_message_type.h"
 #include "objects/effects/combat.h"
 #include "rules/rules.h"
+#include "scenario/t_event.h"
 
 namespace {
-
-// Tag events sprung by damage.
-constexpr int32_t EVENT_ATTACKED = 6;
-constexpr int32_t EVENT_DAMAGED_BY_FULL = 38;
-constexpr int32_t EVENT_HALF_BY = 39;
-constexpr int32_t EVENT_MAJOR_BY = 40;
-constexpr int32_t EVENT_DAMAGED = 41;
-constexpr int32_t EVENT_HALF = 42;
-constexpr int32_t EVENT_MAJOR = 43;
-constexpr int32_t EVENT_ATTACKED_AGAIN = 44;
 
 // Messages every object answers.
 constexpr int32_t MESSAGE_REDRAW = 13;
@@ -101,18 +92,18 @@ DamageResultType ObjectClass::Take_Damage(int32_t& damage, int32_t distance, War
         return true;
     };
     if (result == RESULT_HALF) {
-        if ((source != nullptr && !spring(EVENT_HALF_BY, nullptr)) || !spring(EVENT_HALF, nullptr)) {
+        if ((source != nullptr && !spring(EVENT_HALF_HEALTH_BY, nullptr)) || !spring(EVENT_HALF_HEALTH, nullptr)) {
             return RESULT_REMOVED;
         }
     }
     if (result == RESULT_MAJOR) {
-        if ((source != nullptr && !spring(EVENT_MAJOR_BY, nullptr)) || !spring(EVENT_MAJOR, nullptr)) {
+        if ((source != nullptr && !spring(EVENT_MAJOR_DAMAGE_BY, nullptr)) || !spring(EVENT_MAJOR_DAMAGE, nullptr)) {
             return RESULT_REMOVED;
         }
     }
     if (Strength != old && old == full) {
-        if ((source != nullptr && !spring(EVENT_DAMAGED_BY_FULL, nullptr)) || !spring(EVENT_DAMAGED, nullptr) ||
-            (source != nullptr && !spring(EVENT_DAMAGED, source))) {
+        if ((source != nullptr && !spring(EVENT_FIRST_DAMAGE_BY, nullptr)) || !spring(EVENT_FIRST_DAMAGE, nullptr) ||
+            (source != nullptr && !spring(EVENT_FIRST_DAMAGE, source))) {
             return RESULT_REMOVED;
         }
     }
@@ -130,7 +121,7 @@ DamageResultType ObjectClass::Take_Damage(int32_t& damage, int32_t distance, War
         return result;
     }
     if (source != nullptr && AttachedTag != nullptr && result != RESULT_DESTROYED) {
-        if (!spring(EVENT_ATTACKED, source) || !spring(EVENT_ATTACKED_AGAIN, source)) {
+        if (!spring(EVENT_ATTACKED, source) || !spring(EVENT_ATTACKED_BY_HOUSE, source)) {
             return result;
         }
     }

@@ -26,6 +26,10 @@ void Foot_Fall(ObjectClass& object);
 int32_t Building_Frame(const ObjectClass& object);
 const ShapeFile* Building_Second_Image(const ObjectClass& object);
 
+// The tags' answers (scenario/tag.cpp, scenario/tag_reports.cpp).
+void Tag_Spring_For_Object(TagClass& tag, int32_t event, ObjectClass& object, TechnoClass* source);
+void Count_Tag_Holder(TagClass& tag, int32_t change);
+
 // Steps of an object's life that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
 // skipped: no animation, parachute, splash, trail or alpha shape is made, no
@@ -50,9 +54,10 @@ struct ObjectStepRows {
     bool (*Second_Life)(ObjectClass& object, bool forced) = nullptr;
     // Take_Damage: the tag springs an event for the object; a null source
     // is passed as none.
-    void (*Spring_Event)(TagClass& tag, int32_t event, ObjectClass& object, TechnoClass* source) = nullptr;
+    void (*Spring_Event)(TagClass& tag, int32_t event, ObjectClass& object, TechnoClass* source) =
+        ::Tag_Spring_For_Object;
     // A tag's attach count changes by `delta`.
-    void (*Tag_Attach_Count)(TagClass& tag, int32_t delta) = nullptr;
+    void (*Tag_Attach_Count)(TagClass& tag, int32_t delta) = ::Count_Tag_Holder;
     // Un_Init: the attached bomb lets go of the object and stops ticking.
     void (*Release_Bomb)(ObjectClass& object) = nullptr;
     // Place_On_Map: a terrain object joins Logic only when its type spawns

@@ -22,6 +22,7 @@
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
+#include "scenario/t_event.h"
 
 TechnoDamageStepRows TechnoDamageRows{.Delay_Kill = Building_Delay_Kill};
 
@@ -42,13 +43,6 @@ constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building ligh
 // The houses keep no kill, loss or destroyed-value counters yet; the work
 // whose events read the losses books deaths and changes of owner.
 constexpr const char* HOUSE_BOOKS = "Triggers, tags and events";
-
-// Tag events of a death.
-constexpr int32_t EVENT_DESTROYED_BY = 6;
-constexpr int32_t EVENT_ANY_EVENT = 4;
-constexpr int32_t EVENT_BUILDING_DESTROYED_BY = 7;
-constexpr int32_t EVENT_DESTROYED = 48;
-constexpr int32_t EVENT_DESTROYED_OR_LEFT = 29;
 
 constexpr int32_t MESSAGE_GOODBYE = 3;
 // Debris rises from the body.
@@ -337,14 +331,14 @@ void TechnoClass::Record_Death(TechnoClass* killer)
             }
         };
         if (killer != nullptr) {
-            spring(EVENT_DESTROYED_BY, killer);
-            spring(EVENT_ANY_EVENT, killer);
+            spring(EVENT_ATTACKED, killer);
+            spring(EVENT_DISCOVERED, killer);
             if (Get_RTTI() != RTTI_UNIT) {
-                spring(EVENT_BUILDING_DESTROYED_BY, killer);
+                spring(EVENT_DESTROYED_BY_ATTACK, killer);
             }
         }
+        spring(EVENT_DESTROYED_ALT, killer);
         spring(EVENT_DESTROYED, killer);
-        spring(EVENT_DESTROYED_OR_LEFT, killer);
     }
     if (killer == nullptr) {
         if (TechnoDamageRows.Book_Kill != nullptr) {

@@ -26,14 +26,11 @@
 #include "rules/aircraft_type.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
+#include "scenario/t_event.h"
 #include "scenario/tag.h"
 
 namespace {
 
-// Tag events a techno springs.
-constexpr int32_t EVENT_DISCOVERED = 4;
-constexpr int32_t EVENT_SELECTED = 33;
-constexpr int32_t EVENT_ENTERED_CELL = 34;
 // Per_Cell_Process: the techno settled in a new cell.
 constexpr int32_t CELL_SETTLED = 2;
 // The barrel rests level, then turns to the type's FireAngle.
@@ -253,7 +250,7 @@ void TechnoClass::Per_Cell_Process(int32_t kind)
         TechnoSightRows.Temporal_Cell_Entered(*this);
     }
     Enter_Cloak_Field();
-    Spring(*this, EVENT_ENTERED_CELL);
+    Spring(*this, EVENT_NEAR_WAYPOINT);
     if (!IsSightEnabled && TheMap.In_Local_Area(Get_Cell(), true)) {
         IsSightEnabled = true;
     }

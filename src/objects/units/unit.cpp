@@ -16,10 +16,7 @@ UnitRowTable UnitRows;
 
 std::vector<RowOwner> Unit_Missing_Rows()
 {
-    constexpr const char* TRIGGERS = "Triggers, tags and events";
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, UnitRows, Tag_Of_Type, TRIGGERS);
-    LIST_MISSING_ROW(list, UnitRows, Tag_Type_Name, TRIGGERS);
     LIST_MISSING_ROW(list, UnitRows, Spawns_Aboard, "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager");
     return list;
 }

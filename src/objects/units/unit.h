@@ -328,6 +328,10 @@ int32_t House_Can_Build_Unit(HouseClass& house, const UnitTypeClass& type);
 // (ai/house_victory.cpp).
 void House_Flag_Down(HouseClass& house, const Cell& cell);
 
+// The tags' answers (scenario/tag_reports.cpp).
+TagClass* Tag_Of_Type_Name(const char* name);
+const char* Tag_Type_ID(const TagClass& tag);
+
 // Operations of the vehicle that later work supplies; while an entry is
 // null the vehicle goes without: its house keeps its build lists, a carried
 // flag is only let go, and a [Units] line neither attaches nor writes a tag.
@@ -337,9 +341,9 @@ struct UnitRowTable {
     // The house's flag goes down at the cell.
     void (*Flag_Remove)(HouseClass& house, const Cell& cell) = House_Flag_Down;
     // The tag of the tag type of that name, made when there is none.
-    TagClass* (*Tag_Of_Type)(const char* name) = nullptr;
+    TagClass* (*Tag_Of_Type)(const char* name) = Tag_Of_Type_Name;
     // The ID of the tag's type, written into [Units] ("None" without it).
-    const char* (*Tag_Type_Name)(const TagClass& tag) = nullptr;
+    const char* (*Tag_Type_Name)(const TagClass& tag) = Tag_Type_ID;
     // How many spawns are aboard; while null a vehicle with a spawn manager
     // keeps its main body.
     int32_t (*Spawns_Aboard)(const SpawnManagerClass& manager) = nullptr;

@@ -28,6 +28,7 @@
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
+#include "scenario/t_event.h"
 #include "scenario/tag.h"
 
 UnitFireRowTable UnitFireRows;
@@ -35,7 +36,6 @@ UnitFireRowTable UnitFireRows;
 std::vector<RowOwner> Unit_Fire_Missing_Rows()
 {
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, UnitFireRows, Tag_Holds_Last_Line, "Triggers, tags and events");
     LIST_MISSING_ROW(list, UnitFireRows, Temporal_Owner,
                      "Radiation sites, temporal effects, bombs, EMP, lightning storm");
     return list;
@@ -43,10 +43,6 @@ std::vector<RowOwner> Unit_Fire_Missing_Rows()
 
 namespace {
 
-// Tag events of a vehicle's death.
-constexpr int32_t EVENT_DESTROYED_BY_ANYTHING = 7;
-constexpr int32_t EVENT_DESTROYED = 48;
-constexpr int32_t EVENT_DESTROYED_OR_LEFT = 29;
 // Notices of the hovering and crashing locomotors.
 constexpr int32_t NOTICE_LEAVE_DOCK = 0x117B;
 constexpr int32_t NOTICE_CRASHED = 0x117C;
@@ -478,9 +474,9 @@ void UnitClass::Record_Death(TechnoClass* killer)
         const bool held = WordL != -1 && UnitFireRows.Tag_Holds_Last_Line != nullptr &&
                           UnitFireRows.Tag_Holds_Last_Line(*AttachedTag);
         if (!held) {
-            for (const int32_t event : {EVENT_DESTROYED_BY_ANYTHING, EVENT_DESTROYED, EVENT_DESTROYED_OR_LEFT}) {
+            for (const int32_t event : {EVENT_DESTROYED_BY_ATTACK, EVENT_DESTROYED_ALT, EVENT_DESTROYED}) {
                 // A sprung event may end the vehicle's life.
-                if ((event != EVENT_DESTROYED_BY_ANYTHING || killer != nullptr) && IsActive &&
+                if ((event != EVENT_DESTROYED_BY_ATTACK || killer != nullptr) && IsActive &&
                     AttachedTag != nullptr) {
                     ObjectRows.Spring_Event(*AttachedTag, event, *this, nullptr);
                 }

@@ -5,6 +5,9 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// A trigger of the tag hands it to a survivor (scenario/tag_reports.cpp).
+bool Tag_Passes_To_Survivor(const TagClass& tag);
+
 // Steps of a vehicle's death and of its gunner that later work supplies.
 // While an entry is null: a vehicle with a survivor type springs its tag's
 // destroyed events like any other, and a temporal helper handed between
@@ -12,7 +15,7 @@
 struct UnitFireRowTable {
     // One of the tag's triggers has a trigger type whose last-line flag is
     // set.
-    bool (*Tag_Holds_Last_Line)(const TagClass& tag) = nullptr;
+    bool (*Tag_Holds_Last_Line)(const TagClass& tag) = Tag_Passes_To_Survivor;
     // The temporal helper now fires for `owner`.
     void (*Temporal_Owner)(TemporalClass& helper, TechnoClass& owner) = nullptr;
 };

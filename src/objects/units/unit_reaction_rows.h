@@ -23,6 +23,9 @@ int32_t Building_Entry(const UnitClass& unit, TechnoClass& building);
 // to leave (8).
 bool Unit_Building_Message(UnitClass& unit, RadioClass* from, int32_t message, int32_t& parameter, int32_t& reply);
 void Unit_Building_Arrival(UnitClass& unit, int32_t kind);
+// The survivor takes the vehicle's tag when a trigger of it says so
+// (scenario/tag_reports.cpp).
+void Tag_Hand_Over(TechnoClass& from, TechnoClass& to);
 
 // Steps of a vehicle's reactions that later work carries out. While an entry
 // is null its step is skipped: no building stands in a vehicle's way by its
@@ -68,7 +71,7 @@ struct UnitReactionRowTable {
     void (*Join_Team)(TeamClass& team, FootClass& member) = nullptr;
     // Take_Damage: the survivor takes over the vehicle's trigger tag when
     // the tag allows it.
-    void (*Hand_Over_Tag)(TechnoClass& from, TechnoClass& to) = nullptr;
+    void (*Hand_Over_Tag)(TechnoClass& from, TechnoClass& to) = Tag_Hand_Over;
     // Take_Damage: the particle systems of a firestorm kill.
     void (*Firestorm_Death)(UnitClass& unit) = nullptr;
     // Per_Cell_Process: the cell a computer house sends a vehicle to that

@@ -50,7 +50,6 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Harvester_Idle, HARVESTING);
     LIST_MISSING_ROW(list, rows, Deploy_Fits, HARVESTING);
     LIST_MISSING_ROW(list, rows, Join_Team, "Teams and team script actions 0–29");
-    LIST_MISSING_ROW(list, rows, Hand_Over_Tag, "Triggers, tags and events");
     LIST_MISSING_ROW(list, rows, Firestorm_Death, PARTICLES);
     LIST_MISSING_ROW(list, rows, New_Unit_Cells,
                      "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");

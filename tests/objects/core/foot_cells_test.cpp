@@ -357,7 +357,7 @@ TEST(FootCellsRows, StepsStillMissing)
     for (const RowOwner& row : Foot_Cells_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    EXPECT_EQ(missing, (std::vector<std::string>{"Spring_Cell_Events: Triggers, tags and events"}));
+    EXPECT_EQ(missing, (std::vector<std::string>{}));
 }
 
 }  // namespace

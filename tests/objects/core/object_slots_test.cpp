@@ -129,13 +129,10 @@ TEST(ObjectRows, StepsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string bombs = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-    const std::string triggers = "Triggers, tags and events";
     const std::string waves = "Waves and screen effect lines";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
                   "Second_Life: Infantry",
-                  "Spring_Event: " + triggers,
-                  "Tag_Attach_Count: " + triggers,
                   "Release_Bomb: " + bombs,
                   "Make_Alpha_Shape: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                   "Make_Line_Trail: " + waves,

@@ -644,7 +644,6 @@ TEST(UnitReactionRows, StillMissing)
         {"Harvester_Idle", harvesting},
         {"Deploy_Fits", harvesting},
         {"Join_Team", "Teams and team script actions 0–29"},
-        {"Hand_Over_Tag", "Triggers, tags and events"},
         {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},
         {"New_Unit_Cells", "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over"},
     };

@@ -201,8 +201,6 @@ TEST(UnitRows, StillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Tag_Of_Type: Triggers, tags and events",
-                           "Tag_Type_Name: Triggers, tags and events",
                            "Spawns_Aboard: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                        }));
 }

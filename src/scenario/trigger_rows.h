@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/coordinate.h"
+#include "foundation/row_owner.h"
+#include "objects/core/forward.h"
+
+class GameINIClass;
+
+// Steps of the trigger system that other parts of the game carry out. Each
+// owner fills its entries as it arrives; while an entry is null its step is
+// left out: a trigger type reads, writes, holds and fires no action (a fire
+// answers false), an event names no team type, and a house condition whose
+// count the house does not keep yet is not met.
+struct TriggerStepRows {
+    // The "Actions" entry of the trigger type: read into its Actions list
+    // (kept in the line's order), written back, and the actions deleted with
+    // the type.
+    void (*Read_Actions)(TriggerTypeClass& type, GameINIClass& ini) = nullptr;
+    void (*Write_Actions)(const TriggerTypeClass& type, GameINIClass& ini) = nullptr;
+    void (*Delete_Actions)(TriggerTypeClass& type) = nullptr;
+    // Every action of the type in list order; true when one answered true.
+    bool (*Fire_Actions)(TriggerClass& trigger, HouseClass* house, ObjectClass* object, const Cell& cell) = nullptr;
+    // The OR of the actions' attach bits, and whether an action has that
+    // number.
+    int32_t (*Action_Attaches_To)(const TriggerTypeClass& type) = nullptr;
+    bool (*Has_Action)(const TriggerTypeClass& type, int32_t action) = nullptr;
+
+    // The team type of an event's argument, matched by ID or name.
+    TeamTypeClass* (*Team_Type_From_Name)(const char* name) = nullptr;
+    // A live team of the type has no members and was leaving the map.
+    bool (*Team_Left_Map)(const TeamTypeClass* type) = nullptr;
+
+    // The house's buildings, and its vehicles, aircraft and infantry, lost so
+    // far (destroyed or passed to another owner).
+    int32_t (*Buildings_Lost)(const HouseClass& house) = nullptr;
+    int32_t (*Units_Lost)(const HouseClass& house) = nullptr;
+    // An infantry of the house has entered a building; the player has
+    // discovered an object of the house.
+    bool (*Entered_By_Infantry)(const HouseClass& house) = nullptr;
+    bool (*Discovered_By_Player)(const HouseClass& house) = nullptr;
+};
+extern TriggerStepRows TriggerRows;
+
+// An entry still null and the work that fills it.
+using TriggerRowOwner = RowOwner;
+std::vector<TriggerRowOwner> Trigger_Missing_Rows();

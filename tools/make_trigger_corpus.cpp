@@ -1,0 +1,111 @@
+// Writes seed inputs for the trigger fuzz targets:
+//   make_trigger_corpus <corpus folder>
+// fills <corpus folder>/trigger_lines_fuzz/ with [Triggers], [Events] and
+// [Tags] texts (chains, a loop, short lines, counts past the fields, 33
+// events), and <corpus folder>/trigger_load_fuzz/ with the saved records of
+// an event, a trigger type, a trigger, a tag type and a tag, each after
+// its class byte.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "corpus_writer.h"
+#include "objects/core/swizzle.h"
+#include "scenario/t_event.h"
+#include "scenario/tag.h"
+#include "scenario/tag_type.h"
+#include "scenario/trigger.h"
+#include "scenario/trigger_type.h"
+
+namespace {
+
+using CorpusWriter::Bytes;
+using CorpusWriter::Key_Only;
+using CorpusWriter::Saved_Record;
+
+std::vector<std::string> Texts()
+{
+    std::string many = "[Triggers]\nM=<none>,<none>,Many,0,1,1,1,0\n[Events]\nM=33";
+    for (int i = 0; i < 33; ++i) {
+        many += ",8,0," + std::to_string(i);
+    }
+    return {
+        "[Triggers]\nA=Azure,B,Alpha,0,1,0,1,1\nB=<none>,<none>,Beta,1,1,1,1\n"
+        "[Events]\nA=3,1,0,-1,27,0,4,51,0,9\nB=2,13,0,0,23,1,ESCORT\n"
+        "[Tags]\n0A1B2C3D=1,Pair,A\n00000020=2,Lone,<none>\n",
+        "[Triggers]\nL=<random>,K,Loop,0,1,1,1,0\nK=Nowhere,L,Back,0,1,1,1,0\n[Tags]\nG=0,G,L\n",
+        "[Triggers]\nS=Azure,<none>\n<none>=Azure,<none>,N,0\n[Events]\nS=9,8,0,0\n"
+        "[Tags]\nT=2,Short\nnone=0,N,<none>\nGHIJ=0,,S\n",
+        many + "\n[Tags]\nX=2,X,M\n",
+    };
+}
+
+Bytes With_Kind(uint8_t kind, const Bytes& record)
+{
+    Bytes bytes(record.size() + 1, kind);
+    std::copy(record.begin(), record.end(), bytes.begin() + 1);
+    return bytes;
+}
+
+std::vector<Bytes> Records()
+{
+    std::vector<Bytes> seeds;
+    SwizzleManager.Start_Save();
+    TEventClass event;
+    event.Event = EVENT_ELAPSED_TIME;
+    event.Value = 4;
+    event.Next = Key_Only<TEventClass>(0x100);
+    seeds.push_back(With_Kind(0, Saved_Record(event, false)));
+    event.Next = nullptr;
+
+    TriggerTypeClass type("T");
+    type.Next = Key_Only<TriggerTypeClass>(0x200);
+    type.Events = Key_Only<TEventClass>(0x300);
+    type.PassesTagToSurvivor = true;
+    seeds.push_back(With_Kind(1, Saved_Record(type, false)));
+    type.Next = nullptr;
+    type.Events = nullptr;
+
+    TriggerClass trigger;
+    trigger.Type = Key_Only<TriggerTypeClass>(0x400);
+    trigger.EventsOccurred = 5;
+    trigger.Timer.Start(60);
+    seeds.push_back(With_Kind(2, Saved_Record(trigger, false)));
+    trigger.Type = nullptr;
+
+    TagTypeClass tag_type("G");
+    tag_type.Persistence = 1;
+    tag_type.FirstTriggerType = Key_Only<TriggerTypeClass>(0x500);
+    seeds.push_back(With_Kind(3, Saved_Record(tag_type, false)));
+    tag_type.FirstTriggerType = nullptr;
+
+    TagClass tag;
+    tag.Type = Key_Only<TagTypeClass>(0x600);
+    tag.FirstTrigger = Key_Only<TriggerClass>(0x700);
+    tag.AttachCount = 2;
+    seeds.push_back(With_Kind(4, Saved_Record(tag, false)));
+    tag.Type = nullptr;
+    tag.FirstTrigger = nullptr;
+    return seeds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_trigger_corpus <corpus folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    CorpusWriter::Maker maker("make_trigger_corpus");
+    std::vector<Bytes> texts;
+    for (const std::string& text : Texts()) {
+        texts.emplace_back(text.begin(), text.end());
+    }
+    maker.Save_Seeds(folder, "trigger_lines_fuzz", texts);
+    maker.Save_Seeds(folder, "trigger_load_fuzz", Records());
+    return maker.Status();
+}
