@@ -93,6 +93,20 @@ INT_PTR Mono_Dialog_Proc(HWND window, uint32_t message, WPARAM wparam, LPARAM lp
     }
 }
 
+// Cells First .. End − 1 of a line.
+struct Span {
+    int32_t First;
+    int32_t End;
+};
+
+// The span start .. start + size cut to 0 .. limit. The far end in 64 bits:
+// a huge start plus a huge size must not wrap.
+Span Cut_Span(int32_t start, int32_t size, int32_t limit)
+{
+    const int32_t first = std::clamp(start, 0, limit);
+    return {first, static_cast<int32_t>(std::clamp<int64_t>(int64_t(start) + std::max(size, 0), first, limit))};
+}
+
 // Main thread only: the canvas and the window's client area take the size
 // the cells need, which changes once the game font is loaded.
 void Fit_Canvas()
@@ -326,19 +340,14 @@ void MonoPage::Fill_Attribute(int32_t column, int32_t row, int32_t width, int32_
     if (!Visible) {
         return;
     }
-    const int32_t left = std::clamp(column, 0, WindowWidth);
-    const int32_t top = std::clamp(row, 0, WindowHeight);
-    // The far edges in 64 bits: a huge start plus a huge size must not wrap.
-    const auto right = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t(column) + std::max(width, 0), left, WindowWidth));
-    const auto bottom = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t(row) + std::max(height, 0), top, WindowHeight));
-    for (int32_t x = left; x < right; ++x) {
-        for (int32_t y = top; y < bottom; ++y) {
+    const Span across = Cut_Span(column, width, WindowWidth);
+    const Span down = Cut_Span(row, height, WindowHeight);
+    for (int32_t x = across.First; x < across.End; ++x) {
+        for (int32_t y = down.First; y < down.End; ++y) {
             Attributes[Cell(WindowColumn + x, WindowRow + y)] = attribute;
         }
     }
-    Refresh(WindowColumn + left, WindowRow + top, right - left, bottom - top);
+    Refresh(WindowColumn + across.First, WindowRow + down.First, across.End - across.First, down.End - down.First);
 }
 
 void MonoPage::Shift(int32_t direction, bool columns)
@@ -454,15 +463,13 @@ void MonoPage::Refresh(int32_t column, int32_t row, int32_t width, int32_t heigh
         return;
     }
     Fit_Canvas();
-    const int32_t left = std::clamp(column, 0, COLUMNS);
-    const int32_t top = std::clamp(row, 0, ROWS);
-    const auto right = static_cast<int32_t>(std::clamp<int64_t>(int64_t(column) + std::max(width, 0), left, COLUMNS));
-    const auto bottom = static_cast<int32_t>(std::clamp<int64_t>(int64_t(row) + std::max(height, 0), top, ROWS));
+    const Span across = Cut_Span(column, width, COLUMNS);
+    const Span down = Cut_Span(row, height, ROWS);
     int32_t cell_width = 0;
     int32_t cell_height = 0;
     Mono_Cell_Size(cell_width, cell_height);
-    for (int32_t x = left; x < right; ++x) {
-        for (int32_t y = top; y < bottom; ++y) {
+    for (int32_t x = across.First; x < across.End; ++x) {
+        for (int32_t y = down.First; y < down.End; ++y) {
             Draw_Cell_Sized(*Canvas, x, y, cell_width, cell_height);
         }
     }
