@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -12,7 +13,11 @@
 #include "foundation/debug.h"
 #include "io/text/string_table.h"
 #include "game/input_recorder.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/text/bit_font.h"
+#include "graphics/text/bit_text.h"
 #include "io/resources.h"
+#include "platform/ddraw/sdl_video.h"
 #include "platform/win32/user/dialog.h"
 #include "platform/win32/win32.h"
 
@@ -22,10 +27,18 @@ constexpr uint32_t MONO_DIALOG = 248;
 // The window's timer, which shows what other threads printed.
 constexpr uintptr_t REFRESH_TIMER = 1;
 constexpr uint32_t REFRESH_PERIOD_MS = 100;
-// The character cell until the game's font draws the cells.
+// The character cell until the game font is loaded.
 constexpr int32_t CELL_WIDTH = 8;
 constexpr int32_t CELL_HEIGHT = 16;
 constexpr int32_t MARGIN = 10;
+
+constexpr uint16_t Rgb565(int red, int green, int blue)
+{
+    return uint16_t(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
+}
+// The desktop's button face behind the text and its window text colour.
+constexpr uint16_t BACKGROUND_COLOR = Rgb565(192, 192, 192);
+constexpr uint16_t TEXT_COLOR = Rgb565(0, 0, 0);
 constexpr int32_t STREAM_LIMIT = 5;
 constexpr int32_t SPEECH_INDEX_LIMIT = 16;
 
@@ -39,6 +52,9 @@ HINSTANCE Instance = nullptr;
 HWND MainWindowOfScreen = nullptr;
 HWND Window = nullptr;
 SDL_Window* DesktopWindow = nullptr;
+// The window's picture, and what shows it on the desktop window.
+std::unique_ptr<BSurface> Canvas;
+std::unique_ptr<SdlVideoBackend> Presenter;
 std::thread::id MainThread;
 bool Windowed = false;
 bool Enabled = false;
@@ -77,6 +93,63 @@ INT_PTR Mono_Dialog_Proc(HWND window, uint32_t message, WPARAM wparam, LPARAM lp
     }
 }
 
+// Cells First .. End − 1 of a line.
+struct Span {
+    int32_t First;
+    int32_t End;
+};
+
+// The span start .. start + size cut to 0 .. limit. The far end in 64 bits:
+// a huge start plus a huge size must not wrap.
+Span Cut_Span(int32_t start, int32_t size, int32_t limit)
+{
+    const int32_t first = std::clamp(start, 0, limit);
+    return {first, static_cast<int32_t>(std::clamp<int64_t>(int64_t(start) + std::max(size, 0), first, limit))};
+}
+
+// Main thread only: the canvas and the window's client area take the size
+// the cells need, which changes once the game font is loaded.
+void Fit_Canvas()
+{
+    int32_t cell_width = 0;
+    int32_t cell_height = 0;
+    Mono_Cell_Size(cell_width, cell_height);
+    const int32_t width = (MonoPage::COLUMNS - 1) * cell_width + 2 * MARGIN;
+    const int32_t height = MonoPage::ROWS * cell_height + 2 * MARGIN;
+    if (Canvas != nullptr && Canvas->Get_Width() == width && Canvas->Get_Height() == height) {
+        return;
+    }
+    Canvas = std::make_unique<BSurface>(width, height, 2);
+    Canvas->Fill(BACKGROUND_COLOR);
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, uint32_t(GetWindowLongA(Window, GWL_STYLE)), false,
+                       uint32_t(GetWindowLongA(Window, GWL_EXSTYLE)));
+    RECT rect;
+    GetWindowRect(Window, &rect);
+    MoveWindow(Window, rect.left, rect.top, frame.right - frame.left, frame.bottom - frame.top, false);
+    if (Presenter != nullptr) {
+        Presenter->Set_Mode(VideoMode{width, height, 16}, false);
+    }
+}
+
+void Present_Canvas()
+{
+    if (Presenter == nullptr || Canvas == nullptr) {
+        return;
+    }
+    VideoFrame frame;
+    frame.Pixels = static_cast<const uint8_t*>(Canvas->Lock(0, 0));
+    frame.Width = Canvas->Get_Width();
+    frame.Height = Canvas->Get_Height();
+    frame.Pitch = Canvas->Get_Pitch();
+    frame.Bits = 16;
+    frame.RedMask = 0xF800;
+    frame.GreenMask = 0x07E0;
+    frame.BlueMask = 0x001F;
+    Presenter->Present(frame);
+    Canvas->Unlock();
+}
+
 // The modeless dialog 248, owned by the main window, sized for the cells
 // and kept hidden.
 void Create_Window()
@@ -90,16 +163,21 @@ void Create_Window()
     if (Window == nullptr) {
         return;
     }
-    RECT frame{0, 0, (MonoPage::COLUMNS - 1) * CELL_WIDTH + 2 * MARGIN, MonoPage::ROWS * CELL_HEIGHT + 2 * MARGIN};
-    AdjustWindowRectEx(&frame, uint32_t(GetWindowLongA(Window, GWL_STYLE)), false,
-                       uint32_t(GetWindowLongA(Window, GWL_EXSTYLE)));
     RECT main_rect;
     GetWindowRect(MainWindowOfScreen, &main_rect);
-    MoveWindow(Window, main_rect.right + 5, 0, frame.right - frame.left, frame.bottom - frame.top, false);
+    MoveWindow(Window, main_rect.right + 5, 0, 0, 0, false);
+    Fit_Canvas();
     InputRecorder_Add_Window(Window);
     SetTimer(Window, REFRESH_TIMER, REFRESH_PERIOD_MS, nullptr);
     if (Sdl_Window_System_Running()) {
         DesktopWindow = Create_Desktop_Window(Window);
+    }
+    if (DesktopWindow != nullptr) {
+        Presenter = std::make_unique<SdlVideoBackend>(DesktopWindow);
+        const VideoMode mode{Canvas->Get_Width(), Canvas->Get_Height(), 16};
+        if (!Presenter->Open() || !Presenter->Set_Mode(mode, false)) {
+            Presenter.reset();
+        }
     }
     SetFocus(MainWindowOfScreen);
 }
@@ -232,7 +310,7 @@ void MonoPage::Clear()
         }
     }
     IsDirty = true;
-    Refresh(0, 0, WindowWidth, WindowHeight);
+    Refresh(0, 0, COLUMNS, ROWS);
 }
 
 void MonoPage::View()
@@ -245,14 +323,14 @@ void MonoPage::View()
         CurrentPage = this;
         Clear();
     }
-    Refresh(0, 0, WindowWidth, WindowHeight);
+    Refresh(0, 0, COLUMNS, ROWS);
 }
 
 void MonoPage::Set_Attribute(int32_t attribute)
 {
     std::lock_guard lock(MonoLock);
     if (Visible) {
-        Attribute = std::clamp<int32_t>(attribute, NORMAL, INVERSE);
+        Attribute = attribute;
     }
 }
 
@@ -262,20 +340,14 @@ void MonoPage::Fill_Attribute(int32_t column, int32_t row, int32_t width, int32_
     if (!Visible) {
         return;
     }
-    attribute = std::clamp<int32_t>(attribute, NORMAL, INVERSE);
-    const int32_t left = std::clamp(column, 0, WindowWidth);
-    const int32_t top = std::clamp(row, 0, WindowHeight);
-    // The far edges in 64 bits: a huge start plus a huge size must not wrap.
-    const auto right = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t(column) + std::max(width, 0), left, WindowWidth));
-    const auto bottom = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t(row) + std::max(height, 0), top, WindowHeight));
-    for (int32_t x = left; x < right; ++x) {
-        for (int32_t y = top; y < bottom; ++y) {
+    const Span across = Cut_Span(column, width, WindowWidth);
+    const Span down = Cut_Span(row, height, WindowHeight);
+    for (int32_t x = across.First; x < across.End; ++x) {
+        for (int32_t y = down.First; y < down.End; ++y) {
             Attributes[Cell(WindowColumn + x, WindowRow + y)] = attribute;
         }
     }
-    Refresh(left, top, right - left, bottom - top);
+    Refresh(WindowColumn + across.First, WindowRow + down.First, across.End - across.First, down.End - down.First);
 }
 
 void MonoPage::Shift(int32_t direction, bool columns)
@@ -284,7 +356,7 @@ void MonoPage::Shift(int32_t direction, bool columns)
     // Each line of the window runs along the shift: a row when columns move.
     const int32_t lines = columns ? WindowHeight : WindowWidth;
     const int32_t length = columns ? WindowWidth : WindowHeight;
-    if (direction == 0 || length == 0) {
+    if (!Visible || direction == 0 || length == 0) {
         return;
     }
     const auto cell = [&](int32_t line, int32_t at) {
@@ -301,7 +373,7 @@ void MonoPage::Shift(int32_t direction, bool columns)
         Text[cell(line, last)] = ' ';
         Attributes[cell(line, last)] = NORMAL;
     }
-    Refresh(0, 0, WindowWidth, WindowHeight);
+    Refresh(WindowColumn, WindowRow, WindowWidth, WindowHeight);
 }
 
 void MonoPage::Scroll_Columns(int32_t direction)
@@ -337,7 +409,7 @@ void MonoPage::Print(const char* text)
             CursorColumn = std::min(CursorColumn + 1, WindowWidth);
         }
     }
-    Refresh(first, row - WindowRow, column - first, 1);
+    Refresh(WindowColumn + first, row, column - first, 1);
 }
 
 void MonoPage::Print_At(const char* text, int32_t column, int32_t row, int32_t attribute)
@@ -378,7 +450,7 @@ bool MonoPage::Is_Dirty() const
     return IsDirty;
 }
 
-void MonoPage::Refresh(int32_t /*column*/, int32_t /*row*/, int32_t /*width*/, int32_t /*height*/)
+void MonoPage::Refresh(int32_t column, int32_t row, int32_t width, int32_t height)
 {
     std::lock_guard lock(MonoLock);
     if (!Visible || CurrentPage != this || Window == nullptr) {
@@ -386,11 +458,50 @@ void MonoPage::Refresh(int32_t /*column*/, int32_t /*row*/, int32_t /*width*/, i
     }
     // The window is the main thread's: another thread leaves it to the
     // window's timer.
-    if (std::this_thread::get_id() == MainThread) {
-        InvalidateRect(Window, nullptr, false);
-    } else {
+    if (std::this_thread::get_id() != MainThread) {
         RefreshWanted = true;
+        return;
     }
+    Fit_Canvas();
+    const Span across = Cut_Span(column, width, COLUMNS);
+    const Span down = Cut_Span(row, height, ROWS);
+    int32_t cell_width = 0;
+    int32_t cell_height = 0;
+    Mono_Cell_Size(cell_width, cell_height);
+    for (int32_t x = across.First; x < across.End; ++x) {
+        for (int32_t y = down.First; y < down.End; ++y) {
+            Draw_Cell_Sized(*Canvas, x, y, cell_width, cell_height);
+        }
+    }
+    Present_Canvas();
+}
+
+void MonoPage::Draw_Cell(Surface& surface, int32_t column, int32_t row) const
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    Mono_Cell_Size(width, height);
+    Draw_Cell_Sized(surface, column, row, width, height);
+}
+
+void MonoPage::Draw_Cell_Sized(Surface& surface, int32_t column, int32_t row, int32_t width, int32_t height) const
+{
+    std::lock_guard lock(MonoLock);
+    if (GameFont == nullptr || !GameFont->Is_Loaded() || GameText == nullptr || column < 0 || column >= COLUMNS ||
+        row < 0 || row >= ROWS || surface.Get_Bytes_Per_Pixel() != 2) {
+        return;
+    }
+    const bool inverse = Attributes[Cell(column, row)] == INVERSE;
+    const int32_t x = MARGIN + column * width;
+    const int32_t y = MARGIN + row * height;
+    surface.Fill_Rect(TRect<int>(x, y, width, height), inverse ? TEXT_COLOR : BACKGROUND_COLOR);
+    const WideChar text[2] = {WideChar(static_cast<unsigned char>(Text[Cell(column, row)])), 0};
+    // The font's colour and clipping belong to its other users.
+    const uint16_t color = GameFont->Set_Color(inverse ? BACKGROUND_COLOR : TEXT_COLOR);
+    const bool clipping = GameFont->Reset_Clip(false);
+    GameText->Print(GameFont, &surface, text, x, y);
+    GameFont->Reset_Clip(clipping);
+    GameFont->Set_Color(color);
 }
 
 char MonoPage::Cell_Text(int32_t column, int32_t row) const
@@ -459,6 +570,8 @@ void Mono_Shutdown()
         Destroy_Desktop_Window(DesktopWindow);
         DesktopWindow = nullptr;
     }
+    Presenter.reset();
+    Canvas.reset();
     MainWindowOfScreen = nullptr;
     Visible = false;
     Enabled = false;
@@ -549,6 +662,29 @@ void Mono_Printf(int32_t page, const char* format, ...)
     target->Print(buffer);
 }
 
+void Mono_Cell_Size(int32_t& width, int32_t& height)
+{
+    width = CELL_WIDTH;
+    height = CELL_HEIGHT;
+    if (GameFont == nullptr || !GameFont->Is_Loaded()) {
+        return;
+    }
+    int32_t widest = 0;
+    for (WideChar ch = u' '; ch <= u'~'; ++ch) {
+        widest = std::max(widest, GameFont->Advance(ch));
+    }
+    // A font without printable glyphs keeps the plain cell.
+    if (widest > 0 && GameFont->LineHeight > 0) {
+        width = widest;
+        height = GameFont->LineHeight;
+    }
+}
+
+Surface* Mono_Canvas()
+{
+    return Canvas.get();
+}
+
 char Mono_Translate_Char(char character)
 {
     switch (static_cast<unsigned char>(character)) {
@@ -589,10 +725,14 @@ LRESULT Mono_Window_Proc(HWND window, uint32_t message, WPARAM wparam, LPARAM lp
         }
         return 0;
     case WM_PAINT: {
-        // The cells are drawn once the game's font exists; until then the
-        // window shows blank.
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
+        {
+            std::lock_guard lock(MonoLock);
+            if (CurrentPage != nullptr && Visible) {
+                CurrentPage->Refresh(0, 0, MonoPage::COLUMNS, MonoPage::ROWS);
+            }
+        }
         EndPaint(window, &paint);
         return 0;
     }

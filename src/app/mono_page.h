@@ -4,6 +4,8 @@
 #include "foundation/wide_char.h"
 #include "platform/win32/win_types.h"
 
+class Surface;
+
 // The debug text screen: eight pages of 80 × 25 character cells, one of
 // them current and shown in a small window beside the main window while that
 // window is visible. It exists only when the game runs in a window; every
@@ -16,7 +18,8 @@ public:
     static constexpr int32_t ROWS = 25;
     static constexpr int32_t PAGE_COUNT = 8;
 
-    // Attributes.
+    // Attributes are kept as given; drawing shows INVERSE in inverse video
+    // and every other value as normal text.
     enum : int32_t {
         NORMAL = 0,
         INVERSE = 1,
@@ -30,12 +33,13 @@ public:
     void Clear();
     // Makes the page current (cleared, when it was not) and draws it.
     void View();
-    // The attribute of later text (clamped to the two attributes).
+    // The attribute of later text.
     void Set_Attribute(int32_t attribute);
     // Within the page's window; the rectangle is cut to it.
     void Fill_Attribute(int32_t column, int32_t row, int32_t width, int32_t height, int32_t attribute);
     // Moves the window's contents one column left (positive) or right
-    // (negative), or one row up or down, blanking what is freed.
+    // (negative), or one row up or down, blanking what is freed (nothing
+    // while the screen is hidden).
     void Scroll_Columns(int32_t direction);
     void Scroll_Rows(int32_t direction);
     // Writes on the cursor's row from the cursor on, up to the window's
@@ -52,9 +56,16 @@ public:
     void Set_Window(int32_t column, int32_t row, int32_t width, int32_t height);
     int32_t Get_Index() const { return Index; }
     bool Is_Dirty() const;
-    // The window shows the rectangle again (when it is visible and this page
-    // is current).
+    // The window shows the rectangle of cells (page coordinates, cut to the
+    // page) again, when it is visible and this page is current. Off the main
+    // thread the window's timer repaints the page instead.
     void Refresh(int32_t column, int32_t row, int32_t width, int32_t height);
+    // Draws one cell (page coordinates) onto a 16-bit RGB565 surface in the
+    // game font: its box filled with the background, then its character.
+    // The cell at (column, row) sits at x = 10 + column × cell width,
+    // y = 10 + row × cell height (Mono_Cell_Size). Nothing without the game
+    // font and printer, or outside the page.
+    void Draw_Cell(Surface& surface, int32_t column, int32_t row) const;
 
     // A cell of the page, in page coordinates; a space (attribute 0) outside.
     char Cell_Text(int32_t column, int32_t row) const;
@@ -64,6 +75,7 @@ public:
 
 private:
     static int32_t Cell(int32_t column, int32_t row) { return column * ROWS + row; }
+    void Draw_Cell_Sized(Surface& surface, int32_t column, int32_t row, int32_t width, int32_t height) const;
     void Blank(int32_t column, int32_t row);
     // Moves the window's cells one place along its columns or rows toward
     // the start (direction above 0) or the end, blanking the cells freed.
@@ -110,6 +122,14 @@ void Mono_View_Page(int32_t index);
 void Mono_Clear_All();
 // Formats (at most 255 characters) and prints on a page.
 void Mono_Printf(int32_t page, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The size of a character cell: the game font's line height and its widest
+// printable ASCII character; 8 × 16 until the game font is loaded.
+void Mono_Cell_Size(int32_t& width, int32_t& height);
+// The window's picture (its client area: 79 cell widths + 20 by 25 cell
+// heights + 20, RGB565), which a desktop window shows; null while there is
+// no window. Main thread only.
+Surface* Mono_Canvas();
 
 // How a character shows on the screen: the line feed as a space and the
 // box-drawing characters of code page 437 as '|', '-', '=' and '+'.

@@ -1,5 +1,7 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,10 @@
 #include "app/shell_rows.h"
 #include "app/shell_test_support.h"
 #include "foundation/debug.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/text/bit_text.h"
+#include "graphics/text/font_helpers.h"
+#include "platform/win32/window_system.h"
 
 namespace {
 
@@ -115,30 +121,39 @@ TEST_F(MonoPageTest, PrintStaysInsideThePageWindow)
     page.Set_Cursor(-3, 1000);
     EXPECT_EQ(page.Cursor_Column(), 0);
     EXPECT_EQ(page.Cursor_Row(), 1);
+    // Attributes are kept as given; only drawing tells inverse from normal.
     page.Print_At("edge", 78, 0, 7);
     EXPECT_EQ(Row(page, 24, 76, 80), "  ed");
-    EXPECT_EQ(page.Cell_Attribute(79, 24), MonoPage::INVERSE);
-    page.Fill_Attribute(-10, -10, 1000, 1000, -4);
-    EXPECT_EQ(page.Cell_Attribute(79, 24), MonoPage::NORMAL);
+    EXPECT_EQ(page.Cell_Attribute(79, 24), 7);
+    page.Fill_Attribute(-10, -10, 1000, 1000, 200);
+    EXPECT_EQ(page.Cell_Attribute(79, 24), 200);
+    EXPECT_EQ(page.Cell_Attribute(0, 24), 200);
     // A huge start and size reach the window's edge without wrapping.
     page.Fill_Attribute(1909458713, 2000000000, 1246884096, 1246884096, MonoPage::INVERSE);
-    EXPECT_EQ(page.Cell_Attribute(79, 24), MonoPage::NORMAL);
+    EXPECT_EQ(page.Cell_Attribute(79, 24), 200);
 }
 
 TEST_F(MonoPageTest, HiddenScreenWritesNothing)
 {
     Start();
     MonoPage& page = *Mono_Current_Page();
+    page.Print_At("abc", 0, 0, 0);
     Mono_Hide();
     page.Print("hidden");
     Mono_Printf(0, "%s", "hidden");
     Mono_Printf("%s", "hidden");
-    EXPECT_EQ(Row(page, 0, 0, 6), "      ");
-    EXPECT_EQ(page.Cursor_Column(), 0);
+    page.Scroll_Columns(1);
+    page.Scroll_Rows(-1);
+    page.Fill_Attribute(0, 0, 80, 25, MonoPage::INVERSE);
+    page.Set_Attribute(MonoPage::INVERSE);
+    EXPECT_EQ(Row(page, 0, 0, 6), "abc   ");
+    EXPECT_EQ(page.Cell_Attribute(0, 0), MonoPage::NORMAL);
+    EXPECT_EQ(page.Cursor_Column(), 3);
     Mono_Show();
     Mono_Printf(0, "page %d|", 0);
     Mono_Printf("debug %d", 1);
-    EXPECT_EQ(Row(page, 0, 0, 15), "page 0|debug 1 ");
+    EXPECT_EQ(Row(page, 0, 0, 18), "abcpage 0|debug 1 ");
+    EXPECT_EQ(page.Cell_Attribute(3, 0), MonoPage::NORMAL);
 }
 
 TEST_F(MonoPageTest, BoxCharactersShowPlain)
@@ -210,6 +225,128 @@ TEST_F(MonoPageTest, WindowKeys)
     // Any command hides the window.
     SendMessageA(window, WM_COMMAND, 2, 0);
     EXPECT_FALSE(Mono_Is_Visible());
+}
+
+// The cells in a small game font: a space and two letters, line height 3,
+// so each cell is 4 × 3 (the widest advance: "B", 3 + 1 spacing).
+class MonoDrawTest : public MonoPageTest {
+protected:
+    void SetUp() override
+    {
+        MonoPageTest::SetUp();
+        GameText = new BitText;
+    }
+    void TearDown() override
+    {
+        MonoPageTest::TearDown();
+        delete GameText;
+        GameText = nullptr;
+    }
+    static void Load_Game_Font()
+    {
+        ASSERT_TRUE(Load_Font_Bytes(*GameFont, Build_Table_Font(Small_Font({Glyph(u' ', 2, {0x00, 0x00}),
+                                                                            Glyph(u'A', 2, {0x80, 0x40}),
+                                                                            Glyph(u'B', 3, {0xE0, 0x00})}))));
+    }
+
+    // '#' the text colour (black), '.' the button face, '_' untouched.
+    static std::vector<std::string> Picture(Surface& surface, int x, int y, int width, int height)
+    {
+        std::vector<std::string> rows;
+        for (int row = y; row < y + height; ++row) {
+            std::string line;
+            for (int column = x; column < x + width; ++column) {
+                const unsigned pixel = surface.Get_Pixel(Point2D(column, row));
+                line += pixel == 0 ? '#' : pixel == 0xC618 ? '.' : pixel == UNTOUCHED ? '_' : '?';
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    }
+
+    static constexpr unsigned UNTOUCHED = 0xF800;
+};
+
+// Attribute 1 is inverse video, every other attribute normal text; a cell
+// fills its whole box.
+TEST_F(MonoDrawTest, CellsDrawInTheGameFont)
+{
+    Load_Game_Font();
+    Start();
+    MonoPage& page = *Mono_Current_Page();
+    page.Print_At("A", 0, 0, MonoPage::NORMAL);
+    page.Print_At("B", 1, 0, MonoPage::INVERSE);
+    page.Print_At("A", 0, 1, 7);
+    BSurface surface(40, 30, 2);
+    surface.Fill(UNTOUCHED);
+    for (int32_t column = 0; column < 3; ++column) {
+        for (int32_t row = 0; row < 2; ++row) {
+            page.Draw_Cell(surface, column, row);
+        }
+    }
+    page.Draw_Cell(surface, -1, 0);
+    page.Draw_Cell(surface, 0, MonoPage::ROWS);
+    EXPECT_EQ(Picture(surface, 9, 9, 14, 8), (std::vector<std::string>{
+                                                 "______________",
+                                                 "_#......#...._",
+                                                 "_.#..####...._",
+                                                 "_....####...._",
+                                                 "_#..........._",
+                                                 "_.#.........._",
+                                                 "_............_",
+                                                 "______________",
+                                             }));
+}
+
+// The window shows the current page: written cells at once, the whole page
+// on a repaint, in a client area sized for the font's cells.
+TEST_F(MonoDrawTest, WindowShowsTheCurrentPage)
+{
+    Start();
+    MonoPage& page = *Mono_Current_Page();
+    page.Print_At("AB", 2, 1, MonoPage::INVERSE);
+    ASSERT_NE(Mono_Canvas(), nullptr);
+    RECT client;
+    GetClientRect(Mono_Window(), &client);
+    EXPECT_EQ(client.right, 79 * 8 + 20);
+    EXPECT_EQ(client.bottom, 25 * 16 + 20);
+
+    // Loaded later, the font's cells take over at the next repaint.
+    Load_Game_Font();
+    SendMessageA(Mono_Window(), WM_PAINT, 0, 0);
+    Surface& canvas = *Mono_Canvas();
+    EXPECT_EQ(canvas.Get_Width(), 79 * 4 + 20);
+    EXPECT_EQ(canvas.Get_Height(), 25 * 3 + 20);
+    GetClientRect(Mono_Window(), &client);
+    EXPECT_EQ(client.right, canvas.Get_Width());
+    EXPECT_EQ(client.bottom, canvas.Get_Height());
+    EXPECT_EQ(Picture(canvas, 18, 13, 8, 3), (std::vector<std::string>{".###...#", "#.######", "########"}));
+
+    page.Print_At("B", 2, 1, MonoPage::NORMAL);
+    EXPECT_EQ(Picture(canvas, 18, 13, 8, 3), (std::vector<std::string>{"###....#", "....####", "....####"}));
+    // Another page comes up blank.
+    Mono_View_Page(3);
+    EXPECT_EQ(Picture(canvas, 18, 13, 8, 3), (std::vector<std::string>(3, "........")));
+}
+
+// Over SDL (its dummy driver unless a display driver is chosen) the
+// desktop window shows the canvas at its size.
+TEST_F(MonoDrawTest, DesktopWindowTakesTheCanvasSize)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (!Start_Sdl_Window_System()) {
+        GTEST_SKIP() << "SDL video cannot start";
+    }
+    Load_Game_Font();
+    Start();
+    Mono_Current_Page()->Print_At("AB", 0, 0, MonoPage::INVERSE);
+    SDL_Window* desktop = Get_Desktop_Window(Mono_Window());
+    ASSERT_NE(desktop, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(desktop, &width, &height);
+    EXPECT_EQ(width, 79 * 4 + 20);
+    EXPECT_EQ(height, 25 * 3 + 20);
 }
 
 }  // namespace
