@@ -119,14 +119,17 @@ void HouseClass::Read_Scenario_INI(GameINIClass& ini)
         return;
     }
 
+    // Every house first, so that "Allies" may name a later country's.
     for (int32_t i = 0; i < HouseTypeRegistry.Count(); ++i) {
         if (Houses.Count() >= MAX_HOUSES) {
             Mono_Printf("Houses: %s is past the %d houses a scenario may hold\n", HouseTypeRegistry[i]->IniName,
                         MAX_HOUSES);
             continue;
         }
-        auto* const house = new HouseClass(HouseTypeRegistry[i]);
-        house->Read_INI(ini);
+        new HouseClass(HouseTypeRegistry[i]);
+    }
+    for (int32_t i = before; i < Houses.Count(); ++i) {
+        Houses[i]->Read_INI(ini);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "io/text/game_ini.h"
 #include "io/text/string_file_writer.h"
 #include "io/text/string_table.h"
+#include "net/session/session.h"
 #include "rules/ini_getters.h"
 #include "rules/rules_types.h"
 #include "scenario/scenario_ini_rows.h"
@@ -182,6 +183,53 @@ TEST_F(HouseINITest, KeysOfOneHouse)
     // Normal difficulty past the end of a one-entry "TeamDelays": no delay
     // of its own, only 175 frames per house number.
     EXPECT_EQ(Houses[1]->TeamDelayTimer.Duration, 175);
+}
+
+// Every house exists before any section is read, so two houses may name
+// each other whichever comes first.
+TEST_F(HouseINITest, HousesNamingEachOtherAreBothAllied)
+{
+    const char* const lists[] = {"[Houses]\n0=Azure\n1=Crimson\n", ""};
+    for (const char* list : lists) {
+        SCOPED_TRACE(list);
+        Read(std::string(list) + "[Azure]\nAllies=Crimson\n[Crimson]\nAllies=Azure\n");
+        ASSERT_EQ(Names(), (std::vector<std::string>{"Azure", "Crimson"}));
+        EXPECT_TRUE(Houses[0]->Is_Ally(Houses[1]));
+        EXPECT_TRUE(Houses[1]->Is_Ally(Houses[0]));
+        while (Houses.Count() > 0) {
+            delete Houses[Houses.Count() - 1];
+        }
+    }
+}
+
+// In a campaign the player's house takes the player's difficulty and the
+// others the computer's; elsewhere, and for houses made without a list, they
+// keep the scenario's.
+TEST_F(HouseINITest, CampaignDifficultyOfPlayerAndComputer)
+{
+    const struct {
+        GameType Game;
+        const char* List;
+        int32_t Player;
+        int32_t Computer;
+    } cases[] = {
+        {GAME_NORMAL, "[Houses]\n0=Azure\n1=Crimson\n", 0, 2},
+        {GAME_SKIRMISH, "[Houses]\n0=Azure\n1=Crimson\n", 0, 0},
+        {GAME_NORMAL, "", 0, 0},
+    };
+    Scen->Difficulty = 0;
+    Scen->CDifficulty = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Game) + " " + c.List);
+        Session.Type = c.Game;
+        Read(std::string(c.List) + "[Azure]\nPlayerControl=yes\n");
+        ASSERT_EQ(Houses.Count(), 2);
+        EXPECT_EQ(Houses[0]->Difficulty, c.Player);
+        EXPECT_EQ(Houses[1]->Difficulty, c.Computer);
+        while (Houses.Count() > 0) {
+            delete Houses[Houses.Count() - 1];
+        }
+    }
 }
 
 TEST_F(HouseINITest, WrittenSectionsReadBack)
