@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/globals.h"
+#include "foundation/no_init.h"
 #include "graphics/shape/color_scheme.h"
 #include "graphics/shape/shape.h"
 #include "io/file/game_file.h"
@@ -11,6 +12,8 @@
 #include "rules/rules_key.h"
 #include "rules/rules_steps.h"
 #include "rules/type_registry.h"
+
+RulesSaveRowTable RulesSaveRows;
 
 namespace {
 
@@ -81,7 +84,15 @@ RulesClass::RulesClass()
     }
 }
 
-RulesClass::RulesClass(const NoInitClass&) {}
+// The lists start empty; every other field keeps the loaded value, colours
+// included.
+RulesClass::RulesClass(const NoInitClass& marker)
+    : RadColor(marker)
+    , LocalRadarColor(marker)
+    , LineTrailColorOverride(marker)
+    , ChronoBeamColor(marker)
+{
+}
 
 RulesClass::~RulesClass()
 {
@@ -188,4 +199,13 @@ std::vector<RulesCaller> Missing_Rules_Callers()
     // and the presentation and dialog settings before any scenario.
     constexpr const char* STARTUP = "Game initialisation, campaign list, game settings; demo content v2";
     return {{"Movies", STARTUP}, {"AudioVisual", STARTUP}, {"MultiplayerDialogSettings", STARTUP}};
+}
+
+std::vector<RowOwner> Missing_Rules_Save_Rows()
+{
+    constexpr const char* SAVE_LOAD = "Save and load of a whole game";
+    std::vector<RowOwner> missing;
+    LIST_MISSING_ROW(missing, RulesSaveRows, Save, SAVE_LOAD)
+    LIST_MISSING_ROW(missing, RulesSaveRows, Load, SAVE_LOAD)
+    return missing;
 }

@@ -3,7 +3,10 @@
 #include <span>
 #include <vector>
 
+#include "foundation/row_owner.h"
 #include "rules/rules_key.h"
+
+struct IStream;
 
 // The steps of RulesClass::Process, in order: the list sections first (each
 // makes the types of one class, so a type's place in its list is its
@@ -36,6 +39,18 @@ struct RulesCaller {
     const char* Caller;
 };
 std::vector<RulesCaller> Missing_Rules_Callers();
+
+// The rules object's part of a saved game: written after the scenario data
+// and read back at the same place, so a loaded game plays by the rules it
+// was saved with. The saved game checks neither result. Null until the
+// saved game carries them.
+struct RulesSaveRowTable {
+    void (*Save)(const RulesClass& rules, IStream* stream) = nullptr;
+    void (*Load)(RulesClass& rules, IStream* stream) = nullptr;
+};
+extern RulesSaveRowTable RulesSaveRows;
+// An entry still null and the work that fills it.
+std::vector<RowOwner> Missing_Rules_Save_Rows();
 
 // The rows of RulesClass::Read_Type_Data, in order: each walks one registry
 // (or finishes its types) over the INI processed.

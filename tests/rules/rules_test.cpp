@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "ai/house.h"
 #include "app/globals.h"
+#include "foundation/no_init.h"
 #include "graphics/color/palette.h"
 #include "graphics/shape/color_scheme.h"
 #include "io/file/game_file.h"
@@ -187,6 +189,140 @@ TEST_F(RulesTest, DetachDropsTheTypeFromEveryFieldAndEveryListEntry)
     EXPECT_EQ(Field_Text(Object, "HarvesterUnit"), "Stays");
 }
 
+// Every key table of the rules object.
+const std::span<const RulesKey> AllKeyTables[] = {
+    General_Keys(), Combat_Damage_Keys(), Radiation_Keys(),   Elevation_Model_Keys(),
+    Wall_Model_Keys(), Jumpjet_Controls_Keys(), Audio_Visual_Keys(), AI_Keys(),
+    IQ_Keys(), Multiplayer_Dialog_Settings_Keys(), Special_Weapons_Keys(), Crate_Rules_Keys(),
+};
+
+bool Is_List(const RulesField& field)
+{
+    if (const auto* types = std::get_if<const RulesTypeField*>(&field)) {
+        return (*types)->IsList;
+    }
+    return std::holds_alternative<TypeList<int32_t> RulesClass::*>(field);
+}
+
+// Gives every field of the tables a value unlike its default and unlike
+// zero: row n's numbers come from n, truth values flip, type fields hold
+// types named after the row, lists two entries.
+void Set_Every_Key_Field(RulesClass& rules)
+{
+    int32_t n = 1;
+    for (const std::span<const RulesKey> table : AllKeyTables) {
+        for (const RulesKey& row : table) {
+            std::visit(
+                [&rules, n](auto field) {
+                    using Field = decltype(field);
+                    if constexpr (std::is_same_v<Field, const RulesTypeField*>) {
+                        const TypeMaker make = Type_Maker(field->Class);
+                        AbstractTypeClass* types[] = {make(("A" + std::to_string(n)).c_str()),
+                                                      make(("B" + std::to_string(n)).c_str())};
+                        field->Assign(rules, types, 2);
+                    } else if constexpr (std::is_same_v<Field, TypeList<int32_t> RulesClass::*>) {
+                        (rules.*field).Add(n);
+                        (rules.*field).Add(-n);
+                    } else if constexpr (std::is_same_v<Field, bool RulesClass::*>) {
+                        rules.*field = !(rules.*field);
+                    } else if constexpr (std::is_same_v<Field, RGBClass RulesClass::*>) {
+                        rules.*field = RGBClass(uint8_t(n % 200 + 1), uint8_t(n % 200 + 2), uint8_t(n % 200 + 3));
+                    } else if constexpr (std::is_same_v<Field, int8_t RulesClass::*>) {
+                        rules.*field = static_cast<int8_t>(n % 100 + 1);
+                    } else {
+                        rules.*field = static_cast<std::remove_reference_t<decltype(rules.*field)>>(n + 0.5);
+                    }
+                },
+                row.Field);
+            ++n;
+        }
+    }
+}
+
+// The fields of every table as "Key=value", lists as they come out of the
+// load form: empty.
+std::vector<std::string> Key_Texts(const RulesClass& rules, bool lists_emptied)
+{
+    std::vector<std::string> texts;
+    for (const std::span<const RulesKey> table : AllKeyTables) {
+        for (const RulesKey& row : table) {
+            const bool empty = lists_emptied && Is_List(row.Field);
+            texts.push_back(std::string(row.Key) + "=" + (empty ? "" : Field_Text(rules, row)));
+        }
+    }
+    return texts;
+}
+
+// The fields no key sets.
+std::vector<double> Other_Fields(const RulesClass& rules)
+{
+    std::vector<double> values = {double(rules.MaxPlayers), double(rules.OccupantsExitSound),
+                                  double(rules.AircraftSearchRadius), rules.ConditionGreen,
+                                  double(reinterpret_cast<uintptr_t>(rules.TavoIcon))};
+    for (const RulesClass::DifficultyRecord& r : rules.Difficulties) {
+        values.insert(values.end(), {r.FirePower, r.Groundspeed, r.Airspeed, r.Armor, r.ROF, r.Cost, r.BuildTime,
+                                     r.RepairDelay, r.BuildDelay, double(r.BuildSlowdown), double(r.DestroyWalls),
+                                     double(r.ContentScan)});
+    }
+    return values;
+}
+
+TEST_F(RulesTest, TheLoadFormRebuildsTheListsAndKeepsEveryOtherField)
+{
+    Set_Every_Key_Field(Object);
+    Object.MaxPlayers = 5;
+    Object.OccupantsExitSound = 7;
+    Object.AircraftSearchRadius = 999;
+    Object.ConditionGreen = 0.75;
+    // Never drawn: only its value is compared.
+    Object.TavoIcon = reinterpret_cast<ShapeFile*>(uintptr_t{0x1000});
+    for (int32_t i = 0; i < RulesClass::DIFFICULTY_COUNT; ++i) {
+        Object.Difficulties[i] = {1.5 + i, 2.5 + i, 3.5 + i, 4.5 + i, 5.5 + i, 6.5 + i,
+                                  7.5 + i, 8.5 + i, 9.5 + i, true, false, true};
+    }
+    const std::vector<std::string> keys = Key_Texts(Object, true);
+    const std::vector<double> others = Other_Fields(Object);
+
+    // As a load does: the lists let go of their storage, then the load form
+    // runs over the object that holds the saved values.
+    for (const std::span<const RulesKey> table : AllKeyTables) {
+        for (const RulesKey& row : table) {
+            if (const auto* types = std::get_if<const RulesTypeField*>(&row.Field); types && (*types)->IsList) {
+                (*types)->Assign(Object, nullptr, 0);
+            } else if (const auto* list = std::get_if<TypeList<int32_t> RulesClass::*>(&row.Field)) {
+                (Object.*(*list)).Clear();
+            }
+        }
+    }
+    new (&Object) RulesClass(NoInitClass());
+
+    const std::vector<std::string> after = Key_Texts(Object, false);
+    ASSERT_EQ(after.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(after[i], keys[i]);
+    }
+    EXPECT_EQ(Other_Fields(Object), others);
+    Object.TavoIcon = nullptr;
+}
+
+TEST_F(RulesTest, DeletingATypeEmptiesEveryFieldThatHeldIt)
+{
+    for (const std::span<const RulesKey> table : AllKeyTables) {
+        for (const RulesKey& row : table) {
+            const auto* field = std::get_if<const RulesTypeField*>(&row.Field);
+            if (field == nullptr) {
+                continue;
+            }
+            AbstractTypeClass* const held = Type_Maker((*field)->Class)("Held");
+            ASSERT_NE(held, nullptr) << row.Key;
+            (*field)->Assign(Object, &held, 1);
+            ASSERT_EQ((*field)->Count(Object), 1) << row.Key;
+            delete held;
+            EXPECT_EQ((*field)->Count(Object), 0) << row.Key;
+        }
+    }
+}
+
 TEST_F(RulesTest, RowsNotReadYetAreListed)
 {
     std::vector<std::string> keys;
@@ -208,6 +344,13 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
     const std::vector<const char*> initialize = Missing_Initialize_Steps();
     ASSERT_EQ(initialize.size(), 1u);
     EXPECT_STREQ(initialize[0], "game mode INI");
+
+    std::vector<std::string> persistence;
+    for (const RowOwner& row : Missing_Rules_Save_Rows()) {
+        persistence.push_back(std::string(row.Row) + ": " + row.Owner);
+    }
+    EXPECT_EQ(persistence, (std::vector<std::string>{"Save: Save and load of a whole game",
+                                                     "Load: Save and load of a whole game"}));
 }
 
 TEST_F(RulesTest, InitializeEmptiesTheRegistriesButTheSidesAndLayersItsINIs)

@@ -2,13 +2,17 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "foundation/no_init.h"
+
 class HSVClass;
 
 // A palette entry: three bytes, no virtual table, so that arrays of them are
 // plain byte blocks (a 256-color palette is exactly 768 bytes).
 class RGBClass {
 public:
-    constexpr RGBClass() = default;
+    constexpr RGBClass() : Red(0), Green(0), Blue(0) {}
+    // Load form: the channels keep what the loader put there.
+    explicit RGBClass(const NoInitClass&) {}
     constexpr RGBClass(uint8_t red, uint8_t green, uint8_t blue) : Red(red), Green(green), Blue(blue) {}
 
     // from × (1 − ratio) + to × ratio per channel, clamped to 0..255 and
@@ -25,9 +29,9 @@ public:
 
     operator HSVClass() const;
 
-    uint8_t Red = 0;
-    uint8_t Green = 0;
-    uint8_t Blue = 0;
+    uint8_t Red;
+    uint8_t Green;
+    uint8_t Blue;
 };
 static_assert(sizeof(RGBClass) == 3 && std::is_trivially_copyable_v<RGBClass>);
 
