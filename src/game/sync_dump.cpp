@@ -55,7 +55,9 @@
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
+#include "scenario/t_event.h"
 #include "scenario/tag.h"
+#include "scenario/tag_type.h"
 #include "scenario/trigger.h"
 #include "scenario/trigger_type.h"
 #include "scenario/waypoint_path.h"
@@ -63,8 +65,6 @@
 #include "ui/options.h"
 
 namespace {
-
-constexpr const char* TRIGGER_OWNER = "Triggers, tags and events";
 
 void Print(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Print(std::string& out, const char* format, ...)
@@ -449,13 +449,13 @@ void Crc_Tables(std::string& out)
     Table(out, crc, Heading("Team"), Teams);
     Table(out, crc, Heading("Script Type"), ScriptTypes);
     Table(out, crc, Heading("Script"), Scripts);
-    // Tables whose registries are not built yet are headed, with no rows.
-    Table_Head(out, Heading("Tag Type").c_str());
+    Table(out, crc, Heading("Tag Type"), TagTypes);
     Table(out, crc, Heading("Tag"), Tags);
     Table(out, crc, Heading("Trigger Type"), TriggerTypes);
     Table(out, crc, Heading("Trigger"), Triggers);
+    // Tables whose registries are not built yet are headed, with no rows.
     Table_Head(out, Heading("Action").c_str());
-    Table_Head(out, Heading("Event").c_str());
+    Table(out, crc, Heading("Event"), TEvents);
     Table(out, crc, Heading("Factory"), Factories);
     Table(out, crc, Heading("Voxel Anim Type"), VoxelAnimTypeHeap);
     Table(out, crc, Heading("Voxel Anim"), VoxelAnimList);
@@ -625,9 +625,7 @@ std::vector<RowOwner> Missing_Sync_Dump_Rows()
 {
     std::vector<RowOwner> rows = {
         {"Local address", "Datagram transport, sockets, IPX emulation, frame-sync packets"},
-        {"Tag Type table", TRIGGER_OWNER},
-        {"Action table", TRIGGER_OWNER},
-        {"Event table", TRIGGER_OWNER},
+        {"Action table", "Trigger actions (mission flow) and AI templates"},
         {"Em Pulse table", "Radiation sites, temporal effects, bombs, EMP, lightning storm"},
     };
     if (Continue_Out_Of_Sync == nullptr) {

@@ -21,6 +21,8 @@
 #include "platform/win32/message_box.h"
 #include "rules/building_type.h"
 #include "scenario/scenario.h"
+#include "scenario/t_event.h"
+#include "scenario/tag_type.h"
 #include "world/test_object.h"
 #include "world/test_techno.h"
 #include "world/test_world.h"
@@ -225,6 +227,27 @@ TEST_F(GameCrcWorld, TheDumpMatchesTheTinyWorldsGoldenTextWithTheScenarioTableFi
     EXPECT_EQ(Without_Processor(text), Read_All(golden));
 }
 
+// Tag types and trigger events have their tables, one row each.
+TEST_F(GameCrcWorld, TagTypesAndEventsHaveTheirTables)
+{
+    DataFolder data;
+    TagTypeClass tag_type("DUMPTAG");
+    TEventClass event;
+    ASSERT_TRUE(Write_Sync_Dump(nullptr));
+    const std::string text = Read_All(Sync_Dump_Path());
+    for (const char* name : {"Tag Type", "Event"}) {
+        const std::string heading = std::string("*************** ") + name + " CRCs";
+        const size_t at = text.find(heading);
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t rows = text.find("~\n", at);
+        ASSERT_NE(rows, std::string::npos) << name;
+        // One row: index 0, then the next table's heading.
+        EXPECT_EQ(text.compare(rows + 2, 6, "00000 "), 0) << name;
+        const size_t next = text.find('\n', rows + 2);
+        EXPECT_EQ(text.compare(next + 1, 2, "\n\n"), 0) << name;
+    }
+}
+
 // The resource types' table: one row per type, in list order, the
 // accumulator running on from the tables before it.
 TEST_F(GameCrcWorld, TheXeloriteTableHoldsEveryResourceType)
@@ -332,9 +355,7 @@ TEST(GameCrc, DumpRowsLeftForLaterWorkNameTheirOwners)
     }
     const std::vector<std::string> expected = {
         "Local address -> Datagram transport, sockets, IPX emulation, frame-sync packets",
-        "Tag Type table -> Triggers, tags and events",
-        "Action table -> Triggers, tags and events",
-        "Event table -> Triggers, tags and events",
+        "Action table -> Trigger actions (mission flow) and AI templates",
         "Em Pulse table -> Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Continue_Out_Of_Sync -> Connection manager, packet router, connection loss, kick voting",
     };
