@@ -6,6 +6,7 @@
 // events.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -97,7 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         from = &round;
     }
     for (const char* section : {"Triggers", "Tags"}) {
-        Check(Entries(rounds[0], section) == Entries(rounds[1], section));
+        const std::set<std::string> once = Entries(rounds[0], section);
+        const std::set<std::string> twice = Entries(rounds[1], section);
+        if (once != twice) {
+            for (const std::string& entry : once) std::fprintf(stderr, "1: %s\n", entry.c_str());
+            for (const std::string& entry : twice) std::fprintf(stderr, "2: %s\n", entry.c_str());
+        }
+        Check(once == twice);
     }
     // Each round reverses the events: the third is the first again.
     char first[2048];

@@ -170,14 +170,15 @@ TagTypeClass* TagTypeClass::From_Name(const char* name)
 
 TagTypeClass* TagTypeClass::Find_Or_Make(const char* id)
 {
-    if (id == nullptr || text_ops::Equal(id, "<none>", true) || text_ops::Equal(id, "none", true)) {
+    if (id == nullptr) {
         return nullptr;
     }
     // A longer name stands for the type its first characters name.
     char name[INI_NAME_LENGTH + 1];
-    const std::size_t length = strnlen(id, INI_NAME_LENGTH);
-    std::memcpy(name, id, length);
-    name[length] = '\0';
+    CommaTokens::Copy_Cut(name, sizeof(name), id);
+    if (name[0] == '\0' || text_ops::Equal(name, "<none>", true) || text_ops::Equal(name, "none", true)) {
+        return nullptr;
+    }
     TagTypeClass* const found = First_Named(TagTypes, name, false);
     return found != nullptr ? found : new TagTypeClass(name);
 }

@@ -36,11 +36,7 @@ bool Names_None(const char* text)
 template <std::size_t N>
 void Copy_Name(char (&destination)[N], const char* source)
 {
-    const std::size_t length = source != nullptr ? strnlen(source, N - 1) : 0;
-    if (length > 0) {
-        std::memmove(destination, source, length);
-    }
-    destination[length] = '\0';
+    CommaTokens::Copy_Cut(destination, N, source);
 }
 
 // The country of a "Triggers" house field; "<none>" is the first country,
@@ -246,12 +242,15 @@ TriggerTypeClass* TriggerTypeClass::From_Name(const char* name)
 
 TriggerTypeClass* TriggerTypeClass::Find_Or_Make(const char* id)
 {
-    if (id == nullptr || Names_None(id)) {
+    if (id == nullptr) {
         return nullptr;
     }
     // A longer name stands for the type its first characters name.
     char name[INI_NAME_LENGTH + 1];
     Copy_Name(name, id);
+    if (name[0] == '\0' || Names_None(name)) {
+        return nullptr;
+    }
     for (int32_t i = 0; i < TriggerTypes.Count(); ++i) {
         if (text_ops::Equal(TriggerTypes[i]->IniName, name, true)) {
             return TriggerTypes[i];

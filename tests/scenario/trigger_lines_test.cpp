@@ -135,6 +135,13 @@ TEST_F(TriggerLines, IdsStayWhatALineCanName)
     EXPECT_EQ(TagTypeClass::Find_Or_Make(longer), tag);
     EXPECT_EQ(TriggerTypes.Count(), 1);
     EXPECT_EQ(TagTypes.Count(), 1);
+    // A cut that ends in blanks names what the line reads back: the name
+    // without them, or none.
+    EXPECT_EQ(TriggerTypeClass::Find_Or_Make("ABCDEFGHIJKLMNOPQRSTUVWX"), trigger);
+    EXPECT_EQ(TriggerTypeClass::Find_Or_Make("SHORT                   TAIL"), TriggerTypeClass::Find_Or_Make("SHORT"));
+    EXPECT_EQ(TagTypeClass::Find_Or_Make("SHORT                   TAIL"), TagTypeClass::Find_Or_Make("SHORT"));
+    EXPECT_EQ(TriggerTypeClass::Find_Or_Make("<none>                  TAIL"), nullptr);
+    EXPECT_EQ(TagTypeClass::Find_Or_Make("none                    TAIL"), nullptr);
 }
 
 TEST_F(TriggerLines, EventsAreReadReversedAndWrittenInListOrder)
