@@ -79,7 +79,7 @@ constexpr auto Members<RGBClass> = std::tuple{&RGBClass::Red, &RGBClass::Green, 
 template <>
 constexpr auto Members<StorageClass> = std::tuple{&StorageClass::Amounts};
 template <>
-constexpr auto Members<ScoreTableStruct> = std::tuple{&ScoreTableStruct::Values, &ScoreTableStruct::Count};
+constexpr auto Members<ScoreTableStruct> = std::tuple{&ScoreTableStruct::Kills, &ScoreTableStruct::Lost};
 template <>
 constexpr auto Members<ZoneTallyStruct> = std::tuple{&ZoneTallyStruct::Sums};
 
@@ -154,8 +154,10 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.WaypointPaths);
     Transfer(s, h.IsMapRevealed);
     Transfer(s, h.HarvesterBlock);
-    Transfer(s, h.ReservedFlags4);
+    Transfer(s, h.DiscoveryFlags);
+    Transfer(s, h.IsSeenByPlayer);
     Transfer(s, h.IsBuiltSomething);
+    Transfer(s, h.InfantryEnteredBuilding);
     Transfer(s, h.ReservedFlags5);
     Transfer(s, h.IsRefreshObjects);
     Transfer(s, h.CurrentIQ);
@@ -178,7 +180,7 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.ExtraUnitOwners);
     Transfer(s, h.ExtraAircraftOwners);
     Transfer(s, h.ExtraBuildingOwners);
-    Transfer(s, h.ReservedWord4);
+    Transfer(s, h.DestroyedValue);
     Transfer(s, h.CreditsSpent);
     Transfer(s, h.ReservedWords5);
     Transfer(s, h.CurUnits);
@@ -208,13 +210,14 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.ProductionFlags);
     Transfer(s, h.FlagHolder);
     Transfer(s, h.FlagLocation);
-    Transfer(s, h.ScoreTables);
+    Transfer(s, h.UnitScore);
+    Transfer(s, h.BuildingScore);
     Transfer(s, h.ReservedWord7);
     Transfer(s, h.BaseCenter);
     Transfer(s, h.BaseRadius);
     Transfer(s, h.ZoneTallies);
     Transfer(s, h.LastAttackFrame);
-    Transfer(s, h.ReservedWord8);
+    Transfer(s, h.LastAttackerHouse);
     Transfer(s, h.LastAttacker);
     Transfer(s, h.RevealMask);
     Transfer(s, h.HarvestedTally);
@@ -273,9 +276,9 @@ auto House_Counters(House& h)
 template <class House>
 auto House_Tallies(House& h)
 {
-    return std::array{&h.AircraftEverOwned,  &h.InfantryEverOwned,  &h.UnitsEverOwned,
-                      &h.BuildingsEverOwned, &h.AircraftStatistics, &h.InfantryStatistics,
-                      &h.UnitStatistics,     &h.BuildingStatistics, &h.BuildingTypeStatistics,
+    return std::array{&h.AircraftEverOwned,  &h.InfantryEverOwned, &h.UnitsEverOwned,
+                      &h.BuildingsEverOwned, &h.AircraftKilled,    &h.InfantryKilled,
+                      &h.UnitsKilled,        &h.BuildingsKilled,   &h.BuildingTypeStatistics,
                       &h.KindStatistics};
 }
 

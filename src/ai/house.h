@@ -35,10 +35,14 @@ struct ZoneTallyStruct {
     int32_t Sums[3] = {};
 };
 
-// Twenty values and how many are used.
+// Houses whose kills a score table tells apart, by house number.
+constexpr int32_t SCORE_TABLE_HOUSES = 20;
+
+// A house's kills of one kind, per victim house number, and its own losses
+// of that kind.
 struct ScoreTableStruct {
-    int32_t Values[20] = {};
-    int32_t Count = 0;
+    int32_t Kills[SCORE_TABLE_HOUSES] = {};
+    int32_t Lost = 0;
 };
 
 // A player, human or computer: money, power, production, alliances and the
@@ -570,9 +574,15 @@ public:
     WaypointPathClass* WaypointPaths[WAYPOINT_PATH_COUNT] = {};
     bool IsMapRevealed = false;
     bool HarvesterBlock = false;
-    bool ReservedFlags4[3] = {};
+    // Both set when the player discovers an object of the house; the
+    // trigger event on a house's discovery reads the first.
+    bool DiscoveryFlags[2] = {};
+    // The player has discovered an object of the house that it does not own.
+    bool IsSeenByPlayer = false;
     bool IsBuiltSomething = false;
-    bool ReservedFlags5[4] = {};
+    // An infantry of the house has entered a building (the infantry sets it).
+    bool InfantryEnteredBuilding = false;
+    bool ReservedFlags5[3] = {};
     bool IsRefreshObjects = true;
     int32_t CurrentIQ = 0;
     int32_t AIState = 0;
@@ -596,7 +606,8 @@ public:
     uint32_t ExtraUnitOwners = 0;
     uint32_t ExtraAircraftOwners = 0;
     uint32_t ExtraBuildingOwners = 0;
-    int32_t ReservedWord4 = 0;
+    // The worth of what the house destroyed or took from others.
+    int32_t DestroyedValue = 0;
     int32_t CreditsSpent = 0;
     int32_t ReservedWords5[2] = {};
     int32_t CurUnits = 0;
@@ -612,12 +623,12 @@ public:
     TypeCountTable InfantryEverOwned;
     TypeCountTable UnitsEverOwned;
     TypeCountTable BuildingsEverOwned;
-    // Per type, for the end-of-game statistics report; the object code
-    // fills them (the building code the fifth).
-    TypeCountTable AircraftStatistics;
-    TypeCountTable InfantryStatistics;
-    TypeCountTable UnitStatistics;
-    TypeCountTable BuildingStatistics;
+    // Per type, for the end-of-game statistics report: what the house
+    // killed of each kind; the building code fills the fifth.
+    TypeCountTable AircraftKilled;
+    TypeCountTable InfantryKilled;
+    TypeCountTable UnitsKilled;
+    TypeCountTable BuildingsKilled;
     TypeCountTable BuildingTypeStatistics;
     TypeCountTable KindStatistics;
     int32_t AircraftFactories = 0;
@@ -641,13 +652,17 @@ public:
     AbstractClass* FlagHolder = nullptr;
     // The flag's home cell; (0, 0) for none.
     Cell FlagLocation;
-    ScoreTableStruct ScoreTables[2];
+    // Kills and losses of vehicles, aircraft and infantry; of buildings.
+    ScoreTableStruct UnitScore;
+    ScoreTableStruct BuildingScore;
     int32_t ReservedWord7 = -1;
     Coordinate BaseCenter;
     int32_t BaseRadius = 0;
     ZoneTallyStruct ZoneTallies[5];
     int32_t LastAttackFrame = 0;
-    int32_t ReservedWord8 = -1;
+    // The country of the house that last killed or took an object of this
+    // house; -1 for none.
+    int32_t LastAttackerHouse = -1;
     ObjectClass* LastAttacker = nullptr;
     uint32_t RevealMask = 0;
     int32_t HarvestedTally = 0;

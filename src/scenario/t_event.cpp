@@ -320,10 +320,10 @@ bool TEventClass::operator()(int32_t reported, HouseClass* house, ObjectClass* o
             met = house->Available_Money() <= Value;
             break;
         case EVENT_BUILDINGS_LOST:
-            met = TriggerRows.Buildings_Lost != nullptr && TriggerRows.Buildings_Lost(*house) >= Value;
+            met = house->BuildingScore.Lost >= Value;
             break;
         case EVENT_UNITS_LOST:
-            met = TriggerRows.Units_Lost != nullptr && TriggerRows.Units_Lost(*house) >= Value;
+            met = house->UnitScore.Lost >= Value;
             break;
         case EVENT_UNREPORTED_18:
             // The flag that follows IsToLose.
@@ -369,9 +369,9 @@ bool TEventClass::operator()(int32_t reported, HouseClass* house, ObjectClass* o
     }
     switch (Event) {
     case EVENT_UNREPORTED_3:
-        return TriggerRows.Entered_By_Infantry != nullptr && TriggerRows.Entered_By_Infantry(*other);
+        return other->InfantryEnteredBuilding;
     case EVENT_HOUSE_DISCOVERED:
-        return TriggerRows.Discovered_By_Player != nullptr && TriggerRows.Discovered_By_Player(*other);
+        return other->DiscoveryFlags[0];
     case EVENT_NO_UNITS:
         return other->CurUnits <= 0 && other->CurInfantry <= 0;
     case EVENT_NO_BUILDINGS:

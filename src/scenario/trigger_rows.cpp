@@ -7,7 +7,6 @@ namespace {
 constexpr const char* ACTIONS = "Trigger actions (mission flow) and AI templates";
 constexpr const char* TEAM_TYPES = "Team types, AI trigger types, the scenario file, start and clear, multiplayer set-up";
 constexpr const char* TEAMS = "Teams and team script actions 0–29";
-constexpr const char* TRIGGERS = "Triggers, tags and events";
 
 }  // namespace
 
@@ -23,10 +22,6 @@ std::vector<TriggerRowOwner> Trigger_Missing_Rows()
     TRIGGER_ROW(Has_Action, ACTIONS)
     TRIGGER_ROW(Team_Type_From_Name, TEAM_TYPES)
     TRIGGER_ROW(Team_Left_Map, TEAMS)
-    TRIGGER_ROW(Buildings_Lost, TRIGGERS)
-    TRIGGER_ROW(Units_Lost, TRIGGERS)
-    TRIGGER_ROW(Entered_By_Infantry, TRIGGERS)
-    TRIGGER_ROW(Discovered_By_Player, TRIGGERS)
 #undef TRIGGER_ROW
     return missing;
 }

@@ -11,8 +11,7 @@ class GameINIClass;
 // Steps of the trigger system that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
 // left out: a trigger type reads, writes, holds and fires no action (a fire
-// answers false), an event names no team type, and a house condition whose
-// count the house does not keep yet is not met.
+// answers false) and an event names no team type.
 struct TriggerStepRows {
     // The "Actions" entry of the trigger type: read into its Actions list
     // (kept in the line's order), written back, and the actions deleted with
@@ -31,15 +30,6 @@ struct TriggerStepRows {
     TeamTypeClass* (*Team_Type_From_Name)(const char* name) = nullptr;
     // A live team of the type has no members and was leaving the map.
     bool (*Team_Left_Map)(const TeamTypeClass* type) = nullptr;
-
-    // The house's buildings, and its vehicles, aircraft and infantry, lost so
-    // far (destroyed or passed to another owner).
-    int32_t (*Buildings_Lost)(const HouseClass& house) = nullptr;
-    int32_t (*Units_Lost)(const HouseClass& house) = nullptr;
-    // An infantry of the house has entered a building; the player has
-    // discovered an object of the house.
-    bool (*Entered_By_Infantry)(const HouseClass& house) = nullptr;
-    bool (*Discovered_By_Player)(const HouseClass& house) = nullptr;
 };
 extern TriggerStepRows TriggerRows;
 

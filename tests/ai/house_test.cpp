@@ -91,7 +91,7 @@ TEST_F(HouseTest, AHouseWithoutCountryHasNoRecordsNamesOrSide)
     EXPECT_FALSE(bare->ReservedFlags2[2]);
     // Tallies and the connection point come all the same.
     EXPECT_EQ(bare->UnitsEverOwned.Size(), 2);
-    EXPECT_EQ(bare->UnitStatistics.Size(), 2);
+    EXPECT_EQ(bare->UnitsKilled.Size(), 2);
     EXPECT_EQ(bare->KindStatistics.Size(), HouseClass::STATISTICS_KINDS);
     ASSERT_EQ(bare->ConnectionPoints.Count(), 1);
     EXPECT_EQ(bare->ConnectionPoints[0], bare->EventPoint);

@@ -48,6 +48,10 @@ protected:
         house.BuildingsActive.Clear();
         house.Credits = 0;
         house.Power = house.Drain = 0;
+        house.UnitScore = {};
+        house.BuildingScore = {};
+        house.InfantryEnteredBuilding = false;
+        house.DiscoveryFlags[0] = house.DiscoveryFlags[1] = false;
     }
     // Whether a tag whose one trigger (Azure's) waits for `event` springs
     // at this report.
@@ -164,8 +168,25 @@ TEST_F(EventTable, EachEventByItsCondition)
          },
          nullptr, nullptr, true},
         {"spy as house, no disguise", "53,0," + crimson, 53, nothing, blue, nullptr, false},
-        // Conditions whose counts the house does not keep yet are not met.
-        {"buildings lost", "15,0,0", 8, nothing, nullptr, nullptr, false},
+        {"infantry entered a building", "3,0," + crimson, 3, [this] { Crimson->InfantryEnteredBuilding = true; },
+         nullptr, nullptr, true},
+        {"no infantry entered", "3,0," + crimson, 3, nothing, nullptr, nullptr, false},
+        {"entered, other report", "3,0," + crimson, 8, [this] { Crimson->InfantryEnteredBuilding = true; },
+         nullptr, nullptr, false},
+        {"house discovered", "5,0," + crimson, 8,
+         [this] {
+             World.Set_Player(Azure);
+             Red->IsDiscoveredByPlayer = false;
+             Red->Revealed(Azure);
+         },
+         nullptr, nullptr, true},
+        {"house not discovered", "5,0," + crimson, 8, nothing, nullptr, nullptr, false},
+        {"buildings lost", "15,0,2", 8, [this] { Azure->BuildingScore.Lost = 2; }, nullptr, nullptr, true},
+        {"buildings lost, too few", "15,0,2", 8, [this] { Azure->BuildingScore.Lost = 1; }, nullptr, nullptr,
+         false},
+        {"units lost by a death", "16,0,1", 8, [this] { Blue->Record_Death(Red.get()); },
+         nullptr, nullptr, true},
+        {"units lost, none", "16,0,1", 8, nothing, nullptr, nullptr, false},
     };
     for (const Row& row : rows) {
         Reset(*Azure);

@@ -252,7 +252,6 @@ TEST(TriggerRowsTest, StepsLeftToLaterWork)
         missing.push_back(std::string(row.Row) + " <- " + row.Owner);
     }
     const std::string actions = "Trigger actions (mission flow) and AI templates";
-    const std::string triggers = "Triggers, tags and events";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
                   "Read_Actions <- " + actions,
@@ -264,10 +263,6 @@ TEST(TriggerRowsTest, StepsLeftToLaterWork)
                   "Team_Type_From_Name <- Team types, AI trigger types, the scenario file, start and clear, "
                   "multiplayer set-up",
                   "Team_Left_Map <- Teams and team script actions 0–29",
-                  "Buildings_Lost <- " + triggers,
-                  "Units_Lost <- " + triggers,
-                  "Entered_By_Infantry <- " + triggers,
-                  "Discovered_By_Player <- " + triggers,
               }));
 }
 

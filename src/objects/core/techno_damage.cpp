@@ -40,9 +40,7 @@ constexpr const char* BUILDINGS =
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 constexpr const char* TEAMS = "Teams and team script actions 0–29";
 constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
-// The houses keep no kill, loss or destroyed-value counters yet; the work
-// whose events read the losses books deaths and changes of owner.
-constexpr const char* HOUSE_BOOKS = "Triggers, tags and events";
+constexpr const char* RADAR = "Radar";
 
 constexpr int32_t MESSAGE_GOODBYE = 3;
 // Debris rises from the body.
@@ -168,7 +166,7 @@ std::vector<RowOwner> Techno_Damage_Missing_Rows()
     DAMAGE_ROW(Leave_Team, TEAMS)
     DAMAGE_ROW(Carrier_Died, EFFECTS)
     DAMAGE_ROW(Damage_Smoke, PARTICLES)
-    DAMAGE_ROW(Book_Kill, HOUSE_BOOKS)
+    DAMAGE_ROW(Refresh_Radar_Statistics, RADAR)
     DAMAGE_ROW(Parasite_Hit, PARASITES)
     DAMAGE_ROW(Parasite_Let_Go, PARASITES)
     DAMAGE_ROW(Team_Damaged, TEAMS)
@@ -344,6 +342,9 @@ void TechnoClass::Record_Death(TechnoClass* killer)
         if (TechnoDamageRows.Book_Kill != nullptr) {
             TechnoDamageRows.Book_Kill(*this, nullptr, 0);
         }
+        if (TechnoDamageRows.Refresh_Radar_Statistics != nullptr) {
+            TechnoDamageRows.Refresh_Radar_Statistics();
+        }
         return;
     }
     const int32_t value = Kill_Value(*this, *killer);
@@ -360,6 +361,9 @@ void TechnoClass::Record_Death(TechnoClass* killer)
     }
     if (TechnoDamageRows.Book_Kill != nullptr) {
         TechnoDamageRows.Book_Kill(*this, killer, value);
+    }
+    if (TechnoDamageRows.Refresh_Radar_Statistics != nullptr) {
+        TechnoDamageRows.Refresh_Radar_Statistics();
     }
 }
 

@@ -18,13 +18,15 @@ void Techno_React_To_Hit(TechnoClass& techno, TechnoClass* source, WarheadTypeCl
 void Techno_Uncloak(TechnoClass& techno);
 // A repaired building's damage look and slots (objects/units/building_anim.cpp).
 void Building_Repaired(TechnoClass& building);
+// The houses' books of a death (ai/house_books.cpp).
+void House_Book_Kill(TechnoClass& victim, TechnoClass* killer, int32_t value);
 
 // Steps of a techno's damage and death that other parts of the game carry
 // out. While an entry is null its step is skipped: nothing is being erased,
 // buildings die at once, nobody uncloaks, the fire system and the damage smoke stay as they are, no voxel
 // debris is made (its draws still are), passengers keep their teams, bombs
-// are not told, no house books a kill and a repaired building stays as
-// drawn.
+// are not told, the radar's statistics stay as drawn and a repaired
+// building stays as drawn.
 struct TechnoDamageStepRows {
     // Take_Damage: the techno is being erased by a temporal weapon.
     bool (*Is_Erased)(const TechnoClass& techno) = nullptr;
@@ -51,8 +53,11 @@ struct TechnoDamageStepRows {
     // aside).
     void (*React_To_Hit)(TechnoClass& techno, TechnoClass* source, WarheadTypeClass* warhead) = Techno_React_To_Hit;
     // Record_Death: the houses book the kill (last attacker, destroyed
-    // value, kill and loss counters, the radar's statistics).
-    void (*Book_Kill)(TechnoClass& victim, TechnoClass* killer, int32_t value) = nullptr;
+    // value, kill and loss counters).
+    void (*Book_Kill)(TechnoClass& victim, TechnoClass* killer, int32_t value) = ::House_Book_Kill;
+    // Record_Death: the radar's statistics view shows the new counts when
+    // it is open.
+    void (*Refresh_Radar_Statistics)() = nullptr;
     // Take_Damage of a foot object held by a parasite: the parasite lets go
     // of a Sonic hit (whose source drops its target), tightens its grip on
     // a strong hit from another source and lets go when the object is

@@ -13,11 +13,8 @@ TechnoOwnerStepRows TechnoOwnerRows;
 std::vector<RowOwner> Techno_Owner_Missing_Rows()
 {
     constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
-    // The houses keep no kill or loss counters yet (see Book_Kill).
-    constexpr const char* HOUSE_BOOKS = "Triggers, tags and events";
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, TechnoOwnerRows, Planning_Forget, PLANNING);
-    LIST_MISSING_ROW(list, TechnoOwnerRows, Book_Transfer, HOUSE_BOOKS);
     return list;
 }
 

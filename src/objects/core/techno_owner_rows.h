@@ -5,6 +5,9 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The houses' books of a change of owner (ai/house_books.cpp).
+void House_Book_Transfer(TechnoClass& techno, HouseClass& from, HouseClass& to, int32_t value);
+
 // Steps of a change of owner that other parts of the game carry out. While
 // an entry is null its step is skipped: no plan holds the techno and the
 // houses keep no kill or destroyed-value records of the transfer.
@@ -15,7 +18,7 @@ struct TechnoOwnerStepRows {
     // for the old owner) on its destroyed-value score, one on its unit or
     // building kill count against the old owner, and the old owner's last
     // attacker becomes the new owner's country.
-    void (*Book_Transfer)(TechnoClass& techno, HouseClass& from, HouseClass& to, int32_t value) = nullptr;
+    void (*Book_Transfer)(TechnoClass& techno, HouseClass& from, HouseClass& to, int32_t value) = ::House_Book_Transfer;
 };
 extern TechnoOwnerStepRows TechnoOwnerRows;
 

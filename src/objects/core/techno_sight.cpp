@@ -63,7 +63,6 @@ std::vector<RowOwner> Techno_Sight_Missing_Rows()
 {
     constexpr const char* RADAR = "Radar";
     constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-    constexpr const char* TRIGGERS = "Triggers, tags and events";
     constexpr const char* KEYBOARD = "Keyboard commands and selection/team/view commands; PCX writer";
     constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
     constexpr const char* BUILDINGS =
@@ -76,7 +75,6 @@ std::vector<RowOwner> Techno_Sight_Missing_Rows()
     LIST_MISSING_ROW(list, TechnoSightRows, Radar_Redraw_Record, RADAR);
     LIST_MISSING_ROW(list, TechnoSightRows, Radar_Pixel, RADAR);
     LIST_MISSING_ROW(list, TechnoSightRows, Temporal_Cell_Entered, EFFECTS);
-    LIST_MISSING_ROW(list, TechnoSightRows, Owner_Discovered, TRIGGERS);
     LIST_MISSING_ROW(list, TechnoSightRows, Selection_Restricted, KEYBOARD);
     LIST_MISSING_ROW(list, TechnoSightRows, Planning_Selected, PLANNING);
     LIST_MISSING_ROW(list, TechnoSightRows, Player_Gap_Immune, BUILDINGS);

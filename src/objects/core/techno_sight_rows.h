@@ -13,7 +13,7 @@
 // radar keeps no records and draws nothing (every record stays where it
 // was), foot objects raise radar events as other technos do, no temporal
 // helper, parasite or damage smoke is told, selection is unrestricted and
-// silent, no house is discovered, nobody is immune to gaps and the turret
+// silent, nobody is immune to gaps and the turret
 // turns about its own axis alone.
 // The foot objects' answers (objects/core/foot_move.cpp).
 int32_t Foot_Locomotion_Byte(const TechnoClass& foot);
@@ -23,6 +23,8 @@ void Techno_Voice_Select(TechnoClass& techno);
 // HouseClass::Object_Added and Object_Removed (ai/house_helpers.cpp).
 void House_Object_Added(HouseClass& owner, TechnoClass& techno, bool flag);
 void House_Object_Removed(HouseClass& owner, TechnoClass& techno);
+// The owner's discovery flags (ai/house_books.cpp).
+void House_Owner_Discovered(HouseClass& owner, bool stranger);
 
 struct TechnoSightStepRows {
     // Radar_Add, Radar_Remove: the radar's record of the techno at (x, y).
@@ -45,7 +47,7 @@ struct TechnoSightStepRows {
     void (*Temporal_Cell_Entered)(TechnoClass& techno) = nullptr;
     // Revealed: the owner's discovery flags; a stranger's owner is also
     // marked as seen by the player.
-    void (*Owner_Discovered)(HouseClass& owner, bool stranger) = nullptr;
+    void (*Owner_Discovered)(HouseClass& owner, bool stranger) = ::House_Owner_Discovered;
     // Select: selection is limited to what the player discovered or owns.
     bool (*Selection_Restricted)() = nullptr;
     // Select: the select voice (when voices are on), and planning mode.

@@ -434,7 +434,7 @@ TEST(TechnoDamageRows, StepsStillMissing)
         {"Leave_Team", "Teams and team script actions 0–29"},
         {"Carrier_Died", effects},
         {"Damage_Smoke", particles},
-        {"Book_Kill", "Triggers, tags and events"},
+        {"Refresh_Radar_Statistics", "Radar"},
         {"Parasite_Hit", parasites},
         {"Parasite_Let_Go", parasites},
         {"Team_Damaged", "Teams and team script actions 0–29"},

@@ -223,7 +223,6 @@ TEST(TechnoOwnerRows, StepsStillMissing)
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Planning_Forget: Command bar, credits counter, planning model and building plans",
-                           "Book_Transfer: Triggers, tags and events",
                        }));
 }
 

@@ -478,7 +478,6 @@ TEST(TechnoSightRows, StepsStillMissing)
                            "Radar_Redraw_Record: Radar",
                            "Radar_Pixel: Radar",
                            "Temporal_Cell_Entered: Radiation sites, temporal effects, bombs, EMP, lightning storm",
-                           "Owner_Discovered: Triggers, tags and events",
                            "Selection_Restricted: Keyboard commands and selection/team/view commands; PCX writer",
                            "Planning_Selected: Command bar, credits counter, planning model and building plans",
                            "Player_Gap_Immune: Buildings: object, logic and missions, animations, Structures lines; "
