@@ -65,6 +65,28 @@ TEST(TriggerWorld, TheWorldTextCarriesTriggersAndTags)
     EXPECT_EQ(TriggerTypes.Count() + TEvents.Count() + TagTypes.Count() + Tags.Count() + Triggers.Count(), 0);
 }
 
+// The world's text, dumped, holds its triggers, tags and the objects' and
+// cells' tags: a world made from it has the same tags.
+TEST(TriggerWorld, TheDumpCarriesTheTags)
+{
+    std::string dump;
+    std::string tags;
+    {
+        TestWorld w = TestWorld::From_Text(Text);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        dump = w.Dump();
+        tags = w.Tags();
+    }
+    for (const char* line : {"Azure TANK 1,1 Guard 0 256 tag=Escort\n", "celltag 2,4 Gate\n",
+                             "Tags Escort=1,Escort,T1\n", "Events T3=1,13,0,20\n"}) {
+        EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+    }
+    TestWorld again = TestWorld::From_Text(dump);
+    ASSERT_TRUE(again.Loaded()) << again.Error() << "\n" << dump;
+    EXPECT_EQ(again.Dump(), dump);
+    EXPECT_EQ(again.Tags(), tags);
+}
+
 // A building's tag comes with its [Structures] line, is written back by
 // name, and hears the building's death: a persistent tag over a chain of
 // three triggers, one per death event of a building killed by a vehicle,
