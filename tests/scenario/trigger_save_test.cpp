@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/crc.h"
@@ -272,6 +273,50 @@ TEST_F(TriggerSave, ChecksumsFollowTheirFieldOrder)
         EXPECT_EQ(Crc_Of(*c.Object), expected.Value()) << c.Name;
     }
     EXPECT_EQ(timed->Next, nullptr) << "the trigger's Next is fed only when set";
+}
+
+// The checksums of a fixture with fixed IDs, flags and timer against the
+// values they gave when the field order was settled: a change of order, of
+// a field's width or of what is fed shows here.
+TEST_F(TriggerSave, ChecksumsOfAFixedFixtureKeepTheirValues)
+{
+    Read(TEXT);
+    TagClass* const tag = Tag("G");
+    TriggerClass* const timed = tag->FirstTrigger->Next;
+    ASSERT_NE(timed, nullptr);
+    TriggerTypeClass* const type = timed->Type;
+    TEventClass* const event = type->Events;
+    ASSERT_NE(event->Next, nullptr);
+    const std::vector<AbstractClass*> fixed = {tag,         tag->Type,   tag->FirstTrigger, timed,
+                                               type,        type->Next,  type->House,       event,
+                                               event->Next, type->Next->Events};
+    std::vector<std::pair<int32_t, bool>> kept;
+    for (size_t i = 0; i < fixed.size(); ++i) {
+        kept.emplace_back(fixed[i]->ID, fixed[i]->Dirty);
+        fixed[i]->ID = 1000 + static_cast<int32_t>(i);
+        fixed[i]->Dirty = i % 2 == 0;
+    }
+    timed->EventsOccurred = 5;
+    timed->Timer.Start(53);
+
+    const struct {
+        const char* Name;
+        const AbstractClass* Object;
+        int32_t Crc;
+    } cases[] = {
+        {"event", event, 277520762},
+        {"trigger type", type, -1360403904},
+        {"trigger", timed, -1397920039},
+        {"tag type", tag->Type, -231496027},
+        {"tag", tag, -423149655},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Crc_Of(*c.Object), c.Crc) << c.Name;
+    }
+    for (size_t i = 0; i < fixed.size(); ++i) {
+        fixed[i]->ID = kept[i].first;
+        fixed[i]->Dirty = kept[i].second;
+    }
 }
 
 }  // namespace

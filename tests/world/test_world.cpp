@@ -1386,6 +1386,42 @@ std::string TestWorld::Dump_Regions(int32_t layer) const
     return text;
 }
 
+// An objects line's word for the object's tag; empty without one.
+std::string Tag_Word(const ObjectClass& object)
+{
+    const TagClass* const tag = object.AttachedTag;
+    return tag != nullptr && tag->Type != nullptr ? std::string(" tag=") + tag->Type->IniName : std::string();
+}
+
+// The live trigger and tag types as triggers block lines, and the cells'
+// tags as celltag lines, as the scenario would write them.
+void Dump_Triggers(std::ostream& out, const TestWorld& world, const content::WorldGeometry& g)
+{
+    for (int32_t r = 0; r < g.Rows; ++r) {
+        for (int32_t c = 0; c < g.Columns; ++c) {
+            const TagClass* const tag = world.Cell(c, r).AttachedTag;
+            if (tag != nullptr && tag->Type != nullptr) {
+                out << "celltag " << c << "," << r << " " << tag->Type->IniName << "\n";
+            }
+        }
+    }
+    if (TriggerTypes.Count() == 0 && TagTypes.Count() == 0) {
+        return;
+    }
+    GameINIClass ini;
+    TriggerTypeClass::Write_Scenario_INI(ini);
+    TagTypeClass::Write_Scenario_INI(ini);
+    out << "triggers\n";
+    for (const char* const section : {"Triggers", "Events", "Tags"}) {
+        for (int32_t i = 0; i < ini.Entry_Count(section); ++i) {
+            const char* const entry = ini.Get_Entry(section, i);
+            char value[1024] = {};
+            ini.Get_String(section, entry, "", value, sizeof(value));
+            out << section << " " << entry << "=" << value << "\n";
+        }
+    }
+}
+
 // A vehicle on a picture cell as an objects line, in the terms of its
 // [Units] line; false for one in limbo or off the picture.
 bool Unit_Line(const TestWorld& world, const UnitClass& unit, std::string& line)
@@ -1403,7 +1439,7 @@ bool Unit_Line(const TestWorld& world, const UnitClass& unit, std::string& line)
     const MissionType mission = unit.Mission >= 0 && unit.Mission < MISSION_COUNT ? unit.Mission : MISSION_GUARD;
     line = std::string(unit.Owner->IniName) + " " + unit.Type->IniName + " " + std::to_string(c) + "," +
            std::to_string(r) + " " + Name_From_Mission(mission) + " " + std::to_string(facing) + " " +
-           std::to_string(strength);
+           std::to_string(strength) + Tag_Word(unit);
     return true;
 }
 
@@ -1422,7 +1458,8 @@ bool Building_Line(const TestWorld& world, const BuildingClass& building, std::s
     const int32_t facing = (((building.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
     const int32_t strength = std::clamp(static_cast<int32_t>(building.Health_Ratio() * 256 + 0.5), 0, 256);
     line = std::string(building.Owner->IniName) + " " + building.Type->IniName + " " + std::to_string(c) + "," +
-           std::to_string(r) + " Guard " + std::to_string(facing) + " " + std::to_string(strength);
+           std::to_string(r) + " Guard " + std::to_string(facing) + " " + std::to_string(strength) +
+           Tag_Word(building);
     return true;
 }
 
@@ -1530,6 +1567,7 @@ std::string TestWorld::Dump() const
             out << line << "\n";
         }
     }
+    Dump_Triggers(out, *this, g);
     out << "picture\n";
     for (const std::string& row : picture) {
         out << row << "\n";

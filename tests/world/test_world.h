@@ -125,8 +125,10 @@ public:
     // first terrain type ('T'), veinholes ('V') and full veins ('v') in the
     // picture,
     // crates and smudges as their lines, the fields' stages and any other
-    // overlay as comment lines; each object a comment line (kind, type,
-    // coordinate, flags), each veinhole's state, vein size and queue size
+    // overlay as comment lines; vehicles and buildings as objects lines
+    // with their tags, the cells' tags as celltag lines, the trigger and
+    // tag types as the triggers block; any other object a comment line
+    // (kind, type, coordinate, flags), each veinhole's state, vein size and queue size
     // and each resource type's growth and spread queue sizes as comment
     // lines, and, once anything was uncovered, the player's
     // shroud and fog with the stored edge frames as comment lines, which a

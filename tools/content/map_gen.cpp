@@ -308,7 +308,7 @@ TubeLine Parse_Tube(const std::vector<std::string>& words, int line)
 }
 
 // An objects block line: HOUSE TYPE COL,ROW [MISSION] [FACING] [STRENGTH],
-// with a word "tag=NAME" anywhere after the cell for a vehicle's tag type.
+// with a word "tag=NAME" anywhere after the cell for the object's tag type.
 UnitLine Parse_Unit(std::vector<std::string> words, int line)
 {
     UnitLine unit;
@@ -613,8 +613,8 @@ bool Put_Units(const World& world, const Grid& grid, const WorldGeometry& geomet
 }
 
 // [Structures]: one entry per objects line of a building type, in their
-// order, with the line's top-left cell, facing and strength, powered, no
-// tag and no upgrades; the mission of such a line means nothing.
+// order, with the line's top-left cell, facing, strength and tag, powered
+// and no upgrades; the mission of such a line means nothing.
 bool Put_Structures(const World& world, const Grid& grid, const WorldGeometry& geometry, INIClass& ini)
 {
     const std::vector<std::string>& buildings = Rules_Of(world.Rules).Buildings;
@@ -630,8 +630,8 @@ bool Put_Structures(const World& world, const Grid& grid, const WorldGeometry& g
         int32_t x = 0, y = 0;
         geometry.Picture_To_Cell(unit.Col, unit.Row, x, y);
         char text[160];
-        std::snprintf(text, sizeof(text), "%s,%s,%d,%d,%d,%d,None,0,0,1,0,1,None,None,None,0,0", unit.House.c_str(),
-                      unit.Type.c_str(), int(unit.Strength), int(x), int(y), int(unit.Facing));
+        std::snprintf(text, sizeof(text), "%s,%s,%d,%d,%d,%d,%s,0,0,1,0,1,None,None,None,0,0", unit.House.c_str(),
+                      unit.Type.c_str(), int(unit.Strength), int(x), int(y), int(unit.Facing), unit.Tag.c_str());
         ini.Put_String("Structures", std::to_string(number++).c_str(), text);
     }
     return number > 0;

@@ -110,8 +110,13 @@ public:
     virtual bool Draw_Query_A() const { return true; }
     virtual void Clear_Disguised_Flag() { IsDisguised = false; }
     virtual bool Infantry_Query_B() const { return false; }
-    // The concrete classes count the kill; a techno answers 0.
-    virtual int32_t Record_Kill(TechnoClass*) { return 0; }
+    // The report of a lost techno: its death is booked (Record_Death, where
+    // the concrete classes add their own part); the answer is 0.
+    virtual int32_t Record_Kill(TechnoClass* killer)
+    {
+        Record_Death(killer);
+        return 0;
+    }
     // Mobile kinds go where they are told; a techno stays.
     virtual void Assign_Destination(AbstractClass*, bool) {}
 

@@ -276,6 +276,11 @@ public:
     // ROGER; a yard returns to Guard at 12 and starts Repair at 11. 15 is
     // ROGER from an ally while a service building has a free slot.
     int32_t Receive_Message(RadioClass* from, int32_t message, int32_t& parameter) override;
+    // The techno's damage; a death is reported with the killer
+    // (Record_Kill). A building already at 0, waiting for its AI to take
+    // it away, takes no more.
+    DamageResultType Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead, TechnoClass* source,
+                                 bool forced, bool flag) override;
     // A factory becomes the one primary building of its kind (same Factory
     // kind and Naval value) among its house's on the map, or stops being
     // it when it already was; the new state.

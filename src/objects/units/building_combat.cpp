@@ -1,7 +1,8 @@
 // The building's answers to the combat, cloak, targeting and vehicle code:
 // its muzzle flashes, its occupants' rate and weapon, whether a house
 // mends it, the weapons factory a new vehicle is leaving, how a vehicle
-// meets it in a cell and a refinery letting go of an unloading harvester.
+// meets it in a cell, a refinery letting go of an unloading harvester, and
+// the report of its death.
 #include "ai/house.h"
 #include "map/cell.h"
 #include "objects/core/move_type.h"
@@ -121,4 +122,19 @@ void Building_Release_Unloading_Dock(UnitClass& unit)
     AnimClass*& anim = refinery->AnimSlots[BuildingClass::UNLOAD_ANIM];
     delete anim;
     anim = nullptr;
+}
+
+DamageResultType BuildingClass::Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead,
+                                            TechnoClass* source, bool forced, bool flag)
+{
+    // A second blow would run the death and book it again.
+    if (Strength <= 0) {
+        damage = 0;
+        return RESULT_NONE;
+    }
+    const DamageResultType result = TechnoClass::Take_Damage(damage, distance, warhead, source, forced, flag);
+    if (result == RESULT_DESTROYED) {
+        Record_Kill(source);
+    }
+    return result;
 }

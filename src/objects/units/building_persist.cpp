@@ -205,7 +205,9 @@ constexpr int32_t TURRET_ANIM_SLOT = 9;
 void Make_Building(const StructureLine& line)
 {
     auto* const building = new BuildingClass(line.Type, line.House);
-    // Tags are not wired yet: a named tag is read as none.
+    if (TagClass* const tag = Read_Line_Tag(line.Tag)) {
+        building->Attach_Tag(tag);
+    }
     building->AllowAISell = line.AllowAISell;
     building->ScenarioFlagA = line.FlagA;
     building->ScenarioFlagC = line.FlagC;
@@ -220,6 +222,8 @@ void Make_Building(const StructureLine& line)
     building->EstimatedStrength = strength;
     const Coordinate coord(line.Where.X * 256 + 128, line.Where.Y * 256 + 128, 0);
     if (!building->Place_On_Map(coord, line.Facing)) {
+        // The tag counts its holders: one never placed holds none.
+        building->Attach_Tag(nullptr);
         delete building;
         return;
     }
@@ -348,7 +352,7 @@ void BuildingClass::Write_INI(GameINIClass& ini)
             std::clamp(static_cast<int32_t>(building->Health_Ratio() * STRENGTH_SCALE + 0.5), 0, STRENGTH_SCALE);
         char line[ENTRY_LENGTH * 3];
         int written = std::snprintf(line, sizeof(line), "%s,%s,%d,%d,%d,%d,%s,%d,%d,%d,%d,%d", building->Owner->IniName,
-                                    building->Type->IniName, strength, cell.X, cell.Y, facing, "None",
+                                    building->Type->IniName, strength, cell.X, cell.Y, facing, Line_Tag_Field(*building),
                                     building->AllowAISell ? 1 : 0, building->ScenarioFlagA ? 1 : 0,
                                     building->IsPowered ? 1 : 0, static_cast<int32_t>(building->UpgradeLevel),
                                     building->LinkedValue);

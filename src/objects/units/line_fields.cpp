@@ -5,6 +5,8 @@
 
 #include "ai/house.h"
 #include "map/map.h"
+#include "objects/core/object.h"
+#include "objects/units/unit.h"
 #include "scenario/scenario.h"
 
 namespace {
@@ -96,4 +98,21 @@ bool Read_Line_Cell(const std::vector<std::string>& fields, Cell& where, size_t&
     }
     where = Cell(static_cast<int16_t>(x), static_cast<int16_t>(y));
     return true;
+}
+
+// Vehicles and buildings name their tags alike, through the vehicle's rows.
+TagClass* Read_Line_Tag(const std::string& field)
+{
+    if (field.empty() || field == "None" || UnitRows.Tag_Of_Type == nullptr) {
+        return nullptr;
+    }
+    return UnitRows.Tag_Of_Type(field.c_str());
+}
+
+const char* Line_Tag_Field(const ObjectClass& object)
+{
+    if (object.AttachedTag == nullptr || UnitRows.Tag_Type_Name == nullptr) {
+        return "None";
+    }
+    return UnitRows.Tag_Type_Name(*object.AttachedTag);
 }

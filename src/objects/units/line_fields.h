@@ -6,6 +6,8 @@
 #include "foundation/coordinate.h"
 
 class HouseClass;
+class ObjectClass;
+class TagClass;
 
 // The fields of a scenario object line: split at every ",", blanks around
 // each taken off; an empty text is one empty field.
@@ -23,3 +25,9 @@ bool Read_Line_House(const std::vector<std::string>& fields, HouseClass*& house,
 bool Read_Line_Cell(const std::vector<std::string>& fields, Cell& where, size_t& at, const char*& problem);
 // How many fields the cell takes in the present format.
 size_t Line_Cell_Fields();
+
+// The live tag that a line's tag field names, made with its tag type; none
+// for "None" or an empty field.
+TagClass* Read_Line_Tag(const std::string& field);
+// The tag field of an object's line: its tag type's ID, "None" without a tag.
+const char* Line_Tag_Field(const ObjectClass& object);

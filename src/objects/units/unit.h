@@ -334,7 +334,8 @@ const char* Tag_Type_ID(const TagClass& tag);
 
 // Operations of the vehicle that later work supplies; while an entry is
 // null the vehicle goes without: its house keeps its build lists, a carried
-// flag is only let go, and a [Units] line neither attaches nor writes a tag.
+// flag is only let go, and a [Units] or [Structures] line neither attaches
+// nor writes a tag.
 struct UnitRowTable {
     // The house's answer whether it can still build the type; -1 no.
     int32_t (*Can_Build)(HouseClass& house, const UnitTypeClass& type) = House_Can_Build_Unit;
@@ -342,7 +343,8 @@ struct UnitRowTable {
     void (*Flag_Remove)(HouseClass& house, const Cell& cell) = House_Flag_Down;
     // The tag of the tag type of that name, made when there is none.
     TagClass* (*Tag_Of_Type)(const char* name) = Tag_Of_Type_Name;
-    // The ID of the tag's type, written into [Units] ("None" without it).
+    // The ID of the tag's type, written into [Units] and [Structures]
+    // ("None" without it).
     const char* (*Tag_Type_Name)(const TagClass& tag) = Tag_Type_ID;
     // How many spawns are aboard; while null a vehicle with a spawn manager
     // keeps its main body.

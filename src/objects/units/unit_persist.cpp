@@ -144,10 +144,8 @@ bool Make_Vehicle(const UnitLine& line)
 {
     auto* const unit = new UnitClass(line.Type, line.House);
     Coordinate coord(line.Where.X * 256 + 128, line.Where.Y * 256 + 128, 0);
-    if (!line.Tag.empty() && line.Tag != "None" && UnitRows.Tag_Of_Type != nullptr) {
-        if (TagClass* const tag = UnitRows.Tag_Of_Type(line.Tag.c_str())) {
-            unit->Attach_Tag(tag);
-        }
+    if (TagClass* const tag = Read_Line_Tag(line.Tag)) {
+        unit->Attach_Tag(tag);
     }
     if (line.HasVeterancy) {
         unit->Veterancy.Set_Percent(line.Veterancy);
@@ -166,6 +164,8 @@ bool Make_Vehicle(const UnitLine& line)
         unit->IsRecruitableB = line.Autocreate;
     }
     if (!unit->Place_On_Map(coord, line.Facing)) {
+        // The tag counts its holders: one never placed holds none.
+        unit->Attach_Tag(nullptr);
         delete unit;
         return false;
     }
@@ -312,10 +312,7 @@ void UnitClass::Write_INI(GameINIClass& ini)
         const int32_t strength = std::clamp(static_cast<int32_t>(unit->Health_Ratio() * STRENGTH_SCALE), 0,
                                             STRENGTH_SCALE);
         const int32_t follows = unit->LinkedUnit != nullptr ? Units.ID(unit->LinkedUnit) : -1;
-        const char* tag = "None";
-        if (unit->AttachedTag != nullptr && UnitRows.Tag_Type_Name != nullptr) {
-            tag = UnitRows.Tag_Type_Name(*unit->AttachedTag);
-        }
+        const char* const tag = Line_Tag_Field(*unit);
         char line[ENTRY_LENGTH * 2];
         std::snprintf(line, sizeof(line), "%s,%s,%d,%d,%d,%d,%s,%s,%d,%d,%d,%d,%d,%d", unit->Owner->IniName,
                       unit->Type->IniName, strength, cell.X, cell.Y, facing & 0xFF, Name_From_Mission(unit->Mission),

@@ -624,6 +624,7 @@ TEST(BuildingSlots, OverridesAndNewSlots)
         BUILT(BuildingClass, Toggle_Primary),
         BUILT(BuildingClass, What_Action_Cell),
         BUILT(BuildingClass, What_Action_Object),
+        BUILT(BuildingClass, Take_Damage),
         PENDING(BuildingClass, Change_Owner, "Harvesting and deploying, building capture, crate pick-up"),
     };
     slot_check::Expect_Slots(later);
