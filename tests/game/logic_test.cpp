@@ -272,7 +272,6 @@ TEST_F(LogicTest, AmbientLightStepsTowardItsTarget)
     EXPECT_FALSE(Scen->AmbientChanged);
 }
 
-constexpr const char* TRIGGERS = "Triggers, tags and events";
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* KAMIKAZE = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 constexpr const char* SPOTLIGHTS =
