@@ -209,6 +209,29 @@ public:
     // cells.
     int32_t Mission_Open() override;
 
+    // ---- Capture, garrison, survivors (building_capture.cpp) ----
+
+    // A new owner keeps the same object: the garrison leaves first, the
+    // captor's cash bonus and spied-by bit, the house lists, the light, the
+    // upgrades paid back in a multiplayer capture from a human, and the
+    // construction completed again for the new owner.
+    bool Change_Owner(HouseClass* house, bool announce) override;
+    // Between 1 and 5 crew out of the type's refund value; 0 once released,
+    // for a type without crew or with no divisor.
+    int32_t Survivor_Count() const;
+    // A construction yard lets out an engineer one time in four.
+    InfantryTypeClass* Crew_Type() const override;
+    // An occupier of any house enters an empty building, only one of the
+    // garrison's house a held one, and never past MaxNumberOccupants.
+    bool Can_Be_Occupied_By(const InfantryClass& infantry) const;
+    // An emptied building reverts to the civilian house, a civilian one
+    // with occupants goes to its first occupant's house.
+    void Garrison_Update();
+    void Update_Occupied_Anims();
+    // The house lists the building is in by its type (placement, capture).
+    void Join_House_Lists();
+    void Leave_House_Lists();
+
     // ---- Power, repair, selling (building_power.cpp) ----
 
     // The switch: nothing when already in that state. The house recounts

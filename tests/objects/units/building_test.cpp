@@ -625,7 +625,8 @@ TEST(BuildingSlots, OverridesAndNewSlots)
         BUILT(BuildingClass, What_Action_Cell),
         BUILT(BuildingClass, What_Action_Object),
         BUILT(BuildingClass, Take_Damage),
-        PENDING(BuildingClass, Change_Owner, "Harvesting and deploying, building capture, crate pick-up"),
+        BUILT(BuildingClass, Change_Owner),
+        BUILT(BuildingClass, Crew_Type),
     };
     slot_check::Expect_Slots(later);
 }
