@@ -2,16 +2,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "ai/house.h"
 #include "ai/house_helper_rows.h"
 #include "ai/house_rows.h"
 #include "app/globals.h"
+#include "foundation/saturate.h"
+#include "map/map.h"
 #include "map/theater/light_source.h"
 #include "net/session/session.h"
 #include "objects/core/techno_target_rows.h"
+#include "objects/effects/bullet.h"
 #include "objects/units/building.h"
 #include "objects/units/building_ai_rows.h"
+#include "objects/units/building_slot_rows.h"
 #include "objects/units/infantry.h"
 #include "rules/building_type.h"
 #include "rules/house_type.h"
@@ -27,12 +32,48 @@ constexpr int32_t MAX_SURVIVORS = 5;
 constexpr int32_t ENGINEER_CHANCE = 25;
 constexpr int32_t SOVIET_SIDE = 1;
 constexpr const char* CIVILIAN = "Civilian";
+constexpr int32_t ALLIED_SIDE = 0;
+// A house mask holds houses 0 to 31; a spy of a later house leaves no bit.
+constexpr int32_t MASK_HOUSES = 32;
 
 void Speak(const char* name)
 {
     if (HouseRows.Speak_Name != nullptr) {
         HouseRows.Speak_Name(name, -1, -1);
     }
+}
+
+uint32_t Mask_Bit(const HouseClass& house)
+{
+    return house.ID >= 0 && house.ID < MASK_HOUSES ? uint32_t{1} << house.ID : 0;
+}
+
+// The union of the spied-by masks of the house's radar buildings on the map.
+void Rebuild_Radar_Spied_By(HouseClass& house)
+{
+    uint32_t mask = 0;
+    const TypeList<BuildingClass*>& owned = house.BuildingLists[HouseClass::OwnedBuildings];
+    for (int32_t i = 0; i < owned.Count(); ++i) {
+        const BuildingClass* const building = owned[i];
+        if (building != nullptr && building->Type != nullptr && building->Type->Radar && !building->InLimbo) {
+            mask |= building->SpiedBy;
+        }
+    }
+    house.RadarSpiedBy = mask;
+}
+
+void Speak_To(const HouseClass& house, std::initializer_list<const char*> names)
+{
+    if (&house == PlayerPtr) {
+        for (const char* name : names) {
+            Speak(name);
+        }
+    }
+}
+
+bool Is_Build_Tech(BuildingTypeClass* type)
+{
+    return Rules != nullptr && Rules->BuildTech.ID(type) != -1;
 }
 
 // The first house whose type is the civilian one.
@@ -75,6 +116,13 @@ void Building_Garrison_Update(BuildingClass& building)
     building.Garrison_Update();
 }
 
+void Building_Electric_Assault(ObjectClass& building, TechnoClass& firer)
+{
+    if (building.Get_RTTI() == RTTI_BUILDING) {
+        static_cast<BuildingClass&>(building).Electric_Assault(firer);
+    }
+}
+
 bool Building_Accepts_Occupant(const TechnoClass& building, const TechnoClass& occupant)
 {
     return building.Get_RTTI() == RTTI_BUILDING && occupant.Get_RTTI() == RTTI_INFANTRY &&
@@ -99,6 +147,12 @@ bool BuildingClass::Change_Owner(HouseClass* house, bool announce)
     if (Type->ProduceCashStartup > 0) {
         house->Add_Money(Type->ProduceCashStartup);
         CashTimer.Start(Type->ProduceCashDelay);
+    }
+    // The captor need not spy on what it owns.
+    SpiedBy &= ~Mask_Bit(*house);
+    // A bomb planted on the building is made harmless by its new owner.
+    if (AttachedBomb != nullptr && BulletRows.Disarm_Bomb != nullptr) {
+        BulletRows.Disarm_Bomb(*this);
     }
     IsPrimaryFactory = false;
     if (Type->LaserFencePost) {
@@ -132,10 +186,17 @@ bool BuildingClass::Change_Owner(HouseClass* house, bool announce)
     }
     if (listed) {
         Join_House_Lists();
+        // What only this building could make for the old house is lost.
+        if (BuildingSlotRows.Factory_Detach != nullptr) {
+            BuildingSlotRows.Factory_Detach(*from, *this);
+        }
     }
     for (HouseClass* side : {from, house}) {
         side->PowerRecalcNeeded = true;
         side->RadarRecalcNeeded = true;
+        if (Type->Radar) {
+            Rebuild_Radar_Spied_By(*side);
+        }
     }
     if (Light != nullptr) {
         Light->Enable(false);
@@ -146,6 +207,66 @@ bool BuildingClass::Change_Owner(HouseClass* house, bool announce)
     On_Construction_Complete();
     return true;
 }
+
+void BuildingClass::Infiltrated_By(HouseClass* spy)
+{
+    HouseClass* const victim = Owner;
+    if (spy == nullptr || victim == nullptr || Type == nullptr || Rules == nullptr) {
+        return;
+    }
+    SpiedBy |= Mask_Bit(*spy);
+    if (Type->Radar) {
+        // The rules give spies one blackout length, for power and radar.
+        victim->Start_Radar_Blackout(Rules->SpyPowerBlackout);
+        Rebuild_Radar_Spied_By(*victim);
+        Speak_To(*victim, {"EVA_RadarSabotaged"});
+        Speak_To(*spy, {"EVA_BuildingInfRadarSabotaged"});
+    } else if (Type->PowerOutput > 0) {
+        victim->Start_Power_Blackout(Rules->SpyPowerBlackout);
+        Speak_To(*victim, {"EVA_PowerSabotaged"});
+        Speak_To(*spy, {"EVA_BuildingInfiltrated", "EVA_EnemyBasePoweredDown"});
+    } else if (Type->SuperWeapon >= 0) {
+        if (Type->SuperWeapon < victim->Supers.Count() && victim->Supers[Type->SuperWeapon] != nullptr &&
+            HouseRows.Super_Reset_Charge != nullptr) {
+            HouseRows.Super_Reset_Charge(*victim->Supers[Type->SuperWeapon]);
+        }
+        Speak_To(*spy, {"EVA_BuildingInfiltrated"});
+    } else if (Is_Build_Tech(Type)) {
+        (victim->SideIndex == ALLIED_SIDE ? spy->HasStolenAlliedTech : spy->HasStolenSovietTech) = true;
+        spy->RecalcNeeded = true;
+        Speak_To(*victim, {"EVA_TechnologyStolen"});
+        Speak_To(*spy, {"EVA_BuildingInfiltrated", "EVA_NewTechnologyAcquired"});
+    } else if (Type->Storage > 0) {
+        // Rules may ask for any share: never less than nothing nor more
+        // than the victim has.
+        const int32_t available = std::max(victim->Available_Money(), 0);
+        const int32_t amount =
+            std::clamp(Truncate_Saturated(double(available) * Rules->SpyMoneyStealPercent), 0, available);
+        victim->Spend_Money(amount);
+        spy->Add_Money(amount);
+        Speak_To(*victim, {"EVA_CashStolen"});
+        Speak_To(*spy, {"EVA_BuildingInfCashStolen"});
+    } else if (Type->Factory == RTTI_UNITTYPE || Type->Factory == RTTI_INFANTRYTYPE) {
+        (Type->Factory == RTTI_UNITTYPE ? spy->VehiclesStartVeteran : spy->InfantryStartVeteran) = true;
+        spy->RecalcNeeded = true;
+        if (HouseRows.Sidebar_Redraw != nullptr) {
+            HouseRows.Sidebar_Redraw();
+        }
+        Speak_To(*victim, {"EVA_TechnologyStolen"});
+        Speak_To(*spy, {"EVA_BuildingInfiltrated", "EVA_NewTechnologyAcquired"});
+    }
+    Mark(MARK_CHANGE);
+}
+
+bool BuildingClass::Can_Spy(const HouseClass* house) const
+{
+    if (house == nullptr || Type == nullptr || !Type->Spyable || house->Is_Ally(Owner)) {
+        return false;
+    }
+    return house != PlayerPtr || !TheMap.Is_Shrouded(Center_Coord());
+}
+
+void BuildingClass::Electric_Assault(TechnoClass&) {}
 
 int32_t BuildingClass::Survivor_Count() const
 {
