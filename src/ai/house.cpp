@@ -244,6 +244,7 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.PowerRecalcNeeded);
     Transfer(s, h.RadarRecalcNeeded);
     Transfer(s, h.IsSpySatActive);
+    Transfer(s, h.RadarSpiedBy);
     Transfer(s, h.ReservedShorts);
     Transfer(s, h.Allies);
     Transfer(s, h.DamageTimer);

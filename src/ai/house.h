@@ -709,6 +709,8 @@ public:
     bool RadarRecalcNeeded = true;
     // The spy satellite has revealed the map.
     bool IsSpySatActive = false;
+    // The SpiedBy bits of all the house's radar buildings on the map.
+    uint32_t RadarSpiedBy = 0;
     int16_t ReservedShorts[4] = {};
     uint32_t Allies = 0;
     FrameCountdown DamageTimer;

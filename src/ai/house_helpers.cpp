@@ -36,8 +36,7 @@ std::vector<RowOwner> House_Helper_Missing_Rows()
     LIST_MISSING_ROW(list, HouseHelperRows, Base_Planning,
                      "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
     LIST_MISSING_ROW(list, HouseHelperRows, Cheer, "Infantry");
-    LIST_MISSING_ROW(list, HouseHelperRows, Release_Occupants,
-                     "Harvesting and deploying, building capture, crate pick-up");
+    LIST_MISSING_ROW(list, HouseHelperRows, Release_Occupants, "Infantry");
     return list;
 }
 

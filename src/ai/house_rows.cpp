@@ -35,8 +35,10 @@ std::vector<HouseRowOwner> House_Missing_Rows()
         {"Super_Activate", HouseRows.Super_Activate != nullptr, SUPERS},
         {"Super_Set_Ready", HouseRows.Super_Set_Ready != nullptr, SUPERS},
         {"Super_Recharge", HouseRows.Super_Recharge != nullptr, SUPERS},
+        {"Super_Reset_Charge", HouseRows.Super_Reset_Charge != nullptr, SUPERS},
         {"Sidebar_Add_Super", HouseRows.Sidebar_Add_Super != nullptr, SIDEBAR},
         {"Super_Strip_Redraw", HouseRows.Super_Strip_Redraw != nullptr, SIDEBAR},
+        {"Sidebar_Redraw", HouseRows.Sidebar_Redraw != nullptr, SIDEBAR},
         {"Cancel_Super_Target", HouseRows.Cancel_Super_Target != nullptr, SUPERS},
     };
     for (const auto& row : rows) {

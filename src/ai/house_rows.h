@@ -67,10 +67,14 @@ struct HouseRowTable {
     void (*Super_Activate)(SuperClass& super, Cell cell, bool player) = nullptr;
     void (*Super_Set_Ready)(SuperClass& super, bool ready) = nullptr;
     void (*Super_Recharge)(SuperClass& super) = nullptr;
+    // SuperClass::Reset_Charge: the charge starts again from nothing.
+    void (*Super_Reset_Charge)(SuperClass& super) = nullptr;
     // The sidebar offers the local player's super and redraws its strip;
     // a pending target selection for the super is cancelled.
     void (*Sidebar_Add_Super)(int32_t super) = nullptr;
     void (*Super_Strip_Redraw)() = nullptr;
+    // The whole sidebar is drawn again (new build options).
+    void (*Sidebar_Redraw)() = nullptr;
     void (*Cancel_Super_Target)(int32_t super) = nullptr;
 };
 extern HouseRowTable HouseRows;

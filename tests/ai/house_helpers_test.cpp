@@ -378,7 +378,7 @@ TEST_F(HouseHelpersTest, RowsLeftForLaterWork)
                            "Base_Planning: Computer player: base plan and layout, services, strategy, per-frame "
                            "house AI, take-over",
                            "Cheer: Infantry",
-                           "Release_Occupants: Harvesting and deploying, building capture, crate pick-up",
+                           "Release_Occupants: Infantry",
                        }));
 }
 

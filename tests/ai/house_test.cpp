@@ -424,8 +424,10 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
                                                  "Super_Enable: " + supers, "Super_Suspend: " + supers,
                                                  "Super_Remove: " + supers, "Super_Activate: " + supers,
                                                  "Super_Set_Ready: " + supers, "Super_Recharge: " + supers,
+                                                 "Super_Reset_Charge: " + supers,
                                                  "Sidebar_Add_Super: " + sidebar,
                                                  "Super_Strip_Redraw: " + sidebar,
+                                                 "Sidebar_Redraw: " + sidebar,
                                                  "Cancel_Super_Target: " + supers}));
 }
 

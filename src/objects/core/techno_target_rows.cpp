@@ -5,7 +5,6 @@ TechnoTargetStepRows TechnoTargetRows;
 std::vector<RowOwner> Techno_Target_Missing_Rows()
 {
     constexpr const char* TEAMS = "Teams and team script actions 0–29";
-    constexpr const char* CAPTURE = "Harvesting and deploying, building capture, crate pick-up";
 
     const TechnoTargetStepRows& rows = TechnoTargetRows;
     std::vector<RowOwner> list;
@@ -13,7 +12,6 @@ std::vector<RowOwner> Techno_Target_Missing_Rows()
     LIST_MISSING_ROW(list, rows, In_Loose_Recruit_Team, TEAMS);
     LIST_MISSING_ROW(list, rows, Attacks_Allies, "Infantry");
     LIST_MISSING_ROW(list, rows, Team_Forbids_Neutral, TEAMS);
-    LIST_MISSING_ROW(list, rows, Accepts_Occupant, CAPTURE);
     LIST_MISSING_ROW(list, rows, Suspend_Low_Priority_Teams, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_State, TEAMS);
     return list;

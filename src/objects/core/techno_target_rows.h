@@ -23,6 +23,8 @@ int32_t Foot_Response_Value(TechnoClass& candidate, TechnoClass& attacker);
 // A Repairable, ClickRepairable building type
 // (objects/units/building_combat.cpp).
 bool Building_Repairable_By(const TechnoTypeClass& type, const HouseClass& house);
+// The building takes the infantry in (objects/units/building_capture.cpp).
+bool Building_Accepts_Occupant(const TechnoClass& building, const TechnoClass& occupant);
 
 struct TechnoTargetStepRows {
     // Should_Scan_For_Target: the foot object moves with a team whose type
@@ -44,7 +46,7 @@ struct TechnoTargetStepRows {
     bool (*Team_Forbids_Neutral)(const TechnoClass& foot) = nullptr;
     // Evaluate_Object: the building would take the techno in as an
     // occupant.
-    bool (*Accepts_Occupant)(const TechnoClass& building, const TechnoClass& occupant) = nullptr;
+    bool (*Accepts_Occupant)(const TechnoClass& building, const TechnoClass& occupant) = ::Building_Accepts_Occupant;
     // Evaluate_Object, Evaluate_Cell_Objects: the house may repair
     // buildings of the type.
     bool (*Repairable_By)(const TechnoTypeClass& type, const HouseClass& house) = ::Building_Repairable_By;

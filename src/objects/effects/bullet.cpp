@@ -274,7 +274,6 @@ std::vector<RowOwner> Bullet_Missing_Rows()
     constexpr const char* RADIATION = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, BulletRows, Plant_Bomb, RADIATION);
-    LIST_MISSING_ROW(list, BulletRows, Electric_Assault, "Harvesting and deploying, building capture, crate pick-up");
     LIST_MISSING_ROW(list, BulletRows, Parasite,
                      "Ion blasts, alpha-light shapes, building lights, parasites and grapple");
     LIST_MISSING_ROW(list, BulletRows, Temporal, RADIATION);

@@ -142,6 +142,8 @@ extern BulletPainter BulletPaint;
 // no radiation is left, no flash is shown and no house hears of it.
 // The firer's capture manager takes the target; false without a manager.
 bool Capture_By(TechnoClass& firer, TechnoClass& target);
+// BuildingClass::Electric_Assault of a building target.
+void Building_Electric_Assault(ObjectClass& building, TechnoClass& firer);
 
 struct BulletStepRows {
     // "MindControl": the firer's capture manager takes the target; true on
@@ -150,7 +152,7 @@ struct BulletStepRows {
     // "TavoBomb": the firer plants a bomb on the target.
     void (*Plant_Bomb)(TechnoClass& firer, ObjectClass& target) = nullptr;
     // "ElectricAssault": an infantry firer charges a building.
-    void (*Electric_Assault)(ObjectClass& building, TechnoClass& firer) = nullptr;
+    void (*Electric_Assault)(ObjectClass& building, TechnoClass& firer) = ::Building_Electric_Assault;
     // "Parasite": the firer's parasite latches onto the target.
     void (*Parasite)(TechnoClass& firer, ObjectClass& target) = nullptr;
     // "Temporal": the firer starts erasing the target.

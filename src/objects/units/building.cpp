@@ -218,6 +218,12 @@ bool BuildingClass::Place_On_Map(const Coordinate& coord, int32_t facing)
     if (!IsActive || Owner == nullptr || Type == nullptr) {
         return true;
     }
+    Join_House_Lists();
+    return true;
+}
+
+void BuildingClass::Join_House_Lists()
+{
     if (Rules != nullptr && Rules->BuildConst.ID(Type) != -1) {
         Join_List(Owner->BuildingLists[HouseClass::ConstructionYards], this);
     }
@@ -235,7 +241,16 @@ bool BuildingClass::Place_On_Map(const Coordinate& coord, int32_t facing)
         Owner->Factory_Count_Add(this);
     }
     Join_List(Owner->BuildingLists[HouseClass::OwnedBuildings], this);
-    return true;
+}
+
+void BuildingClass::Leave_House_Lists()
+{
+    if (Owner->BuildingLists[HouseClass::OwnedBuildings].ID(this) != -1) {
+        Owner->Factory_Count_Remove(this);
+    }
+    for (TypeList<BuildingClass*>& list : Owner->BuildingLists) {
+        list.Delete_Item(this);
+    }
 }
 
 bool BuildingClass::Remove_From_Map()

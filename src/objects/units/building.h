@@ -41,9 +41,10 @@ class TagClass;
 // typed fix-ups: an unknown key or an object of another class fails the
 // load; a list count past the bytes left fails it too.
 //
-// Compute_CRC: the techno's, then 11 numbers (the type's heap index or -1,
+// Compute_CRC: the techno's, then 12 numbers (the type's heap index or -1,
 // CurrentMode, QueuedMode, FoundingSide, SurvivorCount, LastStrength,
-// Counter, ServiceProgress, ServiceStepDelay, ServiceStepSize, FenceState),
+// Counter, ServiceProgress, ServiceStepDelay, ServiceStepSize, FenceState,
+// SpiedBy),
 // 17 flags (IsPowered, PowerFlag, IsFactoryFlag, IsUnitWaiting,
 // ShowsDamage, ScenarioFlagA, ScenarioFlagB, ScenarioFlagC, AllowAISell,
 // IsBusy, AnimsActive, IsWaiting, SurvivorsReleased, ReducedSurvivors,
@@ -208,6 +209,42 @@ public:
     // GateCloseDelay minutes), 3 closing, 4 held open by something in its
     // cells.
     int32_t Mission_Open() override;
+
+    // ---- Capture, garrison, survivors (building_capture.cpp) ----
+
+    // A new owner keeps the same object: the garrison leaves first, the
+    // captor's cash bonus and spied-by bit, both houses' radar spied-by
+    // masks, the house lists, what the old house's factories can no longer
+    // make, the light, the upgrades paid back in a multiplayer capture from
+    // a human, and the construction completed again for the new owner.
+    bool Change_Owner(HouseClass* house, bool announce) override;
+    // A spy of the house got in: the first that fits of radar blackout,
+    // power blackout, super weapon reset, side technology (a "BuildTech"
+    // type), cash theft (a Storage type) and vehicle or infantry technology
+    // (a factory of those); the house's bit is set and the building redrawn
+    // in every case.
+    void Infiltrated_By(HouseClass* house);
+    // A Spyable building of a house that is not the spy's ally; for the
+    // local player's spy, not under its shroud (the map keeps no other).
+    bool Can_Spy(const HouseClass* house) const;
+    // The electric assault of an infantry's shot: nothing says what it does
+    // to the building, so it changes nothing.
+    void Electric_Assault(TechnoClass& firer);
+    // Between 1 and 5 crew out of the type's refund value; 0 once released,
+    // for a type without crew or with no divisor.
+    int32_t Survivor_Count() const;
+    // A construction yard lets out an engineer one time in four.
+    InfantryTypeClass* Crew_Type() const override;
+    // An occupier of any house enters an empty building, only one of the
+    // garrison's house a held one, and never past MaxNumberOccupants.
+    bool Can_Be_Occupied_By(const InfantryClass& infantry) const;
+    // An emptied building reverts to the civilian house, a civilian one
+    // with occupants goes to its first occupant's house.
+    void Garrison_Update();
+    void Update_Occupied_Anims();
+    // The house lists the building is in by its type (placement, capture).
+    void Join_House_Lists();
+    void Leave_House_Lists();
 
     // ---- Power, repair, selling (building_power.cpp) ----
 
@@ -519,6 +556,8 @@ public:
     int32_t LinkedValue = 1;
     // The occupant whose muzzle flash comes next.
     int32_t NextOccupant = 0;
+    // Bit n: a spy of house n has been inside.
+    uint32_t SpiedBy = 0;
     // The two effects laid over a harvester docked to unload.
     static constexpr int32_t DOCK_EFFECTS[2] = {5, 6};
     // The animation kind of a harvester's unloading.

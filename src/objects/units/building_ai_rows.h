@@ -15,17 +15,20 @@
 // building leaves through Exit_Object, the house's "PlacementDelay" apart
 // while it cannot.
 void Building_Factory_AI(BuildingClass& building);
+// Survivor_Count and Garrison_Update (objects/units/building_capture.cpp).
+int32_t Building_Survivor_Count(const BuildingClass& building);
+void Building_Garrison_Update(BuildingClass& building);
 
 struct BuildingAIStepRows {
     // Step 6: how many survivors the dying building lets out, and letting
     // them out.
-    int32_t (*Survivor_Count)(const BuildingClass& building) = nullptr;
+    int32_t (*Survivor_Count)(const BuildingClass& building) = ::Building_Survivor_Count;
     void (*Create_Survivors)(BuildingClass& building, int32_t count) = nullptr;
     // Step 7: the building the infantry serves; another drops it from the
     // building's LinkedInfantry.
     BuildingClass* (*Linked_Building)(const InfantryClass& infantry) = nullptr;
     // Step 8: a CanBeOccupied building's garrison.
-    void (*Garrison_Update)(BuildingClass& building) = nullptr;
+    void (*Garrison_Update)(BuildingClass& building) = ::Building_Garrison_Update;
     // Step 9: a factory building's production step.
     void (*Factory_AI)(BuildingClass& building) = ::Building_Factory_AI;
     // Step 10: a bridge repair hut's wait has run out.

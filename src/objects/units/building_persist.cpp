@@ -120,6 +120,7 @@ void Transfer_Fields(Stream& stream, B& b)
     Transfer(stream, b.FenceState);
     Transfer(stream, b.LinkedValue);
     Transfer(stream, b.NextOccupant);
+    Transfer(stream, b.SpiedBy);
 }
 
 // One [Structures] line, read whole before anything is made.
@@ -302,7 +303,7 @@ void BuildingClass::Compute_CRC(CRCAccumulator& crc) const
     TechnoClass::Compute_CRC(crc);
     for (const int32_t number : {Type != nullptr ? Type->HeapID : -1, CurrentMode, QueuedMode, FoundingSide,
                                  SurvivorCount, LastStrength, Counter, ServiceProgress, ServiceStepDelay,
-                                 ServiceStepSize, FenceState}) {
+                                 ServiceStepSize, FenceState, static_cast<int32_t>(SpiedBy)}) {
         crc.Add_Long(number);
     }
     for (const bool flag : {IsPowered, PowerFlag, IsFactoryFlag, IsUnitWaiting, ShowsDamage, ScenarioFlagA,

@@ -788,7 +788,6 @@ TEST(TechnoTargetRows, StepsStillMissing)
         {"In_Loose_Recruit_Team", teams},
         {"Attacks_Allies", "Infantry"},
         {"Team_Forbids_Neutral", teams},
-        {"Accepts_Occupant", "Harvesting and deploying, building capture, crate pick-up"},
         {"Suspend_Low_Priority_Teams", teams},
         {"Team_State", teams},
     };

@@ -736,7 +736,6 @@ TEST(BulletRows, LaterOwnersAreListed)
     const std::string radiation = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     EXPECT_EQ(listed, (std::vector<std::string>{
                           "Plant_Bomb: " + radiation,
-                          "Electric_Assault: Harvesting and deploying, building capture, crate pick-up",
                           "Parasite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                           "Temporal: " + radiation,
                           "Disarm_Bomb: " + radiation,

@@ -87,13 +87,10 @@ protected:
 TEST(BuildingLogicRows, StepsOfLaterWorkAreListed)
 {
     constexpr const char* INFANTRY = "Infantry";
-    constexpr const char* CAPTURE = "Harvesting and deploying, building capture, crate pick-up";
     constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Survivor_Count", CAPTURE},
         {"Create_Survivors", INFANTRY},
         {"Linked_Building", INFANTRY},
-        {"Garrison_Update", CAPTURE},
         {"Repair_Bridge", INFANTRY},
         {"Occupant_Fire", INFANTRY},
         {"Free_Aircraft", AIRCRAFT},

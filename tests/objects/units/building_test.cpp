@@ -310,9 +310,10 @@ TEST_F(BuildingTest, SavedAndLoadedBuildingDigestsTheSame)
     yard->IsDelayedDeath = true;
     yard->FenceState = 8;
     yard->LinkedValue = 5;
+    yard->SpiedBy = 0x5;
     // Digests of the same state agree in every run; set down as a
     // scenario's line, the yard stands guard.
-    EXPECT_EQ(Digest(*yard), static_cast<int32_t>(0x099DA623));
+    EXPECT_EQ(Digest(*yard), static_cast<int32_t>(0x6FB8AD1F));
 
     SwizzleManager.Start_Save();
     StreamRef stream;
@@ -384,10 +385,10 @@ TEST_F(BuildingTest, AWrongKindACutRecordOrABadLevelIsRefused)
     }
     SwizzleManager.Requests.Clear();
     for (const Bytes& bad : {Bytes(bytes.begin(), bytes.end() - 2), [&] {
-             // UpgradeLevel comes before two single bytes and three words
+             // UpgradeLevel comes before two single bytes and four words
              // at the record's end.
              Bytes level = bytes;
-             level[level.size() - 15] = 9;
+             level[level.size() - 19] = 9;
              return level;
          }()}) {
         BuildingClass cut;
@@ -625,7 +626,15 @@ TEST(BuildingSlots, OverridesAndNewSlots)
         BUILT(BuildingClass, What_Action_Cell),
         BUILT(BuildingClass, What_Action_Object),
         BUILT(BuildingClass, Take_Damage),
-        PENDING(BuildingClass, Change_Owner, "Harvesting and deploying, building capture, crate pick-up"),
+        BUILT(BuildingClass, Change_Owner),
+        BUILT(BuildingClass, Crew_Type),
+        BUILT(BuildingClass, Survivor_Count),
+        BUILT(BuildingClass, Infiltrated_By),
+        BUILT(BuildingClass, Can_Spy),
+        BUILT(BuildingClass, Can_Be_Occupied_By),
+        BUILT(BuildingClass, Garrison_Update),
+        BUILT(BuildingClass, Update_Occupied_Anims),
+        BUILT(BuildingClass, Electric_Assault),
     };
     slot_check::Expect_Slots(later);
 }
