@@ -1,0 +1,284 @@
+// A unit taking the crate of the cell it enters: the content decided by
+// the synchronised draws (the same crate on every peer), then its effect.
+#include "map/cell_crate.h"
+
+#include <cmath>
+
+#include "app/globals.h"
+#include "display/display.h"
+#include "foundation/coord_distance.h"
+#include "foundation/debug.h"
+#include "game/layer.h"
+#include "map/cell.h"
+#include "map/map.h"
+#include "map/objects/xelorite.h"
+#include "net/session/session.h"
+#include "objects/core/foot.h"
+#include "objects/core/rtti.h"
+#include "objects/core/techno.h"
+#include "objects/core/techno_type.h"
+#include "rules/house_type.h"
+#include "rules/overlay_type.h"
+#include "rules/rules.h"
+#include "scenario/scenario.h"
+#include "scenario/tag.h"
+#include "ai/house.h"
+
+namespace {
+
+constexpr int32_t CRATE_TAKEN_EVENT = 49;
+constexpr int32_t CRATE_MAX_PROMOTIONS = 2;
+
+}  // namespace
+
+PowerupType Crate_Kind_For_Draw(const PowerupTableRecord& table, int32_t draw)
+{
+    int32_t running = 0;
+    for (int32_t kind = 0; kind < POWERUP_COUNT; ++kind) {
+        running += table.Weight[kind];
+        if (draw <= running && table.Weight[kind] > 0) {
+            return PowerupType(kind);
+        }
+    }
+    return POWERUP_MONEY;
+}
+
+PowerupType Crate_Random_Kind(const PowerupTableRecord& table, R250RandomClass& random)
+{
+    int32_t total = 0;
+    for (int32_t weight : table.Weight) {
+        total += weight;
+    }
+    if (total <= 0) {
+        return POWERUP_MONEY;
+    }
+    return Crate_Kind_For_Draw(table, random(1, total));
+}
+
+double Crate_Promote(double veterancy, double data)
+{
+    for (int32_t k = 0; k < CRATE_MAX_PROMOTIONS && double(k) < data; ++k) {
+        if (veterancy >= 2.0) {
+            veterancy = 2.0;
+        } else if (veterancy >= 1.0) {
+            veterancy = 2.0;
+        } else if (veterancy >= 0.0) {
+            veterancy = 1.0;
+        } else {
+            veterancy = 0.0;
+        }
+    }
+    return veterancy;
+}
+
+namespace {
+
+Coordinate Crate_Centre(const CellClass& cell)
+{
+    const Coordinate flat{cell.MapCoords.X * 256 + 128, cell.MapCoords.Y * 256 + 128, 0};
+    return Coordinate{flat.X, flat.Y, cell.Height_At(flat)};
+}
+
+bool Within_Radius(const Coordinate& centre, ObjectClass& object)
+{
+    return Coord_Distance_3D(centre, object.Center_Coord()) < Rules->CrateRadius;
+}
+
+// Multiplayer turns kinds that would be wasted on this picker or this
+// cell into money.
+PowerupType Multiplayer_Kind(PowerupType kind, const CellClass& cell, ObjectClass& picker, HouseClass& house)
+{
+    TechnoClass* techno = As_Techno(&picker);
+    if (kind == POWERUP_UNIT && house.CurUnits > 50) {
+        kind = POWERUP_MONEY;
+    }
+    if (kind == POWERUP_SQUAD && house.CurInfantry > 100) {
+        kind = POWERUP_MONEY;
+    }
+    if ((kind == POWERUP_UNIT || kind == POWERUP_SQUAD) &&
+        (cell.LandType == LAND_WATER || cell.LandType == LAND_BEACH)) {
+        kind = POWERUP_MONEY;
+    }
+    if (techno != nullptr) {
+        if (kind == POWERUP_ARMOR && techno->ArmorMultiplier != 1.0) {
+            kind = POWERUP_MONEY;
+        }
+        if (kind == POWERUP_SPEED && picker.Get_RTTI() == RTTI_AIRCRAFT) {
+            kind = POWERUP_MONEY;
+        }
+        if (kind == POWERUP_FIREPOWER && (techno->FirepowerMultiplier != 1.0 || !techno->Has_Weapon())) {
+            kind = POWERUP_MONEY;
+        }
+        if (kind == POWERUP_CLOAK && techno->CanCloak) {
+            kind = POWERUP_MONEY;
+        }
+        if (kind == POWERUP_VETERAN &&
+            (!techno->Techno_Type_Class()->Trainable || techno->Veterancy.Is_Elite())) {
+            kind = POWERUP_MONEY;
+        }
+    }
+    if (cell.LandType == LAND_WATER && !PowerupTable.WaterOK[kind]) {
+        kind = POWERUP_MONEY;
+    }
+    return kind;
+}
+
+void Pay_Money(HouseClass& house, int32_t amount, double data)
+{
+    if (amount == 0) {
+        const int32_t base = int32_t(data);
+        amount = Scen->RandomNumber(base, base + 900);
+    }
+    HouseClass* payee = &house;
+    if (house.Is_Player_Control() && Session.Type == GAME_NORMAL && PlayerPtr != nullptr) {
+        payee = PlayerPtr;
+    }
+    payee->Add_Money(amount);
+}
+
+// Armour or firepower of every techno near the crate still at its
+// standard factor; true when one of them belongs to a player.
+bool Multiply_Near(const Coordinate& centre, double data, double TechnoClass::*factor)
+{
+    bool announced = false;
+    LayerClass& ground = DisplayClass::Layer[LAYER_GROUND];
+    for (int32_t i = 0; i < ground.Count(); ++i) {
+        TechnoClass* techno = As_Techno(ground[i]);
+        if (techno == nullptr || !Within_Radius(centre, *techno) || techno->*factor != 1.0) {
+            continue;
+        }
+        techno->*factor *= data;
+        if (techno->Owner_House() != nullptr && techno->Owner_House()->Is_Player_Control()) {
+            announced = true;
+        }
+    }
+    return announced;
+}
+
+}  // namespace
+
+bool CellClass::Crate_Pickup(ObjectClass* picker)
+{
+    if (picker == nullptr || OverlayTypeIndex < 0 || OverlayTypeIndex >= OverlayTypeRegistry.Count()) {
+        return true;
+    }
+    OverlayTypeClass* overlay = OverlayTypeRegistry[OverlayTypeIndex];
+    if (!overlay->Crate) {
+        return true;
+    }
+    HouseClass* house = picker->Owner_House();
+    if (house == nullptr) {
+        return true;
+    }
+    const bool multiplayer = Session.Type != GAME_NORMAL;
+    int32_t money = 0;
+    if (multiplayer && house->Type != nullptr && house->Type->MultiplayPassive) {
+        return true;
+    }
+    if (overlay->CrateTrigger) {
+        if (picker->AttachedTag != nullptr) {
+            Mono_Printf("Springing trigger on crate at %d,%d\n", MapCoords.X, MapCoords.Y);
+            picker->AttachedTag->Spring(CRATE_TAKEN_EVENT, picker, Cell{0, 0}, false, nullptr);
+            if (!picker->IsActive) {
+                return false;
+            }
+        }
+    }
+
+    PowerupType kind = OverlayData >= POWERUP_COUNT ? Crate_Random_Kind(PowerupTable, Scen->RandomNumber)
+                                                    : PowerupType(OverlayData);
+    if (!multiplayer) {
+        if (OverlayData == 0) {
+            money = Rules->SoloCrateMoney;
+            auto solo = [&](OverlayTypeClass* image, int32_t setting) {
+                if (overlay == image && setting >= 0 && setting < POWERUP_COUNT) {
+                    kind = PowerupType(setting);
+                }
+            };
+            solo(Rules->CrateImg, Rules->SilverCrate);
+            solo(Rules->WoodCrateImg, Rules->WoodCrate);
+            solo(Rules->WaterCrateImg, Rules->WaterCrate);
+        }
+    } else {
+        kind = Multiplayer_Kind(kind, *this, *picker, *house);
+    }
+
+    const Coordinate centre = Crate_Centre(*this);
+    TheMap.Remove_Crate(MapCoords);
+    if (multiplayer && Session.Options.Goodies) {
+        TheMap.Place_Random_Crate();
+    }
+    if (kind == POWERUP_SQUAD) {
+        kind = POWERUP_MONEY;
+    }
+    const double data = PowerupTable.Data[kind];
+    const bool player = house->Is_Player_Control();
+
+    switch (kind) {
+    case POWERUP_MONEY:
+        Mono_Printf("Crate at %d,%d contains money\n", MapCoords.X, MapCoords.Y);
+        Pay_Money(*house, money, data);
+        break;
+    case POWERUP_DARKNESS:
+        Mono_Printf("Crate at %d,%d contains 'shroud'\n", MapCoords.X, MapCoords.Y);
+        if (player) {
+            TheMap.Shroud_Whole_Map();
+        }
+        break;
+    case POWERUP_ARMOR:
+        Mono_Printf("Crate at %d,%d contains armor\n", MapCoords.X, MapCoords.Y);
+        Multiply_Near(centre, data, &TechnoClass::ArmorMultiplier);
+        break;
+    case POWERUP_FIREPOWER:
+        Mono_Printf("Crate at %d,%d contains firepower\n", MapCoords.X, MapCoords.Y);
+        Multiply_Near(centre, data, &TechnoClass::FirepowerMultiplier);
+        break;
+    case POWERUP_CLOAK: {
+        Mono_Printf("Crate at %d,%d contains cloaking device\n", MapCoords.X, MapCoords.Y);
+        LayerClass& ground = DisplayClass::Layer[LAYER_GROUND];
+        for (int32_t i = 0; i < ground.Count(); ++i) {
+            TechnoClass* techno = As_Techno(ground[i]);
+            if (techno != nullptr && techno->IsDown && Within_Radius(centre, *techno)) {
+                techno->CanCloak = true;
+            }
+        }
+        break;
+    }
+    case POWERUP_VETERAN: {
+        Mono_Printf("Crate at %d,%d contains veterancy(TM)\n", MapCoords.X, MapCoords.Y);
+        LayerClass& ground = DisplayClass::Layer[LAYER_GROUND];
+        for (int32_t i = 0; i < ground.Count(); ++i) {
+            TechnoClass* techno = As_Techno(ground[i]);
+            if (techno != nullptr && techno->IsDown && Within_Radius(centre, *techno) &&
+                techno->Techno_Type_Class()->Trainable) {
+                techno->Veterancy.Value = Crate_Promote(techno->Veterancy.Value, data);
+            }
+        }
+        break;
+    }
+    case POWERUP_XELORITE: {
+        Mono_Printf("Crate at %d,%d contains xelorite\n", MapCoords.X, MapCoords.Y);
+        if (Xelorites.Count() <= 0) {
+            break;
+        }
+        int32_t type = Scen->RandomNumber(0, Xelorites.Count() - 1);
+        if (type == 1) {
+            type = 0;
+        }
+        Place_Xelorite(type, 1);
+        const int32_t count = Scen->RandomNumber(10, 20);
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t distance = Scen->RandomNumber(0, 768);
+            Coordinate spot;
+            Coord_Scatter(spot, Center_Coord(), distance, true, Scen->RandomNumber);
+            if (CellClass* cell = TheMap.Cell_At_Coord(spot)) {
+                cell->Place_Xelorite(type, 1);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
