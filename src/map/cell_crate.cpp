@@ -20,6 +20,7 @@
 #include "rules/house_type.h"
 #include "rules/overlay_type.h"
 #include "rules/rules.h"
+#include "rules/unit_type.h"
 #include "scenario/scenario.h"
 #include "scenario/tag.h"
 #include "ai/house.h"
@@ -155,6 +156,58 @@ bool Multiply_Near(const Coordinate& centre, double data, double TechnoClass::*f
     return announced;
 }
 
+bool Is_Base_Unit(const UnitTypeClass* type)
+{
+    for (int32_t i = 0; i < Rules->BaseUnit.Count(); ++i) {
+        if (Rules->BaseUnit[i] == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The vehicle of a "Unit" crate: the rules' crate vehicle, else a drawn
+// crate goodie (no base vehicle while bases are off, and only for a human
+// while they are on); null for none.
+UnitTypeClass* Crate_Vehicle_Type(HouseClass& house)
+{
+    if (Rules->UnitCrateType != nullptr) {
+        return Rules->UnitCrateType;
+    }
+    const int32_t index = Crate_Unit_Draw(UnitTypeHeap.Count(), Scen->RandomNumber, [&](int32_t i) {
+        const UnitTypeClass* type = UnitTypeHeap[i];
+        if (type == nullptr || !type->CrateGoodie) {
+            return false;
+        }
+        return !Is_Base_Unit(type) || (Session.Options.Bases && house.Is_Human_Control());
+    });
+    return index < 0 ? nullptr : UnitTypeHeap[index];
+}
+
+enum class CrateVehicle { NONE, PLACED, NO_ROOM };
+
+// The crate's vehicle on the map, at the crate or near it; one that finds
+// no room is deleted.
+CrateVehicle Place_Crate_Vehicle(const CellClass& cell, const Coordinate& centre, HouseClass& house)
+{
+    UnitTypeClass* type = Crate_Vehicle_Type(house);
+    ObjectClass* vehicle = type == nullptr ? nullptr : type->Create_One_Of(&house);
+    if (vehicle == nullptr) {
+        return CrateVehicle::NONE;
+    }
+    if (vehicle->Place_On_Map(centre, 0)) {
+        return CrateVehicle::PLACED;
+    }
+    const Cell near = TheMap.Find_Nearby_Cell(cell.MapCoords, type->SpeedType, 0xFFFF, MZONE_NORMAL, false, 1, 1,
+                                              false, false, false, true, Cell(0, 0), false);
+    if (near != Cell(0, 0) &&
+        vehicle->Place_On_Map(Coordinate{near.X * 256 + 128, near.Y * 256 + 128, 0}, 0)) {
+        return CrateVehicle::PLACED;
+    }
+    delete vehicle;
+    return CrateVehicle::NO_ROOM;
+}
+
 }  // namespace
 
 bool CellClass::Crate_Pickup(ObjectClass* picker)
@@ -213,6 +266,17 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
     }
     const double data = PowerupTable.Data[kind];
     const bool player = house->Is_Player_Control();
+
+    if (kind == POWERUP_UNIT) {
+        Mono_Printf("Crate at %d,%d contains a unit\n", MapCoords.X, MapCoords.Y);
+        const CrateVehicle vehicle = Place_Crate_Vehicle(*this, centre, *house);
+        if (vehicle == CrateVehicle::PLACED) {
+            return false;
+        }
+        if (vehicle == CrateVehicle::NO_ROOM) {
+            kind = POWERUP_MONEY;
+        }
+    }
 
     switch (kind) {
     case POWERUP_MONEY:

@@ -213,4 +213,31 @@ TEST_F(CratePickupTest, ArmorRaisesOnlyStandardFactorsNearTheCrate)
     EXPECT_DOUBLE_EQ(far->ArmorMultiplier, 1.0);
 }
 
+TEST_F(CratePickupTest, UnitCratePlacesItsVehicleAndStopsThePicker)
+{
+    UnitTypeClass* const saved = Rules->UnitCrateType;
+    Rules->UnitCrateType = Tank;
+    auto picker = World.Make_Unit(Tank, Azure, 4, 4);
+    const int32_t units = Azure->CurUnits;
+    Put_Crate(5, 4, POWERUP_UNIT);
+    EXPECT_FALSE(World.Cell(5, 4).Crate_Pickup(picker.get())) << "the picker's move ends";
+    EXPECT_EQ(Azure->CurUnits, units + 1);
+    Rules->UnitCrateType = saved;
+}
+
+TEST_F(CratePickupTest, UnitCrateWithNoFittingTypeEndsWithoutAVehicle)
+{
+    UnitTypeClass* const saved = Rules->UnitCrateType;
+    Rules->UnitCrateType = nullptr;
+    for (int32_t i = 0; i < UnitTypeHeap.Count(); ++i) {
+        UnitTypeHeap[i]->CrateGoodie = false;
+    }
+    auto picker = World.Make_Unit(Tank, Azure, 4, 4);
+    const int32_t units = Azure->CurUnits;
+    Put_Crate(5, 4, POWERUP_UNIT);
+    EXPECT_TRUE(World.Cell(5, 4).Crate_Pickup(picker.get())) << "the draw gives up instead of hanging";
+    EXPECT_EQ(Azure->CurUnits, units);
+    Rules->UnitCrateType = saved;
+}
+
 }  // namespace
