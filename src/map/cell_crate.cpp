@@ -13,7 +13,11 @@
 #include "map/map.h"
 #include "map/objects/xelorite.h"
 #include "net/session/session.h"
+#include "game/logic.h"
 #include "objects/core/foot.h"
+#include "objects/core/object_type.h"
+#include "objects/effects/combat.h"
+#include "rules/warhead_type.h"
 #include "objects/core/rtti.h"
 #include "objects/core/techno.h"
 #include "objects/core/techno_type.h"
@@ -283,6 +287,53 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
         Mono_Printf("Crate at %d,%d contains money\n", MapCoords.X, MapCoords.Y);
         Pay_Money(*house, money, data);
         break;
+    case POWERUP_HEAL_BASE:
+        Mono_Printf("Crate at %d,%d contains base healing\n", MapCoords.X, MapCoords.Y);
+        if (As_Techno(picker) == nullptr) {
+            break;
+        }
+        for (int32_t i = 0; i < Logic.Count(); ++i) {
+            ObjectClass* object = Logic[i];
+            if (object == nullptr || object->Owner_House() != house || object->Get_Type() == nullptr) {
+                continue;
+            }
+            // A negative damage heals it to full strength.
+            int32_t damage = object->Strength - object->Get_Type()->Strength;
+            object->Take_Damage(damage, 0, Rules->C4Warhead, nullptr, true, true);
+        }
+        break;
+    case POWERUP_EXPLOSION: {
+        Mono_Printf("Crate at %d,%d contains explosives\n", MapCoords.X, MapCoords.Y);
+        int32_t damage = int32_t(data);
+        picker->Take_Damage(damage, 0, Rules->C4Warhead, nullptr, true, false);
+        for (int32_t i = 0; i < 5; ++i) {
+            const int32_t distance = Scen->RandomNumber(0, 512);
+            Coordinate spot;
+            Coord_Scatter(spot, centre, distance, false, Scen->RandomNumber);
+            Combat_Damage_Area(spot, int32_t(data), nullptr, Rules->C4Warhead, true);
+        }
+        break;
+    }
+    case POWERUP_NAPALM: {
+        Mono_Printf("Crate at %d,%d contains napalm\n", MapCoords.X, MapCoords.Y);
+        const Coordinate at = picker->Center_Coord();
+        const Coordinate halfway{(centre.X + at.X) / 2, (centre.Y + at.Y) / 2, (centre.Z + at.Z) / 2};
+        int32_t damage = int32_t(data);
+        picker->Take_Damage(damage, 0, Rules->FlameDamage, nullptr, true, false);
+        Combat_Damage_Area(halfway, int32_t(data), nullptr, Rules->FlameDamage, true);
+        break;
+    }
+    case POWERUP_GAS: {
+        Mono_Printf("Crate at %d,%d contains poison gas\n", MapCoords.X, MapCoords.Y);
+        WarheadTypeClass* gas = WarheadTypeClass::Find("GAS");
+        Combat_Damage_Area(Center_Coord(), int32_t(data), nullptr, gas, false);
+        for (int32_t direction = 0; direction < 8; ++direction) {
+            if (CellClass* next = Adjacent_Cell(direction)) {
+                Combat_Damage_Area(next->Center_Coord(), int32_t(data), nullptr, gas, false);
+            }
+        }
+        break;
+    }
     case POWERUP_DARKNESS:
         Mono_Printf("Crate at %d,%d contains 'shroud'\n", MapCoords.X, MapCoords.Y);
         if (player) {

@@ -240,4 +240,27 @@ TEST_F(CratePickupTest, UnitCrateWithNoFittingTypeEndsWithoutAVehicle)
     Rules->UnitCrateType = saved;
 }
 
+TEST_F(CratePickupTest, HealBaseMendsTheHouseOnlyAndExplosionHurtsThePicker)
+{
+    HouseClass* const crimson = World.House("Crimson");
+    auto picker = World.Make_Unit(Tank, Azure, 4, 4);
+    auto friend_far = World.Make_Unit(Tank, Azure, 12, 8);
+    auto enemy = World.Make_Unit(Tank, crimson, 12, 6);
+    const int32_t full = Tank->Strength;
+    ASSERT_GT(full, 10);
+    for (UnitClass* unit : {picker.get(), friend_far.get(), enemy.get()}) {
+        unit->Strength = full / 2;
+    }
+    Put_Crate(5, 4, POWERUP_HEAL_BASE);
+    EXPECT_TRUE(World.Cell(5, 4).Crate_Pickup(picker.get()));
+    EXPECT_EQ(picker->Strength, full);
+    EXPECT_EQ(friend_far->Strength, full) << "the whole house, wherever it stands";
+    EXPECT_EQ(enemy->Strength, full / 2);
+
+    PowerupTable.Data[POWERUP_EXPLOSION] = 7.0;
+    Put_Crate(5, 4, POWERUP_EXPLOSION);
+    World.Cell(5, 4).Crate_Pickup(picker.get());
+    EXPECT_LT(picker->Strength, full);
+}
+
 }  // namespace
