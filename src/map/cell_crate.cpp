@@ -13,7 +13,9 @@
 #include "map/map.h"
 #include "map/objects/xelorite.h"
 #include "net/session/session.h"
+#include "game/audio/voc.h"
 #include "game/logic.h"
+#include "objects/effects/anim.h"
 #include "objects/core/foot.h"
 #include "objects/core/object_type.h"
 #include "objects/effects/combat.h"
@@ -28,6 +30,7 @@
 #include "scenario/scenario.h"
 #include "scenario/tag.h"
 #include "ai/house.h"
+#include "ai/house_rows.h"
 
 namespace {
 
@@ -160,6 +163,29 @@ bool Multiply_Near(const Coordinate& centre, double data, double TechnoClass::*f
     return announced;
 }
 
+// The announcer's line about an upgrade, once however many were upgraded.
+void Announce(bool upgraded, const char* line)
+{
+    if (upgraded && HouseRows.Speak_Name != nullptr) {
+        HouseRows.Speak_Name(line, -1, -1);
+    }
+}
+
+void Sound(int32_t sound, const Coordinate& where)
+{
+    AudioHandle handle;
+    VocClass::Play_At(sound, where, handle);
+}
+
+// The crate's content animation above the crate; none for -1 or an index
+// outside the registry.
+void Crate_Anim(int32_t index, const Coordinate& centre)
+{
+    if (index >= 0 && index < AnimTypeRegistry.Count()) {
+        new AnimClass(AnimTypeRegistry[index], Coordinate{centre.X, centre.Y, centre.Z + 200}, 0, 1, 0x600, 0);
+    }
+}
+
 bool Is_Base_Unit(const UnitTypeClass* type)
 {
     for (int32_t i = 0; i < Rules->BaseUnit.Count(); ++i) {
@@ -275,6 +301,9 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
         Mono_Printf("Crate at %d,%d contains a unit\n", MapCoords.X, MapCoords.Y);
         const CrateVehicle vehicle = Place_Crate_Vehicle(*this, centre, *house);
         if (vehicle == CrateVehicle::PLACED) {
+            if (player) {
+                Sound(Rules->CrateUnitSound, centre);
+            }
             return false;
         }
         if (vehicle == CrateVehicle::NO_ROOM) {
@@ -286,9 +315,15 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
     case POWERUP_MONEY:
         Mono_Printf("Crate at %d,%d contains money\n", MapCoords.X, MapCoords.Y);
         Pay_Money(*house, money, data);
+        if (player) {
+            Sound(Rules->CrateMoneySound, centre);
+        }
         break;
     case POWERUP_HEAL_BASE:
         Mono_Printf("Crate at %d,%d contains base healing\n", MapCoords.X, MapCoords.Y);
+        if (player) {
+            Sound(Rules->HealCrateSound, centre);
+        }
         if (As_Techno(picker) == nullptr) {
             break;
         }
@@ -318,6 +353,9 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
         Mono_Printf("Crate at %d,%d contains napalm\n", MapCoords.X, MapCoords.Y);
         const Coordinate at = picker->Center_Coord();
         const Coordinate halfway{(centre.X + at.X) / 2, (centre.Y + at.Y) / 2, (centre.Z + at.Z) / 2};
+        if (AnimTypeRegistry.Count() > 0) {
+            new AnimClass(AnimTypeRegistry[0], halfway, 0, 1, 0x600, 0);
+        }
         int32_t damage = int32_t(data);
         picker->Take_Damage(damage, 0, Rules->FlameDamage, nullptr, true, false);
         Combat_Damage_Area(halfway, int32_t(data), nullptr, Rules->FlameDamage, true);
@@ -342,11 +380,17 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
         break;
     case POWERUP_ARMOR:
         Mono_Printf("Crate at %d,%d contains armor\n", MapCoords.X, MapCoords.Y);
-        Multiply_Near(centre, data, &TechnoClass::ArmorMultiplier);
+        Announce(Multiply_Near(centre, data, &TechnoClass::ArmorMultiplier), "EVA_UnitArmorUpgraded");
+        if (player) {
+            Sound(Rules->CrateArmourSound, centre);
+        }
         break;
     case POWERUP_FIREPOWER:
         Mono_Printf("Crate at %d,%d contains firepower\n", MapCoords.X, MapCoords.Y);
-        Multiply_Near(centre, data, &TechnoClass::FirepowerMultiplier);
+        Announce(Multiply_Near(centre, data, &TechnoClass::FirepowerMultiplier), "EVA_UnitFirePowerUpgraded");
+        if (player) {
+            Sound(Rules->CrateFireSound, centre);
+        }
         break;
     case POWERUP_CLOAK: {
         Mono_Printf("Crate at %d,%d contains cloaking device\n", MapCoords.X, MapCoords.Y);
@@ -368,6 +412,9 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
                 techno->Techno_Type_Class()->Trainable) {
                 techno->Veterancy.Value = Crate_Promote(techno->Veterancy.Value, data);
             }
+        }
+        if (player) {
+            Sound(Rules->CratePromoteSound, centre);
         }
         break;
     }
@@ -395,5 +442,6 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
     default:
         break;
     }
+    Crate_Anim(PowerupTable.Anim[kind], centre);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ai/house.h"
+#include "ai/house_rows.h"
 #include "app/globals.h"
 #include "map/cell.h"
 #include "map/cell_crate.h"
@@ -211,6 +212,28 @@ TEST_F(CratePickupTest, ArmorRaisesOnlyStandardFactorsNearTheCrate)
     EXPECT_DOUBLE_EQ(picker->ArmorMultiplier, 1.5);
     EXPECT_DOUBLE_EQ(raised->ArmorMultiplier, 1.5);
     EXPECT_DOUBLE_EQ(far->ArmorMultiplier, 1.0);
+}
+
+int32_t Spoken = 0;
+
+TEST_F(CratePickupTest, APlayersUpgradesAreAnnouncedOnce)
+{
+    World.Set_Player(Azure);
+    const HouseRowTable saved = HouseRows;
+    Spoken = 0;
+    HouseRows.Speak_Name = [](const char* line, int32_t, int32_t) {
+        EXPECT_STREQ(line, "EVA_UnitFirePowerUpgraded");
+        ++Spoken;
+    };
+    PowerupTable.Data[POWERUP_FIREPOWER] = 2.0;
+    Rules->CrateRadius = 3 * 256;
+    auto picker = World.Make_Unit(Tank, Azure, 4, 4);
+    auto other = World.Make_Unit(Tank, Azure, 6, 4);
+    Put_Crate(5, 4, POWERUP_FIREPOWER);
+    World.Cell(5, 4).Crate_Pickup(picker.get());
+    HouseRows = saved;
+    EXPECT_DOUBLE_EQ(other->FirepowerMultiplier, 2.0);
+    EXPECT_EQ(Spoken, 1);
 }
 
 TEST_F(CratePickupTest, UnitCratePlacesItsVehicleAndStopsThePicker)
