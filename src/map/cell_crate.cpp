@@ -26,10 +26,13 @@
 #include "rules/house_type.h"
 #include "rules/overlay_type.h"
 #include "rules/rules.h"
+#include "rules/building_type.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
 #include "scenario/tag.h"
 #include "ai/house.h"
+#include "ai/super.h"
+#include "rules/super_weapon_type.h"
 #include "ai/house_rows.h"
 
 namespace {
@@ -81,6 +84,11 @@ double Crate_Promote(double veterancy, double data)
 
 namespace {
 
+FootClass* As_Foot(AbstractClass* object)
+{
+    return object != nullptr && object->IsFoot ? static_cast<FootClass*>(object) : nullptr;
+}
+
 Coordinate Crate_Centre(const CellClass& cell)
 {
     const Coordinate flat{cell.MapCoords.X * 256 + 128, cell.MapCoords.Y * 256 + 128, 0};
@@ -90,6 +98,15 @@ Coordinate Crate_Centre(const CellClass& cell)
 bool Within_Radius(const Coordinate& centre, ObjectClass& object)
 {
     return Coord_Distance_3D(centre, object.Center_Coord()) < Rules->CrateRadius;
+}
+
+// A house with no building, money to build with and no base vehicle of
+// its own gets one when bases are on.
+bool Needs_Free_Base_Vehicle(const HouseClass& house)
+{
+    const UnitTypeClass* base = house.First_Owned_Type(Rules->BaseUnit);
+    return base != nullptr && house.CurBuildings == 0 && house.Available_Money() > 1500 &&
+           house.UnitsOwned.Value(base->Get_Heap_ID()) == 0 && Session.Options.Bases;
 }
 
 // Multiplayer turns kinds that would be wasted on this picker or this
@@ -111,7 +128,9 @@ PowerupType Multiplayer_Kind(PowerupType kind, const CellClass& cell, ObjectClas
         if (kind == POWERUP_ARMOR && techno->ArmorMultiplier != 1.0) {
             kind = POWERUP_MONEY;
         }
-        if (kind == POWERUP_SPEED && picker.Get_RTTI() == RTTI_AIRCRAFT) {
+        const FootClass* foot = As_Foot(&picker);
+        if (kind == POWERUP_SPEED &&
+            ((foot != nullptr && foot->SpeedFactor != 1.0) || picker.Get_RTTI() == RTTI_AIRCRAFT)) {
             kind = POWERUP_MONEY;
         }
         if (kind == POWERUP_FIREPOWER && (techno->FirepowerMultiplier != 1.0 || !techno->Has_Weapon())) {
@@ -163,6 +182,49 @@ bool Multiply_Near(const Coordinate& centre, double data, double TechnoClass::*f
     return announced;
 }
 
+// Speed of every mover near the crate still at its standard factor
+// (aircraft left out); true when one of them has a house under a
+// player's control.
+bool Speed_Up_Near(const Coordinate& centre, double data)
+{
+    bool announced = false;
+    LayerClass& ground = DisplayClass::Layer[LAYER_GROUND];
+    for (int32_t i = 0; i < ground.Count(); ++i) {
+        FootClass* foot = As_Foot(ground[i]);
+        if (foot == nullptr || foot->Get_RTTI() == RTTI_AIRCRAFT || !Within_Radius(centre, *foot) ||
+            foot->SpeedFactor != 1.0) {
+            continue;
+        }
+        foot->SpeedFactor *= data;
+        if (foot->Owner_House() != nullptr && foot->Owner_House()->IsPlayerControl) {
+            announced = true;
+        }
+    }
+    return announced;
+}
+
+// The house's one-time missile, when it has a missile super at all.
+void Enable_Missile(HouseClass& house, const TechnoClass* picker)
+{
+    SuperWeaponTypeClass* nuke = SuperWeaponTypeClass::From_Action(ActionType::Nuke);
+    if (nuke == nullptr || HouseRows.Super_Enable == nullptr) {
+        return;
+    }
+    bool has_missile = false;
+    for (int32_t i = 0; i < house.Supers.Count(); ++i) {
+        const SuperClass* super = house.Supers[i];
+        has_missile |= super != nullptr && super->Type != nullptr && super->Type->Type == SUPER_MULTI_MISSILE;
+    }
+    const int32_t index = nuke->Get_Heap_ID();
+    if (!has_missile || index < 0 || index >= house.Supers.Count() || house.Supers[index] == nullptr) {
+        return;
+    }
+    if (HouseRows.Super_Enable(*house.Supers[index], true, false, false) && picker != nullptr &&
+        picker->IsOwnedByPlayer && HouseRows.Sidebar_Add_Super != nullptr) {
+        HouseRows.Sidebar_Add_Super(index);
+    }
+}
+
 // The announcer's line about an upgrade, once however many were upgraded.
 void Announce(bool upgraded, const char* line)
 {
@@ -196,20 +258,52 @@ bool Is_Base_Unit(const UnitTypeClass* type)
     return false;
 }
 
-// The vehicle of a "Unit" crate: the rules' crate vehicle, else a drawn
-// crate goodie (no base vehicle while bases are off, and only for a human
-// while they are on); null for none.
-UnitTypeClass* Crate_Vehicle_Type(HouseClass& house)
+// The first two entries of a list, only those present.
+template <class T>
+bool Among_First_Two(const TypeList<T*>& list, int32_t (*count)(const HouseClass&, const T*), const HouseClass& house)
 {
+    for (int32_t i = 0; i < 2 && i < list.Count(); ++i) {
+        if (list[i] != nullptr && count(house, list[i]) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t Buildings_Of(const HouseClass& house, const BuildingTypeClass* type)
+{
+    return house.BuildingsOwned.Value(type->Get_Heap_ID());
+}
+
+int32_t Vehicles_Of(const HouseClass& house, const UnitTypeClass* type)
+{
+    return house.UnitsOwned.Value(type->Get_Heap_ID());
+}
+
+// The vehicle of a "Unit" crate: a base vehicle when the crate was made
+// one, else a harvester for a refinery that has none, the rules' crate
+// vehicle over either, else a drawn crate goodie (no base vehicle while
+// bases are off, and only for a human or a free base vehicle while they
+// are on); null for none.
+UnitTypeClass* Crate_Vehicle_Type(HouseClass& house, bool free_base)
+{
+    UnitTypeClass* chosen = free_base ? house.First_Owned_Type(Rules->BaseUnit) : nullptr;
+    if (chosen == nullptr && Among_First_Two(Rules->BuildRefinery, Buildings_Of, house) &&
+        !Among_First_Two(Rules->HarvesterUnit, Vehicles_Of, house)) {
+        chosen = house.First_Owned_Type(Rules->HarvesterUnit);
+    }
     if (Rules->UnitCrateType != nullptr) {
-        return Rules->UnitCrateType;
+        chosen = Rules->UnitCrateType;
+    }
+    if (chosen != nullptr) {
+        return chosen;
     }
     const int32_t index = Crate_Unit_Draw(UnitTypeHeap.Count(), Scen->RandomNumber, [&](int32_t i) {
         const UnitTypeClass* type = UnitTypeHeap[i];
         if (type == nullptr || !type->CrateGoodie) {
             return false;
         }
-        return !Is_Base_Unit(type) || (Session.Options.Bases && house.Is_Human_Control());
+        return !Is_Base_Unit(type) || (Session.Options.Bases && (house.Is_Human_Control() || free_base));
     });
     return index < 0 ? nullptr : UnitTypeHeap[index];
 }
@@ -218,9 +312,9 @@ enum class CrateVehicle { NONE, PLACED, NO_ROOM };
 
 // The crate's vehicle on the map, at the crate or near it; one that finds
 // no room is deleted.
-CrateVehicle Place_Crate_Vehicle(const CellClass& cell, const Coordinate& centre, HouseClass& house)
+CrateVehicle Place_Crate_Vehicle(const CellClass& cell, const Coordinate& centre, HouseClass& house, bool free_base)
 {
-    UnitTypeClass* type = Crate_Vehicle_Type(house);
+    UnitTypeClass* type = Crate_Vehicle_Type(house, free_base);
     ObjectClass* vehicle = type == nullptr ? nullptr : type->Create_One_Of(&house);
     if (vehicle == nullptr) {
         return CrateVehicle::NONE;
@@ -255,6 +349,7 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
     }
     const bool multiplayer = Session.Type != GAME_NORMAL;
     int32_t money = 0;
+    bool free_base = false;
     if (multiplayer && house->Type != nullptr && house->Type->MultiplayPassive) {
         return true;
     }
@@ -266,6 +361,7 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
                 return false;
             }
         }
+        Scen->CellEventPending = true;
     }
 
     PowerupType kind = OverlayData >= POWERUP_COUNT ? Crate_Random_Kind(PowerupTable, Scen->RandomNumber)
@@ -283,6 +379,10 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
             solo(Rules->WaterCrateImg, Rules->WaterCrate);
         }
     } else {
+        if (Needs_Free_Base_Vehicle(*house)) {
+            kind = POWERUP_UNIT;
+            free_base = true;
+        }
         kind = Multiplayer_Kind(kind, *this, *picker, *house);
     }
 
@@ -299,7 +399,7 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
 
     if (kind == POWERUP_UNIT) {
         Mono_Printf("Crate at %d,%d contains a unit\n", MapCoords.X, MapCoords.Y);
-        const CrateVehicle vehicle = Place_Crate_Vehicle(*this, centre, *house);
+        const CrateVehicle vehicle = Place_Crate_Vehicle(*this, centre, *house, free_base);
         if (vehicle == CrateVehicle::PLACED) {
             if (player) {
                 Sound(Rules->CrateUnitSound, centre);
@@ -345,7 +445,11 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
             const int32_t distance = Scen->RandomNumber(0, 512);
             Coordinate spot;
             Coord_Scatter(spot, centre, distance, false, Scen->RandomNumber);
-            Combat_Damage_Area(spot, int32_t(data), nullptr, Rules->C4Warhead, true);
+            Combat_Damage_Area(spot, damage, nullptr, Rules->C4Warhead, true);
+            if (AnimTypeClass* blast = Combat_Anim_For_Damage(damage, Rules->C4Warhead, LAND_CLEAR, spot)) {
+                new AnimClass(blast, spot, 0, 1, 0x2600, -15);
+            }
+            Combat_Light(damage, Rules->C4Warhead, spot, false, 0);
         }
         break;
     }
@@ -377,6 +481,24 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
         if (player) {
             TheMap.Shroud_Whole_Map();
         }
+        break;
+    case POWERUP_REVEAL:
+        Mono_Printf("Crate at %d,%d contains 'reveal'\n", MapCoords.X, MapCoords.Y);
+        if (player) {
+            TheMap.Reveal_Map_Quick();
+            Sound(Rules->CrateRevealSound, centre);
+        }
+        break;
+    case POWERUP_SPEED:
+        Mono_Printf("Crate at %d,%d contains speed\n", MapCoords.X, MapCoords.Y);
+        Announce(Speed_Up_Near(centre, data), "EVA_UnitSpeedUpgraded");
+        if (player) {
+            Sound(Rules->CrateSpeedSound, centre);
+        }
+        break;
+    case POWERUP_ICBM:
+        Mono_Printf("Crate at %d,%d contains ICBM\n", MapCoords.X, MapCoords.Y);
+        Enable_Missile(*house, As_Techno(picker));
         break;
     case POWERUP_ARMOR:
         Mono_Printf("Crate at %d,%d contains armor\n", MapCoords.X, MapCoords.Y);
