@@ -2,12 +2,15 @@
 // the synchronised draws (the same crate on every peer), then its effect.
 #include "map/cell_crate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/globals.h"
 #include "display/display.h"
 #include "foundation/coord_distance.h"
 #include "foundation/debug.h"
+#include "foundation/saturate.h"
 #include "game/layer.h"
 #include "map/cell.h"
 #include "map/map.h"
@@ -153,7 +156,8 @@ PowerupType Multiplayer_Kind(PowerupType kind, const CellClass& cell, ObjectClas
 void Pay_Money(HouseClass& house, int32_t amount, double data)
 {
     if (amount == 0) {
-        const int32_t base = int32_t(data);
+        // The rules' number is outside input: the range must stay in 32 bits.
+        const int32_t base = std::min(Truncate_Saturated(data), std::numeric_limits<int32_t>::max() - 900);
         amount = Scen->RandomNumber(base, base + 900);
     }
     HouseClass* payee = &house;
@@ -439,7 +443,7 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
         break;
     case POWERUP_EXPLOSION: {
         Mono_Printf("Crate at %d,%d contains explosives\n", MapCoords.X, MapCoords.Y);
-        int32_t damage = int32_t(data);
+        int32_t damage = Truncate_Saturated(data);
         picker->Take_Damage(damage, 0, Rules->C4Warhead, nullptr, true, false);
         for (int32_t i = 0; i < 5; ++i) {
             const int32_t distance = Scen->RandomNumber(0, 512);
@@ -460,18 +464,18 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
         if (AnimTypeRegistry.Count() > 0) {
             new AnimClass(AnimTypeRegistry[0], halfway, 0, 1, 0x600, 0);
         }
-        int32_t damage = int32_t(data);
+        int32_t damage = Truncate_Saturated(data);
         picker->Take_Damage(damage, 0, Rules->FlameDamage, nullptr, true, false);
-        Combat_Damage_Area(halfway, int32_t(data), nullptr, Rules->FlameDamage, true);
+        Combat_Damage_Area(halfway, Truncate_Saturated(data), nullptr, Rules->FlameDamage, true);
         break;
     }
     case POWERUP_GAS: {
         Mono_Printf("Crate at %d,%d contains poison gas\n", MapCoords.X, MapCoords.Y);
         WarheadTypeClass* gas = WarheadTypeClass::Find("GAS");
-        Combat_Damage_Area(Center_Coord(), int32_t(data), nullptr, gas, false);
+        Combat_Damage_Area(Center_Coord(), Truncate_Saturated(data), nullptr, gas, false);
         for (int32_t direction = 0; direction < 8; ++direction) {
             if (CellClass* next = Adjacent_Cell(direction)) {
-                Combat_Damage_Area(next->Center_Coord(), int32_t(data), nullptr, gas, false);
+                Combat_Damage_Area(next->Center_Coord(), Truncate_Saturated(data), nullptr, gas, false);
             }
         }
         break;

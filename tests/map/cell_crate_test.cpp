@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 
 #include <set>
 #include <string>
@@ -185,6 +186,19 @@ TEST_F(CratePickupTest, MultiplayerMoneyLiesInItsRangeAndAPassiveHouseLeavesTheC
     EXPECT_TRUE(World.Cell(5, 4).Crate_Pickup(tank.get()));
     Azure->Type->MultiplayPassive = false;
     EXPECT_EQ(Azure->Credits, credits);
+}
+
+// The rules' number is outside input: one past the 32-bit range pays the
+// most money there is instead of wrapping into a debt.
+TEST_F(CratePickupTest, AHugeMoneyNumberStaysWithinRange)
+{
+    Session.Type = GAME_SKIRMISH;
+    PowerupTable.Data[POWERUP_MONEY] = 1e12;
+    auto tank = World.Make_Unit(Tank, Azure, 4, 4);
+    Azure->Credits = 0;
+    Put_Crate(5, 4, POWERUP_MONEY);
+    World.Cell(5, 4).Crate_Pickup(tank.get());
+    EXPECT_GE(Azure->Credits, std::numeric_limits<int32_t>::max() - 900);
 }
 
 TEST_F(CratePickupTest, MultiplayerTurnsWastedKindsIntoMoney)
