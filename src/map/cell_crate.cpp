@@ -312,14 +312,17 @@ UnitTypeClass* Crate_Vehicle_Type(HouseClass& house, bool free_base)
     return index < 0 ? nullptr : UnitTypeHeap[index];
 }
 
-enum class CrateVehicle { NONE, PLACED, NO_ROOM };
+enum class CrateVehicle { NONE, PLACED, MONEY };
 
 // The crate's vehicle on the map, at the crate or near it; one that finds
-// no room is deleted.
+// no room is deleted. No type at all (the draw gave up) pays money too.
 CrateVehicle Place_Crate_Vehicle(const CellClass& cell, const Coordinate& centre, HouseClass& house, bool free_base)
 {
     UnitTypeClass* type = Crate_Vehicle_Type(house, free_base);
-    ObjectClass* vehicle = type == nullptr ? nullptr : type->Create_One_Of(&house);
+    if (type == nullptr) {
+        return CrateVehicle::MONEY;
+    }
+    ObjectClass* vehicle = type->Create_One_Of(&house);
     if (vehicle == nullptr) {
         return CrateVehicle::NONE;
     }
@@ -333,7 +336,7 @@ CrateVehicle Place_Crate_Vehicle(const CellClass& cell, const Coordinate& centre
         return CrateVehicle::PLACED;
     }
     delete vehicle;
-    return CrateVehicle::NO_ROOM;
+    return CrateVehicle::MONEY;
 }
 
 }  // namespace
@@ -410,7 +413,7 @@ bool CellClass::Crate_Pickup(ObjectClass* picker)
             }
             return false;
         }
-        if (vehicle == CrateVehicle::NO_ROOM) {
+        if (vehicle == CrateVehicle::MONEY) {
             kind = POWERUP_MONEY;
         }
     }

@@ -280,7 +280,7 @@ TEST_F(CratePickupTest, UnitCratePlacesItsVehicleAndStopsThePicker)
     Rules->UnitCrateType = saved;
 }
 
-TEST_F(CratePickupTest, UnitCrateWithNoFittingTypeEndsWithoutAVehicle)
+TEST_F(CratePickupTest, UnitCrateWithNoFittingTypePaysMoneyInstead)
 {
     UnitTypeClass* const saved = Rules->UnitCrateType;
     Rules->UnitCrateType = nullptr;
@@ -289,9 +289,11 @@ TEST_F(CratePickupTest, UnitCrateWithNoFittingTypeEndsWithoutAVehicle)
     }
     auto picker = World.Make_Unit(Tank, Azure, 4, 4);
     const int32_t units = Azure->CurUnits;
+    const int32_t credits = Azure->Credits;
     Put_Crate(5, 4, POWERUP_UNIT);
     EXPECT_TRUE(World.Cell(5, 4).Crate_Pickup(picker.get())) << "the draw gives up instead of hanging";
     EXPECT_EQ(Azure->CurUnits, units);
+    EXPECT_GT(Azure->Credits, credits) << "money in its place";
     Rules->UnitCrateType = saved;
 }
 
