@@ -342,6 +342,9 @@ public:
     // the prerequisites and the limit. A country numbered 32 or more has no
     // bit in house masks.
     int32_t Can_Build(const TechnoTypeClass* type, bool skip_requirements, bool allow_if_in_production) const;
+    // The first vehicle type of the list whose owners hold the house's
+    // country; null for none.
+    UnitTypeClass* First_Owned_Type(const TypeList<UnitTypeClass*>& list) const;
     // BaseCenter, BaseRadius (at least 512) and the zone tallies from the
     // living buildings of list 1, weighted by cost.
     void Recalc_Center();

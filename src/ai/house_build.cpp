@@ -304,6 +304,17 @@ bool Counts_For_Center(const BuildingClass* building)
 
 }  // namespace
 
+UnitTypeClass* HouseClass::First_Owned_Type(const TypeList<UnitTypeClass*>& list) const
+{
+    const uint32_t bit = Country_Bit(*this);
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        if (list[i] != nullptr && (list[i]->Get_Ownable() & bit) != 0) {
+            return list[i];
+        }
+    }
+    return nullptr;
+}
+
 int32_t HouseClass::Can_Build(const TechnoTypeClass* type, bool skip_requirements, bool allow_if_in_production) const
 {
     if (type == nullptr) {

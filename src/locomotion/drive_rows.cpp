@@ -3,19 +3,27 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "map/cell.h"
 #include "objects/core/foot.h"
 #include "objects/units/building.h"
 
-DriveLocomotionRows DriveRows{.Can_Pass_Gates = Building_Can_Pass_Gates};
+namespace {
+
+bool Cell_Crate_Pickup(CellClass& cell, FootClass& foot)
+{
+    return cell.Crate_Pickup(&foot);
+}
+
+}  // namespace
+
+DriveLocomotionRows DriveRows{.Can_Pass_Gates = Building_Can_Pass_Gates, .Crate_Pickup = Cell_Crate_Pickup};
 
 std::vector<RowOwner> Drive_Missing_Rows()
 {
-    constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
     constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 
     const DriveLocomotionRows& rows = DriveRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Crate_Pickup, HARVESTING);
     LIST_MISSING_ROW(list, rows, Spawn_Controls, SPAWNS);
     return list;
 }

@@ -226,6 +226,10 @@ public:
     // (capped at the top stage). Refused: a type outside Xelorites, stages
     // below 1 or not below 12.
     bool Place_Xelorite(int32_t type, int32_t stages);
+    // The crate of the cell, if any, taken by `picker` (map/cell_crate.cpp):
+    // false when the picker must stop (its crate's trigger killed it, or a
+    // crate's vehicle was placed).
+    bool Crate_Pickup(ObjectClass* picker);
     void Uncloak_Objects();
     // The direction of the step from the cell holding coord to this one,
     // bent by one where a diagonal step cuts past a cliff; -1 for the same

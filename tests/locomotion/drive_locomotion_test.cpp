@@ -1321,7 +1321,6 @@ TEST_F(DriveTest, ARecordReadsFieldByField)
 TEST(DriveRowsTest, RowsLeftForLaterWorkNameTheirOwners)
 {
     const std::vector<RowOwner> expected = {
-        {"Crate_Pickup", "Harvesting and deploying, building capture, crate pick-up"},
         {"Spawn_Controls", "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"},
     };
     const std::vector<RowOwner> missing = Drive_Missing_Rows();

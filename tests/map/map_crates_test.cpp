@@ -203,7 +203,7 @@ TEST_F(CrateTest, TimedOutCratesAreReplaced)
 TEST(CrateCallers, LaterOwners)
 {
     const slot_check::Slot slots[] = {
-        PENDING(CellClass, Crate_Pickup, "Harvesting and deploying, building capture, crate pick-up"),
+        BUILT(CellClass, Crate_Pickup),
     };
     slot_check::Expect_Slots(slots);
 }

@@ -100,8 +100,8 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_EQ(Building("TURRET").SuperWeapon, 0);
     EXPECT_EQ(Building("YARD").SuperWeapon, -1);
 
-    // Crates: the unit crate's tank; every powerup at its standard share,
-    // money and units with their animation and values.
+    // Crates: the unit crate's tank; every powerup at its standard share
+    // with an animation, money, units and armour with their values.
     EXPECT_EQ(Rules->UnitCrateType, UnitTypeClass::Find_Or_Make("TANK"));
     EXPECT_EQ(Rules->SilverCrate, POWERUP_HEAL_BASE);
     EXPECT_EQ(Rules->CrateRadius, 640);
@@ -123,7 +123,10 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_EQ(PowerupTable.Anim[POWERUP_MONEY], AnimTypeClass::From_Name("EXPSMALL"));
     EXPECT_EQ(PowerupTable.Data[POWERUP_MONEY], 1.5);
     EXPECT_EQ(PowerupTable.WaterOK[POWERUP_UNIT], 1);
-    EXPECT_EQ(PowerupTable.Anim[POWERUP_GAS], -1);
+    for (int32_t i = 0; i < POWERUP_COUNT; ++i) {
+        EXPECT_GE(PowerupTable.Anim[i], 0) << "each kind plays an animation: " << PowerupNames[i];
+    }
+    EXPECT_EQ(PowerupTable.Data[POWERUP_ARMOR], 1.5);
 
     // Vehicles: the MCV's frame layout, 32 facings of one walk frame with
     // four death frames after them.

@@ -142,21 +142,29 @@ std::string Type_Key_Text(const RulesKey& key)
     }
 }
 
-// Every powerup with its standard share; money and units play an explosion
-// when taken, money counts half again, units may land on water.
-void Put_Powerups(GameINIClass& ini)
+// Every powerup with its standard share and an animation of its own, taken
+// in turn from the animation list (money and units the small explosion);
+// money counts half again, units may land on water, and each kind that
+// reads a number has one that shows its effect.
+void Put_Powerups(GameINIClass& ini, const std::vector<std::string>& animations)
 {
     const PowerupTableRecord table = Standard_Powerups();
     for (int32_t i = 0; i < POWERUP_COUNT; ++i) {
-        std::string value = std::to_string(table.Weight[i]);
-        if (i == POWERUP_MONEY) {
-            value += ",EXPSMALL,no,150%";
-        } else if (i == POWERUP_UNIT) {
-            value += ",EXPSMALL,yes,1";
-        } else {
-            value += ",<none>,no,0";
+        const std::string anim = i <= POWERUP_UNIT || animations.empty() ? "EXPSMALL" : animations[i % animations.size()];
+        const char* rest = ",no,0";
+        switch (i) {
+        case POWERUP_MONEY: rest = ",no,150%"; break;
+        case POWERUP_UNIT: rest = ",yes,1"; break;
+        case POWERUP_EXPLOSION:
+        case POWERUP_NAPALM: rest = ",no,100"; break;
+        case POWERUP_ARMOR:
+        case POWERUP_SPEED:
+        case POWERUP_FIREPOWER: rest = ",no,1.5"; break;
+        case POWERUP_VETERAN: rest = ",no,1"; break;
+        case POWERUP_GAS: rest = ",no,50"; break;
+        default: break;
         }
-        ini.Put_String("Powerups", PowerupNames[i], value.c_str());
+        ini.Put_String("Powerups", PowerupNames[i], (std::to_string(table.Weight[i]) + "," + anim + rest).c_str());
     }
 }
 
@@ -377,7 +385,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     rules.Put_Int("General", "VeinholeGrowthRate", 30);
     rules.Put_Int("General", "VeinholeShrinkRate", 20);
     rules.Put_String("AudioVisual", "VeinAttack", "SMOKE");
-    Put_Powerups(rules);
+    Put_Powerups(rules, plan.Animations);
     // Easy plays softer and Difficult harder; Normal as the standard.
     rules.Put_Double("Easy", "FirePower", 1.25);
     rules.Put_Double("Easy", "Cost", 0.75);

@@ -38,6 +38,8 @@ struct NodeNameType {
 struct SessionOptions {
     // Crates appear.
     bool Goodies = false;
+    // Players start with and may rebuild bases.
+    bool Bases = false;
 };
 
 // The session record's fields read so far, in their order.
