@@ -218,6 +218,17 @@ public:
     bool Take_Flag(int32_t house);
     bool Drop_Flag();
 
+    // Harvesting (unit_harvest.cpp). The mission status is the state:
+    // 0 look, 1 gather, 2 return, 3 enter the refinery, 4 give up.
+    int32_t Mission_Harvest() override;
+    // One gathering step at the vehicle's cell: true when it loaded, or
+    // while it still drives. A weeder takes full veins, anything else the
+    // cell's resource, a whole unit at most; a Storage of 0 or less is
+    // always full.
+    bool Load_Step();
+    // The last look for a field found none (not saved yet).
+    bool IsNoResourceFound = false;
+
     // Missions, making way and crushing (unit_missions.cpp); destinations
     // and tunnel routes (unit_destination.cpp).
     // The techno's FlagC is the re-assign flag: while set, assigning the

@@ -106,7 +106,7 @@ TEST(UnitSlots, OverridesAndNewSlots)
     // The harvester's, transport's and hunter's missions: base handlers
     // answer until then.
     const slot_check::Slot harvesting[] = {
-        PENDING(UnitClass, Mission_Harvest, HARVESTING),
+        BUILT(UnitClass, Mission_Harvest),
         PENDING(UnitClass, Mission_Unload, HARVESTING),
         PENDING(UnitClass, Mission_Hunt, HARVESTING),
         PENDING(UnitClass, Unload_Direction, HARVESTING),
