@@ -222,6 +222,7 @@ public:
     // Harvesting (unit_harvest.cpp). The mission status is the state:
     // 0 look, 1 gather, 2 return, 3 enter the refinery, 4 give up.
     int32_t Mission_Harvest() override;
+    int32_t Mission_Unload() override;
     // One gathering step at the vehicle's cell: true when it loaded, or
     // while it still drives. A weeder takes full veins, anything else the
     // cell's resource, a whole unit at most; a Storage of 0 or less is

@@ -107,7 +107,7 @@ TEST(UnitSlots, OverridesAndNewSlots)
     // answer until then.
     const slot_check::Slot harvesting[] = {
         BUILT(UnitClass, Mission_Harvest),
-        PENDING(UnitClass, Mission_Unload, HARVESTING),
+        BUILT(UnitClass, Mission_Unload),
         PENDING(UnitClass, Mission_Hunt, HARVESTING),
         PENDING(UnitClass, Unload_Direction, HARVESTING),
     };
