@@ -152,7 +152,8 @@ int32_t UnitClass::Mission_Harvest()
         }
         Status = HARVEST_GIVE_UP;
         IsNoResourceFound = true;
-        if (Type->Harvester) {
+        // The house's flag speaks of resource, not veins.
+        if (Type->Harvester && !Type->Weeder) {
             Owner->HarvesterBlock = true;
         }
         return 105;
@@ -170,7 +171,7 @@ int32_t UnitClass::Mission_Harvest()
         IsHarvesting = false;
         if (Type->Harvester && Fill_Ratio() == 1.0) {
             Status = HARVEST_RETURN;
-            const Cell back = Search_For_Xelorite(near_scan, false);
+            const Cell back = Type->Weeder ? Search_For_Weeds(near_scan) : Search_For_Xelorite(near_scan, false);
             ArchiveTarget = back != Cell() ? TheMap[back] : nullptr;
             return 1;
         }
@@ -346,15 +347,17 @@ bool Hand_Over(UnitClass& unit, BuildingClass& refinery)
         house != nullptr ? float(Purifier_Factor(*house)) * Rules->PurifierBonus * stored : 0.0f;
     const float taken = unit.ResourceLoad.Decrease_Amount(stored, kind);
     if (taken > 0.0f) {
-        if (unit.Type->Harvester) {
-            if (house != nullptr) {
-                house->Add_Harvested_Ore(taken, kind);
-                if (bonus > 0.0f) {
-                    house->Add_Harvested_Ore(bonus, kind);
-                }
+        // A weeder carries the Harvester flag too: its veins go to the
+        // weed store.
+        if (unit.Type->Weeder) {
+            if (unit.Owner != nullptr) {
+                unit.Owner->Add_Weed(int32_t(taken), kind);
             }
-        } else if (unit.Owner != nullptr) {
-            unit.Owner->Add_Weed(int32_t(taken), kind);
+        } else if (unit.Type->Harvester && house != nullptr) {
+            house->Add_Harvested_Ore(taken, kind);
+            if (bonus > 0.0f) {
+                house->Add_Harvested_Ore(bonus, kind);
+            }
         }
         unit.Stage = 0;
     }
@@ -385,7 +388,7 @@ int32_t UnitClass::Dump_Load()
         Restart_Stage(*this, 1);
         IsDumping = true;
         BuildingClass* const refinery = Building_West_Of(*this);
-        if (Type->Harvester && refinery != nullptr) {
+        if (Type->Harvester && !Type->Weeder && refinery != nullptr) {
             refinery->Play_Slot(SLOT_DOCKING);
         }
         Status = DUMP_DUMPING;
