@@ -1,8 +1,9 @@
 // Two bases on the demo world, each with a refinery and its harvester by a
-// resource field: for 3,000 frames both gather and unload, the same way
-// from run to run and in another process.
+// resource field: for 3,000 frames both gather, fill up and call their
+// refinery, the same way from run to run and in another process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "content/content_gen.h"
 #include "objects/effects/anim.h"
 #include "objects/units/unit.h"
+#include "rules/unit_type.h"
 #include "scenario/scenario.h"
 #include "world/child_trail.h"
 #include "world/test_world.h"
@@ -39,25 +41,30 @@ Crimson REFINERY 50,52
 Crimson HARV 51,57
 )";
 
-struct Run {
+struct Harvest {
     std::vector<uint32_t> Trail;
     std::vector<int32_t> Credits;
-    int32_t Azure = 0;
-    int32_t Crimson = 0;
+    // The most each harvester carried.
+    float Azure = 0.0f;
+    float Crimson = 0.0f;
+    int32_t Storage = 0;
 };
 
-Run Run_Harvest()
+Harvest Run_Harvest()
 {
     std::string text = content::Standard_World("demo2");
     const size_t picture = text.find("picture\n");
     text.insert(picture, BASES);
-    Run run;
+    // A world of its own name: the standard one is taken as generated.
+    text.replace(0, text.find('\n'), "world harvest");
+    Harvest run;
     TestWorld world = TestWorld::From_Text(text);
     EXPECT_TRUE(world.Loaded()) << world.Error();
     if (!world.Loaded()) {
         return run;
     }
     Scen->RandomNumber = R250RandomClass(64);
+    run.Storage = world.Type<UnitTypeClass>("HARV")->Storage;
     HouseClass* const azure = world.House("Azure");
     HouseClass* const crimson = world.House("Crimson");
     for (int32_t i = 0; i < Units.Count(); ++i) {
@@ -67,9 +74,11 @@ Run Run_Harvest()
         world.Frame(1);
         run.Credits.push_back(azure->Credits);
         run.Credits.push_back(crimson->Credits);
+        for (int32_t i = 0; i < Units.Count(); ++i) {
+            float& most = Units[i]->Owner == azure ? run.Azure : run.Crimson;
+            most = std::max(most, Units[i]->ResourceLoad.Get_Total_Amount());
+        }
     }
-    run.Azure = azure->HarvestedTally;
-    run.Crimson = crimson->HarvestedTally;
     run.Trail = world.Crc_Trail();
     while (AnimList.Count() > 0) {
         delete AnimList[AnimList.Count() - 1];
@@ -79,11 +88,11 @@ Run Run_Harvest()
 
 TEST(UnitHarvestRun, BothBasesHarvestTheSameWayTwiceAndInAnotherProcess)
 {
-    const Run first = Run_Harvest();
-    EXPECT_GT(first.Azure, 0);
-    EXPECT_GT(first.Crimson, 0);
+    const Harvest first = Run_Harvest();
+    EXPECT_FLOAT_EQ(first.Azure, float(first.Storage));
+    EXPECT_FLOAT_EQ(first.Crimson, float(first.Storage));
     ASSERT_EQ(first.Trail.size(), static_cast<size_t>(FRAMES));
-    const Run second = Run_Harvest();
+    const Harvest second = Run_Harvest();
     EXPECT_EQ(second.Credits, first.Credits);
     EXPECT_EQ(second.Trail, first.Trail);
 
