@@ -10,6 +10,7 @@
 
 #include "app/class_factories.h"
 #include "foundation/countdown.h"
+#include "map/cell.h"
 #include "objects/core/mission_type.h"
 #include "objects/units/unit.h"
 #include "rules/unit_type.h"
