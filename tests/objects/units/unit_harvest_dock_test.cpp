@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/house.h"
@@ -16,6 +18,7 @@
 #include "objects/core/radio_message_type.h"
 #include "objects/units/building.h"
 #include "objects/units/unit.h"
+#include "objects/units/unit_harvest_rows.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
@@ -150,6 +153,9 @@ TEST_F(UnitHarvestDockTest, DumpTurnsHandsOverAndReturnsToHarvest)
     ASSERT_EQ(unit->Transmit_To(RADIO_HELLO, Yours), RADIO_ROGER);
     const int32_t tally = Azure->HarvestedTally;
     const int32_t credits = Azure->Credits;
+    static std::vector<bool> smoke;
+    smoke.clear();
+    UnitHarvestRows.Refinery_Smoke = [](BuildingClass&, bool start) { smoke.push_back(start); };
 
     EXPECT_EQ(unit->Dump_Load(), 5);
     EXPECT_EQ(unit->BodyFacing.Desired().Get_Raw(), 16384);
@@ -182,6 +188,9 @@ TEST_F(UnitHarvestDockTest, DumpTurnsHandsOverAndReturnsToHarvest)
     EXPECT_EQ(Yours->AnimSlots[SLOT_DOCKING], nullptr);
     EXPECT_NE(Yours->AnimSlots[SLOT_UNDOCKING], nullptr);
     EXPECT_EQ(Yours->AnimSlots[SLOT_POURING], nullptr);
+    // Smoke rises with each pour and goes with the last.
+    EXPECT_EQ(smoke, (std::vector<bool>{true, true, true, false}));
+    UnitHarvestRows = UnitHarvestRowTable();
 
     unit->Dump_Load();
     EXPECT_FALSE(unit->IsDumping);
@@ -295,6 +304,93 @@ TEST_F(UnitHarvestDockTest, RefineryBuiltInPlayReleasesItsHarvester)
     delete freed;
     built->Remove_From_Map();
     delete built;
+}
+
+// The harvester's answers in the vehicle's reactions.
+TEST_F(UnitHarvestDockTest, HarvesterReactions)
+{
+    {
+        SCOPED_TRACE("hit: a loaded harvester at yellow health heads into its dock");
+        const struct {
+            float Load;
+            double Health;
+            bool Enters;
+        } cases[] = {{10.0f, Rules->ConditionYellow, true}, {0.0f, Rules->ConditionYellow, false}, {10.0f, 1.0, false}};
+        for (const auto& c : cases) {
+            UnitClass* unit = Full_Harvester(6, 24);
+            unit->ResourceLoad.Amounts[0] = c.Load;
+            unit->Set_Health_Ratio(c.Health);
+            unit->Set_Mission(MISSION_GUARD);
+            Harvester_Hit(*unit);
+            EXPECT_EQ(Yours->Is_Contact(unit), c.Enters) << c.Load << " " << c.Health;
+            EXPECT_EQ(unit->MissionQueue == MISSION_ENTER, c.Enters) << c.Load << " " << c.Health;
+            if (c.Enters) {
+                unit->Transmit_To_Contact(RADIO_GOODBYE);
+            }
+            unit->Remove_From_Map();
+        }
+    }
+    {
+        SCOPED_TRACE("called away while dumping: stops and harvests");
+        UnitClass* unit = Full_Harvester(DOCK_COL, DOCK_ROW);
+        unit->Set_Mission(MISSION_UNLOAD);
+        unit->IsDumping = true;
+        int32_t parameter = 0;
+        unit->Receive_Message(Yours, RADIO_LEAVE, parameter);
+        EXPECT_FALSE(unit->IsDumping);
+        EXPECT_TRUE(unit->Mission == MISSION_HARVEST || unit->MissionQueue == MISSION_HARVEST);
+        unit->Remove_From_Map();
+    }
+    {
+        SCOPED_TRACE("off the refinery: goodbye unless entering or unloading");
+        for (const MissionType mission : {MISSION_HARVEST, MISSION_ENTER, MISSION_UNLOAD}) {
+            UnitClass* unit = Full_Harvester(6, 24);
+            unit->Set_Mission(mission);
+            ASSERT_EQ(unit->Transmit_To(RADIO_HELLO, Yours), RADIO_ROGER);
+            Harvester_Cell(*unit);
+            EXPECT_EQ(Yours->Is_Contact(unit), mission != MISSION_HARVEST) << int(mission);
+            unit->Transmit_To_Contact(RADIO_GOODBYE);
+            unit->Remove_From_Map();
+        }
+    }
+    {
+        SCOPED_TRACE("idle: harvest, but a human house's harvester off a field guards");
+        const struct {
+            const char* Name;
+            MissionType Mission;
+            bool Contact, Initial, On_Field;
+            MissionType Wanted;
+        } cases[] = {
+            {"in contact keeps its mission", MISSION_GUARD, true, false, false, MISSION_NONE},
+            {"harvesting keeps it", MISSION_HARVEST, false, false, false, MISSION_NONE},
+            {"off a field guards", MISSION_GUARD, false, false, false, MISSION_GUARD},
+            {"at the start harvests", MISSION_GUARD, false, true, false, MISSION_HARVEST},
+            {"on a field harvests", MISSION_GUARD, false, false, true, MISSION_HARVEST},
+        };
+        for (const auto& c : cases) {
+            // The world's field by the Azure base.
+            UnitClass* unit = Full_Harvester(c.On_Field ? 3 : 6, c.On_Field ? 13 : 24);
+            unit->Set_Mission(c.Mission);
+            if (c.Contact) {
+                ASSERT_EQ(unit->Transmit_To(RADIO_HELLO, Yours), RADIO_ROGER) << c.Name;
+            }
+            EXPECT_EQ(Harvester_Idle(*unit, c.Initial), c.Wanted) << c.Name;
+            if (c.Contact) {
+                unit->Transmit_To_Contact(RADIO_GOODBYE);
+            }
+            unit->Remove_From_Map();
+        }
+    }
+}
+
+TEST(UnitHarvestRows, TheRefinerySmokeIsLeftToTheParticles)
+{
+    std::vector<std::pair<std::string, std::string>> missing;
+    for (const RowOwner& row : Unit_Harvest_Missing_Rows()) {
+        missing.emplace_back(row.Row, row.Owner);
+    }
+    EXPECT_EQ(missing, (std::vector<std::pair<std::string, std::string>>{
+                           {"Refinery_Smoke", "Particles, particle systems, bouncing and voxel debris"}}));
 }
 
 }  // namespace
