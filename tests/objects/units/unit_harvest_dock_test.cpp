@@ -36,16 +36,12 @@ protected:
         ASSERT_TRUE(Harv && Refinery && Azure);
         Register_Class_Factories();
         World.Set_Player(Azure);
-        Harv->Storage = 10;
-        Harv->Dock.Clear();
-        Harv->Dock.Add(Refinery);
+        ASSERT_EQ(Harv->Dock.Index_Of(Refinery), 0);
         Yours = Find(Refinery, Azure);
         ASSERT_NE(Yours, nullptr);
     }
     void TearDown() override
     {
-        Harv->Storage = Storage;
-        Harv->Dock.Clear();
         for (auto& unit : Units) {
             if (!unit->InLimbo) {
                 unit->Remove_From_Map();
@@ -69,7 +65,7 @@ protected:
     {
         Units.push_back(World.Make_Unit(Harv, Azure, col, row));
         UnitClass* unit = Units.back().get();
-        unit->ResourceLoad.Amounts[0] = 10.0f;
+        unit->ResourceLoad.Amounts[0] = float(Harv->Storage);
         unit->Set_Mission(MISSION_HARVEST);
         unit->Status = 2;
         return unit;
@@ -80,7 +76,6 @@ protected:
     BuildingTypeClass* Refinery = World.Type<BuildingTypeClass>("REFINERY");
     HouseClass* Azure = World.House("Azure");
     BuildingClass* Yours = nullptr;
-    const int32_t Storage = Harv->Storage;
     std::vector<std::unique_ptr<UnitClass>> Units;
 };
 
@@ -205,15 +200,16 @@ TEST_F(UnitHarvestDockTest, PurifierBonusByPowerAndHouse)
     BuildingTypeClass* power = World.Type<BuildingTypeClass>("POWER");
     ASSERT_NE(power, nullptr);
     const float bonus = Rules->PurifierBonus;
+    const float load = float(Harv->Storage);
     const struct {
         const char* Name;
         bool Purifiers;
         int32_t Drain;
         float Expected;
     } cases[] = {
-        {"no purifier", false, 0, 10.0f},
-        {"two purifiers at full power", true, 0, 10.0f * (1.0f + 2.0f * bonus)},
-        {"purifiers below full power", true, 100000, 10.0f},
+        {"no purifier", false, 0, load},
+        {"two purifiers at full power", true, 0, load * (1.0f + 2.0f * bonus)},
+        {"purifiers below full power", true, 100000, load},
     };
     const int32_t drain = Azure->Drain;
     for (const auto& c : cases) {
