@@ -14,6 +14,7 @@
 #include "map/cell.h"
 #include "map/land_type.h"
 #include "map/map.h"
+#include "net/session/session.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/radio_message_type.h"
 #include "objects/units/building.h"
@@ -229,6 +230,43 @@ TEST_F(UnitHarvestDockTest, PurifierBonusByPowerAndHouse)
     }
     power->OrePurifier = false;
     Azure->Drain = drain;
+
+    // Crimson, a computer house, in a skirmish: its difficulty's count.
+    HouseClass* crimson = World.House("Crimson");
+    BuildingClass* theirs = Find(Refinery, crimson);
+    ASSERT_TRUE(crimson && theirs);
+    TypeList<int32_t>& virtual_purifiers = Rules->AIVirtualPurifiers;
+    const TypeList<int32_t> kept = virtual_purifiers;
+    virtual_purifiers.Clear();
+    for (const int32_t count : {1, 3, 5}) {
+        virtual_purifiers.Add(count);
+    }
+    const GameType game = Session.Type;
+    const int32_t difficulty = crimson->Difficulty;
+    crimson->Difficulty = 1;
+    for (const GameType type : {GAME_NORMAL, GAME_SKIRMISH}) {
+        Session.Type = type;
+        const ::Cell dock = Cell_Of(theirs->Exit_Coord(0));
+        Units.push_back(World.Make_Unit(Harv, crimson, 0, 0));
+        UnitClass* unit = Units.back().get();
+        unit->Remove_From_Map();
+        ASSERT_TRUE(unit->Place_On_Map(Coordinate(dock.X * 256 + 128, dock.Y * 256 + 128, 0), 0));
+        unit->ResourceLoad.Amounts[0] = load;
+        unit->Set_Mission(MISSION_UNLOAD);
+        ASSERT_EQ(unit->Transmit_To(RADIO_HELLO, theirs), RADIO_ROGER);
+        unit->BodyFacing.Set_Immediate(DirStruct(16384));
+        unit->Dump_Load();
+        const int32_t tally = crimson->HarvestedTally;
+        unit->Stage = int32_t(Rules->HarvesterDumpRate * 900.0);
+        unit->Dump_Load();
+        const float factor = type == GAME_SKIRMISH ? 3.0f : 0.0f;
+        EXPECT_EQ(crimson->HarvestedTally - tally, int32_t(load * (1.0f + factor * bonus) * 5.0f)) << int(type);
+        unit->Transmit_To_Contact(RADIO_GOODBYE);
+        unit->Remove_From_Map();
+    }
+    Session.Type = game;
+    crimson->Difficulty = difficulty;
+    virtual_purifiers = kept;
 }
 
 // A weeder loads a vein cell whole and empties it; at its weeder building
