@@ -27,9 +27,10 @@ constexpr const char* Countries[] = {"Azure", "Cobalt", "Crimson", "Neutral", "S
 
 // The tiny rules; the demo rules start equal to them.
 const RulesPlan TinyPlan = {
-    {"TANK", "HARV", "APC", "MCV", "BOAT"},
+    {"TANK", "HARV", "APC", "MCV", "BOAT", "WEEDER"},
     {"RIFLE", "ENGINEER", "PSI"},
-    {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE", "DEPOT"},
+    {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE", "DEPOT",
+     "WEEDBAY"},
     {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE"},
 };
 
@@ -332,12 +333,28 @@ void Put_Mission_Controls(GameINIClass& ini)
     ini.Put_Double(Name_From_Mission(MISSION_ATTACK_MOVE), "Rate", 0.03);
 }
 
+// The demo rules: the tiny plan and the demo's own types after it.
+RulesPlan Demo_Plan()
+{
+    RulesPlan plan = TinyPlan;
+    plan.Buildings.push_back("PURIFIER");
+    return plan;
+}
+
+bool In_Plan(const RulesPlan& plan, const char* id)
+{
+    for (const std::vector<std::string>* list : {&plan.Vehicles, &plan.Infantry, &plan.Buildings}) {
+        if (std::find(list->begin(), list->end(), id) != list->end()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const RulesPlan& Rules_Of(const std::string& rules_profile)
 {
-    (void)rules_profile;
-    return TinyPlan;
+    static const RulesPlan demo = Demo_Plan();
+    return rules_profile == "demo" ? demo : TinyPlan;
 }
 
 bool Known_Rules(const std::string& rules_profile)
@@ -508,11 +525,13 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     };
     const Unit vehicles[] = {
         {"TANK", {{"Primary", "Cannon"}, {"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "700"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Turret", "yes"}, {"Category", "AFV"}}},
-        {"HARV", {{"Strength", "600"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1400"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"SpeedType", "Wheel"}, {"Category", "Support"}, {"PipScale", "Xelorite"}}},
+        {"HARV", {{"Strength", "600"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1400"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"Dock", "REFINERY"}, {"Storage", "20"}, {"SpeedType", "Wheel"}, {"Category", "Support"}, {"PipScale", "Xelorite"}}},
         {"APC", {{"Primary", "MachineGun"}, {"Strength", "200"}, {"Armor", "heavy"}, {"Speed", "8"}, {"Cost", "900"}, {"Sight", "5"}, {"Voxel", "yes"}, {"Passengers", "5"}, {"Category", "Transport"}, {"PipScale", "Passengers"}}},
         {"MCV", {{"Strength", "1000"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "3000"}, {"Sight", "4"}, {"Facings", "32"}, {"Category", "Support"}}},
         // The naval vehicle: on water through the ship locomotor.
         {"BOAT", {{"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "800"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Naval", "yes"}, {"SpeedType", "Float"}, {"MovementZone", "Water"}, {"Locomotor", GUID_Text(ShipLocomotionClass::ClassID)}, {"Category", "AFV"}}},
+        // Gathers veins for the weed store.
+        {"WEEDER", {{"Strength", "500"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1200"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"Weeder", "yes"}, {"Dock", "WEEDBAY"}, {"Storage", "10"}, {"SpeedType", "Wheel"}, {"Category", "Support"}, {"Prerequisite", "WEEDBAY"}}},
     };
     const Unit infantry[] = {
         {"RIFLE", {{"Primary", "MachineGun"}, {"Strength", "125"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "200"}, {"Sight", "5"}}},
@@ -524,7 +543,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     const Unit buildings[] = {
         {"YARD", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "3000"}, {"Power", "0"}, {"Prerequisite", "none"}, {"ConstructionYard", "yes"}, {"Factory", "BuildingType"}, {"BuildCat", "Infrastructure"}}},
         {"POWER", {{"Strength", "750"}, {"Armor", "wood"}, {"Cost", "800"}, {"Power", "100"}, {"Prerequisite", "YARD"}, {"BuildCat", "Power"}}},
-        {"REFINERY", {{"Strength", "900"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}, {"Refinery", "yes"}, {"FreeUnit", "HARV"}, {"DockUnload", "yes"}, {"NumberOfDocks", "1"}, {"BuildCat", "Resource"}}},
+        {"REFINERY", {{"Strength", "900"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}, {"Refinery", "yes"}, {"FreeUnit", "HARV"}, {"DockUnload", "yes"}, {"NumberOfDocks", "1"}, {"RefnSmokeOffsetOne", "-128,-256,256"}, {"RefnSmokeOffsetTwo", "128,-256,256"}, {"BuildCat", "Resource"}}},
         {"BARRACKS", {{"Strength", "500"}, {"Armor", "wood"}, {"Cost", "500"}, {"Power", "-20"}, {"Factory", "InfantryType"}, {"BuildCat", "Infrastructure"}}},
         {"FACTORY", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "2000"}, {"Power", "-50"}, {"Factory", "UnitType"}, {"WeaponsFactory", "yes"}, {"BuildCat", "Infrastructure"}}},
         {"TURRET", {{"Primary", "Cannon"}, {"Strength", "600"}, {"Armor", "heavy"}, {"Cost", "600"}, {"Power", "-25"}, {"Turret", "yes"}, {"IsBaseDefense", "yes"}, {"SuperWeapon", "STRIKE"}, {"BuildCat", "Combat"}}},
@@ -537,6 +556,10 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"CIVHOUSE", {{"Strength", "400"}, {"Armor", "wood"}, {"Cost", "0"}, {"Power", "0"}, {"CanBeOccupied", "yes"}, {"MaxNumberOccupants", "3"}, {"BuildCat", "DontCare"}}},
         // Repairs one docked vehicle at a time for money.
         {"DEPOT", {{"Strength", "800"}, {"Armor", "wood"}, {"Cost", "1200"}, {"Power", "-30"}, {"UnitRepair", "yes"}, {"NumberOfDocks", "1"}, {"BuildCat", "Infrastructure"}}},
+        // The demo's: raises what its house's harvesters bring in.
+        {"PURIFIER", {{"Strength", "800"}, {"Armor", "wood"}, {"Cost", "2500"}, {"Power", "-40"}, {"OrePurifier", "yes"}, {"Prerequisite", "REFINERY"}, {"BuildCat", "Resource"}}},
+        // Takes the veins a weeder brings into the house's weed store.
+        {"WEEDBAY", {{"Strength", "600"}, {"Armor", "wood"}, {"Cost", "1000"}, {"Power", "-20"}, {"Weeder", "yes"}, {"DockUnload", "yes"}, {"NumberOfDocks", "1"}, {"BuildCat", "Resource"}}},
     };
     // What every type of a kind shares where its own rows are silent.
     struct Kind {
@@ -553,7 +576,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     const std::pair<const char*, Rows> own_art[] = {
         {"YARD", {{"Foundation", "3x3"}, {"Buildup", "YARDMK"}}},
         {"POWER", {{"Foundation", "2x2"}, {"Buildup", "POWERMK"}}},
-        {"REFINERY", {{"Foundation", "3x3Refinery"}, {"Buildup", "REFINERYMK"}, {"DockingOffset0", "128,64,0"}}},
+        {"REFINERY", {{"Foundation", "3x3Refinery"}, {"Buildup", "REFINERYMK"}, {"DockingOffset0", "128,64,0"}, {"PreProductionAnim", "EXPSMALL"}, {"ProductionAnim", "EXPMED"}, {"SpecialAnim", "SMOKE"}}},
         {"BARRACKS", {{"Foundation", "2x2"}, {"Buildup", "BARRACKSMK"}}},
         {"FACTORY", {{"Foundation", "3x3"}, {"Buildup", "FACTORYMK"}}},
         {"TURRET", {{"Foundation", "1x1"}, {"Buildup", "TURRETMK"}}},
@@ -563,6 +586,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         // One animation with its damaged and garrisoned names.
         {"CIVHOUSE", {{"Foundation", "2x2"}, {"Buildup", "CIVHOUSEMK"}, {"AnimIdle", "0,1,0"}, {"AnimActive", "0,1,0"}, {"ActiveAnim", "SMOKE"}, {"ActiveAnimDamaged", "EXPSMALL"}, {"ActiveAnimGarrisoned", "EXPMED"}, {"ActiveAnimX", "8"}, {"ActiveAnimY", "-12"}}},
         {"DEPOT", {{"Foundation", "2x2"}, {"Buildup", "DEPOTMK"}, {"DockingOffset0", "128,128,0"}}},
+        {"WEEDBAY", {{"Foundation", "2x2"}, {"Buildup", "WEEDBAYMK"}}},
+        {"PURIFIER", {{"Foundation", "2x2"}, {"Buildup", "PURIFIERMK"}}},
         // 32 facings of one walking frame, then 4 death frames from frame
         // (walk + 1) x facings, as Facings lays them out.
         {"MCV", {{"WalkFrames", "1"}, {"Facings", "32"}, {"StandingFrames", "0"}, {"DeathFrames", "4"}, {"DeathFrameRate", "2"}, {"StartDeathFrame", "64"}, {"MaxDeathCounter", "68"}}},
@@ -572,6 +597,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     };
     for (const Kind& kind : kinds) {
         for (const Unit& unit : kind.Units) {
+            if (!In_Plan(plan, unit.Id)) continue;
             Rows rows = {{"Name", Type_Name(unit.Id)}, {"Image", unit.Id}, {"TechLevel", "1"}};
             rows.insert(rows.end(), unit.Keys.begin(), unit.Keys.end());
             for (const auto& shared : kind.Shared) {

@@ -383,10 +383,18 @@ BuildingClass* FootClass::Find_Dock_Of_Type(BuildingTypeClass* type, int32_t, bo
         if (Transmit_To(RADIO_ROOM_QUERY, building) != RADIO_ROGER) {
             continue;
         }
-        if (Get_RTTI() != RTTI_AIRCRAFT && own_type != nullptr &&
-            !TheMap.Is_Zone_Reachable(Get_Cell(), Cell_Of(building->Docking_Coord()), own_type->MovementZone,
-                                      OnBridge, false, false)) {
-            continue;
+        if (Get_RTTI() != RTTI_AIRCRAFT && own_type != nullptr) {
+            // The docking point's cell lies on the foundation, a zone of
+            // its own where the building stands: a dock whose entry point
+            // beside it can be reached counts as reachable too.
+            const int32_t slot = building->Contact_Index(this);
+            const Cell entry = Cell_Of(building->Exit_Coord(slot < 0 ? 0 : slot));
+            const int32_t zone = own_type->MovementZone;
+            if (!TheMap.Is_Zone_Reachable(Get_Cell(), Cell_Of(building->Docking_Coord()), zone, OnBridge, false,
+                                          false) &&
+                !TheMap.Is_Zone_Reachable(Get_Cell(), entry, zone, OnBridge, false, false)) {
+                continue;
+            }
         }
         const int32_t value = Distance_Squared_To(building);
         if (*distance == -1 || value < *distance || building->IsPrimaryFactory) {

@@ -284,6 +284,9 @@ public:
     // buildings go through BuildingAIRows; a player's building waits for
     // the player's placement (1). Any other kind: 0.
     int32_t Exit_Object(TechnoClass* object) override;
+    // The type's FreeUnit for the owner, out through Exit_Object with
+    // Harvest; deleted when it cannot get out.
+    void Release_Free_Unit();
     // A weapons factory's drive-out: the door opens, the house's own
     // objects in the foundation and in the lane before the door are told
     // to make way, then the vehicle in contact takes a drive locomotor over

@@ -12,6 +12,7 @@
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/core/fire_error.h"
+#include "objects/core/game_flags.h"
 #include "objects/core/mission_type.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/bullet.h"
@@ -22,6 +23,7 @@
 #include "rules/bullet_type.h"
 #include "rules/rules.h"
 #include "rules/super_weapon_type.h"
+#include "rules/unit_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
 
@@ -204,6 +206,11 @@ void BuildingClass::On_Construction_Complete()
     if (BuildingAIRows.Free_Aircraft != nullptr) {
         BuildingAIRows.Free_Aircraft(*this);
     }
+    // A refinery built in play comes with its harvester (its price holds
+    // the vehicle's); the scenario's own refineries have theirs placed.
+    if (Type->Refinery && Type->FreeUnit != nullptr && ScenarioInit == 0) {
+        Release_Free_Unit();
+    }
     // The cash period runs from completion.
     if (Type->ProduceCashAmount != 0) {
         CashTimer.Start(Type->ProduceCashDelay);
@@ -343,5 +350,17 @@ int32_t BuildingClass::Mission_Open()
         Assign_Mission(MISSION_GUARD, false);
         Commence();
         return delay;
+    }
+}
+
+void BuildingClass::Release_Free_Unit()
+{
+    auto* const unit = dynamic_cast<TechnoClass*>(Type->FreeUnit->Create_One_Of(Owner));
+    if (unit == nullptr) {
+        return;
+    }
+    unit->Assign_Mission(MISSION_HARVEST, false);
+    if (Exit_Object(unit) != 2) {
+        delete unit;
     }
 }

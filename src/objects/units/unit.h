@@ -32,7 +32,8 @@ struct VoxelRenderRect;
 // out); IsToScatterOnIdle the scatter request.
 //
 // Saved record after the foot's: FiringFrame, Type, LinkedUnit, FlagHouse,
-// IsLinked, IsDumping, IsHarvesting, WanderFacing, DeathCounter, KeepAboard.
+// IsLinked, IsDumping, IsHarvesting, WanderFacing, DeathCounter, KeepAboard,
+// IsNoResourceFound.
 // Type and LinkedUnit come back as typed fix-ups (a vehicle type, a
 // vehicle): another kind or an unknown key fails the load. IsDrawing,
 // ElectricBolt and FullNameBuffer are not saved.
@@ -217,6 +218,23 @@ public:
     // Take_Flag is refused (false) for -1 or while a flag is carried.
     bool Take_Flag(int32_t house);
     bool Drop_Flag();
+
+    // Harvesting (unit_harvest.cpp). The mission status is the state:
+    // 0 look, 1 gather, 2 return, 3 enter the refinery, 4 give up.
+    int32_t Mission_Harvest() override;
+    int32_t Mission_Unload() override;
+    // One gathering step at the vehicle's cell: true when it loaded, or
+    // while it still drives. A weeder takes full veins, anything else the
+    // cell's resource, a whole unit at most; a Storage of 0 or less is
+    // always full.
+    bool Load_Step();
+    // Mission_Unload of a harvester or weeder docked at its refinery: turns
+    // to the dock's facing, hands its load over type by type (with the
+    // house's purifier bonus; a weeder's into the weed store) and goes back
+    // to Harvest. Without a radio contact it goes idle.
+    int32_t Dump_Load();
+    // The last look for a field found none.
+    bool IsNoResourceFound = false;
 
     // Missions, making way and crushing (unit_missions.cpp); destinations
     // and tunnel routes (unit_destination.cpp).

@@ -22,6 +22,7 @@
 #include "objects/units/building.h"
 #include "objects/units/unit.h"
 #include "objects/units/unit_missions_rows.h"
+#include "objects/units/unit_shared.h"
 #include "platform/com/com_ptr.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
@@ -31,30 +32,6 @@
 #include "scenario/scenario.h"
 
 namespace {
-
-ILocomotion& Locomotor_Of(const UnitClass& unit)
-{
-    if (!unit.Locomotor) {
-        Com_Issue_Error(E_POINTER);
-    }
-    return *unit.Locomotor.Get();
-}
-
-bool Is_Locomotor_Class(const UnitClass& unit, const CLSID& class_id)
-{
-    ComPtr<IPersist> persist;
-    if (FAILED(Locomotor_Of(unit).QueryInterface(IID_IPersist, persist.Put_Void()))) {
-        return false;
-    }
-    CLSID id{};
-    return SUCCEEDED(persist->GetClassID(&id)) && id == class_id;
-}
-
-bool Owns_Building_Of(const HouseClass& house, const BuildingTypeClass* type)
-{
-    const int32_t index = BuildingTypeRegistry.Index_Of(const_cast<BuildingTypeClass*>(type));
-    return index >= 0 && house.BuildingsOwned.Value(index) > 0;
-}
 
 bool Is_Build_Const(const BuildingTypeClass* type)
 {

@@ -46,6 +46,7 @@ void Transfer_Fields(Stream& stream, Unit& u)
     Transfer(stream, u.WanderFacing);
     Transfer(stream, u.DeathCounter);
     Transfer(stream, u.KeepAboard);
+    Transfer(stream, u.IsNoResourceFound);
 }
 
 // One [Units] line, read whole before anything is made.
@@ -244,7 +245,7 @@ void UnitClass::Compute_CRC(CRCAccumulator& crc) const
         crc.Add_Long(LinkedUnit->Fetch_ID());
     }
     crc.Add_Long(FlagHouse);
-    for (const bool flag : {IsLinked, IsDumping, IsHarvesting, IsToScatterOnIdle}) {
+    for (const bool flag : {IsLinked, IsDumping, IsHarvesting, IsToScatterOnIdle, IsNoResourceFound}) {
         crc.Add_Bool(flag);
     }
 }

@@ -6,6 +6,7 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 #include "objects/core/mission_type.h"
+#include "objects/units/unit_harvest_rows.h"
 
 class UnitClass;
 
@@ -31,8 +32,8 @@ void Tag_Hand_Over(TechnoClass& from, TechnoClass& to);
 // is null its step is skipped: no building stands in a vehicle's way by its
 // own rules (gates, fences and firestorm walls count as any building), no
 // crew or survivor climbs
-// out, no passenger joins a team, no tag passes to a survivor, no harvester
-// or deployer does anything of its own, a firestorm kill shows no particle
+// out, no passenger joins a team, no tag passes to a survivor, no deployer does
+// anything of its own, a firestorm kill shows no particle
 // systems, and a computer vehicle out of a weapons factory goes back where
 // it stood or makes way.
 struct UnitReactionRowTable {
@@ -55,14 +56,14 @@ struct UnitReactionRowTable {
     // Per_Cell_Process: a deploying vehicle tries again.
     void (*Try_To_Deploy)(UnitClass& unit) = nullptr;
     // Take_Damage: a hit harvester with a load seeks its dock.
-    void (*Harvester_Hit)(UnitClass& unit) = nullptr;
+    void (*Harvester_Hit)(UnitClass& unit) = ::Harvester_Hit;
     // Receive_Message 23 to a dumping harvester.
-    void (*Harvester_Leave)(UnitClass& unit) = nullptr;
+    void (*Harvester_Leave)(UnitClass& unit) = ::Harvester_Leave;
     // Per_Cell_Process: a harvester off its refinery says goodbye.
-    void (*Harvester_Cell)(UnitClass& unit) = nullptr;
+    void (*Harvester_Cell)(UnitClass& unit) = ::Harvester_Cell;
     // Enter_Idle_Mode of a harvester: the mission it takes (MISSION_NONE
     // keeps its own).
-    MissionType (*Harvester_Idle)(UnitClass& unit, bool initial) = nullptr;
+    MissionType (*Harvester_Idle)(UnitClass& unit, bool initial) = ::Harvester_Idle;
     // What_Action_Object Self of a DeploysInto type: whether its building
     // may stand where the vehicle is.
     bool (*Deploy_Fits)(const UnitClass& unit) = nullptr;

@@ -44,10 +44,6 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, rows, Make_Infantry, "Infantry");
     LIST_MISSING_ROW(list, rows, Try_To_Deploy, HARVESTING);
-    LIST_MISSING_ROW(list, rows, Harvester_Hit, HARVESTING);
-    LIST_MISSING_ROW(list, rows, Harvester_Leave, HARVESTING);
-    LIST_MISSING_ROW(list, rows, Harvester_Cell, HARVESTING);
-    LIST_MISSING_ROW(list, rows, Harvester_Idle, HARVESTING);
     LIST_MISSING_ROW(list, rows, Deploy_Fits, HARVESTING);
     LIST_MISSING_ROW(list, rows, Join_Team, "Teams and team script actions 0–29");
     LIST_MISSING_ROW(list, rows, Firestorm_Death, PARTICLES);

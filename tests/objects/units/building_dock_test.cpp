@@ -303,6 +303,8 @@ TEST_F(BuildingDockTest, NewDestinationsMeetTheirDocks)
     EXPECT_FALSE(depot->Is_Contact(tank));
 
     // A harvester docks at a free refinery and waits beside a busy one.
+    // (Made idle, it took Harvest: a harvesting one waits beside it too.)
+    harvester->Set_Mission(MISSION_GUARD);
     harvester->Assign_Destination(refinery, true);
     EXPECT_EQ(harvester->MissionQueue, MISSION_ENTER);
     EXPECT_TRUE(harvester->Is_Contact(refinery));

@@ -638,10 +638,6 @@ TEST(UnitReactionRows, StillMissing)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Make_Infantry", "Infantry"},
         {"Try_To_Deploy", harvesting},
-        {"Harvester_Hit", harvesting},
-        {"Harvester_Leave", harvesting},
-        {"Harvester_Cell", harvesting},
-        {"Harvester_Idle", harvesting},
         {"Deploy_Fits", harvesting},
         {"Join_Team", "Teams and team script actions 0–29"},
         {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},

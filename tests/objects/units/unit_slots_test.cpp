@@ -106,8 +106,8 @@ TEST(UnitSlots, OverridesAndNewSlots)
     // The harvester's, transport's and hunter's missions: base handlers
     // answer until then.
     const slot_check::Slot harvesting[] = {
-        PENDING(UnitClass, Mission_Harvest, HARVESTING),
-        PENDING(UnitClass, Mission_Unload, HARVESTING),
+        BUILT(UnitClass, Mission_Harvest),
+        BUILT(UnitClass, Mission_Unload),
         PENDING(UnitClass, Mission_Hunt, HARVESTING),
         PENDING(UnitClass, Unload_Direction, HARVESTING),
     };

@@ -216,6 +216,7 @@ TEST_F(UnitTest, SavedAndLoadedVehicleDigestsTheSame)
     tank->IsHarvesting = true;
     tank->DeathCounter = 7;
     tank->KeepAboard = 1;
+    tank->IsNoResourceFound = true;
     tank->FiringFrame = 3;
 
     SwizzleManager.Start_Save();
@@ -237,6 +238,7 @@ TEST_F(UnitTest, SavedAndLoadedVehicleDigestsTheSame)
     i32(-1);
     i32(7);
     i32(1);
+    part.push_back(1);
     ASSERT_GE(bytes.size(), part.size());
     EXPECT_EQ(Bytes(bytes.end() - static_cast<std::ptrdiff_t>(part.size()), bytes.end()), part);
 
@@ -266,6 +268,7 @@ TEST_F(UnitTest, SavedAndLoadedVehicleDigestsTheSame)
     EXPECT_EQ(loaded->Type, Tank);
     EXPECT_EQ(loaded->LinkedUnit, &leader);
     EXPECT_EQ(loaded->DeathCounter, 7);
+    EXPECT_TRUE(loaded->IsNoResourceFound);
     EXPECT_EQ(loaded->ID, tank->ID);
     EXPECT_EQ(TargetIndex.Fetch_Index(blank_id), nullptr);
     EXPECT_EQ(Digest(*loaded), Digest(*tank));
@@ -287,7 +290,7 @@ TEST_F(UnitTest, AWrongKindOrACutRecordIsRefused)
     StreamRef stream;
     ASSERT_EQ(tank.Save(stream, 1), S_OK);
     Bytes bytes = stream->Bytes();
-    const size_t type_at = bytes.size() - 27;
+    const size_t type_at = bytes.size() - 28;
     const int32_t house_key = SwizzleManager.Save_Key(Azure);
     for (int32_t b = 0; b < 4; ++b) {
         bytes[type_at + b] = static_cast<uint8_t>(static_cast<uint32_t>(house_key) >> (8 * b));

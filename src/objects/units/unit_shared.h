@@ -1,0 +1,32 @@
+#pragma once
+// Small queries the vehicle's mission files share.
+#include "ai/house.h"
+#include "app/globals.h"
+#include "foundation/com_error.h"
+#include "objects/units/unit.h"
+#include "platform/com/com_ptr.h"
+#include "rules/building_type.h"
+
+inline ILocomotion& Locomotor_Of(const UnitClass& unit)
+{
+    if (!unit.Locomotor) {
+        Com_Issue_Error(E_POINTER);
+    }
+    return *unit.Locomotor.Get();
+}
+
+inline bool Is_Locomotor_Class(const UnitClass& unit, const CLSID& class_id)
+{
+    ComPtr<IPersist> persist;
+    if (FAILED(Locomotor_Of(unit).QueryInterface(IID_IPersist, persist.Put_Void()))) {
+        return false;
+    }
+    CLSID id{};
+    return SUCCEEDED(persist->GetClassID(&id)) && id == class_id;
+}
+
+inline bool Owns_Building_Of(const HouseClass& house, const BuildingTypeClass* type)
+{
+    const int32_t index = BuildingTypeRegistry.Index_Of(const_cast<BuildingTypeClass*>(type));
+    return index >= 0 && house.BuildingsOwned.Value(index) > 0;
+}
