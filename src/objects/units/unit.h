@@ -228,6 +228,9 @@ public:
     bool Load_Step();
     // The last look for a field found none (not saved yet).
     bool IsNoResourceFound = false;
+    // One step of handing the load over at the refinery; the frames until
+    // the next call.
+    int32_t Dump_Load();
 
     // Missions, making way and crushing (unit_missions.cpp); destinations
     // and tunnel routes (unit_destination.cpp).
