@@ -503,8 +503,11 @@ bool Unit_Deploy_Fits(const UnitClass& unit)
 
 bool Building_Takes_Power_Up(const ObjectClass& building, const BuildingTypeClass& type, const HouseClass* house)
 {
+    // Whether it has room for one more upgrade is the placement's business.
     const auto* const structure = dynamic_cast<const BuildingClass*>(&building);
-    return structure != nullptr && structure->Can_Accept_Upgrade(type, house);
+    return structure != nullptr && structure->Type != nullptr && structure->Owner != nullptr &&
+           structure->Owner == house && type.PowersUpBuilding[0] != '\0' &&
+           structure->Type->Is_Named(type.PowersUpBuilding);
 }
 
 void Foot_Make_Way(ObjectClass& unit, CellClass& cell)
