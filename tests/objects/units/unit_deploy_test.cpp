@@ -335,6 +335,18 @@ TEST_F(UnitDeployTest, PerCellArrivalTriesADeployingVehicleAgain)
     EXPECT_NE(Only_Building(), nullptr);
 }
 
+TEST_F(UnitDeployTest, IdleDeployingVehicleKeepsItsMission)
+{
+    for (const bool deploying : {false, true}) {
+        UnitClass* const mcv = Mcv_Facing(Azure, DEPLOY_FACING, COL + 6 * deploying, ROW);
+        mcv->Set_Mission(MISSION_HUNT);
+        mcv->IsDeploying = deploying;
+        mcv->IsInIdleMode = false;
+        mcv->Enter_Idle_Mode(false, false);
+        EXPECT_EQ(mcv->MissionQueue == MISSION_GUARD, !deploying) << deploying;
+    }
+}
+
 TEST_F(UnitDeployTest, SelfActionOffersDeployOnlyWhereTheYardFits)
 {
     UnitClass* const mcv = Mcv_Facing(Azure, DEPLOY_FACING);
