@@ -17,6 +17,7 @@
 #include "display/action_type.h"
 #include "map/cell.h"
 #include "map/cell_step.h"
+#include "map/land_type.h"
 #include "map/map.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
@@ -414,12 +415,47 @@ TEST_F(UnitDeployTest, TransportTurnsThenLetsItsPassengersOut)
     Apc->TurretCount = turrets;
 }
 
-TEST_F(UnitDeployTest, EmptyTransportGuards)
+TEST_F(UnitDeployTest, TransportOnWaterEmptyOrHemmedIn)
 {
     UnitClass* const apc = Vehicle(Apc, Azure);
+    apc->BodyFacing.Set_Immediate(DirStruct(0));
     apc->Set_Mission(MISSION_UNLOAD);
-    apc->Mission_Unload();
-    EXPECT_EQ(apc->MissionQueue, MISSION_GUARD);
+    {
+        SCOPED_TRACE("empty: it guards");
+        apc->Mission_Unload();
+        EXPECT_EQ(apc->MissionQueue, MISSION_GUARD);
+        apc->Set_Mission(MISSION_UNLOAD);
+    }
+    UnitClass* const passenger = Board(*apc);
+    CellClass& here = World.Cell(COL, ROW);
+    {
+        SCOPED_TRACE("on water it drives ashore first");
+        here.LandType = LAND_WATER;
+        EXPECT_EQ(apc->Mission_Unload(), 10);
+        EXPECT_EQ(apc->Status, 0);
+        ASSERT_NE(apc->Destination, nullptr);
+        EXPECT_NE(apc->Destination, &here);
+        here.LandType = LAND_CLEAR;
+        apc->Assign_Destination(nullptr, true);
+    }
+    {
+        SCOPED_TRACE("no side takes the passenger: it stays aboard");
+        std::vector<LandType> lands;
+        for (int32_t direction = 0; direction < 8; ++direction) {
+            CellClass& side = *TheMap[Adjacent_Cell(apc->Get_Cell(), direction)];
+            lands.push_back(side.LandType);
+            side.LandType = LAND_ROCK;
+        }
+        apc->Status = 3;
+        apc->Mission_Unload();
+        EXPECT_EQ(apc->Status, 3);
+        EXPECT_EQ(apc->Cargo.Count, 1);
+        EXPECT_TRUE(passenger->InLimbo);
+        for (int32_t direction = 0; direction < 8; ++direction) {
+            TheMap[Adjacent_Cell(apc->Get_Cell(), direction)]->LandType = lands[direction];
+        }
+    }
+    apc->Detach_Passenger(passenger);
 }
 
 TEST_F(UnitDeployTest, UnloadDirectionScoresEachNeighbour)
