@@ -10,13 +10,14 @@ TechnoTypeRows TechnoRows{
     .Place_Building = Building_Create_And_Place,
     .Rubble_Frame = Building_Rubble_Frame,
     .Rubble_Shadow_Frame = Building_Rubble_Shadow_Frame,
+    .Takes_Power_Up = Building_Takes_Power_Up,
+    .Make_Way = Foot_Make_Way,
 };
 
 namespace {
 
 constexpr const char* INFANTRY = "Infantry";
 constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
-constexpr const char* DEPLOYING = "Harvesting and deploying, building capture, crate pick-up";
 
 }  // namespace
 
@@ -28,8 +29,6 @@ std::vector<TechnoRowOwner> Techno_Type_Missing_Rows()
     TECHNO_ROW(Place_Infantry, INFANTRY)
     TECHNO_ROW(Create_Aircraft, AIRCRAFT)
     TECHNO_ROW(Place_Aircraft, AIRCRAFT)
-    TECHNO_ROW(Takes_Power_Up, DEPLOYING)
-    TECHNO_ROW(Make_Way, DEPLOYING)
 #undef TECHNO_ROW
     return missing;
 }

@@ -12,6 +12,12 @@
 // without it: no object is made or placed, a building leaves no rubble
 // frame, every building in a foundation blocks it, and allied units in the
 // way are only counted as leaving.
+// The building takes the type as its power-up for the house; an allied
+// unit in a foundation's way leaves unless it is heading elsewhere
+// (objects/units/unit_deploy.cpp).
+bool Building_Takes_Power_Up(const ObjectClass& building, const BuildingTypeClass& type, const HouseClass* house);
+void Foot_Make_Way(ObjectClass& unit, CellClass& cell);
+
 struct TechnoTypeRows {
     // Create_One_Of and Create_And_Place of each class.
     ObjectClass* (*Create_Unit)(UnitTypeClass& type, HouseClass* house) = nullptr;

@@ -23,14 +23,11 @@ TEST(TechnoTypeRows, StillMissing)
     }
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-    const std::string deploying = "Harvesting and deploying, building capture, crate pick-up";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Create_Infantry: Infantry",
                            "Place_Infantry: Infantry",
                            "Create_Aircraft: Aircraft I and the fly locomotor",
                            "Place_Aircraft: Aircraft I and the fly locomotor",
-                           "Takes_Power_Up: " + deploying,
-                           "Make_Way: " + deploying,
                        }));
 }
 

@@ -527,7 +527,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"TANK", {{"Primary", "Cannon"}, {"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "700"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Turret", "yes"}, {"Category", "AFV"}}},
         {"HARV", {{"Strength", "600"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1400"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"Dock", "REFINERY"}, {"Storage", "20"}, {"SpeedType", "Wheel"}, {"Category", "Support"}, {"PipScale", "Xelorite"}}},
         {"APC", {{"Primary", "MachineGun"}, {"Strength", "200"}, {"Armor", "heavy"}, {"Speed", "8"}, {"Cost", "900"}, {"Sight", "5"}, {"Voxel", "yes"}, {"Passengers", "5"}, {"Category", "Transport"}, {"PipScale", "Passengers"}}},
-        {"MCV", {{"Strength", "1000"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "3000"}, {"Sight", "4"}, {"Facings", "32"}, {"Category", "Support"}}},
+        {"MCV", {{"Strength", "1000"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "3000"}, {"Sight", "4"}, {"Facings", "32"}, {"Category", "Support"}, {"DeploysInto", "YARD"}}},
         // The naval vehicle: on water through the ship locomotor.
         {"BOAT", {{"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "800"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Naval", "yes"}, {"SpeedType", "Float"}, {"MovementZone", "Water"}, {"Locomotor", GUID_Text(ShipLocomotionClass::ClassID)}, {"Category", "AFV"}}},
         // Gathers veins for the weed store.

@@ -222,7 +222,6 @@ public:
     // Harvesting (unit_harvest.cpp). The mission status is the state:
     // 0 look, 1 gather, 2 return, 3 enter the refinery, 4 give up.
     int32_t Mission_Harvest() override;
-    int32_t Mission_Unload() override;
     // One gathering step at the vehicle's cell: true when it loaded, or
     // while it still drives. A weeder takes full veins, anything else the
     // cell's resource, a whole unit at most; a Storage of 0 or less is
@@ -235,6 +234,33 @@ public:
     int32_t Dump_Load();
     // The last look for a field found none.
     bool IsNoResourceFound = false;
+
+    // Unloading and deploying (unit_deploy.cpp). The mission status is the
+    // state of each machine. A transport turns its rear to the exit and
+    // lets its passengers out (status 0 turn, 1 turning, 3 unload, 4 done);
+    // a harvester hands over its load; a DeploysInto vehicle becomes its
+    // building (0 hello, 1 try, 2 turning); any other vehicle takes the
+    // base handler, a simple deployer after commencing Guard.
+    int32_t Mission_Unload() override;
+    // A DeploysInto vehicle heads for a spot its building fits and
+    // deploys there (0 look, 1 deploying); any other hunts.
+    int32_t Mission_Hunt() override;
+    // One attempt to become the DeploysInto building, for a stopped
+    // vehicle without a destination: false when it may not stand there;
+    // true while it turns to the deploy facing (IsDeploying set) and once
+    // it has become the building (the vehicle has then left the game).
+    bool Try_To_Deploy();
+    // True when the building fits one step north-west of the vehicle;
+    // else a destination from which it fits (the base of a computer house
+    // that needs one, or the first of 36 offsets around it) and false.
+    // True at once for a type without DeploysInto.
+    bool Find_Deploy_Spot();
+    // The 8-way direction a transport turns its body to so that its rear
+    // faces the best exit (toward `object`, else behind it), and in `cell`
+    // the exit cell; 4 and the invalid cell when no neighbour is usable.
+    int32_t Unload_Direction(ObjectClass* object, Cell* cell);
+    // Turning to deploy.
+    bool IsDeploying = false;
 
     // Missions, making way and crushing (unit_missions.cpp); destinations
     // and tunnel routes (unit_destination.cpp).

@@ -31,23 +31,6 @@
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
 
-namespace {
-
-bool Is_Build_Const(const BuildingTypeClass* type)
-{
-    if (type == nullptr || Rules == nullptr) {
-        return false;
-    }
-    for (int32_t i = 0; i < Rules->BuildConst.Count(); ++i) {
-        if (Rules->BuildConst[i] == type) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 const BuildingTypeClass* Building_Type_Of(const AbstractClass* object)
 {
     if (object == nullptr || object->Get_RTTI() != RTTI_BUILDING) {

@@ -47,6 +47,7 @@ void Transfer_Fields(Stream& stream, Unit& u)
     Transfer(stream, u.DeathCounter);
     Transfer(stream, u.KeepAboard);
     Transfer(stream, u.IsNoResourceFound);
+    Transfer(stream, u.IsDeploying);
 }
 
 // One [Units] line, read whole before anything is made.
@@ -245,7 +246,7 @@ void UnitClass::Compute_CRC(CRCAccumulator& crc) const
         crc.Add_Long(LinkedUnit->Fetch_ID());
     }
     crc.Add_Long(FlagHouse);
-    for (const bool flag : {IsLinked, IsDumping, IsHarvesting, IsToScatterOnIdle, IsNoResourceFound}) {
+    for (const bool flag : {IsLinked, IsDumping, IsHarvesting, IsToScatterOnIdle, IsNoResourceFound, IsDeploying}) {
         crc.Add_Bool(flag);
     }
 }

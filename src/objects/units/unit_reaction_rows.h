@@ -28,6 +28,11 @@ void Unit_Building_Arrival(UnitClass& unit, int32_t kind);
 // (scenario/tag_reports.cpp).
 void Tag_Hand_Over(TechnoClass& from, TechnoClass& to);
 
+// A deploying vehicle tries again; whether its building may stand where it
+// is, its marks lifted for the test (objects/units/unit_deploy.cpp).
+void Unit_Deploy_Again(UnitClass& unit);
+bool Unit_Deploy_Fits(const UnitClass& unit);
+
 // Steps of a vehicle's reactions that later work carries out. While an entry
 // is null its step is skipped: no building stands in a vehicle's way by its
 // own rules (gates, fences and firestorm walls count as any building), no
@@ -54,7 +59,7 @@ struct UnitReactionRowTable {
     // be made.
     TechnoClass* (*Make_Infantry)(InfantryTypeClass& type, HouseClass* house) = nullptr;
     // Per_Cell_Process: a deploying vehicle tries again.
-    void (*Try_To_Deploy)(UnitClass& unit) = nullptr;
+    void (*Try_To_Deploy)(UnitClass& unit) = ::Unit_Deploy_Again;
     // Take_Damage: a hit harvester with a load seeks its dock.
     void (*Harvester_Hit)(UnitClass& unit) = ::Harvester_Hit;
     // Receive_Message 23 to a dumping harvester.
@@ -66,7 +71,7 @@ struct UnitReactionRowTable {
     MissionType (*Harvester_Idle)(UnitClass& unit, bool initial) = ::Harvester_Idle;
     // What_Action_Object Self of a DeploysInto type: whether its building
     // may stand where the vehicle is.
-    bool (*Deploy_Fits)(const UnitClass& unit) = nullptr;
+    bool (*Deploy_Fits)(const UnitClass& unit) = ::Unit_Deploy_Fits;
     // Take_Damage: a computer vehicle's passenger that got out joins the
     // vehicle's team.
     void (*Join_Team)(TeamClass& team, FootClass& member) = nullptr;
@@ -79,6 +84,9 @@ struct UnitReactionRowTable {
     // leaves its weapons factory, and the cell it comes back to; false
     // when the house picks none.
     bool (*New_Unit_Cells)(HouseClass& house, UnitClass& unit, Cell& destination, Cell& home) = nullptr;
+    // Try_To_Deploy: a computer house's new construction yard starts its
+    // base plan.
+    void (*Begin_Computer_Base)(HouseClass& house) = nullptr;
 };
 extern UnitReactionRowTable UnitReactionRows;
 

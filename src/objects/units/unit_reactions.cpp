@@ -23,6 +23,7 @@
 #include "objects/units/building.h"
 #include "objects/units/unit.h"
 #include "objects/units/unit_reaction_rows.h"
+#include "objects/units/unit_shared.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
 #include "rules/overlay_type.h"
@@ -37,17 +38,16 @@ UnitReactionRowTable UnitReactionRows;
 
 std::vector<RowOwner> Unit_Reaction_Missing_Rows()
 {
-    constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
     constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 
     const UnitReactionRowTable& rows = UnitReactionRows;
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, rows, Make_Infantry, "Infantry");
-    LIST_MISSING_ROW(list, rows, Try_To_Deploy, HARVESTING);
-    LIST_MISSING_ROW(list, rows, Deploy_Fits, HARVESTING);
     LIST_MISSING_ROW(list, rows, Join_Team, "Teams and team script actions 0–29");
     LIST_MISSING_ROW(list, rows, Firestorm_Death, PARTICLES);
     LIST_MISSING_ROW(list, rows, New_Unit_Cells,
+                     "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
+    LIST_MISSING_ROW(list, rows, Begin_Computer_Base,
                      "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
     return list;
 }
@@ -96,19 +96,6 @@ OverlayTypeClass* Overlay_Of(const CellClass& cell)
 {
     const int32_t index = cell.OverlayTypeIndex;
     return index >= 0 && index < OverlayTypeRegistry.Count() ? OverlayTypeRegistry[index] : nullptr;
-}
-
-float Land_Speed(LandType land, SpeedType speed)
-{
-    if (land < 0 || land >= LAND_COUNT || speed < 0 || speed >= SPEED_COUNT) {
-        return 0.0f;
-    }
-    return LandCharacteristics[land].Speeds[speed];
-}
-
-bool Is_Bridge_Cell(const CellClass& cell)
-{
-    return cell.Has_Bridge_Deck() != 0;
 }
 
 // Whether the tube of the cell runs against the facing (3 to 5 eighths off).
@@ -814,7 +801,8 @@ bool UnitClass::Enter_Idle_Mode(bool initial, bool delayed)
                                    !Has_Ability(ABILITY_GUARD_AREA) && !Type->DefaultToGuardArea;
                 mission = plain || Team != nullptr ? MISSION_GUARD : MISSION_AREA_GUARD;
             }
-        } else if (!(Type->DeploysInto != nullptr && Mission == MISSION_UNLOAD) && Mission != MISSION_AREA_GUARD) {
+        } else if (!IsDeploying && !(Type->DeploysInto != nullptr && Mission == MISSION_UNLOAD) &&
+                   Mission != MISSION_AREA_GUARD) {
             Assign_Target(nullptr);
             Assign_Destination(nullptr, true);
             mission = MISSION_GUARD;

@@ -5,7 +5,10 @@
 #include "foundation/com_error.h"
 #include "objects/units/unit.h"
 #include "platform/com/com_ptr.h"
+#include "map/cell.h"
 #include "rules/building_type.h"
+#include "rules/rules.h"
+#include "rules/rules_land.h"
 
 inline ILocomotion& Locomotor_Of(const UnitClass& unit)
 {
@@ -29,4 +32,31 @@ inline bool Owns_Building_Of(const HouseClass& house, const BuildingTypeClass* t
 {
     const int32_t index = BuildingTypeRegistry.Index_Of(const_cast<BuildingTypeClass*>(type));
     return index >= 0 && house.BuildingsOwned.Value(index) > 0;
+}
+
+inline bool Is_Build_Const(const BuildingTypeClass* type)
+{
+    if (type == nullptr || Rules == nullptr) {
+        return false;
+    }
+    for (int32_t i = 0; i < Rules->BuildConst.Count(); ++i) {
+        if (Rules->BuildConst[i] == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The land-speed table's factor; 0 outside it.
+inline float Land_Speed(LandType land, SpeedType speed)
+{
+    if (land < 0 || land >= LAND_COUNT || speed < 0 || speed >= SPEED_COUNT) {
+        return 0.0f;
+    }
+    return LandCharacteristics[land].Speeds[speed];
+}
+
+inline bool Is_Bridge_Cell(const CellClass& cell)
+{
+    return cell.Has_Bridge_Deck() != 0;
 }

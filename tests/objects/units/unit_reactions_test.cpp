@@ -634,14 +634,13 @@ TEST_F(UnitReactionsTest, IdleVehicleTakesItsMission)
 
 TEST(UnitReactionRows, StillMissing)
 {
-    const char* const harvesting = "Harvesting and deploying, building capture, crate pick-up";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Make_Infantry", "Infantry"},
-        {"Try_To_Deploy", harvesting},
-        {"Deploy_Fits", harvesting},
         {"Join_Team", "Teams and team script actions 0–29"},
         {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},
         {"New_Unit_Cells", "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over"},
+        {"Begin_Computer_Base",
+         "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Unit_Reaction_Missing_Rows()) {

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
 
 TEST(UnitSlots, OverridesAndNewSlots)
 {
@@ -103,13 +102,12 @@ TEST(UnitSlots, OverridesAndNewSlots)
     };
     slot_check::Expect_Slots(firing_and_small);
 
-    // The harvester's, transport's and hunter's missions: base handlers
-    // answer until then.
+    // The harvester's, transport's and hunter's missions.
     const slot_check::Slot harvesting[] = {
         BUILT(UnitClass, Mission_Harvest),
         BUILT(UnitClass, Mission_Unload),
-        PENDING(UnitClass, Mission_Hunt, HARVESTING),
-        PENDING(UnitClass, Unload_Direction, HARVESTING),
+        BUILT(UnitClass, Mission_Hunt),
+        BUILT(UnitClass, Unload_Direction),
     };
     slot_check::Expect_Slots(harvesting);
 }

@@ -217,6 +217,7 @@ TEST_F(UnitTest, SavedAndLoadedVehicleDigestsTheSame)
     tank->DeathCounter = 7;
     tank->KeepAboard = 1;
     tank->IsNoResourceFound = true;
+    tank->IsDeploying = true;
     tank->FiringFrame = 3;
 
     SwizzleManager.Start_Save();
@@ -238,7 +239,7 @@ TEST_F(UnitTest, SavedAndLoadedVehicleDigestsTheSame)
     i32(-1);
     i32(7);
     i32(1);
-    part.push_back(1);
+    part.insert(part.end(), {1, 1});
     ASSERT_GE(bytes.size(), part.size());
     EXPECT_EQ(Bytes(bytes.end() - static_cast<std::ptrdiff_t>(part.size()), bytes.end()), part);
 
@@ -269,6 +270,7 @@ TEST_F(UnitTest, SavedAndLoadedVehicleDigestsTheSame)
     EXPECT_EQ(loaded->LinkedUnit, &leader);
     EXPECT_EQ(loaded->DeathCounter, 7);
     EXPECT_TRUE(loaded->IsNoResourceFound);
+    EXPECT_TRUE(loaded->IsDeploying);
     EXPECT_EQ(loaded->ID, tank->ID);
     EXPECT_EQ(TargetIndex.Fetch_Index(blank_id), nullptr);
     EXPECT_EQ(Digest(*loaded), Digest(*tank));
