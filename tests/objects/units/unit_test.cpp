@@ -292,7 +292,7 @@ TEST_F(UnitTest, AWrongKindOrACutRecordIsRefused)
     StreamRef stream;
     ASSERT_EQ(tank.Save(stream, 1), S_OK);
     Bytes bytes = stream->Bytes();
-    const size_t type_at = bytes.size() - 28;
+    const size_t type_at = bytes.size() - 29;
     const int32_t house_key = SwizzleManager.Save_Key(Azure);
     for (int32_t b = 0; b < 4; ++b) {
         bytes[type_at + b] = static_cast<uint8_t>(static_cast<uint32_t>(house_key) >> (8 * b));
