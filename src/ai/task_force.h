@@ -50,8 +50,8 @@ public:
 
     // Every entry of "TaskForces" in file order, made when unknown, announced
     // to the pointer fix-up manager under the hexadecimal value of its ID
-    // (only a value other than 0 that no object announced already) and read;
-    // IsGlobal takes the flag.
+    // (only a value other than 0 that the manager does not hold already,
+    // else logged) and read; IsGlobal takes the flag.
     static void Read_Scenario_INI(GameINIClass& ini, bool global);
     // The old list and its sections go; then the task forces whose IsGlobal
     // is the flag are listed under "0", "1", ... and written.
