@@ -929,6 +929,9 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
             }
         }
         Distribute_Tags();
+        // The numbers the task forces and tag types announced serve the
+        // reading only; a test starts with the fix-up lists empty.
+        SwizzleManager.Resolve();
         // The cells take their playing state; walls and fields change
         // where movers go, so the zones follow.
         TheMap.Setup_Cell_States();
