@@ -254,3 +254,34 @@ TEST_F(TaskForces_, TheGeneratedDefinitionsResolveEveryMember)
 }
 
 }  // namespace
+
+namespace {
+
+// A world's own templates come after the AI definitions': a task force of
+// the definitions that the scenario lists again ends as the scenario's, with
+// the scenario's members, and a script type of its own joins the rest.
+TEST(AITemplatesWorld, TheScenarioReadsItsTemplatesAfterTheDefinitions)
+{
+    TestWorld w = TestWorld::From_Text(
+        "world local\nplayer Azure\nhouse Azure country=Azure control=player\n"
+        "ini ScriptTypes 0=0C000000\nini 0C000000 Name=Patrol\nini 0C000000 0=3,1\nini 0C000000 1=6,0\n"
+        "ini TaskForces 0=02000000\nini 02000000 Name=Heavy\nini 02000000 0=4,TANK\nini 02000000 Group=2\n"
+        "picture\n....\n....\n....\n....\n");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    ASSERT_EQ(ScriptTypes.Count(), 5);
+    ScriptTypeClass* const patrol = ScriptTypeClass::From_Name("Patrol");
+    ASSERT_NE(patrol, nullptr);
+    EXPECT_EQ(patrol->IsGlobal, 0);
+    EXPECT_EQ(patrol->LineCount, 2);
+    EXPECT_EQ(ScriptTypes[0]->IsGlobal, 1);
+    ASSERT_EQ(TaskForces.Count(), 3);
+    TaskForceClass* const heavy = TaskForces[0];
+    EXPECT_STREQ(heavy->Name, "Heavy");
+    EXPECT_EQ(heavy->IsGlobal, 0);
+    EXPECT_EQ(heavy->Group, 2);
+    EXPECT_EQ(heavy->Total_Count(), 4);
+    EXPECT_EQ(TaskForces[1]->IsGlobal, 1);
+    EXPECT_EQ(SwizzleManager.Registrations.Count(), 0) << "the reading's fix-ups are resolved";
+}
+
+}  // namespace
