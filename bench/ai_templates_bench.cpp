@@ -4,7 +4,6 @@
 // same text alone. Reports "time_ratio" (ours over the reference).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,6 +17,7 @@
 #include "rules/infantry_type.h"
 #include "rules/type_registry.h"
 #include "rules/unit_type.h"
+#include "time_ratio.h"
 
 namespace {
 
@@ -59,49 +59,35 @@ void Load(GameINIClass& ini, const std::string& text)
     ini.Load_Straw(straw, false, false);
 }
 
-// Timed by hand: the types made by one reading are deleted between the two
-// timed parts, outside both.
 void BM_AI_Template_Reading_Against_Parsing(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     InfantryTypeClass rifle("RIFLE");
     InfantryTypeClass engineer("ENGINEER");
     UnitTypeClass tank("TANK");
     UnitTypeClass apc("APC");
     const std::string text = Templates_Text();
-    Clock::duration ours{};
-    Clock::duration reference{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        {
+    Time_Ratio(
+        state,
+        [&text] {
             GameINIClass ini;
             Load(ini, text);
             ScriptTypeClass::Read_Scenario_INI(ini, false);
             TaskForceClass::Read_Scenario_INI(ini, false);
             benchmark::DoNotOptimize(TaskForces.Count());
-        }
-        const auto t1 = Clock::now();
-        state.PauseTiming();
-        if (ScriptTypes.Count() != TYPES || TaskForces.Count() != TYPES || TaskForces[5]->MemberCount != 6) {
-            state.SkipWithError("the templates were not read");
-        }
-        Empty_Types(ScriptTypes);
-        Empty_Types(TaskForces);
-        SwizzleManager.Registrations.Clear();
-        state.ResumeTiming();
-        const auto t2 = Clock::now();
-        {
+        },
+        [&state] {
+            if (ScriptTypes.Count() != TYPES || TaskForces.Count() != TYPES || TaskForces[5]->MemberCount != 6) {
+                state.SkipWithError("the templates were not read");
+            }
+            Empty_Types(ScriptTypes);
+            Empty_Types(TaskForces);
+            SwizzleManager.Registrations.Clear();
+        },
+        [&text] {
             GameINIClass ini;
             Load(ini, text);
             benchmark::DoNotOptimize(ini.Entry_Count("TaskForces"));
-        }
-        const auto t3 = Clock::now();
-        ours += t1 - t0;
-        reference += t3 - t2;
-    }
-    if (reference.count() > 0) {
-        state.counters["time_ratio"] = double(ours.count()) / double(reference.count());
-    }
+        });
 }
 BENCHMARK(BM_AI_Template_Reading_Against_Parsing);
 

@@ -24,3 +24,29 @@ void Time_Ratio(benchmark::State& state, Ours ours, Reference reference)
         state.counters["time_ratio"] = double(ours_time.count()) / double(reference_time.count());
     }
 }
+
+// As above, with `between` run after ours in every iteration and timed in
+// neither (the clean-up of what ours made).
+template <typename Ours, typename Between, typename Reference>
+void Time_Ratio(benchmark::State& state, Ours ours, Between between, Reference reference)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours_time{};
+    Clock::duration reference_time{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        state.PauseTiming();
+        between();
+        state.ResumeTiming();
+        const auto t2 = Clock::now();
+        reference();
+        const auto t3 = Clock::now();
+        ours_time += t1 - t0;
+        reference_time += t3 - t2;
+    }
+    if (reference_time.count() > 0) {
+        state.counters["time_ratio"] = double(ours_time.count()) / double(reference_time.count());
+    }
+}

@@ -27,6 +27,36 @@ Type* First_Named(const DynamicVectorClass<Type*>& list, const char* name, bool 
     return nullptr;
 }
 
+// Every entry of the list section in file order (the keys are ignored): a
+// value (an ID of up to 23 characters) that `make` finds or makes a type of
+// ("none" and "<none>" make none) is handed to `found` with its ID, then
+// the type reads its own section and its IsGlobal takes the flag.
+template <class Type, class Found>
+void Read(GameINIClass& ini, const char* list_section, bool global, Type* (*make)(const char*), Found found)
+{
+    const int32_t count = ini.Entry_Count(list_section);
+    for (int32_t i = 0; i < count; ++i) {
+        const char* const key = ini.Get_Entry(list_section, i);
+        char id[24];
+        if (key == nullptr || ini.Get_String(list_section, key, "", id, sizeof(id)) <= 0) {
+            continue;
+        }
+        Type* const type = make(id);
+        if (type == nullptr) {
+            continue;
+        }
+        found(*type, id);
+        type->Read_INI(ini);
+        type->IsGlobal = global ? 1 : 0;
+    }
+}
+
+// The key of a numbered entry ("0", "1", ...).
+struct NumberKey {
+    explicit NumberKey(int32_t number) { std::snprintf(Text, sizeof(Text), "%d", number); }
+    char Text[12];
+};
+
 // Removes the sections the INI's list names and the list; then lists the
 // types whose IsGlobal is the flag under "0", "1", ... (counting only those)
 // and writes their sections.
@@ -48,9 +78,7 @@ void Write(GameINIClass& ini, const char* list_section, const DynamicVectorClass
         if ((type->IsGlobal != 0) != global) {
             continue;
         }
-        char key[12];
-        std::snprintf(key, sizeof(key), "%d", written++);
-        ini.Put_String(list_section, key, type->IniName);
+        ini.Put_String(list_section, NumberKey(written++).Text, type->IniName);
         type->Write_INI(ini);
     }
 }

@@ -23,8 +23,6 @@ using Registry = TypeRegistry<ScriptTypeClass>;
 
 constexpr const char* LIST_SECTION = "ScriptTypes";
 constexpr int32_t LINE_TEXT = 128;
-// IDs of up to 23 characters.
-constexpr int32_t ID_TEXT = 24;
 
 template <class Stream, class Type>
 void Script_Type_Fields(Stream& s, Type& t)
@@ -109,10 +107,8 @@ bool ScriptTypeClass::Read_INI(GameINIClass& ini)
     }
     LineCount = 0;
     for (int32_t key = 0; key < MAX_LINES; ++key) {
-        char name[8];
-        std::snprintf(name, sizeof(name), "%d", key);
         char text[LINE_TEXT];
-        if (ini.Get_String(IniName, name, "", text, sizeof(text)) <= 0) {
+        if (ini.Get_String(IniName, ai_type_list::NumberKey(key).Text, "", text, sizeof(text)) <= 0) {
             continue;
         }
         Lines[LineCount].Parse(text);
@@ -125,14 +121,13 @@ bool ScriptTypeClass::Write_INI(GameINIClass& ini)
 {
     AbstractTypeClass::Write_INI(ini);
     for (int32_t key = 0; key < MAX_LINES; ++key) {
-        char name[8];
-        std::snprintf(name, sizeof(name), "%d", key);
+        const ai_type_list::NumberKey name(key);
         if (key < LineCount) {
             char text[ScriptLineStruct::TEXT_SIZE];
             Lines[key].Format(text);
-            ini.Put_String(IniName, name, text);
+            ini.Put_String(IniName, name.Text, text);
         } else {
-            ini.Clear(IniName, name);
+            ini.Clear(IniName, name.Text);
         }
     }
     return true;
@@ -140,20 +135,7 @@ bool ScriptTypeClass::Write_INI(GameINIClass& ini)
 
 void ScriptTypeClass::Read_Scenario_INI(GameINIClass& ini, bool global)
 {
-    const int32_t count = ini.Entry_Count(LIST_SECTION);
-    for (int32_t i = 0; i < count; ++i) {
-        const char* const key = ini.Get_Entry(LIST_SECTION, i);
-        char id[ID_TEXT];
-        if (key == nullptr || ini.Get_String(LIST_SECTION, key, "", id, sizeof(id)) <= 0) {
-            continue;
-        }
-        ScriptTypeClass* const type = Find_Or_Make(id);
-        if (type == nullptr) {
-            continue;
-        }
-        type->Read_INI(ini);
-        type->IsGlobal = global ? 1 : 0;
-    }
+    ai_type_list::Read(ini, LIST_SECTION, global, &Find_Or_Make, [](ScriptTypeClass&, const char*) {});
 }
 
 void ScriptTypeClass::Write_Scenario_INI(GameINIClass& ini, bool global)

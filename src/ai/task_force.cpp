@@ -26,7 +26,6 @@ using Registry = TypeRegistry<TaskForceClass>;
 
 constexpr const char* LIST_SECTION = "TaskForces";
 constexpr int32_t LINE_TEXT = 128;
-constexpr int32_t ID_TEXT = 24;
 // The level of a member that cannot be built, outside single player.
 constexpr int32_t UNBUILDABLE_LEVEL = 11;
 
@@ -104,10 +103,8 @@ bool TaskForceClass::Read_INI(GameINIClass& ini)
     }
     MemberCount = 0;
     for (int32_t key = 0; key < MAX_MEMBERS; ++key) {
-        char name[8];
-        std::snprintf(name, sizeof(name), "%d", key);
         char text[LINE_TEXT];
-        if (ini.Get_String(IniName, name, "", text, sizeof(text)) <= 0) {
+        if (ini.Get_String(IniName, ai_type_list::NumberKey(key).Text, "", text, sizeof(text)) <= 0) {
             continue;
         }
         TaskForceEntryStruct& entry = Members[MemberCount];
@@ -124,12 +121,11 @@ bool TaskForceClass::Write_INI(GameINIClass& ini)
 {
     AbstractTypeClass::Write_INI(ini);
     for (int32_t key = 0; key < MAX_MEMBERS; ++key) {
-        char name[8];
-        std::snprintf(name, sizeof(name), "%d", key);
+        const ai_type_list::NumberKey name(key);
         if (key < MemberCount) {
-            ini.Put_String(IniName, name, Members[key].Format());
+            ini.Put_String(IniName, name.Text, Members[key].Format());
         } else {
-            ini.Clear(IniName, name);
+            ini.Clear(IniName, name.Text);
         }
     }
     ini.Put_Int(IniName, "Group", Group);
@@ -145,27 +141,15 @@ void TaskForceClass::Read_Scenario_INI(GameINIClass& ini, bool global)
     for (int32_t i = 0; i < SwizzleManager.Registrations.Count(); ++i) {
         announced.insert(SwizzleManager.Registrations[i].Key);
     }
-    const int32_t count = ini.Entry_Count(LIST_SECTION);
-    for (int32_t i = 0; i < count; ++i) {
-        const char* const key = ini.Get_Entry(LIST_SECTION, i);
-        char id[ID_TEXT];
-        if (key == nullptr || ini.Get_String(LIST_SECTION, key, "", id, sizeof(id)) <= 0) {
-            continue;
-        }
-        TaskForceClass* const force = Find_Or_Make(id);
-        if (force == nullptr) {
-            continue;
-        }
+    ai_type_list::Read(ini, LIST_SECTION, global, &Find_Or_Make, [&announced](TaskForceClass& force, const char* id) {
         const int32_t old_address = Hex_String_To_Int(id);
         if (old_address != 0 && announced.insert(old_address).second) {
-            SwizzleManager.Here_I_Am(old_address, static_cast<AbstractClass*>(force));
+            SwizzleManager.Here_I_Am(old_address, static_cast<AbstractClass*>(&force));
         } else {
             Mono_Printf("Task force %s not announced: its number %08X is 0 or taken\n", id,
                         static_cast<uint32_t>(old_address));
         }
-        force->Read_INI(ini);
-        force->IsGlobal = global ? 1 : 0;
-    }
+    });
 }
 
 void TaskForceClass::Write_Scenario_INI(GameINIClass& ini, bool global)
