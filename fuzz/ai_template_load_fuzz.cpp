@@ -5,7 +5,6 @@
 // nothing. Either way it leaves its registry when it goes.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "ai/script.h"
 #include "ai/script_type.h"
@@ -14,7 +13,7 @@
 #include "foundation/crc.h"
 #include "fuzz_check.h"
 #include "objects/core/swizzle.h"
-#include "platform/com/memory_stream.h"
+#include "record_load.h"
 
 namespace {
 
@@ -55,9 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const int32_t types = ScriptTypes.Count();
     const int32_t forces = TaskForces.Count();
     AbstractClass* const object = Make(data[0]);
-    MemoryStream* stream = MemoryStream::Create(std::vector<uint8_t>(data + 1, data + size));
-    const HRESULT result = object->Load(stream);
-    stream->Release();
+    const HRESULT result = Load_After_Kind(*object, data, size);
     if (SUCCEEDED(result)) {
         SwizzleManager.Resolve();
         Check(Holds_Nothing(*object));
