@@ -53,7 +53,25 @@ void Read(GameINIClass& ini, const char* list_section, bool global, Type* (*make
 
 // The key of a numbered entry ("0", "1", ...).
 struct NumberKey {
-    explicit NumberKey(int32_t number) { std::snprintf(Text, sizeof(Text), "%d", number); }
+    // Written by hand: a section's reading asks for some fifty keys.
+    explicit NumberKey(int32_t number)
+    {
+        uint32_t left = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+        char digits[10];
+        int32_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + left % 10);
+            left /= 10;
+        } while (left != 0);
+        int32_t at = 0;
+        if (number < 0) {
+            Text[at++] = '-';
+        }
+        while (count > 0) {
+            Text[at++] = digits[--count];
+        }
+        Text[at] = '\0';
+    }
     char Text[12];
 };
 

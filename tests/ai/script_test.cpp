@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ai/ai_fixture.h"
+#include "ai/ai_type_list.h"
 #include "ai/script.h"
 #include "ai/script_type.h"
 #include "ai/team_type.h"
@@ -60,6 +61,13 @@ TEST(ScriptLine, ParsesTwoIntegersAndFormatsThemBack)
     EXPECT_EQ((ScriptLineStruct{-2147483647 - 1, -1}).Format(text), 14);
     EXPECT_STREQ(text, "-2147483648,-1");
     EXPECT_EQ(kept.Format(nullptr), 0);
+}
+
+TEST(NumberKey, WritesTheNumberInDecimal)
+{
+    for (const int32_t number : {0, 7, 49, 1234567, -1, -2147483647 - 1, 2147483647}) {
+        EXPECT_EQ(std::string(ai_type_list::NumberKey(number).Text), std::to_string(number));
+    }
 }
 
 TEST_F(ScriptTypes_, LinesAreReadByKeyNumberUpToFortyNine)
