@@ -155,6 +155,14 @@ TEST_F(TaskForces_, ListsAnnounceDistinctNumbersAndWriteOnlyTheirOwnSource)
     EXPECT_EQ(SwizzleManager.Registrations[1].Key, 0x0B000000);
     EXPECT_EQ(SwizzleManager.Registrations[1].Object, tanks);
 
+    // In the reading's own order, task forces first: a tag type of a number
+    // a task force took is not announced again.
+    Read_Text(Ini, "[Tags]\n0B000000=0,Late,<none>\n0C000000=0,Own,<none>\n");
+    TagTypeClass::Read_Scenario_INI(Ini);
+    ASSERT_EQ(SwizzleManager.Registrations.Count(), 3);
+    EXPECT_EQ(SwizzleManager.Registrations[2].Key, 0x0C000000);
+    EXPECT_EQ(SwizzleManager.Resolve(), SwizzleFaults());
+
     // The world's task forces are the AI definitions': not written.
     ASSERT_GT(Kept, 0);
     Ini.Put_String("TaskForces", "9", "STALE");
