@@ -5,7 +5,6 @@
 // members, "none" entries, repeated IDs, short lines), and
 // <corpus folder>/ai_template_load_fuzz/ with the saved records of a script
 // type, a running script and a task force, each after its class byte.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,6 +21,7 @@ namespace {
 using CorpusWriter::Bytes;
 using CorpusWriter::Key_Only;
 using CorpusWriter::Saved_Record;
+using CorpusWriter::With_Kind;
 
 std::vector<std::string> Texts()
 {
@@ -38,13 +38,6 @@ std::vector<std::string> Texts()
         "[ScriptTypes]\n0=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n[TaskForces]\n0=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"
         "[ABCDEFGHIJKLMNOPQRSTUVWXYZ]\nName=Both\n0=1,TANK\nGroup=x\n",
     };
-}
-
-Bytes With_Kind(uint8_t kind, const Bytes& record)
-{
-    Bytes bytes(record.size() + 1, kind);
-    std::copy(record.begin(), record.end(), bytes.begin() + 1);
-    return bytes;
 }
 
 std::vector<Bytes> Records()
@@ -86,11 +79,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = argv[1];
     CorpusWriter::Maker maker("make_ai_corpus");
-    std::vector<Bytes> texts;
-    for (const std::string& text : Texts()) {
-        texts.emplace_back(text.begin(), text.end());
-    }
-    maker.Save_Seeds(folder, "ai_templates_fuzz", texts);
+    maker.Save_Texts(folder, "ai_templates_fuzz", Texts());
     maker.Save_Seeds(folder, "ai_template_load_fuzz", Records());
     return maker.Status();
 }
