@@ -5,14 +5,13 @@
 // nothing. Either way it leaves its registry when it goes.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "app/globals.h"
 #include "foundation/crc.h"
 #include "fuzz_check.h"
 #include "objects/core/detach.h"
 #include "objects/core/swizzle.h"
-#include "platform/com/memory_stream.h"
+#include "record_load.h"
 #include "scenario/t_event.h"
 #include "scenario/tag.h"
 #include "scenario/tag_type.h"
@@ -60,9 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return 0;
     }
     AbstractClass* const object = Make(data[0]);
-    MemoryStream* stream = MemoryStream::Create(std::vector<uint8_t>(data + 1, data + size));
-    const HRESULT result = object->Load(stream);
-    stream->Release();
+    const HRESULT result = Load_After_Kind(*object, data, size);
     if (SUCCEEDED(result)) {
         // Nothing but the object announced itself.
         SwizzleManager.Resolve();

@@ -94,6 +94,16 @@ inline bool Save_Seed(const std::filesystem::path& folder, const std::string& ta
     return Make_Folder(dir, error) && Save(dir / ("seed-" + std::to_string(index)), bytes, error);
 }
 
+// A saved record after the byte that picks its class in a fuzz target.
+inline Bytes With_Kind(uint8_t kind, const Bytes& record)
+{
+    Bytes bytes;
+    bytes.reserve(record.size() + 1);
+    bytes.push_back(kind);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
 // One corpus maker's writes. The first failure is kept and every write after
 // it is skipped, so that Status reports the one that failed.
 class Maker {
@@ -120,6 +130,16 @@ public:
             Save_Seed(folder, target, int(i), seeds[i]);
         }
         return Ok();
+    }
+    // Texts as seeds, in the same way.
+    bool Save_Texts(const std::filesystem::path& folder, const std::string& target,
+                    const std::vector<std::string>& texts)
+    {
+        std::vector<Bytes> seeds;
+        for (const std::string& text : texts) {
+            seeds.emplace_back(text.begin(), text.end());
+        }
+        return Save_Seeds(folder, target, seeds);
     }
     // A failure other than a write, such as a sample that could not be made.
     bool Fail(const std::string& message)

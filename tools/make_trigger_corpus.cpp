@@ -5,7 +5,6 @@
 // events), and <corpus folder>/trigger_load_fuzz/ with the saved records of
 // an event, a trigger type, a trigger, a tag type and a tag, each after
 // its class byte.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,6 +23,7 @@ namespace {
 using CorpusWriter::Bytes;
 using CorpusWriter::Key_Only;
 using CorpusWriter::Saved_Record;
+using CorpusWriter::With_Kind;
 
 std::vector<std::string> Texts()
 {
@@ -40,13 +40,6 @@ std::vector<std::string> Texts()
         "[Tags]\nT=2,Short\nnone=0,N,<none>\nGHIJ=0,,S\n",
         many + "\n[Tags]\nX=2,X,M\n",
     };
-}
-
-Bytes With_Kind(uint8_t kind, const Bytes& record)
-{
-    Bytes bytes(record.size() + 1, kind);
-    std::copy(record.begin(), record.end(), bytes.begin() + 1);
-    return bytes;
 }
 
 std::vector<Bytes> Records()
@@ -101,11 +94,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = argv[1];
     CorpusWriter::Maker maker("make_trigger_corpus");
-    std::vector<Bytes> texts;
-    for (const std::string& text : Texts()) {
-        texts.emplace_back(text.begin(), text.end());
-    }
-    maker.Save_Seeds(folder, "trigger_lines_fuzz", texts);
+    maker.Save_Texts(folder, "trigger_lines_fuzz", Texts());
     maker.Save_Seeds(folder, "trigger_load_fuzz", Records());
     return maker.Status();
 }

@@ -17,3 +17,12 @@ enum QuarryType : int32_t {
     QUARRY_TECH_BUILDINGS = 11,
     QUARRY_COUNT = 12,
 };
+
+// The target-kind mask of the target search for a quarry kind; 0 (any kind)
+// outside 1..11.
+int32_t Quarry_To_Threat(int32_t quarry);
+// The first kind whose name is the text (case ignored); QUARRY_NONE when
+// none is.
+QuarryType Quarry_From_Name(const char* name);
+// The kind's name; "N/A" outside 0..11.
+const char* Name_From_Quarry(int32_t quarry);

@@ -2,6 +2,9 @@
 
 #include "ai/factory.h"
 #include "ai/house.h"
+#include "ai/script.h"
+#include "ai/script_type.h"
+#include "ai/task_force.h"
 #include "app/application.h"
 #include "display/tactical.h"
 #include "foundation/debug.h"
@@ -75,8 +78,11 @@ const ClassFactoryRow Rows[] = {
     {24, "VoxelAnimTypeClass", VoxelAnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<VoxelAnimTypeClass>>},
     {27, "TriggerClass", TriggerClass::ClassID, Make_Class_Factory<TClassFactory<TriggerClass>>},
     {28, "TriggerTypeClass", TriggerTypeClass::ClassID, Make_Class_Factory<TClassFactory<TriggerTypeClass>>},
+    {29, "ScriptClass", ScriptClass::ClassID, Make_Class_Factory<TClassFactory<ScriptClass>>},
+    {30, "ScriptTypeClass", ScriptTypeClass::ClassID, Make_Class_Factory<TClassFactory<ScriptTypeClass>>},
     {31, "TagClass", TagClass::ClassID, Make_Class_Factory<TClassFactory<TagClass>>},
     {32, "TagTypeClass", TagTypeClass::ClassID, Make_Class_Factory<TClassFactory<TagTypeClass>>},
+    {35, "TaskForceClass", TaskForceClass::ClassID, Make_Class_Factory<TClassFactory<TaskForceClass>>},
     {36, "UnitTypeClass", UnitTypeClass::ClassID, Make_Class_Factory<TClassFactory<UnitTypeClass>>},
     {37, "BuildingTypeClass", BuildingTypeClass::ClassID, Make_Class_Factory<TClassFactory<BuildingTypeClass>>},
     {38, "AircraftTypeClass", AircraftTypeClass::ClassID, Make_Class_Factory<TClassFactory<AircraftTypeClass>>},

@@ -131,7 +131,12 @@ bool TagTypeClass::Write_INI(GameINIClass& ini)
 
 void TagTypeClass::Read_Scenario_INI(GameINIClass& ini)
 {
+    // Numbers the manager holds already (task forces are read first) count
+    // as met.
     std::vector<int32_t> announced;
+    for (int32_t i = 0; i < SwizzleManager.Registrations.Count(); ++i) {
+        announced.push_back(SwizzleManager.Registrations[i].Key);
+    }
     const int32_t count = ini.Entry_Count(TAGS_SECTION);
     for (int32_t i = 0; i < count; ++i) {
         const char* const key = ini.Get_Entry(TAGS_SECTION, i);

@@ -43,7 +43,7 @@ public:
 
     // Every key of "Tags" in file order, made when unknown, announced to the
     // pointer fix-up manager under the hexadecimal value of the key (only a
-    // value other than 0 that no earlier tag type announced) and read.
+    // value other than 0 that the manager does not hold already) and read.
     static void Read_Scenario_INI(GameINIClass& ini);
     static void Write_Scenario_INI(GameINIClass& ini);
     // The first type whose ID, else Name, is the text (case ignored).

@@ -1,5 +1,6 @@
 // The saved records of the trigger system's five classes.
 #include "ai/team_type.h"
+#include "objects/core/fix_up_mark.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "rules/house_type.h"
@@ -11,37 +12,6 @@
 #include "scenario/trigger_type.h"
 
 namespace {
-
-// What a load has asked of the fix-up manager so far; a failed load takes
-// it back, so that nothing read may stand for an object of the game.
-class FixUpMark {
-public:
-    FixUpMark()
-        : Requests(SwizzleManager.Requests.Count())
-        , Registrations(SwizzleManager.Registrations.Count())
-    {
-    }
-
-    template <class Clear>
-    HRESULT Finish(const LoadStream& in, Clear clear) const
-    {
-        if (SUCCEEDED(in.Result())) {
-            return S_OK;
-        }
-        while (SwizzleManager.Requests.Count() > Requests) {
-            SwizzleManager.Requests.Delete(SwizzleManager.Requests.Count() - 1);
-        }
-        while (SwizzleManager.Registrations.Count() > Registrations) {
-            SwizzleManager.Registrations.Delete(SwizzleManager.Registrations.Count() - 1);
-        }
-        clear();
-        return in.Result();
-    }
-
-private:
-    int32_t Requests;
-    int32_t Registrations;
-};
 
 template <class Stream, class Countdown>
 void Transfer_Timer(Stream& s, Countdown& timer)

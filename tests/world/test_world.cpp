@@ -19,6 +19,8 @@
 #include "app/theater_setup.h"
 #include "platform/com/class_objects.h"
 #include "ai/house.h"
+#include "ai/script_type.h"
+#include "ai/task_force.h"
 #include "display/display.h"
 #include "display/drawing_surface.h"
 #include "display/mouse.h"
@@ -98,6 +100,7 @@ constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
 constexpr const char* TRIGGERS = "Triggers, tags and events";
+constexpr const char* AI_TEMPLATES = "Trigger actions (mission flow) and AI templates";
 constexpr const char* TUBES = "Drive, ship and walk locomotors, track tables, tube network";
 
 // The rules INI of the loaded rules profile: the one chosen at start-up.
@@ -357,8 +360,8 @@ bool Start_Rules(const std::string& rules_profile, std::string& error)
     if (store.RulesProfile == rules_profile) {
         return true;
     }
-    if (!Load_INI(RulesText, "RULES.INI") || !Load_INI(ArtINI, "ART.INI")) {
-        error = "the rules profile " + rules_profile + " has no RULES.INI or ART.INI";
+    if (!Load_INI(RulesText, "RULES.INI") || !Load_INI(ArtINI, "ART.INI") || !Load_INI(AIINI, "AI.INI")) {
+        error = "the rules profile " + rules_profile + " has no RULES.INI, ART.INI or AI.INI";
         return false;
     }
     store.RulesProfile = rules_profile;
@@ -415,6 +418,17 @@ bool Step_Rules_Process(GameINIClass& scenario)
 bool Step_Map(GameINIClass& scenario)
 {
     return GameMap.Read_INI(scenario);
+}
+
+// Script types, then task forces, each from the AI definitions and then
+// from the scenario.
+bool Step_AI_Templates(GameINIClass& scenario)
+{
+    ScriptTypeClass::Read_Scenario_INI(AIINI, true);
+    ScriptTypeClass::Read_Scenario_INI(scenario, false);
+    TaskForceClass::Read_Scenario_INI(AIINI, true);
+    TaskForceClass::Read_Scenario_INI(scenario, false);
+    return true;
 }
 
 // The trigger types with their events, then the tag types; the tags are
@@ -915,6 +929,9 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
             }
         }
         Distribute_Tags();
+        // The numbers the task forces and tag types announced serve the
+        // reading only; a test starts with the fix-up lists empty.
+        SwizzleManager.Resolve();
         // The cells take their playing state; walls and fields change
         // where movers go, so the zones follow.
         TheMap.Setup_Cell_States();
@@ -1592,6 +1609,8 @@ const std::vector<WorldLoadStep>& World_Load_Steps()
         {10, "RulesClass::Process", RULES_OBJECT, Step_Rules_Process},
         {11, "HouseClass::Read_Scenario_INI", SCENARIO_BASICS, Step_Houses},
         {12, "ScenarioClass::Read_Basic", SCENARIO_BASICS, Step_Basic},
+        {15, "ScriptTypeClass::Read_Scenario_INI, TaskForceClass::Read_Scenario_INI", AI_TEMPLATES,
+         Step_AI_Templates},
         {15, "TriggerTypeClass::Read_Scenario_INI, TagTypeClass::Read_Scenario_INI", TRIGGERS, Step_Triggers},
         {16, "DisplayClass::Read_INI", MAP_SECTION, Step_Map},
         {17, "TubeClass::Read_INI", TUBES, Step_Tubes},
@@ -1656,6 +1675,7 @@ const std::vector<WorldRegistry>& World_Registries()
         {"TeamTypes", Count_Of<&TeamTypes>},
         {"TaskForces", Count_Of<&TaskForces>},
         {"ScriptTypes", Count_Of<&ScriptTypes>},
+        {"Scripts", Count_Of<&Scripts>},
         {"Xelorites", Count_Of<&Xelorites>},
         {"TriggerTypes", Count_Of<&TriggerTypes>},
         {"TagTypes", Count_Of<&TagTypes>},

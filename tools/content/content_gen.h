@@ -68,7 +68,7 @@ struct WorldLine {
 // Every line of the text, with the empty one after a final newline.
 void Walk_World_Lines(const std::string& text, const std::function<void(const WorldLine&)>& visit);
 
-// The rules profile's RULES.INI and ART.INI.
+// The rules profile's RULES.INI, ART.INI, AI.INI and SOUND.INI.
 bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string* error = nullptr);
 
 // Where a picture lies on the map. Every map cell takes the character and

@@ -1,4 +1,4 @@
-// RULES.INI, ART.INI and SOUND.INI of a rules profile.
+// RULES.INI, ART.INI, AI.INI and SOUND.INI of a rules profile.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -349,6 +349,67 @@ bool In_Plan(const RulesPlan& plan, const char* id)
     return false;
 }
 
+// One AI template: an ID of eight hexadecimal digits, its readable name and
+// its lines ("action,argument" of a script, "count,type" of a task force).
+struct AITemplate {
+    std::string Id;
+    std::string Name;
+    std::vector<std::string> Lines;
+};
+
+void Put_AI_List(GameINIClass& ai, const char* list, const std::vector<AITemplate>& templates, const Rows& extra)
+{
+    for (size_t i = 0; i < templates.size(); ++i) {
+        const AITemplate& t = templates[i];
+        const char* const id = t.Id.c_str();
+        ai.Put_String(list, std::to_string(i).c_str(), id);
+        ai.Put_String(id, "Name", t.Name.c_str());
+        for (size_t line = 0; line < t.Lines.size(); ++line) {
+            ai.Put_String(id, std::to_string(line).c_str(), t.Lines[line].c_str());
+        }
+        Put_Rows(ai, id, extra);
+    }
+}
+
+// The eight-digit ID of the n-th template of a kind (script types 01...,
+// task forces 02...), so that no two name the same number.
+std::string AI_Id(int kind, size_t n)
+{
+    char id[9];
+    std::snprintf(id, sizeof(id), "%02X%06X", kind, static_cast<unsigned>(n));
+    return id;
+}
+
+// AI.INI: the script types and task forces of the computer players. The
+// demo's are a base defence, an attack and a harvester escort per side, of
+// tiny-rules types only.
+void Put_AI_Definitions(GameINIClass& ai, const std::string& rules_profile)
+{
+    std::vector<AITemplate> scripts;
+    std::vector<AITemplate> forces;
+    if (rules_profile == "demo") {
+        for (const Side& side : Sides) {
+            const std::string name = side.Name;
+            scripts.push_back({AI_Id(1, scripts.size()), name + " base defence", {"5,20"}});
+            forces.push_back({AI_Id(2, forces.size()), name + " defenders", {"2,TANK", "2,RIFLE"}});
+            scripts.push_back({AI_Id(1, scripts.size()), name + " attack", {"3,0", "0,2", "0,5"}});
+            forces.push_back({AI_Id(2, forces.size()), name + " attackers", {"3,TANK", "1,APC"}});
+            scripts.push_back({AI_Id(1, scripts.size()), name + " harvester escort", {"3,1", "5,30", "6,1"}});
+            forces.push_back({AI_Id(2, forces.size()), name + " escort", {"1,TANK", "1,HARV"}});
+        }
+    } else {
+        scripts = {{AI_Id(1, 0), "Guard", {"5,20"}},
+                   {AI_Id(1, 1), "Attack", {"0,1", "0,5"}},
+                   {AI_Id(1, 2), "Move", {"3,0", "5,10"}},
+                   {AI_Id(1, 3), "Loop", {"6,1"}}};
+        forces = {{AI_Id(2, 0), "Tanks", {"2,TANK"}},
+                  {AI_Id(2, 1), "Tanks and riflemen", {"2,TANK", "3,RIFLE"}},
+                  {AI_Id(2, 2), "Engineers", {"2,ENGINEER"}}};
+    }
+    Put_AI_List(ai, "ScriptTypes", scripts, {});
+    Put_AI_List(ai, "TaskForces", forces, {{"Group", "-1"}});
+}
+
 }  // namespace
 
 const RulesPlan& Rules_Of(const std::string& rules_profile)
@@ -626,6 +687,9 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_Interface(rules, art);
     out.push_back({"RULES.INI", INI_Bytes(rules)});
     out.push_back({"ART.INI", INI_Bytes(art)});
+    GameINIClass ai;
+    Put_AI_Definitions(ai, rules_profile);
+    out.push_back({"AI.INI", INI_Bytes(ai)});
 
     GameINIClass sound;
     std::vector<std::string> sounds;
