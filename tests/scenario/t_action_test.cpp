@@ -377,4 +377,28 @@ TEST_F(ActionLines, NumbersAndServicesLeftToLaterWork)
     }
 }
 
+// A world text's "Actions" lines load with their trigger types, come back
+// in its dump, and go with the world.
+TEST(ActionWorld, TheWorldTextCarriesActions)
+{
+    const std::string text = "world acts\nplayer Azure\nhouse Azure country=Azure control=player\n"
+                             "triggers\n"
+                             "Triggers T1=Azure,<none>,Clock,0,1,1,1,0\nEvents T1=1,13,0,20\n"
+                             "Actions T1=2,97,0,0,0,0,0,0,A,28,0,4,0,0,0,0,C\n"
+                             "Tags Clock=2,Clock,T1\n"
+                             "picture\n......\n......\n......\n......\n......\n......\n";
+    std::string dump;
+    {
+        TestWorld w = TestWorld::From_Text(text);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        EXPECT_EQ(TActions.Count(), 2);
+        dump = w.Dump();
+        EXPECT_NE(dump.find("Actions T1=2,97,0,0,0,0,0,0,A,28,0,4,0,0,0,0,C\n"), std::string::npos) << dump;
+    }
+    EXPECT_EQ(TActions.Count(), 0);
+    TestWorld again = TestWorld::From_Text(dump);
+    ASSERT_TRUE(again.Loaded()) << again.Error();
+    EXPECT_EQ(again.Dump(), dump);
+}
+
 }  // namespace
