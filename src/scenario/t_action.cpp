@@ -518,7 +518,7 @@ void TAction_Read_Chain(TriggerTypeClass& type, GameINIClass& ini)
     if (ini.Get_String(ACTIONS_SECTION, type.IniName, "", line, sizeof(line)) <= 0) {
         return;
     }
-    CommaTokens tokens(line);
+    CommaTokens tokens(line, true);
     const int32_t count = tokens.Next_Number();
     std::vector<TActionClass*> chain = TAction_Chain(type.Actions);
     for (int32_t i = 0; i < count && tokens.Has_More(); ++i) {

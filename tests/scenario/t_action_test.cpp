@@ -154,6 +154,9 @@ TEST_F(ActionChains, EntriesReadInOrderAndWriteBackByteForByte)
         // A count past the fields reads what is there; a short last action
         // keeps the defaults of what it lacks.
         {"5,1,0,5,0,0,0,0,A,97,0", {1, 97}, "2,1,0,5,0,0,0,0,A,97,0,0,0,0,0,0,A"},
+        // An action without a waypoint writes its last field empty; the
+        // action after it stays in place.
+        {"2,1,0,7,0,0,0,0,,97,0,0,0,0,0,0,A", {1, 97}, "2,1,0,7,0,0,0,0,,97,0,0,0,0,0,0,A"},
         {"-2,1,0,5,0,0,0,0,A", {}, "0"},
         {"0", {}, "0"},
     };
