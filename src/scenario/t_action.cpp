@@ -189,6 +189,23 @@ Type* Type_Argument(const char* token, const DynamicVectorClass<Type*>& registry
     return Type::Find_Or_Make(token);
 }
 
+// A type as a line names it: by ID, or by its index where the ID is too
+// short to be read as one.
+template <class Type>
+const char* Type_Name(const Type* type, const DynamicVectorClass<Type*>& registry, char (&index)[16])
+{
+    if (std::strlen(type->IniName) >= SHORT_REFERENCE) {
+        return type->IniName;
+    }
+    for (int32_t i = 0; i < registry.Count(); ++i) {
+        if (registry[i] == type) {
+            std::snprintf(index, sizeof(index), "%d", static_cast<int>(i));
+            return index;
+        }
+    }
+    return type->IniName;
+}
+
 // The text after `used` characters of the buffer, or null when it is full.
 char* Tail(char* line, int32_t size, std::size_t& room)
 {
@@ -364,9 +381,12 @@ void TActionClass::Write_INI(char* line, int32_t size) const
     case ARG_TWO_NUMBERS:
         std::snprintf(end, room, "%d,%d,%d,%d,%d,%d,%d,%d", Action, kind, Value, p1, p2, p3, p4, Value2);
         return;
-    case ARG_TEAM_TYPE_NUMBER:
-        std::snprintf(end, room, "%d,%d,%s,%d,%d,%d,%d,%d", Action, kind, TeamType->IniName, p1, p2, p3, p4, Value);
+    case ARG_TEAM_TYPE_NUMBER: {
+        char index[16] = "";
+        std::snprintf(end, room, "%d,%d,%s,%d,%d,%d,%d,%d", Action, kind, Type_Name(TeamType, TeamTypes, index), p1, p2,
+                      p3, p4, Value);
         return;
+    }
     case ARG_NUMBER:
         std::snprintf(end, room, "%d,%d,%d,%d,%d,%d,%d,%s", Action, kind, Value, p1, p2, p3, p4,
                       Waypoint_As_Name(Waypoint));
@@ -375,15 +395,16 @@ void TActionClass::Write_INI(char* line, int32_t size) const
         break;
     }
     const char* argument = "";
+    char index[16] = "";
     switch (kind) {
     case ARG_TEAM_TYPE:
-        argument = TeamType->IniName;
+        argument = Type_Name(TeamType, TeamTypes, index);
         break;
     case ARG_TRIGGER_TYPE:
-        argument = TriggerType->IniName;
+        argument = Type_Name(TriggerType, TriggerTypes, index);
         break;
     case ARG_TAG_TYPE:
-        argument = TagType->IniName;
+        argument = Type_Name(TagType, TagTypes, index);
         break;
     case ARG_TEXT:
         argument = Text[0] != '\0' ? Text : "-1";

@@ -133,6 +133,16 @@ TEST_F(ActionLines, TriggerAndTagTypeArguments)
     none.Read_INI(fourth);
     EXPECT_EQ(none.TagType, nullptr);
     EXPECT_EQ(Line_Of(none), "70,0,0,0,0,0,0,A");
+    // A type whose ID would read as an index is written as its index.
+    TriggerTypeClass* const two = TriggerTypeClass::Find_Or_Make("T2");
+    ASSERT_EQ(TriggerTypes.ID(two), 1);
+    TActionClass short_id;
+    short_id.Action = ACTION_ENABLE_TRIGGER;
+    short_id.TriggerType = two;
+    EXPECT_EQ(Line_Of(short_id), "53,2,1,0,0,0,0,A");
+    CommaTokens fifth(Line_Of(short_id).c_str());
+    short_id.Read_INI(fifth);
+    EXPECT_EQ(short_id.TriggerType, two);
     // Removing the types lets go of them.
     delete destroy.TriggerType;
     delete tag.TagType;
