@@ -12,6 +12,8 @@
 #include "action_fixture.h"
 #include "ai/house.h"
 #include "map/cell.h"
+#include "net/session/session.h"
+#include "rules/rules.h"
 #include "objects/core/techno.h"
 #include "rules/building_type.h"
 #include "rules/house_type.h"
@@ -330,6 +332,52 @@ TEST_F(ActionFlow, SoundsAtAWaypointGoToTheBuildingThere)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"play 4 at " + where, "stop at " + where}));
     Remove(power);
     Scen->Clear_All_Waypoints();
+}
+
+// The services still to come get what their actions hand them: the
+// message's colour and lifetime, the movie numbers (radar movies in
+// single-player games only), the sounds, and a redraw per timer action.
+TEST_F(ActionFlow, ServicesReceiveTheirArguments)
+{
+    TActionRows.Add_Message = [](const WideChar* text, int32_t color, int32_t style, int32_t ticks) {
+        Calls().push_back(std::string("message ") + (text != nullptr ? "text" : "null") + " " + std::to_string(color) +
+                          " " + std::to_string(style) + " " + std::to_string(ticks));
+    };
+    TActionRows.Play_Movie = [](int32_t number, int32_t theme, bool a, bool b, bool c) {
+        Calls().push_back("movie " + std::to_string(number) + " " + std::to_string(theme) + " " +
+                          std::to_string(a + b + c));
+    };
+    TActionRows.Queue_Radar_Movie = [](int32_t number, bool freeze) {
+        Calls().push_back("radar " + std::to_string(number) + (freeze ? " frozen" : ""));
+    };
+    TActionRows.Play_Sound = [](int32_t sound) { Calls().push_back("sound " + std::to_string(sound)); };
+    TActionRows.Queue_Song = [](int32_t theme) { Calls().push_back("song " + std::to_string(theme)); };
+    TActionRows.Speak = [](int32_t speech) { Calls().push_back("speak " + std::to_string(speech)); };
+    TActionRows.Flag_Tabs_To_Redraw = [] { Calls().push_back("tabs"); };
+    Rules->MessageDelay = 0.6;
+    Scen->FirstSideArt = false;
+    EXPECT_TRUE(Run(ACTION_TEXT));
+    Run(ACTION_TEXT, 0, 0, "Mission:Hello");
+    Scen->FirstSideArt = true;
+    Run(ACTION_TEXT, 0, 0, "Mission:Hello");
+    Run(ACTION_PLAY_MOVIE, 3);
+    const auto session = Session.Type;
+    Session.Type = GAME_NORMAL;
+    Run(ACTION_PLAY_RADAR_MOVIE, 4);
+    Run(ACTION_PLAY_RADAR_MOVIE_FREEZE, 5);
+    Session.Type = GAME_SKIRMISH;
+    Run(ACTION_PLAY_RADAR_MOVIE, 6);
+    Session.Type = session;
+    Run(ACTION_PLAY_SOUND, 7);
+    Run(ACTION_PLAY_MUSIC, 8);
+    Run(ACTION_PLAY_SPEECH, 9);
+    for (const int32_t timer : {23, 24, 25, 26, 27, 103}) {
+        Run(timer, 1);
+    }
+    EXPECT_EQ(Calls(), (std::vector<std::string>{
+                           "message text 1 16454 2250", "message text 2 16454 2250", "movie 3 -1 3", "radar 4",
+                           "radar 5 frozen", "sound 7", "song 8", "speak 9", "tabs", "tabs", "tabs", "tabs", "tabs",
+                           "tabs"}));
 }
 
 }  // namespace
