@@ -35,7 +35,8 @@ struct TriggerStepRows {
     void (*Write_Actions)(const TriggerTypeClass& type, GameINIClass& ini) = TAction_Write_Chain;
     void (*Delete_Actions)(TriggerTypeClass& type) = TAction_Delete_Chain;
     // Every action of the type in list order; true when one answered true.
-    bool (*Fire_Actions)(TriggerClass& trigger, HouseClass* house, ObjectClass* object, const Cell& cell) = TAction_Fire_Chain;
+    bool (*Fire_Actions)(TriggerClass& trigger, HouseClass* house, ObjectClass* object,
+                         const Cell& cell) = TAction_Fire_Chain;
     // The OR of the actions' attach bits, and whether an action has that
     // number.
     int32_t (*Action_Attaches_To)(const TriggerTypeClass& type) = TAction_Chain_Attaches_To;

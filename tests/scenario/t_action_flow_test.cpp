@@ -267,7 +267,8 @@ TEST_F(ActionFlow, TriggersAndTagsOfATypeAreDeletedForcedEnabledAndDisabled)
 // its walk ends cleanly.
 TEST_F(ActionFlow, ASpringingTagDeletingItselfIsQueued)
 {
-    Read(Lines({{"Self", "1,8,0,0"}}, "Selftag=2,S,Self\n") + "[Actions]\nSelf=2,70,3,Selftag,0,0,0,0,A,97,0,0,0,0,0,0,A\n");
+    Read(Lines({{"Self", "1,8,0,0"}}, "Selftag=2,S,Self\n") +
+         "[Actions]\nSelf=2,70,3,Selftag,0,0,0,0,A,97,0,0,0,0,0,0,A\n");
     TagClass* const tag = Tag("Selftag");
     const bool crate = Scen->TrainCrate;
     EXPECT_TRUE(tag->Spring(EVENT_ANY));
