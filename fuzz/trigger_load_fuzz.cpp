@@ -1,10 +1,11 @@
-// Any bytes as the saved record of one of the trigger system's five
+// Any bytes as the saved record of one of the trigger system's six
 // classes (the first byte picks it). Loaded, every pointer it holds waits
 // for a fix-up and resolves to null (or to itself), and it springs and
 // reads as nothing; refused, it asked nothing of the fix-up manager and holds
 // nothing. Either way it leaves its registry when it goes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "app/globals.h"
 #include "foundation/crc.h"
@@ -12,6 +13,7 @@
 #include "objects/core/detach.h"
 #include "objects/core/swizzle.h"
 #include "record_load.h"
+#include "scenario/t_action.h"
 #include "scenario/t_event.h"
 #include "scenario/tag.h"
 #include "scenario/tag_type.h"
@@ -22,7 +24,8 @@ namespace {
 
 AbstractClass* Make(uint8_t kind)
 {
-    switch (kind % 5) {
+    switch (kind % 6) {
+    case 5: return new TActionClass();
     case 0: return new TEventClass();
     case 1: return new TriggerTypeClass();
     case 2: return new TriggerClass();
@@ -47,6 +50,10 @@ bool Links_Empty(AbstractClass& object)
     }
     if (auto* t = dynamic_cast<TriggerClass*>(&object)) return t->Type == nullptr && None_Or_Self(t->Next, object);
     if (auto* t = dynamic_cast<TagTypeClass*>(&object)) return t->FirstTriggerType == nullptr;
+    if (auto* a = dynamic_cast<TActionClass*>(&object)) {
+        return None_Or_Self(a->Next, object) && a->TeamType == nullptr && a->TagType == nullptr &&
+               a->TriggerType == nullptr && std::memchr(a->Text, 0, sizeof(a->Text)) != nullptr;
+    }
     auto* tag = static_cast<TagClass*>(&object);
     return tag->Type == nullptr && tag->FirstTrigger == nullptr;
 }
@@ -69,6 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         if (auto* tag = dynamic_cast<TagClass*>(object)) {
             Check(!tag->Spring(EVENT_ANY) || tag->FirstTrigger != nullptr);
         }
+        if (auto* action = dynamic_cast<TActionClass*>(object)) {
+            char line[TActionClass::LINE_LENGTH] = "";
+            action->Write_INI(line, sizeof(line));
+            action->Attaches_To();
+        }
         if (auto* trigger = dynamic_cast<TriggerClass*>(object)) {
             Check(!trigger->Spring(EVENT_ANY, nullptr, false, true, nullptr));
             trigger->Reset_Timers();
@@ -79,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     delete object;
     Delete_Dead_Objects();
-    Check(TEvents.Count() == 0 && TriggerTypes.Count() == 0 && Triggers.Count() == 0 && TagTypes.Count() == 0 &&
+    Check(TActions.Count() == 0 && TEvents.Count() == 0 && TriggerTypes.Count() == 0 && Triggers.Count() == 0 && TagTypes.Count() == 0 &&
           Tags.Count() == 0);
     SwizzleManager.Requests.Clear();
     SwizzleManager.Registrations.Clear();

@@ -4,7 +4,10 @@
 // [Tags] texts (chains, a loop, short lines, counts past the fields, 33
 // events), and <corpus folder>/trigger_load_fuzz/ with the saved records of
 // an event, a trigger type, a trigger, a tag type and a tag, each after
-// its class byte.
+// its class byte, and an action's after its byte 5; <corpus folder>/
+// action_line_fuzz/ with "Actions" entries of every argument kind.
+#include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "corpus_writer.h"
 #include "objects/core/swizzle.h"
+#include "scenario/t_action.h"
 #include "scenario/t_event.h"
 #include "scenario/tag.h"
 #include "scenario/tag_type.h"
@@ -81,6 +85,16 @@ std::vector<Bytes> Records()
     seeds.push_back(With_Kind(4, Saved_Record(tag, false)));
     tag.Type = nullptr;
     tag.FirstTrigger = nullptr;
+
+    TActionClass action;
+    action.Action = ACTION_TIMER_TEXT;
+    action.Next = Key_Only<TActionClass>(0x800);
+    action.TriggerType = Key_Only<TriggerTypeClass>(0x900);
+    action.Set_Text("Mission:Timer");
+    action.Params[0] = 4;
+    seeds.push_back(With_Kind(5, Saved_Record(action, false)));
+    action.Next = nullptr;
+    action.TriggerType = nullptr;
     return seeds;
 }
 
@@ -96,5 +110,14 @@ int main(int argc, char** argv)
     CorpusWriter::Maker maker("make_trigger_corpus");
     maker.Save_Texts(folder, "trigger_lines_fuzz", Texts());
     maker.Save_Seeds(folder, "trigger_load_fuzz", Records());
+    std::vector<Bytes> actions;
+    for (const char* entry : {"3,1,0,5,0,0,0,0,A,4,1,01000000,0,0,0,0,B,106,9,7,0,0,0,0,12",
+                              "4,11,4,-1,0,0,0,0,A,103,4,Mission:Timer,0,0,0,0,AB,21,6,EVA_Hello,0,0,0,0,ZZ,"
+                              "104,5,2,0,0,0,0,3",
+                              "3,12,2,Bridge,0,0,0,0,,70,3,0,0,0,0,0,C,19,7,<none>,1,2,3,4,A",
+                              "-4,1,0,5", "9,40,0,0,1,2,3,4,A,20,8,none"}) {
+        actions.emplace_back(entry, entry + std::strlen(entry));
+    }
+    maker.Save_Seeds(folder, "action_line_fuzz", actions);
     return maker.Status();
 }

@@ -42,6 +42,7 @@
 #include "rules/voxel_anim_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
+#include "scenario/t_action.h"
 #include "scenario/t_event.h"
 #include "scenario/tag.h"
 #include "scenario/tag_type.h"
@@ -76,6 +77,7 @@ const ClassFactoryRow Rows[] = {
     {19, "CaptureManagerClass", CaptureManagerClass::ClassID, Make_Class_Factory<TClassFactory<CaptureManagerClass>>},
     {23, "TEventClass", TEventClass::ClassID, Make_Class_Factory<TClassFactory<TEventClass>>},
     {24, "VoxelAnimTypeClass", VoxelAnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<VoxelAnimTypeClass>>},
+    {26, "TActionClass", TActionClass::ClassID, Make_Class_Factory<TClassFactory<TActionClass>>},
     {27, "TriggerClass", TriggerClass::ClassID, Make_Class_Factory<TClassFactory<TriggerClass>>},
     {28, "TriggerTypeClass", TriggerTypeClass::ClassID, Make_Class_Factory<TClassFactory<TriggerTypeClass>>},
     {29, "ScriptClass", ScriptClass::ClassID, Make_Class_Factory<TClassFactory<ScriptClass>>},

@@ -40,6 +40,7 @@
 #include "game/keyboard.h"
 #include "game/main_game.h"
 #include "graphics/mouse/mouse_cursor.h"
+#include "graphics/movie/movie_play.h"
 #include "graphics/shape/color_scheme.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "graphics/surface/dsurface.h"
@@ -65,6 +66,7 @@
 #include "rules/rules.h"
 #include "scenario/options_word.h"
 #include "scenario/scenario_hooks.h"
+#include "scenario/t_action.h"
 #include "ui/dialogs/dialog_hooks.h"
 #include "ui/options.h"
 
@@ -581,6 +583,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
     Install_Scenario_Hooks();
     Install_Dialog_Hooks();
     AudioRows.Mouse_Service = Mouse_Service;
+    TActionRows.Play_Movie = Play_Movie_By_Number;
     Mouse_Thread_Start();
 
     Step("string table");

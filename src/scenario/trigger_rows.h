@@ -8,6 +8,21 @@
 
 class GameINIClass;
 
+// The trigger type's chain of actions, for the trigger rows: the "Actions"
+// entry read ("count,fields...", each action appended in line order; a
+// negative count reads none) and written, the chain deleted, run, and
+// asked.
+void TAction_Read_Chain(TriggerTypeClass& type, GameINIClass& ini);
+void TAction_Write_Chain(const TriggerTypeClass& type, GameINIClass& ini);
+void TAction_Delete_Chain(TriggerTypeClass& type);
+// Each action once in chain order; true when one answered true. A trigger
+// that is firing already (an action forcing its own type) answers false.
+bool TAction_Fire_Chain(TriggerClass& trigger, HouseClass* house, ObjectClass* object, const Cell& cell);
+int32_t TAction_Chain_Attaches_To(const TriggerTypeClass& type);
+bool TAction_Chain_Has(const TriggerTypeClass& type, int32_t action);
+// Whether the trigger is firing now, here or further up the stack.
+bool TAction_Is_Firing(const TriggerClass* trigger);
+
 // Steps of the trigger system that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
 // left out: a trigger type reads, writes, holds and fires no action (a fire
@@ -16,15 +31,16 @@ struct TriggerStepRows {
     // The "Actions" entry of the trigger type: read into its Actions list
     // (kept in the line's order), written back, and the actions deleted with
     // the type.
-    void (*Read_Actions)(TriggerTypeClass& type, GameINIClass& ini) = nullptr;
-    void (*Write_Actions)(const TriggerTypeClass& type, GameINIClass& ini) = nullptr;
-    void (*Delete_Actions)(TriggerTypeClass& type) = nullptr;
+    void (*Read_Actions)(TriggerTypeClass& type, GameINIClass& ini) = TAction_Read_Chain;
+    void (*Write_Actions)(const TriggerTypeClass& type, GameINIClass& ini) = TAction_Write_Chain;
+    void (*Delete_Actions)(TriggerTypeClass& type) = TAction_Delete_Chain;
     // Every action of the type in list order; true when one answered true.
-    bool (*Fire_Actions)(TriggerClass& trigger, HouseClass* house, ObjectClass* object, const Cell& cell) = nullptr;
+    bool (*Fire_Actions)(TriggerClass& trigger, HouseClass* house, ObjectClass* object,
+                         const Cell& cell) = TAction_Fire_Chain;
     // The OR of the actions' attach bits, and whether an action has that
     // number.
-    int32_t (*Action_Attaches_To)(const TriggerTypeClass& type) = nullptr;
-    bool (*Has_Action)(const TriggerTypeClass& type, int32_t action) = nullptr;
+    int32_t (*Action_Attaches_To)(const TriggerTypeClass& type) = TAction_Chain_Attaches_To;
+    bool (*Has_Action)(const TriggerTypeClass& type, int32_t action) = TAction_Chain_Has;
 
     // The team type of an event's argument, matched by ID or name.
     TeamTypeClass* (*Team_Type_From_Name)(const char* name) = nullptr;

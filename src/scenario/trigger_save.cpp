@@ -1,4 +1,4 @@
-// The saved records of the trigger system's five classes.
+// The saved records of the trigger system's six classes.
 #include "ai/team_type.h"
 #include "objects/core/fix_up_mark.h"
 #include "objects/core/save_stream.h"
@@ -28,6 +28,23 @@ void Event_Fields(Stream& s, Event& e)
     Transfer(s, e.Event);
     Transfer(s, e.TeamType);
     Transfer(s, e.Value);
+}
+
+template <class Stream, class Action>
+void Action_Fields(Stream& s, Action& a)
+{
+    Transfer(s, a.Next);
+    Transfer(s, a.Action);
+    Transfer(s, a.TeamType);
+    for (auto& param : a.Params) {
+        Transfer(s, param);
+    }
+    Transfer(s, a.Waypoint);
+    Transfer(s, a.Value2);
+    Transfer(s, a.TagType);
+    Transfer(s, a.TriggerType);
+    Transfer(s, a.Text);
+    Transfer(s, a.Value);
 }
 
 template <class Stream, class Type>
@@ -93,6 +110,31 @@ HRESULT TEventClass::Load(IStream* stream)
     return mark.Finish(in, [this] {
         Next = nullptr;
         TeamType = nullptr;
+    });
+}
+
+HRESULT TActionClass::Save(IStream* stream, int32_t clear_dirty)
+{
+    SaveStream out(stream);
+    Save_Common(out, clear_dirty != 0);
+    Action_Fields(out, *this);
+    return out.Result();
+}
+
+HRESULT TActionClass::Load(IStream* stream)
+{
+    LoadStream in(stream);
+    const FixUpMark mark;
+    Load_Common(in);
+    Action_Fields(in, *this);
+    // The text came from outside: it ends inside its field.
+    Text[TEXT_LENGTH - 1] = '\0';
+    return mark.Finish(in, [this] {
+        Next = nullptr;
+        TeamType = nullptr;
+        TagType = nullptr;
+        TriggerType = nullptr;
+        Text[0] = '\0';
     });
 }
 

@@ -106,6 +106,12 @@ void TriggerTypeClass::Detach(AbstractClass* target, bool all)
     if (Events != nullptr && static_cast<AbstractClass*>(Events) == target) {
         Events = Events->Next;
     }
+    for (TActionClass* const action : TAction_Chain(Actions)) {
+        action->Detach(target, all);
+    }
+    if (Actions != nullptr && static_cast<AbstractClass*>(Actions) == target) {
+        Actions = Actions->Next;
+    }
 }
 
 void TriggerTypeClass::Compute_CRC(CRCAccumulator& crc) const
@@ -361,6 +367,19 @@ bool TriggerTypeClass::Remove_Event(TEventClass* event)
         }
     }
     return false;
+}
+
+bool TriggerTypeClass::Remove_Action(TActionClass* action)
+{
+    const std::vector<TActionClass*> chain = TAction_Chain(Actions);
+    const auto at = std::find(chain.begin(), chain.end(), action);
+    if (at == chain.end()) {
+        return false;
+    }
+    (at == chain.begin() ? Actions : (*(at - 1))->Next) = action->Next;
+    action->Next = nullptr;
+    delete action;
+    return true;
 }
 
 int32_t TriggerTypeClass::Event_Count() const

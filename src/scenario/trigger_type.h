@@ -83,6 +83,8 @@ public:
     // Unlinks the event and deletes it; false when it is not in the list.
     bool Remove_Event(TEventClass* event);
     int32_t Event_Count() const;
+    // Unlinks the action and deletes it; false when it is not in the chain.
+    bool Remove_Action(TActionClass* action);
 
     int32_t ArrayIndex = -1;
     bool Easy = true;

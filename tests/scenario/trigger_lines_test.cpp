@@ -251,15 +251,8 @@ TEST(TriggerRowsTest, StepsLeftToLaterWork)
     for (const TriggerRowOwner& row : Trigger_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + " <- " + row.Owner);
     }
-    const std::string actions = "Trigger actions (mission flow) and AI templates";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Read_Actions <- " + actions,
-                  "Write_Actions <- " + actions,
-                  "Delete_Actions <- " + actions,
-                  "Fire_Actions <- " + actions,
-                  "Action_Attaches_To <- " + actions,
-                  "Has_Action <- " + actions,
                   "Team_Type_From_Name <- Team types, AI trigger types, the scenario file, start and clear, "
                   "multiplayer set-up",
                   "Team_Left_Map <- Teams and team script actions 0–29",

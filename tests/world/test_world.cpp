@@ -80,6 +80,7 @@
 #include "rules/rules.h"
 #include "rules/side.h"
 #include "scenario/scenario.h"
+#include "scenario/t_action.h"
 #include "scenario/t_event.h"
 #include "scenario/tag.h"
 #include "scenario/tag_type.h"
@@ -1429,7 +1430,7 @@ void Dump_Triggers(std::ostream& out, const TestWorld& world, const content::Wor
     TriggerTypeClass::Write_Scenario_INI(ini);
     TagTypeClass::Write_Scenario_INI(ini);
     out << "triggers\n";
-    for (const char* const section : {"Triggers", "Events", "Tags"}) {
+    for (const char* const section : {"Triggers", "Events", "Actions", "Tags"}) {
         for (int32_t i = 0; i < ini.Entry_Count(section); ++i) {
             const char* const entry = ini.Get_Entry(section, i);
             char value[1024] = {};
@@ -1680,6 +1681,7 @@ const std::vector<WorldRegistry>& World_Registries()
         {"TriggerTypes", Count_Of<&TriggerTypes>},
         {"TagTypes", Count_Of<&TagTypes>},
         {"TEvents", Count_Of<&TEvents>},
+        {"TActions", Count_Of<&TActions>},
         {"Triggers", Count_Of<&Triggers>},
         {"Tags", Count_Of<&Tags>},
     };

@@ -411,8 +411,8 @@ World Parse_World(const std::string& text)
         }
         if (line.Block == WorldBlock::TRIGGERS) {
             const std::string& section = line.Words[0];
-            if (section != "Triggers" && section != "Events" && section != "Tags") {
-                Fail_At(number, "a triggers line takes Triggers, Events or Tags, then KEY=VALUE");
+            if (section != "Triggers" && section != "Events" && section != "Actions" && section != "Tags") {
+                Fail_At(number, "a triggers line takes Triggers, Events, Actions or Tags, then KEY=VALUE");
             }
             std::string rest;
             for (size_t i = 1; i < line.Words.size(); ++i) rest += (i > 1 ? " " : "") + line.Words[i];
