@@ -419,6 +419,14 @@ int32_t FootClass::Mission_Enter()
     }
     const int32_t reply = contact != nullptr ? Transmit_To_Contact(RADIO_BOARDING_REQUEST) : RADIO_STATIC;
     const bool entering = FootMissionRows.Is_Entering_Flag != nullptr && FootMissionRows.Is_Entering_Flag(*this);
+    // A dock that wants its caller nearer keeps the contact: the caller
+    // heads for it and asks again when it gets there.
+    if (reply == RADIO_NEED_TO_MOVE && contact != nullptr && !entering) {
+        if (Destination == nullptr) {
+            Assign_Destination(contact, true);
+        }
+        return MissionDelay();
+    }
     if (reply != RADIO_ROGER && !entering) {
         if (contact != nullptr) {
             Transmit_To_Contact(RADIO_GOODBYE);

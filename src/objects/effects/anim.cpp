@@ -209,6 +209,7 @@ AnimClass::~AnimClass()
     Release_Glued();
     if (GameActive) {
         if (AttachedTo != nullptr) {
+            Let_Go_Of_Building();
             Release_Object(AttachedTo);
         }
         AttachedTo = nullptr;
@@ -467,6 +468,15 @@ void AnimClass::Release_Object(ObjectClass* object)
     object->HasAttachedAnim = false;
 }
 
+// A building holds its slot animations without tracking them: one that
+// ends or moves away must leave its slot, or the slot points at nothing.
+void AnimClass::Let_Go_Of_Building()
+{
+    if (AttachedTo != nullptr && AttachedTo->Get_RTTI() == RTTI_BUILDING) {
+        AttachedTo->Detach(this, true);
+    }
+}
+
 // The global detach of an animation tells only the animation trackers:
 // animations glued to this one let go here.
 void AnimClass::Release_Glued()
@@ -489,6 +499,7 @@ void AnimClass::Attach_To(ObjectClass* object)
     if (AttachedTo != nullptr) {
         // The stored coordinate is an offset: it becomes a place again.
         Coord = Coord + AttachedTo->Center_Coord();
+        Let_Go_Of_Building();
         Release_Object(AttachedTo);
     }
     AttachedTo = nullptr;

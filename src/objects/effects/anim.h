@@ -152,6 +152,7 @@ private:
     void End_Of_Pass();
     // Tells `object` that its last glued animation (other than this) ends.
     void Release_Object(ObjectClass* object);
+    void Let_Go_Of_Building();
     // Animations glued to this one let go of it.
     void Release_Glued();
 };

@@ -182,6 +182,14 @@ void UnitClass::Assign_Destination(AbstractClass* target, bool flag)
         }
     }
     FootClass::Assign_Destination(target, flag);
+    // A harvester drives onto its refinery's pad, not at the building's
+    // centre: the foundation around the centre is no way in.
+    auto* const dock = dynamic_cast<BuildingClass*>(target);
+    if (dock != nullptr && dock->Type != nullptr && (dock->Type->Refinery || dock->Type->Weeder) && Type != nullptr &&
+        (Type->Harvester || Type->Weeder) && Is_Contact(dock) && Locomotor && !IsToSkipMove) {
+        const int32_t slot = dock->Contact_Index(this);
+        Locomotor->Move_To(dock->Exit_Coord(slot < 0 ? 0 : slot));
+    }
 }
 
 bool UnitClass::Is_Long_Trip(const Cell& from, const Cell& to)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ai/house.h"
+#include "objects/core/detach.h"
 #include "app/globals.h"
 #include "foundation/countdown.h"
 #include "graphics/blit/light_convert.h"
@@ -268,6 +269,23 @@ TEST_F(BuildingAnimTest, ReplacingASlotKeepsItsFrameAndANewDamageStateRemakesEve
         EXPECT_EQ(anim, nullptr);
     }
     EXPECT_EQ(AnimList.Count(), anims - 1);
+}
+
+// A slot animation that runs out (one pass of a type without loops) ends
+// itself: its slot lets go of it, and playing the slot again makes a new one.
+TEST_F(BuildingAnimTest, ASlotAnimationThatEndsLeavesItsSlot)
+{
+    BuildingClass* power = Put(Power, Azure, 10, 10);
+    Name(Power->Anims[ACTIVE].Anim, "SMOKE");
+    power->Play_Slot(ACTIVE);
+    AnimClass* const anim = power->AnimSlots[ACTIVE];
+    ASSERT_NE(anim, nullptr);
+    ASSERT_EQ(anim->AttachedTo, power);
+    anim->Un_Init();
+    EXPECT_EQ(power->AnimSlots[ACTIVE], nullptr);
+    Delete_Dead_Objects();
+    power->Play_Slot(ACTIVE);
+    EXPECT_NE(power->AnimSlots[ACTIVE], nullptr);
 }
 
 // ---- Fires ----

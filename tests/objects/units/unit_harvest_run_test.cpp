@@ -1,6 +1,7 @@
 // Two bases on the demo world, each with a refinery and its harvester by a
-// resource field: for 3,000 frames both gather, fill up and call their
-// refinery, the same way from run to run and in another process.
+// resource field: for 3,000 frames both gather, fill up, dock at their
+// refinery and unload for money, the same way from run to run and in
+// another process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +92,10 @@ TEST(UnitHarvestRun, BothBasesHarvestTheSameWayTwiceAndInAnotherProcess)
     const Harvest first = Run_Harvest();
     EXPECT_FLOAT_EQ(first.Azure, float(first.Storage));
     EXPECT_FLOAT_EQ(first.Crimson, float(first.Storage));
+    // Each house was paid for loads its harvester brought in.
+    ASSERT_GE(first.Credits.size(), 2u);
+    EXPECT_GT(first.Credits[first.Credits.size() - 2], 0);
+    EXPECT_GT(first.Credits.back(), 0);
     ASSERT_EQ(first.Trail.size(), static_cast<size_t>(FRAMES));
     const Harvest second = Run_Harvest();
     EXPECT_EQ(second.Credits, first.Credits);
