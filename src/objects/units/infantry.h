@@ -190,6 +190,22 @@ public:
     // Seek_Target.
     void Infantry_Hook_B() override;
 
+    // Steps of the per-frame logic (infantry_ai.cpp, infantry_combat.cpp).
+    // Fear falls, and the infantry lies down, gets up or runs by it.
+    void Fear_AI();
+    // Starts and ends the firing sequence and fires on its fire frame; the
+    // firing flag is VehicleFlagC.
+    void Fire_AI();
+    // One step through the tube it is in.
+    void Tube_AI();
+    // The movement step after the sequences.
+    void Movement_AI();
+    // Deployed, Prone or Ready, by how it stands.
+    int32_t Stance_Sequence() const;
+    // The end of a death: the body sequence keeps it (true), else it falls
+    // as a Crashable type or leaves the game. RESULT_DESTROYED.
+    DamageResultType Finish_Death(bool body);
+
     // Mission handlers (infantry_missions.cpp).
     bool Ready_To_Commence() const override;
     int32_t Mission_Attack() override;
