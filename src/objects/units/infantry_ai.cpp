@@ -6,7 +6,13 @@
 
 #include "ai/house.h"
 #include "app/globals.h"
+#include "foundation/dir_struct.h"
+#include "foundation/fast_math.h"
 #include "foundation/map_constants.h"
+#include "map/cell_step.h"
+#include "objects/effects/anim.h"
+#include "rules/rules.h"
+#include "ai/team.h"
 #include "locomotion/tube.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
@@ -80,6 +86,51 @@ bool Is_Navigation_Mission(const InfantryClass& infantry)
     default:
         return false;
     }
+}
+
+constexpr int32_t CELL_LEPTONS = 256;
+// Between two warp sparkles.
+constexpr int32_t SPARKLE_PERIOD = 24;
+// Tube steps in leptons, straight and diagonal.
+constexpr double TUBE_STEP = 256.0;
+constexpr double TUBE_DIAGONAL_STEP = 362.04;
+// How far before its destination a walker looks for a spot.
+constexpr int32_t SPOT_LEAD = 124;
+
+// The direction's angle as the tube travel converts it.
+double Direction_Radians(DirStruct dir)
+{
+    return (double(dir.Get_Raw()) - 16383.0) * (-2.0 * 3.141592653589793 / 65536.0);
+}
+
+Coordinate Cell_Centre_Of(const Cell& cell)
+{
+    return Coordinate(cell.X * CELL_LEPTONS + CELL_LEPTONS / 2, cell.Y * CELL_LEPTONS + CELL_LEPTONS / 2, 0);
+}
+
+// The nearest of the eight ways.
+int32_t Facing8(DirStruct dir)
+{
+    return ((dir.Get_Raw() + 0x1000) >> 13) & 7;
+}
+
+// Whether a building in the cell makes a guard step aside.
+bool Building_Moves_Guard(const BuildingClass& building)
+{
+    const BuildingTypeClass* const type = building.Type;
+    if (type == nullptr || type->InvisibleInGame) {
+        return false;
+    }
+    if (type->LaserFence) {
+        return building.Is_Fence_Down() == false;
+    }
+    if (type->FirestormWall) {
+        return building.Owner != nullptr && building.Owner->IsFirestormActive;
+    }
+    if (type->Gate) {
+        return !building.Is_Gate_Open();
+    }
+    return true;
 }
 
 } // namespace
@@ -274,4 +325,358 @@ void InfantryClass::Clear_Occupy_Bit(const Coordinate& coord)
     const uint8_t bit = uint8_t(1u << CellClass::Spot_Index(coord));
     const bool deck = coord.Z > TheMap.Get_Height_At(coord) + BridgeHeight && Is_Bridge(*cell);
     (deck ? cell->AltOccupyFlags : cell->OccupyFlags) &= uint8_t(~bit);
+}
+
+// ---- The per-frame step ----
+
+void InfantryClass::AI()
+{
+    if (TubeIndex >= 0) {
+        Tube_AI();
+        return;
+    }
+    if (Is_Being_Warped() || Is_Warping_In()) {
+        if (GameFrame % SPARKLE_PERIOD == 0 && Rules != nullptr && Rules->ChronoSparkle1 != nullptr) {
+            new AnimClass(Rules->ChronoSparkle1, Coordinate(Coord.X + 120, Coord.Y + 120, Coord.Z), 0, 1, 0x600,
+                          0);
+        }
+    }
+    if (Is_Being_Warped()) {
+        if (Target != nullptr) {
+            Assign_Target(nullptr);
+        }
+        if (Destination != nullptr) {
+            Assign_Destination(nullptr, true);
+        }
+        return;
+    }
+    const auto commence = [this]() {
+        if (Ready_To_Commence()) {
+            if (Mission == MISSION_NONE && MissionQueue == MISSION_NONE) {
+                Enter_Idle_Mode(false, true);
+            }
+            Commence();
+        }
+    };
+    commence();
+    if (Strength <= 0 && !Is_Death_Sequence()) {
+        // It goes through its death sequence first.
+        Strength = 1;
+    }
+    FootClass::AI();
+    if (!IsActive) {
+        return;
+    }
+    if (Mission == MISSION_GUARD || Mission == MISSION_AREA_GUARD) {
+        CellClass* const cell = Get_Cell_Ptr();
+        const BuildingClass* const building = cell != nullptr ? As_Building(cell->Cell_Building()) : nullptr;
+        if (building != nullptr && Building_Moves_Guard(*building)) {
+            Scatter(Coordinate(), true, true);
+        }
+    }
+    if (Get_Layer() != LAYER_GROUND) {
+        Mark(MARK_CHANGE);
+    }
+    if (VehicleFlagC && StageRate == 0) {
+        // The firing sequence never started.
+        VehicleFlagC = false;
+        Do_Action(In_Deploy_Set() ? SEQUENCE_DEPLOYED : SEQUENCE_READY, false);
+    }
+    if (Team == nullptr && Mission == MISSION_GUARD && !TheMap.In_Local_Area(Get_Cell(), true)) {
+        Un_Init();
+        return;
+    }
+    commence();
+    Fear_AI();
+    if (Destination == nullptr && !IsProne && CountdownFlag && Countdown.Expired()) {
+        CountdownFlag = false;
+    }
+    Fire_AI();
+    if (IsActive) {
+        Movement_AI();
+    }
+}
+
+void InfantryClass::Tube_AI()
+{
+    if (TubeIndex >= Tubes.Count() || Tubes[TubeIndex] == nullptr || Type == nullptr) {
+        TubeIndex = -1;
+        return;
+    }
+    const TubeClass& tube = *Tubes[TubeIndex];
+    // A record may lack its end mark: no step past its count is read.
+    const int32_t count = std::clamp(tube.DirCount, 0, TubeClass::MAX_DIRECTIONS);
+    const auto direction_at = [&](int32_t step) {
+        if (step < 0 || step >= count) {
+            return -1;
+        }
+        const int32_t dir = tube.Directions[step];
+        return dir >= 0 && dir < 8 ? dir : -1;
+    };
+    const int32_t speed = Type->Speed;
+
+    if (count > 0 && direction_at(TubeStep) != -1) {
+        Coordinate apart;
+        Coord_Difference(apart, AuxCoord, Center_Coord());
+        const int32_t distance = Coord_Length_2D(apart);
+        if (distance > speed) {
+            DirStruct dir;
+            Coord_Direction(dir, Center_Coord(), AuxCoord);
+            const double radians = Direction_Radians(dir);
+            const int32_t step_dir = direction_at(TubeStep);
+            const double step = (step_dir & 1) != 0 ? TUBE_DIAGONAL_STEP : TUBE_STEP;
+            const int32_t rise = (TheMap.Get_Height_At(Cell_Centre_Of(tube.ExitCell)) -
+                                  TheMap.Get_Height_At(Cell_Centre_Of(tube.EnterCell))) /
+                                 count;
+            Coordinate to = Coord;
+            to.X += int32_t(Fast_Cos(radians) * speed);
+            to.Y -= int32_t(Fast_Sin(radians) * speed);
+            to.Z = AuxCoord.Z + int32_t((distance / step) * rise);
+            Set_Coord(to);
+            return;
+        }
+        ++TubeStep;
+        Set_Coord(AuxCoord);
+        const int32_t next = direction_at(TubeStep);
+        if (next != -1) {
+            const int32_t rise = (TheMap.Get_Height_At(Cell_Centre_Of(tube.ExitCell)) -
+                                  TheMap.Get_Height_At(Cell_Centre_Of(tube.EnterCell))) /
+                                 count;
+            const Cell head = Adjacent_Cell(Cell_Of(AuxCoord), next);
+            const Coordinate offset(AuxCoord.X & 0xFF, AuxCoord.Y & 0xFF, 0);
+            AuxCoord = Coordinate(head.X * CELL_LEPTONS + offset.X, head.Y * CELL_LEPTONS + offset.Y,
+                                  AuxCoord.Z + rise);
+            return;
+        }
+    }
+
+    // The exit; a tube without steps lets it out at once.
+    CellClass* const exit = TheMap[tube.ExitCell];
+    if (exit == nullptr) {
+        return;
+    }
+    if (Can_Enter_Cell(exit, -1, -1, 0, 0) != MOVE_OK) {
+        for (ObjectClass* object = exit->FirstObject; object != nullptr; object = object->Next) {
+            const RTTIType kind = object->Get_RTTI();
+            if ((kind == RTTI_UNIT || kind == RTTI_INFANTRY) && !Is_Moving(*static_cast<FootClass*>(object))) {
+                object->Scatter(Coordinate(), true, true);
+            }
+        }
+        Set_Speed(0.0);
+        return;
+    }
+    Coordinate spot = exit->Free_Spot_Coord(Cell_Centre_Of(tube.ExitCell), false, false);
+    if (spot == Coordinate()) {
+        Set_Speed(0.0);
+        return;
+    }
+    spot.Z = TheMap.Get_Height_At(spot);
+    Set_Coord(spot);
+    if (Locomotor) {
+        Locomotor->Set_Immediate_Destination(Coordinate());
+        Locomotor->Stop_Stepping();
+    }
+    Mark(MARK_DOWN);
+    Set_Occupy_Bit(Coord);
+    if (Destination == nullptr) {
+        Scatter(Coordinate(), true, true);
+    } else {
+        Set_Speed(1.0);
+    }
+    TubeIndex = -1;
+    Per_Cell_Process(2);
+}
+
+void InfantryClass::Movement_AI()
+{
+    if (Mission == MISSION_MOVE && !Is_Moving(*this)) {
+        if (Destination != nullptr) {
+            Assign_Destination(Destination, true);
+            Set_Speed(1.0);
+        } else {
+            Enter_Idle_Mode(false, true);
+        }
+    }
+    if (Destination != nullptr && Type != nullptr) {
+        CellClass* const here = Get_Cell_Ptr();
+        if (IsBlocked && here != nullptr &&
+            Can_Enter_Cell(here, Facing8(BodyFacing.Current()), -1, 0, 0) == MOVE_NO) {
+            return;
+        }
+    }
+}
+
+int32_t InfantryClass::Get_Speed() const
+{
+    const int32_t speed = FootClass::Get_Speed();
+    if (!IsProne || Type == nullptr) {
+        return speed;
+    }
+    return Type->Crawls ? speed * 2 / 3 : speed * 3 / 2;
+}
+
+// ---- On and off the map ----
+
+bool InfantryClass::Remove_From_Map()
+{
+    if (Locomotor) {
+        Locomotor->Stop_Stepping();
+    }
+    WaterState = WATER_UNKNOWN;
+    IsProne = false;
+    Sequence = SEQUENCE_READY;
+    return FootClass::Remove_From_Map();
+}
+
+bool InfantryClass::Place_On_Map(const Coordinate& coord, int32_t facing)
+{
+    Coordinate at = coord;
+    if (coord.Z == TheMap.Get_Height_At(coord)) {
+        CellClass* const cell = TheMap[Cell_Of(coord)];
+        if (cell == nullptr) {
+            return false;
+        }
+        const bool outside = ScenarioInit == 0 && !TheMap.Cell_In_Local_Area(*cell, true);
+        at = cell->Free_Spot_Coord(coord, outside, false);
+        if (at == Coordinate()) {
+            return false;
+        }
+    }
+    if (!FootClass::Place_On_Map(at, facing)) {
+        return false;
+    }
+    if (Type != nullptr && Type->Sight == 0) {
+        IsSightEnabled = false;
+    }
+    if (Coord.Z <= TheMap.Get_Height_At(Coord) + BridgeHeight) {
+        Set_Occupy_Bit(Coord);
+    }
+    WaterState = WATER_UNKNOWN;
+    return true;
+}
+
+bool InfantryClass::Drop_Into_Cell(const Coordinate& coord)
+{
+    if (!ObjectClass::Drop_Into_Cell(coord)) {
+        return false;
+    }
+    const bool human = Owner != nullptr && Owner->Is_Human_Control();
+    Assign_Mission(human ? MISSION_GUARD : MISSION_HUNT, false);
+    Do_Action(SEQUENCE_PARADROP, true);
+    return true;
+}
+
+// ---- The driver ----
+
+bool InfantryClass::Start_Driver(const Coordinate& coord)
+{
+    DirStruct dir;
+    Coord_Direction(dir, Center_Coord(), coord);
+    const double radians = Direction_Radians(dir);
+    const Coordinate lead(coord.X - int32_t(Fast_Cos(radians) * SPOT_LEAD),
+                          coord.Y + int32_t(Fast_Sin(radians) * SPOT_LEAD), coord.Z);
+    CellClass* const cell = TheMap[Cell_Of(lead)];
+    if (cell == nullptr) {
+        return false;
+    }
+    Coordinate spot = cell->Free_Spot_Coord(lead, false, Is_Bridge(*cell) && OnBridge);
+    if (spot == Coordinate()) {
+        CellClass* const target = TheMap[Cell_Of(coord)];
+        if (target != nullptr && Can_Enter_Cell(target, -1, -1, 0, 0) == MOVE_OK) {
+            spot = target->Free_Spot_Coord(coord, true, Is_Bridge(*target) && OnBridge);
+        }
+    }
+    if (spot == Coordinate()) {
+        return false;
+    }
+    const Coordinate from = Coord;
+    if (!FootClass::Start_Driver(spot)) {
+        return false;
+    }
+    if (IsActive) {
+        Clear_Occupy_Bit(from);
+        Set_Occupy_Bit(spot);
+    }
+    return true;
+}
+
+bool InfantryClass::Stop_Driver()
+{
+    Do_Action(Stance_Sequence(), false);
+    CellClass* const here = Get_Cell_Ptr();
+    IsBlocked = here != nullptr && Can_Enter_Cell(here, Facing8(BodyFacing.Current()), -1, 0, 0) != MOVE_OK;
+    return FootClass::Stop_Driver();
+}
+
+// ---- Stepping aside ----
+
+void InfantryClass::Scatter(const Coordinate& threat, bool forced, bool nokidding)
+{
+    if (Type == nullptr) {
+        return;
+    }
+    const bool human = Owner != nullptr && Owner->Is_Human_Control();
+    if (Is_Deployed()) {
+        if (forced && nokidding) {
+            Do_Action(SEQUENCE_UNDEPLOY, true);
+        } else if (human) {
+            return;
+        }
+    }
+    if (Is_Moving(*this)) {
+        forced = false;
+    }
+    if (!forced) {
+        if (!Get_Mission_Control().Scatter || (Target != nullptr && !Type->Fraidycat) || !Can_Interrupt(Sequence)) {
+            return;
+        }
+        const bool free = (Rules != nullptr && Rules->PlayerScatter) || Has_Ability(ABILITY_SCATTER) || nokidding ||
+                          !human;
+        if (!Type->Fraidycat || (!free && human && Team == nullptr)) {
+            return;
+        }
+    }
+
+    const Cell here = Get_Cell();
+    int32_t first = 0;
+    if (threat != Coordinate()) {
+        DirStruct dir;
+        Coord_Direction(dir, threat, Coord);
+        first = Facing8(dir);
+    } else {
+        first = Facing8(BodyFacing.Current());
+        Cell near;
+        Nearby_Location(near, nullptr);
+        if (near != Cell(0, 0)) {
+            Assign_Destination(TheMap[near], true);
+            return;
+        }
+    }
+    first = ((first + Scen->RandomNumber(-2, 2)) % 8 + 8) % 8;
+
+    CellClass* chosen = nullptr;
+    CellClass* remembered = nullptr;
+    for (int32_t k = 0; k < 8 && chosen == nullptr; ++k) {
+        const int32_t direction = (first + k) % 8;
+        const Cell next = Adjacent_Cell(here, direction);
+        CellClass* const cell = TheMap[next];
+        if (cell == nullptr || !TheMap.In_Local_Area(next, true)) {
+            continue;
+        }
+        if (Can_Enter_Cell(cell, direction, -1, 0, 0) != MOVE_OK) {
+            continue;
+        }
+        if (remembered == nullptr) {
+            remembered = cell;
+        }
+        if (!Is_Bridge(*cell)) {
+            chosen = cell;
+        }
+    }
+    CellClass* const step = chosen != nullptr ? chosen : remembered;
+    if (step == nullptr) {
+        return;
+    }
+    Assign_Mission(MISSION_MOVE, false);
+    Assign_Destination(step, true);
 }

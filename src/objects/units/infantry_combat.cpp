@@ -62,20 +62,6 @@ bool Has_Locomotor_Class(const FootClass& foot, const CLSID& class_id)
     return SUCCEEDED(persist->GetClassID(&id)) && id == class_id;
 }
 
-// The sequences another may not cut short.
-bool Can_Interrupt(int32_t sequence)
-{
-    switch (sequence) {
-    case SEQUENCE_DOWN:
-    case SEQUENCE_UP:
-    case SEQUENCE_DEPLOY:
-    case SEQUENCE_UNDEPLOY:
-        return false;
-    default:
-        return !InfantryClass::Is_Death_Sequence(sequence);
-    }
-}
-
 } // namespace
 
 void InfantryClass::Fear_AI()

@@ -6,6 +6,7 @@
 #include "objects/core/rtti.h"
 #include "objects/core/techno_type.h"
 #include "objects/units/building.h"
+#include "objects/units/infantry.h"
 #include "rules/weapon_type.h"
 
 inline bool Is_Moving(const FootClass& foot)
@@ -34,4 +35,18 @@ inline bool Is_Train(const ObjectClass& object)
 inline BuildingClass* As_Building(ObjectClass* object)
 {
     return object != nullptr && object->Get_RTTI() == RTTI_BUILDING ? static_cast<BuildingClass*>(object) : nullptr;
+}
+
+// The sequences another may not cut short.
+inline bool Can_Interrupt(int32_t sequence)
+{
+    switch (sequence) {
+    case SEQUENCE_DOWN:
+    case SEQUENCE_UP:
+    case SEQUENCE_DEPLOY:
+    case SEQUENCE_UNDEPLOY:
+        return false;
+    default:
+        return !InfantryClass::Is_Death_Sequence(sequence);
+    }
 }
