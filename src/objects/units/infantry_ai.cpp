@@ -271,7 +271,7 @@ int32_t InfantryClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t l
             const bool moving = Is_Moving(foot);
             if (!moving && foot.Destination == nullptr) {
                 at_least(MOVE_STANDING_FRIEND);
-            } else if (foot.VehicleFlagA || (foot.Locomotor && foot.Locomotor->Will_Jump_Track())) {
+            } else if (foot.LocomotorFlagA || (foot.Locomotor && foot.Locomotor->Will_Jump_Track())) {
                 at_least(MOVE_MOVING_FRIEND);
             }
         } else if (kind == RTTI_INFANTRY && !Is_Moving(*static_cast<FootClass*>(object))) {

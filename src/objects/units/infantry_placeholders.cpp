@@ -15,27 +15,6 @@ bool InfantryClass::Infantry_Query_B() const { return FootClass::Infantry_Query_
 void InfantryClass::Stop_Step_Animation() { FootClass::Stop_Step_Animation(); }
 void InfantryClass::Movement_Stopped() { FootClass::Movement_Stopped(); }
 
-void InfantryClass::AI() { FootClass::AI(); }
-bool InfantryClass::Remove_From_Map() { return FootClass::Remove_From_Map(); }
-bool InfantryClass::Place_On_Map(const Coordinate& coord, int32_t facing)
-{
-    return FootClass::Place_On_Map(coord, facing);
-}
-bool InfantryClass::Drop_Into_Cell(const Coordinate& coord) { return FootClass::Drop_Into_Cell(coord); }
-void InfantryClass::Set_Occupy_Bit(const Coordinate& coord) { FootClass::Set_Occupy_Bit(coord); }
-void InfantryClass::Clear_Occupy_Bit(const Coordinate& coord) { FootClass::Clear_Occupy_Bit(coord); }
-void InfantryClass::Scatter(const Coordinate& threat, bool forced, bool urgent)
-{
-    FootClass::Scatter(threat, forced, urgent);
-}
-int32_t InfantryClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t level, int32_t ignore_moving,
-                                      int32_t locomotor_check)
-{
-    return FootClass::Can_Enter_Cell(cell, facing, level, ignore_moving, locomotor_check);
-}
-bool InfantryClass::Start_Driver(const Coordinate& coord) { return FootClass::Start_Driver(coord); }
-bool InfantryClass::Stop_Driver() { return FootClass::Stop_Driver(); }
-int32_t InfantryClass::Get_Speed() const { return FootClass::Get_Speed(); }
 
 const WideChar* InfantryClass::Full_Name() const { return FootClass::Full_Name(); }
 bool InfantryClass::Is_Disguised_To(HouseClass* house) const { return FootClass::Is_Disguised_To(house); }
@@ -59,24 +38,7 @@ void InfantryClass::Team_Hook_C() { FootClass::Team_Hook_C(); }
 void InfantryClass::Team_Hook_D(int32_t variant) { FootClass::Team_Hook_D(variant); }
 void InfantryClass::Approach_Target() { FootClass::Approach_Target(); }
 
-DamageResultType InfantryClass::Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead,
-                                            TechnoClass* source, bool forced, bool flag)
-{
-    return FootClass::Take_Damage(damage, distance, warhead, source, forced, flag);
-}
-int32_t InfantryClass::Get_Weapon_Index(AbstractClass* target) const { return FootClass::Get_Weapon_Index(target); }
 Coordinate InfantryClass::Fire_Coord(int32_t weapon) const { return FootClass::Fire_Coord(weapon); }
-FireError InfantryClass::Can_Fire(AbstractClass* target, int32_t index, bool check_range) const
-{
-    return FootClass::Can_Fire(target, index, check_range);
-}
-AbstractClass* InfantryClass::Greatest_Threat(int32_t bits, const Coordinate& centre, bool only_enemy)
-{
-    return FootClass::Greatest_Threat(bits, centre, only_enemy);
-}
-void InfantryClass::Assign_Target(AbstractClass* target) { FootClass::Assign_Target(target); }
-BulletClass* InfantryClass::Fire_At(AbstractClass* target, int32_t index) { return FootClass::Fire_At(target, index); }
-void InfantryClass::Infantry_Hook_B() { FootClass::Infantry_Hook_B(); }
 
 bool InfantryClass::Ready_To_Commence() const { return FootClass::Ready_To_Commence(); }
 int32_t InfantryClass::Mission_Attack() { return FootClass::Mission_Attack(); }
