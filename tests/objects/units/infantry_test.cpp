@@ -21,6 +21,8 @@
 #include "objects/core/object_rows.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/target.h"
+#include "objects/core/techno_weapon_rows.h"
+#include "objects/units/unit_reaction_rows.h"
 #include "platform/memory_stream_ref.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
@@ -388,6 +390,25 @@ TEST_F(InfantryTest, TheTypeRowsMakeInfantry)
     ASSERT_EQ(Infantry.Count(), 2);
     EXPECT_FALSE(Infantry[1]->InLimbo);
     EXPECT_EQ(Infantry[1]->Owner, Azure);
+}
+
+// The vehicles' crew row makes a real infantry in limbo, and none for a type
+// whose locomotor cannot be made; the targeting row sees a dying infantry.
+TEST_F(InfantryTest, TheVehicleAndTargetingRowsUseRealInfantry)
+{
+    TechnoClass* const crew = UnitReactionRows.Make_Infantry(*Rifle, Azure);
+    ASSERT_NE(crew, nullptr);
+    EXPECT_EQ(crew->Get_RTTI(), RTTI_INFANTRY);
+    EXPECT_TRUE(crew->InLimbo);
+    InfantryTypeClass broken("BROKENCREW");
+    broken.Locomotor = InfantryClass::ClassID;
+    EXPECT_EQ(UnitReactionRows.Make_Infantry(broken, Azure), nullptr);
+
+    auto* const soldier = static_cast<InfantryClass*>(crew);
+    soldier->Sequence = SEQUENCE_READY;
+    EXPECT_FALSE(TechnoWeaponRows.Infantry_Dying(*soldier));
+    soldier->Sequence = SEQUENCE_WET_DIE2;
+    EXPECT_TRUE(TechnoWeaponRows.Infantry_Dying(*soldier));
 }
 
 }  // namespace
