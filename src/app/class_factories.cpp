@@ -23,6 +23,7 @@
 #include "objects/effects/anim.h"
 #include "objects/effects/bullet.h"
 #include "objects/units/building.h"
+#include "objects/units/infantry.h"
 #include "objects/units/unit.h"
 #include "platform/com/class_objects.h"
 #include "rules/aircraft_type.h"
@@ -96,6 +97,7 @@ const ClassFactoryRow Rows[] = {
     {43, "SmudgeTypeClass", SmudgeTypeClass::ClassID, Make_Class_Factory<TClassFactory<SmudgeTypeClass>>},
     {44, "UnitClass", UnitClass::ClassID, Make_Class_Factory<TClassFactory<UnitClass>>},
     {45, "BuildingClass", BuildingClass::ClassID, Make_Class_Factory<TClassFactory<BuildingClass>>},
+    {47, "InfantryClass", InfantryClass::ClassID, Make_Class_Factory<TClassFactory<InfantryClass>>},
     {48, "AnimClass", AnimClass::ClassID, Make_Class_Factory<TClassFactory<AnimClass>>},
     {49, "AnimTypeClass", AnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<AnimTypeClass>>},
     {50, "HouseTypeClass", HouseTypeClass::ClassID, Make_Class_Factory<TClassFactory<HouseTypeClass>>},

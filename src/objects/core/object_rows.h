@@ -26,6 +26,9 @@ void Foot_Fall(ObjectClass& object);
 int32_t Building_Frame(const ObjectClass& object);
 const ShapeFile* Building_Second_Image(const ObjectClass& object);
 
+// A cyborg infantry's second life (objects/units/infantry.cpp).
+bool Infantry_Second_Life(ObjectClass& object, bool forced);
+
 // The tags' answers (scenario/tag.cpp, scenario/tag_reports.cpp).
 void Tag_Spring_For_Object(TagClass& tag, int32_t event, ObjectClass& object, TechnoClass* source);
 void Count_Tag_Holder(TagClass& tag, int32_t change);
@@ -51,7 +54,7 @@ struct ObjectStepRows {
     // Fall: a foot object's locomotor lets go of the cells of its move.
     void (*Foot_Fall)(ObjectClass& object) = ::Foot_Fall;
     // Take_Damage: an infantry's second life; true when it took it.
-    bool (*Second_Life)(ObjectClass& object, bool forced) = nullptr;
+    bool (*Second_Life)(ObjectClass& object, bool forced) = ::Infantry_Second_Life;
     // Take_Damage: the tag springs an event for the object; a null source
     // is passed as none.
     void (*Spring_Event)(TagClass& tag, int32_t event, ObjectClass& object, TechnoClass* source) =
