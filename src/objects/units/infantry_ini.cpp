@@ -83,7 +83,12 @@ bool Parse_Line(const char* text, InfantryLine& line, const char*& problem)
         problem = "bad spot";
         return false;
     }
-    line.Mission = Mission_From_Name(fields[at + 1].c_str());
+    const std::string& mission = fields[at + 1];
+    line.Mission = Mission_From_Name(mission.c_str());
+    if (line.Mission == MISSION_NONE && mission != Name_From_Mission(MISSION_NONE)) {
+        problem = "unknown mission";
+        return false;
+    }
     at += 2;
     auto optional_number = [&](bool& present, int32_t& value) {
         if (at >= fields.size()) {
