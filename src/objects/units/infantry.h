@@ -146,6 +146,9 @@ public:
     static int32_t Sequence_Rate(int32_t sequence);
     // The facing group 0..7 whose frames a body direction shows.
     static int32_t Facing_Group(DirStruct direction);
+    // The light it is drawn in: its cell's, shaded under a bridge deck,
+    // lit by the ambient light as it rises.
+    int32_t Light_Level() const;
     void Draw_It(const Point2D& point, const TRect<int32_t>& clip) override;
     // Can_Cheer and Cheer.
     bool Infantry_Query_A() const override;

@@ -2,7 +2,6 @@
 // the base behaviour.
 #include "objects/units/infantry.h"
 
-void InfantryClass::Draw_It(const Point2D& point, const TRect<int32_t>& clip) { FootClass::Draw_It(point, clip); }
 
 void InfantryClass::AI() { FootClass::AI(); }
 bool InfantryClass::Remove_From_Map() { return FootClass::Remove_From_Map(); }

@@ -4,8 +4,20 @@
 #include <cstdint>
 #include <cstring>
 
+#include <optional>
+
 #include "ai/house.h"
 #include "app/globals.h"
+#include "display/drawing_surface.h"
+#include "display/tactical.h"
+#include "foundation/map_constants.h"
+#include "graphics/blit/convert.h"
+#include "graphics/shape/shape.h"
+#include "map/cell_flags.h"
+#include "map/cell_step.h"
+#include "map/map.h"
+#include "objects/core/object_type.h"
+#include "objects/core/techno_draw_rows.h"
 #include "foundation/com_error.h"
 #include "foundation/random.h"
 #include "game/audio/voc.h"
@@ -132,7 +144,108 @@ int32_t Draw_Below(int32_t count)
     return Scen->RandomNumber(0, count > 1 ? count - 1 : 0);
 }
 
+// The infantry shadow, fetched on first use and kept for all infantry.
+const ShapeFile* Shadow_Shape()
+{
+    static std::optional<ShapeFile> shadow;
+    if (!shadow) {
+        const void* data = nullptr;
+        int32_t size = 0;
+        if (!Fetch_Cached_Shape("INFSHDW.SHP", data, size)) {
+            return nullptr;
+        }
+        shadow.emplace(data, size);
+    }
+    return &*shadow;
+}
+
+constexpr uint32_t SHADOW_FLAGS = 0x2601;
+constexpr int32_t SHADOW_FRAME = 1;
+constexpr int32_t SHADOW_DEPTH = -5;
+constexpr int32_t BODY_DEPTH = -10;
+constexpr int32_t BODY_DEPTH_MODE = 2;
+// A bridge cell's ground lies in the deck's shade.
+constexpr int32_t UNDER_DECK_LOSS = 500;
+
+// How far above the ground the infantry stands: from the deck on a bridge
+// that goes on into the next cell along its axis.
+int32_t Height_Above_Ground(const InfantryClass& infantry)
+{
+    return infantry.Coord.Z - TheMap.Get_Height_At(infantry.Coord);
+}
+
+int32_t Shadow_Height(const InfantryClass& infantry, const CellClass& cell)
+{
+    int32_t height = Height_Above_Ground(infantry);
+    if (cell.Has_Bridge_Deck() != 0 && height >= BridgeHeight) {
+        const int32_t way = (cell.Flags2 & CELL2_BRIDGE_AXIS) != 0 ? 6 : 0;
+        const CellClass* const next = TheMap[Adjacent_Cell(cell.MapCoords, way)];
+        if (next != nullptr && next->Has_Bridge_Deck() != 0) {
+            height -= BridgeHeight;
+        }
+    }
+    return height;
+}
+
 }  // namespace
+
+int32_t InfantryClass::Light_Level() const
+{
+    const CellClass* const cell = Get_Cell_Ptr();
+    int32_t light = cell != nullptr ? cell->Intensity : 1000;
+    if (cell != nullptr) {
+        const bool bridge_cell = cell->Has_Bridge_Deck() != 0;
+        const int32_t height = Height_Above_Ground(*this);
+        if (!OnBridge && (!bridge_cell || height <= BridgeHeight / 2)) {
+            if (bridge_cell) {
+                light -= UNDER_DECK_LOSS;
+            }
+        } else {
+            const int32_t ambient = Scen != nullptr ? Scen->AmbientCurrent : 0;
+            light += static_cast<int32_t>(ambient * (static_cast<double>(height) / (2 * LevelHeight)));
+        }
+    }
+    return light + (Rules != nullptr ? Rules->ExtraInfantryLight : 0);
+}
+
+void InfantryClass::Draw_It(const Point2D& point, const TRect<int32_t>& clip)
+{
+    if (TubeIndex >= 0) {
+        if (TacticalMap != nullptr) {
+            TacticalMap->Register_Visible_Object(this, point.X, point.Y);
+        }
+        FootClass::Draw_It(point, clip);
+        return;
+    }
+    const ShapeFile* const image = Get_Image();
+    if (image == nullptr) {
+        return;
+    }
+    if (TacticalMap != nullptr) {
+        TacticalMap->Register_Visible_Object(this, point.X, point.Y);
+    }
+    const int32_t light = Light_Level();
+    const CellClass* const cell = Get_Cell_Ptr();
+    const int32_t height = cell != nullptr ? Shadow_Height(*this, *cell) : 0;
+    const TRect<int> window(clip.X, clip.Y, clip.Width, clip.Height);
+    if (height > 0) {
+        if (const ShapeFile* const shadow = Shadow_Shape()) {
+            Point2D ground = point;
+            ground.Y += Tactical::Z_To_Pixels(height) - DrawAdjust;
+            const int32_t depth = SHADOW_DEPTH - Tactical::Z_To_Pixels(TheMap.Get_Height_At(Coord));
+            TechnoDraws.Shape(DrawingSurface, AnimDrawer, shadow, SHADOW_FRAME, &ground, &window,
+                              ShapeFlags(SHADOW_FLAGS), nullptr, depth, 0, light, nullptr, 0, 0, 0);
+        }
+    }
+    // Art data may name frames past the shape's: such a frame is not drawn.
+    const int32_t frame = Shape_Number();
+    if (frame < 0 || frame >= image->Get_Frame_Count()) {
+        return;
+    }
+    Point2D at = point;
+    at.Y -= DrawAdjust;
+    Draw_Shape(image, frame, at, clip, BODY_DEPTH, BODY_DEPTH_MODE, false, light, nullptr, 0, 0, 0, 0);
+}
 
 int32_t InfantryClass::Water_Sequence(int32_t sequence)
 {

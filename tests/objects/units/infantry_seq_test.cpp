@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/house.h"
 #include "app/class_factories.h"
 #include "app/globals.h"
+#include "foundation/map_constants.h"
 #include "map/cell.h"
+#include "map/cell_flags.h"
+#include "objects/core/techno_draw_rows.h"
 #include "map/land_type.h"
 #include "objects/core/game_flags.h"
 #include "objects/effects/anim.h"
@@ -266,6 +270,62 @@ TEST_F(InfantrySeqTest, CheeringAndTheResetHooks)
     soldier.Movement_Stopped();
     EXPECT_FALSE(soldier.IsDeployPending);
     EXPECT_EQ(soldier.Sequence, SEQUENCE_DEPLOY);
+}
+
+std::vector<int32_t> Frames;
+void Record_Frame(Surface*, ConvertClass*, const ShapeFile*, int32_t frame, const Point2D*, const TRect<int>*,
+                  ShapeFlags, const uint8_t*, int32_t, int32_t, int32_t, const ShapeFile*, int32_t, int32_t, int32_t)
+{
+    Frames.push_back(frame);
+}
+
+// Art data can name frames the shape lacks: such a frame draws nothing.
+TEST_F(InfantrySeqTest, AFrameTheShapeLacksDrawsNothing)
+{
+    InfantryClass& soldier = Make();
+    const ShapeFile* const image = soldier.Get_Image();
+    ASSERT_NE(image, nullptr);
+    TechnoDraws.Shape = Record_Frame;
+    const int32_t count = image->Get_Frame_Count();
+    Rifle->Sequence[SEQUENCE_READY] = {0, 1, 0, -1};
+    ASSERT_TRUE(soldier.Do_Action(SEQUENCE_READY, true));
+    for (const int32_t start : {0, count - 1, count, count + 5}) {
+        SCOPED_TRACE(start);
+        Frames.clear();
+        Rifle->Sequence[SEQUENCE_READY].StartFrame = start;
+        soldier.Draw_It(Point2D(80, 60), TRect<int32_t>(0, 0, 160, 120));
+        if (start < count) {
+            ASSERT_FALSE(Frames.empty());
+            EXPECT_EQ(Frames.front(), start);
+        } else {
+            EXPECT_TRUE(Frames.empty());
+        }
+    }
+    TechnoDraws = TechnoDrawCalls();
+}
+
+TEST_F(InfantrySeqTest, LightFollowsTheCellTheDeckAndTheHeight)
+{
+    InfantryClass& soldier = Make();
+    CellClass& cell = World.Cell(4, 6);
+    cell.Intensity = 800;
+    Rules->ExtraInfantryLight = 20;
+    Scen->AmbientCurrent = 300;
+    const int32_t ground = soldier.Coord.Z;
+    EXPECT_EQ(soldier.Light_Level(), 820);
+    // Off bridges its height changes nothing.
+    soldier.Coord.Z = ground + 2 * LevelHeight;
+    EXPECT_EQ(soldier.Light_Level(), 820);
+    // Below a bridge deck it is in the shade; above half the deck's height,
+    // and on the deck, the ambient light falls on it as it rises.
+    cell.Flags2 |= CELL2_BRIDGE_DECK;
+    soldier.Coord.Z = ground;
+    EXPECT_EQ(soldier.Light_Level(), 320);
+    soldier.Coord.Z = ground + ObjectClass::BRIDGE_HEIGHT / 2 + 2 * LevelHeight;
+    EXPECT_EQ(soldier.Light_Level(), 820 + 300 * (ObjectClass::BRIDGE_HEIGHT / 2 + 2 * LevelHeight) / (2 * LevelHeight));
+    soldier.OnBridge = true;
+    soldier.Coord.Z = ground + ObjectClass::BRIDGE_HEIGHT;
+    EXPECT_EQ(soldier.Light_Level(), 820 + 300 * ObjectClass::BRIDGE_HEIGHT / (2 * LevelHeight));
 }
 
 }  // namespace
