@@ -275,7 +275,6 @@ public:
     int32_t WaterState = WATER_UNKNOWN;
     // A cyborg that went down once gets up; the second time it dies.
     bool IsSecondLifeUsed = false;
-    bool IsFiring = false;
 };
 
 // TechnoRows' Create_One_Of and Create_And_Place of infantry types.

@@ -341,6 +341,9 @@ void InfantryClass::AI()
                           0);
         }
     }
+    if (Is_Warping_In() && Locomotor) {
+        Locomotor->Process_Movement();
+    }
     if (Is_Being_Warped()) {
         if (Target != nullptr) {
             Assign_Target(nullptr);
@@ -392,6 +395,9 @@ void InfantryClass::AI()
         CountdownFlag = false;
     }
     Fire_AI();
+    if (IsActive) {
+        Doing_AI();
+    }
     if (IsActive) {
         Movement_AI();
     }
@@ -504,6 +510,7 @@ void InfantryClass::Movement_AI()
             return;
         }
     }
+    Movement_Animation();
 }
 
 int32_t InfantryClass::Get_Speed() const
@@ -627,7 +634,7 @@ void InfantryClass::Scatter(const Coordinate& threat, bool forced, bool nokiddin
         forced = false;
     }
     if (!forced) {
-        if (!Get_Mission_Control().Scatter || (Target != nullptr && !Type->Fraidycat) || !Can_Interrupt(Sequence)) {
+        if (!Get_Mission_Control().Scatter || (Target != nullptr && !Type->Fraidycat) || !InfantryClass::Can_Interrupt(Sequence)) {
             return;
         }
         const bool free = (Rules != nullptr && Rules->PlayerScatter) || Has_Ability(ABILITY_SCATTER) || nokidding ||

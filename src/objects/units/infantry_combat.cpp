@@ -306,7 +306,7 @@ FireError InfantryClass::Can_Fire(AbstractClass* target, int32_t index, bool che
     if (verdict != FIRE_OK) {
         return verdict;
     }
-    if (SpeedFraction > 0.1 || (Destination != nullptr && !Can_Interrupt(Sequence))) {
+    if (SpeedFraction > 0.1 || (Destination != nullptr && !InfantryClass::Can_Interrupt(Sequence))) {
         return FIRE_MOVING;
     }
     if (const WeaponStruct* const record = Get_Weapon(index); record != nullptr && record->Weapon != nullptr) {

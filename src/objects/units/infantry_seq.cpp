@@ -438,7 +438,7 @@ void InfantryClass::Movement_Animation()
 {
     if (Locomotor_Of(*this).Is_Stepping()) {
         if (Is_Jumping(*this)) {
-            if (!IsFiring) {
+            if (!VehicleFlagC) {
                 Do_Action(SpeedFraction > 0.8 ? SEQUENCE_FLY : SEQUENCE_HOVER, false);
             }
         } else {
@@ -466,7 +466,7 @@ void InfantryClass::Movement_Animation()
 // Is_Idle_Ready.
 bool InfantryClass::Is_Countdown_B_Expired() const
 {
-    if (!CountdownB.Expired() || Locomotor_Of(*this).Is_Moving() || IsProne || IsFiring || In_Deploy_Set()) {
+    if (!CountdownB.Expired() || Locomotor_Of(*this).Is_Moving() || IsProne || VehicleFlagC || In_Deploy_Set()) {
         return false;
     }
     return Sequence == SEQUENCE_READY || Sequence == SEQUENCE_GUARD || Sequence == SEQUENCE_TREAD;

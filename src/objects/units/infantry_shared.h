@@ -37,16 +37,3 @@ inline BuildingClass* As_Building(ObjectClass* object)
     return object != nullptr && object->Get_RTTI() == RTTI_BUILDING ? static_cast<BuildingClass*>(object) : nullptr;
 }
 
-// The sequences another may not cut short.
-inline bool Can_Interrupt(int32_t sequence)
-{
-    switch (sequence) {
-    case SEQUENCE_DOWN:
-    case SEQUENCE_UP:
-    case SEQUENCE_DEPLOY:
-    case SEQUENCE_UNDEPLOY:
-        return false;
-    default:
-        return !InfantryClass::Is_Death_Sequence(sequence);
-    }
-}

@@ -123,19 +123,27 @@ TEST_F(InfantryCombatTest, AHitFrightens)
 TEST_F(InfantryCombatTest, FearMakesItLieDownAndRun)
 {
     auto man = Make(Azure, 4, 6);
+    ASSERT_GT(Rifle->Sequence[SEQUENCE_DOWN].FrameCount, 0);
     man->Fear = 60;
     man->Fear_AI();
     EXPECT_EQ(man->Fear, 59);
     EXPECT_EQ(man->Sequence, SEQUENCE_DOWN);
+    EXPECT_TRUE(man->IsProne);
 
-    // Prone and calmer than 50: up again.
-    man->IsProne = true;
-    man->Fear = 50;
-    man->Fear_AI();
-    EXPECT_EQ(man->Sequence, SEQUENCE_UP);
+    // Down over, it lies; eleven frames after the scare it gets up, when
+    // fear is below 50.
+    man->Do_Action(SEQUENCE_PRONE, true);
+    int32_t frames = 1;
+    while (man->Sequence != SEQUENCE_UP && frames < 40) {
+        man->Fear_AI();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 11);
+    EXPECT_EQ(man->Fear, 49);
+    EXPECT_FALSE(man->IsProne);
+    man->Do_Action(SEQUENCE_READY, true);
 
     // Fear is spent and the rounds come back.
-    man->IsProne = false;
     man->Fear = 1;
     man->Ammo = 0;
     man->Fear_AI();
@@ -144,13 +152,13 @@ TEST_F(InfantryCombatTest, FearMakesItLieDownAndRun)
     // A fearless one keeps its fear (no hit raises it); a fraidycat never
     // lies down but runs.
     Rifle->Fearless = true;
-    man->Sequence = SEQUENCE_READY;
     man->Fear = 60;
     man->Fear_AI();
     EXPECT_EQ(man->Fear, 60);
+    man->Do_Action(SEQUENCE_READY, true);
+    man->IsProne = false;
     Rifle->Fearless = false;
     Rifle->Fraidycat = true;
-    man->Sequence = SEQUENCE_READY;
     man->Fear_AI();
     EXPECT_NE(man->Sequence, SEQUENCE_DOWN);
     EXPECT_NE(man->Destination, nullptr) << "it runs";
