@@ -266,3 +266,77 @@ TEST_F(InfantryMoveTest, ScatterFromAThreatTakesANeighbouringCell)
 }
 
 } // namespace
+
+namespace {
+
+// A soldier inside a tube whose mouth is at picture cell (5,7) facing east
+// and which comes out at (9,7).
+class InfantryTubeTest : public InfantryMoveTest {
+protected:
+    void Enter(InfantryClass& man)
+    {
+        man.Mark(MARK_UP);
+        man.TubeIndex = int8_t(Tubes.Index_Of(Tube.get()));
+        man.TubeStep = 0;
+        man.AuxCoord = man.Center_Coord();
+    }
+    // Frames until it is out; -1 when it is still inside after `limit`.
+    int32_t Travel(InfantryClass& man, int32_t limit)
+    {
+        for (int32_t frame = 1; frame <= limit; ++frame) {
+            man.Tube_AI();
+            if (man.TubeIndex == -1) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+    void TearDown() override
+    {
+        World.Cell(5, 7).TubeIndex = -1;
+        Tubes.Delete_Item(Tube.get());
+        InfantryMoveTest::TearDown();
+    }
+
+    std::unique_ptr<TubeClass> Tube = std::make_unique<TubeClass>(World.At(5, 7), 2);
+};
+
+TEST_F(InfantryTubeTest, ATubeWithoutStepsLetsItOutAtOnce)
+{
+    Tube->ExitCell = World.At(9, 7);
+    Tube->DirCount = 0;
+    Tube->Directions[0] = 2;
+    Placed man = Make(Rifle, Azure, 5, 7);
+    Enter(*man.get());
+    EXPECT_EQ(Travel(*man.get(), 1), 1);
+    EXPECT_EQ(man->Get_Cell(), World.At(9, 7));
+    EXPECT_NE(World.Cell(9, 7).OccupyFlags & (1 << CellClass::Spot_Index(man->Coord)), 0);
+}
+
+TEST_F(InfantryTubeTest, TravelStopsAtTheRecordsCountWithoutItsEndMark)
+{
+    Tube->ExitCell = World.At(9, 7);
+    // Every slot holds a step: only the count says where it ends.
+    for (int32_t& dir : Tube->Directions) {
+        dir = 2;
+    }
+    Tube->DirCount = 4;
+    Placed man = Make(Rifle, Azure, 5, 7);
+    Enter(*man.get());
+    EXPECT_GT(Travel(*man.get(), 2000), 0);
+    EXPECT_EQ(man->Get_Cell(), World.At(9, 7));
+}
+
+TEST_F(InfantryTubeTest, AFullExitKeepsItWaitingInside)
+{
+    Tube->ExitCell = World.At(9, 7);
+    Tube->DirCount = 0;
+    Placed man = Make(Rifle, Azure, 5, 7);
+    auto blocker = World.Make_Unit(Tank, Crimson, 9, 7);
+    Enter(*man.get());
+    EXPECT_EQ(Travel(*man.get(), 3), -1);
+    EXPECT_EQ(man->SpeedFraction, 0.0);
+    blocker->Remove_From_Map();
+}
+
+} // namespace
