@@ -23,6 +23,7 @@
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
 #include "objects/units/infantry_shared.h"
+#include "objects/units/move_queries.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
 #include "rules/overlay_type.h"
@@ -35,34 +36,6 @@ namespace {
 
 // The spots at the cell's corners a crowd fills.
 constexpr uint8_t CORNER_SPOTS = 0x04 | 0x08 | 0x10;
-
-OverlayTypeClass* Overlay_Of(const CellClass& cell)
-{
-    const int32_t index = cell.OverlayTypeIndex;
-    return index >= 0 && index < OverlayTypeRegistry.Count() ? OverlayTypeRegistry[index] : nullptr;
-}
-
-// Whether the tube of the cell runs against the facing (3 to 5 eighths off).
-bool Tube_Against(const CellClass* cell, int32_t facing)
-{
-    if (cell == nullptr || cell->TubeIndex == -1) {
-        return false;
-    }
-    const TubeClass* const tube = cell->Get_Tube();
-    if (tube == nullptr) {
-        return false;
-    }
-    const int32_t off = (tube->EnterFace - facing) & 7;
-    return off >= 3 && off <= 5;
-}
-
-float Land_Speed_Of(LandType land, SpeedType speed)
-{
-    if (land < 0 || land >= LAND_COUNT || speed < 0 || speed >= SPEED_COUNT) {
-        return 0.0f;
-    }
-    return LandCharacteristics[land].Speeds[speed];
-}
 
 // The house of the first infantry standing on the level; -1 for none.
 int32_t Infantry_House_Of(const CellClass& cell, bool alt)
@@ -161,7 +134,7 @@ int32_t InfantryClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t l
         return MOVE_NO;
     }
     const auto at_least = [&result](int32_t value) { result = std::max(result, value); };
-    const bool upper = level != -1 && Is_Bridge(*cell) && std::abs(level - cell->Level) > 1;
+    const bool upper = level != -1 && Is_Bridge_Cell(*cell) && std::abs(level - cell->Level) > 1;
     const bool deck = level == cell->Level + 4;
     const uint8_t occupied = deck ? cell->AltOccupyFlags : cell->OccupyFlags;
     const int32_t infantry_house = Infantry_House_Of(*cell, deck);
@@ -195,7 +168,7 @@ int32_t InfantryClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t l
         const RTTIType kind = object->Get_RTTI();
         if (navigating) {
             if (abstract == Destination || Destination == cell || abstract == Target) {
-                if (!upper && !FlagE && Land_Speed_Of(cell->LandType, Type->SpeedType) == 0.0f) {
+                if (!upper && !FlagE && Land_Speed(cell->LandType, Type->SpeedType) == 0.0f) {
                     return MOVE_NO;
                 }
                 return MOVE_OK;
@@ -279,7 +252,7 @@ int32_t InfantryClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t l
         }
     }
 
-    if (!FlagE && !upper && Land_Speed_Of(cell->LandType, Type->SpeedType) == 0.0f) {
+    if (!FlagE && !upper && Land_Speed(cell->LandType, Type->SpeedType) == 0.0f) {
         return MOVE_NO;
     }
     if (result == MOVE_OK && (occupied & OCCUPY_VEHICLE) != 0) {
@@ -312,7 +285,7 @@ void InfantryClass::Set_Occupy_Bit(const Coordinate& coord)
         return;
     }
     const uint8_t bit = uint8_t(1u << CellClass::Spot_Index(coord));
-    const bool deck = coord.Z > TheMap.Get_Height_At(coord) + BridgeHeight && Is_Bridge(*cell);
+    const bool deck = coord.Z > TheMap.Get_Height_At(coord) + BridgeHeight && Is_Bridge_Cell(*cell);
     (deck ? cell->AltOccupyFlags : cell->OccupyFlags) |= bit;
 }
 
@@ -323,7 +296,7 @@ void InfantryClass::Clear_Occupy_Bit(const Coordinate& coord)
         return;
     }
     const uint8_t bit = uint8_t(1u << CellClass::Spot_Index(coord));
-    const bool deck = coord.Z > TheMap.Get_Height_At(coord) + BridgeHeight && Is_Bridge(*cell);
+    const bool deck = coord.Z > TheMap.Get_Height_At(coord) + BridgeHeight && Is_Bridge_Cell(*cell);
     (deck ? cell->AltOccupyFlags : cell->OccupyFlags) &= uint8_t(~bit);
 }
 
@@ -586,11 +559,11 @@ bool InfantryClass::Start_Driver(const Coordinate& coord)
     if (cell == nullptr) {
         return false;
     }
-    Coordinate spot = cell->Free_Spot_Coord(lead, false, Is_Bridge(*cell) && OnBridge);
+    Coordinate spot = cell->Free_Spot_Coord(lead, false, Is_Bridge_Cell(*cell) && OnBridge);
     if (spot == Coordinate()) {
         CellClass* const target = TheMap[Cell_Of(coord)];
         if (target != nullptr && Can_Enter_Cell(target, -1, -1, 0, 0) == MOVE_OK) {
-            spot = target->Free_Spot_Coord(coord, true, Is_Bridge(*target) && OnBridge);
+            spot = target->Free_Spot_Coord(coord, true, Is_Bridge_Cell(*target) && OnBridge);
         }
     }
     if (spot == Coordinate()) {
@@ -676,7 +649,7 @@ void InfantryClass::Scatter(const Coordinate& threat, bool forced, bool nokiddin
         if (remembered == nullptr) {
             remembered = cell;
         }
-        if (!Is_Bridge(*cell)) {
+        if (!Is_Bridge_Cell(*cell)) {
             chosen = cell;
         }
     }

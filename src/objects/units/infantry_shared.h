@@ -14,11 +14,6 @@ inline bool Is_Moving(const FootClass& foot)
     return foot.Locomotor && foot.Locomotor->Is_Moving();
 }
 
-inline bool Is_Bridge(const CellClass& cell)
-{
-    return cell.Has_Bridge_Deck() != 0;
-}
-
 inline WarheadTypeClass* First_Warhead(const TechnoClass& techno)
 {
     const WeaponStruct* const record = techno.Get_Weapon(0);

@@ -91,26 +91,6 @@ WarheadTypeClass* First_Warhead(const UnitClass& unit)
     return record != nullptr && record->Weapon != nullptr ? record->Weapon->Warhead : nullptr;
 }
 
-OverlayTypeClass* Overlay_Of(const CellClass& cell)
-{
-    const int32_t index = cell.OverlayTypeIndex;
-    return index >= 0 && index < OverlayTypeRegistry.Count() ? OverlayTypeRegistry[index] : nullptr;
-}
-
-// Whether the tube of the cell runs against the facing (3 to 5 eighths off).
-bool Tube_Against(const CellClass* cell, int32_t facing)
-{
-    if (cell == nullptr || cell->TubeIndex == -1) {
-        return false;
-    }
-    const TubeClass* const tube = cell->Get_Tube();
-    if (tube == nullptr) {
-        return false;
-    }
-    const int32_t off = (tube->EnterFace - facing) & 7;
-    return off >= 3 && off <= 5;
-}
-
 bool Is_Moving(const FootClass& foot)
 {
     return foot.Locomotor && foot.Locomotor->Is_Moving();

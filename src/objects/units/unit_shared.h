@@ -6,6 +6,7 @@
 #include "objects/units/unit.h"
 #include "platform/com/com_ptr.h"
 #include "map/cell.h"
+#include "objects/units/move_queries.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/rules_land.h"
@@ -45,18 +46,4 @@ inline bool Is_Build_Const(const BuildingTypeClass* type)
         }
     }
     return false;
-}
-
-// The land-speed table's factor; 0 outside it.
-inline float Land_Speed(LandType land, SpeedType speed)
-{
-    if (land < 0 || land >= LAND_COUNT || speed < 0 || speed >= SPEED_COUNT) {
-        return 0.0f;
-    }
-    return LandCharacteristics[land].Speeds[speed];
-}
-
-inline bool Is_Bridge_Cell(const CellClass& cell)
-{
-    return cell.Has_Bridge_Deck() != 0;
 }

@@ -51,6 +51,8 @@ protected:
     std::string At(int32_t col, int32_t row) const { return Cell_Text(World, col, row); }
     void Read(const std::vector<std::string>& lines)
     {
+        // As a scenario is read: placement asks no move verdict.
+        const ScenarioInitScope reading;
         GameINIClass ini;
         ScenarioLines<InfantryClass>::Put(ini, lines);
         InfantryClass::Read_INI(ini);
@@ -69,7 +71,8 @@ TEST_F(InfantryLinesTest, WrittenLinesReadBackTheSame)
     const std::vector<std::string> lines = {
         "Azure,RIFLE,256," + At(4, 6) + ",2,Guard,96,None,100,2,0,0,1",
         "Crimson,ENGINEER,256," + At(4, 6) + ",4,Sleep,0,None,0,-1,0,1,0",
-        "Crimson,RIFLE,256," + At(6, 6) + ",0,Guard,192,None,0,-1,0,1,1",
+        // Placement hands out corner spots only.
+        "Crimson,RIFLE,256," + At(6, 6) + ",3,Guard,192,None,0,-1,0,1,1",
     };
     Read(lines);
     ASSERT_EQ(Infantry.Count(), 3);
