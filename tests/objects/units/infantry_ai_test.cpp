@@ -340,3 +340,44 @@ TEST_F(InfantryTubeTest, AFullExitKeepsItWaitingInside)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InfantryMoveTest, PerFrameStep)
+{
+    // A soldier at no strength lives on until a death sequence takes it.
+    Placed weak = Make(Rifle, Azure, 4, 6);
+    weak->Strength = 0;
+    weak->AI();
+    EXPECT_EQ(weak->Strength, 1);
+    EXPECT_TRUE(weak->IsActive);
+
+    // A firing flag whose sequence never started is dropped.
+    weak->VehicleFlagC = true;
+    weak->StageRate = 0;
+    weak->AI();
+    EXPECT_FALSE(weak->VehicleFlagC);
+
+    // A guard without a team outside the playable area leaves the game.
+    Cell outside;
+    bool found = false;
+    for (int32_t row = -3; row < 3 && !found; ++row) {
+        for (int32_t col = -3; col < 3 && !found; ++col) {
+            const Cell at = World.At(col, row);
+            if (TheMap[at] != nullptr && TheMap.In_Map(at) && !TheMap.In_Local_Area(at, true)) {
+                outside = at;
+                found = true;
+            }
+        }
+    }
+    ASSERT_TRUE(found);
+    auto* const stray = new InfantryClass(Rifle, Azure);
+    const Coordinate centre(outside.X * 256 + 128, outside.Y * 256 + 128, 0);
+    ASSERT_TRUE(stray->Place_On_Map(Coordinate(centre.X, centre.Y, TheMap.Get_Height_At(centre)), 0));
+    stray->Assign_Mission(MISSION_GUARD, false);
+    stray->Commence();
+    stray->AI();
+    EXPECT_FALSE(stray->IsActive);
+}
+
+} // namespace
