@@ -17,6 +17,7 @@
 #include "foundation/com_error.h"
 #include "foundation/crc.h"
 #include "map/cell.h"
+#include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/object_rows.h"
 #include "objects/core/swizzle.h"
@@ -24,6 +25,7 @@
 #include "objects/core/techno_weapon_rows.h"
 #include "objects/units/unit_reaction_rows.h"
 #include "platform/memory_stream_ref.h"
+#include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
 #include "rules/techno_type_rows.h"
@@ -223,6 +225,28 @@ TEST_F(InfantryTest, SequenceSets)
         EXPECT_EQ(soldier.Is_Deployed(), in(deploy, s)) << s;
     }
     Rifle->Deployer = deployer;
+}
+
+// The dead-object pass deletes a real infantry and a real building that
+// left the game: each goes from its lists and its house, in the game's way.
+TEST_F(InfantryTest, TheDeadObjectPassDeletesRealInfantryAndBuildings)
+{
+    auto* const power = World.Type<BuildingTypeClass>("POWER");
+    ASSERT_NE(power, nullptr);
+    auto* const soldier = new InfantryClass(Rifle, Azure);
+    ASSERT_TRUE(World.Place(*soldier, 4, 6));
+    TechnoClass* const building = World.Make(power, Azure, 8, 8).release();
+    const int32_t buildings = Buildings.Count();
+    const int32_t id = soldier->ID;
+    ASSERT_TRUE(GameActive);
+    soldier->Un_Init();
+    building->Un_Init();
+    Delete_Dead_Objects();
+    EXPECT_EQ(DeadObjects.Count(), 0);
+    EXPECT_EQ(Infantry.Count(), 0);
+    EXPECT_EQ(TargetIndex.Fetch_Index(id), nullptr);
+    EXPECT_EQ(Owned(*Azure, *Rifle), 0);
+    EXPECT_EQ(Buildings.Count(), buildings - 1);
 }
 
 // ---- Saved record and digest ----
