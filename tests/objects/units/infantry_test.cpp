@@ -15,7 +15,6 @@
 #include "app/class_factories.h"
 #include "app/globals.h"
 #include "foundation/com_error.h"
-#include "foundation/crc.h"
 #include "map/cell.h"
 #include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
@@ -23,6 +22,7 @@
 #include "objects/core/swizzle.h"
 #include "objects/core/target.h"
 #include "objects/core/techno_weapon_rows.h"
+#include "objects/units/saved_records.h"
 #include "objects/units/unit_reaction_rows.h"
 #include "platform/memory_stream_ref.h"
 #include "rules/building_type.h"
@@ -35,17 +35,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-int32_t Digest(const AbstractClass& object)
-{
-    CRCAccumulator crc;
-    object.Compute_CRC(crc);
-    return crc.Value();
-}
-
-void Announce(AbstractClass* object)
-{
-    SwizzleManager.Here_I_Am(SwizzleManager.Save_Key(object), object);
-}
+using saved_records::Announce;
+using saved_records::Digest;
 
 // Outside a game the destructor leaves the map alone.
 void Delete_Soldier(InfantryClass* soldier)
@@ -308,42 +299,8 @@ TEST_F(InfantryTest, SavedAndLoadedInfantryDigestsTheSame)
 TEST_F(InfantryTest, AWrongKindOrACutRecordIsRefused)
 {
     InfantryClass rifle(Rifle, Azure);
-    SwizzleManager.Start_Save();
-    StreamRef stream;
-    ASSERT_EQ(rifle.Save(stream, 1), S_OK);
-    Bytes bytes = stream->Bytes();
     // Type leads the infantry's own part of 4 + 4 + 12 + 4 + 6 + 4 + 1 bytes.
-    const size_t type_at = bytes.size() - 35;
-    Bytes key(bytes.begin() + static_cast<std::ptrdiff_t>(type_at),
-              bytes.begin() + static_cast<std::ptrdiff_t>(type_at) + 4);
-    const int32_t type_key = SwizzleManager.Save_Key(Rifle);
-    ASSERT_EQ(key, (Bytes{static_cast<uint8_t>(type_key), static_cast<uint8_t>(type_key >> 8),
-                          static_cast<uint8_t>(type_key >> 16), static_cast<uint8_t>(type_key >> 24)}));
-    const int32_t house_key = SwizzleManager.Save_Key(Azure);
-    for (int32_t b = 0; b < 4; ++b) {
-        bytes[type_at + b] = static_cast<uint8_t>(static_cast<uint32_t>(house_key) >> (8 * b));
-    }
-    Announce(Azure);
-    TargetIndex.Remove_Index(rifle.ID);
-    {
-        InfantryClass loaded;
-        StreamRef in(bytes);
-        ASSERT_EQ(loaded.Load(in), S_OK);
-        EXPECT_EQ(SwizzleManager.Resolve().WrongClass, 1);
-        EXPECT_EQ(loaded.Type, nullptr);
-        TargetIndex.Remove_Index(loaded.ID);
-        loaded.ID = -77;
-        TargetIndex.Add_Index(loaded.ID, &loaded);
-    }
-    TargetIndex.Add_Index(rifle.ID, &rifle);
-    SwizzleManager.Requests.Clear();
-    InfantryClass cut;
-    const int32_t id = cut.ID;
-    StreamRef in(Bytes(bytes.begin(), bytes.end() - 2));
-    EXPECT_TRUE(FAILED(cut.Load(in)));
-    EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
-    EXPECT_EQ(TargetIndex.Fetch_Index(id), nullptr);
-    TargetIndex.Add_Index(cut.ID, &cut);
+    saved_records::Expect_Bad_Records_Refused(rifle, 35, Azure);
 }
 
 // The digest folds the sequence, the countdown's remaining frames, fear and
