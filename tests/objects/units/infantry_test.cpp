@@ -15,6 +15,7 @@
 #include "app/class_factories.h"
 #include "app/globals.h"
 #include "foundation/com_error.h"
+#include "locomotion/locomotion.h"
 #include "map/cell.h"
 #include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
@@ -277,7 +278,11 @@ TEST_F(InfantryTest, SavedAndLoadedInfantryDigestsTheSame)
     EXPECT_EQ(loaded->Type, Rifle);
     EXPECT_EQ(loaded->DisguiseType, Engineer);
     EXPECT_EQ(loaded->DisguiseHouse, Crimson);
-    EXPECT_TRUE(loaded->Locomotor);
+    // The saved walk comes back tied to the loaded infantry.
+    const auto* const walk = dynamic_cast<LocomotionClass*>(loaded->Locomotor.Get());
+    ASSERT_NE(walk, nullptr);
+    EXPECT_NE(walk, dynamic_cast<LocomotionClass*>(rifle->Locomotor.Get()));
+    EXPECT_EQ(walk->Owner, loaded);
     EXPECT_EQ(loaded->Sequence, SEQUENCE_CRAWL);
     EXPECT_EQ(loaded->Fear, 120);
     EXPECT_TRUE(loaded->ScriptFlag && loaded->IsDeployPending && loaded->IsSecondLifeUsed);
