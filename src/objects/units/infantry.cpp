@@ -9,9 +9,9 @@
 #include "foundation/com_error.h"
 #include "foundation/crc.h"
 #include "objects/core/detach.h"
+#include "objects/core/foot_record.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/save_stream.h"
-#include "objects/core/swizzle.h"
 #include "objects/core/target.h"
 #include "objects/core/techno_weapon_rows.h"
 #include "objects/effects/anim.h"
@@ -128,28 +128,8 @@ ObjectTypeClass* InfantryClass::Get_Type() const
 
 HRESULT InfantryClass::Load(IStream* stream)
 {
-    const int32_t own_id = ID;
-    TargetIndex.Remove_Index(ID);
-    const FixupMark mark;
-    if (const HRESULT result = FootClass::Load(stream); FAILED(result)) {
-        return result;
-    }
-    LoadStream in(stream);
-    Transfer_Fields(in, *this);
-    // A saved ID that another object holds would make two objects answer
-    // to one ID: the record is refused and the infantry keeps its own.
-    const bool taken = TargetIndex.Fetch_Index(ID) != nullptr;
-    if (FAILED(in.Result()) || taken) {
-        mark.Undo();
-        Type = nullptr;
-        if (taken) {
-            ID = own_id;
-            return E_FAIL;
-        }
-        return in.Result();
-    }
-    TargetIndex.Add_Index(ID, this);
-    return S_OK;
+    return Load_Foot_Record(
+        *this, stream, [this](LoadStream& in) { Transfer_Fields(in, *this); }, [this] { Type = nullptr; });
 }
 
 HRESULT InfantryClass::Save(IStream* stream, int32_t clear_dirty)

@@ -15,15 +15,18 @@
 #include "app/class_factories.h"
 #include "app/globals.h"
 #include "foundation/com_error.h"
-#include "foundation/crc.h"
+#include "locomotion/locomotion.h"
 #include "map/cell.h"
+#include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/object_rows.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/target.h"
 #include "objects/core/techno_weapon_rows.h"
+#include "objects/units/saved_records.h"
 #include "objects/units/unit_reaction_rows.h"
 #include "platform/memory_stream_ref.h"
+#include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
 #include "rules/techno_type_rows.h"
@@ -33,17 +36,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-int32_t Digest(const AbstractClass& object)
-{
-    CRCAccumulator crc;
-    object.Compute_CRC(crc);
-    return crc.Value();
-}
-
-void Announce(AbstractClass* object)
-{
-    SwizzleManager.Here_I_Am(SwizzleManager.Save_Key(object), object);
-}
+using saved_records::Announce;
+using saved_records::Digest;
 
 // Outside a game the destructor leaves the map alone.
 void Delete_Soldier(InfantryClass* soldier)
@@ -225,6 +219,28 @@ TEST_F(InfantryTest, SequenceSets)
     Rifle->Deployer = deployer;
 }
 
+// The dead-object pass deletes a real infantry and a real building that
+// left the game: each goes from its lists and its house, in the game's way.
+TEST_F(InfantryTest, TheDeadObjectPassDeletesRealInfantryAndBuildings)
+{
+    auto* const power = World.Type<BuildingTypeClass>("POWER");
+    ASSERT_NE(power, nullptr);
+    auto* const soldier = new InfantryClass(Rifle, Azure);
+    ASSERT_TRUE(World.Place(*soldier, 4, 6));
+    TechnoClass* const building = World.Make(power, Azure, 8, 8).release();
+    const int32_t buildings = Buildings.Count();
+    const int32_t id = soldier->ID;
+    ASSERT_TRUE(GameActive);
+    soldier->Un_Init();
+    building->Un_Init();
+    Delete_Dead_Objects();
+    EXPECT_EQ(DeadObjects.Count(), 0);
+    EXPECT_EQ(Infantry.Count(), 0);
+    EXPECT_EQ(TargetIndex.Fetch_Index(id), nullptr);
+    EXPECT_EQ(Owned(*Azure, *Rifle), 0);
+    EXPECT_EQ(Buildings.Count(), buildings - 1);
+}
+
 // ---- Saved record and digest ----
 
 TEST_F(InfantryTest, SavedAndLoadedInfantryDigestsTheSame)
@@ -262,7 +278,11 @@ TEST_F(InfantryTest, SavedAndLoadedInfantryDigestsTheSame)
     EXPECT_EQ(loaded->Type, Rifle);
     EXPECT_EQ(loaded->DisguiseType, Engineer);
     EXPECT_EQ(loaded->DisguiseHouse, Crimson);
-    EXPECT_TRUE(loaded->Locomotor);
+    // The saved walk comes back tied to the loaded infantry.
+    const auto* const walk = dynamic_cast<LocomotionClass*>(loaded->Locomotor.Get());
+    ASSERT_NE(walk, nullptr);
+    EXPECT_NE(walk, dynamic_cast<LocomotionClass*>(rifle->Locomotor.Get()));
+    EXPECT_EQ(walk->Owner, loaded);
     EXPECT_EQ(loaded->Sequence, SEQUENCE_CRAWL);
     EXPECT_EQ(loaded->Fear, 120);
     EXPECT_TRUE(loaded->ScriptFlag && loaded->IsDeployPending && loaded->IsSecondLifeUsed);
@@ -284,42 +304,8 @@ TEST_F(InfantryTest, SavedAndLoadedInfantryDigestsTheSame)
 TEST_F(InfantryTest, AWrongKindOrACutRecordIsRefused)
 {
     InfantryClass rifle(Rifle, Azure);
-    SwizzleManager.Start_Save();
-    StreamRef stream;
-    ASSERT_EQ(rifle.Save(stream, 1), S_OK);
-    Bytes bytes = stream->Bytes();
     // Type leads the infantry's own part of 4 + 4 + 12 + 4 + 6 + 4 + 1 bytes.
-    const size_t type_at = bytes.size() - 35;
-    Bytes key(bytes.begin() + static_cast<std::ptrdiff_t>(type_at),
-              bytes.begin() + static_cast<std::ptrdiff_t>(type_at) + 4);
-    const int32_t type_key = SwizzleManager.Save_Key(Rifle);
-    ASSERT_EQ(key, (Bytes{static_cast<uint8_t>(type_key), static_cast<uint8_t>(type_key >> 8),
-                          static_cast<uint8_t>(type_key >> 16), static_cast<uint8_t>(type_key >> 24)}));
-    const int32_t house_key = SwizzleManager.Save_Key(Azure);
-    for (int32_t b = 0; b < 4; ++b) {
-        bytes[type_at + b] = static_cast<uint8_t>(static_cast<uint32_t>(house_key) >> (8 * b));
-    }
-    Announce(Azure);
-    TargetIndex.Remove_Index(rifle.ID);
-    {
-        InfantryClass loaded;
-        StreamRef in(bytes);
-        ASSERT_EQ(loaded.Load(in), S_OK);
-        EXPECT_EQ(SwizzleManager.Resolve().WrongClass, 1);
-        EXPECT_EQ(loaded.Type, nullptr);
-        TargetIndex.Remove_Index(loaded.ID);
-        loaded.ID = -77;
-        TargetIndex.Add_Index(loaded.ID, &loaded);
-    }
-    TargetIndex.Add_Index(rifle.ID, &rifle);
-    SwizzleManager.Requests.Clear();
-    InfantryClass cut;
-    const int32_t id = cut.ID;
-    StreamRef in(Bytes(bytes.begin(), bytes.end() - 2));
-    EXPECT_TRUE(FAILED(cut.Load(in)));
-    EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
-    EXPECT_EQ(TargetIndex.Fetch_Index(id), nullptr);
-    TargetIndex.Add_Index(cut.ID, &cut);
+    saved_records::Expect_Bad_Records_Refused(rifle, 35, Azure);
 }
 
 // The digest folds the sequence, the countdown's remaining frames, fear and
