@@ -24,8 +24,6 @@ TEST(TechnoTypeRows, StillMissing)
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Create_Infantry: Infantry",
-                           "Place_Infantry: Infantry",
                            "Create_Aircraft: Aircraft I and the fly locomotor",
                            "Place_Aircraft: Aircraft I and the fly locomotor",
                        }));

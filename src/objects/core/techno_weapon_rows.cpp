@@ -2,7 +2,8 @@
 
 #include "objects/units/unit_fire_rows.h"
 
-TechnoWeaponStepRows TechnoWeaponRows{.Vehicle_Frame = Unit_Vehicle_Frame, .Fire_Blocked = Unit_Fire_Blocked};
+TechnoWeaponStepRows TechnoWeaponRows{
+    .Vehicle_Frame = Unit_Vehicle_Frame, .Fire_Blocked = Unit_Fire_Blocked, .Infantry_Dying = Infantry_Is_Dying};
 
 std::vector<RowOwner> Techno_Weapon_Missing_Rows()
 {
@@ -16,7 +17,6 @@ std::vector<RowOwner> Techno_Weapon_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Spawn_Ready, SPAWNS);
     LIST_MISSING_ROW(list, rows, Parasite_Refuses, PARASITES);
     LIST_MISSING_ROW(list, rows, Aircraft_Secondary, "Aircraft I and the fly locomotor");
-    LIST_MISSING_ROW(list, rows, Infantry_Dying, "Infantry");
     LIST_MISSING_ROW(list, rows, Spawn_Drop_Target, SPAWNS);
     LIST_MISSING_ROW(list, rows, Spawn_Recall, SPAWNS);
     LIST_MISSING_ROW(list, rows, Particle_System_Leave, "Particles, particle systems, bouncing and voxel debris");

@@ -15,6 +15,9 @@ bool Techno_Hidden_From(const TechnoClass& target, const HouseClass* house);
 bool Building_Always_Secondary(const TechnoClass& building);
 int32_t Building_Occupant_Weapon(const TechnoClass& building);
 
+// An infantry target plays one of its dying sequences (objects/units/infantry.cpp).
+bool Infantry_Is_Dying(const ObjectClass& target);
+
 // Steps of a techno's weapon choice, fire check and targeting that other
 // parts of the game carry out. While an entry is null its step is skipped:
 // no target is hidden by its cloak, a vehicle never waits for a firing

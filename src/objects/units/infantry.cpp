@@ -6,13 +6,16 @@
 
 #include "ai/house.h"
 #include "app/globals.h"
+#include "foundation/com_error.h"
 #include "foundation/crc.h"
 #include "objects/core/detach.h"
+#include "objects/core/foot_record.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/save_stream.h"
-#include "objects/core/swizzle.h"
 #include "objects/core/target.h"
+#include "objects/core/techno_weapon_rows.h"
 #include "objects/effects/anim.h"
+#include "objects/units/unit_reaction_rows.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
@@ -125,28 +128,8 @@ ObjectTypeClass* InfantryClass::Get_Type() const
 
 HRESULT InfantryClass::Load(IStream* stream)
 {
-    const int32_t own_id = ID;
-    TargetIndex.Remove_Index(ID);
-    const FixupMark mark;
-    if (const HRESULT result = FootClass::Load(stream); FAILED(result)) {
-        return result;
-    }
-    LoadStream in(stream);
-    Transfer_Fields(in, *this);
-    // A saved ID that another object holds would make two objects answer
-    // to one ID: the record is refused and the infantry keeps its own.
-    const bool taken = TargetIndex.Fetch_Index(ID) != nullptr;
-    if (FAILED(in.Result()) || taken) {
-        mark.Undo();
-        Type = nullptr;
-        if (taken) {
-            ID = own_id;
-            return E_FAIL;
-        }
-        return in.Result();
-    }
-    TargetIndex.Add_Index(ID, this);
-    return S_OK;
+    return Load_Foot_Record(
+        *this, stream, [this](LoadStream& in) { Transfer_Fields(in, *this); }, [this] { Type = nullptr; });
 }
 
 HRESULT InfantryClass::Save(IStream* stream, int32_t clear_dirty)
@@ -220,10 +203,12 @@ bool InfantryClass::Is_Deployed() const
 
 bool Infantry_Second_Life(ObjectClass& object, bool forced)
 {
-    if (forced || object.Get_RTTI() != RTTI_INFANTRY) {
+    // Stand-ins of other classes may answer the infantry kind.
+    auto* const infantry = object.Get_RTTI() == RTTI_INFANTRY ? dynamic_cast<InfantryClass*>(&object) : nullptr;
+    if (forced || infantry == nullptr) {
         return false;
     }
-    auto& soldier = static_cast<InfantryClass&>(object);
+    InfantryClass& soldier = *infantry;
     if (soldier.Type == nullptr || !soldier.Type->Cyborg || soldier.IsSecondLifeUsed) {
         return false;
     }
@@ -251,4 +236,20 @@ bool Infantry_Create_And_Place(InfantryTypeClass& type, Cell cell, HouseClass* h
     // Nothing else holds it yet.
     delete soldier;
     return false;
+}
+
+bool Infantry_Is_Dying(const ObjectClass& target)
+{
+    const auto* const soldier = dynamic_cast<const InfantryClass*>(&target);
+    return soldier != nullptr && soldier->Is_Death_Sequence();
+}
+
+TechnoClass* Infantry_Make_Crew(InfantryTypeClass& type, HouseClass* house)
+{
+    try {
+        return new InfantryClass(&type, house);
+    } catch (const ComErrorException&) {
+        // A type without a usable locomotor has no crew to let out.
+        return nullptr;
+    }
 }

@@ -13,6 +13,7 @@
 #include "io/text/game_ini.h"
 #include "map/map.h"
 #include "net/session/session.h"
+#include "objects/core/foot_record.h"
 #include "objects/core/object.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
@@ -196,31 +197,15 @@ bool Make_Vehicle(const UnitLine& line)
 
 HRESULT UnitClass::Load(IStream* stream)
 {
-    const int32_t own_id = ID;
-    TargetIndex.Remove_Index(ID);
-    const FixupMark mark;
-    if (const HRESULT result = FootClass::Load(stream); FAILED(result)) {
-        return result;
-    }
-    LoadStream in(stream);
-    Transfer_Fields(in, *this);
-    ElectricBolt = nullptr;
-    IsDrawing = false;
-    // A saved ID that another object holds would make two objects answer
-    // to one ID: the record is refused and the vehicle keeps its own.
-    const bool taken = TargetIndex.Fetch_Index(ID) != nullptr;
-    if (FAILED(in.Result()) || taken) {
-        mark.Undo();
+    const auto fields = [this](LoadStream& in) {
+        Transfer_Fields(in, *this);
+        ElectricBolt = nullptr;
+        IsDrawing = false;
+    };
+    return Load_Foot_Record(*this, stream, fields, [this] {
         Type = nullptr;
         LinkedUnit = nullptr;
-        if (taken) {
-            ID = own_id;
-            return E_FAIL;
-        }
-        return in.Result();
-    }
-    TargetIndex.Add_Index(ID, this);
-    return S_OK;
+    });
 }
 
 HRESULT UnitClass::Save(IStream* stream, int32_t clear_dirty)

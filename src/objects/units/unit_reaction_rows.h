@@ -24,6 +24,9 @@ int32_t Building_Entry(const UnitClass& unit, TechnoClass& building);
 // to leave (8).
 bool Unit_Building_Message(UnitClass& unit, RadioClass* from, int32_t message, int32_t& parameter, int32_t& reply);
 void Unit_Building_Arrival(UnitClass& unit, int32_t kind);
+// A crew infantry of the type for the house, in limbo; null when its
+// locomotor cannot be made (objects/units/infantry.cpp).
+TechnoClass* Infantry_Make_Crew(InfantryTypeClass& type, HouseClass* house);
 // The survivor takes the vehicle's tag when a trigger of it says so
 // (scenario/tag_reports.cpp).
 void Tag_Hand_Over(TechnoClass& from, TechnoClass& to);
@@ -57,7 +60,7 @@ struct UnitReactionRowTable {
     void (*Building_Arrival)(UnitClass& unit, int32_t kind) = ::Unit_Building_Arrival;
     // An infantry of the type for the house, in limbo; null when none can
     // be made.
-    TechnoClass* (*Make_Infantry)(InfantryTypeClass& type, HouseClass* house) = nullptr;
+    TechnoClass* (*Make_Infantry)(InfantryTypeClass& type, HouseClass* house) = ::Infantry_Make_Crew;
     // Per_Cell_Process: a deploying vehicle tries again.
     void (*Try_To_Deploy)(UnitClass& unit) = ::Unit_Deploy_Again;
     // Take_Damage: a hit harvester with a load seeks its dock.

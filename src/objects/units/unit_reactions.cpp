@@ -42,7 +42,6 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
 
     const UnitReactionRowTable& rows = UnitReactionRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Make_Infantry, "Infantry");
     LIST_MISSING_ROW(list, rows, Join_Team, "Teams and team script actions 0–29");
     LIST_MISSING_ROW(list, rows, Firestorm_Death, PARTICLES);
     LIST_MISSING_ROW(list, rows, New_Unit_Cells,

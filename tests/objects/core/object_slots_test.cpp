@@ -132,7 +132,6 @@ TEST(ObjectRows, StepsStillMissing)
     const std::string waves = "Waves and screen effect lines";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Second_Life: Infantry",
                   "Release_Bomb: " + bombs,
                   "Make_Alpha_Shape: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                   "Make_Line_Trail: " + waves,

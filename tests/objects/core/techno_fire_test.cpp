@@ -611,7 +611,6 @@ TEST(TechnoWeaponRows, StepsLeftForTheirOwners)
         "Spawn_Ready: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Parasite_Refuses: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
         "Aircraft_Secondary: Aircraft I and the fly locomotor",
-        "Infantry_Dying: Infantry",
         "Spawn_Drop_Target: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Spawn_Recall: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Particle_System_Leave: Particles, particle systems, bouncing and voxel debris",

@@ -24,6 +24,7 @@
 #include "platform/memory_stream_ref.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
+#include "objects/units/saved_records.h"
 #include "objects/units/scenario_lines.h"
 #include "world/test_world.h"
 
@@ -31,17 +32,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-int32_t Digest(const AbstractClass& object)
-{
-    CRCAccumulator crc;
-    object.Compute_CRC(crc);
-    return crc.Value();
-}
-
-void Announce(AbstractClass* object)
-{
-    SwizzleManager.Here_I_Am(SwizzleManager.Save_Key(object), object);
-}
+using saved_records::Announce;
+using saved_records::Digest;
 
 // Takes a vehicle off the map (outside a game its destructor does not) and
 // deletes it.
@@ -288,37 +280,7 @@ TEST_F(UnitTest, SavedAndLoadedVehicleDigestsTheSame)
 TEST_F(UnitTest, AWrongKindOrACutRecordIsRefused)
 {
     UnitClass tank(Tank, Azure);
-    SwizzleManager.Start_Save();
-    StreamRef stream;
-    ASSERT_EQ(tank.Save(stream, 1), S_OK);
-    Bytes bytes = stream->Bytes();
-    const size_t type_at = bytes.size() - 29;
-    const int32_t house_key = SwizzleManager.Save_Key(Azure);
-    for (int32_t b = 0; b < 4; ++b) {
-        bytes[type_at + b] = static_cast<uint8_t>(static_cast<uint32_t>(house_key) >> (8 * b));
-    }
-    Announce(Azure);
-    // The original steps aside while its copy loads.
-    TargetIndex.Remove_Index(tank.ID);
-    {
-        UnitClass loaded;
-        StreamRef in(bytes);
-        ASSERT_EQ(loaded.Load(in), S_OK);
-        EXPECT_EQ(SwizzleManager.Resolve().WrongClass, 1);
-        EXPECT_EQ(loaded.Type, nullptr);
-        TargetIndex.Remove_Index(loaded.ID);
-        loaded.ID = -77;
-        TargetIndex.Add_Index(loaded.ID, &loaded);
-    }
-    TargetIndex.Add_Index(tank.ID, &tank);
-    SwizzleManager.Requests.Clear();
-    UnitClass cut;
-    const int32_t id = cut.ID;
-    StreamRef in(Bytes(bytes.begin(), bytes.end() - 2));
-    EXPECT_TRUE(FAILED(cut.Load(in)));
-    EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
-    EXPECT_EQ(TargetIndex.Fetch_Index(id), nullptr);
-    TargetIndex.Add_Index(cut.ID, &cut);
+    saved_records::Expect_Bad_Records_Refused(tank, 29, Azure);
 }
 
 // The vehicle's part of the digest: the type, the link only when there is
