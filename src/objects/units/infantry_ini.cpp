@@ -52,26 +52,8 @@ struct InfantryLine {
 bool Parse_Line(const char* text, InfantryLine& line, const char*& problem)
 {
     const std::vector<std::string> fields = Split_Line_Fields(text);
-    // House, type, health, the cell, spot and mission must be there.
-    if (fields.size() < 5 + Line_Cell_Fields()) {
-        problem = "too few fields";
-        return false;
-    }
-    if (!Read_Line_House(fields, line.House, problem)) {
-        return false;
-    }
-    const int32_t type = InfantryTypeClass::From_Name(fields[1].c_str());
-    if (type < 0 || type >= InfantryTypeRegistry.Count()) {
-        problem = "unknown type";
-        return false;
-    }
-    line.Type = InfantryTypeRegistry[type];
-    if (!Read_Line_Number(fields[2], line.Health)) {
-        problem = "bad health";
-        return false;
-    }
     size_t at = 0;
-    if (!Read_Line_Cell(fields, line.Where, at, problem)) {
+    if (!Read_Line_Head(fields, InfantryTypeRegistry, line.House, line.Type, line.Health, line.Where, at, problem)) {
         return false;
     }
     if (!Read_Line_Number(fields[at], line.Spot) || line.Spot < 0 || line.Spot >= CellClass::SPOT_COUNT) {

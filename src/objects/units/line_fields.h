@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/coordinate.h"
+#include "foundation/vector.h"
 
 #include "objects/core/mission.h"
 
@@ -28,6 +29,35 @@ bool Read_Line_House(const std::vector<std::string>& fields, HouseClass*& house,
 bool Read_Line_Cell(const std::vector<std::string>& fields, Cell& where, size_t& at, const char*& problem);
 // How many fields the cell takes in the present format.
 size_t Line_Cell_Fields();
+
+// The head every object line starts with: house, type (of `registry`, by
+// Type::From_Name), strength and the cell, with two more fields after the
+// cell; `at` learns the index of the field after the cell. False with the
+// reason for a line that makes nothing.
+template <class Type>
+bool Read_Line_Head(const std::vector<std::string>& fields, const DynamicVectorClass<Type*>& registry,
+                    HouseClass*& house, Type*& type, int32_t& strength, Cell& where, size_t& at,
+                    const char*& problem)
+{
+    if (fields.size() < 5 + Line_Cell_Fields()) {
+        problem = "too few fields";
+        return false;
+    }
+    if (!Read_Line_House(fields, house, problem)) {
+        return false;
+    }
+    const int32_t index = Type::From_Name(fields[1].c_str());
+    if (index < 0 || index >= registry.Count()) {
+        problem = "unknown type";
+        return false;
+    }
+    type = registry[index];
+    if (!Read_Line_Number(fields[2], strength)) {
+        problem = "bad strength";
+        return false;
+    }
+    return Read_Line_Cell(fields, where, at, problem);
+}
 
 // The live tag that a line's tag field names, made with its tag type; none
 // for "None" or an empty field.

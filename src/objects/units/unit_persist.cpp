@@ -72,25 +72,8 @@ struct UnitLine {
 bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
 {
     const std::vector<std::string> fields = Split_Line_Fields(text);
-    if (fields.size() < 5 + Line_Cell_Fields()) {
-        problem = "too few fields";
-        return false;
-    }
-    if (!Read_Line_House(fields, line.House, problem)) {
-        return false;
-    }
-    const int32_t type = UnitTypeClass::From_Name(fields[1].c_str());
-    if (type < 0 || type >= UnitTypeHeap.Count()) {
-        problem = "unknown type";
-        return false;
-    }
-    line.Type = UnitTypeHeap[type];
-    if (!Read_Line_Number(fields[2], line.Strength)) {
-        problem = "bad strength";
-        return false;
-    }
     size_t at = 0;
-    if (!Read_Line_Cell(fields, line.Where, at, problem)) {
+    if (!Read_Line_Head(fields, UnitTypeHeap, line.House, line.Type, line.Strength, line.Where, at, problem)) {
         return false;
     }
     if (!Read_Line_Number(fields[at], line.Facing)) {
