@@ -19,6 +19,7 @@
 #include "map/land_type.h"
 #include "objects/core/game_flags.h"
 #include "objects/effects/anim.h"
+#include "objects/units/infantry_draw_rows.h"
 #include "rules/anim_type.h"
 #include "rules/infantry_type.h"
 #include "rules/movement_zone_type.h"
@@ -386,6 +387,19 @@ TEST_F(InfantrySeqTest, LightFollowsTheCellTheDeckAndTheHeight)
     soldier.OnBridge = true;
     soldier.Coord.Z = ground + ObjectClass::BRIDGE_HEIGHT;
     EXPECT_EQ(soldier.Light_Level(), 820 + 300 * ObjectClass::BRIDGE_HEIGHT / (2 * LevelHeight));
+}
+
+TEST(InfantryDrawRows, StillMissing)
+{
+    std::vector<std::string> rows;
+    for (const RowOwner& row : Infantry_Draw_Missing_Rows()) {
+        rows.push_back(std::string(row.Row) + ": " + row.Owner);
+    }
+    const std::vector<std::string> expected = {
+        "Draw_Drop_Pod: Tunnel, drop-pod and teleport locomotors",
+        "Storm_Ambient: Radiation sites, temporal effects, bombs, EMP, lightning storm",
+    };
+    EXPECT_EQ(rows, expected);
 }
 
 }  // namespace
