@@ -589,6 +589,22 @@ void Put_Smudges(const World& world, const Grid& grid, const WorldGeometry& geom
     }
 }
 
+// An objects line's house must be one of the world's.
+void Check_Object_House(const World& world, const UnitLine& unit)
+{
+    const bool house = std::any_of(world.Houses.begin(), world.Houses.end(),
+                                   [&unit](const HouseLine& h) { return h.Name == unit.House; });
+    if (!house) Fail_At(unit.Line, "object of '" + unit.House + "': no house of the world");
+}
+
+// An objects line's cell must lie in the picture.
+void Check_Object_Cell(const Grid& grid, const UnitLine& unit)
+{
+    if (unit.Col < 0 || unit.Row < 0 || unit.Col >= grid.Columns || unit.Row >= grid.Rows) {
+        Fail_At(unit.Line, "object at " + Cell_Text(unit.Col, unit.Row) + " lies outside the picture");
+    }
+}
+
 // [Units]: one entry per objects line of a vehicle, in their order, in the split-cell
 // form with a new vehicle's trailing values; the house is one of the
 // world's and the type a vehicle of its rules.
@@ -602,15 +618,11 @@ bool Put_Units(const World& world, const Grid& grid, const WorldGeometry& geomet
         // Building lines go to [Structures], infantry lines to [Infantry].
         if (std::find(buildings.begin(), buildings.end(), unit.Type) != buildings.end()) continue;
         if (std::find(infantry.begin(), infantry.end(), unit.Type) != infantry.end()) continue;
-        const bool house = std::any_of(world.Houses.begin(), world.Houses.end(),
-                                       [&unit](const HouseLine& h) { return h.Name == unit.House; });
-        if (!house) Fail_At(unit.Line, "object of '" + unit.House + "': no house of the world");
+        Check_Object_House(world, unit);
         if (std::find(vehicles.begin(), vehicles.end(), unit.Type) == vehicles.end()) {
             Fail_At(unit.Line, "object type '" + unit.Type + "' is no vehicle of the rules '" + world.Rules + "'");
         }
-        if (unit.Col < 0 || unit.Row < 0 || unit.Col >= grid.Columns || unit.Row >= grid.Rows) {
-            Fail_At(unit.Line, "object at " + Cell_Text(unit.Col, unit.Row) + " lies outside the picture");
-        }
+        Check_Object_Cell(grid, unit);
         int32_t x = 0, y = 0;
         geometry.Picture_To_Cell(unit.Col, unit.Row, x, y);
         char text[160];
@@ -644,12 +656,8 @@ bool Put_Infantry(const World& world, const Grid& grid, const WorldGeometry& geo
     int32_t number = 0;
     for (const UnitLine& unit : world.Units) {
         if (std::find(infantry.begin(), infantry.end(), unit.Type) == infantry.end()) continue;
-        const bool house = std::any_of(world.Houses.begin(), world.Houses.end(),
-                                       [&unit](const HouseLine& h) { return h.Name == unit.House; });
-        if (!house) Fail_At(unit.Line, "object of '" + unit.House + "': no house of the world");
-        if (unit.Col < 0 || unit.Row < 0 || unit.Col >= grid.Columns || unit.Row >= grid.Rows) {
-            Fail_At(unit.Line, "object at " + Cell_Text(unit.Col, unit.Row) + " lies outside the picture");
-        }
+        Check_Object_House(world, unit);
+        Check_Object_Cell(grid, unit);
         int32_t x = 0, y = 0;
         geometry.Picture_To_Cell(unit.Col, unit.Row, x, y);
         if (!split && x >= 128) Fail_At(unit.Line, "the one-number cell holds X up to 127");
@@ -672,12 +680,8 @@ bool Put_Structures(const World& world, const Grid& grid, const WorldGeometry& g
     int32_t number = 0;
     for (const UnitLine& unit : world.Units) {
         if (std::find(buildings.begin(), buildings.end(), unit.Type) == buildings.end()) continue;
-        const bool house = std::any_of(world.Houses.begin(), world.Houses.end(),
-                                       [&unit](const HouseLine& h) { return h.Name == unit.House; });
-        if (!house) Fail_At(unit.Line, "object of '" + unit.House + "': no house of the world");
-        if (unit.Col < 0 || unit.Row < 0 || unit.Col >= grid.Columns || unit.Row >= grid.Rows) {
-            Fail_At(unit.Line, "object at " + Cell_Text(unit.Col, unit.Row) + " lies outside the picture");
-        }
+        Check_Object_House(world, unit);
+        Check_Object_Cell(grid, unit);
         int32_t x = 0, y = 0;
         geometry.Picture_To_Cell(unit.Col, unit.Row, x, y);
         char text[160];

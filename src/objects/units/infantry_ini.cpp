@@ -23,11 +23,6 @@ namespace {
 
 // A value is read up to this many characters.
 constexpr int32_t ENTRY_LENGTH = 128;
-// Health is written as a share of 256.
-constexpr int32_t HEALTH_SCALE = 256;
-// A read strength this close to the type's is the type's.
-constexpr int32_t STRENGTH_SLACK = 3;
-constexpr int32_t UNTRAINED_PERCENT = -25;
 
 // One [Infantry] line, read whole before anything is made:
 //   house,type,health,X,Y,spot,mission[,facing,tag,veterancy,group,bridge,A,B]
@@ -57,36 +52,15 @@ struct InfantryLine {
 bool Parse_Line(const char* text, InfantryLine& line, const char*& problem)
 {
     const std::vector<std::string> fields = Split_Line_Fields(text);
-    // House, type, health, the cell, spot and mission must be there.
-    if (fields.size() < 5 + Line_Cell_Fields()) {
-        problem = "too few fields";
-        return false;
-    }
-    if (!Read_Line_House(fields, line.House, problem)) {
-        return false;
-    }
-    const int32_t type = InfantryTypeClass::From_Name(fields[1].c_str());
-    if (type < 0 || type >= InfantryTypeRegistry.Count()) {
-        problem = "unknown type";
-        return false;
-    }
-    line.Type = InfantryTypeRegistry[type];
-    if (!Read_Line_Number(fields[2], line.Health)) {
-        problem = "bad health";
-        return false;
-    }
     size_t at = 0;
-    if (!Read_Line_Cell(fields, line.Where, at, problem)) {
+    if (!Read_Line_Head(fields, InfantryTypeRegistry, line.House, line.Type, line.Health, line.Where, at, problem)) {
         return false;
     }
     if (!Read_Line_Number(fields[at], line.Spot) || line.Spot < 0 || line.Spot >= CellClass::SPOT_COUNT) {
         problem = "bad spot";
         return false;
     }
-    const std::string& mission = fields[at + 1];
-    line.Mission = Mission_From_Name(mission.c_str());
-    if (line.Mission == MISSION_NONE && mission != Name_From_Mission(MISSION_NONE)) {
-        problem = "unknown mission";
+    if (!Read_Line_Mission(fields[at + 1], line.Mission, problem)) {
         return false;
     }
     at += 2;
@@ -115,9 +89,7 @@ bool Parse_Line(const char* text, InfantryLine& line, const char*& problem)
         problem = "bad number";
         return false;
     }
-    line.Health = std::clamp(line.Health, 0, HEALTH_SCALE);
-    const int32_t top = Rules != nullptr ? static_cast<int32_t>(Rules->VeteranCap * 100.0) : 200;
-    line.Veterancy = std::clamp(line.Veterancy, UNTRAINED_PERCENT, std::max(UNTRAINED_PERCENT, top));
+    line.Veterancy = Clamp_Line_Veterancy(line.Veterancy);
     line.OnBridge = bridge != 0;
     line.FlagA = flag_a != 0;
     line.FlagB = flag_b != 0;
@@ -156,22 +128,7 @@ bool Make_Infantry(const InfantryLine& line)
         delete infantry;
         return false;
     }
-    const int32_t full = line.Type->Strength;
-    int32_t strength = static_cast<int32_t>(static_cast<int64_t>(line.Health) * full / HEALTH_SCALE);
-    if (strength > full - STRENGTH_SLACK) {
-        strength = full;
-    }
-    strength = std::max(strength, 1);
-    infantry->Strength = strength;
-    infantry->EstimatedStrength = strength;
-    if (Session.Type != GAME_NORMAL && !line.House->Is_Human_Control()) {
-        infantry->Enter_Idle_Mode(false, true);
-    } else {
-        infantry->Assign_Mission(line.Mission, false);
-        if (infantry->Ready_To_Commence()) {
-            infantry->Commence();
-        }
-    }
+    Start_Line_Object(*infantry, *line.House, Line_Strength(line.Health, line.Type->Strength), line.Mission);
     return true;
 }
 
@@ -207,9 +164,8 @@ void InfantryClass::Write_INI(GameINIClass& ini)
         }
         const Coordinate coord = infantry->Coord;
         const Cell cell = infantry->Get_Cell();
-        const int32_t facing = ((infantry->BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1;
-        const int32_t health =
-            std::clamp(static_cast<int32_t>(infantry->Health_Ratio() * HEALTH_SCALE), 0, HEALTH_SCALE);
+        const int32_t facing = Line_Facing(*infantry);
+        const int32_t health = Line_Health(*infantry);
         const MissionType mission = infantry->Mission != MISSION_NONE ? infantry->Mission : infantry->MissionQueue;
         char line[ENTRY_LENGTH * 2];
         std::snprintf(line, sizeof(line), "%s,%s,%d,%d,%d,%d,%s,%d,%s,%d,%d,%d,%d,%d", infantry->Owner->IniName,

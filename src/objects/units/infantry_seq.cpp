@@ -21,17 +21,30 @@
 #include "foundation/com_error.h"
 #include "foundation/random.h"
 #include "game/audio/voc.h"
+#include "locomotion/drop_pod_locomotion.h"
 #include "locomotion/jumpjet_locomotion.h"
 #include "locomotion/locomotion_interface.h"
 #include "map/cell.h"
 #include "map/land_type.h"
 #include "objects/effects/anim.h"
 #include "objects/units/infantry.h"
+#include "objects/units/infantry_draw_rows.h"
 #include "rules/infantry_type.h"
 #include "rules/movement_zone_type.h"
 #include "rules/rules.h"
 #include "scenario/scenario.h"
 #include "ui/options.h"
+
+InfantryDrawRowTable InfantryDrawRows;
+
+std::vector<RowOwner> Infantry_Draw_Missing_Rows()
+{
+    std::vector<RowOwner> list;
+    LIST_MISSING_ROW(list, InfantryDrawRows, Draw_Drop_Pod, "Tunnel, drop-pod and teleport locomotors");
+    LIST_MISSING_ROW(list, InfantryDrawRows, Storm_Ambient,
+                     "Radiation sites, temporal effects, bombs, EMP, lightning storm");
+    return list;
+}
 
 namespace {
 
@@ -201,7 +214,8 @@ int32_t InfantryClass::Light_Level() const
                 light -= UNDER_DECK_LOSS;
             }
         } else {
-            const int32_t ambient = Scen != nullptr ? Scen->AmbientCurrent : 0;
+            const int32_t storm = InfantryDrawRows.Storm_Ambient != nullptr ? InfantryDrawRows.Storm_Ambient() : -1;
+            const int32_t ambient = storm >= 0 ? storm : Scen != nullptr ? Scen->AmbientCurrent : 0;
             light += static_cast<int32_t>(ambient * (static_cast<double>(height) / (2 * LevelHeight)));
         }
     }
@@ -218,6 +232,19 @@ void InfantryClass::Draw_It(const Point2D& point, const TRect<int32_t>& clip)
         return;
     }
     const ShapeFile* const image = Get_Image();
+    // Art data may name frames past the shape's: such a frame is not drawn.
+    const auto draw_body = [&](const Point2D& at, int32_t depth, int32_t mode, int32_t light) {
+        const int32_t frame = Shape_Number();
+        if (image != nullptr && frame >= 0 && frame < image->Get_Frame_Count()) {
+            Draw_Shape(image, frame, at, clip, depth, mode, false, light, nullptr, 0, 0, 0, 0);
+        }
+    };
+    if (Height_Above_Ground(*this) > 0 && InfantryDrawRows.Draw_Drop_Pod != nullptr &&
+        Is_Locomotor_Class(*this, DropPodLocomotionClass::ClassID) &&
+        InfantryDrawRows.Draw_Drop_Pod(*this, point, clip)) {
+        draw_body(point, 0, -1, Light_Level());
+        return;
+    }
     if (image == nullptr) {
         return;
     }
@@ -237,14 +264,9 @@ void InfantryClass::Draw_It(const Point2D& point, const TRect<int32_t>& clip)
                               ShapeFlags(SHADOW_FLAGS), nullptr, depth, 0, light, nullptr, 0, 0, 0);
         }
     }
-    // Art data may name frames past the shape's: such a frame is not drawn.
-    const int32_t frame = Shape_Number();
-    if (frame < 0 || frame >= image->Get_Frame_Count()) {
-        return;
-    }
     Point2D at = point;
     at.Y -= DrawAdjust;
-    Draw_Shape(image, frame, at, clip, BODY_DEPTH, BODY_DEPTH_MODE, false, light, nullptr, 0, 0, 0, 0);
+    draw_body(at, BODY_DEPTH, BODY_DEPTH_MODE, light);
 }
 
 int32_t InfantryClass::Water_Sequence(int32_t sequence)

@@ -21,17 +21,6 @@
 
 namespace {
 
-void Delete_All_Infantry()
-{
-    while (Infantry.Count() > 0) {
-        InfantryClass* const infantry = Infantry[Infantry.Count() - 1];
-        if (!infantry->InLimbo) {
-            infantry->Remove_From_Map();
-        }
-        delete infantry;
-    }
-}
-
 class InfantryLinesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,7 +34,7 @@ protected:
     void TearDown() override
     {
         GameActive = false;
-        Delete_All_Infantry();
+        World.Clear_Infantry();
         Revoke_Class_Factories();
     }
     std::string At(int32_t col, int32_t row) const { return Cell_Text(World, col, row); }
@@ -109,7 +98,7 @@ TEST_F(InfantryLinesTest, HealthBecomesStrength)
         Read({"Azure,RIFLE," + std::to_string(c.Health) + "," + At(4, 6) + ",0,Guard"});
         ASSERT_EQ(Infantry.Count(), 1);
         EXPECT_EQ(Infantry[0]->Strength, c.Strength);
-        Delete_All_Infantry();
+        World.Clear_Infantry();
     }
 }
 

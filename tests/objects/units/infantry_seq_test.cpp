@@ -19,6 +19,7 @@
 #include "map/land_type.h"
 #include "objects/core/game_flags.h"
 #include "objects/effects/anim.h"
+#include "objects/units/infantry_draw_rows.h"
 #include "rules/anim_type.h"
 #include "rules/infantry_type.h"
 #include "rules/movement_zone_type.h"
@@ -272,6 +273,66 @@ TEST_F(InfantrySeqTest, CheeringAndTheResetHooks)
     EXPECT_EQ(soldier.Sequence, SEQUENCE_DEPLOY);
 }
 
+TEST_F(InfantrySeqTest, StandingStillEndsTheWalk)
+{
+    const struct {
+        int32_t Playing;
+        int32_t Then;
+    } cases[] = {{SEQUENCE_WALK, SEQUENCE_READY},
+                 {SEQUENCE_FLY, SEQUENCE_READY},
+                 {SEQUENCE_HOVER, SEQUENCE_READY},
+                 {SEQUENCE_CRAWL, SEQUENCE_PRONE},
+                 {SEQUENCE_SWIM, SEQUENCE_TREAD},
+                 {SEQUENCE_IDLE1, SEQUENCE_IDLE1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Playing);
+        InfantryClass& soldier = Make();
+        ASSERT_TRUE(soldier.Do_Action(c.Playing, true));
+        soldier.Movement_Animation();
+        EXPECT_EQ(soldier.Sequence, c.Then);
+    }
+}
+
+// An idle soldier plays the idle the scenario generator picks and waits
+// 1/2 to 2 minutes of IdleActionFrequency for the next.
+TEST_F(InfantrySeqTest, AnIdleSoldierPicksItsIdleFromTheGenerator)
+{
+    Rules->IdleActionFrequency = 1.0;
+    InfantryClass& soldier = Make();
+    ASSERT_TRUE(soldier.Do_Action(SEQUENCE_GUARD, true));
+    soldier.CountdownB.Start(10);
+    EXPECT_FALSE(soldier.Is_Countdown_B_Expired());
+    EXPECT_FALSE(soldier.Check_Idle_Animation());
+    soldier.IsProne = true;
+    soldier.CountdownB.Start(0);
+    EXPECT_FALSE(soldier.Check_Idle_Animation()) << "prone";
+    soldier.IsProne = false;
+    for (int32_t round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        soldier.Do_Action(SEQUENCE_GUARD, true);
+        ASSERT_EQ(soldier.Sequence, SEQUENCE_GUARD);
+        soldier.CountdownB.Start(0);
+        const DirStruct facing = soldier.BodyFacing.Current();
+        R250RandomClass copy = Scen->RandomNumber;
+        const int32_t wait = copy(450, 1800);
+        const int32_t r = copy(0, 10);
+        ASSERT_TRUE(soldier.Check_Idle_Animation());
+        EXPECT_EQ(soldier.CountdownB.Remaining(), wait);
+        if (r == 1 || r == 2 || r == 7) {
+            EXPECT_EQ(soldier.Sequence, SEQUENCE_IDLE2);
+        } else if (r >= 3 && r <= 5) {
+            EXPECT_EQ(soldier.Sequence, SEQUENCE_IDLE1);
+        } else {
+            EXPECT_EQ(soldier.Sequence, SEQUENCE_GUARD);
+            if (r != 0) {
+                EXPECT_EQ(soldier.BodyFacing.Current().Get_Raw(), copy(0, 7) * 8192);
+            } else {
+                EXPECT_EQ(soldier.BodyFacing.Current(), facing);
+            }
+        }
+    }
+}
+
 std::vector<int32_t> Frames;
 void Record_Frame(Surface*, ConvertClass*, const ShapeFile*, int32_t frame, const Point2D*, const TRect<int>*,
                   ShapeFlags, const uint8_t*, int32_t, int32_t, int32_t, const ShapeFile*, int32_t, int32_t, int32_t)
@@ -326,6 +387,19 @@ TEST_F(InfantrySeqTest, LightFollowsTheCellTheDeckAndTheHeight)
     soldier.OnBridge = true;
     soldier.Coord.Z = ground + ObjectClass::BRIDGE_HEIGHT;
     EXPECT_EQ(soldier.Light_Level(), 820 + 300 * ObjectClass::BRIDGE_HEIGHT / (2 * LevelHeight));
+}
+
+TEST(InfantryDrawRows, StillMissing)
+{
+    std::vector<std::string> rows;
+    for (const RowOwner& row : Infantry_Draw_Missing_Rows()) {
+        rows.push_back(std::string(row.Row) + ": " + row.Owner);
+    }
+    const std::vector<std::string> expected = {
+        "Draw_Drop_Pod: Tunnel, drop-pod and teleport locomotors",
+        "Storm_Ambient: Radiation sites, temporal effects, bombs, EMP, lightning storm",
+    };
+    EXPECT_EQ(rows, expected);
 }
 
 }  // namespace
