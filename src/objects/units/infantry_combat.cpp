@@ -52,16 +52,6 @@ bool Is_Hurt_Infantry(const AbstractClass* target)
     return static_cast<const ObjectClass*>(target)->Health_Ratio() < 1.0;
 }
 
-bool Has_Locomotor_Class(const FootClass& foot, const CLSID& class_id)
-{
-    ComPtr<IPersist> persist;
-    if (!foot.Locomotor || FAILED(foot.Locomotor->QueryInterface(IID_IPersist, persist.Put_Void()))) {
-        return false;
-    }
-    CLSID id{};
-    return SUCCEEDED(persist->GetClassID(&id)) && id == class_id;
-}
-
 } // namespace
 
 void InfantryClass::Fear_AI()
@@ -235,7 +225,7 @@ void InfantryClass::Fire_AI()
         const FireError verdict = Can_Fire(Target, weapon, true);
         if (verdict == FIRE_OK) {
             int32_t sequence = SEQUENCE_FIRE_UP;
-            if (Type != nullptr && Type->JumpJet && Has_Locomotor_Class(*this, JumpjetLocomotionClass::ClassID)) {
+            if (Type != nullptr && Type->JumpJet && Is_Locomotor_Class(*this, JumpjetLocomotionClass::ClassID)) {
                 sequence = SEQUENCE_FIRE_FLY;
             } else if (In_Deploy_Set()) {
                 sequence = SEQUENCE_DEPLOYED_FIRE;

@@ -29,6 +29,7 @@
 #include "objects/effects/anim.h"
 #include "objects/units/infantry.h"
 #include "objects/units/infantry_draw_rows.h"
+#include "objects/units/infantry_shared.h"
 #include "rules/infantry_type.h"
 #include "rules/movement_zone_type.h"
 #include "rules/rules.h"
@@ -115,16 +116,6 @@ ILocomotion& Locomotor_Of(const InfantryClass& infantry)
         Com_Issue_Error(E_POINTER);
     }
     return *infantry.Locomotor.Get();
-}
-
-bool Is_Locomotor_Class(const InfantryClass& infantry, const CLSID& class_id)
-{
-    ComPtr<IPersist> persist;
-    if (!infantry.Locomotor || FAILED(infantry.Locomotor->QueryInterface(IID_IPersist, persist.Put_Void()))) {
-        return false;
-    }
-    CLSID id{};
-    return SUCCEEDED(persist->GetClassID(&id)) && id == class_id;
 }
 
 // A jump-jet infantry flying on its jump-jet locomotor.

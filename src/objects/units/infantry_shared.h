@@ -1,6 +1,7 @@
 #pragma once
 // Small queries the infantry's behaviour files share.
 #include "foundation/com_error.h"
+#include "platform/com/com_ptr.h"
 #include "map/cell.h"
 #include "objects/core/foot.h"
 #include "objects/core/rtti.h"
@@ -32,3 +33,14 @@ inline BuildingClass* As_Building(ObjectClass* object)
     return object != nullptr && object->Get_RTTI() == RTTI_BUILDING ? static_cast<BuildingClass*>(object) : nullptr;
 }
 
+
+// Whether the foot moves by a locomotor of that class.
+inline bool Is_Locomotor_Class(const FootClass& foot, const CLSID& class_id)
+{
+    ComPtr<IPersist> persist;
+    if (!foot.Locomotor || FAILED(foot.Locomotor->QueryInterface(IID_IPersist, persist.Put_Void()))) {
+        return false;
+    }
+    CLSID id{};
+    return SUCCEEDED(persist->GetClassID(&id)) && id == class_id;
+}
