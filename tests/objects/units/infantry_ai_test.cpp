@@ -381,3 +381,26 @@ TEST_F(InfantryMoveTest, PerFrameStep)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InfantryMoveTest, MoveVerdictOfBuildings)
+{
+    BuildingTypeClass* const power = World.Type<BuildingTypeClass>("POWER");
+    ASSERT_NE(power, nullptr);
+    Placed rifle = Make(Rifle, Azure, 10, 10);
+    auto enemy = World.Make(power, Crimson, 12, 12);
+    CellClass& cell = World.Cell(12, 12);
+    EXPECT_EQ(rifle->Can_Enter_Cell(&cell, 3, -1, 0, 1), MOVE_DESTROYABLE) << "a stranger's building";
+    power->BridgeRepairHut = true;
+    EXPECT_EQ(rifle->Can_Enter_Cell(&cell, 3, -1, 0, 1), MOVE_NO) << "a stranger's bridge-repair hut";
+    power->BridgeRepairHut = false;
+    enemy->Change_Owner(Azure, false);
+    EXPECT_EQ(rifle->Can_Enter_Cell(&cell, 3, -1, 0, 1), MOVE_NO) << "an allied building";
+    power->InvisibleInGame = true;
+    EXPECT_EQ(rifle->Can_Enter_Cell(&cell, 3, -1, 0, 1), MOVE_OK) << "one the game does not show";
+    power->InvisibleInGame = false;
+    enemy->Remove_From_Map();
+}
+
+} // namespace
