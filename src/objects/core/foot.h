@@ -226,6 +226,9 @@ public:
         Draw_Shape(shape, frame, point, clip, depth, mode, zwrite, brightness, z_shape, z_frame, z_x, z_y,
                    suppress);
     }
+    // Notices of the hovering and crashing locomotors.
+    static constexpr int32_t NOTICE_LEAVE_DOCK = 0x117B;
+    static constexpr int32_t NOTICE_CRASHED = 0x117C;
     virtual void Team_Hook_A() {}
     virtual void Team_Hook_B() {}
     virtual void Team_Hook_C() {}

@@ -190,15 +190,25 @@ public:
     int32_t Mission_Unload() override;
     // Is_Engineer: the type's Engineer flag.
     bool Can_Target_Friendlies() const override;
-    // Set_Cloaked and Clear_Cloaked: take or reset a disguise.
+    // Set_Cloaked: the look of another infantry (its own disguise when it
+    // has one); anything else is ignored.
+    void Take_Disguise(AbstractClass* object);
     void Set_Disguised_Flag(int32_t on) override;
+    // Clear_Cloaked: a type that is always disguised takes its side's
+    // default look again at once.
     void Clear_Disguised_Flag() override;
     // The team scripts' hooks: Script_Mark, Panic, Calm and Play_Idle.
     void Team_Hook_A() override;
     void Team_Hook_B() override;
     void Team_Hook_C() override;
     void Team_Hook_D(int32_t variant) override;
+    // A computer's deploy-firing deployer deploys when it can fire at its
+    // target and undeploys when it cannot.
     void Approach_Target() override;
+    // A thief's take-over of the enemy vehicle it walks to; true when the
+    // thief was used up.
+    bool Thief_AI();
+    bool Receive_Notice(int32_t code, int32_t data) override;
     // A deployer in Deploy, Deployed, DeployedFire or DeployedIdle.
     virtual bool Is_Deployed() const;
 

@@ -362,6 +362,9 @@ void InfantryClass::AI()
         Un_Init();
         return;
     }
+    if (Thief_AI()) {
+        return;
+    }
     commence();
     Fear_AI();
     if (Destination == nullptr && !IsProne && CountdownFlag && Countdown.Expired()) {

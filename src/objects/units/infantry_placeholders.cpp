@@ -4,27 +4,7 @@
 
 
 
-const WideChar* InfantryClass::Full_Name() const { return FootClass::Full_Name(); }
-bool InfantryClass::Is_Disguised_To(HouseClass* house) const { return FootClass::Is_Disguised_To(house); }
-ObjectTypeClass* InfantryClass::Get_Disguise(bool ignore_alliance) const
-{
-    return FootClass::Get_Disguise(ignore_alliance);
-}
-HouseClass* InfantryClass::Get_Disguise_House(bool ignore_alliance) const
-{
-    return FootClass::Get_Disguise_House(ignore_alliance);
-}
-void InfantryClass::Iron_Curtain(int32_t duration) { FootClass::Iron_Curtain(duration); }
 void InfantryClass::Per_Cell_Process(int32_t kind) { FootClass::Per_Cell_Process(kind); }
-int32_t InfantryClass::Mission_Unload() { return FootClass::Mission_Unload(); }
-bool InfantryClass::Can_Target_Friendlies() const { return FootClass::Can_Target_Friendlies(); }
-void InfantryClass::Set_Disguised_Flag(int32_t on) { FootClass::Set_Disguised_Flag(on); }
-void InfantryClass::Clear_Disguised_Flag() { FootClass::Clear_Disguised_Flag(); }
-void InfantryClass::Team_Hook_A() { FootClass::Team_Hook_A(); }
-void InfantryClass::Team_Hook_B() { FootClass::Team_Hook_B(); }
-void InfantryClass::Team_Hook_C() { FootClass::Team_Hook_C(); }
-void InfantryClass::Team_Hook_D(int32_t variant) { FootClass::Team_Hook_D(variant); }
-void InfantryClass::Approach_Target() { FootClass::Approach_Target(); }
 
 Coordinate InfantryClass::Fire_Coord(int32_t weapon) const { return FootClass::Fire_Coord(weapon); }
 

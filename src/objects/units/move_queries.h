@@ -3,8 +3,15 @@
 #include "app/globals.h"
 #include "locomotion/tube.h"
 #include "map/cell.h"
+#include "map/map.h"
 #include "rules/overlay_type.h"
 #include "rules/rules_land.h"
+
+// A cell of the map, not the null cell that stands for one outside it.
+inline bool Is_Map_Cell(const CellClass* cell)
+{
+    return cell != nullptr && cell != &MapClass::NullCell;
+}
 
 inline OverlayTypeClass* Overlay_Of(const CellClass& cell)
 {

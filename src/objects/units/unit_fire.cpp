@@ -15,6 +15,7 @@
 #include "map/map.h"
 #include "objects/core/object_rows.h"
 #include "objects/effects/bullet.h"
+#include "objects/units/move_queries.h"
 #include "objects/units/unit.h"
 #include "objects/units/unit_fire_rows.h"
 #include "rules/bullet_type.h"
@@ -43,10 +44,6 @@ std::vector<RowOwner> Unit_Fire_Missing_Rows()
 
 namespace {
 
-// Notices of the hovering and crashing locomotors.
-constexpr int32_t NOTICE_LEAVE_DOCK = 0x117B;
-constexpr int32_t NOTICE_CRASHED = 0x117C;
-constexpr int32_t RADIO_UNDOCK_MESSAGE = 8;
 // Facing tolerance of a shot: 11.25 degrees, twice that for homing rounds.
 constexpr int32_t AIM_TOLERANCE = 0x800;
 constexpr int32_t HOMING_AIM_TOLERANCE = 0x1000;
@@ -84,11 +81,6 @@ DirStruct Direction_Toward(const ObjectClass& from, AbstractClass* target)
 bool Land_Is_Buildable(int32_t land)
 {
     return land >= 0 && land < LAND_COUNT && LandCharacteristics[land].Buildable;
-}
-
-bool Is_Map_Cell(const CellClass* cell)
-{
-    return cell != nullptr && cell != &MapClass::NullCell;
 }
 
 // Whether the coordinate stands at deck height over its cell.
@@ -492,7 +484,7 @@ bool UnitClass::Receive_Notice(int32_t code, int32_t)
         return false;
     }
     if (code == NOTICE_LEAVE_DOCK && (Type->BalloonHover || Type->JumpJet) && In_Radio_Contact()) {
-        Transmit_To_Contact(RADIO_UNDOCK_MESSAGE);
+        Transmit_To_Contact(RADIO_UNDOCK);
         if (ArchiveTarget != nullptr && ArchiveTarget != Destination) {
             Assign_Destination(ArchiveTarget, true);
         } else {

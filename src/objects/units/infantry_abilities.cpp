@@ -1,0 +1,272 @@
+// Infantry abilities: deploying, vehicle theft, disguise, the display name,
+// the team scripts' hooks and the notices it answers.
+#include <cstdlib>
+#include <cstring>
+
+#include "ai/house.h"
+#include "app/globals.h"
+#include "foundation/coord_distance.h"
+#include "foundation/map_constants.h"
+#include "io/text/string_table.h"
+#include "map/cell.h"
+#include "objects/core/mission_type.h"
+#include "objects/core/radio_message_type.h"
+#include "objects/core/rtti.h"
+#include "objects/units/infantry.h"
+#include "objects/units/unit.h"
+#include "rules/infantry_type.h"
+#include "rules/rules.h"
+#include "rules/weapon_type.h"
+#include "objects/core/object_rows.h"
+#include "objects/units/infantry_shared.h"
+#include "objects/units/move_queries.h"
+#include "scenario/t_event.h"
+#include "scenario/tag.h"
+#include "scenario/tag_type.h"
+
+namespace {
+
+// The default look of a disguise: the first side's, else the second's.
+InfantryTypeClass* Default_Disguise(const HouseClass* house)
+{
+    if (Rules == nullptr) {
+        return nullptr;
+    }
+    return house != nullptr && house->SideIndex == 0 ? Rules->AlliedDisguise : Rules->SovietDisguise;
+}
+
+bool Allied_With_Player(const HouseClass* owner)
+{
+    return owner != nullptr && PlayerPtr != nullptr && owner->Is_Ally(PlayerPtr);
+}
+
+}  // namespace
+
+// ---- Deploying ----
+
+int32_t InfantryClass::Mission_Unload()
+{
+    if (Type == nullptr || !Type->Deployer) {
+        return FootClass::Mission_Unload();
+    }
+    int32_t delay = -1;
+    if (In_Deploy_Set()) {
+        if (Type->UndeployDelay <= -1) {
+            Do_Action(SEQUENCE_UNDEPLOY, true);
+        } else {
+            delay = Type->UndeployDelay;
+        }
+    } else {
+        Do_Action(SEQUENCE_DEPLOY, true);
+        const WeaponStruct* const slot = Get_Weapon(1);
+        if (slot != nullptr && slot->Weapon != nullptr && slot->Weapon->AreaFire) {
+            if (std::strcmp(Type->IniName, "DESO") == 0) {
+                delay = Type->Sequence[SEQUENCE_DEPLOY].FrameCount + 1;
+            } else {
+                Assign_Target(Get_Cell_Ptr());
+            }
+        }
+    }
+    Assign_Mission(MISSION_GUARD, false);
+    Clear_Destination_Fields();
+    return delay != -1 ? delay : FootClass::Mission_Unload();
+}
+
+void InfantryClass::Approach_Target()
+{
+    if (!In_Deploy_Set()) {
+        FootClass::Approach_Target();
+    }
+    if (Type == nullptr || Owner == nullptr || Owner->Is_Human_Control() || !Type->Deployer || !Type->DeployFire) {
+        return;
+    }
+    const WeaponTypeClass* const deploy_weapon = Type->DeployFireWeapon >= 0
+                                                     ? (Get_Weapon(Type->DeployFireWeapon) != nullptr
+                                                            ? Get_Weapon(Type->DeployFireWeapon)->Weapon
+                                                            : nullptr)
+                                                     : nullptr;
+    if (deploy_weapon == nullptr || deploy_weapon->AreaFire || Target == nullptr) {
+        return;
+    }
+    const bool can_fire = Can_Fire(Target, Get_Weapon_Index(Target), true) == FIRE_OK;
+    if (In_Deploy_Set()) {
+        if (!can_fire) {
+            Do_Action(SEQUENCE_UNDEPLOY, true);
+        }
+    } else if (can_fire) {
+        if (Is_Moving(*this)) {
+            Locomotor->Stop_Moving();
+            IsDeployPending = true;
+        } else {
+            Do_Action(SEQUENCE_DEPLOY, true);
+        }
+    }
+}
+
+// ---- Vehicle theft ----
+
+bool InfantryClass::Thief_AI()
+{
+    if (Type == nullptr || !Type->Thief || Destination == nullptr || Destination->Get_RTTI() != RTTI_UNIT ||
+        Owner == nullptr) {
+        return false;
+    }
+    auto* const vehicle = static_cast<UnitClass*>(Destination);
+    if (Owner->Is_Ally(vehicle)) {
+        return false;
+    }
+    const Coordinate there = vehicle->Center_Coord();
+    const int32_t distance = Distance_To(vehicle);
+    if (std::abs(Center_Coord().Z - there.Z) < LevelHeight && distance < 128) {
+        if (vehicle->AttachedTag != nullptr && ObjectRows.Spring_Event != nullptr) {
+            ObjectRows.Spring_Event(*vehicle->AttachedTag, EVENT_ENTERED_BY, *vehicle, this);
+        }
+        vehicle->Transmit_To_Contact(RADIO_GOODBYE);
+        vehicle->Detach_All(true);
+        if (AttachedTag != nullptr && AttachedTag->Type != nullptr &&
+            AttachedTag->Type->Persistence == TagTypeClass::PERSISTENT) {
+            vehicle->Attach_Tag(AttachedTag);
+        }
+        vehicle->Change_Owner(Owner, true);
+        // The thief leaves the vehicle again as this type.
+        vehicle->WordL = Type->HeapID;
+        Un_Init();
+        return true;
+    }
+    const Coordinate goal = Locomotor ? Locomotor->Get_Destination() : Coordinate();
+    const bool none = goal == Coordinate();
+    if (distance < 512) {
+        if (none || Coord_Distance_3D(goal, there) > 128) {
+            Assign_Destination(vehicle, true);
+        }
+    } else if (none || Cell_Of(goal) != Cell_Of(there)) {
+        Assign_Destination(vehicle, true);
+    }
+    return false;
+}
+
+// ---- Disguise ----
+
+void InfantryClass::Take_Disguise(AbstractClass* object)
+{
+    if (object == nullptr || object->Get_RTTI() != RTTI_INFANTRY) {
+        return;
+    }
+    Set_Disguised_Flag(1);
+    const auto* const other = static_cast<InfantryClass*>(object);
+    if (other->IsDisguised) {
+        DisguiseType = other->Get_Disguise(true);
+        DisguiseHouse = other->Get_Disguise_House(true);
+    } else {
+        DisguiseType = other->Type;
+        DisguiseHouse = other->Owner;
+    }
+}
+
+void InfantryClass::Set_Disguised_Flag(int32_t on) { TechnoClass::Set_Disguised_Flag(on); }
+
+void InfantryClass::Clear_Disguised_Flag()
+{
+    if (Type != nullptr && Type->PermaDisguise) {
+        Set_Disguised_Flag(1);
+        DisguiseHouse = Owner;
+        DisguiseType = Default_Disguise(Owner);
+        return;
+    }
+    TechnoClass::Clear_Disguised_Flag();
+}
+
+ObjectTypeClass* InfantryClass::Get_Disguise(bool ignore_alliance) const
+{
+    if (!ignore_alliance && Allied_With_Player(Owner)) {
+        return Type;
+    }
+    return DisguiseType != nullptr ? DisguiseType : Default_Disguise(PlayerPtr);
+}
+
+HouseClass* InfantryClass::Get_Disguise_House(bool ignore_alliance) const
+{
+    if (!ignore_alliance && Allied_With_Player(Owner)) {
+        return Owner;
+    }
+    return DisguiseHouse != nullptr ? DisguiseHouse : PlayerPtr;
+}
+
+bool InfantryClass::Is_Disguised_To(HouseClass* house) const
+{
+    if (!IsDisguised || house == nullptr || (Owner != nullptr && Owner->Is_Ally(house))) {
+        return false;
+    }
+    const CellClass* const cell = Get_Cell_Ptr();
+    if (Is_Map_Cell(cell) && cell->Cell_Counter_B(house->ID_Number())) {
+        return false;
+    }
+    return DisguiseHouse == nullptr || DisguiseHouse == house || DisguiseHouse->Is_Ally(house);
+}
+
+const WideChar* InfantryClass::Full_Name() const
+{
+    if (IsTechnician) {
+        return StringTable_Fetch("TXT_TECHNICIAN", __FILE__, __LINE__);
+    }
+    if (IsDisguised && !Allied_With_Player(Owner)) {
+        if (const ObjectTypeClass* const look = Get_Disguise(false)) {
+            return look->UIText;
+        }
+    }
+    return Type != nullptr ? Type->UIText : FootClass::Full_Name();
+}
+
+// ---- Small abilities ----
+
+void InfantryClass::Iron_Curtain(int32_t)
+{
+    if (Type == nullptr || Rules == nullptr) {
+        return;
+    }
+    int32_t damage = Type->Strength;
+    Take_Damage(damage, 0, Rules->C4Warhead, nullptr, true, false);
+}
+
+bool InfantryClass::Can_Target_Friendlies() const { return Type != nullptr && Type->Engineer; }
+
+void InfantryClass::Team_Hook_A() { ScriptFlag = true; }
+
+void InfantryClass::Team_Hook_B()
+{
+    if (Type != nullptr && !Type->Fearless && !Has_Ability(ABILITY_FEARLESS)) {
+        Fear = 300;
+    }
+}
+
+void InfantryClass::Team_Hook_C()
+{
+    if (Type != nullptr && !Type->Fearless) {
+        Fear = 0;
+    }
+}
+
+void InfantryClass::Team_Hook_D(int32_t variant) { Do_Action(variant == 1 ? SEQUENCE_IDLE2 : SEQUENCE_IDLE1); }
+
+bool InfantryClass::Receive_Notice(int32_t code, int32_t)
+{
+    if (Type == nullptr) {
+        return false;
+    }
+    if (code == NOTICE_LEAVE_DOCK && (Type->BalloonHover || Type->JumpJet) && In_Radio_Contact()) {
+        Transmit_To_Contact(RADIO_UNDOCK);
+        if (ArchiveTarget != nullptr && ArchiveTarget != Destination) {
+            Assign_Destination(ArchiveTarget, true);
+        } else {
+            Clear_Destination_Fields();
+            Scatter(Coordinate(), true, false);
+        }
+        return true;
+    }
+    if (code == NOTICE_CRASHED && Type->Crashable) {
+        Set_Height(0);
+        Do_Action(SEQUENCE_AIR_DEATH_FINISH, true);
+        return true;
+    }
+    return false;
+}
