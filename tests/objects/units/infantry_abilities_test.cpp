@@ -1,0 +1,233 @@
+// An infantry's abilities: disguise, the display name, vehicle theft, deploying,
+// the team scripts' hooks and the notices it answers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ai/house.h"
+#include "app/class_factories.h"
+#include "app/globals.h"
+#include "objects/core/mission_type.h"
+#include "objects/units/infantry.h"
+#include "objects/units/unit.h"
+#include "rules/infantry_type.h"
+#include "rules/rules.h"
+#include "rules/unit_type.h"
+#include "world/test_world.h"
+
+namespace {
+
+class InfantryAbilitiesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(World.Loaded()) << World.Error();
+        ASSERT_TRUE(Rifle && Spy && Thief && Gunner && Tank && Azure && Crimson);
+        World.Set_Player(Azure);
+        Register_Class_Factories();
+        Saved_Allied = Rules->AlliedDisguise;
+        Saved_Soviet = Rules->SovietDisguise;
+        Rules->AlliedDisguise = Rifle;
+        Rules->SovietDisguise = Spy;
+        Azure->SideIndex = 0;
+        Crimson->SideIndex = 1;
+    }
+    void TearDown() override
+    {
+        Rules->AlliedDisguise = Saved_Allied;
+        Rules->SovietDisguise = Saved_Soviet;
+        Thief->Thief = false;
+        Revoke_Class_Factories();
+    }
+    std::unique_ptr<InfantryClass> Make(InfantryTypeClass* type, HouseClass* house, int32_t col, int32_t row)
+    {
+        auto man = std::make_unique<InfantryClass>(type, house);
+        EXPECT_TRUE(World.Place(*man, col, row));
+        return man;
+    }
+
+    TestWorld World{"tiny"};
+    InfantryTypeClass* Rifle = World.Type<InfantryTypeClass>("RIFLE");
+    InfantryTypeClass* Spy = World.Type<InfantryTypeClass>("SPY");
+    InfantryTypeClass* Thief = World.Type<InfantryTypeClass>("THIEF");
+    InfantryTypeClass* Gunner = World.Type<InfantryTypeClass>("GUNNER");
+    UnitTypeClass* Tank = World.Type<UnitTypeClass>("TANK");
+    HouseClass* Azure = World.House("Azure");
+    HouseClass* Crimson = World.House("Crimson");
+    InfantryTypeClass* Saved_Allied = nullptr;
+    InfantryTypeClass* Saved_Soviet = nullptr;
+};
+
+TEST_F(InfantryAbilitiesTest, TakesTheLookOfAnotherInfantry)
+{
+    auto spy = Make(Rifle, Crimson, 4, 4);
+    auto plain = Make(Rifle, Azure, 6, 4);
+    auto posing = Make(Rifle, Crimson, 8, 4);
+
+    // Only an infantry lends its look.
+    auto tank = World.Make_Unit(Tank, Azure, 10, 4);
+    spy->Take_Disguise(tank.get());
+    EXPECT_FALSE(spy->IsDisguised);
+
+    spy->Take_Disguise(plain.get());
+    EXPECT_TRUE(spy->IsDisguised);
+    EXPECT_EQ(spy->DisguiseType, Rifle);
+    EXPECT_EQ(spy->DisguiseHouse, Azure);
+
+    // A disguised one lends its disguise, not itself.
+    posing->IsDisguised = true;
+    posing->DisguiseType = Gunner;
+    posing->DisguiseHouse = Azure;
+    auto other = Make(Thief, Crimson, 4, 6);
+    other->Take_Disguise(posing.get());
+    EXPECT_EQ(other->DisguiseType, Gunner);
+    EXPECT_EQ(other->DisguiseHouse, Azure);
+
+    // The player (Azure) is fooled by the spy; its own side sees it as it is.
+    EXPECT_TRUE(spy->Is_Disguised_To(Azure));
+    EXPECT_FALSE(spy->Is_Disguised_To(Crimson));
+    EXPECT_EQ(spy->Get_Disguise(false), Rifle);
+    EXPECT_EQ(spy->Full_Name(), Rifle->UIText);
+    World.Set_Player(Crimson);
+    EXPECT_EQ(spy->Get_Disguise_House(false), Crimson) << "its own side";
+    spy->DisguiseType = Gunner;
+    EXPECT_EQ(spy->Get_Disguise(false), Rifle);
+    EXPECT_EQ(spy->Full_Name(), Rifle->UIText);
+    // A disguise posing as a third house that is not the viewer's is no disguise to it.
+    World.Set_Player(Azure);
+    spy->DisguiseHouse = Crimson;
+    EXPECT_FALSE(spy->Is_Disguised_To(Azure));
+    for (auto* man : {spy.get(), plain.get(), posing.get(), other.get()}) {
+        man->Remove_From_Map();
+    }
+    tank->Remove_From_Map();
+}
+
+TEST_F(InfantryAbilitiesTest, LosingADisguise)
+{
+    // Without a disguise type the default look is the viewer's side's.
+    auto enemy = Make(Rifle, Crimson, 4, 4);
+    enemy->IsDisguised = true;
+    EXPECT_EQ(enemy->Get_Disguise(false), Rifle) << "the player's side 0 default";
+    EXPECT_EQ(enemy->Get_Disguise_House(false), Azure);
+    enemy->Clear_Disguised_Flag();
+    EXPECT_FALSE(enemy->IsDisguised);
+
+    // One that is always disguised takes its own side's default at once.
+    ASSERT_TRUE(Spy->PermaDisguise);
+    auto spy = Make(Spy, Crimson, 6, 4);
+    spy->IsDisguised = true;
+    spy->DisguiseType = Gunner;
+    spy->Clear_Disguised_Flag();
+    EXPECT_TRUE(spy->IsDisguised);
+    EXPECT_EQ(spy->DisguiseType, Spy) << "side 1 default";
+    EXPECT_EQ(spy->DisguiseHouse, Crimson);
+    enemy->Remove_From_Map();
+    spy->Remove_From_Map();
+}
+
+TEST_F(InfantryAbilitiesTest, TechnicianName)
+{
+    auto man = Make(Rifle, Azure, 4, 4);
+    EXPECT_EQ(man->Full_Name(), Rifle->UIText);
+    man->IsTechnician = true;
+    EXPECT_NE(man->Full_Name(), Rifle->UIText);
+    man->Remove_From_Map();
+}
+
+TEST_F(InfantryAbilitiesTest, ThiefTakesAnEnemyVehicle)
+{
+    Thief->Thief = true;
+    // An allied vehicle next to it: nothing happens.
+    auto own = World.Make_Unit(Tank, Azure, 5, 4);
+    auto* const thief = new InfantryClass(Thief, Azure);
+    ASSERT_TRUE(World.Place(*thief, 6, 4));
+    thief->Destination = own.get();
+    EXPECT_FALSE(thief->Thief_AI());
+    EXPECT_EQ(own->Owner, Azure);
+    EXPECT_TRUE(thief->IsActive);
+    own->Remove_From_Map();
+
+    // An enemy one far away is walked to; once at it, it changes hands.
+    auto car = World.Make_Unit(Tank, Crimson, 12, 4);
+    thief->Destination = car.get();
+    EXPECT_FALSE(thief->Thief_AI());
+    EXPECT_EQ(car->Owner, Crimson);
+    thief->Set_Coord(car->Center_Coord());
+    EXPECT_TRUE(thief->Thief_AI());
+    EXPECT_EQ(car->Owner, Azure);
+    EXPECT_EQ(car->WordL, Thief->HeapID) << "it leaves again as the thief";
+    EXPECT_FALSE(thief->IsActive);
+    car->Remove_From_Map();
+}
+
+TEST_F(InfantryAbilitiesTest, IronCurtainKills)
+{
+    auto* const man = new InfantryClass(Rifle, Crimson);
+    ASSERT_TRUE(World.Place(*man, 4, 4));
+    man->Iron_Curtain(100);
+    EXPECT_LE(man->Strength, 1) << man->Sequence << " " << man->IsActive;
+    EXPECT_TRUE(InfantryClass::Is_Death_Sequence(man->Sequence) || !man->IsActive);
+}
+
+TEST_F(InfantryAbilitiesTest, TeamHooks)
+{
+    struct Case {
+        const char* What;
+        bool Fearless;
+        int32_t Before;
+        bool Panic;
+        int32_t After;
+    };
+    const Case cases[] = {
+        {"panic", false, 0, true, 300},
+        {"fearless does not panic", true, 0, true, 0},
+        {"calm", false, 120, false, 0},
+        {"fearless stays as it is", true, 120, false, 120},
+    };
+    const bool fearless = Rifle->Fearless;
+    auto man = Make(Rifle, Azure, 4, 4);
+    for (const Case& c : cases) {
+        Rifle->Fearless = c.Fearless;
+        man->Fear = c.Before;
+        c.Panic ? man->Team_Hook_B() : man->Team_Hook_C();
+        EXPECT_EQ(man->Fear, c.After) << c.What;
+    }
+    Rifle->Fearless = fearless;
+    man->Team_Hook_A();
+    EXPECT_TRUE(man->ScriptFlag);
+    man->Team_Hook_D(1);
+    EXPECT_EQ(man->Sequence, Rifle->Sequence[SEQUENCE_IDLE2].FrameCount > 0 ? SEQUENCE_IDLE2 : man->Sequence);
+    man->Remove_From_Map();
+}
+
+TEST_F(InfantryAbilitiesTest, DeployAndUndeployByUnload)
+{
+    ASSERT_TRUE(Gunner->Deployer);
+    auto man = Make(Gunner, Azure, 4, 4);
+    man->Assign_Mission(MISSION_UNLOAD, true);
+    man->Mission_Unload();
+    EXPECT_EQ(man->Sequence, SEQUENCE_DEPLOY);
+    EXPECT_EQ(man->MissionQueue, MISSION_GUARD);
+    // Deployed with an undeploy delay: the delay is waited, no sequence forced.
+    man->Do_Action(SEQUENCE_DEPLOYED, true);
+    EXPECT_EQ(man->Mission_Unload(), Gunner->UndeployDelay);
+    EXPECT_EQ(man->Sequence, SEQUENCE_DEPLOYED);
+    man->Remove_From_Map();
+}
+
+TEST_F(InfantryAbilitiesTest, Notices)
+{
+    auto man = Make(Rifle, Azure, 4, 4);
+    const bool crashable = Rifle->Crashable;
+    Rifle->Crashable = false;
+    EXPECT_FALSE(man->Receive_Notice(FootClass::NOTICE_CRASHED, 0));
+    EXPECT_FALSE(man->Receive_Notice(FootClass::NOTICE_LEAVE_DOCK, 0)) << "not a flyer";
+    Rifle->Crashable = true;
+    EXPECT_TRUE(man->Receive_Notice(FootClass::NOTICE_CRASHED, 0));
+    EXPECT_EQ(man->Get_Height(), 0);
+    Rifle->Crashable = crashable;
+    man->Remove_From_Map();
+}
+
+}  // namespace
