@@ -205,6 +205,9 @@ public:
     // A computer's deploy-firing deployer deploys when it can fire at its
     // target and undeploys when it cannot.
     void Approach_Target() override;
+    // The deployer's part of the guard missions: frames to wait, -1 when
+    // it has nothing to do.
+    int32_t Guard_Deploy_AI();
     // A thief's take-over of the enemy vehicle it walks to; true when the
     // thief was used up.
     bool Thief_AI();

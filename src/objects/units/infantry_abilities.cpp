@@ -6,6 +6,7 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "foundation/coord_distance.h"
+#include "foundation/float_to_long.h"
 #include "foundation/map_constants.h"
 #include "io/text/string_table.h"
 #include "map/cell.h"
@@ -17,6 +18,7 @@
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
 #include "rules/weapon_type.h"
+#include "scenario/scenario.h"
 #include "objects/core/object_rows.h"
 #include "objects/units/infantry_shared.h"
 #include "objects/units/move_queries.h"
@@ -101,6 +103,62 @@ void InfantryClass::Approach_Target()
             Do_Action(SEQUENCE_DEPLOY, true);
         }
     }
+}
+
+int32_t InfantryClass::Guard_Deploy_AI()
+{
+    if (Type == nullptr) {
+        return -1;
+    }
+    const double rate = Get_Mission_Control().Rate;
+    if (In_Deploy_Set()) {
+        if (Type->UndeployDelay > -1) {
+            Do_Action(SEQUENCE_UNDEPLOY, true);
+            return Type->Sequence[SEQUENCE_UNDEPLOY].FrameCount;
+        }
+        if (!Type->DeployFire) {
+            return -1;
+        }
+        if (!Type->ImmuneToRadiation) {
+            Infantry_Hook_B();
+            return Mission_Delay(rate);
+        }
+        const WeaponStruct* const slot = Get_Weapon(1);
+        const WeaponTypeClass* const weapon = slot != nullptr ? slot->Weapon : nullptr;
+        CellClass* const cell = Get_Cell_Ptr();
+        if (weapon == nullptr || cell == nullptr || cell->Radiation_Level() >= weapon->RadLevel / 3.0) {
+            return Mission_Delay(rate);
+        }
+        Assign_Target(cell);
+        if (Can_Fire(cell, 1, true) != FIRE_OK) {
+            Assign_Target(nullptr);
+            return Float_To_Long(rate * 900.0) + Scen->RandomNumber(10, 20);
+        }
+        Fire_At(cell, 1);
+        Assign_Target(nullptr);
+        Do_Action(SEQUENCE_DEPLOYED_FIRE, true);
+        return Type->Sequence[SEQUENCE_DEPLOYED_FIRE].FrameCount;
+    }
+    if (Owner == nullptr || Owner->Is_Human_Control() || !Type->Deployer || !Type->DeployFire ||
+        Type->UndeployDelay > -1 || Destination != nullptr || Type->ImmuneToRadiation || Rules == nullptr) {
+        return -1;
+    }
+    const TypeList<int32_t>& delays = Rules->AIAutoDeployFrameDelay;
+    const int32_t difficulty = Owner->Difficulty;
+    const int32_t wait = difficulty >= 0 && difficulty < delays.Count() ? delays[difficulty] : 0;
+    if (GameFrame - MissionStartFrame < wait) {
+        return -1;
+    }
+    if (ArchiveTarget != nullptr && Cell_Of(ArchiveTarget->Center_Coord()) != Get_Cell()) {
+        return -1;
+    }
+    if (!Is_Moving(*this)) {
+        Do_Action(SEQUENCE_DEPLOY, true);
+        return Type->Sequence[SEQUENCE_DEPLOY].FrameCount;
+    }
+    Locomotor->Stop_Moving();
+    IsDeployPending = true;
+    return Mission_Delay(rate);
 }
 
 // ---- Vehicle theft ----

@@ -7,6 +7,7 @@
 #include "ai/house.h"
 #include "app/class_factories.h"
 #include "app/globals.h"
+#include "map/cell.h"
 #include "objects/core/mission_type.h"
 #include "objects/units/infantry.h"
 #include "objects/units/unit.h"
@@ -214,6 +215,44 @@ TEST_F(InfantryAbilitiesTest, DeployAndUndeployByUnload)
     EXPECT_EQ(man->Mission_Unload(), Gunner->UndeployDelay);
     EXPECT_EQ(man->Sequence, SEQUENCE_DEPLOYED);
     man->Remove_From_Map();
+}
+
+TEST_F(InfantryAbilitiesTest, ComputerDeployerWaitsItsDelay)
+{
+    ASSERT_TRUE(Gunner->DeployFire);
+    const int32_t undeploy = Gunner->UndeployDelay;
+    const TypeList<int32_t> delays = Rules->AIAutoDeployFrameDelay;
+    Gunner->UndeployDelay = -1;
+    Rules->AIAutoDeployFrameDelay.Clear();
+    for (int32_t i = 0; i < 3; ++i) {
+        Rules->AIAutoDeployFrameDelay.Add(100);
+    }
+    auto man = Make(Gunner, Crimson, 4, 4);
+    ASSERT_FALSE(Crimson->Is_Human_Control());
+    man->MissionStartFrame = GameFrame;
+    EXPECT_EQ(man->Guard_Deploy_AI(), -1) << "too soon";
+    EXPECT_NE(man->Sequence, SEQUENCE_DEPLOY);
+    man->MissionStartFrame = GameFrame - 100;
+    man->Destination = &World.Cell(6, 6);
+    EXPECT_EQ(man->Guard_Deploy_AI(), -1) << "on its way";
+    man->Destination = nullptr;
+    EXPECT_EQ(man->Guard_Deploy_AI(), Gunner->Sequence[SEQUENCE_DEPLOY].FrameCount);
+    EXPECT_EQ(man->Sequence, SEQUENCE_DEPLOY);
+
+    // A human's deployer never deploys by itself; one with an undeploy delay
+    // gets up from a deployed sequence.
+    auto own = Make(Gunner, Azure, 6, 4);
+    own->MissionStartFrame = GameFrame - 100;
+    EXPECT_EQ(own->Guard_Deploy_AI(), -1);
+    Gunner->UndeployDelay = 30;
+    own->Do_Action(SEQUENCE_DEPLOYED, true);
+    EXPECT_EQ(own->Guard_Deploy_AI(), Gunner->Sequence[SEQUENCE_UNDEPLOY].FrameCount);
+    EXPECT_EQ(own->Sequence, SEQUENCE_UNDEPLOY);
+
+    Gunner->UndeployDelay = undeploy;
+    Rules->AIAutoDeployFrameDelay = delays;
+    man->Remove_From_Map();
+    own->Remove_From_Map();
 }
 
 TEST_F(InfantryAbilitiesTest, Notices)
