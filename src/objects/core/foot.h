@@ -226,6 +226,8 @@ public:
         Draw_Shape(shape, frame, point, clip, depth, mode, zwrite, brightness, z_shape, z_frame, z_x, z_y,
                    suppress);
     }
+    // The arrival kind of Per_Cell_Process: it came to rest in the cell.
+    static constexpr int32_t CELL_SETTLED = 2;
     // Notices of the hovering and crashing locomotors.
     static constexpr int32_t NOTICE_LEAVE_DOCK = 0x117B;
     static constexpr int32_t NOTICE_CRASHED = 0x117C;

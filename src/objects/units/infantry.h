@@ -186,7 +186,14 @@ public:
     ObjectTypeClass* Get_Disguise(bool ignore_alliance) const override;
     HouseClass* Get_Disguise_House(bool ignore_alliance) const override;
     void Iron_Curtain(int32_t duration) override;
+    // At rest in a cell: the building it was sent to, the water or rock
+    // that drowns it, then the foot's handling.
     void Per_Cell_Process(int32_t kind) override;
+    // An occupier, engineer or agent acting on the building it reached;
+    // false when nothing of it applies.
+    bool Arrive_At_Building(BuildingClass& building);
+    // The tag is sprung and the infantry leaves the game.
+    void Use_Up();
     int32_t Mission_Unload() override;
     // Is_Engineer: the type's Engineer flag.
     bool Can_Target_Friendlies() const override;

@@ -13,8 +13,11 @@
 #include "objects/core/mission_type.h"
 #include "objects/core/radio_message_type.h"
 #include "objects/core/rtti.h"
+#include "objects/units/building.h"
 #include "objects/units/infantry.h"
 #include "objects/units/unit.h"
+#include "rules/building_type.h"
+#include "rules/house_type.h"
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
 #include "rules/weapon_type.h"
@@ -201,6 +204,129 @@ bool InfantryClass::Thief_AI()
         Assign_Destination(vehicle, true);
     }
     return false;
+}
+
+// ---- Arrival in a cell ----
+
+void InfantryClass::Use_Up()
+{
+    if (AttachedTag != nullptr && ObjectRows.Spring_Event != nullptr) {
+        ObjectRows.Spring_Event(*AttachedTag, EVENT_ENTERED_BY, *this, nullptr);
+    }
+    if (IsActive) {
+        Un_Init();
+    }
+}
+
+bool InfantryClass::Arrive_At_Building(BuildingClass& building)
+{
+    const BuildingTypeClass* const type = building.Type;
+    if (type == nullptr || Owner == nullptr) {
+        return false;
+    }
+    const auto step_away = [&] {
+        Clear_Destination_Fields();
+        Scatter(building.Center_Coord(), true, true);
+    };
+    if ((Type->Occupier || Type->Assaulter) && Mission == MISSION_CAPTURE) {
+        if (building.Can_Be_Occupied_By(*this)) {
+            Remove_From_Map();
+            building.Occupants.Add(this);
+            building.Update_Occupied_Anims();
+        } else {
+            step_away();
+        }
+        return true;
+    }
+    if (Mission == MISSION_EATEN) {
+        if (building.AttachedTag != nullptr && ObjectRows.Spring_Event != nullptr) {
+            ObjectRows.Spring_Event(*building.AttachedTag, EVENT_ENTERED_BY, building, this);
+        }
+        if (building.Owner != nullptr) {
+            building.Owner->Add_Money(Get_Value());
+        }
+        if (AttachedTag != nullptr && ObjectRows.Spring_Event != nullptr) {
+            ObjectRows.Spring_Event(*AttachedTag, EVENT_DESTROYED_ALT, *this, nullptr);
+        }
+        if (IsActive) {
+            Un_Init();
+        }
+        return true;
+    }
+    const bool allied = Owner->Is_Ally(&building) ||
+                        (type->CanBeOccupied && building.Owner != nullptr && building.Owner->Type != nullptr &&
+                         building.Owner->Type->MultiplayPassive);
+    if (Type->Engineer) {
+        if (type->BridgeRepairHut) {
+            // Bridge repair waits for the bridges' own code.
+            return false;
+        }
+        if (allied) {
+            if (building.Strength >= type->Strength) {
+                step_away();
+                return true;
+            }
+            // The building's full repair waits for its own operation.
+            return false;
+        }
+        if (type->Capturable && building.Mission == MISSION_SELLING) {
+            step_away();
+            return true;
+        }
+        if (type->Capturable) {
+            if (building.AttachedTag != nullptr && ObjectRows.Spring_Event != nullptr) {
+                ObjectRows.Spring_Event(*building.AttachedTag, EVENT_ENTERED_BY, building, this);
+            }
+            building.Change_Owner(Owner, true);
+        }
+        Use_Up();
+        return true;
+    }
+    if (Type->Agent && !allied) {
+        building.Infiltrated_By(Owner);
+        Use_Up();
+        return true;
+    }
+    return false;
+}
+
+void InfantryClass::Per_Cell_Process(int32_t kind)
+{
+    if (kind != FootClass::CELL_SETTLED || Type == nullptr) {
+        FootClass::Per_Cell_Process(kind);
+        return;
+    }
+    CellClass* const cell = Get_Cell_Ptr();
+    if (!Is_Map_Cell(cell)) {
+        FootClass::Per_Cell_Process(kind);
+        return;
+    }
+    BuildingClass* const building = As_Building(cell->Cell_Building());
+    if (building != nullptr && (building == Destination || building == Target) && Arrive_At_Building(*building)) {
+        return;
+    }
+    if (Destination == nullptr) {
+        if (Mission != MISSION_AREA_GUARD) {
+            Enter_Idle_Mode(false, true);
+        }
+        if (building != nullptr) {
+            Scatter(Coordinate(), true, false);
+        }
+    }
+    if (MissionQueue == MISSION_NONE && Destination == nullptr && Target == nullptr && !In_Radio_Contact()) {
+        Enter_Idle_Mode(false, true);
+    }
+    Commence();
+    const bool deck = Is_Bridge_Cell(*cell) && OnBridge;
+    if (!Is_Moving(*this) && !Type->C4 && !Has_Ability(ABILITY_C4) &&
+        (cell->LandType == LAND_WATER || cell->LandType == LAND_ROCK) && !deck && Rules != nullptr) {
+        int32_t damage = Strength;
+        Take_Damage(damage, 0, Rules->C4Warhead, nullptr, true, false);
+        return;
+    }
+    if (IsActive) {
+        FootClass::Per_Cell_Process(kind);
+    }
 }
 
 // ---- Disguise ----

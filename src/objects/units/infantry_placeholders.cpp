@@ -4,7 +4,6 @@
 
 
 
-void InfantryClass::Per_Cell_Process(int32_t kind) { FootClass::Per_Cell_Process(kind); }
 
 Coordinate InfantryClass::Fire_Coord(int32_t weapon) const { return FootClass::Fire_Coord(weapon); }
 

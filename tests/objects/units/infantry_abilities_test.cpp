@@ -11,6 +11,8 @@
 #include "objects/core/mission_type.h"
 #include "objects/units/infantry.h"
 #include "objects/units/unit.h"
+#include "objects/units/building.h"
+#include "rules/building_type.h"
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
@@ -253,6 +255,90 @@ TEST_F(InfantryAbilitiesTest, ComputerDeployerWaitsItsDelay)
     Rules->AIAutoDeployFrameDelay = delays;
     man->Remove_From_Map();
     own->Remove_From_Map();
+}
+
+TEST_F(InfantryAbilitiesTest, EngineerAtABuilding)
+{
+    BuildingTypeClass* const power = World.Type<BuildingTypeClass>("POWER");
+    InfantryTypeClass* const engineer = World.Type<InfantryTypeClass>("ENGINEER");
+    ASSERT_TRUE(power && engineer);
+    const bool capturable = power->Capturable;
+    struct Case {
+        const char* What;
+        HouseClass* Holder;
+        bool Capturable;
+        bool Selling;
+        HouseClass* Owner;  // the building's afterwards
+        bool UsedUp;
+    };
+    const Case cases[] = {
+        {"an enemy's capturable building is taken", Crimson, true, false, Azure, true},
+        {"one that is not capturable only uses it up", Crimson, false, false, Crimson, true},
+        {"one being sold sends it away", Crimson, true, true, Crimson, false},
+        {"an ally's at full strength sends it away", Azure, true, false, Azure, false},
+    };
+    for (const Case& c : cases) {
+        power->Capturable = c.Capturable;
+        auto building = World.Make(power, c.Holder, 12, 12);
+        if (c.Selling) {
+            building->Mission = MISSION_SELLING;
+        }
+        auto* const man = new InfantryClass(engineer, Azure);
+        ASSERT_TRUE(World.Place(*man, 10, 10));
+        man->Destination = building.get();
+        EXPECT_TRUE(man->Arrive_At_Building(static_cast<BuildingClass&>(*building))) << c.What;
+        EXPECT_EQ(building->Owner, c.Owner) << c.What;
+        EXPECT_EQ(!man->IsActive, c.UsedUp) << c.What;
+        if (man->IsActive) {
+            EXPECT_NE(man->Destination, building.get()) << c.What << ": it steps away";
+            man->Remove_From_Map();
+        }
+        building->Mission = MISSION_GUARD;
+        building->Remove_From_Map();
+    }
+    power->Capturable = capturable;
+
+    // A plain soldier does nothing at a building.
+    auto building = World.Make(power, Crimson, 12, 12);
+    auto* const rifle = new InfantryClass(Rifle, Azure);
+    ASSERT_TRUE(World.Place(*rifle, 10, 10));
+    EXPECT_FALSE(rifle->Arrive_At_Building(static_cast<BuildingClass&>(*building)));
+    rifle->Remove_From_Map();
+    building->Remove_From_Map();
+}
+
+TEST_F(InfantryAbilitiesTest, ComingToRestOnWaterOrRock)
+{
+    InfantryTypeClass* const commando = World.Type<InfantryTypeClass>("COMMANDO");
+    ASSERT_TRUE(commando && commando->C4);
+    struct Case {
+        const char* What;
+        InfantryTypeClass* Type;
+        LandType Land;
+        bool Dies;
+    };
+    const Case cases[] = {
+        {"water", Rifle, LAND_WATER, true},
+        {"rock", Rifle, LAND_ROCK, true},
+        {"clear ground", Rifle, LAND_CLEAR, false},
+        {"a C4 type in water", commando, LAND_WATER, false},
+    };
+    CellClass& cell = World.Cell(6, 6);
+    const LandType land = cell.LandType;
+    for (const Case& c : cases) {
+        auto* const man = new InfantryClass(c.Type, Azure);
+        ASSERT_TRUE(World.Place(*man, 6, 6)) << c.What;
+        man->Assign_Mission(MISSION_GUARD, true);
+        cell.LandType = c.Land;
+        const int32_t strength = man->Strength;
+        man->Per_Cell_Process(FootClass::CELL_SETTLED);
+        const bool dead = !man->IsActive || man->Strength < strength;
+        EXPECT_EQ(dead, c.Dies) << c.What;
+        cell.LandType = land;
+        if (man->IsActive && !c.Dies) {
+            man->Remove_From_Map();
+        }
+    }
 }
 
 TEST_F(InfantryAbilitiesTest, Notices)
