@@ -192,6 +192,12 @@ public:
     // An occupier, engineer or agent acting on the building it reached;
     // false when nothing of it applies.
     bool Arrive_At_Building(BuildingClass& building);
+    // Under Enter: the building or the techno it came to board takes it
+    // in, or it steps aside under Guard.
+    void Enter_On_Arrival(CellClass& cell);
+    // The object of the cell it meets: a vehicle thief's first a vehicle,
+    // anyone else's first the building.
+    ObjectClass* Met_In(const CellClass& cell) const;
     // The tag is sprung and the infantry leaves the game.
     void Use_Up();
     int32_t Mission_Unload() override;

@@ -290,6 +290,67 @@ bool InfantryClass::Arrive_At_Building(BuildingClass& building)
     return false;
 }
 
+ObjectClass* InfantryClass::Met_In(const CellClass& cell) const
+{
+    static constexpr RTTIType thief_order[] = {RTTI_UNIT, RTTI_INFANTRY, RTTI_BUILDING};
+    static constexpr RTTIType usual_order[] = {RTTI_BUILDING, RTTI_INFANTRY, RTTI_UNIT};
+    const bool deck = OnBridge && Is_Bridge_Cell(cell);
+    for (const RTTIType kind : Type != nullptr && Type->VehicleThief ? thief_order : usual_order) {
+        // Itself is no object it meets.
+        for (ObjectClass* object = deck ? cell.AltObject : cell.FirstObject; object != nullptr;
+             object = object->Next) {
+            if (object != this && object->Get_RTTI() == kind) {
+                return object;
+            }
+        }
+        if (kind == RTTI_BUILDING) {
+            if (ObjectClass* const building = cell.Cell_Building()) {
+                return building;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void InfantryClass::Enter_On_Arrival(CellClass& cell)
+{
+    ObjectClass* met = Met_In(cell);
+    ObjectClass* const far = Destination != nullptr && Destination->Get_RTTI() == RTTI_CELL
+                                 ? Met_In(*static_cast<CellClass*>(Destination))
+                                 : nullptr;
+    if (met != nullptr && met != Destination && met != Target && met != far) {
+        met = nullptr;
+    }
+    if (met != nullptr && met->AttachedTag != nullptr && ObjectRows.Spring_Event != nullptr) {
+        ObjectRows.Spring_Event(*met->AttachedTag, EVENT_ENTERED_BY, *met, this);
+    }
+    if (!IsActive) {
+        return;
+    }
+    if (auto* const building = As_Building(cell.Cell_Building())) {
+        if (Transmit_To_Contact(RADIO_ARRIVED) == RADIO_ROGER) {
+            Remove_From_Map();
+            Transmit_To(RADIO_HELLO, building);
+            building->Cargo.Attach(this);
+            Clear_Destination_Fields();
+        }
+        return;
+    }
+    if (met != nullptr && met == Destination && met->IsTechno) {
+        auto* const host = static_cast<TechnoClass*>(met);
+        if (Transmit_To(RADIO_ROOM_QUERY, host) == RADIO_ROGER) {
+            ArchiveTarget = nullptr;
+            OnBridge = false;
+            Remove_From_Map();
+            host->Cargo.Attach(this);
+        } else {
+            Clear_Destination_Fields();
+            Assign_Mission(MISSION_GUARD, false);
+            Scatter(Coordinate(), true, true);
+        }
+    }
+}
+
 void InfantryClass::Per_Cell_Process(int32_t kind)
 {
     if (kind != FootClass::CELL_SETTLED || Type == nullptr) {
@@ -312,6 +373,10 @@ void InfantryClass::Per_Cell_Process(int32_t kind)
         if (building != nullptr) {
             Scatter(Coordinate(), true, false);
         }
+    }
+    if (Mission == MISSION_ENTER) {
+        Enter_On_Arrival(*cell);
+        return;
     }
     if (MissionQueue == MISSION_NONE && Destination == nullptr && Target == nullptr && !In_Radio_Contact()) {
         Enter_Idle_Mode(false, true);

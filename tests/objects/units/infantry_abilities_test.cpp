@@ -341,6 +341,24 @@ TEST_F(InfantryAbilitiesTest, ComingToRestOnWaterOrRock)
     }
 }
 
+TEST_F(InfantryAbilitiesTest, EnteringAVehicleWithoutRoom)
+{
+    ASSERT_LE(Tank->Passengers, 0);
+    auto tank = World.Make_Unit(Tank, Azure, 8, 4);
+    auto man = Make(Rifle, Azure, 6, 4);
+    man->Set_Coord(tank->Center_Coord());
+    man->Mission = MISSION_ENTER;
+    man->Destination = tank.get();
+    man->Enter_On_Arrival(World.Cell(8, 4));
+    EXPECT_TRUE(man->IsActive);
+    EXPECT_FALSE(man->InLimbo) << "left outside";
+    EXPECT_EQ(tank->Cargo.Count, 0);
+    EXPECT_NE(man->Destination, tank.get());
+    EXPECT_EQ(man->MissionQueue, MISSION_GUARD);
+    man->Remove_From_Map();
+    tank->Remove_From_Map();
+}
+
 TEST_F(InfantryAbilitiesTest, Notices)
 {
     auto man = Make(Rifle, Azure, 4, 4);
