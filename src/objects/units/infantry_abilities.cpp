@@ -5,10 +5,12 @@
 
 #include "ai/house.h"
 #include "app/globals.h"
+#include "audio/audio_handle.h"
 #include "foundation/coord_distance.h"
 #include "foundation/float_to_long.h"
 #include "foundation/map_constants.h"
 #include "io/text/string_table.h"
+#include "game/audio/voc.h"
 #include "map/cell.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/radio_message_type.h"
@@ -377,6 +379,14 @@ void InfantryClass::Per_Cell_Process(int32_t kind)
     if (Mission == MISSION_ENTER) {
         Enter_On_Arrival(*cell);
         return;
+    }
+    if (FlagE) {
+        // Tethered: it lets go of what held it.
+        Transmit_To_Contact(RADIO_UNDOCK);
+        if (Type->VoiceComment.Count() > 1) {
+            AudioHandle handle;
+            VocClass::Play_At(Type->VoiceComment[1], Coord, handle);
+        }
     }
     if (MissionQueue == MISSION_NONE && Destination == nullptr && Target == nullptr && !In_Radio_Contact()) {
         Enter_Idle_Mode(false, true);
