@@ -314,6 +314,9 @@ public:
     // The spot a point lies in: 0, 2, 3 or 4 (the low corner counts as the
     // centre).
     static int32_t Spot_Index(const Coordinate& coord);
+    // Where spot 0..SPOT_COUNT - 1 lies inside a cell, in leptons from its
+    // origin.
+    static Cell Spot_Offset(int32_t spot);
     // Spots 0 and 1 are never free.
     bool Is_Spot_Free(int32_t spot, bool alt) const;
     // A free spot for an object at or coming to coord, at the ground height

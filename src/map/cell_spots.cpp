@@ -50,6 +50,11 @@ int32_t CellClass::Spot_Index(const Coordinate& coord)
     return quarter == 0 ? 0 : quarter + 1;
 }
 
+Cell CellClass::Spot_Offset(int32_t spot)
+{
+    return SpotOffsets[spot];
+}
+
 bool CellClass::Is_Spot_Free(int32_t spot, bool alt) const
 {
     if (!Spot_Handed_Out(spot)) {

@@ -50,6 +50,7 @@
 #include "rules/overlay_type.h"
 #include "rules/smudge_type.h"
 #include "rules/unit_type.h"
+#include "objects/units/infantry.h"
 #include "map/map.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater.h"
@@ -97,6 +98,7 @@ constexpr const char* RULES_OBJECT = "Rules object, type registries and [General
 constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
 constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
 constexpr const char* VEHICLES = "Vehicles";
+constexpr const char* INFANTRY = "Infantry";
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
@@ -458,13 +460,13 @@ bool Step_Terrain(GameINIClass& scenario)
     return true;
 }
 
-bool Step_Units(GameINIClass& scenario)
+// The scenario's vehicles and infantry make their locomotors through the
+// game's class factories, registered once per program as the game does.
+void Register_Factories_For(GameINIClass& scenario, const char* section)
 {
-    // The scenario's vehicles make their locomotors through the game's
-    // class factories, registered once per program as the game does.
     const std::span<const ClassFactoryRow> rows = Class_Factory_Table();
     IUnknown* probe = nullptr;
-    if (scenario.Entry_Count(UnitClass::SECTION) > 0 && !rows.empty()) {
+    if (scenario.Entry_Count(section) > 0 && !rows.empty()) {
         if (SUCCEEDED(CoCreateInstance(rows.front().ClassID, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                        reinterpret_cast<void**>(&probe)))) {
             probe->Release();
@@ -472,7 +474,19 @@ bool Step_Units(GameINIClass& scenario)
             Register_Class_Factories(rows);
         }
     }
+}
+
+bool Step_Units(GameINIClass& scenario)
+{
+    Register_Factories_For(scenario, UnitClass::SECTION);
     UnitClass::Read_INI(scenario);
+    return true;
+}
+
+bool Step_Infantry(GameINIClass& scenario)
+{
+    Register_Factories_For(scenario, InfantryClass::SECTION);
+    InfantryClass::Read_INI(scenario);
     return true;
 }
 
@@ -958,8 +972,10 @@ TestWorld::~TestWorld()
         Frame_Sleep = Default_Frame_Sleep;
     }
     Delete_Dead_Objects();
-    // The scenario's vehicles, buildings, trees and tubes are the world's.
+    // The scenario's vehicles, infantry, buildings, trees and tubes are the
+    // world's.
     Clear_Vehicles();
+    Clear_Infantry();
     while (Buildings.Count() > 0) {
         delete Buildings[Buildings.Count() - 1];
     }
@@ -1303,6 +1319,11 @@ void TestWorld::Clear_Vehicles()
     Clear_Objects(Units);
 }
 
+void TestWorld::Clear_Infantry()
+{
+    Clear_Objects(Infantry);
+}
+
 void TestWorld::Clear_Buildings()
 {
     Clear_Objects(Buildings);
@@ -1621,6 +1642,7 @@ const std::vector<WorldLoadStep>& World_Load_Steps()
         {19, "TerrainClass::Read_INI", RESOURCES, Step_Terrain},
         {19, "VeinholeMonsterClass::Init_Veins", RESOURCES, Step_Veins},
         {19, "UnitClass::Read_INI", VEHICLES, Step_Units},
+        {19, "InfantryClass::Read_INI", INFANTRY, Step_Infantry},
         {20, "BuildingClass::Read_INI", BUILDINGS, Step_Structures},
         {21, "SmudgeClass::Read_INI", OVERLAYS, Step_Smudges},
     };

@@ -92,9 +92,10 @@ public:
     // placed vehicle is taken off the map (outside a game its destructor
     // leaves the map alone).
     std::unique_ptr<UnitClass> Make_Unit(UnitTypeClass* type, HouseClass* house, int32_t col, int32_t row);
-    // Take the world's own vehicles or buildings (its objects lines) off
-    // the map and delete them, for tests that want the bare map.
+    // Take the world's own vehicles, infantry or buildings (its objects
+    // lines) off the map and delete them, for tests that want the bare map.
     void Clear_Vehicles();
+    void Clear_Infantry();
     void Clear_Buildings();
     // The type of class T with that ID, or null.
     template <class T>

@@ -90,11 +90,12 @@ struct SmudgeLine {
     int32_t Col = 0, Row = 0;
     int Line = 0;
 };
-// A vehicle or building of the objects block on a picture cell (a
-// building's top-left cell); Facing 0..255, Strength of 256.
+// A vehicle, infantry or building of the objects block on a picture cell
+// (a building's top-left cell); Facing 0..255, Strength of 256; an
+// infantry's sub-cell Spot 0..4.
 struct UnitLine {
     std::string House, Type, Mission = "Guard", Tag = "None";
-    int32_t Col = 0, Row = 0, Facing = 0, Strength = 256;
+    int32_t Col = 0, Row = 0, Facing = 0, Strength = 256, Spot = 0;
     int Line = 0;
 };
 // A tube from a tunnel entrance: its face and steps, directions 0..7.
@@ -308,18 +309,25 @@ TubeLine Parse_Tube(const std::vector<std::string>& words, int line)
 }
 
 // An objects block line: HOUSE TYPE COL,ROW [MISSION] [FACING] [STRENGTH],
-// with a word "tag=NAME" anywhere after the cell for the object's tag type.
+// with a word "tag=NAME" anywhere after the cell for the object's tag type
+// and, for infantry, "spot=N" for its sub-cell spot.
 UnitLine Parse_Unit(std::vector<std::string> words, int line)
 {
     UnitLine unit;
     unit.Line = line;
-    for (size_t i = 3; i < words.size(); ++i) {
+    for (size_t i = 3; i < words.size();) {
         if (words[i].rfind("tag=", 0) == 0) {
             unit.Tag = words[i].substr(4);
             if (unit.Tag.empty()) Fail_At(line, "'tag=' names no tag type");
-            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
+        } else if (words[i].rfind("spot=", 0) == 0) {
+            if (!Parse_Int(words[i].substr(5), unit.Spot) || unit.Spot < 0 || unit.Spot > 4) {
+                Fail_At(line, "'" + words[i] + "' is no spot 0..4");
+            }
+        } else {
+            ++i;
+            continue;
         }
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (words.size() < 3 || words.size() > 6) Fail_At(line, "an object takes HOUSE TYPE COL,ROW [MISSION] [FACING] [STRENGTH]");
     unit.House = words[0];
@@ -581,6 +589,22 @@ void Put_Smudges(const World& world, const Grid& grid, const WorldGeometry& geom
     }
 }
 
+// An objects line's house must be one of the world's.
+void Check_Object_House(const World& world, const UnitLine& unit)
+{
+    const bool house = std::any_of(world.Houses.begin(), world.Houses.end(),
+                                   [&unit](const HouseLine& h) { return h.Name == unit.House; });
+    if (!house) Fail_At(unit.Line, "object of '" + unit.House + "': no house of the world");
+}
+
+// An objects line's cell must lie in the picture.
+void Check_Object_Cell(const Grid& grid, const UnitLine& unit)
+{
+    if (unit.Col < 0 || unit.Row < 0 || unit.Col >= grid.Columns || unit.Row >= grid.Rows) {
+        Fail_At(unit.Line, "object at " + Cell_Text(unit.Col, unit.Row) + " lies outside the picture");
+    }
+}
+
 // [Units]: one entry per objects line of a vehicle, in their order, in the split-cell
 // form with a new vehicle's trailing values; the house is one of the
 // world's and the type a vehicle of its rules.
@@ -589,18 +613,16 @@ bool Put_Units(const World& world, const Grid& grid, const WorldGeometry& geomet
     const std::vector<std::string>& vehicles = Rules_Of(world.Rules).Vehicles;
     const std::vector<std::string>& buildings = Rules_Of(world.Rules).Buildings;
     int32_t number = 0;
+    const std::vector<std::string>& infantry = Rules_Of(world.Rules).Infantry;
     for (const UnitLine& unit : world.Units) {
-        // Building lines go to [Structures].
+        // Building lines go to [Structures], infantry lines to [Infantry].
         if (std::find(buildings.begin(), buildings.end(), unit.Type) != buildings.end()) continue;
-        const bool house = std::any_of(world.Houses.begin(), world.Houses.end(),
-                                       [&unit](const HouseLine& h) { return h.Name == unit.House; });
-        if (!house) Fail_At(unit.Line, "object of '" + unit.House + "': no house of the world");
+        if (std::find(infantry.begin(), infantry.end(), unit.Type) != infantry.end()) continue;
+        Check_Object_House(world, unit);
         if (std::find(vehicles.begin(), vehicles.end(), unit.Type) == vehicles.end()) {
             Fail_At(unit.Line, "object type '" + unit.Type + "' is no vehicle of the rules '" + world.Rules + "'");
         }
-        if (unit.Col < 0 || unit.Row < 0 || unit.Col >= grid.Columns || unit.Row >= grid.Rows) {
-            Fail_At(unit.Line, "object at " + Cell_Text(unit.Col, unit.Row) + " lies outside the picture");
-        }
+        Check_Object_Cell(grid, unit);
         int32_t x = 0, y = 0;
         geometry.Picture_To_Cell(unit.Col, unit.Row, x, y);
         char text[160];
@@ -608,6 +630,43 @@ bool Put_Units(const World& world, const Grid& grid, const WorldGeometry& geomet
                       unit.Type.c_str(), int(unit.Strength), int(x), int(y), int(unit.Facing), unit.Mission.c_str(),
                       unit.Tag.c_str());
         ini.Put_String("Units", std::to_string(number++).c_str(), text);
+    }
+    return number > 0;
+}
+
+// The scenario format a world's ini lines give, 4 (split cells) without one.
+int32_t World_Format(const World& world)
+{
+    int32_t format = 4;
+    for (const IniLine& line : world.Inis) {
+        if (line.Section == "Basic" && line.Key == "NewINIFormat") Parse_Int(line.Value, format);
+    }
+    return format;
+}
+
+// [Infantry]: one entry per objects line of an infantry type, in their
+// order: the line's strength, cell, spot, mission, facing and tag, no
+// veterancy, no group, off bridges and both scenario flags set. The cell is
+// two fields from format 4, before that one number X + 128 Y (the world's
+// "ini Basic NewINIFormat=N" line gives the format).
+bool Put_Infantry(const World& world, const Grid& grid, const WorldGeometry& geometry, INIClass& ini)
+{
+    const std::vector<std::string>& infantry = Rules_Of(world.Rules).Infantry;
+    const bool split = World_Format(world) >= 4;
+    int32_t number = 0;
+    for (const UnitLine& unit : world.Units) {
+        if (std::find(infantry.begin(), infantry.end(), unit.Type) == infantry.end()) continue;
+        Check_Object_House(world, unit);
+        Check_Object_Cell(grid, unit);
+        int32_t x = 0, y = 0;
+        geometry.Picture_To_Cell(unit.Col, unit.Row, x, y);
+        if (!split && x >= 128) Fail_At(unit.Line, "the one-number cell holds X up to 127");
+        const std::string cell = split ? std::to_string(x) + "," + std::to_string(y) : std::to_string(x + 128 * y);
+        char text[160];
+        std::snprintf(text, sizeof(text), "%s,%s,%d,%s,%d,%s,%d,%s,0,-1,0,1,1", unit.House.c_str(),
+                      unit.Type.c_str(), int(unit.Strength), cell.c_str(), int(unit.Spot), unit.Mission.c_str(),
+                      int(unit.Facing), unit.Tag.c_str());
+        ini.Put_String("Infantry", std::to_string(number++).c_str(), text);
     }
     return number > 0;
 }
@@ -621,12 +680,8 @@ bool Put_Structures(const World& world, const Grid& grid, const WorldGeometry& g
     int32_t number = 0;
     for (const UnitLine& unit : world.Units) {
         if (std::find(buildings.begin(), buildings.end(), unit.Type) == buildings.end()) continue;
-        const bool house = std::any_of(world.Houses.begin(), world.Houses.end(),
-                                       [&unit](const HouseLine& h) { return h.Name == unit.House; });
-        if (!house) Fail_At(unit.Line, "object of '" + unit.House + "': no house of the world");
-        if (unit.Col < 0 || unit.Row < 0 || unit.Col >= grid.Columns || unit.Row >= grid.Rows) {
-            Fail_At(unit.Line, "object at " + Cell_Text(unit.Col, unit.Row) + " lies outside the picture");
-        }
+        Check_Object_House(world, unit);
+        Check_Object_Cell(grid, unit);
         int32_t x = 0, y = 0;
         geometry.Picture_To_Cell(unit.Col, unit.Row, x, y);
         char text[160];
@@ -841,6 +896,7 @@ void Build_Scenario(const World& world, GeneratedFile& out)
     const bool trees = Put_Trees(grid, geometry, ini);
     const bool units = Put_Units(world, grid, geometry, ini);
     const bool structures = Put_Structures(world, grid, geometry, ini);
+    const bool infantry = Put_Infantry(world, grid, geometry, ini);
     for (const CellTagLine& tag : world.CellTags) {
         if (tag.Col < 0 || tag.Row < 0 || tag.Col >= grid.Columns || tag.Row >= grid.Rows) {
             Fail_At(tag.Line, "cell tag at " + Cell_Text(tag.Col, tag.Row) + " lies outside the picture");
@@ -850,7 +906,7 @@ void Build_Scenario(const World& world, GeneratedFile& out)
         ini.Put_String("CellTags", std::to_string(y * 1000 + x).c_str(), tag.Tag.c_str());
     }
     // The cell tags' numbers are of the later formats.
-    if (!world.CellTags.empty() || trees || units || structures || std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
+    if (!world.CellTags.empty() || trees || units || structures || infantry || std::any_of(overlays.begin(), overlays.end(), [](uint8_t n) { return n != OVERLAY_PACK_NONE; })) {
         ini.Put_Int("Basic", "NewINIFormat", 4);
     }
     Put_Smudges(world, grid, geometry, ini);

@@ -22,13 +22,14 @@ struct Side {
     const char* Name;
     const char* Countries;
 };
-constexpr Side Sides[] = {{"Blue", "Azure,Cobalt"}, {"Red", "Crimson,Neutral,Special"}};
-constexpr const char* Countries[] = {"Azure", "Cobalt", "Crimson", "Neutral", "Special"};
+constexpr Side Sides[] = {{"Blue", "Azure,Cobalt"}, {"Red", "Crimson,Neutral,Special,Civilian"}};
+// "Civilian" is the country whose house takes back emptied garrisons.
+constexpr const char* Countries[] = {"Azure", "Cobalt", "Crimson", "Neutral", "Special", "Civilian"};
 
 // The tiny rules; the demo rules start equal to them.
 const RulesPlan TinyPlan = {
     {"TANK", "HARV", "APC", "MCV", "BOAT", "WEEDER"},
-    {"RIFLE", "ENGINEER", "PSI"},
+    {"RIFLE", "ENGINEER", "PSI", "SPY", "THIEF", "COMMANDO", "GUNNER", "CIVILIAN", "CYBORG", "FROGMAN"},
     {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE", "DEPOT",
      "WEEDBAY"},
     {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE"},
@@ -252,6 +253,9 @@ void Put_Sequences(GameINIClass& art)
     for (const char* record : InfantryTypeClass::Sequence_Names()) {
         const std::string text = std::to_string(start % 8) + ",1,0" + (std::strcmp(record, "Panic") == 0 ? "" : ",E");
         art.Put_String("InfantrySequence", record, text.c_str());
+        // The ability types' section: every record drawn by facing, one
+        // frame each of the eight.
+        art.Put_String("FacingSequence", record, "0,1,1");
         ++start;
     }
 }
@@ -277,7 +281,7 @@ void Put_Interface(GameINIClass& rules, GameINIClass& art)
 // and the multipliers at 1.
 void Put_Country(GameINIClass& ini, const std::string& country, const char* side)
 {
-    const bool passive = country == "Neutral" || country == "Special";
+    const bool passive = country == "Neutral" || country == "Special" || country == "Civilian";
     std::vector<std::pair<std::string, std::string>> rows = {
         {"Name", country},         {"Suffix", country.substr(0, 3)},
         {"ParentCountry", country}, {"Color", std::strcmp(side, "Blue") == 0 ? "Blue" : "Red"},
@@ -463,6 +467,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     rules.Put_Int("General", "VeinholeGrowthRate", 30);
     rules.Put_Int("General", "VeinholeShrinkRate", 20);
     rules.Put_String("AudioVisual", "VeinAttack", "SMOKE");
+    // What a dead soldier leaves.
+    rules.Put_String("AudioVisual", "DeadBodies", "SMOKE");
     Put_Powerups(rules, plan.Animations);
     // Easy plays softer and Difficult harder; Normal as the standard.
     rules.Put_Double("Easy", "FirePower", 1.25);
@@ -600,6 +606,14 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         // Takes minds, always disguised; scatters as a veteran, heals itself
         // as elite.
         {"PSI", {{"Primary", "MindBlast"}, {"Strength", "100"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "600"}, {"Sight", "6"}, {"CanDisguise", "yes"}, {"PermaDisguise", "yes"}, {"VeteranAbilities", "SCATTER"}, {"EliteAbilities", "SELF_HEAL"}}},
+        // The abilities the infantry's behaviour switches on, one type each.
+        {"SPY", {{"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "500"}, {"Sight", "6"}, {"Agent", "yes"}, {"Infiltrate", "yes"}, {"CanDisguise", "yes"}, {"PermaDisguise", "yes"}}},
+        {"THIEF", {{"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "500"}, {"Sight", "5"}, {"VehicleThief", "yes"}}},
+        {"COMMANDO", {{"Primary", "MachineGun"}, {"Strength", "150"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "1000"}, {"Sight", "6"}, {"C4", "yes"}}},
+        {"GUNNER", {{"Primary", "MachineGun"}, {"Secondary", "Rocket"}, {"Strength", "125"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "400"}, {"Sight", "5"}, {"Deployer", "yes"}, {"DeployFire", "yes"}, {"UndeployDelay", "30"}}},
+        {"CIVILIAN", {{"Strength", "50"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "10"}, {"Sight", "3"}, {"Fraidycat", "yes"}, {"Occupier", "yes"}, {"Civilian", "yes"}}},
+        {"CYBORG", {{"Primary", "MachineGun"}, {"Strength", "200"}, {"Armor", "light"}, {"Speed", "4"}, {"Cost", "700"}, {"Sight", "5"}, {"Cyborg", "yes"}}},
+        {"FROGMAN", {{"Primary", "MachineGun"}, {"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "400"}, {"Sight", "5"}, {"MovementZone", "AmphibiousDestroyer"}, {"SpeedType", "Amphibious"}}},
     };
     const Unit buildings[] = {
         {"YARD", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "3000"}, {"Power", "0"}, {"Prerequisite", "none"}, {"ConstructionYard", "yes"}, {"Factory", "BuildingType"}, {"BuildCat", "Infrastructure"}}},
@@ -655,6 +669,13 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"RIFLE", {{"Sequence", "InfantrySequence"}}},
         {"ENGINEER", {{"Sequence", "InfantrySequence"}}},
         {"PSI", {{"Sequence", "InfantrySequence"}}},
+        {"SPY", {{"Sequence", "FacingSequence"}}},
+        {"THIEF", {{"Sequence", "FacingSequence"}}},
+        {"COMMANDO", {{"Sequence", "FacingSequence"}}},
+        {"GUNNER", {{"Sequence", "FacingSequence"}}},
+        {"CIVILIAN", {{"Sequence", "FacingSequence"}}},
+        {"CYBORG", {{"Sequence", "FacingSequence"}}},
+        {"FROGMAN", {{"Sequence", "FacingSequence"}}},
     };
     for (const Kind& kind : kinds) {
         for (const Unit& unit : kind.Units) {

@@ -122,8 +122,33 @@ public:
     bool Is_Death_Sequence() const { return Is_Death_Sequence(Sequence); }
 
     // Sequences, animation and drawing (infantry_seq.cpp).
-    // Starts the sequence; false when refused (see the file).
-    virtual bool Do_Action(int32_t sequence, bool forced);
+    // Starts the sequence, at a random stage with random_start; false when
+    // refused: a sequence the type has no frames for, an unforced request
+    // over one that may not be interrupted, the one already playing, or any
+    // while still falling by parachute.
+    virtual bool Do_Action(int32_t sequence, bool forced = false, bool random_start = false);
+    // The shape frame to draw now: the sequence's frame at the body's facing
+    // group (an enemy of the owner sees the disguise's records).
+    int32_t Shape_Number() const;
+    // What follows a sequence that has run its course (a death ends the
+    // infantry); nothing while one still plays.
+    void Doing_AI();
+    // Walking or crawling while the locomotor steps, standing when it stops.
+    void Movement_Animation();
+    // Check_Idle_Animation: an idle sequence, a turn or a scatter now and
+    // then; false while not idle ready.
+    bool Check_Idle_Animation();
+    // The sequence played in place of one while in water.
+    static int32_t Water_Sequence(int32_t sequence);
+    // Whether another sequence may replace this one at once, and its frames
+    // per stage step.
+    static bool Can_Interrupt(int32_t sequence);
+    static int32_t Sequence_Rate(int32_t sequence);
+    // The facing group 0..7 whose frames a body direction shows.
+    static int32_t Facing_Group(DirStruct direction);
+    // The light it is drawn in: its cell's, shaded under a bridge deck,
+    // lit by the ambient light as it rises.
+    int32_t Light_Level() const;
     void Draw_It(const Point2D& point, const TRect<int32_t>& clip) override;
     // Can_Cheer and Cheer.
     bool Infantry_Query_A() const override;
@@ -234,6 +259,7 @@ public:
     int32_t WaterState = WATER_UNKNOWN;
     // A cyborg that went down once gets up; the second time it dies.
     bool IsSecondLifeUsed = false;
+    bool IsFiring = false;
 };
 
 // TechnoRows' Create_One_Of and Create_And_Place of infantry types.

@@ -2,18 +2,6 @@
 // the base behaviour.
 #include "objects/units/infantry.h"
 
-bool InfantryClass::Do_Action(int32_t sequence, bool)
-{
-    Sequence = sequence;
-    return true;
-}
-void InfantryClass::Draw_It(const Point2D& point, const TRect<int32_t>& clip) { FootClass::Draw_It(point, clip); }
-bool InfantryClass::Infantry_Query_A() const { return FootClass::Infantry_Query_A(); }
-void InfantryClass::Infantry_Hook_A() { FootClass::Infantry_Hook_A(); }
-bool InfantryClass::Is_Countdown_B_Expired() const { return FootClass::Is_Countdown_B_Expired(); }
-bool InfantryClass::Infantry_Query_B() const { return FootClass::Infantry_Query_B(); }
-void InfantryClass::Stop_Step_Animation() { FootClass::Stop_Step_Animation(); }
-void InfantryClass::Movement_Stopped() { FootClass::Movement_Stopped(); }
 
 void InfantryClass::AI() { FootClass::AI(); }
 bool InfantryClass::Remove_From_Map() { return FootClass::Remove_From_Map(); }
@@ -107,5 +95,3 @@ bool InfantryClass::Active_Click_With_Object(ActionType action, ObjectClass* obj
     return FootClass::Active_Click_With_Object(action, object, x, y);
 }
 
-void InfantryClass::Read_INI(GameINIClass&) {}
-void InfantryClass::Write_INI(GameINIClass&) {}

@@ -1,11 +1,15 @@
 #include "objects/units/line_fields.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "ai/house.h"
 #include "map/map.h"
+#include "net/session/session.h"
 #include "objects/core/object.h"
+#include "objects/core/techno.h"
+#include "rules/rules.h"
 #include "objects/units/unit.h"
 #include "scenario/scenario.h"
 
@@ -15,6 +19,11 @@ namespace {
 constexpr int32_t SPLIT_CELL_FORMAT = 4;
 // The row length of the one-number cell.
 constexpr int32_t OLD_ROW = 128;
+// Health is written as a share of 256.
+constexpr int32_t HEALTH_SCALE = 256;
+// A read strength this close to the type's is the type's.
+constexpr int32_t STRENGTH_SLACK = 3;
+constexpr int32_t UNTRAINED_PERCENT = -25;
 
 }  // namespace
 
@@ -115,4 +124,54 @@ const char* Line_Tag_Field(const ObjectClass& object)
         return "None";
     }
     return UnitRows.Tag_Type_Name(*object.AttachedTag);
+}
+
+bool Read_Line_Mission(const std::string& field, MissionType& mission, const char*& problem)
+{
+    mission = Mission_From_Name(field.c_str());
+    if (mission == MISSION_NONE && field != Name_From_Mission(MISSION_NONE)) {
+        problem = "unknown mission";
+        return false;
+    }
+    return true;
+}
+
+int32_t Line_Strength(int32_t health, int32_t full)
+{
+    health = std::clamp(health, 0, HEALTH_SCALE);
+    int32_t strength = static_cast<int32_t>(static_cast<int64_t>(health) * full / HEALTH_SCALE);
+    if (strength > full - STRENGTH_SLACK) {
+        strength = full;
+    }
+    return std::max(strength, 1);
+}
+
+int32_t Clamp_Line_Veterancy(int32_t percent)
+{
+    const int32_t top = Rules != nullptr ? static_cast<int32_t>(Rules->VeteranCap * 100.0) : 200;
+    return std::clamp(percent, UNTRAINED_PERCENT, std::max(UNTRAINED_PERCENT, top));
+}
+
+void Start_Line_Object(TechnoClass& object, HouseClass& house, int32_t strength, MissionType mission)
+{
+    object.Strength = strength;
+    object.EstimatedStrength = strength;
+    if (Session.Type != GAME_NORMAL && !house.Is_Human_Control()) {
+        object.Enter_Idle_Mode(false, true);
+    } else {
+        object.Assign_Mission(mission, false);
+        if (object.Ready_To_Commence()) {
+            object.Commence();
+        }
+    }
+}
+
+int32_t Line_Health(const ObjectClass& object)
+{
+    return std::clamp(static_cast<int32_t>(object.Health_Ratio() * HEALTH_SCALE), 0, HEALTH_SCALE);
+}
+
+int32_t Line_Facing(const TechnoClass& object)
+{
+    return (((object.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
 }

@@ -28,11 +28,6 @@ namespace {
 
 // A [Units] value is read up to this many characters.
 constexpr int32_t ENTRY_LENGTH = 128;
-// Strength is written as a share of 256.
-constexpr int32_t STRENGTH_SCALE = 256;
-// A read strength this close to the type's is the type's.
-constexpr int32_t STRENGTH_SLACK = 3;
-constexpr int32_t UNTRAINED_PERCENT = -25;
 
 template <class Stream, class Unit>
 void Transfer_Fields(Stream& stream, Unit& u)
@@ -77,25 +72,8 @@ struct UnitLine {
 bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
 {
     const std::vector<std::string> fields = Split_Line_Fields(text);
-    if (fields.size() < 5 + Line_Cell_Fields()) {
-        problem = "too few fields";
-        return false;
-    }
-    if (!Read_Line_House(fields, line.House, problem)) {
-        return false;
-    }
-    const int32_t type = UnitTypeClass::From_Name(fields[1].c_str());
-    if (type < 0 || type >= UnitTypeHeap.Count()) {
-        problem = "unknown type";
-        return false;
-    }
-    line.Type = UnitTypeHeap[type];
-    if (!Read_Line_Number(fields[2], line.Strength)) {
-        problem = "bad strength";
-        return false;
-    }
     size_t at = 0;
-    if (!Read_Line_Cell(fields, line.Where, at, problem)) {
+    if (!Read_Line_Head(fields, UnitTypeHeap, line.House, line.Type, line.Strength, line.Where, at, problem)) {
         return false;
     }
     if (!Read_Line_Number(fields[at], line.Facing)) {
@@ -103,10 +81,7 @@ bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
         return false;
     }
     line.Facing &= 0xFF;
-    const std::string& mission = fields[at + 1];
-    line.Mission = Mission_From_Name(mission.c_str());
-    if (line.Mission == MISSION_NONE && mission != Name_From_Mission(MISSION_NONE)) {
-        problem = "unknown mission";
+    if (!Read_Line_Mission(fields[at + 1], line.Mission, problem)) {
         return false;
     }
     at += 2;
@@ -132,9 +107,7 @@ bool Parse_Line(const char* text, UnitLine& line, const char*& problem)
         problem = "bad number";
         return false;
     }
-    line.Strength = std::clamp(line.Strength, 0, STRENGTH_SCALE);
-    const int32_t top = Rules != nullptr ? static_cast<int32_t>(Rules->VeteranCap * 100.0) : 200;
-    line.Veterancy = std::clamp(line.Veterancy, UNTRAINED_PERCENT, std::max(UNTRAINED_PERCENT, top));
+    line.Veterancy = Clamp_Line_Veterancy(line.Veterancy);
     line.OnBridge = bridge != 0;
     line.Recruitable = recruitable != 0;
     line.Autocreate = autocreate != 0;
@@ -172,24 +145,7 @@ bool Make_Vehicle(const UnitLine& line)
         delete unit;
         return false;
     }
-    const int32_t full = line.Type->Strength;
-    int32_t strength = static_cast<int32_t>(static_cast<int64_t>(line.Strength) * full / STRENGTH_SCALE);
-    if (strength > full - STRENGTH_SLACK) {
-        strength = full;
-    }
-    if (strength == 0) {
-        strength = 1;
-    }
-    unit->Strength = strength;
-    unit->EstimatedStrength = strength;
-    if (Session.Type != GAME_NORMAL && !line.House->Is_Human_Control()) {
-        unit->Enter_Idle_Mode(false, true);
-    } else {
-        unit->Assign_Mission(line.Mission, false);
-        if (unit->Ready_To_Commence()) {
-            unit->Commence();
-        }
-    }
+    Start_Line_Object(*unit, *line.House, Line_Strength(line.Strength, line.Type->Strength), line.Mission);
     return true;
 }
 
@@ -295,9 +251,8 @@ void UnitClass::Write_INI(GameINIClass& ini)
             continue;
         }
         const Cell cell = unit->Get_Cell();
-        const int32_t facing = ((unit->BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1;
-        const int32_t strength = std::clamp(static_cast<int32_t>(unit->Health_Ratio() * STRENGTH_SCALE), 0,
-                                            STRENGTH_SCALE);
+        const int32_t facing = Line_Facing(*unit);
+        const int32_t strength = Line_Health(*unit);
         const int32_t follows = unit->LinkedUnit != nullptr ? Units.ID(unit->LinkedUnit) : -1;
         const char* const tag = Line_Tag_Field(*unit);
         char line[ENTRY_LENGTH * 2];
