@@ -188,6 +188,9 @@ public:
     void Iron_Curtain(int32_t duration) override;
     void Per_Cell_Process(int32_t kind) override;
     int32_t Mission_Unload() override;
+    // The deploy handling of the guard missions: the frames to wait, or -1
+    // to let the foot's guard run.
+    int32_t Guard_Deploy_AI();
     // Is_Engineer: the type's Engineer flag.
     bool Can_Target_Friendlies() const override;
     // Set_Cloaked and Clear_Cloaked: take or reset a disguise.

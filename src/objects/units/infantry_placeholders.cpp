@@ -38,6 +38,7 @@ HouseClass* InfantryClass::Get_Disguise_House(bool ignore_alliance) const
 void InfantryClass::Iron_Curtain(int32_t duration) { FootClass::Iron_Curtain(duration); }
 void InfantryClass::Per_Cell_Process(int32_t kind) { FootClass::Per_Cell_Process(kind); }
 int32_t InfantryClass::Mission_Unload() { return FootClass::Mission_Unload(); }
+int32_t InfantryClass::Guard_Deploy_AI() { return -1; }
 bool InfantryClass::Can_Target_Friendlies() const { return FootClass::Can_Target_Friendlies(); }
 void InfantryClass::Set_Disguised_Flag(int32_t on) { FootClass::Set_Disguised_Flag(on); }
 void InfantryClass::Clear_Disguised_Flag() { FootClass::Clear_Disguised_Flag(); }
