@@ -67,32 +67,3 @@ void InfantryClass::Assign_Target(AbstractClass* target) { FootClass::Assign_Tar
 BulletClass* InfantryClass::Fire_At(AbstractClass* target, int32_t index) { return FootClass::Fire_At(target, index); }
 void InfantryClass::Infantry_Hook_B() { FootClass::Infantry_Hook_B(); }
 
-bool InfantryClass::Ready_To_Commence() const { return FootClass::Ready_To_Commence(); }
-int32_t InfantryClass::Mission_Attack() { return FootClass::Mission_Attack(); }
-int32_t InfantryClass::Mission_Guard() { return FootClass::Mission_Guard(); }
-int32_t InfantryClass::Mission_Area_Guard() { return FootClass::Mission_Area_Guard(); }
-int32_t InfantryClass::Mission_Hunt() { return FootClass::Mission_Hunt(); }
-int32_t InfantryClass::Mission_Move() { return FootClass::Mission_Move(); }
-void InfantryClass::Assign_Destination(AbstractClass* target, bool flag) { FootClass::Assign_Destination(target, flag); }
-bool InfantryClass::Enter_Idle_Mode(bool initial, bool follow_waypoints)
-{
-    return FootClass::Enter_Idle_Mode(initial, follow_waypoints);
-}
-
-ActionType InfantryClass::What_Action_Cell(Cell cell, bool check_remembered, bool ignore_keys)
-{
-    return FootClass::What_Action_Cell(cell, check_remembered, ignore_keys);
-}
-ActionType InfantryClass::What_Action_Object(ObjectClass* object, bool ignore_keys)
-{
-    return FootClass::What_Action_Object(object, ignore_keys);
-}
-bool InfantryClass::Active_Click_With_Cell(ActionType action, Cell cell, bool ignore_keys)
-{
-    return FootClass::Active_Click_With_Cell(action, cell, ignore_keys);
-}
-bool InfantryClass::Active_Click_With_Object(ActionType action, ObjectClass* object, int32_t x, int32_t y)
-{
-    return FootClass::Active_Click_With_Object(action, object, x, y);
-}
-
