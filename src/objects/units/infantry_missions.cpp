@@ -118,7 +118,8 @@ int32_t InfantryClass::Mission_Move()
 {
     if (In_Deploy_Set() && Owner != nullptr && Type != nullptr) {
         if (Owner->Is_Human_Control()) {
-            Assign_Destination(nullptr, true);
+            // Our own Assign_Destination ignores a deployed human's.
+            FootClass::Assign_Destination(nullptr, true);
             return 1;
         }
         if (Type->UndeployDelay <= -1) {
