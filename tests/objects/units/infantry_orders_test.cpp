@@ -199,6 +199,41 @@ TEST_F(InfantryOrdersTest, IdleMissionChoice)
     Rules->GuardArea = guard_iq;
 }
 
+TEST_F(InfantryOrdersTest, TakingADestination)
+{
+    CellClass& far = World.Cell(10, 6);
+    const struct {
+        const char* Name;
+        int32_t Sequence;
+        bool Prone;
+        bool Fraidycat;
+        bool JumpJet;
+        bool Own_Cell;
+        bool Taken;
+        int32_t Then;
+    } cases[] = {
+        {"standing", SEQUENCE_READY, false, false, false, false, true, SEQUENCE_READY},
+        {"a human's deployed", SEQUENCE_DEPLOYED, false, false, false, false, false, SEQUENCE_DEPLOYED},
+        {"prone, told again", SEQUENCE_PRONE, true, false, false, false, true, SEQUENCE_UP},
+        {"a prone coward", SEQUENCE_PRONE, true, true, false, false, true, SEQUENCE_PRONE},
+        {"a jump-jet to its own cell", SEQUENCE_READY, false, false, true, true, false, SEQUENCE_READY},
+    };
+    for (const auto& c : cases) {
+        Rifle->Fraidycat = c.Fraidycat;
+        Rifle->JumpJet = c.JumpJet;
+        InfantryClass& man = Make(Azure);
+        AbstractClass* const goal = c.Own_Cell ? static_cast<AbstractClass*>(man.Get_Cell_Ptr()) : &far;
+        man.Sequence = c.Sequence;
+        man.IsProne = c.Prone;
+        man.Destination = c.Prone ? goal : nullptr;
+        man.ReservedWord = 5;
+        man.Assign_Destination(goal, true);
+        EXPECT_EQ(man.Destination == goal, c.Taken || c.Prone) << c.Name;
+        EXPECT_EQ(man.Sequence, c.Then) << c.Name;
+        EXPECT_EQ(man.ReservedWord, c.Taken ? -1 : 5) << c.Name;
+    }
+}
+
 // ---- Cursor and clicks ----
 
 TEST_F(InfantryOrdersTest, EngineerCursorOverBuildings)
