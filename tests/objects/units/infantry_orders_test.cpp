@@ -26,16 +26,6 @@
 
 namespace {
 
-struct InfantryDeleter {
-    void operator()(InfantryClass* infantry) const
-    {
-        if (!infantry->InLimbo) {
-            infantry->Remove_From_Map();
-        }
-        delete infantry;
-    }
-};
-
 class InfantryOrdersTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -51,15 +41,25 @@ protected:
     }
     void TearDown() override
     {
-        Soldier.reset();
+        Drop();
         GameActive = false;
         Revoke_Class_Factories();
     }
     InfantryClass& Make(HouseClass* house, int32_t col = 4, int32_t row = 6)
     {
+        Drop();
         Soldier.reset(new InfantryClass(Rifle, house));
         EXPECT_TRUE(World.Place(*Soldier, col, row));
         return *Soldier;
+    }
+
+    // The soldier of the last Make leaves the map before it goes.
+    void Drop()
+    {
+        if (Soldier != nullptr && !Soldier->InLimbo) {
+            Soldier->Remove_From_Map();
+        }
+        Soldier.reset();
     }
 
     TestWorld World{"tiny"};
@@ -67,7 +67,7 @@ protected:
     BuildingTypeClass* Power = World.Type<BuildingTypeClass>("POWER");
     HouseClass* Azure = World.House("Azure");
     HouseClass* Crimson = World.House("Crimson");
-    std::unique_ptr<InfantryClass, InfantryDeleter> Soldier;
+    std::unique_ptr<InfantryClass> Soldier;
 };
 
 // ---- Missions ----
