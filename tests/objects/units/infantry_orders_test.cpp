@@ -18,9 +18,12 @@
 #include "map/cell.h"
 #include "objects/core/game_flags.h"
 #include "objects/units/infantry_action_rows.h"
+#include "objects/units/unit.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
+#include "rules/unit_type.h"
+#include "scenario/scenario.h"
 #include "rules/weapon_type.h"
 #include "world/test_world.h"
 
@@ -287,6 +290,40 @@ TEST_F(InfantryOrdersTest, HealerCursor)
     friend_man->Set_Health_Ratio(1.0);
     EXPECT_EQ(medic.What_Action_Object(friend_man.get(), true), ActionType::Select);
     weapon->Damage = damage;
+}
+
+TEST_F(InfantryOrdersTest, ThiefCursorOverVehicles)
+{
+    UnitTypeClass* const tank = World.Type<UnitTypeClass>("TANK");
+    UnitTypeClass* const harv = World.Type<UnitTypeClass>("HARV");
+    ASSERT_TRUE(tank && harv);
+    Rifle->VehicleThief = true;
+    auto enemy_tank = World.Make_Unit(tank, Crimson, 8, 8);
+    auto enemy_harv = World.Make_Unit(harv, Crimson, 12, 8);
+    auto own_tank = World.Make_Unit(tank, Azure, 8, 12);
+    InfantryClass& thief = Make(Azure);
+    ASSERT_GT(Rules->HarvesterUnit.Count(), 0);
+    const bool immune = Scen->Special.IsHarvesterImmune;
+    const struct {
+        const char* Name;
+        TechnoClass* Vehicle;
+        bool Train;
+        bool Immune;
+        ActionType Action;
+    } cases[] = {
+        {"an enemy tank", enemy_tank.get(), false, false, ActionType::Capture},
+        {"an enemy train", enemy_tank.get(), true, false, ActionType::Select},
+        {"a harvester", enemy_harv.get(), false, false, ActionType::Capture},
+        {"a harvester where they are immune", enemy_harv.get(), false, true, ActionType::Select},
+    };
+    for (const auto& c : cases) {
+        tank->IsTrain = c.Train;
+        Scen->Special.IsHarvesterImmune = c.Immune;
+        EXPECT_EQ(thief.What_Action_Object(c.Vehicle, true), c.Action) << c.Name;
+    }
+    tank->IsTrain = false;
+    Scen->Special.IsHarvesterImmune = immune;
+    EXPECT_NE(thief.What_Action_Object(own_tank.get(), true), ActionType::Capture) << "its own side's";
 }
 
 TEST_F(InfantryOrdersTest, ClicksOnObjects)
