@@ -23,8 +23,8 @@
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
-#include "scenario/scenario.h"
 #include "rules/weapon_type.h"
+#include "scenario/scenario.h"
 #include "world/test_world.h"
 
 namespace {
@@ -83,18 +83,25 @@ TEST_F(InfantryOrdersTest, AttackOnABuildingTurnsIntoAWalkIn)
         bool C4;
         bool CanC4;
         bool Infiltrate;
+        bool Occupier;
+        bool Occupiable;
         bool Human;
         MissionType Then;
     } cases[] = {
-        {"C4 on a building that takes it", true, true, false, true, MISSION_SABOTAGE},
-        {"C4 on a building that does not", true, false, false, true, MISSION_ATTACK},
-        {"a computer's infiltrator", false, false, true, false, MISSION_CAPTURE},
-        {"a human's infiltrator attacks", false, false, true, true, MISSION_ATTACK},
+        {"C4 on a building that takes it", true, true, false, false, false, true, MISSION_SABOTAGE},
+        {"C4 on a building that does not", true, false, false, false, false, true, MISSION_ATTACK},
+        {"a computer's infiltrator", false, false, true, false, false, false, MISSION_CAPTURE},
+        {"a human's infiltrator attacks", false, false, true, false, false, true, MISSION_ATTACK},
+        {"a computer's occupier, room inside", false, false, false, true, true, false, MISSION_CAPTURE},
+        {"a computer's occupier, no garrison", false, false, false, true, false, false, MISSION_ATTACK},
     };
+    Power->MaxNumberOccupants = 3;
     for (const auto& c : cases) {
         Rifle->C4 = c.C4;
         Power->CanC4 = c.CanC4;
         Rifle->Infiltrate = c.Infiltrate;
+        Rifle->Occupier = c.Occupier;
+        Power->CanBeOccupied = c.Occupiable;
         InfantryClass& man = Make(Azure);
         Azure->IsHuman = c.Human;
         Azure->IsPlayerControl = c.Human;
@@ -290,6 +297,18 @@ TEST_F(InfantryOrdersTest, HealerCursor)
     friend_man->Set_Health_Ratio(1.0);
     EXPECT_EQ(medic.What_Action_Object(friend_man.get(), true), ActionType::Select);
     weapon->Damage = damage;
+}
+
+TEST_F(InfantryOrdersTest, OccupierCursor)
+{
+    Rifle->Occupier = true;
+    Power->CanBeOccupied = true;
+    Power->MaxNumberOccupants = 2;
+    auto house = World.Make(Power, Crimson, 8, 8);
+    InfantryClass& man = Make(Azure);
+    EXPECT_EQ(man.What_Action_Object(house.get(), true), ActionType::Capture);
+    Power->MaxNumberOccupants = 0;
+    EXPECT_NE(man.What_Action_Object(house.get(), true), ActionType::Capture) << "no room";
 }
 
 TEST_F(InfantryOrdersTest, ThiefCursorOverVehicles)
