@@ -201,6 +201,9 @@ public:
     // The tag is sprung and the infantry leaves the game.
     void Use_Up();
     int32_t Mission_Unload() override;
+    // The deploy handling of the guard missions: the frames to wait, or -1
+    // to let the foot's guard run.
+    int32_t Guard_Deploy_AI();
     // Is_Engineer: the type's Engineer flag.
     bool Can_Target_Friendlies() const override;
     // Set_Cloaked: the look of another infantry (its own disguise when it
@@ -218,9 +221,6 @@ public:
     // A computer's deploy-firing deployer deploys when it can fire at its
     // target and undeploys when it cannot.
     void Approach_Target() override;
-    // The deployer's part of the guard missions: frames to wait, -1 when
-    // it has nothing to do.
-    int32_t Guard_Deploy_AI();
     // A thief's take-over of the enemy vehicle it walks to; true when the
     // thief was used up.
     bool Thief_AI();

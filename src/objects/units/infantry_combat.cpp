@@ -375,3 +375,6 @@ void InfantryClass::Infantry_Hook_B()
         Enter_Idle_Mode(false, true);
     }
 }
+
+// A soldier fires from where any techno does.
+Coordinate InfantryClass::Fire_Coord(int32_t weapon) const { return FootClass::Fire_Coord(weapon); }
