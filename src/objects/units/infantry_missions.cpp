@@ -134,7 +134,7 @@ int32_t InfantryClass::Mission_Move()
 
 bool InfantryClass::Ready_To_Commence() const
 {
-    if (Mission == MISSION_STICKY || Mission == MISSION_RESCUE || IsFiring || IsFalling) {
+    if (Mission == MISSION_STICKY || Mission == MISSION_RESCUE || VehicleFlagC || IsFalling) {
         return false;
     }
     const bool free_to_switch =

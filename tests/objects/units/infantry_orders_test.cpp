@@ -159,10 +159,10 @@ TEST_F(InfantryOrdersTest, ReadyToCommence)
     for (const auto& c : cases) {
         man.Mission = c.Mission;
         man.Sequence = c.Sequence;
-        man.IsFiring = c.Firing;
+        man.VehicleFlagC = c.Firing;
         EXPECT_EQ(man.Ready_To_Commence(), c.Ready) << c.Name;
     }
-    man.IsFiring = false;
+    man.VehicleFlagC = false;
 }
 
 TEST_F(InfantryOrdersTest, IdleMissionChoice)
