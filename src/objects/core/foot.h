@@ -231,6 +231,10 @@ public:
     // Notices of the hovering and crashing locomotors.
     static constexpr int32_t NOTICE_LEAVE_DOCK = 0x117B;
     static constexpr int32_t NOTICE_CRASHED = 0x117C;
+    // A hovering or jumping mover told to leave its dock undocks and heads
+    // back to its remembered target, or scatters; false when it is not
+    // in contact.
+    bool Leave_Dock_On_Notice();
     virtual void Team_Hook_A() {}
     virtual void Team_Hook_B() {}
     virtual void Team_Hook_C() {}

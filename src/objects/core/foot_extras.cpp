@@ -39,3 +39,18 @@ void FootClass::Set_Next_Cell(const Cell& cell, bool)
 void FootClass::Movement_Stopped() {}
 
 void FootClass::Stop_Step_Animation() {}
+
+bool FootClass::Leave_Dock_On_Notice()
+{
+    if (!In_Radio_Contact()) {
+        return false;
+    }
+    Transmit_To_Contact(RADIO_UNDOCK);
+    if (ArchiveTarget != nullptr && ArchiveTarget != Destination) {
+        Assign_Destination(ArchiveTarget, true);
+    } else {
+        Clear_Destination_Fields();
+        Scatter(Coordinate(), true, false);
+    }
+    return true;
+}

@@ -512,14 +512,7 @@ bool InfantryClass::Receive_Notice(int32_t code, int32_t)
     if (Type == nullptr) {
         return false;
     }
-    if (code == NOTICE_LEAVE_DOCK && (Type->BalloonHover || Type->JumpJet) && In_Radio_Contact()) {
-        Transmit_To_Contact(RADIO_UNDOCK);
-        if (ArchiveTarget != nullptr && ArchiveTarget != Destination) {
-            Assign_Destination(ArchiveTarget, true);
-        } else {
-            Clear_Destination_Fields();
-            Scatter(Coordinate(), true, false);
-        }
+    if (code == NOTICE_LEAVE_DOCK && (Type->BalloonHover || Type->JumpJet) && Leave_Dock_On_Notice()) {
         return true;
     }
     if (code == NOTICE_CRASHED && Type->Crashable) {
