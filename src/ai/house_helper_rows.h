@@ -4,6 +4,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/units/infantry_building_rows.h"
 
 // What the house's helpers ask of work that comes later. While an entry is
 // null its step is left out: no base plan is made, nobody cheers, occupants
@@ -13,10 +14,10 @@ struct HouseHelperRowTable {
     void (*Base_Planning)(HouseClass& house) = nullptr;
     // The techno's cheer (Special_For_All): only infantry that is ready
     // does anything.
-    void (*Cheer)(TechnoClass& techno) = nullptr;
+    void (*Cheer)(TechnoClass& techno) = ::Infantry_Cheer;
     // An occupied building lets its occupants out around its foundation
     // (All_To_Hunt).
-    void (*Release_Occupants)(BuildingClass& building) = nullptr;
+    void (*Release_Occupants)(BuildingClass& building) = ::Infantry_Release_Occupants;
 };
 extern HouseHelperRowTable HouseHelperRows;
 std::vector<RowOwner> House_Helper_Missing_Rows();

@@ -35,8 +35,6 @@ std::vector<RowOwner> House_Helper_Missing_Rows()
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, HouseHelperRows, Base_Planning,
                      "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
-    LIST_MISSING_ROW(list, HouseHelperRows, Cheer, "Infantry");
-    LIST_MISSING_ROW(list, HouseHelperRows, Release_Occupants, "Infantry");
     return list;
 }
 

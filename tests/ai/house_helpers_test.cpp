@@ -377,8 +377,6 @@ TEST_F(HouseHelpersTest, RowsLeftForLaterWork)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Base_Planning: Computer player: base plan and layout, services, strategy, per-frame "
                            "house AI, take-over",
-                           "Cheer: Infantry",
-                           "Release_Occupants: Infantry",
                        }));
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/type_list.h"
 #include "objects/core/com_identity.h"
 #include "objects/core/techno.h"
+#include "objects/units/infantry_building_rows.h"
 
 class AnimClass;
 class BuildingTypeClass;
@@ -582,7 +583,7 @@ struct BuildingAnimStepRows {
     // Make_Fires: the type's particle systems over the burning building.
     void (*Fire_Particles)(BuildingClass& building) = nullptr;
     // Make_Fires: SurvivorCount survivors leave the building.
-    void (*Create_Survivors)(BuildingClass& building) = nullptr;
+    void (*Create_Survivors)(BuildingClass& building) = ::Infantry_Release_Survivors;
 };
 extern BuildingAnimStepRows BuildingAnimRows;
 

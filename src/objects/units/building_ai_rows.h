@@ -4,6 +4,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/units/infantry_building_rows.h"
 
 // Steps of a building's per-frame logic and missions that other parts of
 // the game carry out. While an entry is null the building goes without it:
@@ -23,10 +24,10 @@ struct BuildingAIStepRows {
     // Step 6: how many survivors the dying building lets out, and letting
     // them out.
     int32_t (*Survivor_Count)(const BuildingClass& building) = ::Building_Survivor_Count;
-    void (*Create_Survivors)(BuildingClass& building, int32_t count) = nullptr;
+    void (*Create_Survivors)(BuildingClass& building, int32_t count) = ::Infantry_Create_Survivors;
     // Step 7: the building the infantry serves; another drops it from the
     // building's LinkedInfantry.
-    BuildingClass* (*Linked_Building)(const InfantryClass& infantry) = nullptr;
+    BuildingClass* (*Linked_Building)(const InfantryClass& infantry) = ::Infantry_Linked_Building;
     // Step 8: a CanBeOccupied building's garrison.
     void (*Garrison_Update)(BuildingClass& building) = ::Building_Garrison_Update;
     // Step 9: a factory building's production step.
@@ -34,7 +35,7 @@ struct BuildingAIStepRows {
     // Step 10: a bridge repair hut's wait has run out.
     void (*Repair_Bridge)(BuildingClass& building) = nullptr;
     // Step 12: the occupants' muzzle fire while the building has a target.
-    void (*Occupant_Fire)(BuildingClass& building) = nullptr;
+    void (*Occupant_Fire)(BuildingClass& building) = ::Infantry_Occupant_Fire;
     // Construction complete: the type's free aircraft.
     void (*Free_Aircraft)(BuildingClass& building) = nullptr;
     // Exit_Object of an aircraft: its dock at a helipad or airfield, with

@@ -341,6 +341,5 @@ std::vector<RowOwner> Building_Anim_Missing_Rows()
 {
     std::vector<RowOwner> missing;
     LIST_MISSING_ROW(missing, BuildingAnimRows, Fire_Particles, "Particles, particle systems, bouncing and voxel debris");
-    LIST_MISSING_ROW(missing, BuildingAnimRows, Create_Survivors, "Infantry");
     return missing;
 }

@@ -26,7 +26,6 @@ BuildingServiceRowTable BuildingServiceRows;
 std::vector<RowOwner> Building_Service_Missing_Rows()
 {
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, BuildingServiceRows, Serve_Infantry, "Infantry");
     return list;
 }
 

@@ -364,7 +364,6 @@ TEST_F(BuildingAnimTest, FiresLeaveTheirParticlesAndSurvivorsToTheirOwners)
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Fire_Particles: Particles, particle systems, bouncing and voxel debris",
-                           "Create_Survivors: Infantry",
                        }));
 }
 

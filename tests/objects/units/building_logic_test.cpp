@@ -86,13 +86,9 @@ protected:
 
 TEST(BuildingLogicRows, StepsOfLaterWorkAreListed)
 {
-    constexpr const char* INFANTRY = "Infantry";
     constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Create_Survivors", INFANTRY},
-        {"Linked_Building", INFANTRY},
-        {"Repair_Bridge", INFANTRY},
-        {"Occupant_Fire", INFANTRY},
+        {"Repair_Bridge", "Bridges"},
         {"Free_Aircraft", AIRCRAFT},
         {"Exit_Aircraft", AIRCRAFT},
         {"Place_Computer_Building",

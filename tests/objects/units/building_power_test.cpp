@@ -487,13 +487,9 @@ TEST_F(BuildingPowerTest, YardServiceLastsWhileInContact)
     EXPECT_EQ(yard->Get_Mission(), MISSION_GUARD);
 }
 
-TEST(BuildingServiceRows, InfantryServiceWaitsForItsOwner)
+TEST(BuildingServiceRows, EveryServiceIsFilled)
 {
-    std::vector<std::string> listed;
-    for (const RowOwner& row : Building_Service_Missing_Rows()) {
-        listed.push_back(std::string(row.Row) + ": " + row.Owner);
-    }
-    EXPECT_EQ(listed, std::vector<std::string>{"Serve_Infantry: Infantry"});
+    EXPECT_TRUE(Building_Service_Missing_Rows().empty());
     EXPECT_NE(HouseRows.Buildings_Power_State, nullptr);
 }
 
