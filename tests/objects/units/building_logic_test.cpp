@@ -229,6 +229,7 @@ TEST_F(BuildingLogicTest, LinkedInfantryPowerTheBuilding)
 {
     BuildingClass* plant = Put(Power, Azure, 6, 6);
     InfantryClass men[3];
+    for (InfantryClass& man : men) man.Target = plant;
     const struct {
         int32_t Linked;
         bool Powered;

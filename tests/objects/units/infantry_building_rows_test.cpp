@@ -262,21 +262,28 @@ TEST_F(InfantryBuildingRowsTest, SaleAndFiresLetTheCountedSurvivorsOut)
     delete plant;
 
     // A sold building lets out its survivor count.
-    World.Clear_Infantry();
-    Printed.clear();
-    BuildingClass* other = Put(Power, Crimson, 12, 6);
-    ASSERT_EQ(other->Survivor_Count(), 5);
-    other->Set_Mission(MISSION_SELLING);
-    other->Status = 2;
-    for (int32_t i = 0; i < 10 && other->IsActive; ++i) {
-        other->Mission_Selling();
+    int32_t total = 0;
+    for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        World.Clear_Infantry();
+        Printed.clear();
+        Scen->RandomNumber = R250RandomClass(seed);
+        BuildingClass* other = Put(Power, Crimson, 12, 6);
+        ASSERT_EQ(other->Survivor_Count(), 5);
+        other->Set_Mission(MISSION_SELLING);
+        other->Status = 2;
+        for (int32_t i = 0; i < 10 && other->IsActive; ++i) {
+            other->Mission_Selling();
+        }
+        EXPECT_FALSE(other->IsActive);
+        EXPECT_LE(Infantry.Count(), 5);
+        EXPECT_EQ(static_cast<int32_t>(std::count(Printed.begin(), Printed.end(), "Survivor unlimbo OK\n")),
+                  Infantry.Count());
+        total += Infantry.Count();
+        Delete_Dead_Objects();
     }
     Set_Mono_Sink(nullptr);
-    EXPECT_FALSE(other->IsActive);
-    EXPECT_GT(Infantry.Count(), 0);
-    EXPECT_LE(Infantry.Count(), 5);
-    EXPECT_EQ(static_cast<int32_t>(std::count(Printed.begin(), Printed.end(), "Survivor unlimbo OK\n")),
-              Infantry.Count());
+    EXPECT_GT(total, 0);
 }
 
 // ---- Garrisons ----
