@@ -26,6 +26,7 @@
 #include "map/map.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/mission_type.h"
+#include "objects/core/radio_message_type.h"
 #include "objects/effects/anim.h"
 #include "objects/units/building.h"
 #include "objects/units/building_ai_rows.h"
@@ -49,7 +50,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
-        ASSERT_TRUE(Barracks && Power && CivHouse && Depot && Rifle && Civilian && Gunner && Apc && Tank);
+        ASSERT_TRUE(Barracks && Power && CivHouse && Rifle && Civilian && Gunner && Apc && Tank);
         World.Clear_Vehicles();
         World.Clear_Infantry();
         Delete_All_Buildings();
@@ -125,7 +126,6 @@ protected:
     BuildingTypeClass* Barracks = World.Type<BuildingTypeClass>("BARRACKS");
     BuildingTypeClass* Power = World.Type<BuildingTypeClass>("POWER");
     BuildingTypeClass* CivHouse = World.Type<BuildingTypeClass>("CIVHOUSE");
-    BuildingTypeClass* Depot = World.Type<BuildingTypeClass>("DEPOT");
     InfantryTypeClass* Rifle = World.Type<InfantryTypeClass>("RIFLE");
     InfantryTypeClass* Civilian = World.Type<InfantryTypeClass>("CIVILIAN");
     InfantryTypeClass* Gunner = World.Type<InfantryTypeClass>("GUNNER");
@@ -458,22 +458,46 @@ TEST_F(InfantryBuildingRowsTest, HospitalHealsArmoryPromotes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Hospital ? "hospital" : "armory") + " from " + std::to_string(c.Before));
-        Set(Depot->Hospital, c.Hospital);
-        Set(Depot->Armory, c.Armory);
+        Set(Power->Hospital, c.Hospital);
+        Set(Power->Armory, c.Armory);
         World.Clear_Infantry();
-        BuildingClass* depot = Put(Depot, Azure, 6, 6);
+        BuildingClass* clinic = Put(Power, Azure, 6, 6);
         InfantryClass* man = Aside(Rifle, Azure);
         man->Strength = 20;
         man->Veterancy.Value = c.Before;
-        depot->Cargo.Attach(man);
-        BuildingServiceRows.Serve_Infantry(*depot);
+        clinic->Cargo.Attach(man);
+        BuildingServiceRows.Serve_Infantry(*clinic);
         EXPECT_EQ(man->Strength, c.Healed ? Rifle->Strength : 20);
         EXPECT_EQ(man->Veterancy.Value, c.After);
-        EXPECT_EQ(depot->Cargo.Count, 0);
+        EXPECT_EQ(clinic->Cargo.Count, 0);
         EXPECT_FALSE(man->InLimbo);
-        EXPECT_TRUE(Beside(*depot, man->Get_Cell()));
-        delete depot;
+        EXPECT_TRUE(Beside(*clinic, man->Get_Cell()));
+        delete clinic;
     }
+}
+
+TEST_F(InfantryBuildingRowsTest, HurtSoldierWalksIntoAHospitalAndComesOutHealed)
+{
+    Set(Power->Hospital, true);
+    Set(Rules->IRepairRate, 0.016);
+    BuildingClass* hospital = Put(Power, Azure, 6, 6);
+    InfantryClass* man = Soldier(Rifle, Azure, 5, 6);
+    man->Strength = 20;
+    ASSERT_EQ(man->Transmit_To(RADIO_HELLO, hospital), RADIO_ROGER);
+    man->Enter_On_Arrival(*TheMap[hospital->Top_Left_Cell()]);
+    ASSERT_TRUE(man->InLimbo);
+    ASSERT_EQ(hospital->Cargo.Attached_Object(), man);
+    ASSERT_EQ(hospital->Get_Mission(), MISSION_REPAIR);
+    int32_t frames = 0;
+    while (hospital->Get_Mission() == MISSION_REPAIR && frames < 100) {
+        Building_Frames(*hospital);
+        ++frames;
+    }
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(man->Strength, Rifle->Strength);
+    EXPECT_FALSE(man->InLimbo);
+    EXPECT_EQ(hospital->Cargo.Count, 0);
+    EXPECT_TRUE(Beside(*hospital, man->Get_Cell()));
 }
 
 // ---- The cheer ----
