@@ -442,6 +442,28 @@ TEST_F(InfantryBuildingRowsTest, OccupantsFireEveryTwentyFourFramesEachInTurn)
     GameFrame = 0;
 }
 
+TEST_F(InfantryBuildingRowsTest, OccupantsPastTheFiringPointsUseThemAgain)
+{
+    const int32_t smoke = AnimTypeClass::From_Name("SMOKE");
+    ASSERT_GE(smoke, 0);
+    Set(Rules->FlamingInfantry, AnimTypeRegistry[smoke]);
+    constexpr int32_t MANY = BuildingTypeClass::MUZZLE_COUNT + 2;
+    Set(CivHouse->MaxNumberOccupants, MANY);
+    Set(CivHouse->MuzzleFlash[1], Point2D(30, 0));
+    BuildingClass* hut = Put(CivHouse, Azure, 6, 6);
+    for (int32_t i = 0; i < MANY; ++i) {
+        hut->Occupants.Add(Aside(Civilian, Azure));
+    }
+    // Occupant 11 fires at frame 13 (mod 24) from the second point.
+    GameFrame = 13;
+    const int32_t before = AnimList.Count();
+    BuildingAIRows.Occupant_Fire(*hut);
+    ASSERT_EQ(AnimList.Count(), before + 1);
+    EXPECT_EQ(AnimList[before]->Coord.X - hut->Center_Coord().X, 128);
+    GameFrame = 0;
+    hut->Occupants.Clear();
+}
+
 // ---- Services ----
 
 TEST_F(InfantryBuildingRowsTest, HospitalHealsArmoryPromotes)
