@@ -1,8 +1,7 @@
 // Any bytes as a scenario's [Infantry] section on the tiny world (the shape
 // of scenario_lines.h; bit 1 of the first byte reads it as a scenario is
-// read, with no move verdict): every infantry read stands on its own spot
-// of a map cell with a strength in range, as a rifleman or an engineer of
-// the tiny rules would.
+// read, with no move verdict): every infantry read stands on a spot of a
+// map cell that no other infantry holds, with a strength in range.
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +23,12 @@ void Check_Infantry(const InfantryClass& infantry)
     const uint8_t spot = uint8_t(1u << CellClass::Spot_Index(infantry.Coord));
     Check(((cell->OccupyFlags | cell->AltOccupyFlags) & spot) != 0);
     Check(infantry.Fear == 0 && !infantry.IsSecondLifeUsed);
+    // Nobody else stands on its spot.
+    for (int32_t i = 0; i < Infantry.Count(); ++i) {
+        const InfantryClass* const other = Infantry[i];
+        Check(other == &infantry || other->Coord.X != infantry.Coord.X || other->Coord.Y != infantry.Coord.Y ||
+              other->Coord.Z != infantry.Coord.Z);
+    }
 }
 
 }  // namespace
