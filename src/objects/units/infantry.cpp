@@ -129,7 +129,16 @@ ObjectTypeClass* InfantryClass::Get_Type() const
 HRESULT InfantryClass::Load(IStream* stream)
 {
     return Load_Foot_Record(
-        *this, stream, [this](LoadStream& in) { Transfer_Fields(in, *this); }, [this] { Type = nullptr; });
+        *this, stream,
+        [this](LoadStream& in) {
+            Transfer_Fields(in, *this);
+            // The sequence indexes the type's sequence table.
+            if (SUCCEEDED(in.Result()) &&
+                (Sequence < SEQUENCE_NONE || Sequence >= InfantryTypeClass::SEQUENCE_COUNT)) {
+                in.Fail(E_FAIL);
+            }
+        },
+        [this] { Type = nullptr; });
 }
 
 HRESULT InfantryClass::Save(IStream* stream, int32_t clear_dirty)

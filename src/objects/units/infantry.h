@@ -69,7 +69,8 @@ enum InfantrySequence : int32_t {
 // IsDeployPending, WaterState, IsSecondLifeUsed. Type, the disguise's type
 // and its house come back as typed fix-ups (an infantry type, any techno or
 // terrain type, a house); the locomotor only from a locomotor class id. An
-// unknown key or another kind fails the load.
+// unknown key or another kind, or a sequence outside the type's table,
+// fails the load.
 class InfantryClass : public FootClass {
 public:
     static constexpr CLSID ClassID = Make_GUID("0E272DC4-9C0F-11D1-B709-00A024DDAFD1");

@@ -96,13 +96,39 @@ bool Parse_Line(const char* text, InfantryLine& line, const char*& problem)
     return true;
 }
 
+// Whether an infantry already stands at the coordinate.
+bool Spot_Held(const Coordinate& coord)
+{
+    CellClass* const cell = TheMap[Cell_Of(coord)];
+    if (cell == nullptr) {
+        return false;
+    }
+    for (ObjectClass* const first : {cell->FirstObject, cell->AltObject}) {
+        for (const ObjectClass* object = first; object != nullptr; object = object->Next) {
+            if (object->Get_RTTI() == RTTI_INFANTRY && object->Coord == coord) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Makes, places and sets up the infantry of a line; false when it could not
 // be placed (it is deleted then).
-bool Make_Infantry(const InfantryLine& line)
+bool Make_Infantry(const char* entry, const InfantryLine& line)
 {
-    auto* const infantry = new InfantryClass(line.Type, line.House);
     const Cell offset = CellClass::Spot_Offset(line.Spot);
     Coordinate coord(line.Where.X * 256 + offset.X, line.Where.Y * 256 + offset.Y, 0);
+    if (line.HasBridge && line.OnBridge) {
+        coord.Z = TheMap.Get_Height_At(coord) + ObjectClass::BRIDGE_HEIGHT;
+        // Off the ground placement takes the spot as it stands: two would
+        // share one.
+        if (Spot_Held(coord)) {
+            Mono_Printf("[Infantry] %s: spot taken, line skipped\n", entry);
+            return false;
+        }
+    }
+    auto* const infantry = new InfantryClass(line.Type, line.House);
     if (TagClass* const tag = Read_Line_Tag(line.Tag)) {
         infantry->Attach_Tag(tag);
     }
@@ -114,7 +140,9 @@ bool Make_Infantry(const InfantryLine& line)
     }
     if (line.HasBridge) {
         infantry->OnBridge = line.OnBridge;
-        coord.Z = TheMap.Get_Height_At(coord) + (line.OnBridge ? ObjectClass::BRIDGE_HEIGHT : 0);
+        if (!line.OnBridge) {
+            coord.Z = TheMap.Get_Height_At(coord);
+        }
     }
     if (line.HasFlagA) {
         infantry->IsRecruitableA = line.FlagA;
@@ -150,7 +178,7 @@ void InfantryClass::Read_INI(GameINIClass& ini)
             Mono_Printf("[Infantry] %s: %s, line skipped\n", entry, problem);
             continue;
         }
-        Make_Infantry(line);
+        Make_Infantry(entry, line);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "io/text/game_ini.h"
 #include "map/cell.h"
+#include "map/cell_flags.h"
 #include "objects/core/game_flags.h"
 #include "objects/units/scenario_lines.h"
 #include "rules/infantry_type.h"
@@ -142,6 +143,26 @@ TEST_F(InfantryLinesTest, MalformedLinesAreSkippedWhole)
     Read({"Azure,RIFLE,256," + at + ",0,Guard,0,None"});
     ASSERT_EQ(Infantry.Count(), 1);
     EXPECT_EQ(Infantry[0]->AttachedTag, nullptr);
+}
+
+// A bridge line is placed at its spot as it stands, with no search for a
+// free one: a second line of the same spot is skipped, on a deck or on
+// ground that lost its bridge alike, and a spot still free is taken.
+TEST_F(InfantryLinesTest, ABridgeSpotHoldsOneInfantry)
+{
+    CellClass& cell = World.Cell(4, 6);
+    for (const bool deck : {true, false}) {
+        SCOPED_TRACE(deck);
+        cell.Flags2 = deck ? (cell.Flags2 | CELL2_BRIDGE_DECK) : (cell.Flags2 & ~CELL2_BRIDGE_DECK);
+        const std::string line = "Azure,RIFLE,256," + At(4, 6) + ",2,Guard,0,None,0,-1,1";
+        Read({line, line, "Azure,ENGINEER,256," + At(4, 6) + ",3,Guard,0,None,0,-1,1"});
+        ASSERT_EQ(Infantry.Count(), 2);
+        EXPECT_EQ(CellClass::Spot_Index(Infantry[0]->Coord), 2);
+        EXPECT_EQ(Infantry[1]->Type, Engineer);
+        EXPECT_EQ(CellClass::Spot_Index(Infantry[1]->Coord), 3);
+        World.Clear_Infantry();
+    }
+    cell.Flags2 &= ~CELL2_BRIDGE_DECK;
 }
 
 // A world's objects lines of infantry types are its [Infantry], in either

@@ -308,6 +308,58 @@ TEST_F(InfantryTest, AWrongKindOrACutRecordIsRefused)
     saved_records::Expect_Bad_Records_Refused(rifle, 35, Azure);
 }
 
+// The sequence indexes the type's sequence table: a saved one outside it
+// refuses the record, and the refused infantry is out of the index.
+TEST_F(InfantryTest, ASavedSequenceOutsideTheTableIsRefused)
+{
+    InfantryClass rifle(Rifle, Azure);
+    SwizzleManager.Start_Save();
+    StreamRef stream;
+    ASSERT_EQ(rifle.Save(stream, 1), S_OK);
+    const Bytes saved = stream->Bytes();
+    // Sequence follows Type, 35 bytes before the end.
+    const size_t sequence_at = saved.size() - 31;
+    ASSERT_EQ(saved[sequence_at], uint8_t(rifle.Sequence));
+    Announce(Rifle);
+    Announce(Azure);
+    TargetIndex.Remove_Index(rifle.ID);
+    struct Case {
+        int32_t Sequence;
+        bool Loads;
+    };
+    const Case cases[] = {
+        {SEQUENCE_NONE, true},
+        {SEQUENCE_PANIC, true},
+        {InfantryTypeClass::SEQUENCE_COUNT, false},
+        {SEQUENCE_NONE - 1, false},
+        {0x7FFFFFFF, false},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes = saved;
+        for (size_t b = 0; b < 4; ++b) {
+            bytes[sequence_at + b] = uint8_t(uint32_t(c.Sequence) >> (8 * b));
+        }
+        InfantryClass loaded;
+        const int32_t blank = loaded.ID;
+        StreamRef in(bytes);
+        const HRESULT result = loaded.Load(in);
+        EXPECT_EQ(SUCCEEDED(result), c.Loads) << c.Sequence;
+        if (c.Loads) {
+            EXPECT_EQ(loaded.Sequence, c.Sequence);
+            EXPECT_EQ(TargetIndex.Fetch_Index(rifle.ID), &loaded);
+            TargetIndex.Remove_Index(loaded.ID);
+            loaded.ID = blank;
+        } else {
+            EXPECT_EQ(loaded.Type, nullptr) << c.Sequence;
+            EXPECT_EQ(TargetIndex.Fetch_Index(rifle.ID), nullptr) << c.Sequence;
+            EXPECT_EQ(SwizzleManager.Requests.Count(), 0) << c.Sequence;
+        }
+        TargetIndex.Add_Index(loaded.ID, &loaded);
+        SwizzleManager.Requests.Clear();
+    }
+    TargetIndex.Add_Index(rifle.ID, &rifle);
+}
+
 // The digest folds the sequence, the countdown's remaining frames, fear and
 // five flags; the script mark, the pending deploy and the water state stay
 // out of it.
