@@ -32,6 +32,7 @@
 #include "rules/unit_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
+#include "objects/units/placed_infantry.h"
 #include "world/test_world.h"
 
 namespace {
@@ -52,26 +53,10 @@ protected:
         Revoke_Class_Factories();
     }
 
-    // An infantry placed in picture cell (col, row); it leaves the map
-    // before it goes.
-    struct Placed {
-        std::unique_ptr<InfantryClass> Man;
-        explicit Placed(std::unique_ptr<InfantryClass> man) : Man(std::move(man)) {}
-        Placed(Placed&&) = default;
-        ~Placed()
-        {
-            if (Man && Man->IsActive && !Man->InLimbo) {
-                Man->Remove_From_Map();
-            }
-        }
-        InfantryClass* operator->() const { return Man.get(); }
-        InfantryClass* get() const { return Man.get(); }
-    };
+    using Placed = PlacedInfantry;
     Placed Make(InfantryTypeClass* type, HouseClass* house, int32_t col, int32_t row)
     {
-        Placed placed(std::make_unique<InfantryClass>(type, house));
-        EXPECT_TRUE(World.Place(*placed.Man, col, row)) << col << "," << row;
-        return placed;
+        return Place_Infantry(World, type, house, col, row);
     }
     BuildingClass& As_Building(TechnoClass& techno) { return static_cast<BuildingClass&>(techno); }
 
