@@ -399,4 +399,47 @@ TEST_F(InfantryLaterTest, AGuardOnABuildingCellStepsAside)
     }
 }
 
+TEST_F(InfantryLaterTest, ThreatsByAbility)
+{
+    InfantryTypeClass* const thief = World.Type<InfantryTypeClass>("THIEF");
+    ASSERT_TRUE(thief && thief->VehicleThief);
+    auto near_tank = World.Make_Unit(Tank, Crimson, 8, 6);
+    auto far_tank = World.Make_Unit(Tank, Crimson, 30, 6);
+    Placed enemy = Make(Rifle, Crimson, 6, 8);
+    WeaponStruct& slot0 = *Rifle->Weapon_Record(0);
+    WeaponStruct& slot1 = *Rifle->Weapon_Record(1);
+    WeaponTypeClass* const weapon = slot0.Weapon;
+    struct Case {
+        const char* What;
+        InfantryTypeClass* Type;
+        bool Armed;
+        UnitClass* Goal;        // the navigation target
+        AbstractClass* Picked;  // null: none; the enemy rifle: any threat
+    };
+    const Case cases[] = {
+        {"a thief takes the car it heads for", thief, false, near_tank.get(), near_tank.get()},
+        {"but not one beyond fifteen cells", thief, false, far_tank.get(), enemy.get()},
+        {"an unarmed soldier sees no threat", Rifle, false, nullptr, nullptr},
+        {"an armed one does", Rifle, true, nullptr, enemy.get()},
+    };
+    for (const Case& c : cases) {
+        slot0.Weapon = c.Armed ? weapon : nullptr;
+        slot1.Weapon = c.Armed ? weapon : nullptr;
+        Placed man = Make(c.Type, Azure, 6, 6);
+        man->Destination = c.Goal;
+        AbstractClass* const threat = man->Greatest_Threat(0, man->Center_Coord(), false);
+        if (c.Picked == enemy.get()) {
+            EXPECT_NE(threat, nullptr) << c.What;
+            EXPECT_NE(threat, c.Goal) << c.What;
+        } else {
+            EXPECT_EQ(threat, c.Picked) << c.What;
+        }
+        man->Destination = nullptr;
+    }
+    slot0.Weapon = weapon;
+    slot1.Weapon = weapon;
+    near_tank->Remove_From_Map();
+    far_tank->Remove_From_Map();
+}
+
 } // namespace
