@@ -247,11 +247,16 @@ TEST_F(InfantryLaterTest, ASaboteurPlantsC4OnlyOnAFreeBuilding)
             building.CountdownB.Start(100);
         }
         building.IsC4Attached = c.Carrying;
-        Placed man = Make(Commando, Azure, 10, 10);
+        // It comes to rest in the building's cell.
+        Placed man(std::make_unique<InfantryClass>(Commando, Azure));
+        {
+            ScenarioInitScope scenario;
+            ASSERT_TRUE(World.Place(*man.Man, 12, 12));
+        }
         man->Assign_Mission(MISSION_SABOTAGE, true);
         man->Destination = &building;
 
-        EXPECT_TRUE(man->Sabotage_On_Arrival(World.Cell(10, 10), &building)) << c.What;
+        man->Per_Cell_Process(FootClass::CELL_SETTLED);
         EXPECT_EQ(building.C4Planter == man.get(), c.Plants) << c.What;
         EXPECT_EQ(building.C4Timer.Remaining() > 0, c.Plants) << c.What;
         if (c.Plants) {
