@@ -447,4 +447,19 @@ TEST_F(InfantryLaterTest, ThreatsByAbility)
     far_tank->Remove_From_Map();
 }
 
+TEST_F(InfantryLaterTest, ItsSightFollowsItToRest)
+{
+    Placed man = Make(Rifle, Azure, 6, 6);
+    man->Assign_Mission(MISSION_GUARD, true);
+    ASSERT_TRUE(man->SightPending);
+    // It stepped within the cell since it last looked around.
+    const Coordinate looked = man->SightCoord;
+    man->Coord.X += 40;
+    man->Per_Cell_Process(FootClass::CELL_SETTLED);
+    EXPECT_NE(man->SightCoord, looked);
+    EXPECT_EQ(man->SightCoord, man->Center_Coord());
+    EXPECT_TRUE(man->SightPending);
+    man->Coord.X -= 40;
+}
+
 } // namespace
