@@ -40,6 +40,8 @@ struct SessionOptions {
     bool Goodies = false;
     // Players start with and may rebuild bases.
     bool Bases = false;
+    // An engineer damages an enemy building instead of capturing it.
+    bool MultiEngineer = false;
 };
 
 // The session record's fields read so far, in their order.

@@ -448,6 +448,9 @@ void BuildingClass::Detach(AbstractClass* target, bool all)
     if (target == static_cast<AbstractClass*>(LinkedObject)) {
         LinkedObject = nullptr;
     }
+    if (target == static_cast<AbstractClass*>(C4Planter)) {
+        C4Planter = nullptr;
+    }
     if (target == static_cast<AbstractClass*>(Light)) {
         Light = nullptr;
     }

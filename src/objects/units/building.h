@@ -38,8 +38,8 @@ class TagClass;
 //
 // Saved record after the techno's: the fields below in declared order, but
 // not the audio handles (fresh after a load). Type, Upgrades, AnimSlots,
-// FireAnims, LinkedObject, Light, LinkedInfantry and Occupants come back as
-// typed fix-ups: an unknown key or an object of another class fails the
+// FireAnims, LinkedObject, Light, LinkedInfantry, Occupants and C4Planter
+// come back as typed fix-ups: an unknown key or an object of another class fails the
 // load; a list count past the bytes left fails it too.
 //
 // Compute_CRC: the techno's, then 12 numbers (the type's heap index or -1,
@@ -50,7 +50,7 @@ class TagClass;
 // ShowsDamage, ScenarioFlagA, ScenarioFlagB, ScenarioFlagC, AllowAISell,
 // IsBusy, AnimsActive, IsWaiting, SurvivorsReleased, ReducedSurvivors,
 // IsRepairing, IsDelayedDeath, IsUpgradeReady), the frames left on
-// DelayTimer and UpgradeLevel.
+// DelayTimer, UpgradeLevel, IsC4Attached and the frames left on C4Timer.
 class BuildingClass : public TechnoClass {
 public:
     static constexpr CLSID ClassID = Make_GUID("0E272DC6-9C0F-11D1-B709-00A024DDAFD1");
@@ -562,6 +562,10 @@ public:
     int32_t NextOccupant = 0;
     // Bit n: a spy of house n has been inside.
     uint32_t SpiedBy = 0;
+    // C4 planted on it: the countdown to the blast and who planted it.
+    bool IsC4Attached = false;
+    FrameCountdown C4Timer{0};
+    InfantryClass* C4Planter = nullptr;
     // The two effects laid over a harvester docked to unload.
     static constexpr int32_t DOCK_EFFECTS[2] = {5, 6};
     // The animation kind of a harvester's unloading.

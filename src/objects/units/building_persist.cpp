@@ -121,6 +121,9 @@ void Transfer_Fields(Stream& stream, B& b)
     Transfer(stream, b.LinkedValue);
     Transfer(stream, b.NextOccupant);
     Transfer(stream, b.SpiedBy);
+    Transfer(stream, b.IsC4Attached);
+    Transfer_Countdown(stream, b.C4Timer);
+    Transfer(stream, b.C4Planter);
 }
 
 // One [Structures] line, read whole before anything is made.
@@ -313,6 +316,8 @@ void BuildingClass::Compute_CRC(CRCAccumulator& crc) const
     }
     crc.Add_Long(DelayTimer.Remaining());
     crc.Add_Char(static_cast<uint8_t>(UpgradeLevel));
+    crc.Add_Bool(IsC4Attached);
+    crc.Add_Long(C4Timer.Remaining());
 }
 
 void BuildingClass::Read_INI(GameINIClass& ini)

@@ -199,6 +199,9 @@ public:
     // The object of the cell it meets: a vehicle thief's first a vehicle,
     // anyone else's first the building.
     ObjectClass* Met_In(const CellClass& cell) const;
+    // Under Sabotage: C4 on the building it was sent to, or blasts on the
+    // cell it was sent to; false when neither is here.
+    bool Sabotage_On_Arrival(CellClass& cell, BuildingClass* building);
     // The tag is sprung and the infantry leaves the game.
     void Use_Up();
     int32_t Mission_Unload() override;

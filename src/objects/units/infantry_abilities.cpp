@@ -1,9 +1,11 @@
 // Infantry abilities: deploying, vehicle theft, disguise, the display name,
 // the team scripts' hooks and the notices it answers.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "ai/house.h"
+#include "ai/house_rows.h"
 #include "app/globals.h"
 #include "audio/audio_handle.h"
 #include "foundation/coord_distance.h"
@@ -12,6 +14,10 @@
 #include "io/text/string_table.h"
 #include "game/audio/voc.h"
 #include "map/cell.h"
+#include "map/cell_step.h"
+#include "map/map.h"
+#include "net/session/session.h"
+#include "objects/effects/combat.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/radio_message_type.h"
 #include "objects/core/rtti.h"
@@ -26,6 +32,7 @@
 #include "scenario/scenario.h"
 #include "objects/core/object_rows.h"
 #include "objects/units/infantry_shared.h"
+#include "objects/units/infantry_step_rows.h"
 #include "objects/units/move_queries.h"
 #include "scenario/t_event.h"
 #include "scenario/tag.h"
@@ -45,6 +52,50 @@ InfantryTypeClass* Default_Disguise(const HouseClass* house)
 bool Allied_With_Player(const HouseClass* owner)
 {
     return owner != nullptr && PlayerPtr != nullptr && owner->Is_Ally(PlayerPtr);
+}
+
+// The spots at the cell's corners (2, 3 and 4).
+constexpr uint8_t CORNER_SPOT_BITS = 0x04 | 0x08 | 0x10;
+// Game frames in a minute of the rules' C4Delay.
+constexpr double MINUTE_FRAMES = 900.0;
+
+void Spring_Entered(ObjectClass& object, TechnoClass* by)
+{
+    if (object.AttachedTag != nullptr && ObjectRows.Spring_Event != nullptr) {
+        ObjectRows.Spring_Event(*object.AttachedTag, EVENT_ENTERED_BY, object, by);
+    }
+}
+
+// The engineer's repair: the building is whole again.
+void Repair_Fully(BuildingClass& building)
+{
+    building.Strength = building.Type->Strength;
+    building.Update_Damage_Look();
+    building.Mark(MARK_CHANGE);
+}
+
+// The engineer's sabotage in a game that allows it: the building falls
+// towards red, by at most half of what lies above half the red line.
+int32_t Engineer_Damage(const BuildingClass& building)
+{
+    const double full = building.Type->Strength;
+    const double red = Rules->ConditionRed;
+    const double damage = std::min(building.Strength - full * red * 0.5, full * 0.5 * (1.0 - red * 0.5));
+    return static_cast<int32_t>(damage);
+}
+
+// Nobody heads for the hut any more.
+void Forget_Hut(BuildingClass& hut)
+{
+    for (int32_t i = 0; i < Infantry.Count(); ++i) {
+        InfantryClass* const man = Infantry[i];
+        if (man->Destination == &hut) {
+            man->Clear_Destination_Fields();
+        }
+        if (man->Target == &hut) {
+            man->Assign_Target(nullptr);
+        }
+    }
 }
 
 }  // namespace
@@ -260,25 +311,39 @@ bool InfantryClass::Arrive_At_Building(BuildingClass& building)
                          building.Owner->Type->MultiplayPassive);
     if (Type->Engineer) {
         if (type->BridgeRepairHut) {
-            // Bridge repair waits for the bridges' own code.
-            return false;
+            if (InfantryStepRows.Repair_Bridge == nullptr) {
+                return false;
+            }
+            if (Owner == PlayerPtr && HouseRows.Speak_Name != nullptr) {
+                HouseRows.Speak_Name("EVA_BridgeRepaired", -1, -1);
+            }
+            InfantryStepRows.Repair_Bridge(*this, building);
+            Forget_Hut(building);
+            Use_Up();
+            return true;
         }
         if (allied) {
             if (building.Strength >= type->Strength) {
                 step_away();
                 return true;
             }
-            // The building's full repair waits for its own operation.
-            return false;
+            Repair_Fully(building);
+            Use_Up();
+            return true;
+        }
+        if (Session.Type != GAME_NORMAL && Session.Options.MultiEngineer && Rules != nullptr &&
+            building.Health_Ratio() > Rules->ConditionRed) {
+            int32_t damage = Engineer_Damage(building);
+            building.Take_Damage(damage, 0, Rules->C4Warhead, this, true, false);
+            Use_Up();
+            return true;
         }
         if (type->Capturable && building.Mission == MISSION_SELLING) {
             step_away();
             return true;
         }
         if (type->Capturable) {
-            if (building.AttachedTag != nullptr && ObjectRows.Spring_Event != nullptr) {
-                ObjectRows.Spring_Event(*building.AttachedTag, EVENT_ENTERED_BY, building, this);
-            }
+            Spring_Entered(building, this);
             building.Change_Owner(Owner, true);
         }
         Use_Up();
@@ -353,6 +418,52 @@ void InfantryClass::Enter_On_Arrival(CellClass& cell)
     }
 }
 
+bool InfantryClass::Sabotage_On_Arrival(CellClass& cell, BuildingClass* building)
+{
+    if (Rules == nullptr) {
+        return false;
+    }
+    if (building != nullptr && building == Destination) {
+        Spring_Entered(*building, this);
+        if (!IsActive) {
+            return true;
+        }
+        if (building->Mission != MISSION_SELLING && !building->Countdown_Running() && !building->IsC4Attached) {
+            const double frames = Rules->C4Delay * MINUTE_FRAMES;
+            building->IsC4Attached = true;
+            building->Flash(static_cast<int32_t>(frames * 0.5));
+            building->C4Timer.Start(static_cast<int32_t>(frames));
+            building->C4Planter = this;
+            Clear_Destination_Fields();
+            Uncloak();
+        } else {
+            Clear_Destination_Fields();
+        }
+        Scatter(building->Center_Coord(), true, true);
+        return true;
+    }
+    if (Destination != &cell) {
+        return false;
+    }
+    const Coordinate at = Coord;
+    Combat_Damage_Area(at, Rules->BridgeStrength, this, Rules->C4Warhead, false);
+    if (!IsActive) {
+        return true;
+    }
+    Stop_Driver();
+    const int32_t way = ((BodyFacing.Current().Get_Raw() + 0x1000) >> 13) & 7;
+    const CellClass* const ahead = TheMap[Adjacent_Cell(cell.MapCoords, way)];
+    Scatter(Is_Map_Cell(ahead) ? ahead->Center_Coord() : cell.Center_Coord(), true, true);
+    Assign_Mission(MISSION_MOVE, false);
+    const CellClass* const goal = Destination != nullptr ? TheMap[Cell_Of(Destination->Center_Coord())] : nullptr;
+    if (Destination == nullptr || (Is_Map_Cell(goal) && goal->LandType == LAND_WATER)) {
+        Mark(MARK_CHANGE);
+    }
+    Combat_Damage_Area(at, Rules->BridgeStrength, nullptr, Rules->C4Warhead, false);
+    Combat_Damage_Area(at, Rules->BridgeStrength, nullptr, Rules->C4Warhead, false);
+    return true;
+}
+
 void InfantryClass::Per_Cell_Process(int32_t kind)
 {
     if (kind != FootClass::CELL_SETTLED || Type == nullptr) {
@@ -380,6 +491,9 @@ void InfantryClass::Per_Cell_Process(int32_t kind)
         Enter_On_Arrival(*cell);
         return;
     }
+    if (Mission == MISSION_SABOTAGE && Sabotage_On_Arrival(*cell, building)) {
+        return;
+    }
     if (FlagE) {
         // Tethered: it lets go of what held it.
         Transmit_To_Contact(RADIO_UNDOCK);
@@ -388,11 +502,18 @@ void InfantryClass::Per_Cell_Process(int32_t kind)
             VocClass::Play_At(Type->VoiceComment[1], Coord, handle);
         }
     }
+    const bool deck = Is_Bridge_Cell(*cell) && OnBridge;
+    if (((deck ? cell->AltOccupyFlags : cell->OccupyFlags) & CORNER_SPOT_BITS) == CORNER_SPOT_BITS) {
+        // The corners are full: the others make room.
+        cell->Scatter_Objects(Coordinate(), true, false, deck);
+    }
     if (MissionQueue == MISSION_NONE && Destination == nullptr && Target == nullptr && !In_Radio_Contact()) {
         Enter_Idle_Mode(false, true);
     }
     Commence();
-    const bool deck = Is_Bridge_Cell(*cell) && OnBridge;
+    Unreveal_Remembered(false, 0, false, nullptr);
+    Reveal_Remembered(false, 0, false, nullptr);
+    TheMap.Recalc_Shroud_Ring(Coord, 0, Type->Sight + 3, false);
     if (!Is_Moving(*this) && !Type->C4 && !Has_Ability(ABILITY_C4) &&
         (cell->LandType == LAND_WATER || cell->LandType == LAND_ROCK) && !deck && Rules != nullptr) {
         int32_t damage = Strength;

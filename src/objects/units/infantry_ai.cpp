@@ -7,6 +7,7 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "foundation/dir_struct.h"
+#include "foundation/coord_distance.h"
 #include "foundation/fast_math.h"
 #include "foundation/map_constants.h"
 #include "map/cell_step.h"
@@ -23,6 +24,7 @@
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
 #include "objects/units/infantry_shared.h"
+#include "objects/units/infantry_step_rows.h"
 #include "objects/units/move_queries.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
@@ -162,6 +164,10 @@ int32_t InfantryClass::Can_Enter_Cell(CellClass* cell, int32_t facing, int32_t l
     for (ObjectClass* object = upper ? cell->AltObject : cell->FirstObject; object != nullptr; object = object->Next) {
         if (object == this) {
             continue;
+        }
+        if (Parasite != nullptr && InfantryStepRows.Parasite_Victim != nullptr &&
+            InfantryStepRows.Parasite_Victim(*Parasite) == object) {
+            return MOVE_OK;
         }
         AbstractClass* const abstract = object;
         TechnoClass* const techno = object->IsTechno ? static_cast<TechnoClass*>(object) : nullptr;
@@ -314,7 +320,12 @@ void InfantryClass::AI()
                           0);
         }
     }
-    if (Is_Warping_In() && Locomotor) {
+    if (TemporalImUsing != nullptr && InfantryStepRows.Temporal_AI != nullptr) {
+        InfantryStepRows.Temporal_AI(*TemporalImUsing);
+    }
+    const bool warp_moves =
+        Is_Being_Warped() && InfantryStepRows.Warp_Moves != nullptr && InfantryStepRows.Warp_Moves(*this);
+    if ((Is_Warping_In() || warp_moves) && Locomotor) {
         Locomotor->Process_Movement();
     }
     if (Is_Being_Warped()) {
@@ -357,6 +368,9 @@ void InfantryClass::AI()
         // The firing sequence never started.
         VehicleFlagC = false;
         Do_Action(In_Deploy_Set() ? SEQUENCE_DEPLOYED : SEQUENCE_READY, false);
+    }
+    if (Team != nullptr && InfantryStepRows.Team_Attention != nullptr) {
+        InfantryStepRows.Team_Attention(*this);
     }
     if (Team == nullptr && Mission == MISSION_GUARD && !TheMap.In_Local_Area(Get_Cell(), true)) {
         Un_Init();
@@ -484,6 +498,10 @@ void InfantryClass::Movement_AI()
         if (IsBlocked && here != nullptr &&
             Can_Enter_Cell(here, Facing8(BodyFacing.Current()), -1, 0, 0) == MOVE_NO) {
             return;
+        }
+        if (Type->JumpJet && InfantryStepRows.Jump_Jet_Recheck != nullptr &&
+            Coord_Distance_3D(Coord, Destination->Center_Coord()) < JUMP_JET_RECHECK) {
+            InfantryStepRows.Jump_Jet_Recheck(*this);
         }
     }
     Movement_Animation();

@@ -14,6 +14,7 @@
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
 #include "objects/units/infantry_shared.h"
+#include "objects/units/move_queries.h"
 #include "rules/anim_type.h"
 #include "rules/building_type.h"
 #include "rules/bullet_type.h"
@@ -261,6 +262,19 @@ void InfantryClass::Fire_AI()
             }
         }
     }
+
+    // A slow shot gives the target's cell time to step aside.
+    if (Target != nullptr && Rules != nullptr) {
+        const WeaponStruct* const first = Get_Weapon(0);
+        if (first != nullptr && first->Weapon != nullptr && first->Weapon->Speed < Rules->Incoming) {
+            const Coordinate aim = Target->Center_Coord();
+            if (CellClass* const cell = TheMap[Cell_Of(aim)]; Is_Map_Cell(cell)) {
+                const bool deck = Target->IsObject && static_cast<const ObjectClass*>(Target)->OnBridge &&
+                                  Is_Bridge_Cell(*cell);
+                cell->Scatter_Objects(Coord, false, false, deck);
+            }
+        }
+    }
 }
 
 int32_t InfantryClass::Stance_Sequence() const
@@ -302,6 +316,12 @@ FireError InfantryClass::Can_Fire(AbstractClass* target, int32_t index, bool che
     if (const WeaponStruct* const record = Get_Weapon(index); record != nullptr && record->Weapon != nullptr) {
         if (record->Weapon->UseFireParticles && Destination != nullptr) {
             return FIRE_MOVING;
+        }
+        // One bomb to an object.
+        const WarheadTypeClass* const warhead = record->Weapon->Warhead;
+        if (warhead != nullptr && warhead->TavoBomb && target != nullptr && target->IsObject &&
+            static_cast<const ObjectClass*>(target)->AttachedBomb != nullptr) {
+            return FIRE_ILLEGAL;
         }
     }
     return FIRE_OK;

@@ -25,8 +25,10 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/target.h"
+#include "objects/units/infantry.h"
 #include "platform/memory_stream_ref.h"
 #include "rules/building_type.h"
+#include "rules/infantry_type.h"
 #include "rules/house_type.h"
 #include "rules/techno_type_rows.h"
 #include "scenario/scenario.h"
@@ -311,14 +313,23 @@ TEST_F(BuildingTest, SavedAndLoadedBuildingDigestsTheSame)
     yard->FenceState = 8;
     yard->LinkedValue = 5;
     yard->SpiedBy = 0x5;
+    const int32_t before_c4 = Digest(*yard);
+    InfantryTypeClass* const commando = World.Type<InfantryTypeClass>("COMMANDO");
+    ASSERT_NE(commando, nullptr);
+    auto* const planter = new InfantryClass(commando, Crimson);
+    yard->IsC4Attached = true;
+    yard->C4Timer.Start(900);
+    yard->C4Planter = planter;
+    EXPECT_NE(Digest(*yard), before_c4) << "the C4 counts in the digest";
     // Digests of the same state agree in every run; set down as a
     // scenario's line, the yard stands guard.
-    EXPECT_EQ(Digest(*yard), static_cast<int32_t>(0x6FB8AD1F));
+    EXPECT_EQ(Digest(*yard), static_cast<int32_t>(0x3D598315));
 
     SwizzleManager.Start_Save();
     StreamRef stream;
     ASSERT_EQ(yard->Save(stream, 1), S_OK);
-    for (AbstractClass* object : {(AbstractClass*)Yard, (AbstractClass*)Power, (AbstractClass*)Azure}) {
+    for (AbstractClass* object :
+         {(AbstractClass*)Yard, (AbstractClass*)Power, (AbstractClass*)Azure, (AbstractClass*)planter}) {
         Announce(object);
     }
     auto* loaded = new BuildingClass();
@@ -329,6 +340,9 @@ TEST_F(BuildingTest, SavedAndLoadedBuildingDigestsTheSame)
     EXPECT_EQ(loaded->Type, Yard);
     EXPECT_EQ(loaded->Upgrades[0], Power);
     EXPECT_EQ(loaded->LinkedValue, 5);
+    EXPECT_TRUE(loaded->IsC4Attached);
+    EXPECT_EQ(loaded->C4Timer.Duration, 900);
+    EXPECT_EQ(loaded->C4Planter, planter);
     EXPECT_EQ(loaded->SoundHandle.Tag, AudioHandle::MARKER);
     EXPECT_EQ(TargetIndex.Fetch_Index(blank_id), nullptr);
     EXPECT_EQ(Digest(*loaded), Digest(*yard));
@@ -336,6 +350,10 @@ TEST_F(BuildingTest, SavedAndLoadedBuildingDigestsTheSame)
     TargetIndex.Remove_Index(loaded->ID);
     loaded->ID = blank_id;
     TargetIndex.Add_Index(blank_id, loaded);
+    // The planter's end leaves neither building holding it.
+    delete planter;
+    EXPECT_EQ(yard->C4Planter, nullptr);
+    EXPECT_EQ(loaded->C4Planter, nullptr);
 }
 
 // An upgrade key that names a house is refused by its fix-up; a cut record
@@ -385,10 +403,11 @@ TEST_F(BuildingTest, AWrongKindACutRecordOrABadLevelIsRefused)
     }
     SwizzleManager.Requests.Clear();
     for (const Bytes& bad : {Bytes(bytes.begin(), bytes.end() - 2), [&] {
-             // UpgradeLevel comes before two single bytes and four words
-             // at the record's end.
+             // UpgradeLevel comes before two single bytes, four words and
+             // the C4 state (a byte, three words and a key) at the
+             // record's end.
              Bytes level = bytes;
-             level[level.size() - 19] = 9;
+             level[level.size() - 36] = 9;
              return level;
          }()}) {
         BuildingClass cut;

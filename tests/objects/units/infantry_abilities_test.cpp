@@ -8,6 +8,7 @@
 #include "app/class_factories.h"
 #include "app/globals.h"
 #include "map/cell.h"
+#include "net/session/session.h"
 #include "objects/core/mission_type.h"
 #include "objects/units/infantry.h"
 #include "objects/units/unit.h"
@@ -268,18 +269,30 @@ TEST_F(InfantryAbilitiesTest, EngineerAtABuilding)
         HouseClass* Holder;
         bool Capturable;
         bool Selling;
-        HouseClass* Owner;  // the building's afterwards
+        double Health;         // of the building before
+        bool EngineerDamage;   // a network game with the session's engineer option
+        HouseClass* Owner;     // the building's afterwards
         bool UsedUp;
+        int32_t Strength;      // afterwards: 1 whole, 0 as it was, -1 less
     };
+    const double red = Rules->ConditionRed;
     const Case cases[] = {
-        {"an enemy's capturable building is taken", Crimson, true, false, Azure, true},
-        {"one that is not capturable only uses it up", Crimson, false, false, Crimson, true},
-        {"one being sold sends it away", Crimson, true, true, Crimson, false},
-        {"an ally's at full strength sends it away", Azure, true, false, Azure, false},
+        {"an enemy's capturable building is taken", Crimson, true, false, 1.0, false, Azure, true, 0},
+        {"one that is not capturable only uses it up", Crimson, false, false, 1.0, false, Crimson, true, 0},
+        {"one being sold sends it away", Crimson, true, true, 1.0, false, Crimson, false, 0},
+        {"an ally's at full strength sends it away", Azure, true, false, 1.0, false, Azure, false, 1},
+        {"an ally's damaged one is made whole", Azure, true, false, 0.5, false, Azure, true, 1},
+        {"with engineer damage an enemy's is damaged", Crimson, true, false, 1.0, true, Crimson, true, -1},
+        {"with engineer damage one at red is taken", Crimson, true, false, red, true, Azure, true, 0},
     };
+    const GameType game = Session.Type;
     for (const Case& c : cases) {
         power->Capturable = c.Capturable;
+        Session.Type = c.EngineerDamage ? GAME_INTERNET : GAME_NORMAL;
+        Session.Options.MultiEngineer = c.EngineerDamage;
         auto building = World.Make(power, c.Holder, 12, 12);
+        building->Set_Health_Ratio(c.Health);
+        const int32_t before = building->Strength;
         if (c.Selling) {
             building->Mission = MISSION_SELLING;
         }
@@ -289,6 +302,14 @@ TEST_F(InfantryAbilitiesTest, EngineerAtABuilding)
         EXPECT_TRUE(man->Arrive_At_Building(static_cast<BuildingClass&>(*building))) << c.What;
         EXPECT_EQ(building->Owner, c.Owner) << c.What;
         EXPECT_EQ(!man->IsActive, c.UsedUp) << c.What;
+        if (c.Strength > 0) {
+            EXPECT_EQ(building->Strength, power->Strength) << c.What;
+        } else if (c.Strength == 0) {
+            EXPECT_EQ(building->Strength, before) << c.What;
+        } else {
+            EXPECT_LT(building->Strength, before) << c.What;
+            EXPECT_GT(building->Strength, 0) << c.What;
+        }
         if (man->IsActive) {
             EXPECT_NE(man->Destination, building.get()) << c.What << ": it steps away";
             man->Remove_From_Map();
@@ -296,6 +317,8 @@ TEST_F(InfantryAbilitiesTest, EngineerAtABuilding)
         building->Mission = MISSION_GUARD;
         building->Remove_From_Map();
     }
+    Session.Type = game;
+    Session.Options.MultiEngineer = false;
     power->Capturable = capturable;
 
     // A plain soldier does nothing at a building.

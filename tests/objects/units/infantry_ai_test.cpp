@@ -27,6 +27,7 @@
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
+#include "objects/units/placed_infantry.h"
 #include "world/test_world.h"
 
 namespace {
@@ -45,26 +46,10 @@ protected:
     }
     void TearDown() override { Revoke_Class_Factories(); }
 
-    // An infantry placed in picture cell (col, row); it leaves the map
-    // before it goes.
-    struct Placed {
-        std::unique_ptr<InfantryClass> Man;
-        explicit Placed(std::unique_ptr<InfantryClass> man) : Man(std::move(man)) {}
-        Placed(Placed&&) = default;
-        ~Placed()
-        {
-            if (Man && !Man->InLimbo) {
-                Man->Remove_From_Map();
-            }
-        }
-        InfantryClass* operator->() const { return Man.get(); }
-        InfantryClass* get() const { return Man.get(); }
-    };
+    using Placed = PlacedInfantry;
     Placed Make(InfantryTypeClass* type, HouseClass* house, int32_t col, int32_t row)
     {
-        Placed placed(std::make_unique<InfantryClass>(type, house));
-        EXPECT_TRUE(World.Place(*placed.Man, col, row)) << col << "," << row;
-        return placed;
+        return Place_Infantry(World, type, house, col, row);
     }
 
     TestWorld World{"tiny"};
