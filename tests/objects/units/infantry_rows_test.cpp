@@ -18,6 +18,8 @@
 #include "foundation/coord_distance.h"
 #include "foundation/random.h"
 #include "game/event.h"
+#include "graphics/blit/light_convert.h"
+#include "graphics/shape/color_scheme.h"
 #include "locomotion/tube.h"
 #include "locomotion/walk_locomotion.h"
 #include "map/cell.h"
@@ -237,6 +239,23 @@ TEST_F(InfantryRowsTest, ADyingSoldierIsNoTarget)
     ASSERT_TRUE(man.Do_Action(SEQUENCE_DIE1, true));
     tank->Assign_Target(&man);
     EXPECT_EQ(tank->Target, nullptr);
+}
+
+// The drawing asks the soldier which house it poses for: an enemy sees
+// the colours of the one it copied.
+TEST_F(InfantryRowsTest, ADisguisedSoldierIsDrawnInTheColoursItCopied)
+{
+    InfantryClass& spy = Make("SPY", Crimson, 6, 6);
+    InfantryClass& rifle = Make("RIFLE", Azure, 8, 8);
+    spy.Take_Disguise(&rifle);
+    const auto scheme = [](const HouseClass* house) -> ConvertClass* {
+        return ColorSchemes[house->ColorSchemeIndex]->Converter;
+    };
+    ASSERT_NE(scheme(Azure), scheme(Crimson));
+    EXPECT_EQ(spy.Get_Draw_Converter(), scheme(Azure));
+    World.Set_Player(Crimson);
+    EXPECT_EQ(spy.Get_Draw_Converter(), scheme(Crimson));
+    World.Set_Player(Azure);
 }
 
 // Walkers and ships roll gently; the drive locomotor swings to the full
