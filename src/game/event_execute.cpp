@@ -45,7 +45,6 @@ constexpr const char* RADIATION = "Radiation sites, temporal effects, bombs, EMP
 constexpr const char* SAVE_LOAD = "Save and load of a whole game";
 constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
 constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
-constexpr const char* INFANTRY = "Infantry";
 
 // Special-options bit that gives every timing event 10 frames of extra
 // delay, which the receiver takes off again.
@@ -643,7 +642,6 @@ std::vector<EventRowOwner> Event_Missing_Rows()
     EVENT_ROW(Remove_Player, CONNECTIONS)
     EVENT_ROW(About_To_Exit, CONNECTIONS)
     EVENT_ROW(Address_Change, CONNECTIONS)
-    EVENT_ROW(All_Cheer, INFANTRY)
 #undef EVENT_ROW
     return missing;
 }

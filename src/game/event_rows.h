@@ -8,6 +8,9 @@
 struct Cell;
 enum RTTIType : int32_t;
 
+// The infantry's cheer, the house's Special_For_All
+// (objects/units/infantry_rows.cpp).
+void Infantry_All_Cheer(HouseClass& house);
 // The animations' answer (objects/effects/anim.cpp).
 void Event_Animation(AnimTypeClass* type, HouseClass* owner, int32_t x, int32_t y);
 // The techno's answers (objects/core/techno_orders.cpp).
@@ -103,7 +106,7 @@ struct EventRowTable {
     void (*Address_Change)(const EventClass& event) = nullptr;
 
     // ALLCHEER: the house's infantry cheer.
-    void (*All_Cheer)(HouseClass& house) = nullptr;
+    void (*All_Cheer)(HouseClass& house) = ::Infantry_All_Cheer;
 
     // The group spread of one run of MissionBatch (two or more records of
     // one mission, target and destination): may rewrite each record's

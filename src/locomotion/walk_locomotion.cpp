@@ -651,12 +651,5 @@ std::vector<RowOwner> Walk_Missing_Rows()
 {
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, WalkRows, Is_Close_Enough_Exempt, "Infantry");
-    const RowOwner overrides[] = {
-        {"Stop_Step_Animation (the walking sequence ends)", "Infantry"},
-        {"Movement_Stopped (a pending deploy starts)", "Infantry"},
-        {"tube travel (the infantry's per-frame step through a tube the walk hands it to)", "Infantry"},
-        {"Can_Enter_Cell (the infantry's move verdict)", "Infantry"},
-    };
-    list.insert(list.end(), std::begin(overrides), std::end(overrides));
     return list;
 }

@@ -101,7 +101,5 @@ struct WalkLocomotionRows {
 };
 extern WalkLocomotionRows WalkRows;
 
-// What the walk's owners add later (the infantry's animation and deploy,
-// the units' and infantry's own move verdicts), each with the title of the
-// work that brings it.
+// The rows still empty, each with the title of the work that fills it.
 std::vector<RowOwner> Walk_Missing_Rows();

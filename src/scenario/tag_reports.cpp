@@ -18,6 +18,7 @@
 #include "objects/units/unit.h"
 #include "objects/units/unit_fire_rows.h"
 #include "objects/units/unit_reaction_rows.h"
+#include "rules/infantry_type.h"
 #include "scenario/t_event.h"
 #include "scenario/tag.h"
 #include "scenario/tag_type.h"
@@ -47,6 +48,18 @@ void Tag_Spring_Cell_Events(FootClass& foot, CellClass& cell)
     const Cell at = cell.MapCoords;
     if (cell.AttachedTag != nullptr) {
         cell.AttachedTag->Spring(EVENT_ENTERED_BY, &foot, at);
+    }
+    // An agent also tells the cell whom it poses as. A spent tag has left
+    // the cell by now.
+    const auto* const infantry = foot.Get_RTTI() == RTTI_INFANTRY
+                                     ? dynamic_cast<const InfantryTypeClass*>(foot.Techno_Type_Class())
+                                     : nullptr;
+    if (infantry != nullptr && infantry->Agent) {
+        for (const int32_t event : {EVENT_SPY_AS_HOUSE, EVENT_SPY_AS_INFANTRY}) {
+            if (cell.AttachedTag != nullptr) {
+                cell.AttachedTag->Spring(event, &foot, at);
+            }
+        }
     }
     // The rows and columns of tags that watch crossings: each such tag once.
     const struct {

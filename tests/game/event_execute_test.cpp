@@ -463,7 +463,6 @@ TEST(EventRows, StepsStillMissing)
         std::string("Remove_Player: ") + connections,
         std::string("About_To_Exit: ") + connections,
         std::string("Address_Change: ") + connections,
-        "All_Cheer: Infantry",
     };
     EXPECT_EQ(missing, expected);
 }

@@ -672,10 +672,6 @@ TEST(WalkRows, LaterOwnersAreListed)
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Is_Close_Enough_Exempt: Infantry",
-                           "Stop_Step_Animation (the walking sequence ends): Infantry",
-                           "Movement_Stopped (a pending deploy starts): Infantry",
-                           "tube travel (the infantry's per-frame step through a tube the walk hands it to): Infantry",
-                           "Can_Enter_Cell (the infantry's move verdict): Infantry",
                        }));
 }
 

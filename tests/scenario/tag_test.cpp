@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "ai/house.h"
+#include "app/class_factories.h"
 #include "game/logic.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/map.h"
 #include "display/map_section_rows.h"
 #include "objects/core/foot_cells_rows.h"
+#include "objects/units/infantry.h"
 #include "objects/units/unit.h"
 #include "objects/core/techno.h"
+#include "rules/house_type.h"
+#include "rules/infantry_type.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
 #include "slot_check.h"
@@ -287,6 +291,43 @@ TEST_F(Tags_, ACellEntrySpringsTheCellTheCrossingsAndTheZoneWatchers)
     cell.Set_Tag(nullptr);
     World.Cell(9, 6).Set_Tag(nullptr);
     unit->Remove_From_Map();
+}
+
+// An agent's cell entry also reports the house and the infantry type it
+// poses as; anyone else's reports only the entry.
+TEST_F(Tags_, AnAgentsCellEntryTellsWhomItPosesAs)
+{
+    Register_Class_Factories();
+    InfantryTypeClass* const spy_type = World.Type<InfantryTypeClass>("SPY");
+    InfantryTypeClass* const rifle_type = World.Type<InfantryTypeClass>("RIFLE");
+    HouseClass* const azure = World.House("Azure");
+    HouseClass* const crimson = World.House("Crimson");
+    ASSERT_TRUE(spy_type && rifle_type && azure && crimson);
+    Read(Lines({{"H", "1,53,0," + std::to_string(crimson->Type->CountryIndex)},
+                {"I", "1,54,0," + std::to_string(rifle_type->Get_Heap_ID())}},
+               "TH=0,TH,H\nTI=0,TI,I\n"));
+    auto copied = std::make_unique<InfantryClass>(rifle_type, crimson);
+    auto spy = std::make_unique<InfantryClass>(spy_type, azure);
+    auto rifle = std::make_unique<InfantryClass>(rifle_type, azure);
+    ASSERT_TRUE(World.Place(*copied, 10, 10));
+    ASSERT_TRUE(World.Place(*spy, 4, 6));
+    ASSERT_TRUE(World.Place(*rifle, 5, 6));
+    spy->Take_Disguise(copied.get());
+    CellClass& cell = *spy->Get_Cell_Ptr();
+    for (const char* id : {"TH", "TI"}) {
+        SCOPED_TRACE(id);
+        cell.Set_Tag(Tag(id));
+        Fired().clear();
+        FootCellRows.Spring_Cell_Events(*rifle, cell);
+        EXPECT_TRUE(Fired().empty());
+        FootCellRows.Spring_Cell_Events(*spy, cell);
+        EXPECT_EQ(Fired(), std::vector<std::string>{std::string(id + 1)});
+    }
+    cell.Set_Tag(nullptr);
+    Remove(copied);
+    Remove(spy);
+    Remove(rifle);
+    Revoke_Class_Factories();
 }
 
 // [CellTags] by the scenario format's cell numbers: each named cell gets

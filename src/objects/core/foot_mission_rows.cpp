@@ -4,7 +4,6 @@ FootMissionStepRows FootMissionRows;
 
 std::vector<RowOwner> Foot_Mission_Missing_Rows()
 {
-    constexpr const char* INFANTRY = "Infantry";
     constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
     constexpr const char* BUILDINGS =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
@@ -14,11 +13,6 @@ std::vector<RowOwner> Foot_Mission_Missing_Rows()
 
     const FootMissionStepRows& rows = FootMissionRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Guard_Idle, INFANTRY);
-    LIST_MISSING_ROW(list, rows, Infantry_Sabotage, INFANTRY);
-    LIST_MISSING_ROW(list, rows, Infantry_Hunt, INFANTRY);
-    LIST_MISSING_ROW(list, rows, Infantry_Head_For_Building, INFANTRY);
-    LIST_MISSING_ROW(list, rows, Is_Occupier, INFANTRY);
     LIST_MISSING_ROW(list, rows, Hover_Cell, AIRCRAFT);
     LIST_MISSING_ROW(list, rows, Set_Patrol_Flag, AIRCRAFT);
     LIST_MISSING_ROW(list, rows, Is_Busy, BUILDINGS);

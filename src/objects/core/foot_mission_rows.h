@@ -8,6 +8,13 @@
 
 class FootClass;
 
+// The infantry's branches (objects/units/infantry_rows.cpp).
+bool Infantry_Guard_Idle(FootClass& foot);
+bool Infantry_Sabotage(FootClass& foot);
+void Infantry_Hunt(FootClass& foot);
+void Infantry_Head_For_Building(FootClass& foot, bool capture);
+bool Infantry_Is_Occupier(const FootClass& foot);
+
 // Steps of the foot mission handlers that other parts of the game carry out
 // (objects/core/foot_missions.cpp). While an entry is null its step is
 // skipped: no infantry branch runs, the guard idle hook answers false, no
@@ -15,17 +22,17 @@ class FootClass;
 // keeps a hunt or rescue cell and no team names a retreat cell.
 struct FootMissionStepRows {
     // Guard, Area Guard, Hunt: the techno's guard idle hook (infantry).
-    bool (*Guard_Idle)(FootClass& foot) = nullptr;
+    bool (*Guard_Idle)(FootClass& foot) = ::Infantry_Guard_Idle;
     // Guard, Area Guard: computer C4 infantry aiming at a building takes up
     // sabotage; true when it did.
-    bool (*Infantry_Sabotage)(FootClass& foot) = nullptr;
+    bool (*Infantry_Sabotage)(FootClass& foot) = ::Infantry_Sabotage;
     // Hunt: an infantry object's answer to the target it found.
-    void (*Infantry_Hunt)(FootClass& foot) = nullptr;
+    void (*Infantry_Hunt)(FootClass& foot) = ::Infantry_Hunt;
     // Capture (capture true) and Eaten: infantry heads for the building it
     // aims at when its type may act on it.
-    void (*Infantry_Head_For_Building)(FootClass& foot, bool capture) = nullptr;
+    void (*Infantry_Head_For_Building)(FootClass& foot, bool capture) = ::Infantry_Head_For_Building;
     // Capture: an Occupier is left as it is without a target.
-    bool (*Is_Occupier)(const FootClass& foot) = nullptr;
+    bool (*Is_Occupier)(const FootClass& foot) = ::Infantry_Is_Occupier;
     // Attack, Guard: the cell a HoverAttack object hovers at.
     Cell (*Hover_Cell)(const FootClass& foot) = nullptr;
     // Patrol: the patrol flag of the object.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/coordinate.h"
 #include "foundation/point.h"
 #include "foundation/rect.h"
 #include "foundation/row_owner.h"
@@ -11,6 +12,12 @@
 // count (objects/units/building_combat.cpp).
 void Building_Draw_Repair_Indicator(TechnoClass& building, const Point2D& point, const TRect<int32_t>& clip);
 int32_t Building_Occupant_Count(const TechnoClass& building);
+
+// A line of the selection marks from a to b, in the box colour (darker deep
+// under the ground) (objects/core/techno_overlays.cpp), and the infantry's
+// cross of them (objects/units/infantry_rows.cpp).
+void Draw_Mark_Line(const TechnoClass& techno, const Coordinate& a, const Coordinate& b);
+void Infantry_Draw_Mark(TechnoClass& infantry, const Point2D& point, const TRect<int32_t>& clip);
 
 // Steps of a techno's overlays that other parts of the game carry out.
 // While an entry is null its step draws nothing: no bomb icon, repair
@@ -24,7 +31,8 @@ struct TechnoOverlayStepRows {
     void (*Draw_Repair_Indicator)(TechnoClass& building, const Point2D& point,
                                   const TRect<int32_t>& clip) = ::Building_Draw_Repair_Indicator;
     // Draw_Overlays: the mark of a selected infantry soldier.
-    void (*Draw_Infantry_Mark)(TechnoClass& infantry, const Point2D& point, const TRect<int32_t>& clip) = nullptr;
+    void (*Draw_Infantry_Mark)(TechnoClass& infantry, const Point2D& point,
+                               const TRect<int32_t>& clip) = ::Infantry_Draw_Mark;
     // Draw_Pips: how many occupants a building holds.
     int32_t (*Occupant_Count)(const TechnoClass& building) = ::Building_Occupant_Count;
     // Draw_Pips: the spawned aircraft at home.

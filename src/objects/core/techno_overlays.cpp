@@ -35,7 +35,6 @@ namespace {
 
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
-constexpr const char* INFANTRY = "Infantry";
 
 constexpr uint32_t PIP_FLAGS = 0x600;
 constexpr uint32_t INSIGNIA_FLAGS = 0xE00;
@@ -133,6 +132,11 @@ void Bracket_Line(const Coordinate& a, const Coordinate& b, unsigned color)
     Ground_First_Line(Blend(a, b, 1, 3), b, color);
 }
 
+unsigned Mark_Color(const TechnoClass& techno)
+{
+    return Table_Color(techno.Get_Height() < -4 ? COLOR_DEEP : COLOR_BOX);
+}
+
 // The twelve edges of the type's box around the techno's centre; deep
 // under the ground in the darker colour.
 void Draw_Box(const TechnoClass& techno)
@@ -145,7 +149,7 @@ void Draw_Box(const TechnoClass& techno)
     int32_t y = 0;
     int32_t z = 0;
     type->Get_Box_Size(x, y, z);
-    const unsigned color = Table_Color(techno.Get_Height() < -4 ? COLOR_DEEP : COLOR_BOX);
+    const unsigned color = Mark_Color(techno);
     const Coordinate centre = techno.Center_Coord();
     const auto corner = [&](int32_t sx, int32_t sy, int32_t sz) {
         return Coordinate(centre.X + sx * (x / 2), centre.Y + sy * (y / 2), centre.Z + sz * (z / 2));
@@ -189,12 +193,18 @@ void Draw_Text_Box(const WideChar* text, const Point2D& at, const TRect<int32_t>
 
 }  // namespace
 
+void Draw_Mark_Line(const TechnoClass& techno, const Coordinate& a, const Coordinate& b)
+{
+    if (TacticalMap != nullptr) {
+        Ground_First_Line(a, b, Mark_Color(techno));
+    }
+}
+
 std::vector<RowOwner> Techno_Overlay_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define OVERLAY_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoOverlayRows, name, owner)
     OVERLAY_ROW(Draw_Bomb_Icon, EFFECTS)
-    OVERLAY_ROW(Draw_Infantry_Mark, INFANTRY)
     OVERLAY_ROW(Spawns_At_Home, SPAWNS)
 #undef OVERLAY_ROW
     return missing;

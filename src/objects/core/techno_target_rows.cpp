@@ -10,7 +10,6 @@ std::vector<RowOwner> Techno_Target_Missing_Rows()
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, rows, In_Aggressive_Team, TEAMS);
     LIST_MISSING_ROW(list, rows, In_Loose_Recruit_Team, TEAMS);
-    LIST_MISSING_ROW(list, rows, Attacks_Allies, "Infantry");
     LIST_MISSING_ROW(list, rows, Team_Forbids_Neutral, TEAMS);
     LIST_MISSING_ROW(list, rows, Suspend_Low_Priority_Teams, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_State, TEAMS);

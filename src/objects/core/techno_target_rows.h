@@ -26,6 +26,9 @@ bool Building_Repairable_By(const TechnoTypeClass& type, const HouseClass& house
 // The building takes the infantry in (objects/units/building_capture.cpp).
 bool Building_Accepts_Occupant(const TechnoClass& building, const TechnoClass& occupant);
 
+// The infantry's attack-allies flag (objects/units/infantry_rows.cpp).
+bool Infantry_Attacks_Allies(const TechnoClass& infantry);
+
 struct TechnoTargetStepRows {
     // Should_Scan_For_Target: the foot object moves with a team whose type
     // is Aggressive and not LooseRecruit.
@@ -41,7 +44,7 @@ struct TechnoTargetStepRows {
     bool (*Is_Escorting)(const TechnoClass& foot, const TechnoClass& attacker) = nullptr;
     // Evaluate_Object, Evaluate_Cell_Objects: the infantry's attack-allies
     // flag.
-    bool (*Attacks_Allies)(const TechnoClass& infantry) = nullptr;
+    bool (*Attacks_Allies)(const TechnoClass& infantry) = ::Infantry_Attacks_Allies;
     // Evaluate_Object: the searcher's team forbids neutral buildings.
     bool (*Team_Forbids_Neutral)(const TechnoClass& foot) = nullptr;
     // Evaluate_Object: the building would take the techno in as an

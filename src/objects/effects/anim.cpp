@@ -37,7 +37,6 @@ AnimStepRows AnimRows;
 namespace {
 
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
-constexpr const char* INFANTRY = "Infantry";
 
 // The crater of a ForceBigCraters type, in leptons.
 constexpr int32_t BIG_CRATER = 300;
@@ -100,7 +99,6 @@ std::vector<RowOwner> Anim_Missing_Rows()
 #define ANIM_ROW(name, owner) LIST_MISSING_ROW(missing, AnimRows, name, owner)
     ANIM_ROW(Bounce_Init, PARTICLES)
     ANIM_ROW(Bounce_AI, PARTICLES)
-    ANIM_ROW(Flaming_Guy, INFANTRY)
 #undef ANIM_ROW
     return missing;
 }

@@ -178,6 +178,12 @@ bool Building_Psi_Warning_Hidden(const AnimClass& anim);
 // entry is null its step is skipped: nothing bounces, marks the ground,
 // reacts to resource or warns, burning infantry stands, and a "Normalized"
 // rate is used as it is.
+// A burning soldier runs, at FLAMING_GUY_SPEED leptons a frame, to a point
+// 256..512 leptons from where it caught fire, over the ground
+// (objects/units/infantry_rows.cpp).
+constexpr int32_t FLAMING_GUY_SPEED = 8;
+void Infantry_Flaming_Guy(AnimClass& anim);
+
 struct AnimStepRows {
     // A bouncing type ("IsMeteor", "Bouncer"): its place and flight at
     // creation, with their draws, and one flight step (0 flying, 1 or 2
@@ -193,8 +199,8 @@ struct AnimStepRows {
     bool (*Cell_Has_Resource)(const AnimClass& anim) = ::Anim_Cell_Has_Resource;
     // "PsiWarning": hidden from the player.
     bool (*Psi_Warning_Hidden)(const AnimClass& anim) = ::Building_Psi_Warning_Hidden;
-    // "IsFlamingGuy": the burning infantry's walk.
-    void (*Flaming_Guy)(AnimClass& anim) = nullptr;
+    // "IsFlamingGuy": the burning infantry's run.
+    void (*Flaming_Guy)(AnimClass& anim) = ::Infantry_Flaming_Guy;
 };
 extern AnimStepRows AnimRows;
 

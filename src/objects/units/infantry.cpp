@@ -46,6 +46,7 @@ void Transfer_Fields(Stream& stream, Soldier& s)
     Transfer(stream, s.IsDeployPending);
     Transfer(stream, s.WaterState);
     Transfer(stream, s.IsSecondLifeUsed);
+    Transfer(stream, s.IsAttackingAllies);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ enum InfantrySequence : int32_t {
 //
 // Saved record after the foot's: Type, Sequence, Countdown, Fear,
 // ScriptFlag, IsTechnician, CountdownFlag, IsProne, IsBlocked,
-// IsDeployPending, WaterState, IsSecondLifeUsed. Type, the disguise's type
+// IsDeployPending, WaterState, IsSecondLifeUsed, IsAttackingAllies. Type, the disguise's type
 // and its house come back as typed fix-ups (an infantry type, any techno or
 // terrain type, a house); the locomotor only from a locomotor class id. An
 // unknown key or another kind, or a sequence outside the type's table,
@@ -231,6 +231,9 @@ public:
     bool Receive_Notice(int32_t code, int32_t data) override;
     // A deployer in Deploy, Deployed, DeployedFire or DeployedIdle.
     virtual bool Is_Deployed() const;
+    // From now on its choice of targets takes allies as well, as a type
+    // with AttackFriendlies does; nothing turns it off.
+    void Allow_Friendly_Targets() { IsAttackingAllies = true; }
 
     // Fear, damage and firing (infantry_combat.cpp).
     DamageResultType Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead, TechnoClass* source,
@@ -305,6 +308,8 @@ public:
     int32_t WaterState = WATER_UNKNOWN;
     // A cyborg that went down once gets up; the second time it dies.
     bool IsSecondLifeUsed = false;
+    // Allow_Friendly_Targets was called; saved, not in the digest.
+    bool IsAttackingAllies = false;
 };
 
 // TechnoRows' Create_One_Of and Create_And_Place of infantry types.

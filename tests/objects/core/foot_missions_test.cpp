@@ -455,11 +455,6 @@ TEST(FootMissionRows, StepsLeftToLaterWorkNameTheirOwners)
 {
     FootMissionRows = FootMissionStepRows{};
     const std::map<std::string, std::string> expected = {
-        {"Guard_Idle", "Infantry"},
-        {"Infantry_Sabotage", "Infantry"},
-        {"Infantry_Hunt", "Infantry"},
-        {"Infantry_Head_For_Building", "Infantry"},
-        {"Is_Occupier", "Infantry"},
         {"Hover_Cell", "Aircraft I and the fly locomotor"},
         {"Set_Patrol_Flag", "Aircraft I and the fly locomotor"},
         {"Is_Busy", "Buildings: object, logic and missions, animations, Structures lines; house power and buildability"},

@@ -540,7 +540,6 @@ TEST(TechnoOverlayRows, StepsStillMissing)
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Draw_Bomb_Icon: Radiation sites, temporal effects, bombs, EMP, lightning storm",
-                           "Draw_Infantry_Mark: Infantry",
                            "Spawns_At_Home: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                        }));
 }

@@ -786,7 +786,6 @@ TEST(TechnoTargetRows, StepsStillMissing)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"In_Aggressive_Team", teams},
         {"In_Loose_Recruit_Team", teams},
-        {"Attacks_Allies", "Infantry"},
         {"Team_Forbids_Neutral", teams},
         {"Suspend_Low_Priority_Teams", teams},
         {"Team_State", teams},

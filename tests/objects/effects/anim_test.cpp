@@ -700,7 +700,6 @@ TEST_F(Anims, RowsLeftForLaterWork)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Bounce_Init: " + particles,
                            "Bounce_AI: " + particles,
-                           "Flaming_Guy: Infantry",
                        }));
     // Calls into animations that wait for their caller: the scenario start
     // recolours the resource glints.

@@ -25,20 +25,10 @@
 #include "rules/movement_zone_type.h"
 #include "rules/rules.h"
 #include "scenario/scenario.h"
+#include "objects/units/infantry_ptr.h"
 #include "world/test_world.h"
 
 namespace {
-
-struct InfantryDeleter {
-    void operator()(InfantryClass* infantry) const
-    {
-        if (!infantry->InLimbo) {
-            infantry->Remove_From_Map();
-        }
-        delete infantry;
-    }
-};
-using InfantryPtr = std::unique_ptr<InfantryClass, InfantryDeleter>;
 
 class InfantrySeqTest : public ::testing::Test {
 protected:

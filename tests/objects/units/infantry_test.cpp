@@ -256,6 +256,7 @@ TEST_F(InfantryTest, SavedAndLoadedInfantryDigestsTheSame)
     rifle->IsDeployPending = true;
     rifle->WaterState = InfantryClass::IN_WATER;
     rifle->IsSecondLifeUsed = true;
+    rifle->Allow_Friendly_Targets();
     rifle->DisguiseType = Engineer;
     rifle->DisguiseHouse = Crimson;
 
@@ -286,6 +287,7 @@ TEST_F(InfantryTest, SavedAndLoadedInfantryDigestsTheSame)
     EXPECT_EQ(loaded->Sequence, SEQUENCE_CRAWL);
     EXPECT_EQ(loaded->Fear, 120);
     EXPECT_TRUE(loaded->ScriptFlag && loaded->IsDeployPending && loaded->IsSecondLifeUsed);
+    EXPECT_TRUE(loaded->IsAttackingAllies);
     EXPECT_EQ(loaded->WaterState, InfantryClass::IN_WATER);
     EXPECT_EQ(loaded->ID, saved_id);
     EXPECT_EQ(TargetIndex.Fetch_Index(saved_id), loaded);
@@ -304,8 +306,8 @@ TEST_F(InfantryTest, SavedAndLoadedInfantryDigestsTheSame)
 TEST_F(InfantryTest, AWrongKindOrACutRecordIsRefused)
 {
     InfantryClass rifle(Rifle, Azure);
-    // Type leads the infantry's own part of 4 + 4 + 12 + 4 + 6 + 4 + 1 bytes.
-    saved_records::Expect_Bad_Records_Refused(rifle, 35, Azure);
+    // Type leads the infantry's own part of 4 + 4 + 12 + 4 + 6 + 4 + 2 bytes.
+    saved_records::Expect_Bad_Records_Refused(rifle, 36, Azure);
 }
 
 // The sequence indexes the type's sequence table: a saved one outside it
@@ -383,6 +385,7 @@ TEST_F(InfantryTest, TheDigestFoldsTheStateThatPeersShare)
         {"script mark", [](InfantryClass& s) { s.ScriptFlag = true; }, false},
         {"deploy pending", [](InfantryClass& s) { s.IsDeployPending = true; }, false},
         {"water", [](InfantryClass& s) { s.WaterState = InfantryClass::ON_LAND; }, false},
+        {"attacks allies", [](InfantryClass& s) { s.Allow_Friendly_Targets(); }, false},
     };
     for (const auto& c : cases) {
         InfantryClass changed(Rifle, Azure);
