@@ -89,6 +89,7 @@
 #include "scenario/trigger_type.h"
 #include "world/test_object.h"
 #include "rules/building_type.h"
+#include "rules/infantry_type.h"
 #include "world/test_techno.h"
 
 namespace {
@@ -934,6 +935,9 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
     GameFrame = 0;
     Scen->Reset();
     Scen->Clear_All_Waypoints();
+    // Reading the objects draws from the scenario's generator (an
+    // infantry's spot): every world starts it where a new scenario does.
+    Scen->RandomNumber = R250RandomClass(0);
     Session.Type = GAME_NORMAL;
     {
         ScenarioInitScope scope;
@@ -1482,6 +1486,26 @@ bool Unit_Line(const TestWorld& world, const UnitClass& unit, std::string& line)
     return true;
 }
 
+// An infantry on the picture as an objects line with its spot in the cell.
+bool Infantry_Line(const TestWorld& world, const InfantryClass& man, std::string& line)
+{
+    const content::WorldGeometry& g = world.Picture().Geometry;
+    int32_t c = 0;
+    int32_t r = 0;
+    world.Picture_Of(man.Get_Cell(), c, r);
+    if (man.InLimbo || !man.IsActive || man.Type == nullptr || man.Owner == nullptr || c < 0 || r < 0 ||
+        c >= g.Columns || r >= g.Rows) {
+        return false;
+    }
+    const int32_t facing = (((man.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
+    const int32_t strength = std::clamp(static_cast<int32_t>(man.Health_Ratio() * 256), 0, 256);
+    const MissionType mission = man.Mission >= 0 && man.Mission < MISSION_COUNT ? man.Mission : MISSION_GUARD;
+    line = std::string(man.Owner->IniName) + " " + man.Type->IniName + " " + std::to_string(c) + "," +
+           std::to_string(r) + " " + Name_From_Mission(mission) + " " + std::to_string(facing) + " " +
+           std::to_string(strength) + " spot=" + std::to_string(CellClass::Spot_Index(man.Coord)) + Tag_Word(man);
+    return true;
+}
+
 // A building on the map as an objects line at its top-left cell; its
 // mission field means nothing and is written Guard.
 bool Building_Line(const TestWorld& world, const BuildingClass& building, std::string& line)
@@ -1576,7 +1600,9 @@ std::string TestWorld::Dump() const
         std::string line;
         const auto* const unit = dynamic_cast<const UnitClass*>(Objects[i]);
         const auto* const building = dynamic_cast<const BuildingClass*>(Objects[i]);
+        const auto* const man = dynamic_cast<const InfantryClass*>(Objects[i]);
         if ((unit != nullptr && Unit_Line(*this, *unit, line)) ||
+            (man != nullptr && Infantry_Line(*this, *man, line)) ||
             (building != nullptr && Building_Line(*this, *building, line))) {
             units.push_back(line);
         } else {
@@ -1731,7 +1757,10 @@ bool Run_Object_Milestone(TestWorld& world, ObjectMilestone& objects, std::strin
         error = "the world has no TANK, no house Azure or no scenario";
         return false;
     }
+    // The script works on the bare map.
     world.Clear_Vehicles();
+    world.Clear_Infantry();
+    world.Clear_Buildings();
     const struct {
         std::unique_ptr<TestObject>& Object;
         int32_t Col;
