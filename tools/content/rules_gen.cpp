@@ -608,7 +608,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"PSI", {{"Primary", "MindBlast"}, {"Strength", "100"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "600"}, {"Sight", "6"}, {"CanDisguise", "yes"}, {"PermaDisguise", "yes"}, {"VeteranAbilities", "SCATTER"}, {"EliteAbilities", "SELF_HEAL"}}},
         // The abilities the infantry's behaviour switches on, one type each.
         {"SPY", {{"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "500"}, {"Sight", "6"}, {"Agent", "yes"}, {"Infiltrate", "yes"}, {"CanDisguise", "yes"}, {"PermaDisguise", "yes"}}},
-        {"THIEF", {{"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "500"}, {"Sight", "5"}, {"VehicleThief", "yes"}}},
+        {"THIEF", {{"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "500"}, {"Sight", "5"}, {"Thief", "yes"}, {"VehicleThief", "yes"}}},
         {"COMMANDO", {{"Primary", "MachineGun"}, {"Strength", "150"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "1000"}, {"Sight", "6"}, {"C4", "yes"}}},
         {"GUNNER", {{"Primary", "MachineGun"}, {"Secondary", "Rocket"}, {"Strength", "125"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "400"}, {"Sight", "5"}, {"Deployer", "yes"}, {"DeployFire", "yes"}, {"UndeployDelay", "30"}}},
         {"CIVILIAN", {{"Strength", "50"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "10"}, {"Sight", "3"}, {"Fraidycat", "yes"}, {"Occupier", "yes"}, {"Civilian", "yes"}}},
