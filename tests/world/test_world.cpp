@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -1465,44 +1466,30 @@ void Dump_Triggers(std::ostream& out, const TestWorld& world, const content::Wor
     }
 }
 
-// A vehicle on a picture cell as an objects line, in the terms of its
-// [Units] line; false for one in limbo or off the picture.
-bool Unit_Line(const TestWorld& world, const UnitClass& unit, std::string& line)
+// A vehicle or infantry on a picture cell as an objects line, in the terms
+// of its [Units] or [Infantry] line (an infantry's with its spot in the
+// cell); false for one in limbo or off the picture.
+template <class Foot>
+bool Foot_Line(const TestWorld& world, const Foot& foot, std::string& line)
 {
     const content::WorldGeometry& g = world.Picture().Geometry;
     int32_t c = 0;
     int32_t r = 0;
-    world.Picture_Of(unit.Get_Cell(), c, r);
-    if (unit.InLimbo || !unit.IsActive || unit.Type == nullptr || unit.Owner == nullptr || c < 0 || r < 0 ||
+    world.Picture_Of(foot.Get_Cell(), c, r);
+    if (foot.InLimbo || !foot.IsActive || foot.Type == nullptr || foot.Owner == nullptr || c < 0 || r < 0 ||
         c >= g.Columns || r >= g.Rows) {
         return false;
     }
-    const int32_t facing = (((unit.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
-    const int32_t strength = std::clamp(static_cast<int32_t>(unit.Health_Ratio() * 256), 0, 256);
-    const MissionType mission = unit.Mission >= 0 && unit.Mission < MISSION_COUNT ? unit.Mission : MISSION_GUARD;
-    line = std::string(unit.Owner->IniName) + " " + unit.Type->IniName + " " + std::to_string(c) + "," +
+    const int32_t facing = (((foot.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
+    const int32_t strength = std::clamp(static_cast<int32_t>(foot.Health_Ratio() * 256), 0, 256);
+    const MissionType mission = foot.Mission >= 0 && foot.Mission < MISSION_COUNT ? foot.Mission : MISSION_GUARD;
+    line = std::string(foot.Owner->IniName) + " " + foot.Type->IniName + " " + std::to_string(c) + "," +
            std::to_string(r) + " " + Name_From_Mission(mission) + " " + std::to_string(facing) + " " +
-           std::to_string(strength) + Tag_Word(unit);
-    return true;
-}
-
-// An infantry on the picture as an objects line with its spot in the cell.
-bool Infantry_Line(const TestWorld& world, const InfantryClass& man, std::string& line)
-{
-    const content::WorldGeometry& g = world.Picture().Geometry;
-    int32_t c = 0;
-    int32_t r = 0;
-    world.Picture_Of(man.Get_Cell(), c, r);
-    if (man.InLimbo || !man.IsActive || man.Type == nullptr || man.Owner == nullptr || c < 0 || r < 0 ||
-        c >= g.Columns || r >= g.Rows) {
-        return false;
+           std::to_string(strength);
+    if constexpr (std::is_same_v<Foot, InfantryClass>) {
+        line += " spot=" + std::to_string(CellClass::Spot_Index(foot.Coord));
     }
-    const int32_t facing = (((man.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
-    const int32_t strength = std::clamp(static_cast<int32_t>(man.Health_Ratio() * 256), 0, 256);
-    const MissionType mission = man.Mission >= 0 && man.Mission < MISSION_COUNT ? man.Mission : MISSION_GUARD;
-    line = std::string(man.Owner->IniName) + " " + man.Type->IniName + " " + std::to_string(c) + "," +
-           std::to_string(r) + " " + Name_From_Mission(mission) + " " + std::to_string(facing) + " " +
-           std::to_string(strength) + " spot=" + std::to_string(CellClass::Spot_Index(man.Coord)) + Tag_Word(man);
+    line += Tag_Word(foot);
     return true;
 }
 
@@ -1601,8 +1588,7 @@ std::string TestWorld::Dump() const
         const auto* const unit = dynamic_cast<const UnitClass*>(Objects[i]);
         const auto* const building = dynamic_cast<const BuildingClass*>(Objects[i]);
         const auto* const man = dynamic_cast<const InfantryClass*>(Objects[i]);
-        if ((unit != nullptr && Unit_Line(*this, *unit, line)) ||
-            (man != nullptr && Infantry_Line(*this, *man, line)) ||
+        if ((unit != nullptr && Foot_Line(*this, *unit, line)) || (man != nullptr && Foot_Line(*this, *man, line)) ||
             (building != nullptr && Building_Line(*this, *building, line))) {
             units.push_back(line);
         } else {
