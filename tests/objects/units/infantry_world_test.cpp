@@ -130,6 +130,7 @@ TEST_F(InfantryWorldTest, AnEngineerTakesTheEnemyRadar)
     World.Logic_Step(2);
     EXPECT_EQ(engineer->Mission, MISSION_CAPTURE);
 
+    // The walk gave the building's cell up; the order still sends it there.
     engineer->Destination = radar;
     Arrive_In(*engineer, *radar);
     EXPECT_EQ(radar->Owner, Azure);
@@ -149,6 +150,7 @@ TEST_F(InfantryWorldTest, ASpyBlindsTheEnemyRadar)
     World.Logic_Step(2);
     EXPECT_EQ(spy->Mission, MISSION_CAPTURE);
 
+    // The walk gave the building's cell up; the order still sends it there.
     spy->Destination = radar;
     Arrive_In(*spy, *radar);
     EXPECT_NE(radar->SpiedBy & (1u << Azure->ID), 0u);
@@ -192,6 +194,7 @@ TEST_F(InfantryWorldTest, CiviliansGarrisonTheVillageHouse)
     World.Logic_Step(2);
     for (InfantryClass* man : men) {
         EXPECT_EQ(man->Mission, MISSION_CAPTURE);
+        // The walk gave the building's cell up; the order still sends it there.
         man->Destination = house;
         Arrive_In(*man, *house);
     }
