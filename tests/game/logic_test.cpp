@@ -78,6 +78,7 @@ protected:
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
         World.Clear_Vehicles();
+        World.Clear_Buildings();
         Journal.clear();
         Rows = LogicRows;
     }

@@ -96,6 +96,10 @@ TEST(CombatFight, BulletsAndAnimationsAreInTheWorldState)
 {
     TestWorld world("battle");
     ASSERT_TRUE(world.Loaded()) << world.Error();
+    // The shot's flash is the only animation: the buildings that play
+    // theirs go.
+    world.Clear_Buildings();
+    ASSERT_EQ(AnimList.Count(), 0);
     Register_Class_Factories();
     Scen->RandomNumber = R250RandomClass(51);
     UnitTypeClass* tank = world.Type<UnitTypeClass>("TANK");

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -89,6 +90,7 @@
 #include "scenario/trigger_type.h"
 #include "world/test_object.h"
 #include "rules/building_type.h"
+#include "rules/infantry_type.h"
 #include "world/test_techno.h"
 
 namespace {
@@ -934,6 +936,9 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
     GameFrame = 0;
     Scen->Reset();
     Scen->Clear_All_Waypoints();
+    // Reading the objects draws from the scenario's generator (an
+    // infantry's spot): every world starts it where a new scenario does.
+    Scen->RandomNumber = R250RandomClass(0);
     Session.Type = GAME_NORMAL;
     {
         ScenarioInitScope scope;
@@ -1461,24 +1466,30 @@ void Dump_Triggers(std::ostream& out, const TestWorld& world, const content::Wor
     }
 }
 
-// A vehicle on a picture cell as an objects line, in the terms of its
-// [Units] line; false for one in limbo or off the picture.
-bool Unit_Line(const TestWorld& world, const UnitClass& unit, std::string& line)
+// A vehicle or infantry on a picture cell as an objects line, in the terms
+// of its [Units] or [Infantry] line (an infantry's with its spot in the
+// cell); false for one in limbo or off the picture.
+template <class Foot>
+bool Foot_Line(const TestWorld& world, const Foot& foot, std::string& line)
 {
     const content::WorldGeometry& g = world.Picture().Geometry;
     int32_t c = 0;
     int32_t r = 0;
-    world.Picture_Of(unit.Get_Cell(), c, r);
-    if (unit.InLimbo || !unit.IsActive || unit.Type == nullptr || unit.Owner == nullptr || c < 0 || r < 0 ||
+    world.Picture_Of(foot.Get_Cell(), c, r);
+    if (foot.InLimbo || !foot.IsActive || foot.Type == nullptr || foot.Owner == nullptr || c < 0 || r < 0 ||
         c >= g.Columns || r >= g.Rows) {
         return false;
     }
-    const int32_t facing = (((unit.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
-    const int32_t strength = std::clamp(static_cast<int32_t>(unit.Health_Ratio() * 256), 0, 256);
-    const MissionType mission = unit.Mission >= 0 && unit.Mission < MISSION_COUNT ? unit.Mission : MISSION_GUARD;
-    line = std::string(unit.Owner->IniName) + " " + unit.Type->IniName + " " + std::to_string(c) + "," +
+    const int32_t facing = (((foot.BodyFacing.Current().Get_Raw() >> 7) + 1) >> 1) & 0xFF;
+    const int32_t strength = std::clamp(static_cast<int32_t>(foot.Health_Ratio() * 256), 0, 256);
+    const MissionType mission = foot.Mission >= 0 && foot.Mission < MISSION_COUNT ? foot.Mission : MISSION_GUARD;
+    line = std::string(foot.Owner->IniName) + " " + foot.Type->IniName + " " + std::to_string(c) + "," +
            std::to_string(r) + " " + Name_From_Mission(mission) + " " + std::to_string(facing) + " " +
-           std::to_string(strength) + Tag_Word(unit);
+           std::to_string(strength);
+    if constexpr (std::is_same_v<Foot, InfantryClass>) {
+        line += " spot=" + std::to_string(CellClass::Spot_Index(foot.Coord));
+    }
+    line += Tag_Word(foot);
     return true;
 }
 
@@ -1576,7 +1587,8 @@ std::string TestWorld::Dump() const
         std::string line;
         const auto* const unit = dynamic_cast<const UnitClass*>(Objects[i]);
         const auto* const building = dynamic_cast<const BuildingClass*>(Objects[i]);
-        if ((unit != nullptr && Unit_Line(*this, *unit, line)) ||
+        const auto* const man = dynamic_cast<const InfantryClass*>(Objects[i]);
+        if ((unit != nullptr && Foot_Line(*this, *unit, line)) || (man != nullptr && Foot_Line(*this, *man, line)) ||
             (building != nullptr && Building_Line(*this, *building, line))) {
             units.push_back(line);
         } else {
@@ -1731,7 +1743,10 @@ bool Run_Object_Milestone(TestWorld& world, ObjectMilestone& objects, std::strin
         error = "the world has no TANK, no house Azure or no scenario";
         return false;
     }
+    // The script works on the bare map.
     world.Clear_Vehicles();
+    world.Clear_Infantry();
+    world.Clear_Buildings();
     const struct {
         std::unique_ptr<TestObject>& Object;
         int32_t Col;

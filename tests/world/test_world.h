@@ -126,8 +126,8 @@ public:
     // first terrain type ('T'), veinholes ('V') and full veins ('v') in the
     // picture,
     // crates and smudges as their lines, the fields' stages and any other
-    // overlay as comment lines; vehicles and buildings as objects lines
-    // with their tags, the cells' tags as celltag lines, the trigger and
+    // overlay as comment lines; vehicles, infantry (with their spots) and
+    // buildings as objects lines with their tags, the cells' tags as celltag lines, the trigger and
     // tag types as the triggers block; any other object a comment line
     // (kind, type, coordinate, flags), each veinhole's state, vein size and queue size
     // and each resource type's growth and spread queue sizes as comment

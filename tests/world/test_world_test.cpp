@@ -73,7 +73,7 @@ TEST(TestWorld, LoadsAStandardWorldThroughTheReaders)
     EXPECT_EQ(w.Type<UnitTypeClass>("AP"), nullptr);
     EXPECT_EQ(w.Type<UnitTypeClass>("NOSUCH"), nullptr);
     // The houses of the world, its first the player's.
-    EXPECT_EQ(Houses.Count(), 4);
+    EXPECT_EQ(Houses.Count(), 5);
     ASSERT_NE(w.House("Azure"), nullptr);
     EXPECT_EQ(PlayerPtr, w.House("Azure"));
     EXPECT_NE(w.House("Special"), nullptr);

@@ -31,7 +31,7 @@ const RulesPlan TinyPlan = {
     {"TANK", "HARV", "APC", "MCV", "BOAT", "WEEDER"},
     {"RIFLE", "ENGINEER", "PSI", "SPY", "THIEF", "COMMANDO", "GUNNER", "CIVILIAN", "CYBORG", "FROGMAN"},
     {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE", "DEPOT",
-     "WEEDBAY"},
+     "WEEDBAY", "RADAR"},
     {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE"},
 };
 
@@ -608,7 +608,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"PSI", {{"Primary", "MindBlast"}, {"Strength", "100"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "600"}, {"Sight", "6"}, {"CanDisguise", "yes"}, {"PermaDisguise", "yes"}, {"VeteranAbilities", "SCATTER"}, {"EliteAbilities", "SELF_HEAL"}}},
         // The abilities the infantry's behaviour switches on, one type each.
         {"SPY", {{"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "500"}, {"Sight", "6"}, {"Agent", "yes"}, {"Infiltrate", "yes"}, {"CanDisguise", "yes"}, {"PermaDisguise", "yes"}}},
-        {"THIEF", {{"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "500"}, {"Sight", "5"}, {"VehicleThief", "yes"}}},
+        {"THIEF", {{"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "500"}, {"Sight", "5"}, {"Thief", "yes"}, {"VehicleThief", "yes"}}},
         {"COMMANDO", {{"Primary", "MachineGun"}, {"Strength", "150"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "1000"}, {"Sight", "6"}, {"C4", "yes"}}},
         {"GUNNER", {{"Primary", "MachineGun"}, {"Secondary", "Rocket"}, {"Strength", "125"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "400"}, {"Sight", "5"}, {"Deployer", "yes"}, {"DeployFire", "yes"}, {"UndeployDelay", "30"}}},
         {"CIVILIAN", {{"Strength", "50"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "10"}, {"Sight", "3"}, {"Fraidycat", "yes"}, {"Occupier", "yes"}, {"Civilian", "yes"}}},
@@ -627,6 +627,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"GATE", {{"Strength", "500"}, {"Armor", "concrete"}, {"Cost", "250"}, {"Power", "0"}, {"Gate", "yes"}, {"GateCloseDelay", "0.05"}, {"BuildCat", "Combat"}}},
         // The missile site of the strike.
         {"SILO", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "5000"}, {"Power", "-100"}, {"NukeSilo", "yes"}, {"SuperWeapon", "STRIKE"}, {"BuildCat", "Tech"}}},
+        // Shows its house the radar map; engineers take it, spies blind it.
+        {"RADAR", {{"Strength", "600"}, {"Armor", "wood"}, {"Cost", "1000"}, {"Power", "-40"}, {"Radar", "yes"}, {"Spyable", "yes"}, {"Capturable", "yes"}, {"BuildCat", "Infrastructure"}}},
         // A civilian house that infantry may garrison.
         {"CIVHOUSE", {{"Strength", "400"}, {"Armor", "wood"}, {"Cost", "0"}, {"Power", "0"}, {"CanBeOccupied", "yes"}, {"MaxNumberOccupants", "3"}, {"BuildCat", "DontCare"}}},
         // Repairs one docked vehicle at a time for money.
@@ -662,6 +664,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"CIVHOUSE", {{"Foundation", "2x2"}, {"Buildup", "CIVHOUSEMK"}, {"AnimIdle", "0,1,0"}, {"AnimActive", "0,1,0"}, {"ActiveAnim", "SMOKE"}, {"ActiveAnimDamaged", "EXPSMALL"}, {"ActiveAnimGarrisoned", "EXPMED"}, {"ActiveAnimX", "8"}, {"ActiveAnimY", "-12"}}},
         {"DEPOT", {{"Foundation", "2x2"}, {"Buildup", "DEPOTMK"}, {"DockingOffset0", "128,128,0"}}},
         {"WEEDBAY", {{"Foundation", "2x2"}, {"Buildup", "WEEDBAYMK"}}},
+        {"RADAR", {{"Foundation", "2x2"}, {"Buildup", "RADARMK"}}},
         {"PURIFIER", {{"Foundation", "2x2"}, {"Buildup", "PURIFIERMK"}}},
         // 32 facings of one walking frame, then 4 death frames from frame
         // (walk + 1) x facings, as Facings lays them out.

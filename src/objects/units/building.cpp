@@ -63,6 +63,9 @@ BuildingClass::BuildingClass(BuildingTypeClass* type, HouseClass* house)
         Ammo = type->InitialAmmo != -1 ? type->InitialAmmo : type->Ammo;
     }
     Buildings.Add(this);
+    // Its slot and fire animations may end on their own: their removal
+    // reaches it through the animation trackers.
+    AnimTrackers.Add(static_cast<AbstractClass*>(this));
     BuildingClass::Init();
     TargetIndex.Add_Index(ID, this);
 }

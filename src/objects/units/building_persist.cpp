@@ -287,6 +287,9 @@ HRESULT BuildingClass::Load(IStream* stream)
         Occupants.Clear();
         return in.Result();
     }
+    while (AnimTrackers.Delete_Item(static_cast<AbstractClass*>(this))) {
+    }
+    AnimTrackers.Add(static_cast<AbstractClass*>(this));
     TargetIndex.Add_Index(ID, this);
     return S_OK;
 }

@@ -97,6 +97,7 @@ protected:
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
         World.Clear_Vehicles();
+        World.Clear_Buildings();
         Type = World.Type<UnitTypeClass>("TANK");
         Owner = World.House("Azure");
         ASSERT_NE(Type, nullptr);

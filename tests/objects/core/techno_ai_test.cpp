@@ -244,7 +244,7 @@ TEST_F(TechnoAITest, BehindMarkerFollowsTheCover)
     Run(*building);
     Run(plane);
     EXPECT_NE(building->AttachedEffect, nullptr);
-    EXPECT_EQ(trackings(building.get()), 0);  // buildings are not tracked
+    EXPECT_EQ(trackings(building.get()), 1);  // as every building, and no more for the marker
     EXPECT_EQ(plane.AttachedEffect, nullptr);
     under.AdjacentCount = saved_cover;
     plane.Remove_From_Map();

@@ -143,6 +143,10 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
+        // The animations here are the test's own: the buildings that play
+        // theirs go.
+        World.Clear_Buildings();
+        ASSERT_EQ(AnimList.Count(), 0);
         Tank = World.Type<UnitTypeClass>("TANK");
         Azure = World.House("Azure");
         Crimson = World.House("Crimson");

@@ -275,17 +275,24 @@ TEST_F(BuildingAnimTest, ReplacingASlotKeepsItsFrameAndANewDamageStateRemakesEve
 // itself: its slot lets go of it, and playing the slot again makes a new one.
 TEST_F(BuildingAnimTest, ASlotAnimationThatEndsLeavesItsSlot)
 {
-    BuildingClass* power = Put(Power, Azure, 10, 10);
-    Name(Power->Anims[ACTIVE].Anim, "SMOKE");
-    power->Play_Slot(ACTIVE);
-    AnimClass* const anim = power->AnimSlots[ACTIVE];
-    ASSERT_NE(anim, nullptr);
-    ASSERT_EQ(anim->AttachedTo, power);
-    anim->Un_Init();
-    EXPECT_EQ(power->AnimSlots[ACTIVE], nullptr);
-    Delete_Dead_Objects();
-    power->Play_Slot(ACTIVE);
-    EXPECT_NE(power->AnimSlots[ACTIVE], nullptr);
+    // One of a building whose animations are stopped is attached to
+    // nothing: its end reaches the building all the same.
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "attached" : "not attached");
+        BuildingClass* power = Put(Power, Azure, 10, 10);
+        Name(Power->Anims[ACTIVE].Anim, "SMOKE");
+        power->AnimsActive = active;
+        power->Play_Slot(ACTIVE);
+        AnimClass* const anim = power->AnimSlots[ACTIVE];
+        ASSERT_NE(anim, nullptr);
+        ASSERT_EQ(anim->AttachedTo, active ? power : nullptr);
+        anim->Un_Init();
+        EXPECT_EQ(power->AnimSlots[ACTIVE], nullptr);
+        Delete_Dead_Objects();
+        power->Play_Slot(ACTIVE);
+        EXPECT_NE(power->AnimSlots[ACTIVE], nullptr);
+        power->Remove_From_Map();
+    }
 }
 
 // ---- Fires ----

@@ -396,19 +396,21 @@ TEST_F(BuildingCaptureTest, EmptiedGarrisonGoesBackToTheCivilians)
 {
     BuildingClass* hut = Put(CivHouse, Azure, 6, 6);
     World.Set_Player(Azure);
+    HouseClass* const civilians = World.House("Civilian");
+    ASSERT_NE(civilians, nullptr);
     // No civilian house: nobody to hand the building to.
+    char name[sizeof(civilians->Type->IniName)];
+    std::memcpy(name, civilians->Type->IniName, sizeof(name));
+    std::strcpy(civilians->Type->IniName, "Nobody");
     hut->Garrison_Update();
+    std::memcpy(civilians->Type->IniName, name, sizeof(name));
     EXPECT_EQ(hut->Owner, Azure);
     EXPECT_TRUE(Spoken.empty());
 
-    // Crimson's type plays the civilians.
-    char name[sizeof(Crimson->Type->IniName)];
-    std::memcpy(name, Crimson->Type->IniName, sizeof(name));
-    std::strcpy(Crimson->Type->IniName, "Civilian");
+    // The world's civilians take it back.
     hut->Garrison_Update();
-    std::memcpy(Crimson->Type->IniName, name, sizeof(name));
-    EXPECT_EQ(hut->Owner, Crimson);
-    EXPECT_TRUE(Owns(Crimson, hut));
+    EXPECT_EQ(hut->Owner, civilians);
+    EXPECT_TRUE(Owns(civilians, hut));
     EXPECT_EQ(Spoken, std::vector<std::string>{"EVA_StructureAbandoned"});
 }
 

@@ -73,6 +73,8 @@ Battle Run_Battle()
     Battle battle;
     TestWorld world("battle");
     EXPECT_TRUE(world.Loaded()) << world.Error();
+    // The vehicles' fight: the squads stay out of it.
+    world.Clear_Infantry();
     Scen->RandomNumber = R250RandomClass(51);
     // Shells: a lobbed shot comes down on its target.
     world.Type<WeaponTypeClass>("Cannon")->Projectile->Arcing = true;
