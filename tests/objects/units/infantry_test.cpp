@@ -34,6 +34,9 @@
 
 namespace {
 
+// The bytes the infantry writes after the foot's record.
+constexpr size_t OWN_RECORD_BYTES = 36;
+
 using Bytes = std::vector<uint8_t>;
 
 using saved_records::Announce;
@@ -307,7 +310,7 @@ TEST_F(InfantryTest, AWrongKindOrACutRecordIsRefused)
 {
     InfantryClass rifle(Rifle, Azure);
     // Type leads the infantry's own part of 4 + 4 + 12 + 4 + 6 + 4 + 2 bytes.
-    saved_records::Expect_Bad_Records_Refused(rifle, 36, Azure);
+    saved_records::Expect_Bad_Records_Refused(rifle, OWN_RECORD_BYTES, Azure);
 }
 
 // The sequence indexes the type's sequence table: a saved one outside it
@@ -319,8 +322,8 @@ TEST_F(InfantryTest, ASavedSequenceOutsideTheTableIsRefused)
     StreamRef stream;
     ASSERT_EQ(rifle.Save(stream, 1), S_OK);
     const Bytes saved = stream->Bytes();
-    // Sequence follows Type, 35 bytes before the end.
-    const size_t sequence_at = saved.size() - 31;
+    // Sequence follows Type at the start of the infantry's own record.
+    const size_t sequence_at = saved.size() - OWN_RECORD_BYTES + 4;
     ASSERT_EQ(saved[sequence_at], uint8_t(rifle.Sequence));
     Announce(Rifle);
     Announce(Azure);
