@@ -408,6 +408,9 @@ TEST_F(InfantryLaterTest, ThreatsByAbility)
 {
     InfantryTypeClass* const thief = World.Type<InfantryTypeClass>("THIEF");
     ASSERT_TRUE(thief && thief->VehicleThief);
+    // A car thief only: the Thief flag adds threat bits of its own.
+    const bool thief_flag = thief->Thief;
+    thief->Thief = false;
     auto near_tank = World.Make_Unit(Tank, Crimson, 8, 6);
     auto far_tank = World.Make_Unit(Tank, Crimson, 30, 6);
     Placed enemy = Make(Rifle, Crimson, 6, 8);
@@ -443,6 +446,7 @@ TEST_F(InfantryLaterTest, ThreatsByAbility)
     }
     slot0.Weapon = weapon;
     slot1.Weapon = weapon;
+    thief->Thief = thief_flag;
     near_tank->Remove_From_Map();
     far_tank->Remove_From_Map();
 }
