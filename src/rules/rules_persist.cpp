@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "objects/core/abstract.h"
+#include "objects/core/fix_up_mark.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
@@ -369,16 +370,10 @@ HRESULT RulesClass::Load(IStream* stream)
     if (record == nullptr) {
         return E_OUTOFMEMORY;
     }
-    const int32_t requests = SwizzleManager.Requests.Count();
+    // Only memory can run out from here; the fields queued go with it.
+    const FixUpMark mark;
     Applier applier(record);
     Walk(applier, *this);
     record->Release();
-    const HRESULT result = applier.In.Result();
-    if (FAILED(result)) {
-        // Only memory can run out here; the queued fields go with it.
-        while (SwizzleManager.Requests.Count() > requests) {
-            SwizzleManager.Requests.Delete(SwizzleManager.Requests.Count() - 1);
-        }
-    }
-    return result;
+    return mark.Finish(applier.In, [] {});
 }

@@ -58,26 +58,13 @@ template <class Write>
 HRESULT Put_Stream(IStorage* storage, uint32_t id, Write write)
 {
     const char16_t* const name = Property_Stream_Name(id);
-    if (storage == nullptr || name == nullptr) {
+    if (name == nullptr) {
         return E_POINTER;
-    }
-    IStream* stream = nullptr;
-    HRESULT result = storage->CreateStream(name, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &stream);
-    if (FAILED(result)) {
-        return result;
     }
     std::vector<uint8_t> bytes;
     write(bytes);
-    uint32_t done = 0;
-    result = stream->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
-    if (SUCCEEDED(result) && done != bytes.size()) {
-        result = STG_E_WRITEFAULT;
-    }
-    if (SUCCEEDED(result)) {
-        result = stream->Commit(STGC_DEFAULT);
-    }
-    stream->Release();
-    return result;
+    // The file is new: no stream of the name is there to replace.
+    return Write_Stream(storage, name, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, bytes);
 }
 
 HRESULT Put_Stream_Units(IStorage* storage, uint32_t id, std::u16string_view text)
@@ -136,22 +123,62 @@ HRESULT Get_Stream_Bytes(IStorage* storage, uint32_t id, uint8_t* bytes, uint32_
     return done == size ? S_OK : E_FAIL;
 }
 
-// The values of the summary in the order they are written and read; the
-// player name's second id is written only.
+// The four kinds of value onto a property set or a storage's streams, and
+// back into the fields; the player name's second id is written only.
+struct SetWriter {
+    PropertySetClass& Set;
+    HRESULT operator()(uint32_t id, const WideChar* text) { return Put_Prop_WText(Set, id, text); }
+    HRESULT operator()(uint32_t id, const char* text) { return Put_Prop_Text(Set, id, text); }
+    HRESULT operator()(uint32_t id, const FILETIME& time) { return Put_Prop_Time(Set, id, time); }
+    HRESULT operator()(uint32_t id, int32_t value) { return Put_Prop_Long(Set, id, value); }
+};
+
+struct StreamWriter {
+    IStorage* Storage;
+    HRESULT operator()(uint32_t id, const WideChar* text) { return Put_Stream_WText(Storage, id, text); }
+    HRESULT operator()(uint32_t id, const char* text) { return Put_Stream_Text(Storage, id, text); }
+    HRESULT operator()(uint32_t id, const FILETIME& time) { return Put_Stream_Time(Storage, id, time); }
+    HRESULT operator()(uint32_t id, int32_t value) { return Put_Stream_Long(Storage, id, value); }
+};
+
+struct SetReader {
+    const PropertySetClass& Set;
+    template <size_t N>
+    HRESULT operator()(uint32_t id, WideChar (&text)[N]) { return Get_Prop_WText(Set, id, text, N); }
+    template <size_t N>
+    HRESULT operator()(uint32_t id, char (&text)[N]) { return Get_Prop_Text(Set, id, text, N); }
+    HRESULT operator()(uint32_t id, FILETIME& time) { return Get_Prop_Time(Set, id, time); }
+    HRESULT operator()(uint32_t id, int32_t& value) { return Get_Prop_Long(Set, id, value); }
+};
+
+struct StreamReader {
+    IStorage* Storage;
+    template <size_t N>
+    HRESULT operator()(uint32_t id, WideChar (&text)[N]) { return Get_Stream_WText(Storage, id, text, N); }
+    template <size_t N>
+    HRESULT operator()(uint32_t id, char (&text)[N]) { return Get_Stream_Text(Storage, id, text, N); }
+    HRESULT operator()(uint32_t id, FILETIME& time) { return Get_Stream_Time(Storage, id, time); }
+    HRESULT operator()(uint32_t id, int32_t& value) { return Get_Stream_Long(Storage, id, value); }
+};
+
+// A 32-bit field as the signed value its property holds, and back.
 template <class Visit>
-HRESULT Each_Value(Visit&& visit)
+HRESULT Visit_Number(Visit& visit, uint32_t id, const uint32_t& field)
 {
-    const uint32_t order[] = {PID_DESCRIPTION,    PID_PLAYER_HOUSE,    PID_VERSION,      PID_INTERNAL_VERSION,
-                              PID_START_TIME,     PID_LAST_SAVE_TIME,  PID_PLAY_TIME,    PID_EXECUTABLE_NAME,
-                              PID_PLAYER_NAME,    PID_PLAYER_NAME2,    PID_SCENARIO_NUMBER, PID_CAMPAIGN,
-                              PID_GAME_TYPE};
-    for (const uint32_t id : order) {
-        const HRESULT result = visit(id);
-        if (FAILED(result)) {
-            return result;
-        }
-    }
-    return S_OK;
+    return visit(id, static_cast<int32_t>(field));
+}
+template <class Visit>
+HRESULT Visit_Number(Visit& visit, uint32_t id, uint32_t& field)
+{
+    int32_t value = static_cast<int32_t>(field);
+    const HRESULT result = visit(id, value);
+    field = static_cast<uint32_t>(value);
+    return result;
+}
+template <class Visit, class Field>
+HRESULT Visit_Number(Visit& visit, uint32_t id, Field& field)
+{
+    return visit(id, field);
 }
 
 }  // namespace
@@ -319,6 +346,33 @@ HRESULT Get_Stream_Time(IStorage* storage, uint32_t id, FILETIME& time)
     return result;
 }
 
+template <class Self, class Visit>
+HRESULT SaveGameInfoClass::Each_Field(Self& self, Visit& visit, bool writing)
+{
+    HRESULT result = S_OK;
+    const auto step = [&result, &visit](uint32_t id, auto& field) {
+        if (SUCCEEDED(result)) {
+            result = Visit_Number(visit, id, field);
+        }
+    };
+    step(PID_DESCRIPTION, self.Description);
+    step(PID_PLAYER_HOUSE, self.PlayerHouse);
+    step(PID_VERSION, self.Version);
+    step(PID_INTERNAL_VERSION, self.InternalVersion);
+    step(PID_START_TIME, self.StartTime);
+    step(PID_LAST_SAVE_TIME, self.LastSaveTime);
+    step(PID_PLAY_TIME, self.PlayTime);
+    step(PID_EXECUTABLE_NAME, self.ExecutableName);
+    step(PID_PLAYER_NAME, self.PlayerName);
+    if (writing) {
+        step(PID_PLAYER_NAME2, self.PlayerName);
+    }
+    step(PID_SCENARIO_NUMBER, self.ScenarioNumber);
+    step(PID_CAMPAIGN, self.Campaign);
+    step(PID_GAME_TYPE, self.GameType);
+    return result;
+}
+
 HRESULT SaveGameInfoClass::Write(IStorage* storage) const
 {
     if (storage == nullptr) {
@@ -326,68 +380,14 @@ HRESULT SaveGameInfoClass::Write(IStorage* storage) const
     }
     PropertySetClass set;
     // Putting into the set cannot fail; its stream can.
-    Each_Value([this, &set](uint32_t id) {
-        switch (id) {
-        case PID_DESCRIPTION:
-            return Put_Prop_WText(set, id, Description);
-        case PID_PLAYER_HOUSE:
-            return Put_Prop_WText(set, id, PlayerHouse);
-        case PID_VERSION:
-            return Put_Prop_Long(set, id, static_cast<int32_t>(Version));
-        case PID_INTERNAL_VERSION:
-            return Put_Prop_Long(set, id, static_cast<int32_t>(InternalVersion));
-        case PID_START_TIME:
-            return Put_Prop_Time(set, id, StartTime);
-        case PID_LAST_SAVE_TIME:
-            return Put_Prop_Time(set, id, LastSaveTime);
-        case PID_PLAY_TIME:
-            return Put_Prop_Time(set, id, PlayTime);
-        case PID_EXECUTABLE_NAME:
-            return Put_Prop_Text(set, id, ExecutableName);
-        case PID_PLAYER_NAME:
-        case PID_PLAYER_NAME2:
-            return Put_Prop_Text(set, id, PlayerName);
-        case PID_SCENARIO_NUMBER:
-            return Put_Prop_Long(set, id, ScenarioNumber);
-        case PID_CAMPAIGN:
-            return Put_Prop_Long(set, id, Campaign);
-        default:
-            return Put_Prop_Long(set, id, static_cast<int32_t>(GameType));
-        }
-    });
+    SetWriter to_set{set};
+    Each_Field(*this, to_set, true);
     const HRESULT result = set.Write(storage);
     if (FAILED(result)) {
         return result;
     }
-    return Each_Value([this, storage](uint32_t id) {
-        switch (id) {
-        case PID_DESCRIPTION:
-            return Put_Stream_WText(storage, id, Description);
-        case PID_PLAYER_HOUSE:
-            return Put_Stream_WText(storage, id, PlayerHouse);
-        case PID_VERSION:
-            return Put_Stream_Long(storage, id, static_cast<int32_t>(Version));
-        case PID_INTERNAL_VERSION:
-            return Put_Stream_Long(storage, id, static_cast<int32_t>(InternalVersion));
-        case PID_START_TIME:
-            return Put_Stream_Time(storage, id, StartTime);
-        case PID_LAST_SAVE_TIME:
-            return Put_Stream_Time(storage, id, LastSaveTime);
-        case PID_PLAY_TIME:
-            return Put_Stream_Time(storage, id, PlayTime);
-        case PID_EXECUTABLE_NAME:
-            return Put_Stream_Text(storage, id, ExecutableName);
-        case PID_PLAYER_NAME:
-        case PID_PLAYER_NAME2:
-            return Put_Stream_Text(storage, id, PlayerName);
-        case PID_SCENARIO_NUMBER:
-            return Put_Stream_Long(storage, id, ScenarioNumber);
-        case PID_CAMPAIGN:
-            return Put_Stream_Long(storage, id, Campaign);
-        default:
-            return Put_Stream_Long(storage, id, static_cast<int32_t>(GameType));
-        }
-    });
+    StreamWriter to_streams{storage};
+    return Each_Field(*this, to_streams, true);
 }
 
 HRESULT SaveGameInfoClass::Read(IStorage* storage)
@@ -396,57 +396,12 @@ HRESULT SaveGameInfoClass::Read(IStorage* storage)
         return E_POINTER;
     }
     PropertySetClass set;
-    const bool from_set = SUCCEEDED(set.Read(storage));
-    // Either source, one value at a time into its field.
-    auto read = [&](uint32_t id) -> HRESULT {
-        int32_t number = 0;
-        HRESULT result = S_OK;
-        switch (id) {
-        case PID_DESCRIPTION:
-            return from_set ? Get_Prop_WText(set, id, Description, DESCRIPTION_SIZE)
-                            : Get_Stream_WText(storage, id, Description, DESCRIPTION_SIZE);
-        case PID_PLAYER_HOUSE:
-            return from_set ? Get_Prop_WText(set, id, PlayerHouse, PLAYER_HOUSE_SIZE)
-                            : Get_Stream_WText(storage, id, PlayerHouse, PLAYER_HOUSE_SIZE);
-        case PID_START_TIME:
-            return from_set ? Get_Prop_Time(set, id, StartTime) : Get_Stream_Time(storage, id, StartTime);
-        case PID_LAST_SAVE_TIME:
-            return from_set ? Get_Prop_Time(set, id, LastSaveTime) : Get_Stream_Time(storage, id, LastSaveTime);
-        case PID_PLAY_TIME:
-            return from_set ? Get_Prop_Time(set, id, PlayTime) : Get_Stream_Time(storage, id, PlayTime);
-        case PID_EXECUTABLE_NAME:
-            return from_set ? Get_Prop_Text(set, id, ExecutableName, EXECUTABLE_NAME_SIZE)
-                            : Get_Stream_Text(storage, id, ExecutableName, EXECUTABLE_NAME_SIZE);
-        case PID_PLAYER_NAME:
-            return from_set ? Get_Prop_Text(set, id, PlayerName, PLAYER_NAME_SIZE)
-                            : Get_Stream_Text(storage, id, PlayerName, PLAYER_NAME_SIZE);
-        case PID_PLAYER_NAME2:
-            return S_OK;
-        default:
-            result = from_set ? Get_Prop_Long(set, id, number) : Get_Stream_Long(storage, id, number);
-            break;
-        }
-        // A failed value is left 0, as its reader starts it.
-        switch (id) {
-        case PID_VERSION:
-            Version = static_cast<uint32_t>(number);
-            break;
-        case PID_INTERNAL_VERSION:
-            InternalVersion = static_cast<uint32_t>(number);
-            break;
-        case PID_SCENARIO_NUMBER:
-            ScenarioNumber = number;
-            break;
-        case PID_CAMPAIGN:
-            Campaign = number;
-            break;
-        default:
-            GameType = static_cast<uint32_t>(number);
-            break;
-        }
-        return result;
-    };
-    return Each_Value(read);
+    if (SUCCEEDED(set.Read(storage))) {
+        SetReader from_set{set};
+        return Each_Field(*this, from_set, false);
+    }
+    StreamReader from_streams{storage};
+    return Each_Field(*this, from_streams, false);
 }
 
 bool Get_Savegame_Info(const char* file_name, SaveGameInfoClass& info)

@@ -70,6 +70,10 @@ public:
     HRESULT Read(IStorage* storage);
 
 private:
+    // Every field in the order of the summary with its property id.
+    template <class Self, class Visit>
+    static HRESULT Each_Field(Self& self, Visit& visit, bool writing);
+
     uint32_t InternalVersion = 0;
     uint32_t Version = 0;
     WideChar Description[DESCRIPTION_SIZE] = {};

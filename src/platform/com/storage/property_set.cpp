@@ -256,18 +256,16 @@ bool PropertySetClass::Decode(std::span<const uint8_t> bytes)
     return true;
 }
 
-HRESULT PropertySetClass::Write(IStorage* storage) const
+HRESULT Write_Stream(IStorage* storage, const char16_t* name, uint32_t mode, std::span<const uint8_t> bytes)
 {
     if (storage == nullptr) {
         return E_POINTER;
     }
     IStream* stream = nullptr;
-    HRESULT result = storage->CreateStream(SUMMARY_STREAM_NAME, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
-                                           0, 0, &stream);
+    HRESULT result = storage->CreateStream(name, mode, 0, 0, &stream);
     if (FAILED(result)) {
         return result;
     }
-    const std::vector<uint8_t> bytes = Encode();
     uint32_t done = 0;
     result = stream->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
     if (SUCCEEDED(result) && done != bytes.size()) {
@@ -278,6 +276,11 @@ HRESULT PropertySetClass::Write(IStorage* storage) const
     }
     stream->Release();
     return result;
+}
+
+HRESULT PropertySetClass::Write(IStorage* storage) const
+{
+    return Write_Stream(storage, SUMMARY_STREAM_NAME, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, Encode());
 }
 
 HRESULT PropertySetClass::Read(IStorage* storage)

@@ -97,3 +97,7 @@ public:
 private:
     PropertyValue& Slot(uint32_t id, uint16_t type);
 };
+
+// A new stream of the storage holding the bytes, committed; the first
+// failure of creating, writing or committing it is answered.
+HRESULT Write_Stream(IStorage* storage, const char16_t* name, uint32_t mode, std::span<const uint8_t> bytes);
