@@ -1,8 +1,8 @@
-// Writes seed inputs for the rules fuzz target:
+// Writes seed inputs for the rules fuzz targets:
 //   make_rules_corpus <corpus folder>
 // fills <corpus folder>/rules_initialize_fuzz/ with pairs of INI texts (the
 // rules, a NUL, a map's own rules), some with the art text after a second
-// NUL.
+// NUL, and <corpus folder>/rules_load_fuzz/ with saved rules records.
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -10,6 +10,8 @@
 
 #include "corpus_writer.h"
 #include "objects/core/techno_type.h"
+#include "platform/com/memory_stream.h"
+#include "rules/rules.h"
 #include "rules/rules_key.h"
 #include "type_key_text.h"
 
@@ -133,5 +135,25 @@ int main(int argc, char** argv)
                                  "Gas=99999999999999,<none>,maybe,2\nPod=\nICBM=1,,,,\n";
     maker.Save_Seed(folder, "rules_initialize_fuzz", i++,
                     Pair(Full_Section("CrateRules", Crate_Rules_Keys()) + powerups, "[Powerups]\nSquad=3\n"));
+
+    // Saved rules records for rules_load_fuzz: the defaults, and lists of
+    // every length up to a few entries.
+    RulesClass rules;
+    const auto record = [&rules] {
+        MemoryStream* out = MemoryStream::Create();
+        rules.Save(out);
+        CorpusWriter::Bytes bytes = out->Bytes();
+        out->Release();
+        return bytes;
+    };
+    int j = 0;
+    maker.Save_Seed(folder, "rules_load_fuzz", j++, record());
+    for (int32_t n = 0; n < 4; ++n) {
+        rules.TeamDelays.Add(n * 100);
+        rules.IceCrackSounds.Add(n);
+        rules.WindDirection = n;
+        rules.Difficulties[n % RulesClass::DIFFICULTY_COUNT].BuildSlowdown = true;
+    }
+    maker.Save_Seed(folder, "rules_load_fuzz", j++, record());
     return maker.Status();
 }

@@ -13,8 +13,6 @@
 #include "rules/rules_steps.h"
 #include "rules/type_registry.h"
 
-RulesSaveRowTable RulesSaveRows;
-
 namespace {
 
 // The chosen game mode's INI, when the session is a multiplayer one that has
@@ -60,16 +58,16 @@ constexpr RulesStep Steps[] = {
     {34, "AdvancedCommandBar", RTTI_NONE, &RulesClass::Command_Bar_Step},
 };
 
-// The key tables the rules read; each section adds its own.
-std::array<std::span<const RulesKey>, 12> Key_Tables()
+}  // namespace
+
+// Each section adds its own table.
+std::array<std::span<const RulesKey>, 12> Rules_Key_Tables()
 {
     return {General_Keys(),         Combat_Damage_Keys(), Radiation_Keys(),       Elevation_Model_Keys(),
             Wall_Model_Keys(),      Jumpjet_Controls_Keys(), Audio_Visual_Keys(), AI_Keys(),
             IQ_Keys(),              Multiplayer_Dialog_Settings_Keys(), Special_Weapons_Keys(),
             Crate_Rules_Keys()};
 }
-
-}  // namespace
 
 RulesClass::RulesClass()
     : TavoIcon(nullptr)
@@ -79,7 +77,7 @@ RulesClass::RulesClass()
     , AircraftSearchRadius(8192)
     , ConditionGreen(1.0)
 {
-    for (const std::span<const RulesKey> keys : Key_Tables()) {
+    for (const std::span<const RulesKey> keys : Rules_Key_Tables()) {
         Set_Key_Defaults(*this, keys);
     }
 }
@@ -150,7 +148,7 @@ bool RulesClass::Maximums(GameINIClass& ini)
 
 void RulesClass::Detach(AbstractClass* object, bool)
 {
-    for (const std::span<const RulesKey> keys : Key_Tables()) {
+    for (const std::span<const RulesKey> keys : Rules_Key_Tables()) {
         Drop_From_Keys(*this, keys, object);
     }
 }

@@ -4,6 +4,7 @@
 #include "foundation/type_list.h"
 #include "graphics/color/rgb.h"
 #include "objects/core/forward.h"
+#include "platform/com/com.h"
 
 struct NoInitClass;
 
@@ -124,6 +125,22 @@ public:
     // Drops every reference held to the object: type fields become null and
     // lists lose every occurrence.
     void Detach(AbstractClass* object, bool all);
+
+    // The object's part of a saved game: every field of the key tables in
+    // table order (type fields as save keys, lists left out), the fields
+    // outside them, then the saved lists, each a 32-bit count and its
+    // entries. TavoIcon and the movie copies come from the archives and the
+    // art INI, never from a save. The first failure of the stream is
+    // answered.
+    HRESULT Save(IStream* stream) const;
+    // Reads what Save wrote into this object, the type fields queued with
+    // the swizzle manager. The whole record is read and checked before any
+    // field changes: a short or failed read, or a list longer than
+    // MAX_SAVED_LIST or than the data left, answers a failure and leaves the
+    // object as it was.
+    HRESULT Load(IStream* stream);
+    // The longest list a save holds: an INI value gives at most 256 numbers.
+    static constexpr int32_t MAX_SAVED_LIST = 256;
 
     // ---- [General] ----
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <variant>
@@ -65,6 +66,11 @@ struct RulesTypeField {
     void (*Assign)(RulesClass& rules, AbstractTypeClass* const* types, int32_t count);
     // Drops every occurrence of the object; the count dropped.
     int32_t (*Drop)(RulesClass& rules, const AbstractClass* object);
+    // The pointer itself, or a list's entry (index below Count), for the
+    // loader's fix-up.
+    void** (*Slot)(RulesClass& rules, int32_t index);
+    // The object as the field's class, or null for an object of another.
+    void* (*Cast)(AbstractClass* object);
 };
 
 using RulesField = std::variant<int32_t RulesClass::*, int8_t RulesClass::*, bool RulesClass::*,
@@ -92,6 +98,10 @@ bool Read_Keys(RulesClass& rules, const GameINIClass& ini, const char* section, 
 std::vector<const RulesKey*> Keys_Not_Read(std::span<const RulesKey> keys, TypeMakerLookup makers = Type_Maker);
 // Every type field of the table lets go of the object.
 void Drop_From_Keys(RulesClass& rules, std::span<const RulesKey> keys, const AbstractClass* object);
+
+// Every key table of the rules object, section after section; the detach
+// and the saved record walk them in this order.
+std::array<std::span<const RulesKey>, 12> Rules_Key_Tables();
 
 // The key tables, in reading order within their sections.
 std::span<const RulesKey> General_Keys();
@@ -226,6 +236,20 @@ struct TypeFieldOps {
         }
         return dropped;
     }
+
+    static void** Slot(RulesClass& rules, int32_t index)
+    {
+        if constexpr (Shape::IsList) {
+            return reinterpret_cast<void**>(&(rules.*Field)[index]);
+        } else {
+            return index == 0 ? reinterpret_cast<void**>(&(rules.*Field)) : nullptr;
+        }
+    }
+
+    static void* Cast(AbstractClass* object)
+    {
+        return dynamic_cast<Pointer>(object);
+    }
 };
 
 }  // namespace rules_key
@@ -238,4 +262,6 @@ inline constexpr RulesTypeField Type_Field = {
     &rules_key::TypeFieldOps<Field>::At,
     &rules_key::TypeFieldOps<Field>::Assign,
     &rules_key::TypeFieldOps<Field>::Drop,
+    &rules_key::TypeFieldOps<Field>::Slot,
+    &rules_key::TypeFieldOps<Field>::Cast,
 };

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "foundation/row_owner.h"
+#include "platform/com/com.h"
 #include "rules/rules_key.h"
-
-struct IStream;
 
 // The steps of RulesClass::Process, in order: the list sections first (each
 // makes the types of one class, so a type's place in its list is its
@@ -42,11 +41,10 @@ std::vector<RulesCaller> Missing_Rules_Callers();
 
 // The rules object's part of a saved game: written after the scenario data
 // and read back at the same place, so a loaded game plays by the rules it
-// was saved with. The saved game checks neither result. Null until the
-// saved game carries them.
+// was saved with (RulesClass::Save and Load).
 struct RulesSaveRowTable {
-    void (*Save)(const RulesClass& rules, IStream* stream) = nullptr;
-    void (*Load)(RulesClass& rules, IStream* stream) = nullptr;
+    HRESULT (*Save)(const RulesClass& rules, IStream* stream) = nullptr;
+    HRESULT (*Load)(RulesClass& rules, IStream* stream) = nullptr;
 };
 extern RulesSaveRowTable RulesSaveRows;
 // An entry still null and the work that fills it.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,9 @@
 #include "graphics/shape/color_scheme.h"
 #include "io/file/game_file.h"
 #include "io/temp_folder.h"
+#include "objects/core/swizzle.h"
+#include "platform/com/memory_stream.h"
+#include "rules/anim_type.h"
 #include "rules/building_type.h"
 #include "rules/bullet_type.h"
 #include "rules/infantry_type.h"
@@ -349,8 +355,7 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
     for (const RowOwner& row : Missing_Rules_Save_Rows()) {
         persistence.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    EXPECT_EQ(persistence, (std::vector<std::string>{"Save: Save and load of a whole game",
-                                                     "Load: Save and load of a whole game"}));
+    EXPECT_EQ(persistence, std::vector<std::string>{});
 }
 
 TEST_F(RulesTest, InitializeEmptiesTheRegistriesButTheSidesAndLayersItsINIs)
@@ -551,3 +556,220 @@ TEST_F(RulesTest, AListPastTheRegistryLimitMakesTheFirstTypesAndRefusesTheRest)
 }
 
 }  // namespace
+
+namespace {
+
+// The record Save writes, after a fresh start of the save keys.
+std::vector<uint8_t> Saved_Bytes(const RulesClass& rules)
+{
+    SwizzleManager.Start_Save();
+    MemoryStream* const stream = MemoryStream::Create();
+    EXPECT_EQ(rules.Save(stream), S_OK);
+    std::vector<uint8_t> bytes = stream->Bytes();
+    stream->Release();
+    return bytes;
+}
+
+HRESULT Load_Bytes(RulesClass& rules, std::vector<uint8_t> bytes)
+{
+    MemoryStream* const stream = MemoryStream::Create(std::move(bytes));
+    const HRESULT result = rules.Load(stream);
+    stream->Release();
+    return result;
+}
+
+// Every type announced under the key the last save gave it, as the loaded
+// types of a game announce themselves.
+void Announce_Types()
+{
+    for (int32_t i = 0; i < AbstractTypes.Count(); ++i) {
+        SwizzleManager.Here_I_Am(SwizzleManager.Save_Key(AbstractTypes[i]), static_cast<AbstractClass*>(AbstractTypes[i]));
+    }
+}
+
+void Set_Other_Fields(RulesClass& rules)
+{
+    rules.MaxPlayers = 5;
+    rules.OccupantsExitSound = 7;
+    rules.AircraftSearchRadius = 999;
+    rules.ConditionGreen = 0.75;
+    for (int32_t i = 0; i < RulesClass::DIFFICULTY_COUNT; ++i) {
+        rules.Difficulties[i] = {1.5 + i, 2.5 + i, 3.5 + i, 4.5 + i, 5.5 + i, 6.5 + i,
+                                 7.5 + i, 8.5 + i, 9.5 + i, true, false, true};
+    }
+}
+
+}  // namespace
+
+TEST_F(RulesTest, SaveLoadAndSaveAgainGiveTheSameRecordAndEveryFieldBack)
+{
+    Set_Every_Key_Field(Object);
+    Set_Other_Fields(Object);
+    const std::vector<uint8_t> saved = Saved_Bytes(Object);
+
+    auto loaded = std::make_unique<RulesClass>();
+    // Never drawn: only its value is compared. The archives give it.
+    const auto icon = reinterpret_cast<ShapeFile*>(uintptr_t{0x1000});
+    loaded->TavoIcon = icon;
+    ASSERT_EQ(Load_Bytes(*loaded, saved), S_OK);
+    // Every type field and every entry of the type lists waits for its type:
+    // 104 fields and two entries in each of the 43 lists.
+    EXPECT_EQ(SwizzleManager.Requests.Count(), 104 + 43 * 2);
+    EXPECT_EQ(loaded->LargeVisceroid, nullptr);
+    Announce_Types();
+    EXPECT_EQ(SwizzleManager.Resolve(), SwizzleFaults{});
+
+    EXPECT_EQ(Key_Texts(*loaded, false), Key_Texts(Object, false));
+    loaded->TavoIcon = nullptr;
+    EXPECT_EQ(Other_Fields(*loaded), Other_Fields(Object));
+    EXPECT_EQ(Saved_Bytes(*loaded), saved);
+}
+
+TEST_F(RulesTest, TheRecordIsTheKeyFieldsInTableOrderThenTheListsInTheirOrder)
+{
+    // Only the first two type fields and one list hold anything: the keys
+    // of the save are 1 and 2, in the order they are asked for.
+    Object.SmallVisceroid = new UnitTypeClass("Small");
+    Object.XeloriteHeal = 0.5;
+    Object.DamageFireTypes.Add(new AnimTypeClass("Fire"));
+    const std::vector<uint8_t> saved = Saved_Bytes(Object);
+
+    const std::vector<uint8_t> head = {
+        0, 0, 0, 0,                    // LargeVisceroid: none
+        1, 0, 0, 0,                    // SmallVisceroid: key 1
+        0, 0, 0, 0, 0, 0, 0xE0, 0x3F,  // XeloriteHeal 0.5; the prerequisite lists come later
+        0, 0, 0, 0, 0, 0, 0, 0x40,     // ZoomInFactor 2.0
+        1, 0,                          // RevealByHeight, AllowShroudedSubteranneanMoves
+        6, 0, 0, 0,                    // AircraftFogReveal
+        0, 0, 0, 0x3F,                 // MinLowPowerProductionSpeed 0.5f
+    };
+    const std::vector<uint8_t> tail = {
+        0, 0, 0, 0,  // SovParaDropNum
+        1, 0, 0, 0,  // DamageFireTypes: one entry,
+        2, 0, 0, 0,  //   key 2
+        0, 0, 0, 0,  // WeatherConClouds
+        0, 0, 0, 0,  // WeatherConBolts
+    };
+    ASSERT_GT(saved.size(), head.size() + tail.size());
+    EXPECT_EQ(std::vector<uint8_t>(saved.begin(), saved.begin() + head.size()), head);
+    EXPECT_EQ(std::vector<uint8_t>(saved.end() - tail.size(), saved.end()), tail);
+
+    RulesClass loaded;
+    ASSERT_EQ(Load_Bytes(loaded, saved), S_OK);
+    Announce_Types();
+    EXPECT_EQ(SwizzleManager.Resolve(), SwizzleFaults{});
+    EXPECT_EQ(loaded.SmallVisceroid, Object.SmallVisceroid);
+    EXPECT_EQ(loaded.XeloriteHeal, 0.5);
+    EXPECT_EQ(Field_Text(loaded, Key_Row("DamageFireTypes")), "Fire");
+}
+
+TEST_F(RulesTest, TheSavedListsAreEveryListOfTheKeyTablesOnce)
+{
+    // An integer list and a type list are told apart by their last entries.
+    int32_t n = 0;
+    for (const std::span<const RulesKey> table : AllKeyTables) {
+        for (const RulesKey& row : table) {
+            if (auto* list = std::get_if<TypeList<int32_t> RulesClass::*>(&row.Field)) {
+                (Object.*(*list)).Add(++n);
+            } else if (auto* types = std::get_if<const RulesTypeField*>(&row.Field); types && (*types)->IsList) {
+                AbstractTypeClass* const type = Type_Maker((*types)->Class)(row.Key);
+                (*types)->Assign(Object, &type, 1);
+            }
+        }
+    }
+    const std::vector<uint8_t> saved = Saved_Bytes(Object);
+    // Each list is 8 bytes: a count of 1 and its entry. The integer lists'
+    // entries are 1..40, each once; the type lists' keys are 1..43, each once.
+    constexpr size_t LISTS = 83;
+    ASSERT_GT(saved.size(), LISTS * 8);
+    std::vector<int32_t> integers;
+    std::vector<int32_t> keys;
+    for (size_t i = 0; i < LISTS; ++i) {
+        const uint8_t* entry = saved.data() + saved.size() - (LISTS - i) * 8;
+        int32_t count = 0;
+        int32_t value = 0;
+        std::memcpy(&count, entry, 4);
+        std::memcpy(&value, entry + 4, 4);
+        EXPECT_EQ(count, 1) << i;
+        // Integer lists are rows 1-28, 31-38, 73, 76, 78 and 80.
+        const bool integer = i < 28 || (i >= 30 && i < 38) || i == 72 || i == 75 || i == 77 || i == 79;
+        (integer ? integers : keys).push_back(value);
+    }
+    std::sort(integers.begin(), integers.end());
+    std::sort(keys.begin(), keys.end());
+    std::vector<int32_t> expected_integers(40);
+    std::vector<int32_t> expected_keys(43);
+    std::iota(expected_integers.begin(), expected_integers.end(), 1);
+    std::iota(expected_keys.begin(), expected_keys.end(), 1);
+    EXPECT_EQ(integers, expected_integers);
+    EXPECT_EQ(keys, expected_keys);
+}
+
+TEST_F(RulesTest, ADamagedRecordIsRefusedAndLeavesTheRulesAsTheyWere)
+{
+    Set_Every_Key_Field(Object);
+    const std::vector<uint8_t> saved = Saved_Bytes(Object);
+    // With every list empty, the record ends in 83 counts of 0; the first is
+    // followed by 82 words.
+    RulesClass empty_lists;
+    const std::vector<uint8_t> plain = Saved_Bytes(empty_lists);
+    const size_t first_count = plain.size() - 83 * 4;
+
+    struct Case {
+        const char* What;
+        std::vector<uint8_t> Bytes;
+    };
+    auto with_count = [&plain, first_count](int32_t count) {
+        std::vector<uint8_t> bytes = plain;
+        std::memcpy(bytes.data() + first_count, &count, 4);
+        return bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"one byte", {saved.begin(), saved.begin() + 1}},
+        {"cut in the fields", {saved.begin(), saved.begin() + first_count / 2}},
+        {"cut in the lists", {saved.begin(), saved.end() - 6}},
+        {"last byte missing", {saved.begin(), saved.end() - 1}},
+        {"negative count", with_count(-1)},
+        {"count past the words left", with_count(83)},
+        {"count past the list limit", with_count(RulesClass::MAX_SAVED_LIST + 1)},
+        {"huge count", with_count(INT32_MAX)},
+    };
+    for (const Case& c : cases) {
+        RulesClass target;
+        Set_Every_Key_Field(target);
+        const std::vector<std::string> before = Key_Texts(target, false);
+        EXPECT_TRUE(FAILED(Load_Bytes(target, c.Bytes))) << c.What;
+        EXPECT_EQ(Key_Texts(target, false), before) << c.What;
+        EXPECT_EQ(SwizzleManager.Requests.Count(), 0) << c.What;
+    }
+
+    RulesClass target;
+    EXPECT_EQ(Load_Bytes(target, with_count(82)), E_FAIL) << "82 entries leave nothing for the other lists";
+    EXPECT_EQ(target.Load(nullptr), E_POINTER);
+    EXPECT_EQ(Object.Save(nullptr), E_POINTER);
+}
+
+TEST_F(RulesTest, AFailingStreamEndsTheSaveOrTheLoadWithItsFailure)
+{
+    Set_Every_Key_Field(Object);
+    const std::vector<uint8_t> saved = Saved_Bytes(Object);
+    for (const uint64_t at : {uint64_t{0}, uint64_t{saved.size() / 2}, uint64_t{saved.size() - 1}}) {
+        MemoryStream* const out = MemoryStream::Create();
+        out->Fail_Writes_At(at, STG_E_WRITEFAULT);
+        EXPECT_EQ(Object.Save(out), STG_E_WRITEFAULT) << at;
+        out->Release();
+
+        MemoryStream* const in = MemoryStream::Create(saved);
+        in->Fail_Reads_At(at, STG_E_READFAULT);
+        RulesClass target;
+        EXPECT_EQ(target.Load(in), STG_E_READFAULT) << at;
+        EXPECT_EQ(SwizzleManager.Requests.Count(), 0) << at;
+        in->Release();
+
+        MemoryStream* const short_in = MemoryStream::Create(saved);
+        short_in->Short_Reads_At(at);
+        EXPECT_EQ(target.Load(short_in), E_FAIL) << at;
+        short_in->Release();
+    }
+}
