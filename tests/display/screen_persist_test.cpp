@@ -163,6 +163,23 @@ TEST_F(ScreenSaveTest, TheMapComesBackAndSavesAgainTheSame)
     EXPECT_EQ(Save(), saved);
 }
 
+// A stream that fails anywhere fails the save with its answer: in the
+// layers, the theater, the fields, the zone data, a cell, the lists.
+TEST_F(ScreenSaveTest, AFailingStreamFailsTheSave)
+{
+    Make_Map(6, 4);
+    TheMap.Init_Zone_Grids();
+    TheMap.TaggedCells.Add(Cell(4, 5));
+    const Bytes whole = Save();
+    for (const uint64_t at : {uint64_t(0), uint64_t(21), uint64_t(400), uint64_t(4400), uint64_t(whole.size() - 200),
+                              uint64_t(whole.size() - 1)}) {
+        SwizzleManager.Start_Save();
+        StreamRef failing;
+        failing->Fail_Writes_At(at, STG_E_MEDIUMFULL);
+        EXPECT_EQ(GameMap.Save(failing), STG_E_MEDIUMFULL) << at;
+    }
+}
+
 // A small record written out field by field.
 struct Record {
     int32_t Width = 2;
