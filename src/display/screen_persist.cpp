@@ -1,16 +1,19 @@
 // The screen's saved record with the map.
 //
 // After the layers below and the theater (int32), the record holds:
-//   the screen's fields (Screen_Fields, in their order);
-//   the passability grid, PassabilityGridSize entries of 4 bytes (class,
-//     level, region as 16 bits); then twelve zone tables of RegionCount
-//     16-bit zones each (RegionCount 0 when the tables are not built);
+//   the screen's fields (Screen_Fields, in their order), among them the
+//     grid size ((W + H + 1)^2, 0 when the map has no grid of its size) and
+//     the region count (0 when the zone tables are not built);
+//   the passability grid, grid-size entries of 4 bytes (class, level,
+//     region as 16 bits; the regions 0 without tables); then twelve zone
+//     tables of region-count 16-bit zones each;
 //   a count and that many links of 16 bytes (near cell, far cell, each X
 //     then Y in 16 bits; the active byte and three zero bytes; the kind);
 //   a count and that many cells, each as its class id and its record;
 //   a count and the tagged cells, a count and the collapsed deck cells
 //     (X then Y in 16 bits).
-// All values are little-endian.
+// All values are little-endian. The tests build a small record byte by
+// byte (tests/display/screen_persist_test.cpp).
 #include <algorithm>
 #include <vector>
 
@@ -285,7 +288,8 @@ void Write_Zone_Data(SaveStream& out, MapClass& map, int32_t grid_size, int32_t 
         const PassabilityEntry& entry = map.PassabilityGrid[i];
         out.Write(uint8_t(entry.Passability));
         out.Write(entry.Level);
-        out.Write(entry.Region);
+        // Regions mean nothing without their tables.
+        out.Write(regions > 0 ? entry.Region : uint16_t(0));
     }
     for (int32_t m = 0; m < MOVEMENT_ZONES && regions > 0; ++m) {
         for (int32_t r = 0; r < regions; ++r) {
@@ -415,7 +419,9 @@ HRESULT MouseClass::Save(IStream* stream)
     }
     SaveStream out(stream);
     out.Write(Scen != nullptr ? Scen->Theater : int32_t(THEATER_NONE));
-    int32_t grid_size = PassabilityGrid != nullptr ? PassabilityGridSize : 0;
+    // A grid left from a map of another size is none of this map's.
+    const int32_t side = MapRect.Width + MapRect.Height + 1;
+    int32_t grid_size = PassabilityGrid != nullptr && PassabilityGridSize == side * side ? PassabilityGridSize : 0;
     int32_t regions = grid_size != 0 ? Saved_Region_Count(*this) : 0;
     Screen_Fields(out, *this, grid_size, regions);
     Write_Zone_Data(out, *this, grid_size, regions);

@@ -180,6 +180,21 @@ TEST_F(ScreenSaveTest, AFailingStreamFailsTheSave)
     }
 }
 
+// A grid left from a map of another size is not the map's: the save holds
+// none and loads back.
+TEST_F(ScreenSaveTest, AGridOfAnotherMapSizeIsNotSaved)
+{
+    Make_Map(6, 4);
+    TheMap.Init_Zone_Grids();
+    ASSERT_TRUE(TheMap.Rebuild_Zone_Data());
+    Make_Map(9, 7);
+    ASSERT_NE(TheMap.PassabilityGrid, nullptr);
+    ASSERT_EQ(Load(Save()), S_OK);
+    EXPECT_EQ(TheMap.MapRect, TRect<int32_t>(0, 0, 9, 7));
+    EXPECT_EQ(TheMap.PassabilityGrid, nullptr);
+    EXPECT_EQ(TheMap.RegionCount, 0);
+}
+
 // A small record written out field by field.
 struct Record {
     int32_t Width = 2;
