@@ -1,4 +1,4 @@
-// A generated world's screen saved with its map and loaded back over the
+// The battle world's screen saved with its map and loaded back over the
 // same objects: the cells, the zones and the state are what they were.
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ void Announce_Survivors()
 
 TEST(WorldScreenSave, TheMapComesBackWithItsZonesAndCells)
 {
-    TestWorld w("tiny");
+    TestWorld w("battle");
     ASSERT_TRUE(w.Loaded()) << w.Error();
     // The world registers the class factories when its scenario makes
     // objects through them; else the test does.
