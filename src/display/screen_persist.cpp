@@ -194,11 +194,11 @@ bool Fields_In_Range(const MouseClass& m, int32_t grid_size, int32_t regions)
         return false;
     }
     // The local rectangle as Set_Map_Dimensions leaves it: inside the map,
-    // two columns and row pairs in, or the one
-    // rectangle of no local area.
+    // two columns and row pairs in, or the one rectangle of no local area.
     const TRect<int32_t>& local = m.LocalRect;
-    if (!(local == TRect<int32_t>(2, 2, 0, 0)) && (local.X < 2 || local.Y < 2 || local.Width < 0 || local.Height < 0 || local.X + local.Width > rect.Width ||
-        local.Y + local.Height > rect.Height)) {
+    const bool local_inside = local.X >= 2 && local.Y >= 2 && local.Width >= 0 && local.Height >= 0 &&
+                              local.X + local.Width <= rect.Width && local.Y + local.Height <= rect.Height;
+    if (!local_inside && !(local == TRect<int32_t>(2, 2, 0, 0))) {
         return false;
     }
     const int32_t side = rect.Width + rect.Height + 1;
@@ -247,6 +247,9 @@ void Read_Zone_Data(LoadStream& in, IStream* stream, MapClass& map, int32_t regi
     }
     if (regions > 0) {
         for (uint16_t*& table : map.ZoneTables) {
+            if (FAILED(in.Result())) {
+                return;
+            }
             table = new (std::nothrow) uint16_t[size_t(regions)];
             if (table == nullptr) {
                 in.Fail(E_OUTOFMEMORY);
@@ -272,8 +275,8 @@ void Read_Zone_Data(LoadStream& in, IStream* stream, MapClass& map, int32_t regi
         Transfer(in, link.Active);
         in.Read_Bytes(padding, sizeof(padding));
         Transfer(in, link.Kind);
-        if (SUCCEEDED(in.Result()) && (!On_Grid(link.A) || !On_Grid(link.B) ||
-                                       (link.Kind != ZoneConnectionClass::BRIDGE && link.Kind != ZoneConnectionClass::TUBE))) {
+        const bool known_kind = link.Kind == ZoneConnectionClass::BRIDGE || link.Kind == ZoneConnectionClass::TUBE;
+        if (SUCCEEDED(in.Result()) && (!On_Grid(link.A) || !On_Grid(link.B) || !known_kind)) {
             in.Fail(E_FAIL);
         }
         if (SUCCEEDED(in.Result()) && !map.ZoneConnections.Add(link)) {
@@ -494,6 +497,12 @@ HRESULT MouseClass::Load(IStream* stream)
     MapRows.Mark_All_Objects = nullptr;
     const bool resized = Resize_Map(MapRect, true, 0, false);
     MapRows.Mark_All_Objects = mark_objects;
+    // The grid and the tables are allocated only when the bytes are there.
+    if (List_Bound(stream, grid_size, 4) < grid_size ||
+        List_Bound(stream, regions, 2 * MOVEMENT_ZONES) < regions) {
+        in.Fail(E_FAIL);
+        return mark.Finish(in, clear);
+    }
     if (!resized || !Make_Zone_Tables() || (grid_size != 0 && !Size_Zone_Grids())) {
         in.Fail(E_OUTOFMEMORY);
         return mark.Finish(in, clear);

@@ -414,6 +414,7 @@ TEST_F(ScreenSaveTest, ADamagedRecordIsRefusedAndLeavesNoMap)
     add("a grid of another size", [](Record& r) { r.GridSize = 9; });
     add("regions without a grid", [](Record& r) { r.GridSize = 0; });
     add("too many regions", [](Record& r) { r.Regions = MapClass::MAX_REGIONS + 2; });
+    add("regions past the bytes left", [](Record& r) { r.Regions = 60000; });
     add("a passability past the outside", [](Record& r) { r.Passability = 8; });
     add("a region past the tables", [](Record& r) { r.Region = 2; });
     add("a link of a third kind", [](Record& r) { r.LinkKind = 2; });
