@@ -27,8 +27,13 @@ public:
     ~SuperClass() override;
 
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
-    // Its record comes with its charging: until then E_NOTIMPL, and no
-    // class factory makes one for a load.
+    // The record: the common part, the type, the house, the countdown,
+    // whether the super has taken its type's display name, the flags, the
+    // ChronoSphere cell, the animation, the stage and the drain state. A
+    // load refuses a stage or drain state out of range and takes back what
+    // it queued; a loaded one joins the tracker lists of a super made for a
+    // house (the animation holders' too when it holds one), its name follows
+    // its type, and FlashTime is 0.
     HRESULT Load(IStream* stream) override;
     HRESULT Save(IStream* stream, int32_t clear_dirty) override;
     RTTIType Get_RTTI() const override { return RTTI_SUPERWEAPON; }

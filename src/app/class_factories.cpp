@@ -4,6 +4,7 @@
 #include "ai/house.h"
 #include "ai/script.h"
 #include "ai/script_type.h"
+#include "ai/super.h"
 #include "ai/task_force.h"
 #include "app/application.h"
 #include "display/tactical.h"
@@ -68,6 +69,7 @@ const ClassFactoryRow Rows[] = {
     {4, "TerrainClass", TerrainClass::ClassID, Make_Class_Factory<TClassFactory<TerrainClass>>},
     {5, "SuperWeaponTypeClass", SuperWeaponTypeClass::ClassID,
      Make_Class_Factory<TClassFactory<SuperWeaponTypeClass>>},
+    {6, "SuperClass", SuperClass::ClassID, Make_Class_Factory<TClassFactory<SuperClass>>},
     {7, "Tactical", Tactical::ClassID, Make_Class_Factory<TClassFactory<Tactical>>},
     {8, "CellClass", CellClass::ClassID, Make_Class_Factory<TClassFactory<CellClass>>},
     {10, "LightSourceClass", LightSourceClass::ClassID, Make_Class_Factory<TClassFactory<LightSourceClass>>},

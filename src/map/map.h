@@ -78,6 +78,8 @@ public:
     // The passability and subzone grids for the map size, every entry
     // outside; then the zone data through its rows.
     void Init_Zone_Grids();
+    // The two grids alone; false when memory ran out.
+    bool Size_Zone_Grids();
     // The cell's entry of the passability and subzone grids:
     // (W + H + 1) * Y + X, kept inside the grid.
     int32_t Zone_Grid_Index(const Cell& cell) const;

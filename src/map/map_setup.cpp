@@ -226,7 +226,7 @@ void MapClass::Init_Cells()
     }
 }
 
-void MapClass::Init_Zone_Grids()
+bool MapClass::Size_Zone_Grids()
 {
     delete[] PassabilityGrid;
     PassabilityGrid = nullptr;
@@ -238,6 +238,12 @@ void MapClass::Init_Zone_Grids()
     // Every entry starts outside: passability 7, level 0.
     PassabilityGrid = new (std::nothrow) PassabilityEntry[size_t(PassabilityGridSize)];
     SubzoneGrid = new (std::nothrow) SubzoneGridStruct[size_t(PassabilityGridSize)];
+    return PassabilityGrid != nullptr && SubzoneGrid != nullptr;
+}
+
+void MapClass::Init_Zone_Grids()
+{
+    Size_Zone_Grids();
 
     if (MapRows.Path_Map_Size != nullptr) {
         MapRows.Path_Map_Size(MapRect);

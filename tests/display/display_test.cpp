@@ -327,6 +327,7 @@ TEST_F(DisplayTest, InitClearEmptiesTheLayersAndForgetsThePlacement)
     EXPECT_EQ(Screen.RedrawLevel, 2);
 }
 
+// The display layer's part of the screen's record: the five layers as keys.
 TEST_F(DisplayTest, LayersAreSavedAsKeys)
 {
     PlacedObject ground, air, top;
@@ -337,7 +338,7 @@ TEST_F(DisplayTest, LayersAreSavedAsKeys)
 
     SwizzleManager.Start_Save();
     StreamRef saved;
-    ASSERT_EQ(Screen.Save(saved), S_OK);
+    ASSERT_EQ(Screen.DisplayClass::Save(saved), S_OK);
     const int32_t g = SwizzleManager.Save_Key(&ground);
     const int32_t a = SwizzleManager.Save_Key(&air);
     const int32_t t = SwizzleManager.Save_Key(&top);
@@ -351,7 +352,7 @@ TEST_F(DisplayTest, LayersAreSavedAsKeys)
         layer.Clear();
     }
     StreamRef loading(expected);
-    ASSERT_EQ(Screen.Load(loading), S_OK);
+    ASSERT_EQ(Screen.DisplayClass::Load(loading), S_OK);
     PlacedObject ground2, air2, top2;
     SwizzleManager.Here_I_Am(g, &ground2);
     SwizzleManager.Here_I_Am(a, &air2);
@@ -370,7 +371,7 @@ TEST_F(DisplayTest, LayersAreSavedAsKeys)
         layer.Clear();
     }
     StreamRef cut(std::vector<uint8_t>(expected.begin(), expected.begin() + 14));
-    EXPECT_TRUE(FAILED(Screen.Load(cut)));
+    EXPECT_TRUE(FAILED(Screen.DisplayClass::Load(cut)));
     EXPECT_EQ(DisplayClass::Layer[LAYER_GROUND].Count(), 0);
     SwizzleManager.Reset();
 }

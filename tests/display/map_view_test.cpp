@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/class_factories.h"
 #include "display/mouse.h"
 #include "display/tactical.h"
 #include "foundation/countdown.h"
@@ -247,9 +248,9 @@ TEST_F(MapViewTest, DetachedObjectsLeaveThePlacementsAndTheView)
     EXPECT_EQ(TheMap.TaggedCells.Count(), 0);
 }
 
-// Cells, objects, the layers and the view saved one after another and
-// loaded back: every pointer of the layers and of the dirty cells lands on
-// the loaded objects and cells.
+// Objects, the screen with its layers and cells, and the view saved one
+// after another and loaded back: every pointer of the layers and of the
+// dirty cells lands on the loaded objects and cells.
 TEST_F(MapViewTest, SavedGameResolvesLayersAndDirtyCells)
 {
     const Cell dirty[] = {Cell(30, 30), Cell(35, 32)};
@@ -265,9 +266,6 @@ TEST_F(MapViewTest, SavedGameResolvesLayersAndDirtyCells)
 
     SwizzleManager.Start_Save();
     StreamRef game;
-    for (const Cell& at : dirty) {
-        ASSERT_EQ(TheMap[at]->Save(game, 1), S_OK);
-    }
     ASSERT_EQ(ground.Save(game, 1), S_OK);
     ASSERT_EQ(air.Save(game, 1), S_OK);
     ASSERT_EQ(GameMap.Save(game), S_OK);
@@ -276,28 +274,22 @@ TEST_F(MapViewTest, SavedGameResolvesLayersAndDirtyCells)
     for (LayerClass& layer : DisplayClass::Layer) {
         layer.Clear();
     }
+    Register_Class_Factories();
     StreamRef loading(game->Bytes());
-    std::vector<CellClass*> cells;
-    for (int i = 0; i < 2; ++i) {
-        auto* cell = new CellClass();
-        ASSERT_EQ(cell->Load(loading), S_OK);
-        cells.push_back(cell);
-    }
     SavedObject ground_loaded;
     SavedObject air_loaded;
     ASSERT_EQ(ground_loaded.Load(loading), S_OK);
     ASSERT_EQ(air_loaded.Load(loading), S_OK);
     ASSERT_EQ(GameMap.Load(loading), S_OK);
+    Revoke_Class_Factories();
     Tactical view{NoInitClass()};
     ASSERT_EQ(view.Load(loading), S_OK);
     EXPECT_EQ(SwizzleManager.Resolve().Total(), 0);
 
-    EXPECT_EQ(TheMap[dirty[0]], cells[0]);
-    EXPECT_EQ(TheMap[dirty[1]], cells[1]);
-    EXPECT_EQ(cells[1]->OverlayTypeIndex, 12);
+    EXPECT_EQ(TheMap[dirty[1]]->OverlayTypeIndex, 12);
     ASSERT_EQ(view.DirtyCellCount, 2);
-    EXPECT_EQ(view.DirtyCells[0], cells[0]);
-    EXPECT_EQ(view.DirtyCells[1], cells[1]);
+    EXPECT_EQ(view.DirtyCells[0], TheMap[dirty[0]]);
+    EXPECT_EQ(view.DirtyCells[1], TheMap[dirty[1]]);
     ASSERT_EQ(DisplayClass::Layer[LAYER_GROUND].Count(), 1);
     EXPECT_EQ(DisplayClass::Layer[LAYER_GROUND][0], &ground_loaded);
     ASSERT_EQ(DisplayClass::Layer[LAYER_AIR].Count(), 2);
