@@ -74,11 +74,6 @@ bool Within_Close_Enough(const FootClass& foot, const Coordinate& destination)
     return Coord_Distance_3D(foot.Center_Coord(), destination) < Close_Enough();
 }
 
-bool Close_Enough_Exempt(const FootClass& foot)
-{
-    return WalkRows.Is_Close_Enough_Exempt != nullptr && WalkRows.Is_Close_Enough_Exempt(foot);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -311,7 +306,7 @@ void WalkLocomotionClass::Need_Path(bool retry)
         return;
     }
     foot.On_Path_Blocked();
-    if (Within_Close_Enough(foot, Destination) && !Close_Enough_Exempt(foot)) {
+    if (Within_Close_Enough(foot, Destination) && !foot.IsCloseEnoughExempt) {
         foot.Assign_Destination(nullptr, true);
     } else if (foot.PathRetries > 0) {
         --foot.PathRetries;
@@ -645,11 +640,3 @@ void WalkLocomotionClass::Load_Fields(LoadStream& in, bool commit)
     }
 }
 
-WalkLocomotionRows WalkRows;
-
-std::vector<RowOwner> Walk_Missing_Rows()
-{
-    std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, WalkRows, Is_Close_Enough_Exempt, "Infantry");
-    return list;
-}

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "foundation/coordinate.h"
-#include "foundation/row_owner.h"
 #include "locomotion/locomotion.h"
 #include "locomotion/locomotion_interface.h"
 #include "objects/core/com_identity.h"
@@ -91,15 +90,3 @@ private:
     DirStruct Facing_To(const Coordinate& spot) const;
 };
 
-// Services of other parts that the walk asks. While null no walker is
-// exempt from stopping close to its destination. (Crates and gates: the
-// drive's rows, locomotion/drive_rows.h.)
-struct WalkLocomotionRows {
-    // A blocked walker is not stopped merely for being within "CloseEnough"
-    // of its destination.
-    bool (*Is_Close_Enough_Exempt)(const FootClass& walker) = nullptr;
-};
-extern WalkLocomotionRows WalkRows;
-
-// The rows still empty, each with the title of the work that fills it.
-std::vector<RowOwner> Walk_Missing_Rows();

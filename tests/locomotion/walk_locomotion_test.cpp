@@ -139,7 +139,6 @@ protected:
         Leave(*Man);
         Man.reset();
         DriveRows = DriveLocomotionRows{};
-        WalkRows = WalkLocomotionRows{};
     }
 
     // A new rifleman stands on picture cell (col, row), on the map.
@@ -662,17 +661,6 @@ TEST(WalkRecord, SaveAndLoadKeepTheCarriedLocomotor)
     CLSID id;
     ASSERT_EQ(copy.Get_Piggyback_Class_ID(&id), S_OK);
     EXPECT_EQ(id, TestLocomotor::ClassID);
-}
-
-TEST(WalkRows, LaterOwnersAreListed)
-{
-    std::vector<std::string> missing;
-    for (const RowOwner& row : Walk_Missing_Rows()) {
-        missing.push_back(std::string(row.Row) + ": " + row.Owner);
-    }
-    EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Is_Close_Enough_Exempt: Infantry",
-                       }));
 }
 
 }  // namespace

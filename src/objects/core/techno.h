@@ -183,6 +183,9 @@ public:
     TemporalClass* TemporalImUsing = nullptr;
     TemporalClass* TemporalTargetingMe = nullptr;
     bool IsUntargetable = false;
+    // A blocked walker is not stopped merely for being within "CloseEnough"
+    // of its destination.
+    bool IsCloseEnoughExempt = false;
     int32_t WordB = 0;
     int32_t WordC = 0;
     Coordinate CoordB;
