@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "ai/house.h"
+#include "app/globals.h"
+#include "display/tactical.h"
+#include "objects/core/swizzle.h"
+#include "platform/memory_stream_ref.h"
 #include "objects/core/save_game.h"
 #include "objects/units/unit.h"
 #include "world/child_trail.h"
@@ -80,6 +84,39 @@ TEST(WholeGameSave, ALoadedBattleGoesOnAsOneGameInEveryProcess)
     EXPECT_EQ(Next_Trail(world), first);
 
     EXPECT_EQ(*child, first);
+}
+
+// Whatever part of "CONTENTS" a load meets cut short, no half-read game is
+// left: every registry is empty and no fix-up waits.
+TEST(WholeGameSave, ContentsCutAnywhereLeaveAnEmptyGame)
+{
+    TestWorld world("battle");
+    Start_Battle(world);
+    if (TacticalMap == nullptr) {
+        TacticalMap = new Tactical();
+    }
+    SwizzleManager.Start_Save();
+    StreamRef whole;
+    ASSERT_TRUE(Put_All(whole));
+    const std::vector<uint8_t> bytes = whole->Bytes();
+    constexpr std::size_t CUTS = 40;
+    for (std::size_t i = 0; i < CUTS; ++i) {
+        const std::size_t cut = bytes.size() * i / CUTS;
+        SCOPED_TRACE(cut);
+        StreamRef stream(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
+        EXPECT_FALSE(Get_All(stream));
+        for (const SavedRegistry& registry : Saved_Registries()) {
+            if (registry.Count != nullptr) {
+                EXPECT_EQ(registry.Count(), 0) << registry.Class;
+            }
+        }
+        EXPECT_EQ(Objects.Count(), 0);
+        EXPECT_EQ(AbstractTypes.Count(), 0);
+        EXPECT_EQ(TacticalMap, nullptr);
+        EXPECT_EQ(PlayerPtr, nullptr);
+        EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
+        EXPECT_EQ(SwizzleManager.Registrations.Count(), 0);
+    }
 }
 
 }  // namespace
