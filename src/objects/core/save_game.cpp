@@ -37,7 +37,6 @@
 #include "net/session/session.h"
 #include "objects/core/capture_manager.h"
 #include "objects/core/cstream.h"
-#include "objects/core/game_flags.h"
 #include "objects/core/mission.h"
 #include "objects/core/parasite.h"
 #include "objects/core/save_stream.h"
@@ -471,21 +470,6 @@ void Empty_Game()
 {
     Clear_Object_Lists();
     Empty_Type_Registries();
-    // A load that stopped part-way leaves objects that never reached the
-    // lists the clearing walks (vehicles before the logic layer names
-    // them, say): their pointers were never fixed up, so they go alone.
-    ++LogicCounter;
-    for (const SavedRegistry& registry : Registries) {
-        for (int32_t count = registry.Count != nullptr ? registry.Count() : 0; count > 0;) {
-            delete registry.Entry(count - 1);
-            const int32_t left = registry.Count();
-            if (left >= count) {
-                break;
-            }
-            count = left;
-        }
-    }
-    --LogicCounter;
     // The loose references would name objects that are gone.
     PlayerPtr = nullptr;
     CurrentObjects.Clear();
