@@ -188,10 +188,12 @@ const SavedRegistry Registries[] = {
 };
 static_assert(std::size(Registries) == 57);
 
-HRESULT Save_Registries(IStream* stream, int32_t first, int32_t last)
+// Registries first to last, in order, through Save_Vector or Load_Vector.
+HRESULT Each_Registry(IStream* stream, int32_t first, int32_t last,
+                      HRESULT (*transfer)(IStream*, const SavedRegistry&))
 {
     for (int32_t number = first; number <= last; ++number) {
-        const HRESULT result = Save_Vector(stream, Registries[number - 1]);
+        const HRESULT result = transfer(stream, Registries[number - 1]);
         if (FAILED(result)) {
             return result;
         }
@@ -199,15 +201,14 @@ HRESULT Save_Registries(IStream* stream, int32_t first, int32_t last)
     return S_OK;
 }
 
+HRESULT Save_Registries(IStream* stream, int32_t first, int32_t last)
+{
+    return Each_Registry(stream, first, last, Save_Vector);
+}
+
 HRESULT Load_Registries(IStream* stream, int32_t first, int32_t last)
 {
-    for (int32_t number = first; number <= last; ++number) {
-        const HRESULT result = Load_Vector(stream, Registries[number - 1]);
-        if (FAILED(result)) {
-            return result;
-        }
-    }
-    return S_OK;
+    return Each_Registry(stream, first, last, Load_Vector);
 }
 
 bool Has_Factory(const CLSID& class_id)
@@ -241,18 +242,11 @@ template <class T>
 HRESULT Load_List(LoadStream& in, DynamicVectorClass<T*>& list, int32_t maximum)
 {
     list.Clear();
-    int32_t count = 0;
-    if (FAILED(in.Read_Count(count, maximum))) {
+    std::vector<int32_t> keys;
+    if (FAILED(in.Read_Words(keys, maximum))) {
         return in.Result();
     }
-    std::vector<int32_t> keys;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t key = 0;
-        if (FAILED(in.Read(key))) {
-            return in.Result();
-        }
-        keys.push_back(key);
-    }
+    const int32_t count = static_cast<int32_t>(keys.size());
     for (int32_t i = 0; i < count; ++i) {
         if (!list.Add(nullptr)) {
             list.Clear();

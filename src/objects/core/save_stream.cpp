@@ -110,16 +110,18 @@ HRESULT LoadStream::Read_Words(std::vector<int32_t>& words, int32_t maximum)
     if (FAILED(Read_Count(count, maximum))) {
         return State;
     }
+    // Gathered as they arrive: the count is only a claim.
     std::vector<int32_t> read;
     try {
-        read.resize(static_cast<std::size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t word = 0;
+            if (FAILED(Read(word))) {
+                return State;
+            }
+            read.push_back(word);
+        }
     } catch (const std::bad_alloc&) {
         return Fail(E_OUTOFMEMORY);
-    }
-    for (int32_t& word : read) {
-        if (FAILED(Read(word))) {
-            return State;
-        }
     }
     words = std::move(read);
     return S_OK;

@@ -538,39 +538,37 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
     const std::string art = "Interface artwork, frames, map-selection engine; UI art pack";
     const std::string sidebar = "Power bar, sidebar, cameo clicks, sidebar drawing";
     const std::string kamikaze = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        // Put_All, then Get_All.
-                        "rules <- " + whole,
-                        "map <- " + whole,
-                        "radar events <- Radar",
-                        "kamikaze tracker <- " + kamikaze,
-                        "bombs <- " + bombs,
-                        "skirmish options <- " + start,
-                        "sound effects <- " + sounds,
-                        "announcer voice <- " + speech,
-                        "music themes <- " + speech,
-                        "rules <- " + whole,
-                        "map <- " + whole,
-                        "radar events <- Radar",
-                        "kamikaze tracker <- " + kamikaze,
-                        "bombs <- " + bombs,
-                        "skirmish options <- " + start,
-                        "sound effects <- " + sounds,
-                        "announcer voice <- " + speech,
-                        "music themes <- " + speech,
-                        // Steps run in part, the load's refresh.
-                        "Save_Game: summary information <- " + whole,
-                        "Load_Game: summary information <- " + whole,
-                        "Get_All: Clear_Scenario <- " + start,
-                        "Get_All: tactical rectangle <- " + art,
-                        "loose values: lightning storm <- " + bombs,
-                        "loose values: shared particle system <- " + bombs,
-                        "Load_Game: sidebar activation <- " + sidebar,
-                        "Load_Game: sidebar artwork <- " + sidebar,
-                        "Load_Game: radar image <- Radar",
-                        "Load_Game: scenario start flags <- " + start,
-                        "Load_Game: interface artwork <- " + art,
-                    }));
+    // The same steps of Put_All, then of Get_All.
+    const std::vector<std::string> steps = {
+        "rules <- " + whole,
+        "map <- " + whole,
+        "radar events <- Radar",
+        "kamikaze tracker <- " + kamikaze,
+        "bombs <- " + bombs,
+        "skirmish options <- " + start,
+        "sound effects <- " + sounds,
+        "announcer voice <- " + speech,
+        "music themes <- " + speech,
+    };
+    std::vector<std::string> expected = steps;
+    expected.insert(expected.end(), steps.begin(), steps.end());
+    // Steps run in part, the load's refresh.
+    for (const std::string& part : {
+             "Save_Game: summary information <- " + whole,
+             "Load_Game: summary information <- " + whole,
+             "Get_All: Clear_Scenario <- " + start,
+             "Get_All: tactical rectangle <- " + art,
+             "loose values: lightning storm <- " + bombs,
+             "loose values: shared particle system <- " + bombs,
+             "Load_Game: sidebar activation <- " + sidebar,
+             "Load_Game: sidebar artwork <- " + sidebar,
+             std::string("Load_Game: radar image <- Radar"),
+             "Load_Game: scenario start flags <- " + start,
+             "Load_Game: interface artwork <- " + art,
+         }) {
+        expected.push_back(part);
+    }
+    EXPECT_EQ(rows, expected);
 }
 
 }  // namespace
