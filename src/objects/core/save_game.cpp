@@ -23,6 +23,7 @@
 #include "display/screen_rows.h"
 #include "display/tactical.h"
 #include "foundation/debug.h"
+#include "foundation/wide_string.h"
 #include "game/logic.h"
 #include "game/main_loop.h"
 #include "game/queue_ai.h"
@@ -815,12 +816,15 @@ std::u16string Save_Path(const char* name)
 
 bool Save_Game(const char* file_name, const char16_t* description)
 {
-    Mono_Printf("\nSAVING GAME [%s]\n", file_name != nullptr ? file_name : "");
+    std::string told;
+    for (const char16_t* unit = description; unit != nullptr && *unit != 0; ++unit) {
+        told.push_back(Wide_To_Narrow_Char(*unit));
+    }
+    Mono_Printf("\nSAVING GAME [%s - %s]\n", file_name != nullptr ? file_name : "", told.c_str());
     const std::u16string path = Save_Path(file_name);
     if (path.empty()) {
         return false;
     }
-    (void)description;
     ComPtr<IStorage> storage;
     if (FAILED(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
                                 storage.Put()))) {

@@ -14,6 +14,10 @@ HRESULT SaveStream::Write_Bytes(const void* data, uint32_t size)
     if (FAILED(State)) {
         return State;
     }
+    // No bytes move, whatever the stream thinks of a null buffer.
+    if (size == 0) {
+        return S_OK;
+    }
     uint32_t done = 0;
     const HRESULT result = Stream->Write(data, size, &done);
     if (FAILED(result)) {
@@ -56,6 +60,9 @@ HRESULT LoadStream::Read_Bytes(void* data, uint32_t size)
 {
     if (FAILED(State)) {
         return State;
+    }
+    if (size == 0) {
+        return S_OK;
     }
     uint32_t done = 0;
     const HRESULT result = Stream->Read(data, size, &done);

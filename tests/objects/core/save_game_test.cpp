@@ -465,6 +465,41 @@ TEST_F(BareGameTest, AWriteFailingAnywhereFailsTheSave)
     EXPECT_FALSE(Put_All(stream));
 }
 
+// The file holds "CONTENTS" with what Put_All writes, packed; saving to
+// the same name again replaces it.
+TEST_F(BareGameTest, ASaveIsACompoundFileWhoseContentsArePutAll)
+{
+    new TubeClass();
+    SwizzleManager.Start_Save();
+    StreamRef direct;
+    ASSERT_TRUE(Put_All(direct));
+    for (int32_t round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Save_Game("bare.sav", u"A bare game"));
+    }
+    ComPtr<IStorage> storage;
+    ASSERT_EQ(StgOpenStorage(Save_Path("bare.sav").c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                             storage.Put()),
+              S_OK);
+    ComPtr<IStream> contents;
+    ASSERT_EQ(storage->OpenStream(u"CONTENTS", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.Put()), S_OK);
+    ComPtr<IUnknown> made;
+    ASSERT_EQ(CoCreateInstance(CStreamClass::ClassID, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, made.Put_Void()),
+              S_OK);
+    ComPtr<ILinkStream> link;
+    ASSERT_EQ(made->QueryInterface(IID_ILinkStream, link.Put_Void()), S_OK);
+    ASSERT_EQ(link->Link_Stream(contents.Get()), S_OK);
+    ComPtr<IStream> packed;
+    ASSERT_EQ(link->QueryInterface(IID_IStream, packed.Put_Void()), S_OK);
+    Bytes unpacked(direct->Bytes().size());
+    ASSERT_EQ(packed->Read(unpacked.data(), static_cast<uint32_t>(unpacked.size()), nullptr), S_OK);
+    // Past the scenario's record (its wall-clock timer differs), the same.
+    const std::size_t tail = 4 + 20;
+    EXPECT_EQ(Bytes(unpacked.end() - tail, unpacked.end()), Bytes(direct->Bytes().end() - tail, direct->Bytes().end()));
+    uint8_t more = 0;
+    EXPECT_TRUE(FAILED(packed->Read(&more, 1, nullptr)));
+    link->Unlink_Stream(nullptr);
+}
+
 TEST_F(BareGameTest, AFileThatCannotBeReadLeavesTheGameAsItWas)
 {
     new TubeClass();
