@@ -166,7 +166,7 @@ void Clear_Object_Lists()
     Delete_All(Parasites);
     // Temporal beams have no registry yet.
     Delete_All(SpawnManagers);
-    Run(SetupRows.Clear_Further_Objects);
+    Delete_All(ReservedObjects);
     Delete_Dead_Objects();
     // Spotlights have no registry yet.
     Delete_All(FoggedObjects);

@@ -10,7 +10,8 @@ class ObjectClass;
 // the logic list, tags, triggers, tubes, building lights, overlays,
 // particle systems, waves, factories, sides, teams, houses, animations,
 // scripts, radiation sites, light sources, capture managers, parasites,
-// spawn managers, fogged objects, terrain objects), the types, the
+// spawn managers, the reserved objects, fogged objects, terrain objects),
+// the types, the
 // tactical view and the map's cells. LogicCounter is raised throughout, so
 // the objects leave without their game-time reactions.
 void Clear_Object_Lists();

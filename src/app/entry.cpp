@@ -40,6 +40,7 @@
 #include "game/keyboard.h"
 #include "game/main_game.h"
 #include "graphics/mouse/mouse_cursor.h"
+#include "objects/core/save_game.h"
 #include "graphics/movie/movie_play.h"
 #include "graphics/shape/color_scheme.h"
 #include "graphics/surface/ddraw_setup.h"
@@ -583,6 +584,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
     Install_Scenario_Hooks();
     Install_Dialog_Hooks();
     AudioRows.Mouse_Service = Mouse_Service;
+    SaveGameRows.Allocate_Surfaces = [](const TRect<int32_t>& view) {
+        return Allocate_Surfaces(ScreenRect, view, view, {0, 0, ScreenRect.Width - view.Width, ScreenRect.Height},
+                                 false);
+    };
     TActionRows.Play_Movie = Play_Movie_By_Number;
     Mouse_Thread_Start();
 

@@ -208,6 +208,7 @@ DynamicVectorClass<FootClass*> FootHeap; MARK(FootHeap);
 DynamicVectorClass<CaptureManagerClass*> CaptureManagers; MARK(CaptureManagers);
 DynamicVectorClass<ParasiteClass*> Parasites; MARK(Parasites);
 DynamicVectorClass<SpawnManagerClass*> SpawnManagers; MARK(SpawnManagers);
+DynamicVectorClass<AbstractClass*> ReservedObjects; MARK(ReservedObjects);
 DynamicVectorClass<AbstractClass*> ObjectTrackers; MARK(ObjectTrackers);
 DynamicVectorClass<AbstractClass*> AnimTrackers; MARK(AnimTrackers);
 DynamicVectorClass<AbstractClass*> HouseTrackers; MARK(HouseTrackers);

@@ -78,6 +78,8 @@ extern DynamicVectorClass<FootClass*> FootHeap;
 extern DynamicVectorClass<CaptureManagerClass*> CaptureManagers;
 extern DynamicVectorClass<ParasiteClass*> Parasites;
 extern DynamicVectorClass<SpawnManagerClass*> SpawnManagers;
+// A registry the save writes in its place and nothing fills: always empty.
+extern DynamicVectorClass<AbstractClass*> ReservedObjects;
 
 // The tracker lists: the holders that must let go of an object of their kind
 // when it leaves the game. DeadObjects holds the objects whose deletion is

@@ -8,7 +8,6 @@ constexpr const char* SESSION = "Session, game modes, teams, start points and fo
 constexpr const char* INTERFACE_ART = "Interface artwork, frames, map-selection engine; UI art pack";
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
 constexpr const char* SPEECH = "Speech, music themes, audio content";
-constexpr const char* SAVE_LOAD = "Save and load of a whole game";
 constexpr const char* EFFECT_LINES = "Waves and screen effect lines";
 
 }  // namespace
@@ -21,7 +20,6 @@ std::vector<RowOwner> Missing_Setup_Rows()
     SETUP_ROW(Side_Artwork, INTERFACE_ART)
     SETUP_ROW(Sidebar_Refresh, SIDEBAR)
     SETUP_ROW(Speech_Side, SPEECH)
-    SETUP_ROW(Clear_Further_Objects, SAVE_LOAD)
     SETUP_ROW(Clear_Electric_Bolts, EFFECT_LINES)
     SETUP_ROW(Clear_Line_Trails, EFFECT_LINES)
     SETUP_ROW(Clear_Laser_Drawings, EFFECT_LINES)

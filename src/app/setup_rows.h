@@ -17,10 +17,8 @@ struct SetupRowTable {
     void (*Sidebar_Refresh)() = nullptr;
     // The speech of the side (VoxClass).
     void (*Speech_Side)(int32_t side) = nullptr;
-    // Clearing the object lists: the further object list that the save code
-    // writes, emptied between the temporals and the spotlights; then the
-    // electric bolts, the line trails and the laser drawings.
-    void (*Clear_Further_Objects)() = nullptr;
+    // Clearing the object lists, at their end: the electric bolts, the line
+    // trails and the laser drawings.
     void (*Clear_Electric_Bolts)() = nullptr;
     void (*Clear_Line_Trails)() = nullptr;
     void (*Clear_Laser_Drawings)() = nullptr;

@@ -42,7 +42,6 @@ constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
 constexpr const char* SUPER_WEAPONS = "Super weapons, script actions 30–58, AI trigger conditions, making teams";
 constexpr const char* RADIATION = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-constexpr const char* SAVE_LOAD = "Save and load of a whole game";
 constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
 constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
 
@@ -638,7 +637,6 @@ std::vector<EventRowOwner> Event_Missing_Rows()
     EVENT_ROW(Spawn_Recall, "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager")
     EVENT_ROW(Special_Place, SUPER_WEAPONS)
     EVENT_ROW(Detonate, RADIATION)
-    EVENT_ROW(Save_Game, SAVE_LOAD)
     EVENT_ROW(Remove_Player, CONNECTIONS)
     EVENT_ROW(About_To_Exit, CONNECTIONS)
     EVENT_ROW(Address_Change, CONNECTIONS)

@@ -19,6 +19,8 @@ void Event_Mega_Mission_F(const EventClass& event, TechnoClass& object);
 void Event_Archive(TechnoClass& object, TargetClass target);
 // The foot objects' answer (game/group_spread.cpp).
 void Event_Group_Spread(EventClass* run, int32_t count);
+// The network save (objects/core/save_game.h).
+void Save_Network_Game();
 // The objects' answers to IDLE, SCATTER and DEPLOY
 // (objects/core/foot_orders.cpp).
 void Event_Idle(TechnoClass& object);
@@ -96,7 +98,7 @@ struct EventRowTable {
     void (*Detonate)(HouseClass& house, TechnoClass& object) = nullptr;
 
     // SAVEGAME.
-    void (*Save_Game)() = nullptr;
+    void (*Save_Game)() = ::Save_Network_Game;
 
     // The connection manager's events: REMOVEPLAYER of a valid house,
     // ABOUTTOEXIT, ADDRESSCHANGE (only for the sender's own index, which the

@@ -15,6 +15,8 @@ class FileClass;
 // True when the game is over: GameActive clear, or one of the four end
 // flags raised this frame (the frame counter then stays where it was).
 bool Main_Loop();
+// The autosave writes through it (objects/core/save_game.h).
+bool Save_Game(const char* file_name, const char16_t* description);
 
 // Set while Main_Loop runs past its first test.
 bool Main_Loop_Active();
@@ -100,7 +102,7 @@ struct MainLoopRowTable {
     // MessageListClass::Manage.
     void (*Message_List_Manage)() = nullptr;
     // Save_Game to the file with the description; false on failure.
-    bool (*Save_Game)(const char* file, const char16_t* description) = nullptr;
+    bool (*Save_Game)(const char* file, const char16_t* description) = ::Save_Game;
     // Text on the composite surface in a colour scheme ("Grey", or null
     // for the gadgets' scheme).
     void (*Print_Text)(const char* text, int32_t x, int32_t y, const char* scheme) = nullptr;

@@ -10,14 +10,18 @@
 #include "app/globals.h"
 #include "foundation/byte_order.h"
 #include "foundation/crc.h"
+#include "display/mouse.h"
 #include "foundation/debug.h"
+#include "graphics/surface/ddraw_setup.h"
 #include "map/objects/veinhole_monster.h"
 #include "map/objects/xelorite.h"
 #include "map/path/astar.h"
 #include "objects/effects/anim.h"
+#include "objects/core/save_game.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
 #include "objects/core/techno_type.h"
+#include "platform/win32/window.h"
 #include "rules/building_type.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_rows.h"
@@ -195,16 +199,17 @@ constexpr PostLoadRow PostLoadRows[] = {
     // The vein queues are made again from the loaded veins.
     {"veinhole monsters", [] { VeinholeMonsterClass::Init_Veins(false); }},
     {"radar", nullptr},
-    // The global frame countdown starts again now with the time it had left.
-    {"frame countdown", nullptr},
+    // The global frame countdowns no save holds start again from the loaded
+    // frame with the time they had left.
+    {"frame countdown", Resume_Unsaved_Countdowns},
     // The path finder sized for the loaded map and its subzones.
     {"path finder", Path_Finder_Refresh},
     // The lightning storm's lighting applied again.
     {"storm lighting", nullptr},
     // The animations' types learn their stage counts again.
     {"animations", Anims_Post_Load},
-    {"complete redraw", nullptr},
-    {"main window invalidation", nullptr},
+    {"complete redraw", [] { GameMap.Flag_To_Redraw(1); }},
+    {"main window invalidation", [] { InvalidateRect(MainWindow, nullptr, false); }},
 };
 
 }  // namespace

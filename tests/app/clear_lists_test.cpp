@@ -105,7 +105,6 @@ TEST(ClearObjectLists, LeavesTheListsOfLaterOwners)
                         "Side_Artwork: Interface artwork, frames, map-selection engine; UI art pack",
                         "Sidebar_Refresh: Power bar, sidebar, cameo clicks, sidebar drawing",
                         "Speech_Side: Speech, music themes, audio content",
-                        "Clear_Further_Objects: Save and load of a whole game",
                         "Clear_Electric_Bolts: Waves and screen effect lines",
                         "Clear_Line_Trails: Waves and screen effect lines",
                         "Clear_Laser_Drawings: Waves and screen effect lines",

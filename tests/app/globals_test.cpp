@@ -90,6 +90,7 @@ const GlobalRecord StartUpOrder[] = {
     GLOBAL(ModelessDialogs), GLOBAL(Accelerators),
 
     GLOBAL(ObjectTypes), GLOBAL(FootHeap), GLOBAL(CaptureManagers), GLOBAL(Parasites), GLOBAL(SpawnManagers),
+    GLOBAL(ReservedObjects),
     GLOBAL(ObjectTrackers), GLOBAL(AnimTrackers), GLOBAL(HouseTrackers), GLOBAL(TypeTrackers), GLOBAL(FactoryTrackers),
     GLOBAL(TeamTrackers), GLOBAL(TriggerTrackers), GLOBAL(TagTrackers), GLOBAL(ActionEventTrackers),
     GLOBAL(WaypointTrackers), GLOBAL(NeuronTrackers), GLOBAL(DeadObjects), GLOBAL(TargetIndex), GLOBAL(SwizzleManager), GLOBAL(TechnoTracker),
@@ -181,6 +182,7 @@ TEST(Globals, RegistriesStartWithoutStorage)
     UNTOUCHED(AbstractTypes); UNTOUCHED(SecondaryAnims); UNTOUCHED(CurrentObjects); UNTOUCHED(TagListA);
     UNTOUCHED(TagListB); UNTOUCHED(ModelessDialogs); UNTOUCHED(Accelerators); UNTOUCHED(ObjectTypes);
     UNTOUCHED(FootHeap); UNTOUCHED(CaptureManagers); UNTOUCHED(Parasites); UNTOUCHED(SpawnManagers);
+    UNTOUCHED(ReservedObjects);
     UNTOUCHED(ObjectTrackers); UNTOUCHED(AnimTrackers); UNTOUCHED(HouseTrackers); UNTOUCHED(TypeTrackers);
     UNTOUCHED(FactoryTrackers); UNTOUCHED(TeamTrackers); UNTOUCHED(TriggerTrackers); UNTOUCHED(TagTrackers);
     UNTOUCHED(ActionEventTrackers); UNTOUCHED(WaypointTrackers); UNTOUCHED(NeuronTrackers); UNTOUCHED(DeadObjects);

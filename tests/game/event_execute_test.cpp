@@ -459,7 +459,6 @@ TEST(EventRows, StepsStillMissing)
         std::string("Spawn_Recall: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"),
         "Special_Place: Super weapons, script actions 30–58, AI trigger conditions, making teams",
         "Detonate: Radiation sites, temporal effects, bombs, EMP, lightning storm",
-        "Save_Game: Save and load of a whole game",
         std::string("Remove_Player: ") + connections,
         std::string("About_To_Exit: ") + connections,
         std::string("Address_Change: ") + connections,

@@ -493,7 +493,6 @@ TEST(GameLoopRows, RowsOfLaterOwners)
                   "Flush_Planned_Orders <- " + planning,
                   "Planning_AI <- " + planning,
                   "Message_List_Manage <- " + messages,
-                  "Save_Game <- Save and load of a whole game",
                   "Print_Text <- " + messages,
               }));
     const std::string options = "Keyboard, sound, options and video dialogs, in-game menu, end credits, drop-ship";

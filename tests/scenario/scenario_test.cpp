@@ -271,15 +271,12 @@ TEST_F(ScenarioTest, RowsStillMissingWithTheirOwners)
     std::sort(missing.begin(), missing.end());
     EXPECT_EQ(missing, expected);
 
-    // Radar; the whole-game load: the frame countdown; lightning storm: its
-    // lighting; window layer: the redraw and the window.
+    // Radar; lightning storm: its lighting.
     Strings steps;
     for (const char* name : Missing_Post_Load_Steps()) {
         steps.push_back(name);
     }
-    EXPECT_EQ(steps, (Strings{"radar",
-                              "frame countdown", "storm lighting", "complete redraw",
-                              "main window invalidation"}));
+    EXPECT_EQ(steps, (Strings{"radar", "storm lighting"}));
     Post_Load_Refresh();
 }
 

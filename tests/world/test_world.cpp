@@ -29,6 +29,7 @@
 #include "graphics/surface/dsurface.h"
 #include "map/cell_draw.h"
 #include "map/theater/theater_rows.h"
+#include "objects/core/save_game.h"
 #include "foundation/crc.h"
 #include "game/audio/voc.h"
 #include "graphics/shape/color_scheme.h"
@@ -909,6 +910,11 @@ bool TestWorld::Claim()
     }
     Live = true;
     Owner = true;
+    std::string pattern = (std::filesystem::temp_directory_path() / "xe_saves_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+        SaveFolder = pattern;
+        Set_Save_Folder(SaveFolder);
+    }
     return true;
 }
 
@@ -972,6 +978,11 @@ TestWorld::~TestWorld()
         return;
     }
     GameActive = false;
+    if (!SaveFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(SaveFolder, ignored);
+        Set_Save_Folder("");
+    }
     if (ClockInstalled) {
         Set_Clock_Source(nullptr);
         Frame_Sleep = Default_Frame_Sleep;
@@ -1092,7 +1103,15 @@ void TestWorld::Frame(int32_t n)
     }
 }
 
-uint32_t TestWorld::State_Digest() const
+bool TestWorld::Save_Load()
+{
+    if (TacticalMap == nullptr) {
+        TacticalMap = new Tactical();
+    }
+    return Save_Game("world.sav", u"Test world") && Load_Game("world.sav");
+}
+
+uint32_t TestWorld::State_Digest(bool with_generator) const
 {
     CRCAccumulator crc;
     for (int32_t i = 0; i < Objects.Count(); ++i) {
@@ -1103,6 +1122,8 @@ uint32_t TestWorld::State_Digest() const
     }
     if (Scen != nullptr) {
         Scen->Compute_CRC(crc);
+    }
+    if (Scen != nullptr && with_generator) {
         const R250RandomClass& random = Scen->RandomNumber;
         crc.Add_Bool(random.Disabled);
         for (const uint32_t word : random.Buffer) {

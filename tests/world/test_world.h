@@ -158,9 +158,21 @@ public:
     static uint32_t Frame_Clock();
     // One CRCAccumulator over Compute_CRC of every object in Objects order,
     // every house in Houses order, the scenario (which leaves out its
-    // wall-clock timer) and the state words of Scen->RandomNumber. Cells
-    // stay out: a play back skips the screen step that marks them.
-    uint32_t State_Digest() const;
+    // wall-clock timer) and, with `with_generator`, the state words of
+    // Scen->RandomNumber, which a load restarts from seed 0. Cells stay out:
+    // a play back skips the screen step that marks them.
+    uint32_t State_Digest(bool with_generator = true) const;
+    // Saves the running world with Save_Game into the world's own save
+    // folder (a temporary one, which every save of the world's life uses,
+    // the autosave too) as "world.sav", and loads it back with Load_Game;
+    // Crc() and Crc_Trail() go on across it. A running game has a tactical
+    // view: one is made when the world has none. False when either fails.
+    //
+    //   world.Frame(1000);
+    //   const uint32_t before = world.State_Digest(false);
+    //   ASSERT_TRUE(world.Save_Load());
+    //   EXPECT_EQ(world.State_Digest(false), before);
+    bool Save_Load();
     // The local player's order to the object, as a click gives it
     // (Player_Assign_Mission): the next Logic_Step executes it, on the
     // frame it was given. An object of another house ignores it there.
@@ -217,6 +229,7 @@ private:
     bool Owner = false;
     bool FromFolder = false;
     bool ClockInstalled = false;
+    std::string SaveFolder;
     std::string Problem;
     std::vector<uint32_t> Trail;
 };

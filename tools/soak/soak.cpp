@@ -304,7 +304,8 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
             OutList.Add(events[next]);
         }
         world.Frame(1);
-        trail += std::to_string(frame) + " " + Hex8(CRCHistory[frame & 255]) + " " + Hex8(world.State_Digest()) + "\n";
+        trail += std::to_string(frame) + " " + Hex8(CRCHistory[frame & 255]) + " " + Hex8(world.State_Digest()) + " " +
+                 Hex8(world.State_Digest(false)) + "\n";
         Note_Columns(world, tallies);
         if (!GameActive && !options.Play.empty()) {
             status = Fail(options.Play + ": the play-back ended on frame " + std::to_string(frame), PLAYBACK_SHORT);

@@ -14,6 +14,10 @@ HRESULT SaveStream::Write_Bytes(const void* data, uint32_t size)
     if (FAILED(State)) {
         return State;
     }
+    // No bytes move, whatever the stream thinks of a null buffer.
+    if (size == 0) {
+        return S_OK;
+    }
     uint32_t done = 0;
     const HRESULT result = Stream->Write(data, size, &done);
     if (FAILED(result)) {
@@ -56,6 +60,9 @@ HRESULT LoadStream::Read_Bytes(void* data, uint32_t size)
 {
     if (FAILED(State)) {
         return State;
+    }
+    if (size == 0) {
+        return S_OK;
     }
     uint32_t done = 0;
     const HRESULT result = Stream->Read(data, size, &done);
@@ -110,16 +117,18 @@ HRESULT LoadStream::Read_Words(std::vector<int32_t>& words, int32_t maximum)
     if (FAILED(Read_Count(count, maximum))) {
         return State;
     }
+    // Gathered as they arrive: the count is only a claim.
     std::vector<int32_t> read;
     try {
-        read.resize(static_cast<std::size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t word = 0;
+            if (FAILED(Read(word))) {
+                return State;
+            }
+            read.push_back(word);
+        }
     } catch (const std::bad_alloc&) {
         return Fail(E_OUTOFMEMORY);
-    }
-    for (int32_t& word : read) {
-        if (FAILED(Read(word))) {
-            return State;
-        }
     }
     words = std::move(read);
     return S_OK;

@@ -192,10 +192,12 @@ public:
     // leaves the counter as it was.
     HRESULT Read(CounterClass& counter, int32_t maximum);
 
+    // A count from 0 to maximum, then that many 32-bit words, gathered as
+    // they arrive; a failure leaves `words` as they were.
+    HRESULT Read_Words(std::vector<int32_t>& words, int32_t maximum);
+
 private:
     HRESULT Read_Unsigned(uint64_t& value, uint32_t width);
-    // A count from 0 to maximum, then that many 32-bit words.
-    HRESULT Read_Words(std::vector<int32_t>& words, int32_t maximum);
 
     // Queues the field with the swizzle manager; `cast` as its typed
     // Swizzle takes it.

@@ -1,0 +1,133 @@
+// A running battle saved and loaded: the loaded game goes on as one game,
+// in this process and in another.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/house.h"
+#include "ai/super.h"
+#include "app/globals.h"
+#include "display/tactical.h"
+#include "objects/core/swizzle.h"
+#include "platform/memory_stream_ref.h"
+#include "objects/core/save_game.h"
+#include "objects/units/unit.h"
+#include "world/child_trail.h"
+#include "world/test_world.h"
+
+namespace {
+
+constexpr int32_t FRAMES = 1000;
+
+// Whether a step the whole game needs is still empty.
+bool Whole_Game_Incomplete(std::string& which)
+{
+    for (const RowOwner& row : Save_Game_Missing_Rows()) {
+        if (std::string(row.Row) == "rules" || std::string(row.Row) == "map") {
+            which = row.Row;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The battle fought for FRAMES frames, hunting on both sides.
+void Start_Battle(TestWorld& world)
+{
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    for (int32_t i = 0; i < Units.Count(); ++i) {
+        Units[i]->Assign_Mission(MISSION_HUNT, true);
+    }
+    world.Frame(FRAMES);
+}
+
+// The checksums of the next FRAMES frames.
+std::vector<uint32_t> Next_Trail(TestWorld& world)
+{
+    const std::size_t from = world.Crc_Trail().size();
+    world.Frame(FRAMES);
+    return std::vector<uint32_t>(world.Crc_Trail().begin() + from, world.Crc_Trail().end());
+}
+
+TEST(WholeGameSave, ALoadedBattleGoesOnAsOneGameInEveryProcess)
+{
+    std::string which;
+    if (Whole_Game_Incomplete(which)) {
+        GTEST_SKIP() << "the " << which << " step of the save is still empty";
+    }
+    // The same game saved and loaded in another process, first: one world
+    // lives at a time.
+    const std::optional<std::vector<uint32_t>> child = Trail_From_Child([] {
+        TestWorld other("battle");
+        Start_Battle(other);
+        if (!other.Save_Load()) {
+            return std::vector<uint32_t>{};
+        }
+        return Next_Trail(other);
+    });
+    ASSERT_TRUE(child.has_value());
+
+    TestWorld world("battle");
+    Start_Battle(world);
+    const uint32_t before = world.State_Digest(false);
+    const int32_t objects = Objects.Count();
+    ASSERT_TRUE(world.Save_Load());
+    // The generator restarts: only the rest of the state is the same.
+    EXPECT_EQ(world.State_Digest(false), before);
+    EXPECT_EQ(Objects.Count(), objects);
+    const std::vector<uint32_t> first = Next_Trail(world);
+
+    ASSERT_TRUE(Load_Game("world.sav"));
+    EXPECT_EQ(world.State_Digest(false), before);
+    EXPECT_EQ(Next_Trail(world), first);
+
+    EXPECT_EQ(*child, first);
+}
+
+// Whatever part of "CONTENTS" a load meets cut short, no half-read game is
+// left: every registry is empty and no fix-up waits.
+TEST(WholeGameSave, ContentsCutAnywhereLeaveAnEmptyGame)
+{
+    TestWorld world("tiny");
+    Start_Battle(world);
+    // The supers' own records are not written yet: they go first.
+    StreamRef probe;
+    if (Save_Vector(probe, Saved_Registries()[45]) == E_NOTIMPL) {
+        for (int32_t i = 0; i < Houses.Count(); ++i) {
+            Houses[i]->Supers.Clear();
+        }
+        while (SuperHeap.Count() > 0) {
+            delete SuperHeap[SuperHeap.Count() - 1];
+        }
+    }
+    if (TacticalMap == nullptr) {
+        TacticalMap = new Tactical();
+    }
+    SwizzleManager.Start_Save();
+    StreamRef whole;
+    ASSERT_TRUE(Put_All(whole));
+    const std::vector<uint8_t> bytes = whole->Bytes();
+    constexpr std::size_t CUTS = 40;
+    for (std::size_t i = 0; i < CUTS; ++i) {
+        const std::size_t cut = bytes.size() * i / CUTS;
+        SCOPED_TRACE(cut);
+        StreamRef stream(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
+        EXPECT_FALSE(Get_All(stream));
+        for (const SavedRegistry& registry : Saved_Registries()) {
+            if (registry.Count != nullptr) {
+                EXPECT_EQ(registry.Count(), 0) << registry.Class;
+            }
+        }
+        EXPECT_EQ(Objects.Count(), 0);
+        EXPECT_EQ(AbstractTypes.Count(), 0);
+        EXPECT_EQ(TacticalMap, nullptr);
+        EXPECT_EQ(PlayerPtr, nullptr);
+        EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
+        EXPECT_EQ(SwizzleManager.Registrations.Count(), 0);
+    }
+}
+
+}  // namespace
