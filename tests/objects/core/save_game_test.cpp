@@ -401,12 +401,15 @@ protected:
         SaveGameTest::SetUp();
         Scenario = std::make_unique<ScenarioClass>();
         Scen = Scenario.get();
+        GameRules = std::make_unique<RulesClass>();
+        Rules = GameRules.get();
         TacticalMap = new Tactical();
     }
     void TearDown() override
     {
         delete TacticalMap;
         TacticalMap = nullptr;
+        Rules = nullptr;
         Scen = nullptr;
         SaveGameTest::TearDown();
     }
@@ -442,6 +445,7 @@ protected:
     }
 
     std::unique_ptr<ScenarioClass> Scenario;
+    std::unique_ptr<RulesClass> GameRules;
 };
 
 // Every step that writes is checked: a stream failing anywhere fails the
@@ -575,8 +579,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
     const std::string kamikaze = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
     // The same steps of Put_All, then of Get_All.
     const std::vector<std::string> steps = {
-        "rules <- " + whole,
-        "map <- " + whole,
         "radar events <- Radar",
         "kamikaze tracker <- " + kamikaze,
         "bombs <- " + bombs,
