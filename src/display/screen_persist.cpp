@@ -219,18 +219,6 @@ bool Fields_In_Range(const MouseClass& m, int32_t grid_size, int32_t regions)
 
 // What a list read next may hold: `most` entries, and no more entries of
 // `size` bytes than are left when the stream tells its size.
-int32_t List_Bound(IStream* stream, int32_t most, uint32_t size)
-{
-    uint64_t position = 0;
-    STATSTG stat;
-    if (FAILED(stream->Seek(0, STREAM_SEEK_CUR, &position)) || FAILED(stream->Stat(&stat, STATFLAG_NONAME)) ||
-        stat.cbSize < position) {
-        return most;
-    }
-    const uint64_t left = (stat.cbSize - position) / size;
-    return static_cast<int32_t>(std::min<uint64_t>(uint64_t(most), left));
-}
-
 // The zone arrays into the grids the map has just sized for its rectangle.
 void Read_Zone_Data(LoadStream& in, IStream* stream, MapClass& map, int32_t regions)
 {
@@ -264,7 +252,7 @@ void Read_Zone_Data(LoadStream& in, IStream* stream, MapClass& map, int32_t regi
     int32_t links = 0;
     // A link starts at a place of the grid.
     const int32_t side = map.MapRect.Width + map.MapRect.Height + 1;
-    if (FAILED(in.Read_Count(links, List_Bound(stream, side * side, 16)))) {
+    if (FAILED(in.Read_Count(links, Records_Left(stream, side * side, 16)))) {
         return;
     }
     for (int32_t i = 0; i < links && SUCCEEDED(in.Result()); ++i) {
@@ -322,7 +310,7 @@ void Write_Cells(SaveStream& out, DynamicVectorClass<Cell>& cells)
 void Read_Cells(LoadStream& in, IStream* stream, MapClass& map, DynamicVectorClass<Cell>& cells, int32_t most)
 {
     int32_t count = 0;
-    if (FAILED(in.Read_Count(count, List_Bound(stream, most, 4)))) {
+    if (FAILED(in.Read_Count(count, Records_Left(stream, most, 4)))) {
         return;
     }
     for (int32_t i = 0; i < count && SUCCEEDED(in.Result()); ++i) {
@@ -498,8 +486,8 @@ HRESULT MouseClass::Load(IStream* stream)
     const bool resized = Resize_Map(MapRect, true, 0, false);
     MapRows.Mark_All_Objects = mark_objects;
     // The grid and the tables are allocated only when the bytes are there.
-    if (List_Bound(stream, grid_size, 4) < grid_size ||
-        List_Bound(stream, regions, 2 * MOVEMENT_ZONES) < regions) {
+    if (Records_Left(stream, grid_size, 4) < grid_size ||
+        Records_Left(stream, regions, 2 * MOVEMENT_ZONES) < regions) {
         in.Fail(E_FAIL);
         return mark.Finish(in, clear);
     }

@@ -139,14 +139,8 @@ void Transfer_Fields(Stream& stream, Infantry& t)
 // What a list read next may hold: no more words than are left.
 int32_t List_Bound(IStream* stream)
 {
-    uint64_t position = 0;
-    STATSTG stat;
-    if (FAILED(stream->Seek(0, STREAM_SEEK_CUR, &position)) || FAILED(stream->Stat(&stat, STATFLAG_NONAME)) ||
-        stat.cbSize < position) {
-        return TechnoTypeClass::MAX_SAVED_LIST;
-    }
-    const uint64_t words = (stat.cbSize - position) / 4;
-    return static_cast<int32_t>(std::min<uint64_t>(TechnoTypeClass::MAX_SAVED_LIST, words > 0 ? words - 1 : 0));
+    const int32_t words = Records_Left(stream, TechnoTypeClass::MAX_SAVED_LIST + 1, 4);
+    return words > 0 ? words - 1 : 0;
 }
 
 void Drop_Anim(TypeList<AnimTypeClass*>& list, const AbstractClass* target)

@@ -1,5 +1,6 @@
 #include "objects/core/save_stream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -159,4 +160,15 @@ HRESULT LoadStream::Read(CounterClass& counter, int32_t maximum)
     }
     counter.Table() = std::move(counts);
     return S_OK;
+}
+
+int32_t Records_Left(IStream* stream, int32_t most, uint32_t size)
+{
+    uint64_t position = 0;
+    STATSTG stat;
+    if (size == 0 || FAILED(stream->Seek(0, STREAM_SEEK_CUR, &position)) ||
+        FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize < position) {
+        return most;
+    }
+    return static_cast<int32_t>(std::min<uint64_t>(uint64_t(most), (stat.cbSize - position) / size));
 }

@@ -97,6 +97,11 @@ private:
     HRESULT Write_Unsigned(uint64_t value, uint32_t width);
 };
 
+// The records of `size` bytes left in the stream from where it stands, at
+// most `most`; `most` when the stream cannot tell. Bounds a saved count
+// before anything is allocated for it.
+int32_t Records_Left(IStream* stream, int32_t most, uint32_t size);
+
 class LoadStream : public RecordStream {
 public:
     explicit LoadStream(IStream* stream)

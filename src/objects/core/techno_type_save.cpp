@@ -157,14 +157,8 @@ void List_Order(Visit&& visit, Type& t)
 // the words left after its count when the stream tells its size.
 int32_t List_Bound(IStream* stream)
 {
-    uint64_t position = 0;
-    STATSTG stat;
-    if (FAILED(stream->Seek(0, STREAM_SEEK_CUR, &position)) || FAILED(stream->Stat(&stat, STATFLAG_NONAME)) ||
-        stat.cbSize < position) {
-        return T::MAX_SAVED_LIST;
-    }
-    const uint64_t words = (stat.cbSize - position) / 4;
-    return static_cast<int32_t>(std::min<uint64_t>(T::MAX_SAVED_LIST, words > 0 ? words - 1 : 0));
+    const int32_t words = Records_Left(stream, T::MAX_SAVED_LIST + 1, 4);
+    return words > 0 ? words - 1 : 0;
 }
 
 // Values that index tables elsewhere.
