@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ai/house.h"
-#include "ai/super.h"
 #include "app/globals.h"
 #include "display/tactical.h"
+#include "net/session/session.h"
 #include "objects/core/swizzle.h"
 #include "platform/memory_stream_ref.h"
 #include "objects/core/save_game.h"
@@ -80,7 +79,10 @@ TEST(WholeGameSave, ALoadedBattleGoesOnAsOneGameInEveryProcess)
     EXPECT_EQ(Objects.Count(), objects);
     const std::vector<uint32_t> first = Next_Trail(world);
 
+    // The summary's game type is the loaded game's.
+    Session.Type = GAME_SKIRMISH;
     ASSERT_TRUE(Load_Game("world.sav"));
+    EXPECT_EQ(Session.Type, GAME_NORMAL);
     EXPECT_EQ(world.State_Digest(false), before);
     EXPECT_EQ(Next_Trail(world), first);
 
@@ -93,16 +95,6 @@ TEST(WholeGameSave, ContentsCutAnywhereLeaveAnEmptyGame)
 {
     TestWorld world("tiny");
     Start_Battle(world);
-    // The supers' own records are not written yet: they go first.
-    StreamRef probe;
-    if (Save_Vector(probe, Saved_Registries()[45]) == E_NOTIMPL) {
-        for (int32_t i = 0; i < Houses.Count(); ++i) {
-            Houses[i]->Supers.Clear();
-        }
-        while (SuperHeap.Count() > 0) {
-            delete SuperHeap[SuperHeap.Count() - 1];
-        }
-    }
     if (TacticalMap == nullptr) {
         TacticalMap = new Tactical();
     }

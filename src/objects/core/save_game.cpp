@@ -22,6 +22,7 @@
 #include "display/mouse.h"
 #include "display/screen_rows.h"
 #include "display/tactical.h"
+#include "platform/com/file_time.h"
 #include "foundation/debug.h"
 #include "foundation/wide_string.h"
 #include "game/logic.h"
@@ -39,6 +40,7 @@
 #include "objects/core/capture_manager.h"
 #include "objects/core/cstream.h"
 #include "objects/core/mission.h"
+#include "objects/core/save_info.h"
 #include "objects/core/parasite.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/spawn_manager.h"
@@ -100,7 +102,6 @@ SaveGameRowTable SaveGameRows;
 namespace {
 
 // The titles of the work that fills the steps still empty.
-constexpr const char* WHOLE_GAME = "Save and load of a whole game";
 constexpr const char* SCENARIO_START = "Team types, AI trigger types, the scenario file, start and clear, multiplayer set-up";
 constexpr const char* RADAR = "Radar";
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
@@ -594,8 +595,6 @@ const SaveStepRow GetAllRows[] = {
 // Steps that run in part, and the load's refresh steps after Get_All that
 // no code carries out yet.
 const RowOwner LaterParts[] = {
-    {"Save_Game: summary information", WHOLE_GAME},
-    {"Load_Game: summary information", WHOLE_GAME},
     {"Get_All: Clear_Scenario", SCENARIO_START},
     {"Get_All: tactical rectangle", INTERFACE_ART},
     {"loose values: lightning storm", BOMBS},
@@ -814,6 +813,27 @@ std::u16string Save_Path(const char* name)
     return std::filesystem::path(Save_Folder() + "/" + name).u16string();
 }
 
+// The summary of the running game, its three times the current one.
+static SaveGameInfoClass Summary_Of_Game(const char16_t* description)
+{
+    SaveGameInfoClass summary;
+    summary.Set_Internal_Version(SaveVersion);
+    summary.Set_Description(description != nullptr ? description : u"");
+    summary.Set_Version(1);
+    const WideChar* house = PlayerPtr != nullptr && PlayerPtr->Type != nullptr ? PlayerPtr->Type->UIText : nullptr;
+    summary.Set_Player_House(house != nullptr ? house : u"");
+    summary.Set_Campaign(Scen != nullptr ? Scen->CampaignIndex : -1);
+    summary.Set_Scenario_Number(Scen != nullptr ? Scen->MissionNumber : 0);
+    summary.Set_Executable_Name("ZOL.EXE");
+    summary.Set_Game_Type(uint32_t(Session.Type));
+    FILETIME now;
+    CoFileTimeNow(&now);
+    summary.Set_Start_Time(now);
+    summary.Set_Last_Save_Time(now);
+    summary.Set_Play_Time(now);
+    return summary;
+}
+
 bool Save_Game(const char* file_name, const char16_t* description)
 {
     std::string told;
@@ -830,6 +850,9 @@ bool Save_Game(const char* file_name, const char16_t* description)
                                 storage.Put()))) {
         return false;
     }
+    // The summary is what the load screens show; a failure to write it
+    // does not stop the save.
+    Summary_Of_Game(description).Write(storage.Get());
     ComPtr<IStream> contents;
     if (FAILED(storage->CreateStream(u"CONTENTS", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
                                      contents.Put()))) {
@@ -867,8 +890,14 @@ bool Load_Game(const char* file_name)
                               storage.Put()))) {
         return false;
     }
+    SaveGameInfoClass summary;
+    if (FAILED(summary.Read(storage.Get())) || summary.Get_Game_Type() > uint32_t(GAME_SKIRMISH)) {
+        return false;
+    }
+    Session.Type = GameType(summary.Get_Game_Type());
     ComPtr<IStream> contents;
     if (FAILED(storage->OpenStream(u"CONTENTS", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.Put()))) {
+        Session.Type = game_type;
         return false;
     }
     ComPtr<ILinkStream> link;

@@ -7,6 +7,7 @@
 #include "foundation/rect.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/core/save_info.h"
 #include "platform/com/com.h"
 
 // A saved game: one compound file in the user's save folder whose root
@@ -23,13 +24,9 @@
 // its position allows, and a load that fails part-way leaves an empty game,
 // never a half-read one.
 
-// The version the summary carries; the load screen compares it.
-inline constexpr int32_t SaveVersion = 166092;
-
-// A file name is a bare name of 1 to MAX_SAVE_NAME characters: no '/',
-// '\\' or ':', not "." or "..". Anything else is refused before a file is
-// touched, so a save never lands outside the save folder.
-inline constexpr int32_t MAX_SAVE_NAME = 63;
+// A file name is a bare name of 1 to MAX_SAVE_NAME characters (save_info.h):
+// no '/', '\\' or ':', not "." or "..". Anything else is refused before a
+// file is touched, so a save never lands outside the save folder.
 bool Is_Save_Name(const char* name);
 // The folder that holds every save: the user's data folder's "saves", or
 // the folder a test gave. Made when missing.

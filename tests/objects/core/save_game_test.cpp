@@ -27,6 +27,8 @@
 #include "objects/core/core_objects.h"
 #include "objects/core/cstream.h"
 #include "objects/core/mission.h"
+#include "objects/core/save_info.h"
+#include "platform/com/file_time.h"
 #include "platform/com/class_objects.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/storage/compound_file.h"
@@ -421,6 +423,11 @@ protected:
         ASSERT_EQ(StgCreateDocfile(Save_Path(name).c_str(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
                                    storage.Put()),
                   S_OK);
+        // A single-player summary: a failed load must give the session's
+        // own game type back.
+        SaveGameInfoClass summary;
+        summary.Set_Game_Type(GAME_NORMAL);
+        ASSERT_EQ(summary.Write(storage.Get()), S_OK);
         ComPtr<IStream> stream;
         const char16_t* const stream_name = with_contents ? u"CONTENTS" : u"Other";
         ASSERT_EQ(storage->CreateStream(stream_name, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
@@ -504,6 +511,38 @@ TEST_F(BareGameTest, ASaveIsACompoundFileWhoseContentsArePutAll)
     link->Unlink_Stream(nullptr);
 }
 
+// The summary tells the game and the time of the save.
+TEST_F(BareGameTest, TheSummaryTellsTheGameAndTheTimeOfTheSave)
+{
+    new TubeClass();
+    Set_File_Time_Source([] { return uint64_t(0x01D2345678ABCDEFULL); });
+    Scen->CampaignIndex = 3;
+    Scen->MissionNumber = 7;
+    Session.Type = GAME_SKIRMISH;
+    ASSERT_TRUE(Save_Game("summary.sav", u"Second mission"));
+    Set_File_Time_Source(nullptr);
+    ComPtr<IStorage> storage;
+    ASSERT_EQ(StgOpenStorage(Save_Path("summary.sav").c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                             storage.Put()),
+              S_OK);
+    SaveGameInfoClass summary;
+    ASSERT_EQ(summary.Read(storage.Get()), S_OK);
+    EXPECT_EQ(std::u16string(summary.Get_Description()), u"Second mission");
+    EXPECT_EQ(summary.Get_Internal_Version(), SaveVersion);
+    EXPECT_EQ(summary.Get_Version(), 1u);
+    EXPECT_EQ(std::string(summary.Get_Executable_Name()), "ZOL.EXE");
+    EXPECT_EQ(summary.Get_Campaign(), 3);
+    EXPECT_EQ(summary.Get_Scenario_Number(), 7);
+    EXPECT_EQ(summary.Get_Game_Type(), uint32_t(GAME_SKIRMISH));
+    FILETIME start;
+    FILETIME played;
+    summary.Get_Start_Time(start);
+    summary.Get_Play_Time(played);
+    EXPECT_EQ(start.dwHighDateTime, 0x01D23456u);
+    EXPECT_EQ(start.dwLowDateTime, 0x78ABCDEFu);
+    EXPECT_EQ(played.dwLowDateTime, start.dwLowDateTime);
+}
+
 TEST_F(BareGameTest, AFileThatCannotBeReadLeavesTheGameAsItWas)
 {
     new TubeClass();
@@ -569,7 +608,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
     for (const RowOwner& row : Save_Game_Missing_Rows()) {
         rows.push_back(std::string(row.Row) + " <- " + row.Owner);
     }
-    const std::string whole = "Save and load of a whole game";
     const std::string start = "Team types, AI trigger types, the scenario file, start and clear, multiplayer set-up";
     const std::string bombs = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     const std::string sounds = "Sound definitions, audio events, play lists, sound effects";
@@ -591,8 +629,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
     expected.insert(expected.end(), steps.begin(), steps.end());
     // Steps run in part, the load's refresh.
     for (const std::string& part : {
-             "Save_Game: summary information <- " + whole,
-             "Load_Game: summary information <- " + whole,
              "Get_All: Clear_Scenario <- " + start,
              "Get_All: tactical rectangle <- " + art,
              "loose values: lightning storm <- " + bombs,
