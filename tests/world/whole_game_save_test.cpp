@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/house.h"
 #include "app/globals.h"
 #include "display/tactical.h"
 #include "net/session/session.h"
