@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/byte_order.h"
+#include "objects/core/save_game.h"
 #include "platform/com/storage/compound_file.h"
 #include "platform/com/storage/property_set.h"
 #include "platform/win32/user/code_page.h"
@@ -406,10 +407,11 @@ HRESULT SaveGameInfoClass::Read(IStorage* storage)
 
 bool Get_Savegame_Info(const char* file_name, SaveGameInfoClass& info)
 {
-    if (file_name == nullptr || std::strlen(file_name) > MAX_SAVE_NAME) {
+    // A bare name of the save folder only: the name comes from the screen.
+    const std::u16string name = Save_Path(file_name);
+    if (name.empty()) {
         return false;
     }
-    const std::u16string name = Widen_Latin1(file_name);
     IStorage* storage = nullptr;
     if (FAILED(StgOpenStorage(name.c_str(), nullptr, STGM_SHARE_EXCLUSIVE | STGM_READWRITE, nullptr, 0, &storage))) {
         return false;

@@ -142,7 +142,7 @@ HRESULT Get_Stream_Time(IStorage* storage, uint32_t id, FILETIME& time);
 // The longest file name a save game may have.
 constexpr size_t MAX_SAVE_NAME = 63;
 
-// Opens the save game and reads its summary into the record; false when
-// the name is null or longer than MAX_SAVE_NAME, the file is no compound
-// file, or Read fails.
+// Opens the save game of that bare name in the save folder (save_game.h)
+// and reads its summary into the record; false when the name is no save
+// name, the file is no compound file, or Read fails.
 bool Get_Savegame_Info(const char* file_name, SaveGameInfoClass& info);

@@ -1,3 +1,4 @@
+#include "objects/core/save_game.h"
 #include "objects/core/save_info.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,13 @@ protected:
         : Saved(std::filesystem::current_path())
     {
         std::filesystem::current_path(Folder.Path);
+        Set_Save_Folder(Folder.Path.string());
     }
-    ~SaveInfoTest() override { std::filesystem::current_path(Saved); }
+    ~SaveInfoTest() override
+    {
+        Set_Save_Folder("");
+        std::filesystem::current_path(Saved);
+    }
 
     static std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -194,7 +200,6 @@ TEST_F(SaveInfoTest, WithoutTheSetTheSummaryComesFromTheStreams)
     for (const bool damaged : {true, false}) {
         {
             ComPtr<IStorage> storage = Create("streams.sav");
-            const SaveGameInfoClass info = Sample();
             if (damaged) {
                 Put_Raw(storage.Get(), SUMMARY_STREAM_NAME, {0xFE, 0xFF});
             }
@@ -325,6 +330,10 @@ TEST_F(SaveInfoTest, OnlyASummaryOfACompoundFileUnderAShortNameIsRead)
     EXPECT_FALSE(Get_Savegame_Info("foreign.doc", info));
     EXPECT_FALSE(Get_Savegame_Info("missing.sav", info));
     EXPECT_FALSE(Get_Savegame_Info(nullptr, info));
+    // Only bare names of the save folder.
+    const std::string outside = (Folder.Path / longest).string();
+    EXPECT_FALSE(Get_Savegame_Info(outside.c_str(), info));
+    EXPECT_FALSE(Get_Savegame_Info(("../" + longest).c_str(), info));
     EXPECT_EQ(Property_Stream_Name(1), nullptr);
 }
 
