@@ -196,6 +196,9 @@ public:
 TEST_F(ObjectTest, UnInitDetachesRemovesAndFilesTheObjectForDeletion)
 {
     RowsGuard rows;
+    // The stand-in claims a techno kind it is not: no building may take it
+    // for one when it is detached from all.
+    World.Clear_Buildings();
     std::vector<bool> deleted_active;
     // A unit-kind object that is no UnitClass, and one of another kind.
     for (const RTTIType kind : {RTTI_UNIT, RTTI_SMUDGE}) {

@@ -171,10 +171,12 @@ TEST_F(InfantryWorldTest, AThiefWalksToAnEnemyTankAndDrivesItAway)
     auto* const tank = new UnitClass(World.Type<UnitTypeClass>("TANK"), Crimson);
     ASSERT_TRUE(World.Place(*tank, 13, 36));
     ASSERT_TRUE(World.Order(*thief, MISSION_CAPTURE, nullptr, tank));
+    // The thief is gone once the tank is taken.
+    const int32_t thief_type = thief->Type->HeapID;
     const int32_t steps = Step_Until([&] { return tank->Owner == Azure; }, 400);
     EXPECT_EQ(tank->Owner, Azure) << "after " << steps << " steps";
     EXPECT_EQ(tank->AttachedTag, mark) << "the mark goes with the tank";
-    EXPECT_EQ(tank->WordL, thief->Type->HeapID) << "it leaves again as the thief";
+    EXPECT_EQ(tank->WordL, thief_type) << "it leaves again as the thief";
     World.Logic_Step();
     EXPECT_FALSE(Listed(thief));
 }
