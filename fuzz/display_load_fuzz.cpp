@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         layer.Clear();
     }
     MemoryStream* stream = MemoryStream::Create(std::vector<uint8_t>(data, data + size));
-    const HRESULT result = GameMap.Load(stream);
+    const HRESULT result = GameMap.DisplayClass::Load(stream);
     stream->Release();
     const int64_t expected = Counted_Entries(data, size);
     if ((result == S_OK) != (expected >= 0) || (result != S_OK && !FAILED(result))) {
