@@ -46,7 +46,7 @@ std::vector<uint32_t> Play(const uint8_t* data, std::size_t size)
     RAMFileClass file(bytes.empty() ? nullptr : bytes.data(), static_cast<int32_t>(bytes.size()));
     file.Open(FILE_READ);
     Session.RecordFile = &file;
-    Session.RecordFlags = SessionData::RECORD_PLAYBACK;
+    Session.DebugFlags = SessionData::RECORD_PLAYBACK;
     std::vector<uint32_t> trail;
     for (int32_t frame = 0; frame < MAX_FRAMES && GameActive && !PlayerAborts; ++frame) {
         world.Frame();
@@ -56,7 +56,7 @@ std::vector<uint32_t> Play(const uint8_t* data, std::size_t size)
     }
     trail.push_back(uint32_t(GameFrame));
     Session.RecordFile = nullptr;
-    Session.RecordFlags = 0;
+    Session.DebugFlags = 0;
     Unselect_All();
     while (AnimList.Count() > 0) {
         AnimClass* const anim = AnimList[0];

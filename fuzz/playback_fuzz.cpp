@@ -62,7 +62,7 @@ std::vector<uint32_t> Play(const World& world, const uint8_t* data, std::size_t 
     RAMFileClass file(bytes.empty() ? nullptr : bytes.data(), static_cast<int32_t>(bytes.size()));
     file.Open(FILE_READ);
     Session.RecordFile = &file;
-    Session.RecordFlags = SessionData::RECORD_PLAYBACK;
+    Session.DebugFlags = SessionData::RECORD_PLAYBACK;
     std::vector<uint32_t> trail;
     for (int32_t frame = 0; frame < MAX_FRAMES && GameActive; ++frame) {
         Queue_AI();
@@ -71,7 +71,7 @@ std::vector<uint32_t> Play(const World& world, const uint8_t* data, std::size_t 
         ++GameFrame;
     }
     Session.RecordFile = nullptr;
-    Session.RecordFlags = 0;
+    Session.DebugFlags = 0;
     return trail;
 }
 

@@ -9,6 +9,7 @@
 #include "app/startup_settings.h"
 #include "io/file/ram_file.h"
 #include "io/text/game_ini.h"
+#include "net/session/session.h"
 #include "net/transport/ipx_manager.h"
 #include "ui/options.h"
 
@@ -19,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameINIClass ini;
     ini.Load(file, false, false);
     IPXManager.Set_Socket(0x4000);
-    CommandLineSession = SessionSwitches{};
+    Session.DestNetSet = 0;
+    Session.DestNetAddress = {};
+    Session.RouterAllowed = true;
+    Session.IsStealth = false;
+    Session.IsMessages = true;
+    Session.OptionBits = 0;
     Options.ScreenWidth = -1;
     Options.ScreenHeight = -1;
     Read_Startup_Settings(ini);

@@ -12,6 +12,7 @@
 #include "game/input_recorder.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "io/text/string_table.h"
+#include "net/session/session.h"
 #include "net/transport/ipx_manager.h"
 #include "net/transport/winsock_interface.h"
 #include "objects/core/game_flags.h"
@@ -275,8 +276,8 @@ bool Parse_Command_Line(int32_t count, char* words[])
         if (Has(word, "-DESTNET")) {
             IPXAddressClass address;
             if (Parse_Bridge_Address(After(word, 8), address)) {
-                CommandLineSession.IsBridge = true;
-                CommandLineSession.BridgeAddress = address;
+                Session.DestNetSet = 1;
+                Session.DestNetAddress = address;
             }
             continue;
         }
@@ -301,18 +302,18 @@ bool Parse_Command_Line(int32_t count, char* words[])
             continue;
         }
         if (Has(word, "-NOROUTER")) {
-            CommandLineSession.IsPacketRouter = false;
+            Session.RouterAllowed = false;
         }
         if (Has(word, "-STEALTH")) {
-            CommandLineSession.IsStealth = true;
+            Session.IsStealth = true;
             continue;
         }
         if (Has(word, "-MESSAGES")) {
-            CommandLineSession.IsMessages = false;
+            Session.IsMessages = false;
             continue;
         }
         if (Has(word, "-ATTRACT")) {
-            CommandLineSession.OptionBits |= SessionSwitches::OPTION_ATTRACT;
+            Session.OptionBits |= SessionData::OPTION_ATTRACT;
             continue;
         }
         if (std::strcmp(word, "-480") == 0) {

@@ -3,25 +3,6 @@
 
 #include "net/transport/ipx_address.h"
 
-// The session's switches that the command line sets, kept here until the
-// session object carries them.
-struct SessionSwitches {
-    // "-DESTNET": games go through a bridge to this network.
-    bool IsBridge = false;
-    IPXAddressClass BridgeAddress;
-    // "-NOROUTER" clears it.
-    bool IsPacketRouter = true;
-    // "-STEALTH" sets it.
-    bool IsStealth = false;
-    // "-MESSAGES" clears it.
-    bool IsMessages = true;
-    // "-ATTRACT" sets OPTION_ATTRACT.
-    uint32_t OptionBits = 0;
-
-    static constexpr uint32_t OPTION_ATTRACT = 4;
-};
-inline SessionSwitches CommandLineSession;
-
 // Sound is wanted; "-noaudio" clears it. Game initialisation hands it to
 // the audio engine's start.
 inline bool AudioEnabled = true;

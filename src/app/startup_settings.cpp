@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "io/text/game_ini.h"
+#include "net/session/session.h"
 #include "net/transport/ipx_manager.h"
 #include "ui/options.h"
 
@@ -36,8 +37,8 @@ void Read_Startup_Settings(const GameINIClass& ini)
     if (bridge[0] != 0) {
         IPXAddressClass address;
         if (Parse_Bridge_Address(bridge, address)) {
-            CommandLineSession.IsBridge = true;
-            CommandLineSession.BridgeAddress = address;
+            Session.DestNetSet = 1;
+            Session.DestNetAddress = address;
         }
     }
 }

@@ -456,7 +456,7 @@ void EventClass::Execute() const
         Execute_Place(*this);
         break;
     case EventType::OPTIONS:
-        if ((Session.RecordFlags & SessionData::RECORD_PLAYBACK) == 0) {
+        if ((Session.DebugFlags & SessionData::RECORD_PLAYBACK) == 0) {
             MenuRequest = MENU_OPTIONS;
         }
         break;
@@ -530,7 +530,7 @@ void EventClass::Execute() const
         Execute_Process_Time(*this);
         break;
     case EventType::PAGEUSER:
-        if ((Session.RecordFlags & SessionData::RECORD_PLAYBACK) == 0) {
+        if ((Session.DebugFlags & SessionData::RECORD_PLAYBACK) == 0) {
             MenuRequest = MENU_ONLINE_PAGE;
         }
         break;

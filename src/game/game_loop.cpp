@@ -62,7 +62,7 @@ void Install_Game_Loop_Rows()
 {
     AudioRows.Call_Back = Call_Back;
     MixCacheCallBack = Call_Back;
-    TacticalRows.Playback_Active = [] { return (Session.RecordFlags & SessionData::RECORD_PLAYBACK) != 0; };
+    TacticalRows.Playback_Active = [] { return (Session.DebugFlags & SessionData::RECORD_PLAYBACK) != 0; };
     DialogRows.Main_Loop = [] { return !Main_Loop_Active() && Main_Loop(); };
     DialogRows.Game_Frames_Held = [] { return Session.GameStarting || Session.WaitCount != 0; };
 }

@@ -44,7 +44,7 @@ const NodeNameType* Known_Sender(const IPXAddressClass& sender, int32_t& connect
 bool Check_Word_Matches(uint32_t word)
 {
 #ifndef NDEBUG
-    if (!CommandLineSession.IsMessages) {
+    if (!Session.IsMessages) {
         return true;
     }
 #endif
@@ -79,7 +79,7 @@ void Show_Chat(const NodeNameType& player, const WideChar* text)
 
 bool Taunts_Enabled()
 {
-    return (Session.Type == GAME_IPX && Session.LANTaunts) || (Session.Type == GAME_INTERNET && Session.InternetTaunts);
+    return (Session.Type == GAME_IPX && Session.LANTaunts) || (Session.Type == GAME_INTERNET && Session.KXNTaunts);
 }
 
 }  // namespace

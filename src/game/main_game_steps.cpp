@@ -149,7 +149,7 @@ void Start_Game_Play()
     if (Keyboard != nullptr) {
         Keyboard->Clear();
     }
-    if ((Session.RecordFlags & SessionData::RECORD_PLAYBACK) != 0) {
+    if ((Session.DebugFlags & SessionData::RECORD_PLAYBACK) != 0) {
         if (Mouse != nullptr) {
             Mouse->Hide_Mouse();
         }
@@ -176,8 +176,8 @@ void End_Game_Play()
         Fade_Screen_Palette(black, BLACK_FADE_MS, Call_Back);
     }
     Run(MainGameRows.Restore_Screen);
-    const bool playback = (Session.RecordFlags & SessionData::RECORD_PLAYBACK) != 0;
-    if ((Session.RecordFlags & (SessionData::RECORD_ON | SessionData::RECORD_PLAYBACK)) != 0 &&
+    const bool playback = (Session.DebugFlags & SessionData::RECORD_PLAYBACK) != 0;
+    if ((Session.DebugFlags & (SessionData::RECORD_ON | SessionData::RECORD_PLAYBACK)) != 0 &&
         Session.RecordFile != nullptr) {
         Session.RecordFile->Close();
     }
@@ -191,7 +191,7 @@ void End_Game_Play()
             Run(SessionRows.Write_MultiPlayer_Settings);
         }
     } else {
-        Session.RecordFlags &= ~uint32_t(SessionData::RECORD_PLAYBACK);
+        Session.DebugFlags &= ~uint32_t(SessionData::RECORD_PLAYBACK);
         Session.Type = GAME_NORMAL;
         if (Mouse != nullptr) {
             Mouse->Show_Mouse();

@@ -57,7 +57,7 @@ bool Is_Solo_Game()
 
 bool Playing_Back()
 {
-    return (Session.RecordFlags & SessionData::RECORD_PLAYBACK) != 0;
+    return (Session.DebugFlags & SessionData::RECORD_PLAYBACK) != 0;
 }
 
 bool Any_End_Flag()
@@ -394,7 +394,7 @@ bool Main_Loop()
         Render_Screen();
     }
     FileClass* const record = Session.RecordFile;
-    if ((Session.RecordFlags & SessionData::RECORD_ON) != 0 && record != nullptr) {
+    if ((Session.DebugFlags & SessionData::RECORD_ON) != 0 && record != nullptr) {
         Write_Frame_Block(*record);
     }
     if (Playing_Back() && (record == nullptr || !Play_Frame_Block(*record))) {

@@ -46,7 +46,7 @@ bool Out_Of_Game(const HouseClass* house)
 
 bool Is_Playing_Back()
 {
-    return (Session.RecordFlags & SessionData::RECORD_PLAYBACK) != 0;
+    return (Session.DebugFlags & SessionData::RECORD_PLAYBACK) != 0;
 }
 
 // Moves waiting events out of the gap a lengthened delay opens, and a
@@ -250,7 +250,7 @@ bool Playback_Frame()
 {
     if (Keyboard != nullptr && Keyboard->Check() != 0) {
         const uint16_t key = Keyboard->Get();
-        if ((key & 0xFF) == 0x1B || (Session.RecordFlags & SessionData::RECORD_ATTRACT) != 0) {
+        if ((key & 0xFF) == 0x1B || (Session.DebugFlags & SessionData::RECORD_ATTRACT) != 0) {
             GameActive = false;
             return false;
         }
@@ -320,7 +320,7 @@ void Queue_AI()
         DoList.Add(record);
         OutList.Next();
     }
-    if ((Session.RecordFlags & SessionData::RECORD_ON) != 0) {
+    if ((Session.DebugFlags & SessionData::RECORD_ON) != 0) {
         Queue_Record();
     }
     if (!Execute_DoList(false, nullptr)) {

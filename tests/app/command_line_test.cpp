@@ -10,6 +10,7 @@
 #include "game/input_recorder.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "io/text/string_table.h"
+#include "net/session/session.h"
 #include "net/transport/ipx_manager.h"
 #include "net/transport/winsock_interface.h"
 #include "objects/core/game_flags.h"
@@ -63,7 +64,12 @@ void Reset()
     Options.ScreenWidth = -1;
     Options.ScreenHeight = -1;
     IPXManager.Set_Socket(DEFAULT_SOCKET);
-    CommandLineSession = SessionSwitches{};
+    Session.DestNetSet = 0;
+    Session.DestNetAddress = {};
+    Session.RouterAllowed = true;
+    Session.IsStealth = false;
+    Session.IsMessages = true;
+    Session.OptionBits = 0;
     MultiplayerDebug = false;
     ExtraSyncLogging = false;
     WinsockInterfaceClass::Set_Packet_Loss_Rate(LOSS_BEFORE);
@@ -85,13 +91,13 @@ State Snapshot(bool result)
     s.Width = Options.ScreenWidth;
     s.Height = Options.ScreenHeight;
     s.Socket = uint16_t((IPXManager.Socket << 8) | (IPXManager.Socket >> 8));
-    s.Bridge = CommandLineSession.IsBridge;
-    std::memcpy(s.Network, CommandLineSession.BridgeAddress.NetworkNumber, 4);
-    std::memcpy(s.Node, CommandLineSession.BridgeAddress.NodeAddress, 6);
-    s.Router = CommandLineSession.IsPacketRouter;
-    s.Stealth = CommandLineSession.IsStealth;
-    s.Messages = CommandLineSession.IsMessages;
-    s.OptionBits = CommandLineSession.OptionBits;
+    s.Bridge = (Session.DestNetSet != 0);
+    std::memcpy(s.Network, Session.DestNetAddress.NetworkNumber, 4);
+    std::memcpy(s.Node, Session.DestNetAddress.NodeAddress, 6);
+    s.Router = Session.RouterAllowed;
+    s.Stealth = Session.IsStealth;
+    s.Messages = Session.IsMessages;
+    s.OptionBits = Session.OptionBits;
     s.MPDebug = MultiplayerDebug;
     s.SyncLog = ExtraSyncLogging;
     s.Loss = WinsockInterfaceClass::PacketLossRate;

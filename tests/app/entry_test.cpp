@@ -27,6 +27,7 @@
 #include "io/file/ram_file.h"
 #include "io/text/string_file_writer.h"
 #include "net/transport/ipx_manager.h"
+#include "net/session/session.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/class_objects.h"
 #include "platform/com/com_object.h"
@@ -496,11 +497,16 @@ TEST(Settings, SocketAndBridgeOverridesFollowTheirRanges)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Text);
         IPXManager.Set_Socket(0x1234);
-        CommandLineSession = SessionSwitches{};
+        Session.DestNetSet = 0;
+        Session.DestNetAddress = {};
+        Session.RouterAllowed = true;
+        Session.IsStealth = false;
+        Session.IsMessages = true;
+        Session.OptionBits = 0;
         Read_Startup_Settings(Settings_Of(row.Text));
         const uint16_t socket = uint16_t((IPXManager.Socket << 8) | (IPXManager.Socket >> 8));
         EXPECT_EQ(socket, row.Socket);
-        EXPECT_EQ(CommandLineSession.IsBridge, row.Bridge);
+        EXPECT_EQ((Session.DestNetSet != 0), row.Bridge);
     }
 }
 

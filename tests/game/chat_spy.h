@@ -182,7 +182,7 @@ protected:
         Session.ColorIdx = plain.ColorIdx;
         std::memset(Session.ChatRecipient, 0, sizeof(Session.ChatRecipient));
         Session.LANTaunts = plain.LANTaunts;
-        Session.InternetTaunts = plain.InternetTaunts;
+        Session.KXNTaunts = plain.KXNTaunts;
         Session.GlobalChannelOwned = plain.GlobalChannelOwned;
         Session.IdentityText[0] = 0;
         Session.LastMessage[0] = 0;

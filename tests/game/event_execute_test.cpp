@@ -379,7 +379,7 @@ TEST_F(EventExecute, MenusAndExit)
     EventClass(Azure->ID, EventType::PAGEUSER).Execute();
     EXPECT_EQ(MenuRequest, 7);
     MenuRequest = 0;
-    Session.RecordFlags = SessionData::RECORD_PLAYBACK;
+    Session.DebugFlags = SessionData::RECORD_PLAYBACK;
     EventClass(Azure->ID, EventType::OPTIONS).Execute();
     EventClass(Azure->ID, EventType::PAGEUSER).Execute();
     EXPECT_EQ(MenuRequest, 0);

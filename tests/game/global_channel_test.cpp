@@ -128,9 +128,9 @@ TEST_F(GlobalChannel, NothingCountsWithoutConnections)
 // "-MESSAGES" waives the check word in debug builds only.
 TEST_F(GlobalChannel, MessagesSwitchOnlyInDebugBuilds)
 {
-    CommandLineSession.IsMessages = false;
+    Session.IsMessages = false;
     Process(Chat(u"a", 99), 1);
-    CommandLineSession.IsMessages = true;
+    Session.IsMessages = true;
 #ifdef NDEBUG
     EXPECT_TRUE(Spy.Messages.empty());
 #else
@@ -254,7 +254,7 @@ TEST_F(GlobalChannel, TauntsFollowTheOptions)
         Spy.Taunts.clear();
         Session.Type = c.Type;
         Session.LANTaunts = c.Lan;
-        Session.InternetTaunts = c.Internet;
+        Session.KXNTaunts = c.Internet;
         Process(Taunt(0x35), 1);
         EXPECT_EQ(Spy.Taunts, c.Heard ? std::vector<int32_t>{0x35} : std::vector<int32_t>{});
     }

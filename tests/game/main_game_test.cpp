@@ -453,9 +453,9 @@ TEST(GameLoopRows, TheLowerLayersGetTheLoopsAnswers)
     EXPECT_EQ(AudioRows.Call_Back, &Call_Back);
     EXPECT_EQ(MixCacheCallBack, &Call_Back);
     EXPECT_FALSE(TacticalRows.Playback_Active());
-    Session.RecordFlags = SessionData::RECORD_PLAYBACK;
+    Session.DebugFlags = SessionData::RECORD_PLAYBACK;
     EXPECT_TRUE(TacticalRows.Playback_Active());
-    Session.RecordFlags = 0;
+    Session.DebugFlags = 0;
     EXPECT_FALSE(DialogRows.Game_Frames_Held());
     Session.WaitCount = 2;
     EXPECT_TRUE(DialogRows.Game_Frames_Held());

@@ -46,7 +46,7 @@ protected:
         Session.CommProtocol = plain.CommProtocol;
         Session.DesiredFrameRate = plain.DesiredFrameRate;
         Session.MaxAhead = plain.MaxAhead;
-        Session.RecordFlags = 0;
+        Session.DebugFlags = 0;
         Session.RecordFile = nullptr;
         MainLoopRows = MainLoopRowTable{};
         PlayerWins = PlayerLoses = PlayerRestarts = PlayerAborts = false;
@@ -309,7 +309,7 @@ TEST_F(MainLoopWorld, APlayedBackNetworkFrameIsNotPaced)
     Session.CommProtocol = 2;
     Session.DesiredFrameRate = 15;
     Session.RecordFile = &file;
-    Session.RecordFlags = SessionData::RECORD_PLAYBACK;
+    Session.DebugFlags = SessionData::RECORD_PLAYBACK;
     Frame_Length();
     EXPECT_EQ(Frame_Length(), 0u);
     EXPECT_TRUE(GameActive);
@@ -436,7 +436,7 @@ TEST_F(FrameBlock, ACorruptBlockInPlayBackEndsTheGame)
     RAMFileClass file(bytes.data(), int32_t(bytes.size()));
     file.Open(FILE_READ);
     Session.RecordFile = &file;
-    Session.RecordFlags = SessionData::RECORD_PLAYBACK;
+    Session.DebugFlags = SessionData::RECORD_PLAYBACK;
     World.Frame();
     EXPECT_FALSE(GameActive);
     GameActive = true;

@@ -63,7 +63,7 @@ public:
         Session.FrameSendRate = plain.FrameSendRate;
         Session.DesiredFrameRate = plain.DesiredFrameRate;
         Session.MaxMaxAhead = plain.MaxMaxAhead;
-        Session.RecordFlags = plain.RecordFlags;
+        Session.DebugFlags = plain.DebugFlags;
         Session.RecordFile = plain.RecordFile;
         Session.PrintCRCFrame = plain.PrintCRCFrame;
     }
@@ -364,7 +364,7 @@ RunResult Play(GameType type, uint32_t flags, Recording* recording)
     TestWorld world("tiny");
     EXPECT_TRUE(world.Loaded()) << world.Error();
     Session.Type = type;
-    Session.RecordFlags = flags;
+    Session.DebugFlags = flags;
     Session.RecordFile = recording != nullptr ? &recording->File : nullptr;
     Scen->RandomNumber = R250RandomClass(12345);
     HouseClass* const other = world.House("Crimson");
@@ -379,7 +379,7 @@ RunResult Play(GameType type, uint32_t flags, Recording* recording)
     for (int32_t i = 0; i < 4; ++i) {
         run.Draws.push_back(Scen->RandomNumber());
     }
-    Session.RecordFlags = 0;
+    Session.DebugFlags = 0;
     Session.RecordFile = nullptr;
     return run;
 }
@@ -409,11 +409,11 @@ TEST(QueueRecording, RecordsHoldTheFramesCountAndRecordsByteForByte)
     ASSERT_TRUE(world.Loaded()) << world.Error();
     Recording recording;
     Session.RecordFile = &recording.File;
-    Session.RecordFlags = SessionData::RECORD_ON;
+    Session.DebugFlags = SessionData::RECORD_ON;
     GameFrame = 0x0105;
     OutList.Add(EventClass(2, EventType::SELL, TargetClass()));
     world.Logic_Step(1);
-    Session.RecordFlags = 0;
+    Session.DebugFlags = 0;
     Session.RecordFile = nullptr;
     ASSERT_EQ(recording.File.Length, 4 + EventClass::SIZE);
     const uint8_t* bytes = recording.File.Buffer;
@@ -450,7 +450,7 @@ TEST(QueueRecording, PlayBackStopsAtACountBeyondTheFreeRoomOrAShortRecord)
         RAMFileClass file(bytes.data(), static_cast<int32_t>(bytes.size()));
         file.Open(FILE_READ);
         Session.RecordFile = &file;
-        Session.RecordFlags = SessionData::RECORD_PLAYBACK;
+        Session.DebugFlags = SessionData::RECORD_PLAYBACK;
         GameActive = true;
         DoList.Clear();
         EventClass waiting(computer, EventType::EMPTY);
@@ -464,7 +464,7 @@ TEST(QueueRecording, PlayBackStopsAtACountBeyondTheFreeRoomOrAShortRecord)
         EXPECT_EQ(DoList.Count, before);
     }
     Session.RecordFile = nullptr;
-    Session.RecordFlags = 0;
+    Session.DebugFlags = 0;
     DoList.Clear();
 }
 
@@ -481,7 +481,7 @@ TEST(QueueRecordingDeathTest, ThePrintFrameWritesTheDumpAndEndsWithZero)
 #endif
             setenv("XDG_DATA_HOME", folder.c_str(), 1);
             TestWorld world("tiny");
-            Session.RecordFlags = SessionData::RECORD_PLAYBACK;
+            Session.DebugFlags = SessionData::RECORD_PLAYBACK;
             Session.PrintCRCFrame = 3;
             GameFrame = 3;
             Playback_Frame();

@@ -72,8 +72,8 @@ TEST_F(IniIdentifiersTest, ModeINIsAddTheRulesTheNumberedModesAndCoopCamp)
     EXPECT_EQ(CoopCamp_INI_Unique_ID(), 0u);
 
     // Two modes, numbered 1 and 3: only numbers up to the count are walked.
-    MultiplayerGameMode::Mode_List().Add(new MultiplayerGameMode(1, "MODE1.INI"));
-    MultiplayerGameMode::Mode_List().Add(new MultiplayerGameMode(3, "MODE3.INI"));
+    MultiplayerGameMode::Mode_List().Add(new MultiplayerGameMode(WideString(), WideString(), "MODE1.INI", "standard", true, 1));
+    MultiplayerGameMode::Mode_List().Add(new MultiplayerGameMode(WideString(), WideString(), "MODE3.INI", "standard", true, 3));
     EXPECT_EQ(MultiplayerGameMode::Mode_Count(), 2);
     EXPECT_EQ(MultiplayerGameMode::Find_Mode(3)->ININame, "MODE3.INI");
     EXPECT_EQ(MultiplayerGameMode::Find_Mode(2), nullptr);

@@ -279,7 +279,7 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
     }
     if (record.Is_Open()) {
         Session.RecordFile = &record;
-        Session.RecordFlags |= options.Play.empty() ? SessionData::RECORD_ON : SessionData::RECORD_PLAYBACK;
+        Session.DebugFlags |= options.Play.empty() ? SessionData::RECORD_ON : SessionData::RECORD_PLAYBACK;
     }
 
     Scen->RandomNumber = R250RandomClass(options.Seed);
@@ -330,7 +330,7 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
     End_Game_Play();
     record.Close();
     Session.RecordFile = nullptr;
-    Session.RecordFlags &= ~uint32_t(SessionData::RECORD_ON | SessionData::RECORD_PLAYBACK);
+    Session.DebugFlags &= ~uint32_t(SessionData::RECORD_ON | SessionData::RECORD_PLAYBACK);
     if (!ToolFile::Write(files.Trail, trail, error) || !ToolFile::Write(files.Summary, summary, error)) {
         return Fail(error, BAD_INPUT);
     }

@@ -22,11 +22,30 @@ void Run(void (*step)())
 
 }  // namespace
 
+SessionClass::SessionClass() = default;
+
+SessionClass::~SessionClass()
+{
+    while (InitStrings.Count() > 0) {
+        delete[] InitStrings[0];
+        InitStrings.Delete(0);
+    }
+    while (CallWaitStrings.Count() > 0) {
+        delete[] CallWaitStrings[0];
+        CallWaitStrings.Delete(0);
+    }
+    Clear_Pointer_List(PhoneBook);
+    Scenarios.Clear();
+    LobbyPlayers.Clear();
+    Games.Clear();
+    Players.Clear();
+}
+
 void SessionClass::Begin_Play()
 {
-    if (!InPlay) {
+    if (!InGame) {
         SavedGameSpeed = ::Options.GameSpeed;
-        InPlay = true;
+        InGame = true;
     }
     if (Type == GAME_NORMAL) {
         ::Options.GameSpeed = SINGLE_PLAYER_SPEED;
@@ -43,9 +62,9 @@ void SessionClass::Begin_Play()
 
 void SessionClass::End_Play()
 {
-    if (InPlay) {
+    if (InGame) {
         ::Options.GameSpeed = SavedGameSpeed;
-        InPlay = false;
+        InGame = false;
     }
     Run(SessionRows.Stop_Sound_Effects);
     Run(SessionRows.Stop_Speech);

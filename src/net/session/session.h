@@ -5,26 +5,100 @@
 #include "foundation/row_owner.h"
 #include "net/session/session_data.h"
 
-// The kind of game being played and the players taking part.
+class HouseClass;
+class INIClass;
+
+// The kind of game being played, the players taking part, the agreed
+// options, the map list and the remembered settings. One instance, Session,
+// lives for the whole run.
 class SessionClass : public SessionData {
 public:
+    SessionClass();
+    ~SessionClass();
+    SessionClass(const SessionClass&) = delete;
+    SessionClass& operator=(const SessionClass&) = delete;
+
+    // Once at start-up, after the archives are open: the map list, then
+    // this machine's identifier.
+    void One_Time();
+    // The four call-waiting texts, once the string table is loaded.
+    void Load_Call_Wait_Strings();
+
+    // The settings file's multiplayer sections (the settings INI that
+    // start-up loaded from "KVO.INI").
+    void Read_MultiPlayer_Settings();
+    // False when the settings file could not be written; the old file is
+    // then kept.
+    bool Write_MultiPlayer_Settings();
+    bool Write_Taunt_Settings();
+
+    // The multiplayer map list, into Scenarios.
+    void Read_Scenario_Descriptions();
+
+    // At scenario start, once the houses exist: one connection per other
+    // player. False for games other than local-network and internet ones,
+    // and when a player's name differs from the name of the house given to
+    // that player.
+    bool Create_Connections();
+    // Whether the house (the local player's when null) hosts the game.
+    bool Is_Host_House(const HouseClass* house = nullptr) const;
+    // At scenario start: the online squads become allies.
+    void Ally_Squads();
+    void Reset_AI_Slots();
+
+    // The local player's choices: CHOICE_RANDOM while random.
+    int32_t Get_Country() const { return HouseMode == CHOICE_RANDOM ? CHOICE_RANDOM : House; }
+    int32_t Get_Color() const { return ColorIdxMode == CHOICE_RANDOM ? CHOICE_RANDOM : ColorIdx; }
+    // CHOICE_RANDOM with pick_now draws the value at once (it stays marked
+    // random); false when no country qualifies.
+    bool Set_Country(int32_t country, bool pick_now);
+    void Set_Color(int32_t color, bool pick_now);
+    bool Is_Color_Taken(int32_t color) const;
+    // Every random country and colour of the players and the computer slots
+    // gets a real value, drawn from the synchronised generator so that every
+    // machine reaches the same choices. False when no country qualifies.
+    bool Resolve_Random_Choices();
+
+    // The chosen map is a generated one.
+    bool Is_Random_Map() const;
+
     // Play mode on, at the start of a game and after every menu and end
     // routine: the speed option is kept and, in single player, forced to 2;
     // input is locked and unlocks by itself 3 frames on; the cursor is
-    // confined to the window. The speed kept is the one of the first call
-    // of a stretch of play: a second call before End_Play keeps it.
+    // confined to the window. A second call before End_Play does nothing.
     void Begin_Play();
-    // Play mode off: the speed option comes back; sounds, speech and taunts
-    // stop; the cursor is released and hidden.
+    // Play mode off: the speed option comes back; movies, sounds, speech and
+    // taunts stop; the cursor is released and hidden.
     void End_Play();
-    bool Is_Playing() const { return InPlay; }
+    bool Is_Playing() const { return InGame; }
+
+    // The one loading-progress entry point, in percent; halved while a map
+    // is generated.
+    static void Loading_Callback(int32_t percent);
 
 private:
-    bool InPlay = false;
-    int32_t SavedGameSpeed = 0;
+    // The speed option kept over play; -1 when none is kept.
+    int32_t SavedGameSpeed = -1;
 };
 
 extern SessionClass Session;
+
+// A country drawn from the synchronised generator that is offered in
+// multiplayer and not passive; -1 when no country qualifies.
+int32_t Random_Multiplayer_Country();
+// A free colour (neither a player's nor a computer slot's) drawn from the
+// synchronised generator; -1 when all eight are taken.
+int32_t Random_Free_Color();
+
+// Deletes every entry of a list of owned pointers, then empties it.
+template <typename T>
+void Clear_Pointer_List(DynamicVectorClass<T*>& list)
+{
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        delete list[i];
+    }
+    list.Clear();
+}
 
 // Work of the session that later owners carry out; a null entry is skipped.
 struct SessionRowTable {

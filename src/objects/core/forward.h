@@ -281,5 +281,4 @@ struct IConnectionPoint;
 struct IConnectionPointContainer;
 struct IEnumConnectionPoints;
 struct IEnumConnections;
-struct SessionSwitches;
 struct ShellRowTable;

@@ -161,7 +161,7 @@ bool BuildingClass::Can_Player_Move() const
         return true;
     }
     if (Type->ConstructionYard) {
-        const bool repacks = Session.Type != GAME_NORMAL && Session.MCVRepacks;
+        const bool repacks = Session.Type != GAME_NORMAL && Session.Options.MCVRepacks;
         if (!repacks || Owner == nullptr || !Owner->Is_Human_Control()) {
             return false;
         }

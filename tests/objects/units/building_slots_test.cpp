@@ -69,7 +69,7 @@ protected:
     {
         Delete_All_Buildings();
         Session.Type = GAME_NORMAL;
-        Session.MCVRepacks = false;
+        Session.Options.MCVRepacks = false;
     }
     static void Delete_All_Buildings()
     {
@@ -183,7 +183,7 @@ TEST_F(BuildingSlotsTest, RallyPointsAndPlayerMoves)
         c.Type->Cloning = c.Cloning;
         c.Type->UndeploysInto = c.Undeploys ? Mcv : nullptr;
         Session.Type = c.Multiplayer ? GAME_SKIRMISH : GAME_NORMAL;
-        Session.MCVRepacks = c.Repacks;
+        Session.Options.MCVRepacks = c.Repacks;
         Azure->IsHuman = c.Human;
         building->EMPLockRemaining = c.EmpLocked ? 10 : 0;
         EXPECT_EQ(building->Accepts_Move_Orders(), c.Producer) << c.Name;
