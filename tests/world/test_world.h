@@ -212,8 +212,7 @@ public:
     // The session of a game made without a lobby: the game type, the
     // registry's mode of that ID as the current mode (none while the
     // registry lacks it: a test may set Session.GameMode itself), `players`
-    // human players, player i on house i of Houses (the world's house lines
-    // in order), and `computers` computer slots of normal difficulty. The
+    // human players, player i on house i of Houses, and `computers` computer slots of normal difficulty. The
     // world puts the session back (no players, no mode, a campaign game)
     // when it goes. The game's class factories are registered, as for a
     // world whose scenario has vehicles.
