@@ -125,7 +125,12 @@ protected:
         Session.Options.Bases = false;
         Scen->RandomNumber = R250RandomClass(29);
     }
-    void TearDown() override { StartForceRows = StartForceRowTable(); }
+    void TearDown() override
+    {
+        StartForceRows = StartForceRowTable();
+        // The options word outlives the scenario.
+        Scen->Special.IsInitialVeteran = 0;
+    }
 
     struct Start {
         const char* ID;
@@ -218,6 +223,24 @@ TEST_F(StartForces, StartPointsFromTheWaypoints)
     for (int32_t i = 3; i < Houses.Count(); ++i) {
         EXPECT_EQ(Houses[i]->BaseCenter, Coordinate()) << i;
     }
+}
+
+// Five playing houses and four start waypoints for three players: the
+// last house finds no free candidate and gets neither forces nor money.
+TEST_F(StartForces, AHouseWithoutAStartGetsNothing)
+{
+    HouseClass* const fifth = Houses[4];
+    Houses[3]->Type->MultiplayPassive = false;
+    fifth->Type->MultiplayPassive = false;
+    Only_Starting({{"TANK", 600, {Azure, Second, Third, Houses[3], fifth}}});
+    Session.Options.UnitCount = 1;
+    Session.Options.Bases = true;
+    ASSERT_TRUE(World.Start_Forces());
+    EXPECT_EQ(fifth->BaseCenter, Coordinate());
+    const Force none = Force_Of(fifth);
+    EXPECT_TRUE(none.Vehicles.empty() && none.Infantry.empty());
+    EXPECT_EQ(fifth->Credits, 0);
+    EXPECT_EQ(Force_Of(Houses[3]).Vehicles.size(), 2u);
 }
 
 TEST_F(StartForces, SiegeDefenderStartsAtTheFirstCandidate)
