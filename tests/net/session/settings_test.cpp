@@ -160,6 +160,37 @@ void Expect_Lobby(const LobbySettings& lobby, const LobbySettings& expected, con
     }
 }
 
+SerialSettingsType Serial(int32_t port, int32_t irq, int32_t baud, int32_t compression, int32_t error_correction,
+                          int32_t dial, int32_t init_string, int32_t call_wait, const char* custom, const char* modem)
+{
+    SerialSettingsType settings;
+    settings.Port = port;
+    settings.IRQ = irq;
+    settings.Baud = baud;
+    settings.Compression = compression;
+    settings.ErrorCorrection = error_correction;
+    settings.DialMethod = dial;
+    settings.InitStringIndex = init_string;
+    settings.CallWaitStringIndex = call_wait;
+    std::strcpy(settings.CallWaitString, custom);
+    std::strcpy(settings.ModemName, modem);
+    return settings;
+}
+
+void Expect_Serial(const SerialSettingsType& serial, const SerialSettingsType& expected)
+{
+    EXPECT_EQ(serial.Port, expected.Port);
+    EXPECT_EQ(serial.IRQ, expected.IRQ);
+    EXPECT_EQ(serial.Baud, expected.Baud);
+    EXPECT_EQ(serial.Compression, expected.Compression);
+    EXPECT_EQ(serial.ErrorCorrection, expected.ErrorCorrection);
+    EXPECT_EQ(serial.DialMethod, expected.DialMethod);
+    EXPECT_EQ(serial.InitStringIndex, expected.InitStringIndex);
+    EXPECT_EQ(serial.CallWaitStringIndex, expected.CallWaitStringIndex);
+    EXPECT_STREQ(serial.CallWaitString, expected.CallWaitString);
+    EXPECT_STREQ(serial.ModemName, expected.ModemName);
+}
+
 TEST_F(Settings, AFileWithoutTheSectionsGivesTheDefaults)
 {
     Session.PrefColor = 5;
@@ -205,16 +236,7 @@ TEST_F(Settings, AFileWithoutTheSectionsGivesTheDefaults)
     Expect_Lobby(Session.KxonlinePrefSettings, expected, "KxonlinePref");
 
     const SerialSettingsType& serial = Session.SerialDefaults;
-    EXPECT_EQ(serial.Port, 0);
-    EXPECT_EQ(serial.IRQ, -1);
-    EXPECT_EQ(serial.Baud, -1);
-    EXPECT_EQ(serial.Compression, 0);
-    EXPECT_EQ(serial.ErrorCorrection, 0);
-    EXPECT_EQ(serial.DialMethod, 0);
-    EXPECT_EQ(serial.InitStringIndex, -1);
-    EXPECT_EQ(serial.CallWaitStringIndex, 3);
-    EXPECT_STREQ(serial.CallWaitString, "");
-    EXPECT_STREQ(serial.ModemName, "");
+    Expect_Serial(serial, Serial(0, -1, -1, 0, 0, 0, -1, 3, "", ""));
     // The old lists are freed and emptied.
     EXPECT_EQ(Session.InitStrings.Count(), 0);
     EXPECT_EQ(Session.PhoneBook.Count(), 0);
@@ -275,17 +297,8 @@ TEST_F(Settings, AHandWrittenFileIsReadFieldByField)
     EXPECT_EQ(skirmish.Slots[2].Color, CHOICE_RANDOM);
 
     const SerialSettingsType& serial = Session.SerialDefaults;
-    EXPECT_STREQ(serial.ModemName, "Line Modem");
-    EXPECT_EQ(serial.Port, 0x3E8);
-    EXPECT_EQ(serial.IRQ, 4);
-    EXPECT_EQ(serial.Baud, 57600);
-    EXPECT_EQ(serial.Compression, 1);
-    EXPECT_EQ(serial.ErrorCorrection, 1);
-    EXPECT_EQ(serial.DialMethod, 1);
-    // The stored index is not kept: the first init string.
-    EXPECT_EQ(serial.InitStringIndex, 0);
-    EXPECT_EQ(serial.CallWaitStringIndex, 1);
-    EXPECT_STREQ(serial.CallWaitString, "*70");
+    // The stored init string index is not kept: the first init string.
+    Expect_Serial(serial, Serial(0x3E8, 4, 57600, 1, 1, 1, 0, 1, "*70", "Line Modem"));
 
     // File order, upper-cased, at most 40 characters.
     ASSERT_EQ(Session.InitStrings.Count(), 2);
@@ -296,31 +309,14 @@ TEST_F(Settings, AHandWrittenFileIsReadFieldByField)
     const PhoneEntryClass& full = *Session.PhoneBook[0];
     EXPECT_EQ(Wide(full.Name), "AN");
     EXPECT_STREQ(full.Number, "555 0100");
-    EXPECT_EQ(full.Settings.Port, 0x2F8);
-    EXPECT_EQ(full.Settings.IRQ, 3);
-    EXPECT_EQ(full.Settings.Baud, 19200);
-    EXPECT_EQ(full.Settings.Compression, 1);
-    EXPECT_EQ(full.Settings.ErrorCorrection, 0);
-    EXPECT_EQ(full.Settings.DialMethod, 1);
-    EXPECT_EQ(full.Settings.InitStringIndex, 0);
-    EXPECT_EQ(full.Settings.CallWaitStringIndex, 2);
-    EXPECT_STREQ(full.Settings.CallWaitString, "*71");
-    EXPECT_STREQ(full.Settings.ModemName, "");
+    Expect_Serial(full.Settings, Serial(0x2F8, 3, 19200, 1, 0, 1, 0, 2, "*71", ""));
     // Missing fields take the entry defaults; the name is upper-cased.
     for (int32_t i = 1; i < 3; ++i) {
         const PhoneEntryClass& entry = *Session.PhoneBook[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(Wide(entry.Name), i == 1 ? "BOB" : "");
         EXPECT_STREQ(entry.Number, i == 1 ? "X1" : "");
-        EXPECT_EQ(entry.Settings.Port, 0);
-        EXPECT_EQ(entry.Settings.IRQ, -1);
-        EXPECT_EQ(entry.Settings.Baud, -1);
-        EXPECT_EQ(entry.Settings.Compression, -1);
-        EXPECT_EQ(entry.Settings.ErrorCorrection, 0);
-        EXPECT_EQ(entry.Settings.DialMethod, 0);
-        EXPECT_EQ(entry.Settings.InitStringIndex, -1);
-        EXPECT_EQ(entry.Settings.CallWaitStringIndex, 3);
-        EXPECT_STREQ(entry.Settings.CallWaitString, "");
+        Expect_Serial(entry.Settings, Serial(0, -1, -1, -1, 0, 0, -1, 3, "", ""));
     }
 
     EXPECT_EQ(Session.SyncBugFrame, 120);
@@ -401,16 +397,8 @@ TEST_F(Settings, WhatIsWrittenReadsBackWhole)
         }
     }
     SerialSettingsType& serial = Session.SerialDefaults;
-    serial = SerialSettingsType{};
-    serial.Port = 0x2F8;
-    serial.IRQ = 5;
-    serial.Baud = 38400;
-    serial.Compression = 1;
-    serial.ErrorCorrection = 1;
-    serial.DialMethod = 1;
-    serial.CallWaitStringIndex = 2;
-    std::strcpy(serial.CallWaitString, "*70");
-    std::strcpy(serial.ModemName, "Line Modem");
+    serial = Serial(0x2F8, 5, 38400, 1, 1, 1, -1, 2, "*70", "Line Modem");
+    const SerialSettingsType written_serial = serial;
     Session.InitStrings.Add(new char[4]{"ATZ"});
     Session.InitStrings.Add(new char[5]{"AT&F"});
     // Code units the 8-bit form would lose.
@@ -467,16 +455,10 @@ TEST_F(Settings, WhatIsWrittenReadsBackWhole)
     Expect_Lobby(Session.SkirmishSettings, written[0], "Skirmish");
     Expect_Lobby(Session.LANSettings, written[1], "LAN");
     Expect_Lobby(Session.KxonlinePrefSettings, written[2], "KxonlinePref");
-    EXPECT_EQ(serial.Port, 0x2F8);
-    EXPECT_EQ(serial.IRQ, 5);
-    EXPECT_EQ(serial.Baud, 38400);
-    EXPECT_EQ(serial.Compression, 1);
-    EXPECT_EQ(serial.ErrorCorrection, 1);
-    EXPECT_EQ(serial.DialMethod, 1);
-    EXPECT_EQ(serial.InitStringIndex, 0);
-    EXPECT_EQ(serial.CallWaitStringIndex, 2);
-    EXPECT_STREQ(serial.CallWaitString, "*70");
-    EXPECT_STREQ(serial.ModemName, "Line Modem");
+    SerialSettingsType expected = written_serial;
+    // The stored init string index is not kept.
+    expected.InitStringIndex = 0;
+    Expect_Serial(serial, expected);
     ASSERT_EQ(Session.InitStrings.Count(), 2);
     EXPECT_STREQ(Session.InitStrings[1], "AT&F");
     // The keys run downwards and read back in file order: the last entry
@@ -488,13 +470,7 @@ TEST_F(Settings, WhatIsWrittenReadsBackWhole)
     const PhoneEntryClass& first = *Session.PhoneBook[2];
     EXPECT_EQ(std::u16string(first.Name), u"\u0126ANS");
     EXPECT_STREQ(first.Number, "555 0100");
-    EXPECT_EQ(first.Settings.Port, 0x2F8);
-    EXPECT_EQ(first.Settings.IRQ, 3);
-    EXPECT_EQ(first.Settings.Baud, 9600);
-    EXPECT_EQ(first.Settings.DialMethod, 1);
-    EXPECT_EQ(first.Settings.InitStringIndex, 1);
-    EXPECT_EQ(first.Settings.CallWaitStringIndex, 0);
-    EXPECT_STREQ(first.Settings.CallWaitString, "*71");
+    Expect_Serial(first.Settings, Serial(0x2F8, 3, 9600, 0, 0, 1, 1, 0, "*71", ""));
 
     ASSERT_TRUE(Session.Write_Taunt_Settings());
     const std::vector<std::string> lines = Section_Lines(File_Text(SETTINGS_FILE_NAME), "MultiPlayer");
