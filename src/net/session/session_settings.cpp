@@ -5,8 +5,11 @@
 //
 // A phone-book entry is one line of eleven fields joined by '|':
 //
-//   000=0041,004E,004E,|555 0100|2f8|3|19200|1|0|T|0|3|*70,
-//       name           number   port IRQ baud comp err dial init wait custom
+//   002=0041,004E,|555 0100|2f8|3|19200|1|0|P|0|2|*71
+//       name       number   port IRQ baud comp err dial init wait custom
+//
+// is the entry "AN" at 0x2F8, IRQ 3, 19200 baud, compression on, error
+// correction off, pulse dialling, init string 0, call-waiting choice 2.
 //
 // The port is lower-case hexadecimal without a suffix; the name is written
 // as its code units, four upper-case hexadecimal digits each followed by
