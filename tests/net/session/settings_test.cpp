@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/startup_settings.h"
+#include "game/main_game.h"
+#include "graphics/surface/ddraw_setup.h"
 #include "io/file/raw_file.h"
 #include "io/temp_folder.h"
 #include "io/text/game_ini.h"
@@ -527,6 +529,25 @@ TEST_F(Settings, TheOuterLoopsTearDownWritesTheSettings)
     Session.PhoneIndex = 6;
     rows.Write_MultiPlayer_Settings();
     EXPECT_EQ(Section_Lines(File_Text(SETTINGS_FILE_NAME), "MultiPlayer")[0], "PhoneIndex=6");
+}
+
+TEST_F(Settings, TheOuterLoopWritesThemAfterSerialAndNetworkGamesOnly)
+{
+    static std::vector<GameType> written;
+    written.clear();
+    SessionRows.Write_MultiPlayer_Settings = [] { written.push_back(Session.Type); };
+    ScreenIs16Bit = true;
+    for (const GameType type : {GAME_NORMAL, GAME_MODEM, GAME_NULL_MODEM, GAME_IPX, GAME_INTERNET, GAME_SKIRMISH}) {
+        Session.Type = type;
+        End_Game_Play();
+    }
+    // Not after a recording played back.
+    Session.Type = GAME_IPX;
+    Session.DebugFlags = SessionData::RECORD_PLAYBACK;
+    End_Game_Play();
+    EXPECT_EQ(written, (std::vector<GameType>{GAME_MODEM, GAME_NULL_MODEM, GAME_IPX, GAME_INTERNET}));
+    SessionRows = SessionRowTable{};
+    Session.Type = GAME_NORMAL;
 }
 
 // The traced cell is the map's own once a map is there.
