@@ -77,7 +77,6 @@ HANDLE AppMutex = nullptr;
 HANDLE AutoplayMutex = nullptr;
 uint32_t MapObjectCookie = uint32_t(-1);
 MixFileClass* LanguageArchive = nullptr;
-GameINIClass SettingsINI;
 int32_t ArgumentCount = 0;
 char* ArgumentVector[MAX_ARGUMENTS] = {};
 StartupProbes StartupProbe;
@@ -532,7 +531,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
         return 1;
     }
 
-    SettingsFile = new RawFileClass("KVO.INI");
+    SettingsFile = new RawFileClass(SETTINGS_FILE_NAME);
     SettingsINI.Load(*SettingsFile, false, false);
     Read_Startup_Settings(SettingsINI);
 

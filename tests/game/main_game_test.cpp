@@ -531,7 +531,6 @@ TEST(GameLoopRows, RowsOfLaterOwners)
                   "Begin_Play_Rest <- " + session,
                   "End_Play_Rest <- " + session,
                   "Game_Mode_Notice <- " + session,
-                  "Write_MultiPlayer_Settings <- " + session,
                   "Stop_Sound_Effects <- Sound definitions, audio events, play lists, sound effects",
                   "Stop_Speech <- Speech, music themes, audio content",
                   "Stop_Taunts <- Speech, music themes, audio content",

@@ -28,7 +28,9 @@ public:
     // start-up loaded from "KVO.INI").
     void Read_MultiPlayer_Settings();
     // False when the settings file could not be written; the old file is
-    // then kept.
+    // then kept. A phone-book entry whose name, number or call-waiting text
+    // holds the field separator '|' is refused the same way, before
+    // anything changes.
     bool Write_MultiPlayer_Settings();
     bool Write_Taunt_Settings();
 
@@ -108,7 +110,7 @@ struct SessionRowTable {
     // The game mode object learns the outcome (local network and internet).
     void (*Game_Mode_Notice)(bool won) = nullptr;
     // The multiplayer settings into the settings file (types 1 to 4).
-    void (*Write_MultiPlayer_Settings)() = nullptr;
+    void (*Write_MultiPlayer_Settings)() = [] { Session.Write_MultiPlayer_Settings(); };
     // Play mode off stops these.
     void (*Stop_Sound_Effects)() = nullptr;
     void (*Stop_Speech)() = nullptr;
