@@ -12,6 +12,7 @@
 #include "io/file/cd_file.h"
 #include "io/file/mix_file.h"
 #include "io/file/mix_writer.h"
+#include "io/file/raw_file.h"
 #include "io/stream/buffer_straw.h"
 #include "io/stream/pipe.h"
 #include "io/temp_folder.h"
@@ -19,6 +20,7 @@
 #include "io/text/string_file_writer.h"
 #include "io/text/string_table.h"
 #include "net/session/session.h"
+#include "world/test_world.h"
 
 namespace {
 
@@ -300,6 +302,36 @@ TEST(MultiMissionModes, StandardOnlyWithoutTheKey)
         EXPECT_EQ(some.Supports_Game_Mode(c.Mode), c.Some) << c.Mode;
     }
     EXPECT_EQ(some.GameModes.Count(), 2);
+}
+
+// The demo data: its two maps with their labels' texts and the digests
+// their files carry, which check out.
+TEST_F(MapListTest, TheDemoDataListsItsMaps)
+{
+    const std::string demo = Root / "demo";
+    std::string error;
+    ASSERT_TRUE(content::Generate_Profile_To_Folder("demo", demo, &error)) << error;
+    StringTable_Shutdown();
+    fs::current_path(demo);
+    Set_Map_List_Folders({demo});
+    ASSERT_EQ(StringTable_Load("KVO"), 1);
+    Session.Read_Scenario_Descriptions();
+    EXPECT_EQ(Filenames(), (std::vector<std::string>{"DEMO2.MAP", "DEMO4.MAP"}));
+    ASSERT_EQ(Session.Scenarios.Count(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        const MultiMission& map = *Session.Scenarios[i];
+        EXPECT_EQ(std::string(map.Digest).size(), 28u) << map.Filename;
+        EXPECT_TRUE(map.Supports_Game_Mode("standard"));
+        EXPECT_TRUE(map.Supports_Game_Mode("siege"));
+        RawFileClass file(map.Filename);
+        GameINIClass ini;
+        EXPECT_EQ(ini.Load(file, true, false), 1) << map.Filename;
+    }
+    EXPECT_EQ(Text(Session.Scenarios[0]->Description), "Twin Fords");
+    EXPECT_EQ(Session.Scenarios[0]->MaxPlayers, 2);
+    EXPECT_FALSE(Session.Scenarios[0]->Supports_Game_Mode("freeforall"));
+    EXPECT_TRUE(Session.Scenarios[1]->Supports_Game_Mode("freeforall"));
+    EXPECT_EQ(Session.Scenarios[1]->MaxPlayers, 4);
 }
 
 }  // namespace
