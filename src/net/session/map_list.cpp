@@ -233,7 +233,7 @@ void Read_Map_Digest(const char* filename, char (&digest)[MultiMission::DIGEST_L
 {
     Copy_Narrow(digest, MultiMission::NO_DIGEST, sizeof(digest));
     GameFileClass file(filename);
-    if (!file.Is_Available() || file.Open(FILE_READ) == 0) {
+    if (file.Open(FILE_READ) == 0) {
         return;
     }
     const int32_t size = file.Size();
@@ -324,6 +324,9 @@ std::vector<std::string> Map_List_Files(const std::string& folder, const char* e
 void SessionClass::Read_Scenario_Descriptions()
 {
     Clear_Pointer_List(Scenarios);
+    // Every map file is looked up by name: the current folder is asked for
+    // once.
+    FileSearchScope scope;
 
     if (GameFileClass missions("MISSIONS.PKT"); missions.Is_Available()) {
         INIClass ini;
