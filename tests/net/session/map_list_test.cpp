@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -197,6 +198,20 @@ TEST_F(MapListTest, BuildsTheListFromEverySourceInOrderAndSearchesOnlyItsFolders
         mounted += fs::path(archive->Filename).filename() == "maps.mmx";
     }
     EXPECT_EQ(mounted, 1);
+}
+
+// Without folders of a test's own: the program's folder and the user's map
+// folder, never the current one.
+TEST_F(MapListTest, TheDefaultFoldersAreTheProgramsAndTheUsers)
+{
+    Set_Map_List_Folders({});
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string kept = previous != nullptr ? previous : "";
+    ::setenv("XDG_DATA_HOME", (Root / "home").c_str(), 1);
+    const std::vector<std::string> folders = Map_List_Folders();
+    previous != nullptr ? ::setenv("XDG_DATA_HOME", kept.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    const std::string program = fs::read_symlink("/proc/self/exe").parent_path().string();
+    EXPECT_EQ(folders, (std::vector<std::string>{program, Root / "home/xengine/maps"}));
 }
 
 TEST_F(MapListTest, NoFilesGiveAnEmptyList)
