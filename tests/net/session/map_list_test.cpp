@@ -229,9 +229,16 @@ TEST_F(MapListTest, TheDigestIsReadFromTheMapFilesTailOnly)
     Write_Bytes(Current + "/EARLY.MAP", early);
     Write_Bytes(Current + "/SHORT.MAP", Bytes("[Digest]\n1=abc\n"));
     Write_Bytes(Current + "/EMPTY.MAP", {});
+    // By hand: the block's '[' is the 100th byte from the end, then the
+    // 101st, so that the tail holds "Digest]" without it.
+    const std::string block = "[Digest]\r\n1=ABC\r\n";
+    const std::string edge = "[Basic]\r\nName=Edge\r\n" + block + std::string(100 - block.size(), ';');
+    Write_Bytes(Current + "/EDGE.MAP", Bytes(edge));
+    Write_Bytes(Current + "/OUTSIDE.MAP", Bytes(edge + ";"));
     char digest[MultiMission::DIGEST_LENGTH];
     for (const auto& [file, expected] : std::vector<std::pair<const char*, const char*>>{
-             {"EARLY.MAP", "No Digest"}, {"SHORT.MAP", "abc"}, {"EMPTY.MAP", "No Digest"}, {"GONE.MAP", "No Digest"}}) {
+             {"EARLY.MAP", "No Digest"}, {"SHORT.MAP", "abc"}, {"EMPTY.MAP", "No Digest"}, {"GONE.MAP", "No Digest"},
+             {"EDGE.MAP", "ABC"}, {"OUTSIDE.MAP", "No Digest"}}) {
         Read_Map_Digest(file, digest);
         EXPECT_STREQ(digest, expected) << file;
     }
