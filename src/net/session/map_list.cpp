@@ -15,7 +15,6 @@
 #include "io/file/game_file.h"
 #include "io/file/mix_file.h"
 #include "io/file/raw_file.h"
-#include "io/stream/buffer_straw.h"
 #include "io/text/ini.h"
 #include "io/text/string_table.h"
 #include "net/session/session.h"
@@ -222,9 +221,11 @@ bool Map_Tail_Digest(const uint8_t* tail, size_t length, char (&digest)[MultiMis
     if (tail == nullptr || std::search(begin, begin + length, MARK.begin(), MARK.end()) == begin + length) {
         return false;
     }
-    BufferStraw straw(tail, static_cast<int32_t>(length));
-    INIClass ini;
-    ini.Load(straw);
+    // The tail is read as it stands, not through a straw's 64 KB chunks.
+    struct TailINI : INIClass {
+        using INIClass::Parse;
+    } ini;
+    ini.Parse(std::string_view(begin, length));
     ini.Get_String("Digest", "1", "", digest, MultiMission::DIGEST_LENGTH);
     return true;
 }
