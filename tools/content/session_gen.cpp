@@ -29,7 +29,7 @@ const std::vector<ModePlan>& Mode_Plan()
         {"FreeForAll", 3, "FreeForAll", "MODEFREEFORALL.INI", "freeforall", true,
          {{"Money", "10000"}, {"AlliesAllowed", "no"}, {"Crates", "yes"}}},
         {"Siege", 4, "Siege", "MODESIEGE.INI", "siege", false,
-         {{"Money", "15000"}, {"AlliesAllowed", "yes"}, {"ShortGame", "no"}, {"KxonlineTournamentAllowed", "0"}}},
+         {{"Money", "15000"}, {"MaxMoney", "20000"}, {"AlliesAllowed", "yes"}, {"ShortGame", "no"}, {"KxonlineTournamentAllowed", "0"}}},
         {"Unholy", 5, "Unholy", "MODEUNHOLY.INI", "unholy", true,
          {{"Money", "10000"}, {"AlliesAllowed", "yes"}, {"BuildOffAlly", "yes"}}},
         {"Cooperative", 6, "Cooperative", "MODECOOP.INI", "cooperative", true,
