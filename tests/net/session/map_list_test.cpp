@@ -354,6 +354,42 @@ TEST_F(MapListTest, TheDemoDataListsItsMaps)
     EXPECT_FALSE(Session.Scenarios[0]->Supports_Game_Mode("freeforall"));
     EXPECT_TRUE(Session.Scenarios[1]->Supports_Game_Mode("freeforall"));
     EXPECT_EQ(Session.Scenarios[1]->MaxPlayers, 4);
+
+    // Every mode of the demo's mode list names texts the table holds and a
+    // settings file that is there.
+    RawFileClass modes_file("MPModes.ini");
+    INIClass modes;
+    ASSERT_EQ(modes.Load(modes_file), 1);
+    int32_t count = 0;
+    for (const char* section : {"Battle", "ManBattle", "Siege", "Unholy", "FreeForAll", "Cooperative"}) {
+        ASSERT_EQ(modes.Entry_Count(section), 1) << section;
+        char value[128];
+        modes.Get_String(section, modes.Get_Entry(section, 0), "", value, sizeof(value));
+        std::vector<std::string> fields;
+        std::string field;
+        for (const char* at = value;; ++at) {
+            if (*at == ',' || *at == '\0') {
+                fields.push_back(field);
+                field.clear();
+                if (*at == '\0') break;
+            } else {
+                field += *at;
+            }
+        }
+        ASSERT_GE(fields.size(), 4u) << section;
+        for (int f = 0; f < 2; ++f) {
+            EXPECT_EQ(Text(StringTable_Fetch(fields[f].c_str(), __FILE__, __LINE__)).rfind("MISSING", 0),
+                      std::string::npos)
+                << fields[f];
+        }
+        RawFileClass settings(fields[2].c_str());
+        INIClass mode_ini;
+        EXPECT_EQ(mode_ini.Load(settings), 1) << fields[2];
+        EXPECT_GT(mode_ini.Entry_Count("MultiplayerDialogSettings"), 0) << fields[2];
+        EXPECT_EQ(fields.size() == 5 && fields[4] == "false", std::string(section) == "Siege") << section;
+        count += std::atoi(modes.Get_Entry(section, 0));
+    }
+    EXPECT_EQ(count, 1 + 2 + 3 + 4 + 5 + 6);
 }
 
 }  // namespace
