@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -22,7 +23,8 @@
 
 namespace {
 
-// Section and entry values are read up to this many characters.
+// A [MultiMaps] value (a section name) is read up to 63 characters, a map
+// section's texts up to 511.
 constexpr int32_t VALUE_LENGTH = 64;
 constexpr int32_t LIST_LENGTH = 512;
 
