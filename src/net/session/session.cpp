@@ -35,7 +35,7 @@ SessionClass::~SessionClass()
         CallWaitStrings.Delete(0);
     }
     Clear_Pointer_List(PhoneBook);
-    Scenarios.Clear();
+    Clear_Pointer_List(Scenarios);
     LobbyPlayers.Clear();
     Games.Clear();
     Players.Clear();
