@@ -68,7 +68,7 @@ protected:
         Selections.clear();
         InitResult = 0;
         MainGameRows = MainGameRowTable{};
-        SessionRows = SessionRowTable{};
+        SessionRows = KeptSessionRows;
         SessionRows.Begin_Play_Rest = [] { Calls.push_back("begin play"); };
         SessionRows.End_Play_Rest = [] { Calls.push_back("end play"); };
         while (OutList.Count > 0) {
@@ -82,7 +82,7 @@ protected:
             Session.End_Play();
         }
         MainGameRows = MainGameRowTable{};
-        SessionRows = SessionRowTable{};
+        SessionRows = KeptSessionRows;
         MainLoopRows = MainLoopRowTable{};
         Session.Type = GAME_NORMAL;
         MenuRequest = 0;
@@ -97,6 +97,7 @@ protected:
     HouseClass& Player() { return *PlayerPtr; }
 
     TestWorld World{"tiny"};
+    const SessionRowTable KeptSessionRows = SessionRows;
 };
 
 // The frame on which a test raises a flag, counted by the planning step.
@@ -530,7 +531,6 @@ TEST(GameLoopRows, RowsOfLaterOwners)
               (std::vector<std::string>{
                   "Begin_Play_Rest <- " + session,
                   "End_Play_Rest <- " + session,
-                  "Game_Mode_Notice <- " + session,
                   "Write_MultiPlayer_Settings <- " + session,
                   "Stop_Sound_Effects <- Sound definitions, audio events, play lists, sound effects",
                   "Stop_Speech <- Speech, music themes, audio content",

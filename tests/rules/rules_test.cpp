@@ -347,9 +347,7 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
     }
     EXPECT_EQ(steps, std::vector<std::string>{});
 
-    const std::vector<const char*> initialize = Missing_Initialize_Steps();
-    ASSERT_EQ(initialize.size(), 1u);
-    EXPECT_STREQ(initialize[0], "game mode INI");
+    EXPECT_TRUE(Missing_Initialize_Steps().empty());
 
     std::vector<std::string> persistence;
     for (const RowOwner& row : Missing_Rules_Save_Rows()) {

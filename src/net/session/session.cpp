@@ -2,10 +2,19 @@
 
 #include "foundation/countdown.h"
 #include "graphics/mouse/mouse_cursor.h"
+#include "net/modes/game_mode.h"
 #include "scenario/scenario.h"
 #include "ui/options.h"
 
-SessionRowTable SessionRows;
+SessionRowTable SessionRows = [] {
+    SessionRowTable rows;
+    rows.Game_Mode_Notice = [](bool won) {
+        if (Session.GameMode != nullptr) {
+            Session.GameMode->End_Of_Game(won);
+        }
+    };
+    return rows;
+}();
 
 namespace {
 
@@ -85,7 +94,6 @@ std::vector<RowOwner> Session_Missing_Rows()
 #define SESSION_ROW(name, owner) LIST_MISSING_ROW(missing, SessionRows, name, owner)
     SESSION_ROW(Begin_Play_Rest, SESSION)
     SESSION_ROW(End_Play_Rest, SESSION)
-    SESSION_ROW(Game_Mode_Notice, SESSION)
     SESSION_ROW(Write_MultiPlayer_Settings, SESSION)
     SESSION_ROW(Stop_Sound_Effects, SOUNDS)
     SESSION_ROW(Stop_Speech, SPEECH)
