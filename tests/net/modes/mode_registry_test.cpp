@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/debug.h"
 #include "io/file/raw_file.h"
 #include "io/temp_folder.h"
 #include "io/text/game_ini.h"
@@ -163,8 +164,12 @@ struct CountingCreator : MultiplayerGameMode::InitializerBase {
 TEST_F(ModeRegistry, CooperativeEntriesAreSkippedUntilTheirCreatorComes)
 {
     Write_Text("MPModes.ini", "[Cooperative]\n6=a,b,coop.ini,coop\n[Battle]\n1=a,b,b.ini,standard\n");
+    static std::string logged;
+    Set_Mono_Sink([](const char* text) { logged += text; });
     MultiplayerGameMode::Read_Modes();
+    Set_Mono_Sink(nullptr);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"1 b.ini"}));
+    EXPECT_NE(logged.find("[Cooperative] 6"), std::string::npos) << logged;
 
     const CountingCreator creator;
     GameModeRows.Cooperative = &creator;
