@@ -69,7 +69,7 @@ protected:
         Selections.clear();
         InitResult = 0;
         MainGameRows = MainGameRowTable{};
-        SessionRows = KeptSessionRows;
+        SessionRows = SessionRowTable{};
         SessionRows.Begin_Play_Rest = [] { Calls.push_back("begin play"); };
         SessionRows.End_Play_Rest = [] { Calls.push_back("end play"); };
         while (OutList.Count > 0) {
@@ -83,7 +83,7 @@ protected:
             Session.End_Play();
         }
         MainGameRows = MainGameRowTable{};
-        SessionRows = KeptSessionRows;
+        SessionRows = SessionRowTable{};
         MainLoopRows = MainLoopRowTable{};
         Session.Type = GAME_NORMAL;
         MenuRequest = 0;
@@ -98,7 +98,6 @@ protected:
     HouseClass& Player() { return *PlayerPtr; }
 
     TestWorld World{"tiny"};
-    const SessionRowTable KeptSessionRows = SessionRows;
 };
 
 // The frame on which a test raises a flag, counted by the planning step.

@@ -104,6 +104,13 @@ MultiplayerTeam* MultiplayerGameMode::Find_Team(int32_t team_id)
     return nullptr;
 }
 
+void Tell_Game_Mode_Outcome(bool won)
+{
+    if (Session.GameMode != nullptr) {
+        Session.GameMode->End_Of_Game(won);
+    }
+}
+
 // ---- Base behaviour of the slots ----
 
 bool MultiplayerGameMode::Is_Cooperative() { return false; }

@@ -2,19 +2,10 @@
 
 #include "foundation/countdown.h"
 #include "graphics/mouse/mouse_cursor.h"
-#include "net/modes/game_mode.h"
 #include "scenario/scenario.h"
 #include "ui/options.h"
 
-SessionRowTable SessionRows = [] {
-    SessionRowTable rows;
-    rows.Game_Mode_Notice = [](bool won) {
-        if (Session.GameMode != nullptr) {
-            Session.GameMode->End_Of_Game(won);
-        }
-    };
-    return rows;
-}();
+SessionRowTable SessionRows;
 
 namespace {
 
