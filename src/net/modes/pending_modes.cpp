@@ -2,9 +2,7 @@
 #include "net/modes/game_mode.h"
 #include "net/modes/mp_team.h"
 
-bool MultiplayerGameMode::Is_Map_Allowed(const MultiMission&) { return false; }
 bool MultiplayerGameMode::Generate_Units() { return false; }
-int32_t MultiplayerGameMode::First_Allowed_Map() { return -1; }
 bool MultiplayerGameMode::Assign_Start_Points(bool) { return false; }
 Cell MultiplayerGameMode::Pick_Start_Cell(int32_t, DynamicVectorClass<Cell>&, bool*) { return Cell{}; }
 bool MultiplayerGameMode::Create_Base_Unit(HouseClass*, int32_t&) { return false; }
