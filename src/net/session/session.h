@@ -102,13 +102,16 @@ void Clear_Pointer_List(DynamicVectorClass<T*>& list)
     list.Clear();
 }
 
+// The current game mode, when there is one, learns the outcome.
+void Tell_Game_Mode_Outcome(bool won);
+
 // Work of the session that later owners carry out; a null entry is skipped.
 struct SessionRowTable {
     // The rest of play mode on and off.
     void (*Begin_Play_Rest)() = nullptr;
     void (*End_Play_Rest)() = nullptr;
     // The game mode object learns the outcome (local network and internet).
-    void (*Game_Mode_Notice)(bool won) = nullptr;
+    void (*Game_Mode_Notice)(bool won) = Tell_Game_Mode_Outcome;
     // The multiplayer settings into the settings file (types 1 to 4).
     void (*Write_MultiPlayer_Settings)() = [] { Session.Write_MultiPlayer_Settings(); };
     // Play mode off stops these.
