@@ -14,7 +14,13 @@ constexpr int32_t COLORS = 8;
 // Byte ranges of the record that hold no field.
 constexpr std::pair<size_t, size_t> PADDING[] = {{9, 12}, {21, 24}, {30, 32}, {145, 146}, {234, 236}};
 
-bool Transfer_Ok(HRESULT result, uint32_t done, uint32_t wanted) { return SUCCEEDED(result) && done == wanted; }
+// The whole count moved.
+bool Read_All(IStream* stream, void* buffer, uint32_t count)
+{
+    uint32_t done = 0;
+    const HRESULT result = stream->Read(buffer, count, &done);
+    return SUCCEEDED(result) && done == count;
+}
 
 // A country or colour of a slot: a value of 0..count-1, or random; anything
 // else is unset.
@@ -37,11 +43,12 @@ bool SessionOptions::Save(IStream* stream) const
     }
     std::memcpy(bytes + 4, this, RECORD_SIZE);
     // The padding goes out as zeros: equal options give equal saves.
-    for (const auto [from, to] : PADDING) {
+    for (const auto& [from, to] : PADDING) {
         std::memset(bytes + 4 + from, 0, to - from);
     }
     uint32_t done = 0;
-    return Transfer_Ok(stream->Write(bytes, sizeof(bytes), &done), done, sizeof(bytes));
+    const HRESULT result = stream->Write(bytes, sizeof(bytes), &done);
+    return SUCCEEDED(result) && done == sizeof(bytes);
 }
 
 bool SessionOptions::Load(IStream* stream)
@@ -51,8 +58,7 @@ bool SessionOptions::Load(IStream* stream)
         return false;
     }
     uint8_t word[4] = {};
-    uint32_t done = 0;
-    if (!Transfer_Ok(stream->Read(word, sizeof(word), &done), done, sizeof(word))) {
+    if (!Read_All(stream, word, sizeof(word))) {
         ScenarioIndex = -1;
         return false;
     }
@@ -65,8 +71,7 @@ bool SessionOptions::Load(IStream* stream)
     // Read aside so that a short read leaves the record as it was; the bytes
     // then come from a file and are made sound before anything reads them.
     uint8_t bytes[RECORD_SIZE];
-    done = 0;
-    const bool read = Transfer_Ok(stream->Read(bytes, RECORD_SIZE, &done), done, RECORD_SIZE);
+    const bool read = Read_All(stream, bytes, RECORD_SIZE);
     if (read) {
         for (const size_t offset : {offsetof(SessionOptions, Bases), offsetof(SessionOptions, BridgeDestruction),
                                     offsetof(SessionOptions, Goodies), offsetof(SessionOptions, ShortGame),
