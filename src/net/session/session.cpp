@@ -7,6 +7,7 @@
 #include "audio/audio_engine.h"
 #include "audio/audio_level.h"
 #include "foundation/text_ops.h"
+#include "game/game_crc.h"
 #include "graphics/mouse/mouse_cursor.h"
 #include "io/text/string_table.h"
 #include "net/modes/game_mode.h"
@@ -339,6 +340,18 @@ void SessionClass::End_Play()
         Mouse->Hide_Mouse();
     }
     InputUnlockFrame = 0;
+}
+
+uint32_t Machine_Unique_ID(uint32_t msec, uint32_t disk_kilobytes, const char* path)
+{
+    uint32_t id = msec;
+    Add_CRC(id, disk_kilobytes);
+    if (path != nullptr) {
+        for (const char* c = path; *c != '\0'; ++c) {
+            Add_CRC(id, uint32_t(int32_t(static_cast<signed char>(*c))));
+        }
+    }
+    return id;
 }
 
 int32_t Random_Multiplayer_Country()
