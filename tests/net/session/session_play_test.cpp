@@ -9,6 +9,9 @@
 #include "audio/audio_level.h"
 #include "foundation/wide_char.h"
 #include "game/game_crc.h"
+#include "io/temp_folder.h"
+#include "io/text/string_file_writer.h"
+#include "io/text/string_table.h"
 #include "net/session/session.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_rows.h"
@@ -263,6 +266,57 @@ TEST(SessionRowsLeft, NameTheirOwners)
                         "Loading_Screen <- Loading screens, campaign map select, graphic menus, score screens",
                     }));
     SessionRows = kept;
+}
+
+}  // namespace
+
+namespace {
+
+// Loading a map reports its progress through the session, in order.
+TEST(SessionLoading, AMapLoadReportsItsProgress)
+{
+    static std::vector<int32_t> screen;
+    screen.clear();
+    SessionRows.Loading_Screen = [](int32_t percent) { screen.push_back(percent); };
+    {
+        TestWorld world("tiny");
+        ASSERT_TRUE(world.Loaded()) << world.Error();
+    }
+    SessionRows.Loading_Screen = nullptr;
+    std::string shown;
+    for (const int32_t percent : screen) {
+        shown += std::to_string(percent) + " ";
+    }
+    // The scenario's [Basic], then the map's sections.
+    EXPECT_NE(shown.find("55 58 60 63 69 "), std::string::npos) << shown;
+}
+
+}  // namespace
+
+namespace {
+
+// The call-waiting texts follow the string table: a table loaded again
+// replaces them, so the custom string stays the fourth.
+TEST(SessionTexts, CallWaitingTextsComeWithEveryStringTableLoad)
+{
+    TempFolder folder;
+    const auto load = [&](const char16_t* custom) {
+        Write_Bytes(folder / "kvo.csf", Write_CSF_Image({{"TXT_CWAIT_STAR70", {{u"*70", ""}}},
+                                                         {"TXT_CWAIT_70NUM", {{u"70#", ""}}},
+                                                         {"TXT_CWAIT_1170", {{u"1170", ""}}},
+                                                         {"TXT_CUSTOM", {{custom, ""}}}}));
+        StringTable_Shutdown();
+        return StringTable_Load((folder / "kvo.str").c_str());
+    };
+    for (const char16_t* custom : {u"Custom", u"Eigene"}) {
+        ASSERT_NE(load(custom), 0);
+        std::vector<std::u16string> texts;
+        for (int32_t i = 0; i < Session.CallWaitStrings.Count(); ++i) {
+            texts.emplace_back(Session.CallWaitStrings[i]);
+        }
+        EXPECT_EQ(texts, (std::vector<std::u16string>{u"*70", u"70#", u"1170", custom}));
+    }
+    StringTable_Shutdown();
 }
 
 }  // namespace
