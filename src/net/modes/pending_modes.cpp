@@ -1,6 +1,9 @@
 // Placeholders until the modes are built; this file goes away then.
 #include "net/modes/game_mode.h"
 #include "net/modes/mp_team.h"
+#include "net/session/session.h"
+
+void SessionClass::Read_Scenario_Descriptions() {}
 
 void MultiplayerGameMode::Read_Modes() {}
 void MultiplayerGameMode::Read_Mode_Section(const char*, const InitializerBase&) {}

@@ -223,7 +223,7 @@ struct SessionData {
     int32_t LatencyFudge = 0;
     // Ticks left on the frame countdown when each frame's wait began, summed.
     int32_t IdleTicks = 0;
-    int32_t DesiredFrameRate = 60;
+    int32_t DesiredFrameRate = 15;
     // Milliseconds of frame processing and the frames they cover, since the
     // last processing-time report.
     int32_t ProcessTimeSum = 0;
