@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "net/modes/game_mode.h"
 #include "net/session/session.h"
 #include "rules/house_type.h"
 #include "scenario/scenario.h"
@@ -213,6 +214,33 @@ TEST_F(SessionChoices, RandomChoicesResolveAlikeOnEveryMachine)
     ASSERT_TRUE(child.has_value());
     EXPECT_EQ(*child, first);
     EXPECT_NE(Resolve_From_Seed(78), first);
+}
+
+// A mode that picks its own countries for humans and computers.
+class PickingMode : public MultiplayerGameMode {
+public:
+    PickingMode()
+        : MultiplayerGameMode(WideString(u"Pick"), WideString(u""), Kstring("PICK.INI"), Kstring(""), true, 9)
+    {
+    }
+    int32_t Choose_Player_House() override { return 1; }
+    int32_t Choose_AI_House() override { return 2; }
+};
+
+TEST_F(SessionChoices, TheGameModeChoosesRandomCountries)
+{
+    PickingMode mode;
+    Session.GameMode = &mode;
+    NodeNameType* human = Add_Player(CHOICE_RANDOM, 3);
+    NodeNameType* chosen = Add_Player(4, 5);
+    Session.Options.AISlotCountry[4] = CHOICE_RANDOM;
+    Session.Options.AISlotCountry[5] = 0;
+    ASSERT_TRUE(Session.Resolve_Random_Choices());
+    EXPECT_EQ(human->Get_Country(), 1);
+    EXPECT_EQ(human->Get_Color(), 3);
+    EXPECT_EQ(chosen->Get_Country(), 4);
+    EXPECT_EQ(Session.Options.AISlotCountry[4], 2);
+    EXPECT_EQ(Session.Options.AISlotCountry[5], 0);
 }
 
 TEST_F(SessionChoices, ComputerSlotsResetAndTheGeneratedMapIsKnownByName)
