@@ -55,6 +55,7 @@
 #include "io/text/string_table.h"
 #include "map/map.h"
 #include "net/modes/game_mode.h"
+#include "net/session/session.h"
 #include "net/transport/ipx_manager.h"
 #include "objects/core/object_type.h"
 #include "platform/com/class_objects.h"
@@ -593,6 +594,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
                                  false);
     };
     TActionRows.Play_Movie = Play_Movie_By_Number;
+    SessionRows.Close_All_Movies = Close_All_Movies;
     Mouse_Thread_Start();
 
     Step("string table");

@@ -4,7 +4,6 @@ SetupRowTable SetupRows;
 
 namespace {
 
-constexpr const char* SESSION = "Session, game modes, teams, start points and forces, map list, settings file";
 constexpr const char* INTERFACE_ART = "Interface artwork, frames, map-selection engine; UI art pack";
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
 constexpr const char* SPEECH = "Speech, music themes, audio content";
@@ -16,7 +15,6 @@ std::vector<RowOwner> Missing_Setup_Rows()
 {
     std::vector<RowOwner> missing;
 #define SETUP_ROW(name, owner) LIST_MISSING_ROW(missing, SetupRows, name, owner)
-    SETUP_ROW(Loading_Progress, SESSION)
     SETUP_ROW(Side_Artwork, INTERFACE_ART)
     SETUP_ROW(Sidebar_Refresh, SIDEBAR)
     SETUP_ROW(Speech_Side, SPEECH)

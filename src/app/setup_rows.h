@@ -5,12 +5,10 @@
 #include "foundation/row_owner.h"
 
 // Work of the theater, side-archive and object-list services that later
-// owners carry out. A null entry is skipped: no loading progress shown, no
+// owners carry out. A null entry is skipped: no
 // side artwork or sidebar refresh, the speech keeps its side, the planning
 // mode is left as it is, and lists without an owner yet stay as they are.
 struct SetupRowTable {
-    // The session's loading-progress report, in percent.
-    void (*Loading_Progress)(int32_t percent) = nullptr;
     // The interface artwork of the side (0 or 1) is loaded again.
     void (*Side_Artwork)(int32_t side) = nullptr;
     // The sidebar redraws itself for the side archives just loaded.

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "app/globals.h"
-#include "app/setup_rows.h"
 #include "display/map_section_rows.h"
 #include "game/game_loop.h"
 #include "graphics/shape/color_scheme.h"
 #include "io/file/mix_file.h"
 #include "map/theater/theater.h"
+#include "net/session/session.h"
 #include "objects/core/techno_type.h"
 #include "scenario/scenario.h"
 
@@ -23,9 +23,7 @@ namespace {
 
 void Progress(int32_t percent)
 {
-    if (SetupRows.Loading_Progress != nullptr) {
-        SetupRows.Loading_Progress(percent);
-    }
+    SessionClass::Loading_Callback(percent);
 }
 
 // The archive in place of the one held: null when it cannot be opened;

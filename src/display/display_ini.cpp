@@ -14,6 +14,7 @@
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater.h"
 #include "map/theater/tile_sets.h"
+#include "net/session/session.h"
 #include "rules/anim_type.h"
 #include "rules/building_type.h"
 #include "rules/overlay_type.h"
@@ -188,6 +189,7 @@ bool DisplayClass::Read_INI(GameINIClass& ini)
     }
     Scen->Theater = theater;
     Init(0);
+    SessionClass::Loading_Callback(63);
     Call_Back();
 
     TheaterSetupState setup;
@@ -240,6 +242,7 @@ bool DisplayClass::Read_INI(GameINIClass& ini)
     Call_Back();
 
     IsometricTileTypeClass::Report_Loaded(false, false);
+    SessionClass::Loading_Callback(69);
     Call_Back();
 
     Set_Map_Dimensions(local);

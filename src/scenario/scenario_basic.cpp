@@ -297,7 +297,7 @@ bool ScenarioClass::Read_Basic(GameINIClass& ini)
     AmbientTarget = Ambient;
     NukeAmbientChangeRate = To_Units(ini.Get_Double(LIGHTING, "NukeAmbientChangeRate", NukeAmbientChangeRate), 1.0);
 
-    // The other players hear of the progress once sessions send it.
+    SessionClass::Loading_Callback(55);
     Call_Back();
 
     if (Session.Type == GAME_NORMAL) {
@@ -316,10 +316,12 @@ bool ScenarioClass::Read_Basic(GameINIClass& ini)
         PlayerPtr->AIMode = 0;
     }
 
+    SessionClass::Loading_Callback(58);
     Call_Back();
     if (QuietLoad && TheaterRows.Recalc_Lighting != nullptr) {
         TheaterRows.Recalc_Lighting();
     }
+    SessionClass::Loading_Callback(60);
     Call_Back();
     return true;
 }

@@ -101,7 +101,6 @@ TEST(ClearObjectLists, LeavesTheListsOfLaterOwners)
         rows.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Loading_Progress: Session, game modes, teams, start points and forces, map list, settings file",
                         "Side_Artwork: Interface artwork, frames, map-selection engine; UI art pack",
                         "Sidebar_Refresh: Power bar, sidebar, cameo clicks, sidebar drawing",
                         "Speech_Side: Speech, music themes, audio content",

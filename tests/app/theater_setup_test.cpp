@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/setup_rows.h"
 #include "app/side_archives.h"
 #include "display/map_section_rows.h"
 #include "graphics/convert_helpers.h"
@@ -19,6 +18,7 @@
 #include "io/text/game_ini.h"
 #include "io/file/mix_writer.h"
 #include "io/temp_folder.h"
+#include "net/session/session.h"
 #include "graphics/shape/shape.h"
 #include "graphics/shape/shape_writer.h"
 #include "map/theater/theater.h"
@@ -83,13 +83,13 @@ protected:
         Outer = std::make_unique<MixFileClass>(path.c_str(), nullptr);
         Outer->Cache();
         Progress.clear();
-        SetupRows.Loading_Progress = [](int32_t percent) { Progress.push_back(percent); };
+        SessionRows.Loading_Screen = [](int32_t percent) { Progress.push_back(percent); };
     }
     ~InitTheaterTest() override
     {
         Release_Theater_Mixfiles();
         Outer.reset();
-        SetupRows.Loading_Progress = nullptr;
+        SessionRows.Loading_Screen = nullptr;
         while (ColorSchemes.Count() > 0) {
             delete ColorSchemes[0];
         }

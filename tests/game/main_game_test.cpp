@@ -70,8 +70,9 @@ protected:
         InitResult = 0;
         MainGameRows = MainGameRowTable{};
         SessionRows = SessionRowTable{};
-        SessionRows.Begin_Play_Rest = [] { Calls.push_back("begin play"); };
-        SessionRows.End_Play_Rest = [] { Calls.push_back("end play"); };
+        // Play mode off stops the sound effects once; on, it shows only in
+        // Session.Is_Playing().
+        SessionRows.Stop_Sound_Effects = [] { Calls.push_back("end play"); };
         while (OutList.Count > 0) {
             OutList.Next();
         }
@@ -105,7 +106,7 @@ int32_t FramesRun = 0;
 void Count_Frame()
 {
     ++FramesRun;
-    Calls.push_back("frame");
+    Calls.push_back(Session.Is_Playing() ? "frame" : "frame out of play");
     if (FramesRun == 2) {
         PlayerRestarts = true;
     }
@@ -129,10 +130,10 @@ TEST_F(MainGame, PlaysOneGameThroughARestartToItsWinThenQuits)
     // A frame that raises a flag ends before the planning step: frames 2 and
     // 4 raise theirs on the next Main_Loop's first steps, so the frame on
     // which the flag is seen counts no planning step.
-    EXPECT_EQ(Calls, (std::vector<std::string>{"init", "select", "begin play", "frame", "frame", "end play",
-                                               "restart", "begin play", "frame", "frame", "release art",
-                                               "end play", "win", "begin play", "release art", "end play",
-                                               "select"}));
+    EXPECT_EQ(Calls, (std::vector<std::string>{"init", "select", "frame", "frame", "end play", "restart", "frame",
+                                               "frame", "release art", "end play", "win", "release art",
+                                               "end play", "select"}));
+    EXPECT_FALSE(Session.Is_Playing());
     EXPECT_FALSE(PlayerWins || PlayerRestarts);
 }
 
@@ -182,7 +183,8 @@ TEST_F(MainGame, MenuDialogsMoveTheRequestAndARequestWithoutADialogIsCleared)
     Scen->ElapsedTimer.Start();
     MenuRequest = 5;
     Process_Menu_Request();
-    EXPECT_EQ(Calls, (std::vector<std::string>{"controls", "keyboard", "controls", "menu", "begin play"}));
+    EXPECT_EQ(Calls, (std::vector<std::string>{"controls", "keyboard", "controls", "menu"}));
+    EXPECT_TRUE(Session.Is_Playing());
     EXPECT_EQ(MenuRequest, 0);
     EXPECT_TRUE(Scen->ElapsedTimer.Is_Running());
 
@@ -191,7 +193,8 @@ TEST_F(MainGame, MenuDialogsMoveTheRequestAndARequestWithoutADialogIsCleared)
         MenuRequest = request;
         Process_Menu_Request();
         EXPECT_EQ(MenuRequest, 0) << request;
-        EXPECT_EQ(Calls, (std::vector<std::string>{"begin play"})) << request;
+        EXPECT_TRUE(Calls.empty()) << request;
+        EXPECT_TRUE(Session.Is_Playing()) << request;
     }
 }
 
@@ -310,9 +313,11 @@ TEST_F(MainGame, EndFlagsRunOneEndRoutineUnderLockedInputAndAreClearedTogether)
         PlayerLoses = c.Loses;
         PlayerRestarts = c.Restarts;
         PlayerAborts = c.Aborts;
+        Session.Begin_Play();
         Set_Main_Loop_Active();
         EXPECT_FALSE(Check_Game_End());
-        EXPECT_EQ(Calls, (std::vector<std::string>{"end play", c.Routine, "begin play"}));
+        EXPECT_EQ(Calls, (std::vector<std::string>{"end play", c.Routine}));
+        EXPECT_TRUE(Session.Is_Playing());
         EXPECT_EQ(nesting, 1);
         EXPECT_TRUE(locked);
         EXPECT_EQ(Session.DialogNesting, 0);
@@ -361,6 +366,8 @@ TEST_F(MainGame, PlayModeForcesSpeedTwoInSinglePlayerAndUnlocksInputThreeFramesO
         EXPECT_EQ(Options.GameSpeed, 5);
     }
     Session.Type = GAME_SKIRMISH;
+    // Input still locked from before keeps its own unlock frame.
+    Scen->Unlock_Input();
     const int32_t frame = GameFrame;
     Session.Begin_Play();
     EXPECT_EQ(InputUnlockFrame, frame + 3);
@@ -548,15 +555,6 @@ TEST(GameLoopRows, RowsOfLaterOwners)
                   "Local_Addresses <- " + connections,
               }));
     MainGameRows = kept;
-    const std::string session = "Session, game modes, teams, start points and forces, map list, settings file";
-    EXPECT_EQ(names(Session_Missing_Rows()),
-              (std::vector<std::string>{
-                  "Begin_Play_Rest <- " + session,
-                  "End_Play_Rest <- " + session,
-                  "Stop_Sound_Effects <- Sound definitions, audio events, play lists, sound effects",
-                  "Stop_Speech <- Speech, music themes, audio content",
-                  "Stop_Taunts <- Speech, music themes, audio content",
-              }));
     const std::string serial = "Serial port, modem settings, phone book, null-modem link";
     const std::string online = "Online service stand-in, API, containers, sinks, client core, options, persona file";
     EXPECT_EQ(names(Call_Back_Missing_Rows()),

@@ -67,10 +67,12 @@ public:
     // Play mode on, at the start of a game and after every menu and end
     // routine: the speed option is kept and, in single player, forced to 2;
     // input is locked and unlocks by itself 3 frames on; the cursor is
-    // confined to the window. A second call before End_Play does nothing.
+    // confined to the window; the game's audio level is full. A second call
+    // before End_Play does nothing.
     void Begin_Play();
-    // Play mode off: the speed option comes back; movies, sounds, speech and
-    // taunts stop; the cursor is released and hidden.
+    // Play mode off: the speed option comes back; movies, audio events,
+    // sounds, speech and taunts stop; the audio level is full, tool tips go
+    // off; the cursor is released and hidden. Nothing outside play mode.
     void End_Play();
     bool Is_Playing() const { return InGame; }
 
@@ -84,6 +86,10 @@ private:
 };
 
 extern SessionClass Session;
+
+// This machine's identifier: the milliseconds with the free disk space and
+// every character of the PATH text (null for none) folded in by Add_CRC.
+uint32_t Machine_Unique_ID(uint32_t msec, uint32_t disk_kilobytes, const char* path);
 
 // A country drawn from the synchronised generator that is offered in
 // multiplayer and not passive; -1 when no country qualifies.
@@ -107,17 +113,31 @@ void Tell_Game_Mode_Outcome(bool won);
 
 // Work of the session that later owners carry out; a null entry is skipped.
 struct SessionRowTable {
-    // The rest of play mode on and off.
-    void (*Begin_Play_Rest)() = nullptr;
-    void (*End_Play_Rest)() = nullptr;
     // The game mode object learns the outcome (local network and internet).
     void (*Game_Mode_Notice)(bool won) = Tell_Game_Mode_Outcome;
     // The multiplayer settings into the settings file (types 1 to 4).
     void (*Write_MultiPlayer_Settings)() = [] { Session.Write_MultiPlayer_Settings(); };
-    // Play mode off stops these.
+    // Play mode off closes the movies (the programs that play them fill it)
+    // and stops these.
+    void (*Close_All_Movies)() = nullptr;
     void (*Stop_Sound_Effects)() = nullptr;
     void (*Stop_Speech)() = nullptr;
     void (*Stop_Taunts)() = nullptr;
+    // Connections at game start: the transport's buffers emptied; for each
+    // player (0 is the local machine) the router address handed over, the
+    // clan and address copied into the house and, but for player 0, the
+    // connection made; then the router connection and, on the host, the
+    // router program with the player list: false when that fails, and the
+    // packets go straight to the players.
+    void (*Clear_Transport_Buffers)() = nullptr;
+    void (*Connect_Player)(int32_t index, HouseClass* house) = nullptr;
+    bool (*Connect_Router)(bool host) = nullptr;
+    // The other players hear of the loading progress (types 1 to 4).
+    void (*Report_Peer_Progress)(int32_t percent) = nullptr;
+    // The online squads named by the service become allies.
+    void (*Ally_Online_Squads)() = nullptr;
+    // The loading screen shows the progress.
+    void (*Loading_Screen)(int32_t percent) = nullptr;
 };
 extern SessionRowTable SessionRows;
 std::vector<RowOwner> Session_Missing_Rows();

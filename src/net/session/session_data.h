@@ -224,7 +224,7 @@ struct SessionData {
     int32_t LatencyFudge = 0;
     // Ticks left on the frame countdown when each frame's wait began, summed.
     int32_t IdleTicks = 0;
-    int32_t DesiredFrameRate = 60;
+    int32_t DesiredFrameRate = 15;
     // Milliseconds of frame processing and the frames they cover, since the
     // last processing-time report.
     int32_t ProcessTimeSum = 0;
@@ -304,6 +304,8 @@ struct SessionData {
     int32_t GPacketLength = 0;
     IPXAddressClass GAddress;
     uint16_t GProductID = 0;
+    // The frame loop's.
+    int32_t Reserved_43[2] = {0, 564};
     // 44-48: the players heard in the LAN lobby, the games heard (entry 0 is
     // the lobby itself), the players of the game (entry 0 the local player).
     DynamicVectorClass<NodeNameType*> LobbyPlayers;

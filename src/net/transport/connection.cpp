@@ -331,7 +331,6 @@ namespace {
 constexpr const char* TRANSPORT = "Datagram transport, sockets, IPX emulation, frame-sync packets";
 constexpr const char* SERIAL = "Serial port, modem settings, phone book, null-modem link";
 constexpr const char* MANAGER = "Connection manager, packet router, connection loss, kick voting";
-constexpr const char* SESSION = "Session, game modes, teams, start points and forces, map list, settings file";
 
 }  // namespace
 
@@ -341,7 +340,6 @@ std::vector<ConnectionRowOwner> Missing_Connection_Rows()
         {"IPXConnClass::Send and IPXGlobalConnClass::Send (IPX and UDP datagrams)", TRANSPORT},
         {"NullModemConnClass::Send (serial frames)", SERIAL},
         {"connections made by the managers, with their RetryDelta, MaxRetries and Timeout", MANAGER},
-        {"Session.ViaPacketRouter set for internet games through the packet router", SESSION},
     };
     if (ConnectionRows.Is_Router_Channel == nullptr) {
         missing.push_back({"Is_Router_Channel", MANAGER});

@@ -369,7 +369,6 @@ TEST_F(ConnectionTest, RowsLeftForLaterOwners)
                         "IPXConnClass::Send and IPXGlobalConnClass::Send (IPX and UDP datagrams)",
                         "NullModemConnClass::Send (serial frames)",
                         "connections made by the managers, with their RetryDelta, MaxRetries and Timeout",
-                        "Session.ViaPacketRouter set for internet games through the packet router",
                         "Is_Router_Channel"}));
 }
 
