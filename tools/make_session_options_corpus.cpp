@@ -1,5 +1,5 @@
 // Writes seed inputs for the session options fuzz target:
-//   make_session_corpus <corpus folder>
+//   make_session_options_corpus <corpus folder>
 // fills <corpus folder>/session_options_fuzz/ with saved options records:
 // the defaults, a skirmish set-up, one with out-of-range fields and a wrong
 // length word.
@@ -29,11 +29,11 @@ Bytes Saved(const SessionOptions& options)
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_session_corpus <corpus folder>\n");
+        std::fprintf(stderr, "usage: make_session_options_corpus <corpus folder>\n");
         return 2;
     }
     const std::string folder = argv[1];
-    CorpusWriter::Maker maker("make_session_corpus");
+    CorpusWriter::Maker maker("make_session_options_corpus");
 
     SessionOptions skirmish;
     skirmish.GameModeIndex = 1;
