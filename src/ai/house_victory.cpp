@@ -14,6 +14,7 @@
 #include "io/text/string_table.h"
 #include "map/cell.h"
 #include "map/map.h"
+#include "net/modes/game_mode.h"
 #include "net/session/session.h"
 #include "objects/core/capture_manager.h"
 #include "objects/core/foot.h"
@@ -28,7 +29,12 @@
 #include "rules/speed_type.h"
 #include "scenario/scenario.h"
 
-HouseEndRowTable HouseEndRows;
+HouseEndRowTable HouseEndRows = [] {
+    HouseEndRowTable rows;
+    // Only a co-operative mode wins together.
+    rows.Is_Cooperative_Win = [] { return Session.GameMode != nullptr && Session.GameMode->Is_Cooperative(); };
+    return rows;
+}();
 
 std::vector<RowOwner> House_End_Missing_Rows()
 {

@@ -54,6 +54,7 @@
 #include "io/text/game_ini.h"
 #include "io/text/string_table.h"
 #include "map/map.h"
+#include "net/modes/game_mode.h"
 #include "net/session/session.h"
 #include "net/transport/ipx_manager.h"
 #include "objects/core/object_type.h"
@@ -78,11 +79,14 @@ HANDLE AppMutex = nullptr;
 HANDLE AutoplayMutex = nullptr;
 uint32_t MapObjectCookie = uint32_t(-1);
 MixFileClass* LanguageArchive = nullptr;
-GameINIClass SettingsINI;
 int32_t ArgumentCount = 0;
 char* ArgumentVector[MAX_ARGUMENTS] = {};
 StartupProbes StartupProbe;
-ShutdownRowTable ShutdownRows;
+ShutdownRowTable ShutdownRows = [] {
+    ShutdownRowTable rows;
+    rows.Delete_Multiplayer_Game_Modes = MultiplayerGameMode::Delete_Modes;
+    return rows;
+}();
 
 // The public half of the archive key pair; the private half stays with the
 // build of the game data and never enters the program.
@@ -533,7 +537,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
         return 1;
     }
 
-    SettingsFile = new RawFileClass("KVO.INI");
+    SettingsFile = new RawFileClass(SETTINGS_FILE_NAME);
     SettingsINI.Load(*SettingsFile, false, false);
     Read_Startup_Settings(SettingsINI);
 
@@ -791,7 +795,6 @@ std::vector<RowOwner> Shutdown_Missing_Rows()
     SHUTDOWN_ROW(Release_Loading_Screen, SESSION)
     SHUTDOWN_ROW(Release_Map_Mouse_Buffer, "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions")
     SHUTDOWN_ROW(Release_Lobby_Network_Manager, SESSION)
-    SHUTDOWN_ROW(Delete_Multiplayer_Game_Modes, SESSION)
     SHUTDOWN_ROW(Free_Music_Themes, AUDIO)
     SHUTDOWN_ROW(Clear_Speech, AUDIO)
     SHUTDOWN_ROW(Release_Graphic_Text, INIT_GAME)

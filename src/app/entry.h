@@ -34,8 +34,6 @@ extern HANDLE AutoplayMutex;
 extern uint32_t ApplicationCookie;
 extern uint32_t MapObjectCookie;
 extern MixFileClass* LanguageArchive;
-// "KVO.INI" as read at start-up; the intro's write-back saves it.
-extern GameINIClass SettingsINI;
 
 // The archive key's public half, as an INI text: [PublicKey] 1=<56 Base64
 // characters> and an empty line.

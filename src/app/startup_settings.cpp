@@ -14,6 +14,8 @@ constexpr int32_t SOCKET_LAST = 0x7FFF;
 
 }  // namespace
 
+GameINIClass SettingsINI;
+
 ScreenModeRequest Choose_Screen_Size(int32_t width, int32_t height, bool nt_below_5, uint32_t free_video_memory)
 {
     if (width != -1 && height != -1) {

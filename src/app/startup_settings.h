@@ -8,6 +8,11 @@ class GameINIClass;
 // What start-up reads of the settings file "KVO.INI", and the screen size it
 // settles on.
 
+// "KVO.INI" as read at start-up; the intro's write-back and the session's
+// settings writers save it.
+extern GameINIClass SettingsINI;
+inline constexpr const char* SETTINGS_FILE_NAME = "KVO.INI";
+
 // The settings' mode-toggle flag (the first screen is 640×400); their
 // back-buffer flag is the surfaces' VideoBackBuffer.
 inline bool AllowModeToggle = false;

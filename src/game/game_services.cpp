@@ -12,6 +12,8 @@
 #include "rules/infantry_type.h"
 #include "rules/unit_type.h"
 
+int32_t TechLevel_Setting = 10;
+
 namespace {
 
 constexpr Cell CELL_LIST_MARKER{0x7FFF, 0x7FFF};

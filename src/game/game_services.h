@@ -13,6 +13,10 @@
 // null for every other kind and for an index outside the heap.
 TechnoTypeClass* Fetch_Techno_Type(RTTIType kind, int32_t index);
 
+// The highest tech level of the types a network or skirmish game starts
+// with; the lobbies set it.
+extern int32_t TechLevel_Setting;
+
 // Free space of the current folder's file system in kilobytes, at most
 // 0xFFFFFFFF; 0 when it cannot be learnt. Start-up wants 8192 at least.
 uint32_t Check_Disk_Space();

@@ -9,6 +9,8 @@
 #include "io/file/game_file.h"
 #include "io/text/game_ini.h"
 #include "map/objects/xelorite.h"
+#include "net/modes/game_mode.h"
+#include "net/session/session.h"
 #include "rules/rules_key.h"
 #include "rules/rules_steps.h"
 #include "rules/type_registry.h"
@@ -16,8 +18,14 @@
 namespace {
 
 // The chosen game mode's INI, when the session is a multiplayer one that has
-// chosen a mode; null otherwise. It comes with the session's game modes.
-constexpr GameINIClass* (*GameModeINI)() = nullptr;
+// chosen a mode; null otherwise.
+GameINIClass* GameModeINI()
+{
+    if (Session.Type == GAME_NORMAL || Session.GameMode == nullptr) {
+        return nullptr;
+    }
+    return Session.GameMode->Get_INI();
+}
 
 constexpr const char* LANGUAGE_RULES = "LANGRULE.INI";
 
@@ -121,10 +129,8 @@ void RulesClass::Initialize(GameINIClass& ini)
         Process(language);
     }
 
-    if (GameModeINI != nullptr) {
-        if (GameINIClass* const mode = GameModeINI()) {
-            Process(*mode);
-        }
+    if (GameINIClass* const mode = GameModeINI()) {
+        Process(*mode);
     }
 }
 
@@ -184,11 +190,7 @@ std::vector<const RulesStep*> Missing_Rules_Steps(TypeMakerLookup makers)
 
 std::vector<const char*> Missing_Initialize_Steps()
 {
-    std::vector<const char*> missing;
-    if (GameModeINI == nullptr) {
-        missing.push_back("game mode INI");
-    }
-    return missing;
+    return {};
 }
 
 std::vector<RulesCaller> Missing_Rules_Callers()

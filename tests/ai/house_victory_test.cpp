@@ -29,8 +29,10 @@ protected:
     ~HouseEndTest() override
     {
         GameOverByDefeat = false;
-        HouseEndRows = HouseEndRowTable();
+        HouseEndRows = Kept;
     }
+
+    const HouseEndRowTable Kept = HouseEndRows;
 
     HouseClass* Make(bool human)
     {
@@ -231,8 +233,6 @@ TEST(HouseEndRows, StillMissing)
     EXPECT_EQ(missing, (Strings{
                            "Stop_Temporal: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                            "Leave_Team: Teams and team script actions 0–29",
-                           "Is_Cooperative_Win: Session, game modes, teams, start points and forces, map list, "
-                           "settings file",
                            "Radar_Map_Available: Radar",
                        }));
 }

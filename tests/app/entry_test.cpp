@@ -605,7 +605,6 @@ TEST(ShutdownRows, RowsStillMissing)
                          "Release_Map_Mouse_Buffer <- Cursor layer and screen persistence, tooltips, scrolling, map "
                          "mouse actions",
                          "Release_Lobby_Network_Manager <- " + session,
-                         "Delete_Multiplayer_Game_Modes <- " + session,
                          "Free_Music_Themes <- " + audio,
                          "Clear_Speech <- " + audio,
                          "Release_Graphic_Text <- " + init,

@@ -20,6 +20,7 @@
 #include "game/main_game.h"
 #include "game/main_loop.h"
 #include "game/queue.h"
+#include "net/modes/game_mode.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
 #include "platform/win32/message_box.h"
@@ -328,6 +329,28 @@ TEST_F(MainGame, EndFlagsRunOneEndRoutineUnderLockedInputAndAreClearedTogether)
     EXPECT_TRUE(Calls.empty());
     GameActive = false;
     EXPECT_TRUE(Check_Game_End());
+}
+
+// The game mode hears the outcome in network games only.
+TEST_F(MainGame, TheGameModeLearnsTheOutcomeOfANetworkGame)
+{
+    struct Spy : MultiplayerGameMode {
+        using MultiplayerGameMode::MultiplayerGameMode;
+        void End_Of_Game(bool won) override { Heard.push_back(won ? "won" : "lost"); }
+        std::vector<std::string> Heard;
+    } mode(WideString(u"m"), WideString(u"d"), Kstring(), Kstring("standard"), true, 1);
+    Session.GameMode = &mode;
+    for (const GameType type : {GAME_NORMAL, GAME_MODEM, GAME_NULL_MODEM, GAME_IPX, GAME_INTERNET, GAME_SKIRMISH}) {
+        for (const bool won : {true, false}) {
+            Session.Type = type;
+            PlayerWins = won;
+            PlayerLoses = !won;
+            Set_Main_Loop_Active();
+            Check_Game_End();
+        }
+    }
+    Session.GameMode = nullptr;
+    EXPECT_EQ(mode.Heard, (std::vector<std::string>{"won", "lost", "won", "lost"}));
 }
 
 TEST_F(MainGame, PlayModeForcesSpeedTwoInSinglePlayerAndUnlocksInputThreeFramesOn)

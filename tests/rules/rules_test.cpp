@@ -19,6 +19,8 @@
 #include "graphics/shape/color_scheme.h"
 #include "io/file/game_file.h"
 #include "io/temp_folder.h"
+#include "net/modes/game_mode.h"
+#include "net/session/session.h"
 #include "objects/core/swizzle.h"
 #include "platform/com/memory_stream.h"
 #include "rules/anim_type.h"
@@ -347,9 +349,7 @@ TEST_F(RulesTest, RowsNotReadYetAreListed)
     }
     EXPECT_EQ(steps, std::vector<std::string>{});
 
-    const std::vector<const char*> initialize = Missing_Initialize_Steps();
-    ASSERT_EQ(initialize.size(), 1u);
-    EXPECT_STREQ(initialize[0], "game mode INI");
+    EXPECT_TRUE(Missing_Initialize_Steps().empty());
 
     std::vector<std::string> persistence;
     for (const RowOwner& row : Missing_Rules_Save_Rows()) {
@@ -432,6 +432,35 @@ TEST_F(RulesTest, TheLanguageRulesCountOnlyWithTheirDigest)
         Object.Initialize(ini);
         EXPECT_EQ(Object.FlightLevel, test.FlightLevel) << static_cast<int>(test.File);
     }
+}
+
+// The current game mode's INI is read last, in every game but single
+// player.
+TEST_F(RulesTest, TheGameModesINIComesLastOutsideSinglePlayer)
+{
+    GameINIClass overlay;
+    Load_Text(overlay, "[General]\nFlightLevel=600\n");
+    GameFileClass file("MODE.INI");
+    overlay.Save(file, false);
+    MultiplayerBattle mode(WideString(u"m"), WideString(u"d"), Kstring("MODE.INI"), Kstring("standard"), true, 1);
+    const struct {
+        GameType Type;
+        MultiplayerGameMode* Mode;
+        int32_t FlightLevel;
+    } cases[] = {
+        {GAME_NORMAL, &mode, 900}, {GAME_IPX, nullptr, 900}, {GAME_MODEM, &mode, 600},
+        {GAME_IPX, &mode, 600},    {GAME_INTERNET, &mode, 600}, {GAME_SKIRMISH, &mode, 600},
+    };
+    for (const auto& c : cases) {
+        Session.Type = c.Type;
+        Session.GameMode = c.Mode;
+        GameINIClass ini;
+        Load_Text(ini, "[General]\nFlightLevel=900\n");
+        Object.Initialize(ini);
+        EXPECT_EQ(Object.FlightLevel, c.FlightLevel) << c.Type << (c.Mode != nullptr ? " with a mode" : "");
+    }
+    Session.Type = GAME_NORMAL;
+    Session.GameMode = nullptr;
 }
 
 TEST_F(RulesTest, TheSaveGameReaderEmptiesEveryTypeRegistryAndTheSides)

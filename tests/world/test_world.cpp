@@ -59,6 +59,8 @@
 #include "map/theater/tile_sets.h"
 #include "display/map_section_rows.h"
 #include "game/event.h"
+#include "net/modes/game_mode.h"
+#include "net/session/session.h"
 #include "game/game_crc.h"
 #include "game/logic.h"
 #include "game/main_loop.h"
@@ -465,17 +467,24 @@ bool Step_Terrain(GameINIClass& scenario)
 
 // The scenario's vehicles and infantry make their locomotors through the
 // game's class factories, registered once per program as the game does.
-void Register_Factories_For(GameINIClass& scenario, const char* section)
+void Register_Factories()
 {
     const std::span<const ClassFactoryRow> rows = Class_Factory_Table();
     IUnknown* probe = nullptr;
-    if (scenario.Entry_Count(section) > 0 && !rows.empty()) {
+    if (!rows.empty()) {
         if (SUCCEEDED(CoCreateInstance(rows.front().ClassID, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                        reinterpret_cast<void**>(&probe)))) {
             probe->Release();
         } else {
             Register_Class_Factories(rows);
         }
+    }
+}
+
+void Register_Factories_For(GameINIClass& scenario, const char* section)
+{
+    if (scenario.Entry_Count(section) > 0) {
+        Register_Factories();
     }
 }
 
@@ -887,6 +896,41 @@ TestWorld::TestWorld(TextTag, const std::string& text)
     Load(Layout.Rules, file.Name);
 }
 
+void TestWorld::Session_Setup(GameType type, int32_t mode_id, int32_t players, int32_t computers)
+{
+    SessionSet = true;
+    // The starting forces make vehicles and infantry.
+    Register_Factories();
+    Clear_Pointer_List(Session.Players);
+    Session.Type = type;
+    Session.GameMode = MultiplayerGameMode::Find_Mode(mode_id);
+    Session.Options.AIPlayers = computers;
+    for (int32_t slot = 0; slot < SessionOptions::SLOTS; ++slot) {
+        Session.Options.AISlotKind[slot] = slot < computers ? 1 : -1;
+    }
+    for (int32_t i = 0; i < players; ++i) {
+        auto* const player = new NodeNameType;
+        const std::string name = "Player" + std::to_string(i + 1);
+        std::copy(name.begin(), name.end(), player->Name);
+        player->ID = i;
+        player->Color = i % 8;
+        if (i < Houses.Count() && Houses[i]->Type != nullptr) {
+            player->Country = Houses[i]->Type->CountryIndex;
+        }
+        Session.Players.Add(player);
+    }
+    Session.NumPlayers = players;
+}
+
+bool TestWorld::Start_Forces(bool official)
+{
+    if (Session.GameMode == nullptr) {
+        return false;
+    }
+    Session.GameMode->Assign_Start_Points(official);
+    return Session.GameMode->Generate_Units();
+}
+
 TestWorld TestWorld::From_Text(const std::string& text)
 {
     return TestWorld(TextTag{}, text);
@@ -978,6 +1022,13 @@ TestWorld::~TestWorld()
         return;
     }
     GameActive = false;
+    if (SessionSet) {
+        Clear_Pointer_List(Session.Players);
+        Session.GameMode = nullptr;
+        Session.Type = GAME_NORMAL;
+        Session.NumPlayers = 0;
+        Session.Options = SessionOptions();
+    }
     if (!SaveFolder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(SaveFolder, ignored);

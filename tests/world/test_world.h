@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "content/content_gen.h"
 #include "objects/units/unit.h"
+#include "net/session/session_data.h"
 
 class ConvertClass;
 class LightConvertClass;
@@ -208,6 +209,22 @@ public:
     void Draw_Cells(const TRect<int32_t>& area, Surface& surface);
     ABufferClass* Alpha_Buffer() const { return Alpha.get(); }
 
+    // The session of a game made without a lobby: the game type, the
+    // registry's mode of that ID as the current mode (none while the
+    // registry lacks it: a test may set Session.GameMode itself), `players`
+    // human players, player i on house i of Houses, and `computers` computer slots of normal difficulty. The
+    // world puts the session back (no players, no mode, a campaign game)
+    // when it goes. The game's class factories are registered, as for a
+    // world whose scenario has vehicles.
+    //
+    //   world.Session_Setup(GAME_SKIRMISH, 1, 1, 1);
+    //   ASSERT_TRUE(world.Start_Forces());
+    void Session_Setup(GameType type, int32_t mode_id, int32_t players, int32_t computers);
+    // The current mode's Assign_Start_Points, then its Generate_Units, on
+    // the houses of the world: what Generate_Units answers; false without
+    // a mode.
+    bool Start_Forces(bool official = true);
+
     // Picture (col, row) of a map cell.
     void Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const;
     const WorldPicture& Picture() const { return Layout; }
@@ -229,6 +246,7 @@ private:
     bool Owner = false;
     bool FromFolder = false;
     bool ClockInstalled = false;
+    bool SessionSet = false;
     std::string SaveFolder;
     std::string Problem;
     std::vector<uint32_t> Trail;

@@ -20,7 +20,7 @@ struct GeneratedFile {
 using FileList = std::vector<GeneratedFile>;
 
 // The profiles: "tiny" and "battle" (tiny rules, one map each), "demo"
-// (demo rules, two maps).
+// (demo rules, two signed maps, the multiplayer modes and map list).
 std::span<const char* const> Profile_Names();
 
 // Every file of a profile into `out` (sorted by name). False, with `error`

@@ -34,15 +34,29 @@ struct BridgeCell {
 };
 BridgeCell Bridge_Cell(bool along_x, BridgePart part);
 
-// The INI's text as Save writes it.
-std::vector<uint8_t> INI_Bytes(const GameINIClass& ini);
+// The INI's text as Save writes it, with its digest block last on request.
+std::vector<uint8_t> INI_Bytes(const GameINIClass& ini, bool with_digest = false);
 
 // The generator of an item: seeded with the CRC of (profile seed, name).
 uint32_t Item_Seed(const char* profile, const char* item);
 
 bool Generate_Theater(FileList& out, std::string* error);
-// The demo's "KVO.CSF": the start-up texts.
+// The demo's "KVO.CSF": the start-up texts and Session_Texts.
 bool Generate_Start_Up_Strings(FileList& out);
+
+// The demo's multiplayer files: "MPMODES.INI" (the mode classes' sections,
+// IDs 1 to 6), each mode's settings file and the map list's "MISSIONS.PKT"
+// (DEMO2 and DEMO4).
+bool Generate_Session_Files(FileList& out);
+// The labels those files name, with their texts.
+struct StringText {
+    std::string Label;
+    const char16_t* Text;
+};
+std::vector<StringText> Session_Texts();
+// The map file's text written again with its digest block last, as the map
+// list reads it; false when the bytes hold no INI text.
+bool Sign_Map(GeneratedFile& map);
 bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* error);
 
 // The types of a rules profile by kind, in list order.

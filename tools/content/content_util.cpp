@@ -28,11 +28,11 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> INI_Bytes(const GameINIClass& ini)
+std::vector<uint8_t> INI_Bytes(const GameINIClass& ini, bool with_digest)
 {
     std::vector<uint8_t> out;
     VectorPipe pipe(out);
-    ini.Save(pipe);
+    ini.Save(pipe, with_digest);
     return out;
 }
 

@@ -194,8 +194,10 @@ bool Generate_Profile(const std::string& profile, FileList& out, std::string* er
         !Generate_Theater(theater, error) || !Pack_Archives(out, theater, error)) {
         return false;
     }
-    if (profile == "demo") {
+    const bool demo = profile == "demo";
+    if (demo) {
         Generate_Start_Up_Strings(out);
+        Generate_Session_Files(out);
     }
     for (const char* world : plan->Worlds) {
         const std::string text = Standard_World(world);
@@ -207,6 +209,11 @@ bool Generate_Profile(const std::string& profile, FileList& out, std::string* er
         std::string why;
         if (!Generate_World(text, map, &why, plan->Rules)) {
             if (error != nullptr) *error = std::string(world) + ".world: " + why;
+            return false;
+        }
+        // The demo's maps are the map list's: each carries its digest.
+        if (demo && !Sign_Map(map)) {
+            if (error != nullptr) *error = std::string(world) + ".world: its map could not be signed";
             return false;
         }
         out.push_back(std::move(map));

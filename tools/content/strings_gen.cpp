@@ -1,5 +1,6 @@
 // The demo's string table: the texts the program's start-up and shut-down
-// show, so that the program reaches its game set-up on the demo data.
+// show, so that the program reaches its game set-up on the demo data, and
+// the names of the multiplayer modes and maps.
 #include "content_internal.h"
 #include "io/text/string_file_writer.h"
 
@@ -20,6 +21,9 @@ bool Generate_Start_Up_Strings(FileList& out)
     };
     std::vector<StringFileLabel> labels;
     for (const auto& entry : TEXTS) {
+        labels.push_back({entry.Label, {{entry.Text, {}}}});
+    }
+    for (const StringText& entry : Session_Texts()) {
         labels.push_back({entry.Label, {{entry.Text, {}}}});
     }
     out.push_back({"KVO.CSF", Write_CSF_Image(labels)});

@@ -4,6 +4,7 @@
 
 #include "io/file/game_file.h"
 #include "io/text/game_ini.h"
+#include "net/modes/mode_rows.h"
 #include "net/modes/mp_team.h"
 #include "net/session/session.h"
 #include "scenario/scenario.h"
@@ -88,11 +89,41 @@ GameINIClass* MultiplayerGameMode::Get_INI()
     return INI;
 }
 
+MultiplayerTeam* MultiplayerGameMode::Find_Team(int32_t team_id)
+{
+    // Fewer than three teams means they were never built for this game.
+    if (Teams.Count() < 3) {
+        Clear_Pointer_List(Teams);
+        Build_Teams(Teams);
+    }
+    for (int32_t i = 0; i < Teams.Count(); ++i) {
+        if (Teams[i]->ID == team_id) {
+            return Teams[i];
+        }
+    }
+    return nullptr;
+}
+
+void Tell_Game_Mode_Outcome(bool won)
+{
+    if (Session.GameMode != nullptr) {
+        Session.GameMode->End_Of_Game(won);
+    }
+}
+
 // ---- Base behaviour of the slots ----
 
 bool MultiplayerGameMode::Is_Cooperative() { return false; }
 bool MultiplayerGameMode::Is_Campaign_Linked() { return false; }
 bool MultiplayerGameMode::Can_Select(WideString&) { return true; }
+bool MultiplayerGameMode::Select()
+{
+    // Every player on a team of his own.
+    for (int32_t i = 0; i < Session.Players.Count(); ++i) {
+        Session.Players[i]->Team = i;
+    }
+    return true;
+}
 bool MultiplayerGameMode::Validate_Teams(WideString&) { return true; }
 bool MultiplayerGameMode::Prepare_Teams() { return true; }
 bool MultiplayerGameMode::Is_Country_Allowed(int32_t) { return true; }
@@ -101,6 +132,24 @@ void MultiplayerGameMode::Options_Changed() {}
 int32_t MultiplayerGameMode::Default_Country() { return CHOICE_RANDOM; }
 bool MultiplayerGameMode::Random_Maps_Allowed() { return RandomMapsAllowed; }
 bool MultiplayerGameMode::Skirmish_Allowed() { return false; }
+void MultiplayerGameMode::Fill_Map_Combo(HWND combo, DynamicVectorClass<MultiMission*>& maps, MultiMission* selected)
+{
+    if (GameModeRows.Fill_Map_Combo != nullptr) {
+        GameModeRows.Fill_Map_Combo(*this, combo, maps, selected);
+    }
+}
+void MultiplayerGameMode::Fill_Map_List(HWND list, DynamicVectorClass<MultiMission*>& maps, MultiMission* selected)
+{
+    if (GameModeRows.Fill_Map_List != nullptr) {
+        GameModeRows.Fill_Map_List(*this, list, maps, selected);
+    }
+}
+void MultiplayerGameMode::Fill_Team_Combo(HWND combo, int32_t player)
+{
+    if (GameModeRows.Fill_Team_Combo != nullptr) {
+        GameModeRows.Fill_Team_Combo(*this, combo, player);
+    }
+}
 bool MultiplayerGameMode::Receive_Option_List(int32_t, DynamicVectorClass<int32_t>&) { return false; }
 bool MultiplayerGameMode::Receive_Campaign_Choice(int32_t, DynamicVectorClass<int32_t>&, const char*, const char*)
 {
@@ -110,6 +159,7 @@ bool MultiplayerGameMode::Receive_Campaign_Record(int32_t, int32_t, int32_t) { r
 bool MultiplayerGameMode::Send_Mode_Options() { return true; }
 bool MultiplayerGameMode::Send_AI_Settings() { return true; }
 bool MultiplayerGameMode::Add_AI_Players() { return true; }
+int32_t MultiplayerGameMode::Choose_Player_House() { return Random_Multiplayer_Country(); }
 int32_t MultiplayerGameMode::Choose_AI_House() { return Choose_Player_House(); }
 void MultiplayerGameMode::Receive_AI_Settings(int32_t, const char*) {}
 bool MultiplayerGameMode::Scenario_Read()
@@ -132,3 +182,10 @@ bool MultiplayerGameMode::Scores_Shown() { return false; }
 void MultiplayerGameMode::After_Scores() {}
 void MultiplayerGameMode::Restore_Players() {}
 bool MultiplayerGameMode::Receive_Saved_State(DynamicVectorClass<int32_t>&, int32_t&) { return false; }
+void MultiplayerGameMode::Build_Teams(DynamicVectorClass<MultiplayerTeam*>& teams)
+{
+    Add_Team(teams, new MultiplayerObserverTeam);
+    for (int32_t number = 1; number <= Session.MaxPlayers; ++number) {
+        Add_Team(teams, MultiplayerBattleTeam::Create(number));
+    }
+}

@@ -8,6 +8,7 @@
 #include "platform/win32/hwnd.h"
 
 class GameINIClass;
+class INIClass;
 class HouseClass;
 class MultiMission;
 class MultiplayerTeam;
@@ -46,6 +47,9 @@ public:
     // ---- The registry ----
     static void Read_Modes();
     static void Read_Mode_Section(const char* section, const InitializerBase& creator);
+    // One section of the text of "MPModes.ini", already loaded.
+    static void Read_Mode_Entries(const INIClass& ini, const char* section, const InitializerBase& creator);
+    // Also leaves the session without a current mode.
     static void Delete_Modes();
     static DynamicVectorClass<MultiplayerGameMode*>& Mode_List();
     // The mode with the lowest ID; null when there is none.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/vector.h"
 #include "foundation/wide_string.h"
 #include "platform/win32/hwnd.h"
 
@@ -48,3 +49,6 @@ class MultiplayerSiegeAttackerTeam : public MultiplayerTeam {
 public:
     MultiplayerSiegeAttackerTeam();
 };
+
+// Appends a team the mode then owns; a team the list cannot take is deleted.
+void Add_Team(DynamicVectorClass<MultiplayerTeam*>& teams, MultiplayerTeam* team);

@@ -86,7 +86,7 @@ SessionClass::~SessionClass()
         CallWaitStrings.Delete(0);
     }
     Clear_Pointer_List(PhoneBook);
-    Scenarios.Clear();
+    Clear_Pointer_List(Scenarios);
     LobbyPlayers.Clear();
     Games.Clear();
     Players.Clear();
@@ -369,7 +369,6 @@ int32_t Random_Free_Color()
 
 std::vector<RowOwner> Session_Missing_Rows()
 {
-    constexpr const char* SESSION = "Session, game modes, teams, start points and forces, map list, settings file";
     constexpr const char* SPEECH = "Speech, music themes, audio content";
     constexpr const char* SOUNDS = "Sound definitions, audio events, play lists, sound effects";
     constexpr const char* MANAGER = "Connection manager, packet router, connection loss, kick voting";
@@ -377,8 +376,6 @@ std::vector<RowOwner> Session_Missing_Rows()
     constexpr const char* LOADING = "Loading screens, campaign map select, graphic menus, score screens";
     std::vector<RowOwner> missing;
 #define SESSION_ROW(name, owner) LIST_MISSING_ROW(missing, SessionRows, name, owner)
-    SESSION_ROW(Game_Mode_Notice, SESSION)
-    SESSION_ROW(Write_MultiPlayer_Settings, SESSION)
     SESSION_ROW(Stop_Sound_Effects, SOUNDS)
     SESSION_ROW(Stop_Speech, SPEECH)
     SESSION_ROW(Stop_Taunts, SPEECH)

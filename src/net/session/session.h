@@ -28,7 +28,9 @@ public:
     // start-up loaded from "KVO.INI").
     void Read_MultiPlayer_Settings();
     // False when the settings file could not be written; the old file is
-    // then kept.
+    // then kept. A phone-book entry whose name, number or call-waiting text
+    // holds the field separator '|' is refused the same way, before
+    // anything changes.
     bool Write_MultiPlayer_Settings();
     bool Write_Taunt_Settings();
 
@@ -106,12 +108,15 @@ void Clear_Pointer_List(DynamicVectorClass<T*>& list)
     list.Clear();
 }
 
+// The current game mode, when there is one, learns the outcome.
+void Tell_Game_Mode_Outcome(bool won);
+
 // Work of the session that later owners carry out; a null entry is skipped.
 struct SessionRowTable {
     // The game mode object learns the outcome (local network and internet).
-    void (*Game_Mode_Notice)(bool won) = nullptr;
+    void (*Game_Mode_Notice)(bool won) = Tell_Game_Mode_Outcome;
     // The multiplayer settings into the settings file (types 1 to 4).
-    void (*Write_MultiPlayer_Settings)() = nullptr;
+    void (*Write_MultiPlayer_Settings)() = [] { Session.Write_MultiPlayer_Settings(); };
     // Play mode off closes the movies (the programs that play them fill it)
     // and stops these.
     void (*Close_All_Movies)() = nullptr;

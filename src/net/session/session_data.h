@@ -8,8 +8,9 @@
 #include "net/transport/ipx_address.h"
 #include "ui/message_list.h"
 
+class CellClass;
 class FileClass;
-class INIClass;
+class GameINIClass;
 class MultiplayerGameMode;
 class MultiMission;
 
@@ -168,8 +169,8 @@ struct LobbySettings {
 
     // One section of the settings file; slot 1 and slots 2 to 7 take their
     // own kind default.
-    void Read(const INIClass& ini, const char* section, int32_t slot1_kind, int32_t other_kind);
-    void Write(INIClass& ini, const char* section) const;
+    void Read(const GameINIClass& ini, const char* section, int32_t slot1_kind, int32_t other_kind);
+    void Write(GameINIClass& ini, const char* section) const;
 };
 
 // The session record, its fields in their order.
@@ -353,6 +354,9 @@ struct SessionData {
     int32_t SyncBugTarget = -1;
     int32_t SyncBugCellX = 0;
     int32_t SyncBugCellY = 0;
+    // The map's cell at that position when the map held one as the
+    // settings were read; null for the cell 0,0.
+    CellClass* SyncBugCell = nullptr;
     int32_t CheckHeap = 0;
     int32_t PrintCRCFrame = 2147483647;
     // 62: a game is running.

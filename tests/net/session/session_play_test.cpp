@@ -249,11 +249,8 @@ TEST(SessionRowsLeft, NameTheirOwners)
     for (const RowOwner& row : Session_Missing_Rows()) {
         rows.push_back(std::string(row.Row) + " <- " + row.Owner);
     }
-    const std::string session = "Session, game modes, teams, start points and forces, map list, settings file";
     const std::string connections = "Connection manager, packet router, connection loss, kick voting";
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Game_Mode_Notice <- " + session,
-                        "Write_MultiPlayer_Settings <- " + session,
                         "Stop_Sound_Effects <- Sound definitions, audio events, play lists, sound effects",
                         "Stop_Speech <- Speech, music themes, audio content",
                         "Stop_Taunts <- Speech, music themes, audio content",
