@@ -11,6 +11,7 @@
 #include "graphics/mouse/mouse_cursor.h"
 #include "io/text/string_table.h"
 #include "net/modes/game_mode.h"
+#include "net/session/map_list.h"
 #include "rules/house_type.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_rows.h"
