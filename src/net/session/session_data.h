@@ -28,9 +28,9 @@ enum GameType : int32_t {
 constexpr int32_t CHOICE_CHOSEN = -1;
 constexpr int32_t CHOICE_RANDOM = -2;
 
-// One player of a game, and one entry of the two lobby lists. Packed: the
-// lobby messages carry it whole.
-#pragma pack(push, 1)
+// One player of a game, and one entry of the two lobby lists. Kept with its
+// natural alignment in memory: a message that carries it writes the fields
+// one after another, without gaps.
 struct NodeNameType {
     // The player's name, always terminated, and network address.
     WideChar Name[20] = {};
@@ -76,8 +76,6 @@ struct NodeNameType {
         ColorMode = color == CHOICE_RANDOM ? CHOICE_RANDOM : CHOICE_CHOSEN;
     }
 };
-#pragma pack(pop)
-static_assert(sizeof(NodeNameType) == 113);
 
 struct IStream;
 
