@@ -35,6 +35,14 @@ public:
     // none and for a null text.
     static TeamTypeClass* From_Name(const char* name);
 
+    // The "TeamTypes" list and each listed type's section; IsGlobal takes
+    // the flag.
+    static void Read_Scenario_INI(GameINIClass& ini, bool global);
+    // Only the types whose IsGlobal is the flag, numbered from "0".
+    static void Write_Scenario_INI(GameINIClass& ini, bool global);
+    // Compute_Movement_Zone of every team type, once all AI data is read.
+    static void Compute_All_Movement_Zones();
+
     int32_t HeapID = -1;
     int32_t Group = -1;
     int32_t VeteranLevel = 1;
