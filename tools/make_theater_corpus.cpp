@@ -88,7 +88,11 @@ std::vector<TheaterImage> Theater_Samples()
     falls.Keys.XOffset = 3;
     falls.Keys.AttachesTo = 1;
     rich.Sets[1].Anims.push_back(falls);
-    return {plain, rich};
+
+    // Tile numbers up to the limit: the catalogue fills and empties fast.
+    TheaterImage crowded = plain;
+    crowded.Sets.push_back(Theater_Set("Crowd", "crowd", 65000));
+    return {plain, rich, crowded};
 }
 
 }  // namespace

@@ -360,6 +360,18 @@ TEST_F(TheaterTest, LimitsOfTheINI)
     EXPECT_EQ(IsoTileTypes.Count(), 3);
 }
 
+// A theater of tiles up to the limit leaves every type list as it found it.
+TEST_F(TheaterTest, ThousandsOfTilesComeAndGo)
+{
+    const int32_t types_before = AbstractTypes.Count() - IsoTileTypes.Count();
+    ArtArchive crowded({{"TEMPERAT.INI", Text_Bytes("[TileSet0000]\nTilesInSet=65000\n")}});
+    IsometricTileTypeClass::Init_Theater(THEATER_TEMPERATE, true);
+    EXPECT_EQ(IsoTileTypes.Count(), 65000);
+    IsometricTileTypeClass::Init_Theater(THEATER_NONE, true);
+    EXPECT_EQ(IsoTileTypes.Count(), 0);
+    EXPECT_EQ(AbstractTypes.Count(), types_before);
+}
+
 // Names from the theater INI are bare names of at most 13 characters; a
 // set naming "../x" finds no file even where an archive holds that name.
 TEST_F(TheaterTest, TileFilesAreBareNames)

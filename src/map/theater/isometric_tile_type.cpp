@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "foundation/crc.h"
+#include "foundation/type_list.h"
 #include "graphics/shape/shape.h"
 #include "graphics/surface/dsurface.h"
 #include "map/theater/theater_rows.h"
@@ -124,7 +125,7 @@ IsometricTileTypeClass::IsometricTileTypeClass(int32_t tile_index, int32_t reser
     Effect_Defaults();
     Create_ID();
     if (!variant) {
-        IsoTileTypes.Add(this);
+        Add_Growing(IsoTileTypes, this);
     }
 }
 

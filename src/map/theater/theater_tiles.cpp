@@ -23,6 +23,7 @@
 #include "map/theater/theater.h"
 #include "map/theater/theater_rows.h"
 #include "map/theater/tile_sets.h"
+#include "objects/core/detach.h"
 #include "rules/anim_type.h"
 
 namespace {
@@ -418,12 +419,20 @@ void IsometricTileTypeClass::Init_Theater(int32_t theater, bool lazy)
         delete TileInserts[i];
     }
     TileInserts.Clear();
-    while (IsoTileTypes.Count() > 0) {
-        IsometricTileTypeClass* const type = IsoTileTypes[IsoTileTypes.Count() - 1];
-        delete type;
-        // A type that did not leave the list would hold the loop.
-        IsoTileTypes.Delete(type);
+    // Tens of thousands of tiles, variants among them, go together: one by
+    // one each would search the shared type lists from the front.
+    std::vector<AbstractTypeClass*> going;
+    going.reserve(size_t(IsoTileTypes.Count()));
+    for (int32_t i = 0; i < IsoTileTypes.Count(); ++i) {
+        for (IsometricTileTypeClass* type = IsoTileTypes[i]; type != nullptr;) {
+            IsometricTileTypeClass* const next = type->NextVariant;
+            type->NextVariant = nullptr;
+            going.push_back(type);
+            type = next;
+        }
     }
+    IsoTileTypes.Clear();
+    Delete_Types(going);
 
     const TheaterRecord* const record = Theater_Record(theater);
     Load_Ramp_Depths(record);
