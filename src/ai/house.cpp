@@ -168,7 +168,7 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.JustBuiltAircraft);
     Transfer(s, h.WinBlockCount);
     Transfer(s, h.AlertTimer);
-    Transfer(s, h.ReservedTimer1);
+    Transfer(s, h.AutoDeployTimer);
     Transfer(s, h.BorrowedTime);
     Transfer(s, h.PowerBlackoutTimer);
     Transfer(s, h.RadarBlackoutTimer);
@@ -259,7 +259,7 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.UIName);
     Transfer(s, h.WideUIName);
     Transfer(s, h.ColorSchemeIndex);
-    Transfer(s, h.ReservedWord10);
+    Transfer(s, h.SetupID);
     Transfer(s, h.ReservedWords11);
     Transfer(s, h.ReservedDoubles);
     Transfer(s, h.TargetShares);
@@ -374,7 +374,7 @@ HouseClass::HouseClass(HouseTypeClass* country)
     , Difficulty(Scen != nullptr ? Scen->Difficulty : 1)
 {
     AlertTimer.Start(0);
-    ReservedTimer1.Start(0);
+    AutoDeployTimer.Start(0);
     BorrowedTime.Start(0);
     PowerBlackoutTimer.Start(0);
     RadarBlackoutTimer.Start(0);
@@ -653,7 +653,7 @@ void HouseClass::Compute_CRC(CRCAccumulator& crc) const
         crc.Add_Bool(flag);
     }
     for (const int32_t value :
-         {CurrentIQ, AIState, WinBlockCount, AlertTimer.Remaining(), ReservedTimer1.Remaining(),
+         {CurrentIQ, AIState, WinBlockCount, AlertTimer.Remaining(), AutoDeployTimer.Remaining(),
           BorrowedTime.Remaining(), CurUnits, CurBuildings, CurInfantry, CurAircraft, Credits, Capacity,
           AircraftFactories, InfantryFactories, UnitFactories, NavalFactories, BuildingFactories, ReservedWord6,
           Power, Drain, ReservedWord7, Enemy}) {

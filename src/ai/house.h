@@ -68,6 +68,8 @@ public:
     static constexpr int32_t INI_NAME_LENGTH = 20;
     static constexpr int32_t UI_NAME_LENGTH = 31;
     static constexpr int32_t WIDE_NAME_LENGTH = 20;
+    // Masks have a bit for each of the first 32 houses: no scenario holds more.
+    static constexpr int32_t MAX_HOUSES = 32;
     static constexpr int32_t REGION_COUNT = 130 * 130;
     static constexpr int32_t WAYPOINT_PATH_COUNT = 12;
     static constexpr int32_t FACTORY_SLOTS = 9;
@@ -596,7 +598,8 @@ public:
     int32_t JustBuiltAircraft = -1;
     int32_t WinBlockCount = 0;
     FrameCountdown AlertTimer;
-    FrameCountdown ReservedTimer1;
+    // A computer player's wait before its first construction vehicle deploys.
+    FrameCountdown AutoDeployTimer;
     FrameCountdown BorrowedTime;
     FrameCountdown PowerBlackoutTimer;
     FrameCountdown RadarBlackoutTimer;
@@ -731,7 +734,8 @@ public:
     char UIName[UI_NAME_LENGTH + 1] = {};
     WideChar WideUIName[WIDE_NAME_LENGTH + 1] = {};
     int32_t ColorSchemeIndex = 0;
-    int32_t ReservedWord10 = 0;
+    // The house's own number, recorded as the game set-up finishes it.
+    int32_t SetupID = 0;
     DynamicVectorClass<IConnectionPoint*> ConnectionPoints;
     ConnectionPointClass* EventPoint = nullptr;
     int32_t ReservedWords11[2] = {};

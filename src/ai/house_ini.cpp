@@ -22,8 +22,6 @@
 namespace {
 
 constexpr const char* HOUSES = "Houses";
-// Masks have a bit for each of the first 32 houses: no scenario holds more.
-constexpr int32_t MAX_HOUSES = 32;
 // A "Houses" value is read to this many characters, the terminator included.
 constexpr int32_t NAME_READ_LENGTH = 128;
 constexpr int32_t CREDITS_UNIT = 100;

@@ -1,11 +1,31 @@
 #pragma once
+#include <vector>
 
-// The houses and starting forces of skirmish and network games.
+#include "foundation/row_owner.h"
+
+// The houses and starting forces of skirmish and network games. Every draw
+// comes from the scenario's synchronised generator, so that every machine
+// makes the same houses, forces and crates.
 
 // Makes every house of the game from the session's players and computer
-// slots, then "Neutral" and "Special".
+// slots, then "Neutral" and "Special"; never past HouseClass::MAX_HOUSES.
+// Human houses are named "Player1", "Player2", ... (skipping names a house
+// already has), so that no player's name can reach a section name or
+// Find_By_Name; the player's own name is the house's WideUIName.
 void Assign_Houses();
-// Finishes the houses, places the starting forces and crates.
+// Finishes the houses, places the starting forces (through the session's
+// game mode when there is one) and crates.
 void Post_Read_Setup(bool official);
-// Places every house's starting force.
+// Places every house's starting force. A house's force ends at the first
+// object that cannot be made or placed; a type's price counts as at least 1,
+// and without any type that may start the budget is 0.
 void Create_Units(bool official);
+
+// Work of the set-up that later parts of the game carry out; a null entry is
+// skipped.
+struct MPSetupRowTable {
+    // Post_Read_Setup, after the crates: the display's set-up for the game.
+    void (*Display_Game_Setup)() = nullptr;
+};
+extern MPSetupRowTable MPSetupRows;
+std::vector<RowOwner> MP_Setup_Missing_Rows();

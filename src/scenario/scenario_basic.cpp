@@ -18,6 +18,7 @@
 #include "objects/core/techno_type.h"
 #include "rules/house_type.h"
 #include "rules/ini_getters.h"
+#include "scenario/mp_setup.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_ini_rows.h"
 
@@ -28,7 +29,6 @@ constexpr const char* VARIABLES = "VariableNames";
 constexpr const char* RANKING = "Ranking";
 constexpr const char* LIGHTING = "Lighting";
 
-constexpr const char* SCENARIO_FILE = "Team types, AI trigger types, the scenario file, start and clear, multiplayer set-up";
 constexpr const char* BASE_PLAN =
     "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over";
 constexpr const char* LIGHTING_OWNER = "Cell lighting, light sources, cell drawing";
@@ -224,14 +224,11 @@ HouseClass* Single_Player_House(const GameINIClass& ini)
 }  // namespace
 
 int32_t NewINIFormat = 0;
-ScenarioINIRowTable ScenarioINIRows;
+ScenarioINIRowTable ScenarioINIRows{&Assign_Houses};
 
 std::vector<ScenarioINIRowOwner> Scenario_INI_Missing_Rows()
 {
     std::vector<ScenarioINIRowOwner> missing;
-    if (ScenarioINIRows.Assign_Houses == nullptr) {
-        missing.push_back({"Assign_Houses", SCENARIO_FILE});
-    }
     if (ScenarioINIRows.Read_Base == nullptr) {
         missing.push_back({"Read_Base", BASE_PLAN});
     }

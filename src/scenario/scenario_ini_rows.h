@@ -6,8 +6,7 @@
 
 // Steps of reading and writing a scenario's [Basic] and house sections that
 // later parts of the game carry out. While an entry is null its step is
-// skipped: outside single player nobody is given a house, and house
-// sections carry no base plan.
+// skipped: house sections carry no base plan.
 struct ScenarioINIRowTable {
     // Read_Basic outside single player: the players get their houses and
     // PlayerPtr its house.

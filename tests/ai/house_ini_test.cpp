@@ -355,8 +355,6 @@ TEST_F(HouseINITest, RowsStillMissing)
     }
     const std::string base = "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Assign_Houses: Team types, AI trigger types, the scenario file, start and clear, "
-                           "multiplayer set-up",
                            "Read_Base: " + base,
                            "Write_Base: " + base,
                        }));
