@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "ai/task_force.h"
 #include "ai/team_type.h"
@@ -220,13 +222,50 @@ void Read_Condition_Data(const char* text, uint8_t (&data)[AITriggerTypeClass::C
     }
 }
 
+// What TeamTypeClass::From_Name answers (the first team type whose ID or
+// Name is the text, letters folded), from one walk of TeamTypes instead of
+// one per look-up. It holds while no team type is made or removed: for one
+// reading of the section.
+class TeamTypeNames {
+public:
+    TeamTypeNames()
+    {
+        for (int32_t i = 0; i < TeamTypes.Count(); ++i) {
+            TeamTypeClass* const team = TeamTypes[i];
+            First.try_emplace(Folded(team->IniName), team);
+            First.try_emplace(Folded(team->Name), team);
+        }
+    }
+
+    TeamTypeClass* Find(const char* name) const
+    {
+        const auto found = First.find(Folded(name));
+        return found != First.end() ? found->second : nullptr;
+    }
+
+private:
+    static std::string Folded(const char* text)
+    {
+        std::string folded(text);
+        for (char& c : folded) {
+            c = text_ops::Lower(c);
+        }
+        return folded;
+    }
+
+    std::unordered_map<std::string, TeamTypeClass*> First;
+};
+
+// Set while the section is read.
+const TeamTypeNames* SectionTeamNames = nullptr;
+
 TeamTypeClass* Team_Type_Of(const char* field)
 {
     const LookupName name(field);
     if (text_ops::Equal(name.Text, NONE, true)) {
         return nullptr;
     }
-    return TeamTypeClass::From_Name(name.Text);
+    return SectionTeamNames != nullptr ? SectionTeamNames->Find(name.Text) : TeamTypeClass::From_Name(name.Text);
 }
 
 template <class Type>
@@ -418,6 +457,8 @@ bool AITriggerTypeClass::Write_INI(GameINIClass& ini)
 void AITriggerTypeClass::Read_Scenario_INI(GameINIClass& ini, bool global)
 {
     const int32_t count = ini.Entry_Count(SECTION);
+    const TeamTypeNames team_names;
+    SectionTeamNames = &team_names;
     for (int32_t i = 0; i < count; ++i) {
         AITriggerTypeClass* const type = Find_Or_Make(ini.Get_Entry(SECTION, i));
         if (type == nullptr) {
@@ -429,6 +470,7 @@ void AITriggerTypeClass::Read_Scenario_INI(GameINIClass& ini, bool global)
             type->IsEnabled = true;
         }
     }
+    SectionTeamNames = nullptr;
     if (global) {
         return;
     }

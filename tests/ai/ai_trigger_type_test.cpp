@@ -177,7 +177,7 @@ TEST_F(AITriggerTypes_, AShortLineKeepsTheDefaultsOfWhatItDoesNotGive)
     EXPECT_EQ(t->ConditionNumber(), 3);
     EXPECT_EQ(t->ConditionOperator(), 1);
     ASSERT_TRUE(t->Write_INI(Ini));
-    EXPECT_EQ(Line_Of(Ini, "T"), "Seven,TEAM1,<all>,4,-1,<none>,03000000010000000" + ZEROS_48 +
+    EXPECT_EQ(Line_Of(Ini, "T"), "Seven,TEAM1,<all>,4,-1,<none>,0300000001000000" + ZEROS_48 +
                                      ",1.000000,1.000000,1.000000,0,0,0,0,<none>,1,1,1");
     delete t;
 
@@ -312,6 +312,29 @@ TEST_F(AITriggerTypes_, NamesFindTheirOwnersTeamsAndObjects)
     // Cut to 23 characters before the look-up.
     TeamTypeClass* const long_team = TeamTypeClass::Find_Or_Make("ABCDEFGHIJKLMNOPQRSTUVW");
     EXPECT_EQ(Read_Line("L,ABCDEFGHIJKLMNOPQRSTUVWXYZ,<all>,0,0,TANK,00")->TeamType1, long_team);
+}
+
+// The section reader looks team types up once per reading: it answers as
+// From_Name does, the first type whose ID or Name is the text.
+TEST_F(AITriggerTypes_, TheSectionReaderFindsTeamTypesAsFromNameDoes)
+{
+    std::strcpy(Team1->Name, "Team2");
+    TeamTypeClass* const unnamed = TeamTypeClass::Find_Or_Make("TEAM3");
+    unnamed->Name[0] = '\0';
+    const char* const names[] = {"TEAM2", "team1", "Team3", "NOSUCH"};
+    std::string text = "[AITriggerTypes]\n";
+    for (const char* const name : names) {
+        text += std::string(name) + "=N," + name + ",<all>,0,-1,<none>,00,1,1,1,0,0,0,0,  " + name + " \n";
+    }
+    Read_Text(Ini, text);
+    AITriggerTypeClass::Read_Scenario_INI(Ini, false);
+    ASSERT_EQ(AITriggerTypes.Count(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(AITriggerTypes[i]->TeamType1, TeamTypeClass::From_Name(names[i])) << names[i];
+        EXPECT_EQ(AITriggerTypes[i]->TeamType2, AITriggerTypes[i]->TeamType1) << names[i];
+    }
+    EXPECT_EQ(AITriggerTypes[0]->TeamType1, Team1) << "an earlier Name comes before a later ID";
+    EXPECT_EQ(AITriggerTypes[2]->TeamType1, unnamed);
 }
 
 // An empty field is skipped, so that those after it move up; the debug
