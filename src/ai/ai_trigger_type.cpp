@@ -113,19 +113,20 @@ struct LineFields {
     bool SkippedEmpty = false;
 };
 
-// The field cut to the look-up length, without blanks at either end.
+// The field cut to the look-up length, then without blanks at either end.
 struct LookupName {
     explicit LookupName(const char* field)
     {
-        while (Is_Blank(*field)) {
-            ++field;
-        }
         int32_t length = static_cast<int32_t>(strnlen(field, LOOKUP_NAME));
         while (length > 0 && Is_Blank(field[length - 1])) {
             --length;
         }
-        std::memcpy(Text, field, static_cast<size_t>(length));
-        Text[length] = '\0';
+        int32_t start = 0;
+        while (start < length && Is_Blank(field[start])) {
+            ++start;
+        }
+        std::memcpy(Text, field + start, static_cast<size_t>(length - start));
+        Text[length - start] = '\0';
     }
     char Text[LOOKUP_NAME + 1];
 };
