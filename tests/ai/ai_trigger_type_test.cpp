@@ -579,7 +579,10 @@ TEST_F(AITriggerTypes_, TheRecordKeepsEveryFieldAndLoadsBack)
 // order, with the weights and outcome counts of the game so far.
 TEST_F(AITriggerTypes_, TheSavesRegistryWalkCarriesThemWithTheirWeightsAndCounts)
 {
-    Register_Class_Factories();
+    struct Factories {
+        Factories() { Register_Class_Factories(); }
+        ~Factories() { Revoke_Class_Factories(); }
+    } factories;
     AITriggerTypeClass* const rich = Rich_Type(Rifle, Team2, Team1);
     AITriggerTypeClass* const plain = AITriggerTypeClass::Find_Or_Make("PLAIN");
     plain->Weight = 4;
@@ -613,7 +616,6 @@ TEST_F(AITriggerTypes_, TheSavesRegistryWalkCarriesThemWithTheirWeightsAndCounts
     EXPECT_EQ(Crc_Of(loaded), rich_crc);
     EXPECT_EQ(AITriggerTypes[1]->OutcomeCount, 1);
     EXPECT_EQ(Crc_Of(*AITriggerTypes[1]), plain_crc);
-    Revoke_Class_Factories();
 }
 
 }  // namespace
