@@ -1,5 +1,6 @@
 #include "app/class_factories.h"
 
+#include "ai/ai_trigger_type.h"
 #include "ai/factory.h"
 #include "ai/house.h"
 #include "ai/script.h"
@@ -116,6 +117,7 @@ const ClassFactoryRow Rows[] = {
     {68, "ParticleTypeClass", ParticleTypeClass::ClassID, Make_Class_Factory<TClassFactory<ParticleTypeClass>>},
     {70, "ParticleSystemTypeClass", ParticleSystemTypeClass::ClassID,
      Make_Class_Factory<TClassFactory<ParticleSystemTypeClass>>},
+    {71, "AITriggerTypeClass", AITriggerTypeClass::ClassID, Make_Class_Factory<TClassFactory<AITriggerTypeClass>>},
     {73, "FoggedObjectClass", FoggedObjectClass::ClassID, Make_Class_Factory<TClassFactory<FoggedObjectClass>>},
 };
 
