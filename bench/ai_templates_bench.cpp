@@ -17,6 +17,7 @@
 #include "rules/infantry_type.h"
 #include "rules/type_registry.h"
 #include "rules/unit_type.h"
+#include "ai_ids.h"
 #include "time_ratio.h"
 
 namespace {
@@ -24,21 +25,14 @@ namespace {
 constexpr int32_t TYPES = 1500;
 constexpr const char* Members[] = {"RIFLE", "ENGINEER", "TANK", "APC"};
 
-std::string Id(int32_t kind, int32_t n)
-{
-    char id[9];
-    std::snprintf(id, sizeof(id), "%02X%06X", kind, static_cast<unsigned>(n));
-    return id;
-}
-
 std::string Templates_Text()
 {
     std::string scripts = "[ScriptTypes]\n";
     std::string forces = "[TaskForces]\n";
     std::string sections;
     for (int32_t i = 0; i < TYPES; ++i) {
-        const std::string script = Id(1, i);
-        const std::string force = Id(2, i);
+        const std::string script = AI_Id(1, i);
+        const std::string force = AI_Id(2, i);
         scripts += std::to_string(i) + "=" + script + "\n";
         forces += std::to_string(i) + "=" + force + "\n";
         sections += "[" + script + "]\nName=Script " + std::to_string(i) + "\n";

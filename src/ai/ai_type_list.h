@@ -28,17 +28,20 @@ Type* First_Named(const DynamicVectorClass<Type*>& list, const char* name, bool 
 }
 
 // Every entry of the list section in file order (the keys are ignored): a
-// value (an ID of up to 23 characters) that `make` finds or makes a type of
-// ("none" and "<none>" make none) is handed to `found` with its ID, then
-// the type reads its own section and its IsGlobal takes the flag.
+// value (an ID of up to id_size - 1 characters, at most 31) that `make`
+// finds or makes a type of ("none" and "<none>" make none) is handed to
+// `found` with its ID, then the type reads its own section and its IsGlobal
+// takes the flag.
 template <class Type, class Found>
-void Read(GameINIClass& ini, const char* list_section, bool global, Type* (*make)(const char*), Found found)
+void Read(GameINIClass& ini, const char* list_section, bool global, Type* (*make)(const char*), Found found,
+          int32_t id_size = 24)
 {
     const int32_t count = ini.Entry_Count(list_section);
     for (int32_t i = 0; i < count; ++i) {
         const char* const key = ini.Get_Entry(list_section, i);
-        char id[24];
-        if (key == nullptr || ini.Get_String(list_section, key, "", id, sizeof(id)) <= 0) {
+        char id[32];
+        const int32_t size = id_size < 1 ? 1 : (id_size > 32 ? 32 : id_size);
+        if (key == nullptr || ini.Get_String(list_section, key, "", id, size) <= 0) {
             continue;
         }
         Type* const type = make(id);

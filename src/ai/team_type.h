@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/coordinate.h"
 #include "objects/core/abstract_type.h"
 #include "objects/core/com_identity.h"
 #include "objects/core/forward.h"
@@ -9,6 +10,21 @@
 // the flags that steer its recruiting, moving and fighting. Every team type
 // is listed in TeamTypes; script lines and other records name one by its
 // index there.
+//
+// Section: [ID] Name, UIName and the keys of Write_INI, in its order (see
+// there). "House" is a country ID ("<none>" without owner); waypoints are
+// letters ("B" 1, "AA" 26; empty for none); "Tag", "Script" and "TaskForce"
+// name their types, made empty when unknown. Absent keys keep their fields:
+//   [TT01]
+//   Name=Raid
+//   House=Ghana
+//   Priority=5
+//   Waypoint=B
+//   Script=01000001
+//   TaskForce=02000001
+//
+// Saved record after the type part: every field below in its order, bools
+// in one byte, the four pointers as save keys.
 class TeamTypeClass : public AbstractTypeClass {
 public:
     static constexpr CLSID ClassID = Make_GUID("D1DBA64E-0778-11D2-ACA5-006008055BB5");
@@ -21,12 +37,24 @@ public:
     ~TeamTypeClass() override;
 
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
-    // The record has no saved form yet: both answer E_NOTIMPL.
+    // A failed load leaves the four pointers null and nothing queued.
     HRESULT Load(IStream* stream) override;
     HRESULT Save(IStream* stream, int32_t clear_dirty) override;
+    // Tag, Owner, TaskForce and Script let go of the target; then Script
+    // renumbers its team-type lines for it, once per removal however many
+    // team types share the script.
+    void Detach(AbstractClass* target, bool all) override;
     RTTIType Get_RTTI() const override { return RTTI_TEAMTYPE; }
     int32_t Size_Of() const override { return sizeof(*this); }
+    // The type part, Group, the flags from Recruiter to UseTransportOrigin,
+    // Priority, Max, the owner's kind and ID, TechLevel, the tag's ID, both
+    // waypoints, TeamCount, the script's and the task force's IDs.
+    void Compute_CRC(CRCAccumulator& crc) const override;
     int32_t Get_Heap_ID() const override { return HeapID; }
+    // False, with nothing changed, without a section. Each key absent keeps
+    // its field.
+    bool Read_INI(GameINIClass& ini) override;
+    bool Write_INI(GameINIClass& ini) override;
 
     // Null for "none" and "<none>"; the type of that ID (case ignored), made
     // when unknown.
@@ -42,6 +70,17 @@ public:
     static void Write_Scenario_INI(GameINIClass& ini, bool global);
     // Compute_Movement_Zone of every team type, once all AI data is read.
     static void Compute_All_Movement_Zones();
+
+    // Group, or the task force's group for -1 (-2 stays: any group).
+    int32_t Group_Value() const;
+    // The scenario's cell of the waypoint; (0,0) for -1 or no scenario.
+    Cell Waypoint_Cell() const;
+    Cell Transport_Waypoint_Cell() const;
+    // MovementZone: the zone every valid member of the task force can use,
+    // from Fly on. A naval member without passengers, a base-defence type or
+    // members that share no zone clear CheckZones; the last keep the zone
+    // found so far. A naval member with passengers sets HasNavalTransport.
+    void Compute_Movement_Zone();
 
     int32_t HeapID = -1;
     int32_t Group = -1;

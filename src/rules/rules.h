@@ -74,6 +74,10 @@ public:
     // countries; each listed country takes that side. True when the section
     // has entries.
     bool Sides(GameINIClass& ini);
+    // [Teams]: each value (up to 127 characters) names a team type, made
+    // when new, which then reads its own section of the same INI. True when
+    // the section has entries. Process does not run it.
+    bool Teams(GameINIClass& ini);
     // [Colors]: each entry's name and HSV colour join the colour names, and
     // its schemes of 1 and 53 shades are made unless they exist; once the
     // colour names number MAX_COLOR_NAMES, the rest are refused with a debug

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ai/ai_fixture.h"
+#include "ai/generated_ai.h"
 #include "ai/script_type.h"
 #include "ai/task_force.h"
 #include "app/globals.h"
-#include "content/content_gen.h"
 #include "net/session/session.h"
 #include "rules/building_type.h"
 #include "rules/infantry_type.h"
@@ -233,17 +233,10 @@ TEST_F(TaskForces_, RecordsLoadBackWithTheirMembersAndChecksums)
 TEST_F(TaskForces_, TheGeneratedDefinitionsResolveEveryMember)
 {
     for (const char* const profile : {"tiny", "demo"}) {
-        content::FileList files;
         std::string error;
-        ASSERT_TRUE(content::Generate_Rules(profile, files, &error)) << error;
-        const content::GeneratedFile* ai = nullptr;
-        for (const content::GeneratedFile& file : files) {
-            if (file.Name == "AI.INI") {
-                ai = &file;
-            }
-        }
-        ASSERT_NE(ai, nullptr) << profile;
-        Read_Text(Ini, std::string(ai->Bytes.begin(), ai->Bytes.end()));
+        const std::string text = Generated_AI_Text(profile, error);
+        ASSERT_FALSE(text.empty()) << error;
+        Read_Text(Ini, text);
         const int32_t listed = Ini.Entry_Count("TaskForces");
         ASSERT_GT(listed, 0) << profile;
         for (int32_t i = 0; i < listed; ++i) {

@@ -353,12 +353,14 @@ bool In_Plan(const RulesPlan& plan, const char* id)
     return false;
 }
 
-// One AI template: an ID of eight hexadecimal digits, its readable name and
-// its lines ("action,argument" of a script, "count,type" of a task force).
+// One AI template: an ID of eight hexadecimal digits, its readable name, its
+// lines ("action,argument" of a script, "count,type" of a task force) and
+// its own keys (a team type's).
 struct AITemplate {
     std::string Id;
     std::string Name;
     std::vector<std::string> Lines;
+    Rows Keys = {};
 };
 
 void Put_AI_List(GameINIClass& ai, const char* list, const std::vector<AITemplate>& templates, const Rows& extra)
@@ -371,6 +373,7 @@ void Put_AI_List(GameINIClass& ai, const char* list, const std::vector<AITemplat
         for (size_t line = 0; line < t.Lines.size(); ++line) {
             ai.Put_String(id, std::to_string(line).c_str(), t.Lines[line].c_str());
         }
+        Put_Rows(ai, id, t.Keys);
         Put_Rows(ai, id, extra);
     }
 }
@@ -384,22 +387,100 @@ std::string AI_Id(int kind, size_t n)
     return id;
 }
 
-// AI.INI: the script types and task forces of the computer players. The
-// demo's are a base defence, an attack and a harvester escort per side, of
-// tiny-rules types only.
+// The keys of a team type of the computer players: any house, gathering
+// nowhere, running the script with the task force.
+Rows Team_Keys(const AITemplate& script, const AITemplate& force, int priority, bool base_defence)
+{
+    return {{"House", "<none>"},
+            {"Priority", std::to_string(priority)},
+            {"Max", base_defence ? "2" : "-1"},
+            {"IsBaseDefense", base_defence ? "yes" : "no"},
+            {"Script", script.Id},
+            {"TaskForce", force.Id}};
+}
+
+// One AI trigger type's line: teams of `team` for any house of the side
+// (0 any, 1 the first, 2 the second), when the condition of that kind holds
+// for `object` (its number and comparison in the first eight bytes of the
+// condition data), at the weight `weight` between `low` and `high`.
+struct AITrigger {
+    std::string Id;
+    std::string Name;
+    std::string Team;
+    int Condition;
+    const char* Object;
+    int Number;
+    int Operator;
+    double Weight;
+    double Low;
+    double High;
+    bool Skirmish;
+    int Side;
+};
+
+void Put_AI_Triggers(GameINIClass& ai, const std::vector<AITrigger>& triggers)
+{
+    for (const AITrigger& t : triggers) {
+        // The number and the comparison as little-endian words, then 24
+        // unused bytes: 64 hexadecimal digits.
+        std::string data;
+        for (const int word : {t.Number, t.Operator}) {
+            const uint32_t bits = static_cast<uint32_t>(word);
+            for (int shift = 0; shift < 32; shift += 8) {
+                char pair[3];
+                std::snprintf(pair, sizeof(pair), "%02x", static_cast<unsigned>((bits >> shift) & 0xFFu));
+                data += pair;
+            }
+        }
+        data.append(48, '0');
+        char line[512];
+        std::snprintf(line, sizeof(line), "%s,%s,%s,%d,%d,%s,%s,%lf,%lf,%lf,%d,%d,%d,%d,%s,%d,%d,%d", t.Name.c_str(),
+                      t.Team.c_str(), "<all>", 0, t.Condition, t.Object, data.c_str(), t.Weight, t.Low, t.High,
+                      t.Skirmish ? 1 : 0, 0, t.Side, 0, "<none>", 1, 1, 1);
+        ai.Put_String("AITriggerTypes", t.Id.c_str(), line);
+    }
+}
+
+// AI.INI: the script types, task forces, team types and AI trigger types of
+// the computer players. The demo's are a base defence, an attack and a
+// harvester escort per side, of tiny-rules types only, with triggers over
+// the condition kinds -1 (always), 0 (the enemy's count), 1 (its own
+// count) and 2 (the enemy's low power); the tiny's a base defence and an
+// attack on the enemy's tanks.
 void Put_AI_Definitions(GameINIClass& ai, const std::string& rules_profile)
 {
     std::vector<AITemplate> scripts;
     std::vector<AITemplate> forces;
+    std::vector<AITemplate> teams;
+    std::vector<AITrigger> triggers;
+    const auto trigger_id = [&triggers] { return AI_Id(4, triggers.size()); };
     if (rules_profile == "demo") {
-        for (const Side& side : Sides) {
-            const std::string name = side.Name;
+        for (size_t s = 0; s < std::size(Sides); ++s) {
+            const std::string name = Sides[s].Name;
+            const int side = static_cast<int>(s) + 1;
             scripts.push_back({AI_Id(1, scripts.size()), name + " base defence", {"5,20"}});
             forces.push_back({AI_Id(2, forces.size()), name + " defenders", {"2,TANK", "2,RIFLE"}});
+            teams.push_back({AI_Id(3, teams.size()), name + " defence", {},
+                             Team_Keys(scripts.back(), forces.back(), 8, true)});
+            const std::string defence = teams.back().Id;
             scripts.push_back({AI_Id(1, scripts.size()), name + " attack", {"3,0", "0,2", "0,5"}});
             forces.push_back({AI_Id(2, forces.size()), name + " attackers", {"3,TANK", "1,APC"}});
+            teams.push_back({AI_Id(3, teams.size()), name + " attack", {},
+                             Team_Keys(scripts.back(), forces.back(), 5, false)});
+            const std::string attack = teams.back().Id;
             scripts.push_back({AI_Id(1, scripts.size()), name + " harvester escort", {"3,1", "5,30", "6,1"}});
             forces.push_back({AI_Id(2, forces.size()), name + " escort", {"1,TANK", "1,HARV"}});
+            teams.push_back({AI_Id(3, teams.size()), name + " harvester escort", {},
+                             Team_Keys(scripts.back(), forces.back(), 6, false)});
+            const std::string escort = teams.back().Id;
+            // Greater or equal (3) and less than (0).
+            triggers.push_back({trigger_id(), name + " defend", defence, -1, "<none>", 0, 0, 60, 10, 60, true, side});
+            triggers.push_back(
+                {trigger_id(), name + " answer tanks", attack, 0, "TANK", 2, 3, 30, 10, 60, true, side});
+            triggers.push_back(
+                {trigger_id(), name + " escort harvesters", escort, 1, "HARV", 1, 3, 40, 10, 60, true, side});
+            triggers.push_back(
+                {trigger_id(), name + " strike low power", attack, 2, "<none>", 0, 0, 10, 10, 60, true, side});
         }
     } else {
         scripts = {{AI_Id(1, 0), "Guard", {"5,20"}},
@@ -409,9 +490,16 @@ void Put_AI_Definitions(GameINIClass& ai, const std::string& rules_profile)
         forces = {{AI_Id(2, 0), "Tanks", {"2,TANK"}},
                   {AI_Id(2, 1), "Tanks and riflemen", {"2,TANK", "3,RIFLE"}},
                   {AI_Id(2, 2), "Engineers", {"2,ENGINEER"}}};
+        teams = {{AI_Id(3, 0), "Base defence", {}, Team_Keys(scripts[0], forces[1], 8, true)},
+                 {AI_Id(3, 1), "Tank attack", {}, Team_Keys(scripts[1], forces[0], 5, false)}};
+        triggers.push_back({trigger_id(), "Defend", teams[0].Id, -1, "<none>", 0, 0, 50, 10, 50, false, 0});
+        // The enemy owns one tank or more.
+        triggers.push_back({trigger_id(), "Answer tanks", teams[1].Id, 0, "TANK", 1, 3, 30, 10, 50, false, 0});
     }
     Put_AI_List(ai, "ScriptTypes", scripts, {});
     Put_AI_List(ai, "TaskForces", forces, {{"Group", "-1"}});
+    Put_AI_List(ai, "TeamTypes", teams, {});
+    Put_AI_Triggers(ai, triggers);
 }
 
 }  // namespace

@@ -150,6 +150,10 @@ void Walk(TrackerList& list, AbstractClass* object, bool all)
     }
 }
 
+// The removals started so far, and the one being walked.
+uint32_t RemovalsStarted = 0;
+uint32_t RemovalNow = 0;
+
 // The type Delete_Types is deleting, taken out of the type lists already.
 const AbstractClass* GoingNow = nullptr;
 
@@ -235,6 +239,8 @@ DetachPlan Plan_Detach(AbstractClass* object)
 
 void Detach_This_From_All(AbstractClass* object, bool all)
 {
+    const uint32_t outer = RemovalNow;
+    RemovalNow = ++RemovalsStarted;
     const DetachPlan plan = Plan_Detach(object);
     for (int32_t i = 0; i < plan.Count; ++i) {
         const DetachStep step = plan.Steps[i];
@@ -244,6 +250,12 @@ void Detach_This_From_All(AbstractClass* object, bool all)
             Service(step).Call(object, all);
         }
     }
+    RemovalNow = outer;
+}
+
+uint32_t Detach_Removal_Number()
+{
+    return RemovalNow;
 }
 
 void Delete_Dead_Objects()

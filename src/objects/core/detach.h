@@ -66,6 +66,12 @@ DetachPlan Plan_Detach(AbstractClass* object);
 // `all` goes unchanged to each holder's Detach. The object is never null.
 void Detach_This_From_All(AbstractClass* object, bool all);
 
+// The number of the Detach_This_From_All being walked (1, 2, ... over the
+// run; 0 outside one): a holder reached several times in one removal, through
+// several objects that share it, acts once. A removal started from inside a
+// holder's Detach has its own number until it ends.
+uint32_t Detach_Removal_Number();
+
 // Deletes the members of DeadObjects that have become inactive (each once,
 // however often it was listed); active ones stay for a later call.
 void Delete_Dead_Objects();
