@@ -4,7 +4,6 @@ TriggerStepRows TriggerRows;
 
 namespace {
 
-constexpr const char* TEAM_TYPES = "Team types, AI trigger types, the scenario file, start and clear, multiplayer set-up";
 constexpr const char* TEAMS = "Teams and team script actions 0–29";
 
 }  // namespace
@@ -13,7 +12,6 @@ std::vector<TriggerRowOwner> Trigger_Missing_Rows()
 {
     std::vector<TriggerRowOwner> missing;
 #define TRIGGER_ROW(name, owner) LIST_MISSING_ROW(missing, TriggerRows, name, owner)
-    TRIGGER_ROW(Team_Type_From_Name, TEAM_TYPES)
     TRIGGER_ROW(Team_Left_Map, TEAMS)
 #undef TRIGGER_ROW
     return missing;

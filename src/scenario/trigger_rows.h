@@ -4,6 +4,7 @@
 
 #include "foundation/coordinate.h"
 #include "foundation/row_owner.h"
+#include "ai/team_type.h"
 #include "objects/core/forward.h"
 
 class GameINIClass;
@@ -42,8 +43,9 @@ struct TriggerStepRows {
     int32_t (*Action_Attaches_To)(const TriggerTypeClass& type) = TAction_Chain_Attaches_To;
     bool (*Has_Action)(const TriggerTypeClass& type, int32_t action) = TAction_Chain_Has;
 
-    // The team type of an event's argument, matched by ID or name.
-    TeamTypeClass* (*Team_Type_From_Name)(const char* name) = nullptr;
+    // The team type of an event's argument, made when the file names one
+    // not read yet.
+    TeamTypeClass* (*Team_Type_From_Name)(const char* name) = TeamTypeClass::Find_Or_Make;
     // A live team of the type has no members and was leaving the map.
     bool (*Team_Left_Map)(const TeamTypeClass* type) = nullptr;
 };

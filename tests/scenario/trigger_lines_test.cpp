@@ -253,8 +253,6 @@ TEST(TriggerRowsTest, StepsLeftToLaterWork)
     }
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Team_Type_From_Name <- Team types, AI trigger types, the scenario file, start and clear, "
-                  "multiplayer set-up",
                   "Team_Left_Map <- Teams and team script actions 0–29",
               }));
 }
