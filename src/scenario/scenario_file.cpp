@@ -827,10 +827,15 @@ bool Write_Scenario_INI(const char* file_name, bool network_map)
             ini.Load(old, false, false);
         }
     }
+    Write_Scenario_Sections(ini, network_map);
+    return Save_Into_Map_Folder(ini, file_name);
+}
+
+void Write_Scenario_Sections(GameINIClass& ini, bool network_map)
+{
     for (const ScenarioWriteStep& step : WriteSteps) {
         if (step.Run != nullptr) {
             step.Run(ini, network_map);
         }
     }
-    return Save_Into_Map_Folder(ini, file_name);
 }

@@ -22,6 +22,9 @@ bool Read_Scenario_INI(GameINIClass& ini, bool random);
 // written.
 bool Write_Scenario_INI(const char* file_name, bool network_map);
 
+// The running scenario's sections into `ini`, in the writer's order.
+void Write_Scenario_Sections(GameINIClass& ini, bool network_map);
+
 // Empties the running scenario before a new one (and before a load).
 void Clear_Scenario();
 
