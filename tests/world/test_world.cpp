@@ -961,7 +961,10 @@ TestWorld::~TestWorld()
     // The scenario goes as the game clears it; what outlives a scenario
     // (the theater's tiles, the side archives, the rules object, the view)
     // goes after it.
-    // The game is still on: objects leave the map and the logic as they go.
+    // An object a test deleted outside a game leaves its logic entry behind:
+    // the list goes first. The game is still on: the others leave the map
+    // as they go.
+    Logic.Clear();
     if (Scen != nullptr) {
         Clear_Scenario();
     }
