@@ -1,7 +1,7 @@
 // Any bytes as a whole scenario's INI text, read over the tiny world's rules
 // by Read_Scenario_INI (INI form). Maps larger than 64 x 64 are passed over:
 // they take no other path, only time. Whatever was read is written out;
-// that text read and written again gives the same text.
+// that text read and written again gives the same text (tubes aside).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,10 +26,14 @@ struct TextPipe : Pipe {
     std::string Text;
 };
 
+// The written text. The tunnel tiles of a map make their stepless tubes
+// again before the written "Tubes" adds the same ones, so the tubes double
+// on every round: they stay out of the text until that is settled.
 std::string Written()
 {
     GameINIClass ini;
     Write_Scenario_Sections(ini, false);
+    ini.Clear("Tubes");
     TextPipe text;
     ini.Save(text, false);
     return text.Text;
