@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <type_traits>
@@ -933,6 +934,36 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
     IsLoaded = true;
 }
 
+namespace {
+
+// The ID table's entries whose objects are gone: the test's objects that
+// orders listed, and objects a test took out of their lists before deleting
+// them. Only vehicles, infantry and buildings list themselves.
+void Drop_Stale_IDs()
+{
+    std::set<const AbstractClass*> live;
+    for (int32_t i = 0; i < Units.Count(); ++i) {
+        live.insert(Units[i]);
+    }
+    for (int32_t i = 0; i < Infantry.Count(); ++i) {
+        live.insert(Infantry[i]);
+    }
+    for (int32_t i = 0; i < Buildings.Count(); ++i) {
+        live.insert(Buildings[i]);
+    }
+    std::vector<int32_t> stale;
+    for (int32_t i = 0; i < TargetIndex.Count; ++i) {
+        if (live.count(TargetIndex.Items[i].Value) == 0) {
+            stale.push_back(TargetIndex.Items[i].Key);
+        }
+    }
+    for (const int32_t id : stale) {
+        TargetIndex.Remove_Index(id);
+    }
+}
+
+}  // namespace
+
 TestWorld::~TestWorld()
 {
     if (!Owner) {
@@ -965,6 +996,7 @@ TestWorld::~TestWorld()
     // the list goes first. The game is still on: the others leave the map
     // as they go.
     Logic.Clear();
+    Drop_Stale_IDs();
     if (Scen != nullptr) {
         Clear_Scenario();
     }
