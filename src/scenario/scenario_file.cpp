@@ -79,7 +79,8 @@ bool Ends_With(const char* name, const char* extension)
 }
 
 // The file's text: the archives and the data folder first, then the user's
-// map folder. False when no such file can be read.
+// map folder. False when no such file can be read; a missing or wrong
+// digest still reads (the check's answer is only a result above 1).
 bool Load_Scenario_Text(GameINIClass& ini, const char* name, bool check_digest)
 {
     if (!Is_Scenario_File_Name(name)) {
@@ -87,11 +88,11 @@ bool Load_Scenario_Text(GameINIClass& ini, const char* name, bool check_digest)
     }
     GameFileClass file(name);
     if (file.Is_Available()) {
-        return ini.Load(file, check_digest, false) == 1;
+        return ini.Load(file, check_digest, false) > 0;
     }
     const std::string path = std::string(User_Map_Folder()) + "/" + name;
     RawFileClass user(path.c_str());
-    return user.Is_Available() && ini.Load(user, check_digest, false) == 1;
+    return user.Is_Available() && ini.Load(user, check_digest, false) > 0;
 }
 
 // The text of a rules-like side file (the per-map rules), found as a

@@ -225,6 +225,7 @@ TEST_F(MapFolderTest, NamesFromDataMustBeBareScenarioNames)
         EXPECT_FALSE(Read_Scenario_INI(name));
     }
     EXPECT_FALSE(Read_Scenario_INI(nullptr));
+    EXPECT_FALSE(Read_Scenario_INI("NOSUCH.MAP"));
     EXPECT_FALSE(Write_Scenario_INI(nullptr, false));
     EXPECT_EQ(Files(), std::vector<std::string>{});
     // Nothing was read over the world.
@@ -233,6 +234,11 @@ TEST_F(MapFolderTest, NamesFromDataMustBeBareScenarioNames)
         EXPECT_TRUE(Is_Scenario_File_Name(name)) << name;
     }
     EXPECT_FALSE(Is_Scenario_File_Name("X.SED.TXT"));
+    // The generated map carries no digest and still reads, from the
+    // archives.
+    ASSERT_TRUE(Read_Scenario_INI("tiny.map"));
+    EXPECT_STREQ(Scen->ScenarioName, "tiny.map");
+    EXPECT_GT(Houses.Count(), 0);
 }
 
 // The text of the running scenario as the writer gives it.
