@@ -229,8 +229,6 @@ TEST_F(CellLightTest, LevelTermFollowsTheStormAnswers)
     const std::vector<std::string> left_for_owners = {
         "StormLighting answers and the storm state of the level term: Radiation sites, temporal effects, bombs, "
         "EMP, lightning storm",
-        "LightSourceClass::Delete_All in Clear_Scenario, LightApplication while a scenario is read: Team types, AI "
-        "trigger types, the scenario file, start and clear, multiplayer set-up",
     };
     std::string listed;
     for (const std::string& row : left_for_owners) {

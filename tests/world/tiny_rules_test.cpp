@@ -184,7 +184,9 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_EQ(Rules->JumpjetSpeed, 14);
     EXPECT_EQ(Rules->JumpjetCruiseHeight, 500);
 
-    // The command bar's five buttons, in order.
+    // The command bar's five buttons, in order. The side's UI.INI gives its
+    // own bar once the side archives open: the rules' is read again here.
+    Rules->Advanced_Command_Bar(RulesINI, false);
     ASSERT_EQ(TabClass::CommandSlotCount, 5);
     const char* const bar[] = {"TypeSelect", "Deploy", "AttackMove", "Guard", "Stop"};
     for (int32_t i = 0; i < 5; ++i) {

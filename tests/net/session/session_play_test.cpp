@@ -284,8 +284,9 @@ TEST(SessionLoading, AMapLoadReportsItsProgress)
     for (const int32_t percent : screen) {
         shown += std::to_string(percent) + " ";
     }
-    // The scenario's [Basic], then the map's sections.
-    EXPECT_NE(shown.find("55 58 60 63 69 "), std::string::npos) << shown;
+    // The reading's 50, the scenario's [Basic], the reading's 58 and 60,
+    // then the map's sections and the reading's 70.
+    EXPECT_NE(shown.find("50 55 58 60 58 60 63 69 70 "), std::string::npos) << shown;
 }
 
 }  // namespace
