@@ -458,15 +458,12 @@ TEST_F(TubeTest, CrcTakesTheCellsAsShortsAndEverySlot)
 // come after them.
 TEST(TubeWorld, TilesMakeTubesBeforeTheSectionIsRead)
 {
-    const std::vector<WorldLoadStep>& steps = World_Load_Steps();
-    const auto at = std::find_if(steps.begin(), steps.end(),
-                                 [](const WorldLoadStep& s) { return std::string(s.Name) == "TubeClass::Read_INI"; });
-    ASSERT_NE(at, steps.end());
-    EXPECT_EQ(at->Order, 17);
-    ASSERT_NE(at, steps.begin());
-    EXPECT_STREQ((at - 1)->Name, "DisplayClass::Read_INI") << "the map's tiles make their tubes first";
-    ASSERT_NE(at + 1, steps.end());
-    EXPECT_GT((at + 1)->Order, 17);
+    const ScenarioReadStep* const tubes = Find_Read_Step("TubeClass::Read_INI");
+    ASSERT_NE(tubes, nullptr);
+    EXPECT_EQ(tubes->Order, 17);
+    EXPECT_NE(tubes->Run, nullptr);
+    EXPECT_LT(Find_Read_Step("DisplayClass::Read_INI"), tubes) << "the map's tiles make their tubes first";
+    EXPECT_GT(Find_Read_Step("OverlayClass::Read_INI"), tubes);
 
     TestWorld world = TestWorld::From_Text("world tubes\n"
                                            "picture\n"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -17,6 +18,7 @@
 
 #include "app/class_factories.h"
 #include "app/clear_lists.h"
+#include "app/side_archives.h"
 #include "app/theater_setup.h"
 #include "platform/com/class_objects.h"
 #include "ai/house.h"
@@ -85,6 +87,7 @@
 #include "rules/rules.h"
 #include "rules/side.h"
 #include "scenario/scenario.h"
+#include "scenario/scenario_file.h"
 #include "scenario/t_action.h"
 #include "scenario/t_event.h"
 #include "scenario/tag.h"
@@ -97,19 +100,6 @@
 #include "world/test_techno.h"
 
 namespace {
-
-constexpr const char* MAP_SECTION = "Theater, tile files, packed map sections and the [Map] section";
-constexpr const char* RULES_OBJECT = "Rules object, type registries and [General]";
-constexpr const char* SCENARIO_BASICS = "Content generator, scenario basics and house sections, test world v1";
-constexpr const char* OVERLAYS = "Overlays, walls, resource cells, smudges, crates on the map, cell set-up pass";
-constexpr const char* VEHICLES = "Vehicles";
-constexpr const char* INFANTRY = "Infantry";
-constexpr const char* BUILDINGS =
-    "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-constexpr const char* RESOURCES = "Resource growth, terrain objects, veins and veinholes, area queries, wall lines";
-constexpr const char* TRIGGERS = "Triggers, tags and events";
-constexpr const char* AI_TEMPLATES = "Trigger actions (mission flow) and AI templates";
-constexpr const char* TUBES = "Drive, ship and walk locomotors, track tables, tube network";
 
 // The rules INI of the loaded rules profile: the one chosen at start-up.
 GameINIClass& RulesText = RulesINI;
@@ -133,11 +123,14 @@ struct FileStore {
     std::unique_ptr<ProfileArchive> FolderArchive;
     std::unique_ptr<TempFolder> WorldFolder;
     std::unique_ptr<MixFileClass> World;
+    std::unique_ptr<TempFolder> SideFolder;
+    std::unique_ptr<MixFileClass> Sides;
     std::string RulesProfile;
 
     ~FileStore()
     {
         World.reset();
+        Sides.reset();
         Open.reset();
         FolderArchive.reset();
     }
@@ -288,6 +281,53 @@ bool Load_INI(GameINIClass& ini, const char* name)
     return ini.Load(file, false, false) > 0;
 }
 
+
+// The file's bytes from the open archives; empty when there is none.
+std::vector<uint8_t> Archived_Bytes(const char* name)
+{
+    GameFileClass file(name);
+    std::vector<uint8_t> bytes;
+    if (file.Is_Available() && file.Size() > 0) {
+        bytes.resize(size_t(file.Size()));
+        if (file.Read(bytes.data(), int32_t(bytes.size())) != int32_t(bytes.size())) {
+            bytes.clear();
+        }
+        file.Close();
+    }
+    return bytes;
+}
+
+// The profiles carry the first side's archive only; a scenario whose player
+// is of the second side (or of no known house) opens the second's, which
+// the world makes with the first's interface settings. Once per process.
+bool Use_Second_Side(std::string& error)
+{
+    FileStore& store = Store();
+    if (store.Sides != nullptr || GameFileClass("SIDEC02.MIX").Is_Available()) {
+        return true;
+    }
+    std::vector<uint8_t> ui;
+    {
+        MixFileClass first("SIDEC01.MIX", nullptr);
+        ui = Archived_Bytes("UI.INI");
+    }
+    if (ui.empty()) {
+        error = "the profile has no SIDEC01.MIX with a UI.INI";
+        return false;
+    }
+    store.SideFolder = std::make_unique<TempFolder>();
+    const std::string inner = *store.SideFolder / "SIDEC02.MIX";
+    const std::string outer = *store.SideFolder / "SIDES.MIX";
+    std::vector<MixMember> side;
+    if (!Write_Mix_File(inner.c_str(), {{"UI.INI", ui}}, {}) || !Read_Folder(store.SideFolder->Path.string(), side, error) ||
+        !Write_Mix_File(outer.c_str(), side, {})) {
+        error = "cannot write " + outer;
+        return false;
+    }
+    store.Sides = Open_Archive(outer);
+    return true;
+}
+
 // ---- Drawing ----
 
 // The tile surface the world gives the theater for its lit converters: made
@@ -378,91 +418,16 @@ bool Start_Rules(const std::string& rules_profile, std::string& error)
 
 // ---- Load steps ----
 
-bool Step_Theater(GameINIClass& scenario)
+// What start-up does before any scenario: the sounds are numbered before
+// any rules name them, the movie list is read outside the rules' steps.
+void Start_Up_Lists()
 {
-    Init_Theater(Get_TheaterType(scenario, "Map", "Theater", THEATER_TEMPERATE));
-    return true;
-}
-
-bool Step_Rules_Initialize(GameINIClass&)
-{
-    // Start-up numbers the sounds before any rules name them.
     GameINIClass sounds;
     VocClass::Clear();
     if (Load_INI(sounds, "SOUND.INI")) {
         VocClass::Init(sounds);
     }
-    Rules->Initialize(RulesText);
-    // The movie list is read at start-up, outside the rules' steps.
     Rules->Movies(ArtINI);
-    return true;
-}
-
-// Their results say only whether the sections were there.
-bool Step_Variable_Names(GameINIClass&)
-{
-    Scen->Read_Global_Variable_Names(RulesText);
-    return true;
-}
-
-bool Step_Houses(GameINIClass& scenario)
-{
-    HouseClass::Read_Scenario_INI(scenario);
-    return true;
-}
-
-bool Step_Basic(GameINIClass& scenario)
-{
-    Scen->Read_Basic(scenario);
-    return true;
-}
-
-bool Step_Rules_Process(GameINIClass& scenario)
-{
-    Rules->Process(scenario);
-    return true;
-}
-
-bool Step_Map(GameINIClass& scenario)
-{
-    return GameMap.Read_INI(scenario);
-}
-
-// Script types, then task forces, each from the AI definitions and then
-// from the scenario.
-bool Step_AI_Templates(GameINIClass& scenario)
-{
-    ScriptTypeClass::Read_Scenario_INI(AIINI, true);
-    ScriptTypeClass::Read_Scenario_INI(scenario, false);
-    TaskForceClass::Read_Scenario_INI(AIINI, true);
-    TaskForceClass::Read_Scenario_INI(scenario, false);
-    return true;
-}
-
-// The trigger types with their events, then the tag types; the tags are
-// shared out once every object has read its own.
-bool Step_Triggers(GameINIClass& scenario)
-{
-    TriggerTypeClass::Read_Scenario_INI(scenario);
-    TagTypeClass::Read_Scenario_INI(scenario);
-    return true;
-}
-
-bool Step_Tubes(GameINIClass& scenario)
-{
-    TubeClass::Read_INI(scenario);
-    return true;
-}
-
-bool Step_Overlays(GameINIClass& scenario)
-{
-    return OverlayClass::Read_INI(scenario);
-}
-
-bool Step_Terrain(GameINIClass& scenario)
-{
-    TerrainClass::Read_INI(scenario);
-    return true;
 }
 
 // The scenario's vehicles and infantry make their locomotors through the
@@ -481,56 +446,11 @@ void Register_Factories()
     }
 }
 
-void Register_Factories_For(GameINIClass& scenario, const char* section)
+void Register_Factories_For(GameINIClass& scenario)
 {
-    if (scenario.Entry_Count(section) > 0) {
+    if (scenario.Entry_Count(UnitClass::SECTION) > 0 || scenario.Entry_Count(InfantryClass::SECTION) > 0) {
         Register_Factories();
     }
-}
-
-bool Step_Units(GameINIClass& scenario)
-{
-    Register_Factories_For(scenario, UnitClass::SECTION);
-    UnitClass::Read_INI(scenario);
-    return true;
-}
-
-bool Step_Infantry(GameINIClass& scenario)
-{
-    Register_Factories_For(scenario, InfantryClass::SECTION);
-    InfantryClass::Read_INI(scenario);
-    return true;
-}
-
-bool Step_Structures(GameINIClass& scenario)
-{
-    BuildingClass::Read_INI(scenario);
-    return true;
-}
-
-bool Step_Reset_Veins(GameINIClass&)
-{
-    OverlayClass::Reset_Veins();
-    return true;
-}
-
-bool Step_Veins(GameINIClass&)
-{
-    VeinholeMonsterClass::Init_Veins(true);
-    return true;
-}
-
-bool Step_Smudges(GameINIClass& scenario)
-{
-    SmudgeClass::Read_INI(scenario);
-    return true;
-}
-
-bool Step_Resource_Queues(GameINIClass&)
-{
-    XeloriteClass::Init_Growth_All();
-    XeloriteClass::Init_Spread_All();
-    return true;
 }
 
 template <auto* Registry>
@@ -966,7 +886,8 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
 {
     std::string error;
     Start_Screen();
-    if ((!FromFolder && !Use_Profile(profile, error)) || !Start_Rules(Layout.Rules, error)) {
+    if ((!FromFolder && !Use_Profile(profile, error)) || !Start_Rules(Layout.Rules, error) ||
+        !Use_Second_Side(error)) {
         Fail(error);
         return;
     }
@@ -981,27 +902,23 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
     if (Scen == nullptr) {
         Scen = new ScenarioClass();
     }
+    Start_Up_Lists();
+    Register_Factories_For(scenario);
     // The scenario's frame timers start from the frame counter: a second
     // world of the process starts on frame 0 like the first.
     GameFrame = 0;
-    Scen->Reset();
-    Scen->Clear_All_Waypoints();
+    std::snprintf(Scen->ScenarioName, sizeof(Scen->ScenarioName), "%s", map_name.c_str());
     // Reading the objects draws from the scenario's generator (an
     // infantry's spot): every world starts it where a new scenario does.
     Scen->RandomNumber = R250RandomClass(0);
     Session.Type = GAME_NORMAL;
     {
         ScenarioInitScope scope;
-        for (const WorldLoadStep& step : World_Load_Steps()) {
-            if (step.Run != nullptr && !step.Run(scenario)) {
-                Fail(std::string(step.Name) + " refused " + map_name);
-                return;
-            }
+        if (!Read_Scenario_INI(scenario, false)) {
+            Fail("Read_Scenario_INI refused " + map_name);
+            return;
         }
         Distribute_Tags();
-        // The numbers the task forces and tag types announced serve the
-        // reading only; a test starts with the fix-up lists empty.
-        SwizzleManager.Resolve();
         // The cells take their playing state; walls and fields change
         // where movers go, so the zones follow.
         TheMap.Setup_Cell_States();
@@ -1021,7 +938,6 @@ TestWorld::~TestWorld()
     if (!Owner) {
         return;
     }
-    GameActive = false;
     if (SessionSet) {
         Clear_Pointer_List(Session.Players);
         Session.GameMode = nullptr;
@@ -1038,36 +954,24 @@ TestWorld::~TestWorld()
         Set_Clock_Source(nullptr);
         Frame_Sleep = Default_Frame_Sleep;
     }
-    Delete_Dead_Objects();
-    // The scenario's vehicles, infantry, buildings, trees and tubes are the
-    // world's.
-    Clear_Vehicles();
-    Clear_Infantry();
-    while (Buildings.Count() > 0) {
-        delete Buildings[Buildings.Count() - 1];
-    }
-    while (Terrains.Count() > 0) {
-        delete Terrains[Terrains.Count() - 1];
-    }
-    while (Tubes.Count() > 0) {
-        delete Tubes[Tubes.Count() - 1];
-    }
-    VeinholeMonsterClass::Clear_All();
-    VeinholeMonsterClass::Free_Vein_Marks();
     OutList.Clear();
     DoList.Clear();
     MissionBatch.Clear();
-    TargetIndex.Clear();
-    Logic.Clear();
-    CurrentObjects.Clear();
     GameMap.Set_Follow_Object(nullptr);
-    // What the test and the world left: houses, sides, overlays, types.
-    Clear_Object_Lists();
-    Empty_Rules_Registries();
-    Empty_Registry(SideHeap);
-    PlayerPtr = nullptr;
-    GameMap.Init_Clear();
-    TheMap.Free_Cells();
+    // The scenario goes as the game clears it; what outlives a scenario
+    // (the theater's tiles, the side archives, the rules object, the view)
+    // goes after it.
+    // An object a test deleted outside a game leaves its logic entry behind:
+    // the list goes first. The game is still on: the others leave the map
+    // as they go.
+    Logic.Clear();
+    if (Scen != nullptr) {
+        Clear_Scenario();
+    }
+    GameActive = false;
+    delete TacticalMap;
+    TacticalMap = nullptr;
+    Release_Side_Mixfiles();
     TheMap.MapRect = TRect<int32_t>();
     TheMap.LocalRect = TRect<int32_t>();
     IsometricTileTypeClass::Init_Theater(THEATER_NONE, true);
@@ -1082,10 +986,6 @@ TestWorld::~TestWorld()
     }
     ColorSchemeRegistry::Clear_Colors();
     ColorSchemeRegistry::Destroy();
-    if (Scen != nullptr) {
-        Scen->Reset();
-        Scen->Clear_All_Waypoints();
-    }
     if (ABuffer == Alpha.get()) {
         ABuffer = nullptr;
     }
@@ -1706,52 +1606,14 @@ std::string TestWorld::Dump() const
 
 // ---- Tables ----
 
-const std::vector<WorldLoadStep>& World_Load_Steps()
+const ScenarioReadStep* Find_Read_Step(const char* name)
 {
-    static const std::vector<WorldLoadStep> steps = {
-        {6, "theater of [Map] \"Theater\"", MAP_SECTION, Step_Theater},
-        {8, "RulesClass::Initialize", RULES_OBJECT, Step_Rules_Initialize},
-        {9, "ScenarioClass::Read_Global_Variable_Names", SCENARIO_BASICS, Step_Variable_Names},
-        {10, "RulesClass::Process", RULES_OBJECT, Step_Rules_Process},
-        {11, "HouseClass::Read_Scenario_INI", SCENARIO_BASICS, Step_Houses},
-        {12, "ScenarioClass::Read_Basic", SCENARIO_BASICS, Step_Basic},
-        {15, "ScriptTypeClass::Read_Scenario_INI, TaskForceClass::Read_Scenario_INI", AI_TEMPLATES,
-         Step_AI_Templates},
-        {15, "TriggerTypeClass::Read_Scenario_INI, TagTypeClass::Read_Scenario_INI", TRIGGERS, Step_Triggers},
-        {16, "DisplayClass::Read_INI", MAP_SECTION, Step_Map},
-        {17, "TubeClass::Read_INI", TUBES, Step_Tubes},
-        {18, "OverlayClass::Read_INI", OVERLAYS, Step_Overlays},
-        {18, "XeloriteClass::Init_Growth_All, Init_Spread_All", RESOURCES, Step_Resource_Queues},
-        {18, "OverlayClass::Reset_Veins", RESOURCES, Step_Reset_Veins},
-        {19, "TerrainClass::Read_INI", RESOURCES, Step_Terrain},
-        {19, "VeinholeMonsterClass::Init_Veins", RESOURCES, Step_Veins},
-        {19, "UnitClass::Read_INI", VEHICLES, Step_Units},
-        {19, "InfantryClass::Read_INI", INFANTRY, Step_Infantry},
-        {20, "BuildingClass::Read_INI", BUILDINGS, Step_Structures},
-        {21, "SmudgeClass::Read_INI", OVERLAYS, Step_Smudges},
-    };
-    return steps;
-}
-
-const WorldLoadStep* Find_World_Load_Step(const char* name)
-{
-    for (const WorldLoadStep& step : World_Load_Steps()) {
-        if (std::string(step.Name) == name) {
+    for (const ScenarioReadStep& step : Scenario_Read_Steps()) {
+        if (std::strcmp(step.Name, name) == 0) {
             return &step;
         }
     }
     return nullptr;
-}
-
-std::vector<const WorldLoadStep*> Missing_World_Load_Steps()
-{
-    std::vector<const WorldLoadStep*> missing;
-    for (const WorldLoadStep& step : World_Load_Steps()) {
-        if (step.Run == nullptr) {
-            missing.push_back(&step);
-        }
-    }
-    return missing;
 }
 
 const std::vector<WorldRegistry>& World_Registries()

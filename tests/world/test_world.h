@@ -15,6 +15,7 @@
 #include "content/content_gen.h"
 #include "objects/units/unit.h"
 #include "net/session/session_data.h"
+#include "scenario/scenario_file.h"
 
 class ConvertClass;
 class LightConvertClass;
@@ -33,7 +34,8 @@ struct WorldPicture {
 // levels); false, with `error`, for text without a picture.
 bool Scan_World(const std::string& text, WorldPicture& out, std::string& error);
 
-// A generated world loaded through the game's own readers, addressed by the
+// A generated world read through the game's scenario reader
+// (Read_Scenario_INI, INI form), addressed by the
 // coordinates of its picture. One lives at a time in a process: the
 // registries, the map and the scenario are global.
 //
@@ -46,7 +48,8 @@ bool Scan_World(const std::string& text, WorldPicture& out, std::string& error);
 //
 // Objects are the test's: each is deleted before the world goes. What is
 // left then (the scenario's own objects, the houses, the types, and any
-// object the test let go of) the world deletes with Clear_Object_Lists.
+// object the test let go of) the world clears with Clear_Scenario, as the
+// game clears a scenario.
 class TestWorld {
 public:
     explicit TestWorld(const std::string& name);
@@ -279,20 +282,9 @@ bool Run_Object_Milestone(TestWorld& world, ObjectMilestone& objects, std::strin
 // What a shell command prints; "exit N: ..." when it does not end with 0.
 std::string Program_Output(const std::string& command);
 
-// A load step of the scenario reading that the test world runs, in the
-// order of a scenario start; a step whose reader has not landed yet has no
-// function and names its owner.
-struct WorldLoadStep {
-    int32_t Order;
-    const char* Name;
-    const char* Owner;
-    bool (*Run)(GameINIClass& scenario);
-};
-const std::vector<WorldLoadStep>& World_Load_Steps();
-std::vector<const WorldLoadStep*> Missing_World_Load_Steps();
-// The first step of that name in World_Load_Steps() (pointers into it
-// compare by position); null when none.
-const WorldLoadStep* Find_World_Load_Step(const char* name);
+// The first step of that name among Scenario_Read_Steps() (pointers into
+// it compare by position); null when none.
+const ScenarioReadStep* Find_Read_Step(const char* name);
 
 // Every registry of types, houses and sides, with its name, for the checks
 // that a teardown leaves nothing.

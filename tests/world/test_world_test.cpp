@@ -260,15 +260,6 @@ TEST(TestWorld, TextErrorsFailTheTestNamingTheirLine)
     EXPECT_FALSE(GameActive);
 }
 
-TEST(TestWorld, ReadersStillMissingFromTheLoad)
-{
-    std::vector<std::string> missing;
-    for (const WorldLoadStep* step : Missing_World_Load_Steps()) {
-        missing.push_back(std::to_string(step->Order) + " " + step->Name + " <- " + step->Owner);
-    }
-    EXPECT_EQ(missing, std::vector<std::string>{});
-}
-
 // The CRC of a world in another process, from the world_crc program.
 std::string Child_Crc(const char* world)
 {

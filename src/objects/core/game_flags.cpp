@@ -8,3 +8,4 @@ bool ObjectPlacementActive = false;
 bool GlobalOverride = false;
 int32_t PlacementCounter = 0;
 int32_t LogicCounter = 0;
+bool ObjectCodeFlag = true;

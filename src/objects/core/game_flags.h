@@ -15,6 +15,9 @@ extern bool ObjectPlacementActive;
 extern bool GlobalOverride;
 extern int32_t PlacementCounter;
 extern int32_t LogicCounter;
+// Set but while the scenario code reads structures or destroys the objects
+// of a scenario being cleared; the object code's to read.
+extern bool ObjectCodeFlag;
 
 // Raises ScenarioInit for its lifetime.
 class ScenarioInitScope {

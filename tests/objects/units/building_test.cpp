@@ -557,12 +557,12 @@ TEST_F(StructureLinesTest, FenceSectionsAndBuildingsInLimboAreNotWritten)
 
 TEST(BuildingWorld, StructuresAreReadAfterTheVehicles)
 {
-    const WorldLoadStep* const structures = Find_World_Load_Step("BuildingClass::Read_INI");
+    const ScenarioReadStep* const structures = Find_Read_Step("BuildingClass::Read_INI");
     ASSERT_NE(structures, nullptr);
     EXPECT_EQ(structures->Order, 20);
     EXPECT_NE(structures->Run, nullptr);
-    EXPECT_LT(Find_World_Load_Step("UnitClass::Read_INI"), structures);
-    EXPECT_GT(Find_World_Load_Step("SmudgeClass::Read_INI"), structures);
+    EXPECT_LT(Find_Read_Step("UnitClass::Read_INI"), structures);
+    EXPECT_GT(Find_Read_Step("SmudgeClass::Read_INI"), structures);
 }
 
 // ---- Slots ----

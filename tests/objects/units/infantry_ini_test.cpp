@@ -187,10 +187,10 @@ TEST(InfantryWorld, ObjectsLinesLoadAsInfantry)
         EXPECT_EQ(Infantry[1]->Strength, Infantry[1]->Type->Strength / 2);
         EXPECT_EQ(Infantry[1]->BodyFacing.Current().Get_Facing(), 64);
     }
-    const WorldLoadStep* const step = Find_World_Load_Step("InfantryClass::Read_INI");
+    const ScenarioReadStep* const step = Find_Read_Step("InfantryClass::Read_INI");
     ASSERT_NE(step, nullptr);
-    EXPECT_GT(step, Find_World_Load_Step("UnitClass::Read_INI"));
-    EXPECT_LT(step, Find_World_Load_Step("BuildingClass::Read_INI"));
+    EXPECT_GT(step, Find_Read_Step("UnitClass::Read_INI"));
+    EXPECT_LT(step, Find_Read_Step("BuildingClass::Read_INI"));
 }
 
 }  // namespace

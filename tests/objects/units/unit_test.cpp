@@ -317,12 +317,12 @@ TEST_F(UnitTest, AnUnlinkedVehicleDigestsFourBytesFewer)
 // cells they must not take.
 TEST(UnitWorld, VehiclesAreReadAfterTheTerrain)
 {
-    const WorldLoadStep* const units = Find_World_Load_Step("UnitClass::Read_INI");
+    const ScenarioReadStep* const units = Find_Read_Step("UnitClass::Read_INI");
     ASSERT_NE(units, nullptr);
     EXPECT_EQ(units->Order, 19);
     EXPECT_NE(units->Run, nullptr);
-    EXPECT_LT(Find_World_Load_Step("TerrainClass::Read_INI"), units);
-    EXPECT_GT(Find_World_Load_Step("SmudgeClass::Read_INI"), units);
+    EXPECT_LT(Find_Read_Step("TerrainClass::Read_INI"), units);
+    EXPECT_GT(Find_Read_Step("SmudgeClass::Read_INI"), units);
 }
 
 class UnitLinesTest : public UnitTest {
