@@ -12,7 +12,6 @@
 #include "game/game_loop.h"
 #include "game/logic_blink.h"
 #include "graphics/mouse/mouse_cursor.h"
-#include "io/file/bare_name.h"
 #include "io/file/cd.h"
 #include "io/file/game_file.h"
 #include "io/text/game_ini.h"
@@ -48,8 +47,6 @@ constexpr const char* LOADING = "Loading screens, campaign map select, graphic m
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 
-constexpr size_t SCENARIO_NAME_LIMIT = 63;
-constexpr const char* SCENARIO_EXTENSIONS[] = {".MAP", ".MPR", ".INI", ".SED"};
 constexpr const char* SEED_EXTENSION = ".SED";
 constexpr const char* BASIC = "Basic";
 constexpr int32_t NO_MOVIE = -1;
@@ -194,19 +191,6 @@ void Open_On_Home_Cell()
 }
 
 }  // namespace
-
-bool Is_Scenario_File_Name(const char* name)
-{
-    if (!Is_Bare_File_Name(name, SCENARIO_NAME_LIMIT)) {
-        return false;
-    }
-    for (const char* extension : SCENARIO_EXTENSIONS) {
-        if (Ends_With(name, extension)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool Is_Seed_File_Name(const char* name)
 {

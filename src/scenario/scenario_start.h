@@ -5,11 +5,6 @@
 #include "foundation/row_owner.h"
 #include "graphics/movie/movie_play.h"
 
-// The names Start_Scenario and Read_Scenario accept: a bare name (no
-// folder, drive or "..") of at most 63 characters ending in ".MAP", ".MPR",
-// ".INI" or ".SED", case ignored. Anything else fails as an unreadable
-// scenario.
-bool Is_Scenario_File_Name(const char* name);
 // The name ends in ".SED" (case ignored): a seed of the map generator.
 bool Is_Seed_File_Name(const char* name);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,13 +37,6 @@
 #include "scenario/tag_type.h"
 #include "trigger_fixture.h"
 #include "world/test_world.h"
-
-// Until the scenario file's reader is linked in, what it answers for a file
-// it cannot read; the reader itself takes over once it is there.
-[[gnu::weak]] bool Read_Scenario_INI(const char*, bool)
-{
-    return false;
-}
 
 namespace {
 
@@ -95,34 +89,8 @@ protected:
     }
 };
 
-TEST(ScenarioNames, OnlyBareScenarioNamesAreAccepted)
+TEST(ScenarioNames, SeedFilesEndInSedInAnyCase)
 {
-    const std::string longest = std::string(59, 'A') + ".MAP";
-    const struct {
-        const char* Name;
-        bool Accepted;
-    } cases[] = {
-        {"DEMO2.MAP", true},
-        {"one.mpr", true},
-        {"Mission.Ini", true},
-        {"randmap.sed", true},
-        {longest.c_str(), true},
-        {"../x.map", false},
-        {"/tmp/x.map", false},
-        {"a\\b.map", false},
-        {"a/b.map", false},
-        {"C:X.MAP", false},
-        {"x.txt", false},
-        {"MAP", false},
-        {"", false},
-        {nullptr, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Is_Scenario_File_Name(c.Name), c.Accepted) << (c.Name != nullptr ? c.Name : "(null)");
-    }
-    const std::string too_long = "B" + longest;
-    EXPECT_FALSE(Is_Scenario_File_Name(too_long.c_str()));
-
     for (const auto& [name, seed] : {std::pair{"RANDMAP.SED", true}, std::pair{"randmap.sed", true},
                                      std::pair{"RandMap.SeD", true}, std::pair{"X.SED.MAP", false},
                                      std::pair{"X.SEDX", false}, std::pair{"SED", false}}) {
@@ -136,7 +104,8 @@ TEST_F(StartTest, ARefusedNameFailsAsAnUnreadableScenario)
 {
     char text[200];
     Wide_To_Narrow(text, StringTable_Fetch("TXT_UNABLE_READ_SCENARIO", __FILE__, __LINE__), 199);
-    for (const char* name : {"../x.map", "/etc/x.map", "a\\b.map", "notes.txt"}) {
+    const std::string too_long = std::string(60, 'A') + ".MAP";
+    for (const char* name : {"../x.map", "/etc/x.map", "a\\b.map", "notes.txt", too_long.c_str()}) {
         Boxes().clear();
         const int32_t nesting = ScenarioInit;
         EXPECT_FALSE(Read_Scenario(name)) << name;
@@ -165,6 +134,50 @@ TEST_F(StartTest, ASeedFileIsGeneratedOrUnreadable)
     };
     EXPECT_FALSE(Read_Scenario("RANDMAP.SED"));
     EXPECT_EQ(asked, "RANDMAP.SED");
+
+    // Only the last extension counts: this one goes to the reader.
+    asked.clear();
+    EXPECT_FALSE(Read_Scenario("X.SED.MAP"));
+    EXPECT_FALSE(Scen->IsRandom);
+    EXPECT_TRUE(asked.empty());
+}
+
+// A world's scenario written into the user's map folder and started by
+// name: read, prepared, and running.
+TEST_F(StartTest, AScenarioStartedByNameIsReadyToPlay)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "xe_start_maps";
+    std::filesystem::create_directories(folder);
+    const char* const old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    {
+        TestWorld world("tiny");
+        ASSERT_TRUE(world.Loaded()) << world.Error();
+        ASSERT_TRUE(Write_Scenario_INI("START.MAP", false));
+        const int32_t nesting = ScenarioInit;
+        ScenarioOnScreen = false;
+        Scen->ElapsedTimer.Stop();
+
+        ASSERT_TRUE(Start_Scenario("start.map", false, -1));
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_STREQ(Scen->ScenarioName, "START.MAP");
+        EXPECT_FALSE(Scen->IsRandom);
+        EXPECT_FALSE(Scen->LoadingScenario);
+        EXPECT_EQ(ScenarioInit, nesting);
+        EXPECT_TRUE(Scen->ElapsedTimer.Is_Running());
+        EXPECT_TRUE(GameActive);
+        EXPECT_TRUE(ScenarioOnScreen);
+        EXPECT_EQ(Themes(), std::vector<std::string>{"LOADING"});
+        EXPECT_NE(world.House("Azure"), nullptr);
+        ScenarioOnScreen = false;
+    }
+    if (old != nullptr) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // The opening movie is [Basic] "Intro", else "Brief"; with neither none
