@@ -15,8 +15,8 @@ bool Is_Seed_File_Name(const char* name);
 // no drop ships, no change of display mode, no peer to wait for; a seed file
 // cannot be read.
 struct ScenarioStartRowTable {
-    // Start_Scenario step 1: the campaign's first scenario (null for none);
-    // step 4: the disc of its side.
+    // A campaign started without a name: its first scenario (null for
+    // none); and the disc of the campaign's side.
     const char* (*Campaign_Scenario)(int32_t campaign) = nullptr;
     int32_t (*Campaign_Disc)(int32_t campaign) = nullptr;
     // The opening, action and other movies, by number of the rules' list.
