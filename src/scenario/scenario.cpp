@@ -243,6 +243,17 @@ int32_t ScenarioClass::Get_Unique_ID()
     return ++UniqueID;
 }
 
+void ScenarioClass::Set_Scenario_Name(const char* name)
+{
+    if (name == nullptr) {
+        return;
+    }
+    // The name may be this field itself.
+    char copy[FILE_NAME_LENGTH] = {};
+    std::memcpy(copy, name, strnlen(name, FILE_NAME_LENGTH - 1));
+    std::memcpy(ScenarioName, copy, sizeof(ScenarioName));
+}
+
 void ScenarioClass::Get_Waypoint_Location(Cell& cell, int32_t number) const
 {
     cell = Valid_Waypoint_Number(number) ? Waypoints[number] : Cell();

@@ -54,6 +54,10 @@ public:
     // Object IDs: the first after a reset is FIRST_UNIQUE_ID + 1.
     int32_t Get_Unique_ID();
 
+    // At most FILE_NAME_LENGTH - 1 characters of the name, the rest of the
+    // field zeros; a null name changes nothing.
+    void Set_Scenario_Name(const char* name);
+
     // Waypoints 0 to 100; a waypoint at the no-cell value (0, 0) is empty.
     // Numbers outside that range read the no-cell value and write nothing.
     void Get_Waypoint_Location(Cell& cell, int32_t number) const;

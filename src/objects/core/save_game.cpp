@@ -25,6 +25,7 @@
 #include "platform/com/file_time.h"
 #include "foundation/debug.h"
 #include "foundation/wide_string.h"
+#include "game/game_loop.h"
 #include "game/logic.h"
 #include "game/main_loop.h"
 #include "game/queue_ai.h"
@@ -39,6 +40,7 @@
 #include "net/session/session.h"
 #include "objects/core/capture_manager.h"
 #include "objects/core/cstream.h"
+#include "objects/core/game_flags.h"
 #include "objects/core/mission.h"
 #include "objects/core/save_info.h"
 #include "objects/core/parasite.h"
@@ -434,6 +436,20 @@ HRESULT Save_Enabled_Supers(IStream* stream)
     return Save_List(out, EnabledSupers);
 }
 
+// A skirmish game carries its session options; other games none.
+HRESULT Transfer_Skirmish_Options(IStream* stream, bool saving)
+{
+    if (Session.Type != GAME_SKIRMISH) {
+        return S_OK;
+    }
+    Mono_Printf(saving ? "Writing Skirmish Session.Options\n" : "Reading Skirmish Session.Options\n");
+    if (!(saving ? Session.Options.Save(stream) : Session.Options.Load(stream))) {
+        Mono_Printf(" ***** FAILED!\n");
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
 const SaveStepRow PutAllRows[] = {
     {"scenario", Save_Scenario, nullptr},
     {"end of mission", [](IStream* s) { return EndGame.Save(s); }, nullptr},
@@ -454,7 +470,7 @@ const SaveStepRow PutAllRows[] = {
     {"kamikaze tracker", nullptr, KAMIKAZE},
     {"bombs", nullptr, BOMBS},
     {"registries 56 and 57", [](IStream* s) { return Save_Registries(s, 56, 57); }, nullptr},
-    {"skirmish options", nullptr, SCENARIO_START},
+    {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, true); }, nullptr},
     {"sound effects", nullptr, SOUNDS},
     {"announcer voice", nullptr, SPEECH},
     {"music themes", nullptr, SPEECH},
@@ -584,7 +600,7 @@ const SaveStepRow GetAllRows[] = {
     {"kamikaze tracker", nullptr, KAMIKAZE},
     {"bombs", nullptr, BOMBS},
     {"registries 56 and 57", [](IStream* s) { return Load_Registries(s, 56, 57); }, nullptr},
-    {"skirmish options", nullptr, SCENARIO_START},
+    {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, false); }, nullptr},
     {"sound effects", nullptr, SOUNDS},
     {"announcer voice", nullptr, SPEECH},
     {"music themes", nullptr, SPEECH},
@@ -602,7 +618,6 @@ const RowOwner LaterParts[] = {
     {"Load_Game: sidebar activation", SIDEBAR},
     {"Load_Game: sidebar artwork", SIDEBAR},
     {"Load_Game: radar image", RADAR},
-    {"Load_Game: scenario start flags", SCENARIO_START},
     {"Load_Game: interface artwork", INTERFACE_ART},
 };
 
@@ -925,6 +940,9 @@ bool Load_Game(const char* file_name)
 
     Post_Load_Refresh();
     GameMap.Init_IO();
+    // The loaded game runs as a started one.
+    GameActive = true;
+    ScenarioOnScreen = true;
     Mono_Printf("LOADING GAME [%s] - Complete\n\n", file_name);
     return true;
 }

@@ -620,7 +620,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
         "radar events <- Radar",
         "kamikaze tracker <- " + kamikaze,
         "bombs <- " + bombs,
-        "skirmish options <- " + start,
         "sound effects <- " + sounds,
         "announcer voice <- " + speech,
         "music themes <- " + speech,
@@ -636,7 +635,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
              "Load_Game: sidebar activation <- " + sidebar,
              "Load_Game: sidebar artwork <- " + sidebar,
              std::string("Load_Game: radar image <- Radar"),
-             "Load_Game: scenario start flags <- " + start,
              "Load_Game: interface artwork <- " + art,
          }) {
         expected.push_back(part);
