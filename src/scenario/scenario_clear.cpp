@@ -7,6 +7,7 @@
 #include "display/mouse.h"
 #include "display/tactical.h"
 #include "foundation/debug.h"
+#include "foundation/type_list.h"
 #include "game/logic.h"
 #include "map/map.h"
 #include "map/objects/veinhole_monster.h"
@@ -40,15 +41,12 @@ void Run(void (*step)())
 // it is emptied and come back afterwards (their variants with them).
 void Clear_Lists_Keeping_Tiles()
 {
-    for (int32_t i = AbstractTypes.Count() - 1; i >= 0; --i) {
-        if (AbstractTypes[i]->Get_RTTI() == RTTI_ISOTILETYPE) {
-            AbstractTypes.Delete(i);
-        }
-    }
+    Drop_Entries(AbstractTypes,
+                 [](const AbstractTypeClass* type) { return type->Get_RTTI() == RTTI_ISOTILETYPE; });
     Clear_Object_Lists();
     for (int32_t i = 0; i < IsoTileTypes.Count(); ++i) {
         for (IsometricTileTypeClass* tile = IsoTileTypes[i]; tile != nullptr; tile = tile->NextVariant) {
-            AbstractTypes.Add(tile);
+            Add_Growing(AbstractTypes, static_cast<AbstractTypeClass*>(tile));
         }
     }
 }

@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ai/ai_trigger_type.h"
 #include "ai/house.h"
 #include "ai/script_type.h"
 #include "ai/task_force.h"
+#include "ai/team_type.h"
 #include "app/globals.h"
 #include "app/side_archives.h"
 #include "app/theater_setup.h"
@@ -44,6 +46,7 @@
 #include "platform/os/user_folder.h"
 #include "rules/house_type.h"
 #include "rules/rules.h"
+#include "scenario/mp_setup.h"
 #include "scenario/scenario.h"
 #include "scenario/tag_type.h"
 #include "scenario/trigger_type.h"
@@ -56,9 +59,6 @@ constexpr const char* BEACONS = "Running/input/drawing plans, player list, beaco
 constexpr const char* LOADING_SCREEN = "Loading screens, campaign map select, graphic menus, score screens";
 constexpr const char* GAME_SETTINGS = "Game initialisation, campaign list, game settings; demo content v2";
 constexpr const char* MAP_PREVIEW = "Loading screens, campaign map select, graphic menus, score screens";
-constexpr const char* TEAM_TYPES = "this issue: team types";
-constexpr const char* AI_TRIGGER_TYPES = "this issue: AI trigger types";
-constexpr const char* MP_SETUP = "this issue: multiplayer set-up";
 
 constexpr size_t SCENARIO_NAME_LENGTH = 63;
 constexpr const char* MISSION_FILE = "MISSION.INI";
@@ -361,6 +361,35 @@ bool Step_Options_Word(GameINIClass&)
     return true;
 }
 
+bool Step_Team_Types(GameINIClass& scenario)
+{
+    TeamTypeClass::Read_Scenario_INI(AIINI, true);
+    TeamTypeClass::Read_Scenario_INI(scenario, false);
+    return true;
+}
+
+bool Step_AI_Trigger_Types(GameINIClass& scenario)
+{
+    AITriggerTypeClass::Read_Scenario_INI(AIINI, true);
+    AITriggerTypeClass::Read_Scenario_INI(scenario, false);
+    return true;
+}
+
+bool Step_Movement_Zones(GameINIClass&)
+{
+    TeamTypeClass::Compute_All_Movement_Zones();
+    return true;
+}
+
+// A generated map's set-up runs after its generation instead.
+bool Step_Multiplayer_Setup(GameINIClass& scenario)
+{
+    if (Session.Type != GAME_NORMAL && !ReadingRandom) {
+        Post_Read_Setup(scenario.Get_Bool("Basic", "Official", false));
+    }
+    return true;
+}
+
 bool Step_Script_Types(GameINIClass& scenario)
 {
     ScriptTypeClass::Read_Scenario_INI(AIINI, true);
@@ -530,13 +559,13 @@ const ScenarioReadStep Steps[] = {
     {13, "the side archives again, the game mode's Scenario_Read", Step_After_Basic, nullptr},
     {14, "the options word", Step_Options_Word, nullptr},
     SERVICE(14),
-    {15, "TeamTypeClass::Read_Scenario_INI", nullptr, TEAM_TYPES},
+    {15, "TeamTypeClass::Read_Scenario_INI", Step_Team_Types, nullptr},
     {15, "ScriptTypeClass::Read_Scenario_INI", Step_Script_Types, nullptr},
     {15, "TaskForceClass::Read_Scenario_INI", Step_Task_Forces, nullptr},
     {15, "TriggerTypeClass::Read_Scenario_INI", Step_Triggers, nullptr},
     {15, "TagTypeClass::Read_Scenario_INI", Step_Tags, nullptr},
-    {15, "AITriggerTypeClass::Read_Scenario_INI", nullptr, AI_TRIGGER_TYPES},
-    {15, "TeamTypeClass::Compute_All_Movement_Zones", nullptr, TEAM_TYPES},
+    {15, "AITriggerTypeClass::Read_Scenario_INI", Step_AI_Trigger_Types, nullptr},
+    {15, "TeamTypeClass::Compute_All_Movement_Zones", Step_Movement_Zones, nullptr},
     PROGRESS(16, 60),
     {16, "DisplayClass::Read_INI", Step_Map, nullptr},
     SERVICE(16),
@@ -575,7 +604,7 @@ const ScenarioReadStep Steps[] = {
     {23, "the beacons' new scenario", nullptr, BEACONS},
     PROGRESS(23, 90),
     SERVICE(23),
-    {24, "Post_Read_Setup", nullptr, MP_SETUP},
+    {24, "Post_Read_Setup", Step_Multiplayer_Setup, nullptr},
     SERVICE(25),
     {25, "pointer fix-ups resolved", Step_Fix_Ups_Resolve, nullptr},
     PROGRESS(25, 96),
@@ -666,6 +695,20 @@ void Write_Task_Forces(GameINIClass& ini, bool network_map)
     }
 }
 
+void Write_Team_Types(GameINIClass& ini, bool network_map)
+{
+    if (Writes_AI(network_map)) {
+        TeamTypeClass::Write_Scenario_INI(ini, false);
+    }
+}
+
+void Write_AI_Trigger_Types(GameINIClass& ini, bool network_map)
+{
+    if (Writes_AI(network_map)) {
+        AITriggerTypeClass::Write_Scenario_INI(ini, false);
+    }
+}
+
 void Write_Triggers(GameINIClass& ini, bool)
 {
     TriggerTypeClass::Write_Scenario_INI(ini);
@@ -691,8 +734,8 @@ const ScenarioWriteStep WriteSteps[] = {
     {4, "TubeClass::Write_INI", Write_Tubes, nullptr},
     {5, "ScriptTypeClass::Write_Scenario_INI", Write_Script_Types, nullptr},
     {5, "TaskForceClass::Write_Scenario_INI", Write_Task_Forces, nullptr},
-    {5, "TeamTypeClass::Write_Scenario_INI", nullptr, TEAM_TYPES},
-    {5, "AITriggerTypeClass::Write_Scenario_INI", nullptr, AI_TRIGGER_TYPES},
+    {5, "TeamTypeClass::Write_Scenario_INI", Write_Team_Types, nullptr},
+    {5, "AITriggerTypeClass::Write_Scenario_INI", Write_AI_Trigger_Types, nullptr},
     {6, "TriggerTypeClass::Write_Scenario_INI", Write_Triggers, nullptr},
     {6, "TagTypeClass::Write_Scenario_INI", Write_Tags, nullptr},
 };

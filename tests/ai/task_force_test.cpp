@@ -250,8 +250,10 @@ TEST_F(TaskForces_, TheGeneratedDefinitionsResolveEveryMember)
     // The world read the tiny definitions before its scenario.
     EXPECT_EQ(Kept, 3);
     EXPECT_EQ(ScriptTypes.Count(), 4);
-    EXPECT_EQ(TaskForces[1]->Total_Count(), 5);
-    EXPECT_EQ(TaskForces[1]->IsGlobal, 1);
+    TaskForceClass* const mixed = TaskForceClass::From_Full_Name("Tanks and riflemen");
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_EQ(mixed->Total_Count(), 5);
+    EXPECT_EQ(mixed->IsGlobal, 1);
 }
 
 }  // namespace
@@ -276,12 +278,13 @@ TEST(AITemplatesWorld, TheScenarioReadsItsTemplatesAfterTheDefinitions)
     EXPECT_EQ(patrol->LineCount, 2);
     EXPECT_EQ(ScriptTypes[0]->IsGlobal, 1);
     ASSERT_EQ(TaskForces.Count(), 3);
-    TaskForceClass* const heavy = TaskForces[0];
+    TaskForceClass* const heavy = TaskForceClass::From_Name("02000000");
+    ASSERT_NE(heavy, nullptr);
     EXPECT_STREQ(heavy->Name, "Heavy");
     EXPECT_EQ(heavy->IsGlobal, 0);
     EXPECT_EQ(heavy->Group, 2);
     EXPECT_EQ(heavy->Total_Count(), 4);
-    EXPECT_EQ(TaskForces[1]->IsGlobal, 1);
+    EXPECT_EQ(TaskForceClass::From_Full_Name("Engineers")->IsGlobal, 1);
     EXPECT_EQ(SwizzleManager.Registrations.Count(), 0) << "the reading's fix-ups are resolved";
 }
 

@@ -40,13 +40,9 @@ TEST(ScenarioFile, StepsStillMissingWithTheirOwners)
                   "the single-player difficulty chosen before the start <- Game initialisation, campaign list, "
                   "game settings; demo content v2",
                   "loading screen: reading begins <- " + loading,
-                  "TeamTypeClass::Read_Scenario_INI <- this issue: team types",
-                  "AITriggerTypeClass::Read_Scenario_INI <- this issue: AI trigger types",
-                  "TeamTypeClass::Compute_All_Movement_Zones <- this issue: team types",
                   "the radar's new map <- Radar",
                   "AircraftClass::Read_INI <- Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                   "the beacons' new scenario <- Running/input/drawing plans, player list, beacons",
-                  "Post_Read_Setup <- this issue: multiplayer set-up",
                   "the radar events deleted <- Radar",
                   "Refresh_Image <- Radar",
               }));
@@ -54,8 +50,6 @@ TEST(ScenarioFile, StepsStillMissingWithTheirOwners)
               (std::vector<std::string>{
                   "the network map's preview <- " + loading,
                   "AircraftClass::Write_INI <- Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
-                  "TeamTypeClass::Write_Scenario_INI <- this issue: team types",
-                  "AITriggerTypeClass::Write_Scenario_INI <- this issue: AI trigger types",
               }));
     const std::string bombs = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     EXPECT_EQ(Listed(Clear_Scenario_Missing_Rows()),
@@ -125,10 +119,13 @@ TEST(ScenarioFile, TheReadingRunsItsStepsInOrderReportingItsProgress)
         "ScenarioClass::Read_Basic",
         "the side archives again, the game mode's Scenario_Read",
         "the options word",
+        "TeamTypeClass::Read_Scenario_INI",
         "ScriptTypeClass::Read_Scenario_INI",
         "TaskForceClass::Read_Scenario_INI",
         "TriggerTypeClass::Read_Scenario_INI",
         "TagTypeClass::Read_Scenario_INI",
+        "AITriggerTypeClass::Read_Scenario_INI",
+        "TeamTypeClass::Compute_All_Movement_Zones",
         "DisplayClass::Read_INI",
         "TubeClass::Read_INI",
         "redraw",
@@ -142,6 +139,7 @@ TEST(ScenarioFile, TheReadingRunsItsStepsInOrderReportingItsProgress)
         "BuildingClass::Read_INI",
         "SmudgeClass::Read_INI",
         "Delete_Dead_Objects: the marked objects",
+        "Post_Read_Setup",
         "pointer fix-ups resolved",
         "Delete_Dead_Objects",
         "the network game's options word",

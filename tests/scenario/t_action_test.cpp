@@ -43,6 +43,10 @@ TEST(ActionSlots, DeclaredByTheClass)
 // short argument is an entry, a long one an ID.
 TEST_F(ActionLines, FieldsReadAndWriteBack)
 {
+    // The world's own team types make room.
+    while (TeamTypes.Count() > 0) {
+        delete TeamTypes[TeamTypes.Count() - 1];
+    }
     for (const char* id : {"01000000", "01000001", "01000002", "01000003"}) {
         TeamTypeClass::Find_Or_Make(id);
     }

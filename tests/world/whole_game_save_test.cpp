@@ -9,6 +9,7 @@
 
 #include "ai/house.h"
 #include "app/globals.h"
+#include "map/theater/isometric_tile_type.h"
 #include "display/tactical.h"
 #include "net/session/session.h"
 #include "objects/core/swizzle.h"
@@ -115,8 +116,15 @@ TEST(WholeGameSave, ContentsCutAnywhereLeaveAnEmptyGame)
             }
         }
         EXPECT_EQ(Objects.Count(), 0);
-        EXPECT_EQ(AbstractTypes.Count(), 0);
-        EXPECT_EQ(TacticalMap, nullptr);
+        // The theater's tiles outlive a scenario; the view is a new one.
+        int32_t tiles = 0;
+        for (int32_t t = 0; t < IsoTileTypes.Count(); ++t) {
+            for (const IsometricTileTypeClass* tile = IsoTileTypes[t]; tile != nullptr; tile = tile->NextVariant) {
+                ++tiles;
+            }
+        }
+        EXPECT_EQ(AbstractTypes.Count(), tiles);
+        EXPECT_NE(TacticalMap, nullptr);
         EXPECT_EQ(PlayerPtr, nullptr);
         EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
         EXPECT_EQ(SwizzleManager.Registrations.Count(), 0);

@@ -90,6 +90,7 @@
 #include "rules/weapon_type.h"
 #include "scenario/end_game.h"
 #include "scenario/scenario.h"
+#include "scenario/scenario_file.h"
 #include "scenario/scenario_rows.h"
 #include "scenario/t_action.h"
 #include "scenario/t_event.h"
@@ -476,17 +477,11 @@ const SaveStepRow PutAllRows[] = {
     {"music themes", nullptr, SPEECH},
 };
 
-// The running game emptied for a load (and after a failed one). The
-// scenario's own clearing replaces both calls once it lands.
+// The running game emptied for a load (and after a failed one).
 void Empty_Game()
 {
-    Clear_Object_Lists();
+    Clear_Scenario();
     Empty_Type_Registries();
-    // The loose references would name objects that are gone.
-    PlayerPtr = nullptr;
-    CurrentObjects.Clear();
-    TagListA.Clear();
-    TagListB.Clear();
     EnabledSupers.Clear();
 }
 

@@ -576,7 +576,7 @@ TEST_F(BareGameTest, ALoadThatFailsLeavesAnEmptyGameOfTheSameType)
                 EXPECT_EQ(registry.Count(), 0) << registry.Class;
             }
         }
-        EXPECT_EQ(TacticalMap, nullptr);
+        EXPECT_NE(TacticalMap, nullptr) << "a new, empty view";
         EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
         EXPECT_EQ(SwizzleManager.Registrations.Count(), 0);
     }
