@@ -69,6 +69,7 @@
 #include "rules/rules.h"
 #include "scenario/options_word.h"
 #include "scenario/scenario_hooks.h"
+#include "scenario/scenario_start.h"
 #include "scenario/t_action.h"
 #include "ui/dialogs/dialog_hooks.h"
 #include "ui/options.h"
@@ -594,6 +595,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
                                  false);
     };
     TActionRows.Play_Movie = Play_Movie_By_Number;
+    ScenarioStartRows.Play_Movie = Play_Movie_By_Number;
     SessionRows.Close_All_Movies = Close_All_Movies;
     Mouse_Thread_Start();
 

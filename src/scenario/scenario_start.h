@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "foundation/row_owner.h"
-#include "graphics/movie/movie_play.h"
 
 // The name ends in ".SED" (case ignored): a seed of the map generator.
 bool Is_Seed_File_Name(const char* name);
@@ -19,9 +18,11 @@ struct ScenarioStartRowTable {
     // none); and the disc of the campaign's side.
     const char* (*Campaign_Scenario)(int32_t campaign) = nullptr;
     int32_t (*Campaign_Disc)(int32_t campaign) = nullptr;
-    // The opening, action and other movies, by number of the rules' list.
+    // The opening, action and other movies, by number of the rules' list:
+    // the program installs its player at start-up (programs without the
+    // movie library play none).
     void (*Play_Movie)(int32_t number, int32_t theme, bool clear_after, bool stretch_allowed,
-                       bool clear_before) = Play_Movie_By_Number;
+                       bool clear_before) = nullptr;
     // The music: stop it, play a theme now ("LOADING"), queue the next.
     void (*Stop_Music)() = nullptr;
     void (*Play_Theme)(const char* name) = nullptr;

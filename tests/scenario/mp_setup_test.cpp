@@ -586,3 +586,47 @@ TEST(MPSetupRuns, TwoRunsAgree)
 }
 
 }  // namespace
+
+namespace {
+
+struct SkirmishStart {
+    int32_t Crc;
+    std::vector<std::string> Houses;
+    std::vector<int32_t> Forces;
+};
+
+SkirmishStart Start_Demo4()
+{
+    SkirmishStart start;
+    TestWorld world = TestWorld::Start_Skirmish("demo4", 4);
+    EXPECT_TRUE(world.Loaded()) << world.Error();
+    if (!world.Loaded()) {
+        return start;
+    }
+    start.Crc = world.Crc();
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        start.Houses.push_back(Houses[i]->IniName);
+        start.Forces.push_back(static_cast<int32_t>(Owned(Houses[i]).size()));
+    }
+    return start;
+}
+
+}  // namespace
+
+// A skirmish started by name, as the game starts one: the map's houses give
+// way to the player's and the computers', each with its starting force, and
+// every start of it is the same.
+TEST(MPSetupSkirmish, AStartedSkirmishGivesEveryPlayerAHouseAndAForce)
+{
+    const SkirmishStart first = Start_Demo4();
+    ASSERT_EQ(first.Houses,
+              (std::vector<std::string>{"Player1", "Computer", "Computer", "Computer", "Neutral", "Special"}));
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GT(first.Forces[i], 0) << first.Houses[i];
+    }
+    EXPECT_EQ(first.Forces[4], 0);
+    EXPECT_EQ(first.Forces[5], 0);
+    const SkirmishStart second = Start_Demo4();
+    EXPECT_EQ(second.Crc, first.Crc);
+    EXPECT_EQ(second.Forces, first.Forces);
+}

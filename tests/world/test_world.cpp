@@ -843,6 +843,38 @@ void TestWorld::Session_Setup(GameType type, int32_t mode_id, int32_t players, i
     Session.NumPlayers = players;
 }
 
+TestWorld TestWorld::Start_Skirmish(const std::string& map, int32_t slots)
+{
+    return TestWorld(SkirmishTag{}, map, slots);
+}
+
+TestWorld::TestWorld(SkirmishTag, const std::string& map, int32_t slots)
+    : TestWorld(map)
+{
+    if (!IsLoaded) {
+        return;
+    }
+    IsLoaded = false;
+    const int32_t computers = std::clamp(slots - 1, 0, int32_t(SessionOptions::SLOTS));
+    Session_Setup(GAME_SKIRMISH, 1, 1, computers);
+    for (int32_t slot = 0; slot < computers; ++slot) {
+        Session.Options.AISlotCountry[slot] = CHOICE_RANDOM;
+        Session.Options.AISlotColor[slot] = CHOICE_RANDOM;
+    }
+    if (!Session.Resolve_Random_Choices()) {
+        Fail("the skirmish's random choices of " + map + " could not be resolved");
+        return;
+    }
+    GameActive = false;
+    const std::string file = std::string(Scen->ScenarioName);
+    if (!Start_Scenario(file.c_str(), false, -1)) {
+        Fail("Start_Scenario refused " + file);
+        return;
+    }
+    GameActive = true;
+    IsLoaded = true;
+}
+
 bool TestWorld::Start_Forces(bool official)
 {
     if (Session.GameMode == nullptr) {

@@ -223,6 +223,16 @@ public:
     //   world.Session_Setup(GAME_SKIRMISH, 1, 1, 1);
     //   ASSERT_TRUE(world.Start_Forces());
     void Session_Setup(GameType type, int32_t mode_id, int32_t players, int32_t computers);
+    // A standard demo world (demo2, demo4) started as a skirmish, the way
+    // the game starts one: the session of one human player (on the world's
+    // first house) and `slots` - 1 computer players of random countries and
+    // colours in the "Battle" mode (Session_Setup), its random choices
+    // resolved, then Start_Scenario of the world's map: the houses come
+    // from Assign_Houses, the forces from the mode. A start that fails
+    // fails the running test and leaves the world not Loaded().
+    //
+    //   TestWorld w = TestWorld::Start_Skirmish("demo4", 4);
+    static TestWorld Start_Skirmish(const std::string& map, int32_t slots);
     // The current mode's Assign_Start_Points, then its Generate_Units, on
     // the houses of the world: what Generate_Units answers; false without
     // a mode.
@@ -235,6 +245,8 @@ public:
 private:
     struct TextTag {};
     TestWorld(TextTag, const std::string& text);
+    struct SkirmishTag {};
+    TestWorld(SkirmishTag, const std::string& map, int32_t slots);
     struct FolderTag {};
     TestWorld(FolderTag, const std::string& name, const std::string& folder);
     bool Scan_Standard(const std::string& name);
