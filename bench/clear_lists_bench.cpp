@@ -18,40 +18,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int32_t OBJECTS = 5000;
 
-class Listed : public BenchObject<RTTI_UNIT> {
-public:
-    explicit Listed(bool indexed) : Indexed(indexed)
-    {
-        if (Indexed) {
-            TargetIndex.Add_Index(ID, this);
-        }
-    }
-    ~Listed() override
-    {
-        if (Indexed) {
-            TargetIndex.Remove_Index(ID);
-        }
-    }
-
-    bool Indexed;
-};
-
 void BM_Clear_Object_Lists_vs_vector(benchmark::State& state)
 {
     Clock::duration ours{};
     Clock::duration theirs{};
     for (auto _ : state) {
         for (int32_t i = 0; i < OBJECTS; ++i) {
-            new Listed(true);
+            new ListedObject(true);
         }
         const auto t0 = Clock::now();
         Clear_Object_Lists();
         const auto t1 = Clock::now();
 
-        std::vector<Listed*> plain;
+        std::vector<ListedObject*> plain;
         plain.reserve(OBJECTS);
         for (int32_t i = 0; i < OBJECTS; ++i) {
-            plain.push_back(new Listed(false));
+            plain.push_back(new ListedObject(false));
         }
         const auto t2 = Clock::now();
         while (!plain.empty()) {

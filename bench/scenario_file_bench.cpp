@@ -22,25 +22,6 @@ namespace {
 
 constexpr int32_t OBJECTS = 5000;
 
-// A bare object in the ID table, which the clearing deletes.
-class Listed : public BenchObject<RTTI_UNIT> {
-public:
-    explicit Listed(bool indexed) : Indexed(indexed)
-    {
-        if (Indexed) {
-            TargetIndex.Add_Index(ID, this);
-        }
-    }
-    ~Listed() override
-    {
-        if (Indexed) {
-            TargetIndex.Remove_Index(ID);
-        }
-    }
-
-    bool Indexed;
-};
-
 bool Load_Map(GameINIClass& ini, const char* name)
 {
     GameFileClass file(name);
@@ -75,7 +56,7 @@ void BM_Clear_Scenario_vs_vector(benchmark::State& state)
     }
     const auto fill = [] {
         for (int32_t i = 0; i < OBJECTS; ++i) {
-            new Listed(true);
+            new ListedObject(true);
         }
     };
     using Clock = std::chrono::steady_clock;
@@ -85,10 +66,10 @@ void BM_Clear_Scenario_vs_vector(benchmark::State& state)
         state.PauseTiming();
         Read_Scenario_INI(scenario, false);
         fill();
-        std::vector<Listed*> plain;
+        std::vector<ListedObject*> plain;
         plain.reserve(OBJECTS);
         for (int32_t i = 0; i < OBJECTS; ++i) {
-            plain.push_back(new Listed(false));
+            plain.push_back(new ListedObject(false));
         }
         state.ResumeTiming();
         const auto t0 = Clock::now();
