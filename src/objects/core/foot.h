@@ -408,6 +408,12 @@ public:
     // Crash sets, and the aux target of the last order.
     bool IsCrashing = false;
     AbstractClass* AuxTarget = nullptr;
+    // Team membership, saved after the record, never in the digest: the
+    // member reached its team's gathering point; it left a team (the
+    // vehicle guard reads it); its team gave up its target.
+    bool HasJoined = false;
+    bool HasLeftTeam = false;
+    bool HasGivenUpTarget = false;
 
     // Not saved: the cell Set_Next_Cell recorded last.
     Cell NextCell;
