@@ -193,8 +193,10 @@ bool TeamClass::Script_Effect(const ScriptLineStruct& line)
     switch (line.Action) {
     case PLAYER_WINS:
     case PLAYER_LOSES:
-        if (PlayerPtr != nullptr) {
-            line.Action == PLAYER_WINS ? PlayerPtr->Flag_To_Win(false) : PlayerPtr->Flag_To_Lose(false);
+        if (PlayerPtr != nullptr && line.Action == PLAYER_WINS) {
+            PlayerPtr->Flag_To_Win(false);
+        } else if (PlayerPtr != nullptr) {
+            PlayerPtr->Flag_To_Lose(false);
         }
         return true;
     case SET_GLOBAL:
@@ -426,10 +428,10 @@ void TeamClass::Script_Unload(const ScriptLineStruct& line)
     bool carrying = false;
     for (FootClass* member = FirstMember; member != nullptr; member = member->NextTeamMember) {
         Gather_Step(member);
+        carrying = carrying || member->Cargo.Count > 0;
         if (!Is_Acting(member) || member->Cargo.Count <= 0) {
             continue;
         }
-        carrying = true;
         const CellClass* const cell = TheMap[member->Get_Cell()];
         if (cell->Cell_Building() == nullptr && member->Mission != MISSION_UNLOAD) {
             Clear_Orders(member);

@@ -352,7 +352,11 @@ TEST_F(TeamScriptTest, LoadBoardsOneMemberAFrame)
     UnitClass* const apc = Member<UnitClass>(Apc, 6, 4);
     EXPECT_FALSE(Run(LOAD, 0));
     EXPECT_NE(Has_Mission(*first, MISSION_ENTER), Has_Mission(*second, MISSION_ENTER)) << "one at a time";
+    first->Commence();
+    second->Commence();
     EXPECT_FALSE(Run(LOAD, 0, false));
+    first->Commence();
+    second->Commence();
     EXPECT_TRUE(Has_Mission(*first, MISSION_ENTER) && Has_Mission(*second, MISSION_ENTER));
     EXPECT_EQ(first->Destination, apc);
     EXPECT_FALSE(Run(LOAD, 0, false)) << "both still outside";
