@@ -112,32 +112,6 @@ void Clear_Orders(FootClass* member)
 
 // ---- Shared rules ----
 
-bool TeamClass::Is_Present(const FootClass* member)
-{
-    return member->IsActive && member->Strength > 0 && (!member->InLimbo || ScenarioInit != 0);
-}
-
-bool TeamClass::Is_Acting(const FootClass* member)
-{
-    return Is_Present(member) && (member->HasJoined || Is_Aircraft(member));
-}
-
-void TeamClass::Gather_Step(FootClass* member)
-{
-    if (!Is_Present(member) || member->HasJoined || GatherPoint == nullptr) {
-        return;
-    }
-    if (Distance_To(member, GatherPoint) > Stray_Distance()) {
-        if (member->Destination == nullptr) {
-            member->Assign_Mission(MISSION_MOVE, false);
-            member->Assign_Target(nullptr);
-            member->Assign_Destination(GatherPoint, true);
-        }
-    } else {
-        member->HasJoined = true;
-    }
-}
-
 bool TeamClass::Any_Can_Fire() const
 {
     for (const FootClass* member = FirstMember; member != nullptr; member = member->NextTeamMember) {
