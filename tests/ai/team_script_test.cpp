@@ -190,8 +190,8 @@ TEST_F(TeamScriptTest, MovementLinesNameTheirTargetOnTheFirstFrame)
     UnitClass* const enemy = Enemy(6, 2);
     Waypoint(10, 6, 2);
     Waypoint(11, 6, 6);
-    Waypoint(12, 8, 10);  // the rock ring around the plateau
-    ASSERT_NE(Team->FirstMember->Can_Enter_Cell(Cell_At(8, 10), -1, -1, 0, 0), 0);
+    Waypoint(12, 20, 5);  // in the water strip
+    ASSERT_NE(Team->FirstMember->Can_Enter_Cell(Cell_At(20, 5), -1, -1, 0, 0), 0);
     const struct {
         const char* What;
         int32_t Action;
@@ -204,18 +204,27 @@ TEST_F(TeamScriptTest, MovementLinesNameTheirTargetOnTheFirstFrame)
         {"move to a packed cell", MOVE_TO_CELL, World.At(7, 3).Y * 128 + World.At(7, 3).X, Cell_At(7, 3)},
         {"patrol to a waypoint", PATROL_TO_WAYPOINT, 11, Cell_At(6, 6)},
     };
+    const int32_t frame = GameFrame;
+    GameFrame = 1;  // no patrol scan
     for (const auto& c : cases) {
         Team->Assign_Mission_Target(nullptr);
         EXPECT_FALSE(Run(c.Action, c.Argument)) << c.What;
         EXPECT_EQ(Team->LineTarget, c.Target) << c.What;
     }
 
+    // On a scan frame the patrol's leader picks the enemy in range.
+    GameFrame = 0;
+    Team->Assign_Mission_Target(nullptr);
+    Run(PATROL_TO_WAYPOINT, 11);
+    EXPECT_EQ(Team->LineTarget, enemy);
+    GameFrame = frame;
+
     Team->Assign_Mission_Target(nullptr);
     Run(MOVE_TO_WAYPOINT, 12);
     ASSERT_NE(Team->LineTarget, nullptr);
     auto* const nearby = static_cast<CellClass*>(Team->LineTarget);
     ASSERT_EQ(nearby->Get_RTTI(), RTTI_CELL);
-    EXPECT_NE(nearby, Cell_At(8, 10)) << "the rock is replaced";
+    EXPECT_NE(nearby, Cell_At(20, 5)) << "the water cell is replaced";
     EXPECT_EQ(Team->FirstMember->Can_Enter_Cell(nearby, -1, -1, 0, 0), 0);
 
     Team->Assign_Mission_Target(nullptr);
@@ -341,9 +350,9 @@ TEST_F(TeamScriptTest, UnloadWaitsForTheTransportsToEmpty)
     apc->Cargo.Remove(passenger.get());
 }
 
-// Loading sends one member a frame into the transport, waits while they
-// enter, and ends once they are in; a type that sends its transports home
-// gives the transport its cell to come back to.
+// Loading sends one member a frame into the transport, waits while a
+// passenger is boarding, and ends once the others are in; a type that sends
+// its transports home gives the transport its cell to come back to.
 TEST_F(TeamScriptTest, LoadBoardsOneMemberAFrame)
 {
     Kind->TransportsReturnOnUnload = true;
@@ -351,18 +360,19 @@ TEST_F(TeamScriptTest, LoadBoardsOneMemberAFrame)
     InfantryClass* const second = Member<InfantryClass>(Rifle, 5, 6);
     UnitClass* const apc = Member<UnitClass>(Apc, 6, 4);
     EXPECT_FALSE(Run(LOAD, 0));
-    EXPECT_NE(Has_Mission(*first, MISSION_ENTER), Has_Mission(*second, MISSION_ENTER)) << "one at a time";
-    first->Commence();
-    second->Commence();
+    InfantryClass* const entering = Has_Mission(*first, MISSION_ENTER) ? first : second;
+    InfantryClass* const waiting = entering == first ? second : first;
+    EXPECT_TRUE(Has_Mission(*entering, MISSION_ENTER));
+    EXPECT_FALSE(Has_Mission(*waiting, MISSION_ENTER)) << "one at a time";
+    EXPECT_EQ(entering->Destination, apc);
+    ASSERT_TRUE(apc->In_Radio_Contact());
     EXPECT_FALSE(Run(LOAD, 0, false));
-    first->Commence();
-    second->Commence();
-    EXPECT_TRUE(Has_Mission(*first, MISSION_ENTER) && Has_Mission(*second, MISSION_ENTER));
-    EXPECT_EQ(first->Destination, apc);
-    EXPECT_FALSE(Run(LOAD, 0, false)) << "both still outside";
+    EXPECT_FALSE(Has_Mission(*waiting, MISSION_ENTER)) << "a passenger is boarding";
 
-    first->Remove_From_Map();
-    second->Remove_From_Map();
+    entering->Remove_From_Map();  // aboard
+    EXPECT_FALSE(Run(LOAD, 0, false));
+    EXPECT_TRUE(Has_Mission(*waiting, MISSION_ENTER));
+    waiting->Remove_From_Map();
     EXPECT_TRUE(Run(LOAD, 0, false));
     EXPECT_EQ(apc->ArchiveTarget, TheMap[apc->Get_Cell()]);
 
