@@ -1,17 +1,17 @@
-// A team's frame: hold, strength, start, recruiting, dissolving, regrouping
-// and the script line.
+#include "ai/team.h"
+
 #include <cstdint>
 
 #include "ai/house.h"
 #include "ai/script.h"
 #include "ai/task_force.h"
-#include "ai/team.h"
 #include "ai/team_type.h"
 #include "app/globals.h"
 #include "foundation/coord_distance.h"
 #include "foundation/coordinate.h"
 #include "foundation/countdown.h"
 #include "foundation/debug.h"
+#include "map/cell.h"
 #include "map/cell_toward.h"
 #include "map/map.h"
 #include "net/session/session.h"
@@ -75,8 +75,8 @@ bool Dissolves_Unfilled(int32_t created)
            int64_t(GameFrame) - created > Rules->DissolveUnfilledTeamDelay;
 }
 
-// 0 when the building is a fighting one; a building without weapon gets
-// (region value + 1) x distance, halved for a repair bay.
+// (region value + 1) x distance, halved for a repair bay; in 64 bits, so a
+// score past the 32-bit start of the search never wins.
 int64_t Regroup_Score(const BuildingClass& building, const Coordinate& gather, const HouseClass* house)
 {
     const int64_t region = MapClass::Region_Value(building.Get_Cell(), house);
