@@ -29,6 +29,7 @@
 #include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "scenario/trigger_fixture.h"
+#include "world/test_world.h"
 
 namespace {
 
@@ -45,6 +46,13 @@ public:
     std::string Name;
 };
 
+// Two fixed places for teams.
+struct TeamSlot {
+    alignas(std::max_align_t) unsigned char Bytes[sizeof(NotingTeam) + 64];
+    bool Used = false;
+};
+TeamSlot TeamSlots[2];
+
 // A noting team in one of two fixed places, so a new one made after one is
 // deleted takes its memory.
 class PlacedTeam : public NotingTeam {
@@ -52,7 +60,7 @@ public:
     using NotingTeam::NotingTeam;
     static void* operator new(size_t size)
     {
-        for (Slot& slot : Slots) {
+        for (TeamSlot& slot : TeamSlots) {
             if (!slot.Used && size <= sizeof(slot.Bytes)) {
                 slot.Used = true;
                 return slot.Bytes;
@@ -62,24 +70,17 @@ public:
     }
     static void operator delete(void* memory)
     {
-        for (Slot& slot : Slots) {
+        for (TeamSlot& slot : TeamSlots) {
             if (slot.Bytes == memory) {
                 slot.Used = false;
             }
         }
     }
-
-private:
-    struct Slot {
-        alignas(std::max_align_t) unsigned char Bytes[sizeof(NotingTeam) + 64];
-        bool Used = false;
-    };
-    static inline Slot Slots[2];
 };
 
 // Teams of Azure (the player) and Crimson (a computer) on the tiny world,
-// with six tanks of Azure in a row on the plain (picture row 3). The team type asks for six tanks
-// and holds, one line that never ends.
+// with six tanks of Azure in a row on the plain (picture row 3). The team
+// type asks for six tanks and holds: one line that never ends.
 class TeamAI : public TriggerTest {
 protected:
     void SetUp() override
@@ -319,6 +320,56 @@ TEST_F(TeamAI, ATeamThatNeverFillsDissolvesAfterTheDelayOutsideCampaigns)
     }
 }
 
+// A new line that finds none ends the team: a team without a script, a
+// script without lines, a jump to "line 0" (set two before the first) and
+// the advance past the last line; a script with a line goes on.
+TEST_F(TeamAI, ATeamEndsAtTheFirstNewLineThatFindsNone)
+{
+    ScriptTypeClass* const empty = new ScriptTypeClass("EMPTY");
+    const struct {
+        const char* Name;
+        bool Script;
+        ScriptTypeClass* Type;
+        int32_t Line;
+        bool Ends;
+    } rows[] = {
+        {"no script", false, Script, -1, true},
+        {"no lines", true, empty, -1, true},
+        {"jumped to line 0", true, Script, -2, true},
+        {"past the last line", true, Script, 0, true},
+        {"the first line", true, Script, -1, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        auto* team = new TeamClass(Type, Crimson);
+        Join(*team, 2);
+        team->IsUnderWay = team->WasReady = true;
+        team->IsWeak = team->NeedsStrengthUpdate = false;
+        team->Script->Type = row.Type;
+        team->Script->Set_Line(row.Line);
+        if (!row.Script) {
+            delete team->Script;
+            team->Script = nullptr;
+        }
+
+        team->AI();
+
+        ASSERT_EQ(Listed(team), !row.Ends);
+        if (row.Ends) {
+            for (int32_t i = 0; i < 2; ++i) {
+                Tanks[i]->Team = nullptr;
+                Tanks[i]->NextTeamMember = nullptr;
+            }
+        } else {
+            EXPECT_EQ(team->Script->CurrentLine, 0);
+            EXPECT_FALSE(team->LineDone);
+            team->Release_All();
+            delete team;
+        }
+    }
+    delete empty;
+}
+
 // ---- Leaving the map ----
 
 // A leaving team that dies out springs every per-frame tag with event 23
@@ -336,10 +387,6 @@ TEST_F(TeamAI, ALeavingTeamThatDiesOutSpringsThePerFrameTagsOnce)
         }
         return false;
     };
-    Read(Lines({{"FIRST", "1,23,1,RAID"}, {"SECOND", "1,23,1,RAID"}}, "G1=2,G1,FIRST\nG2=2,G2,SECOND\n"));
-    TagListB.Add(Tag("G1"));
-    TagListB.Add(Tag("G2"));
-
     const struct {
         const char* Name;
         bool Leaving;
@@ -352,6 +399,10 @@ TEST_F(TeamAI, ALeavingTeamThatDiesOutSpringsThePerFrameTagsOnce)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
+        // Fresh triggers: a sprung one remembers its event.
+        Read(Lines({{"FIRST", "1,23,1,RAID"}, {"SECOND", "1,23,1,RAID"}}, "G1=2,G1,FIRST\nG2=2,G2,SECOND\n"));
+        TagListB.Add(Tag("G1"));
+        TagListB.Add(Tag("G2"));
         Fired().clear();
         asked = 0;
         TeamClass* const team = Emptied_Team(Crimson);
@@ -363,6 +414,7 @@ TEST_F(TeamAI, ALeavingTeamThatDiesOutSpringsThePerFrameTagsOnce)
         EXPECT_FALSE(Listed(team));
         EXPECT_EQ(Fired(), row.Fired);
         EXPECT_EQ(asked, row.Leaving ? 2 : 0);
+        Clear_Triggers();
     }
 }
 
@@ -373,12 +425,12 @@ TEST_F(TeamAI, ALeavingTeamThatDiesOutSpringsThePerFrameTagsOnce)
 // repair bay's halved; an armed one nearer still is never chosen.
 TEST_F(TeamAI, AWeakTeamFallsBackToTheSafestNearUnarmedBuilding)
 {
+    BuildingTypeClass* const yard = World.Type<BuildingTypeClass>("YARD");
     BuildingTypeClass* const power = World.Type<BuildingTypeClass>("POWER");
     BuildingTypeClass* const turret = World.Type<BuildingTypeClass>("TURRET");
-    ASSERT_NE(power, nullptr);
-    ASSERT_NE(turret, nullptr);
+    ASSERT_TRUE(yard && power && turret);
     std::unique_ptr<TechnoClass> guns = World.Make(turret, Azure, 2, 4);
-    std::unique_ptr<TechnoClass> near = World.Make(power, Azure, 1, 6);
+    std::unique_ptr<TechnoClass> near = World.Make(yard, Azure, 1, 6);
     std::unique_ptr<TechnoClass> far = World.Make(power, Azure, 1, 14);
     ASSERT_NE(guns->Get_Weapon(0), nullptr);
     ASSERT_NE(guns->Get_Weapon(0)->Weapon, nullptr);
@@ -410,7 +462,7 @@ TEST_F(TeamAI, AWeakTeamFallsBackToTheSafestNearUnarmedBuilding)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         Azure->RegionValues[region] = row.Danger;
-        power->UnitRepair = row.Repair;
+        yard->UnitRepair = row.Repair;
         auto* team = new TeamClass(Type, Azure);
         Join(*team, 1);
         team->IsUnderWay = true;
@@ -430,7 +482,7 @@ TEST_F(TeamAI, AWeakTeamFallsBackToTheSafestNearUnarmedBuilding)
         team->Release_All();
         delete team;
     }
-    power->UnitRepair = false;
+    yard->UnitRepair = false;
     Azure->RegionValues[region] = 0;
     for (auto* building : {&guns, &near, &far}) {
         Remove(*building);
