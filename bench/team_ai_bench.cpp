@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "empty_calls.h"
 #include "foot_field.h"
+#include "map/cell.h"
 #include "map/map.h"
 #include "time_ratio.h"
 
