@@ -15,6 +15,7 @@
 #include "objects/units/infantry.h"
 #include "objects/units/unit.h"
 #include "rules/aircraft_type.h"
+#include "rules/unit_type.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "map/map.h"
 #include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
+#include "rules/rules.h"
 #include "world/test_world.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(MoveTest, AirMembersStrayTwiceAsFar)
         EXPECT_EQ(member.Destination == team.EngageTarget, row.Sent);
         EXPECT_EQ(team.LineDone, !row.Sent) << "the line ends once nobody is on the way";
         member.Set_Height(0);
-        TearDown();
+        Clear();
     }
 }
 
@@ -87,7 +88,7 @@ TEST_F(MoveTest, AggressiveMembersKeepFighting)
         EXPECT_EQ(member.Destination == team.EngageTarget, row.Sent);
         EXPECT_EQ(team.LineDone, !row.Sent) << "a member left to fight is not on the way";
         member.Target = nullptr;
-        TearDown();
+        Clear();
     }
 }
 
