@@ -14,7 +14,7 @@ namespace {
 
 class MoveTest : public TeamFixture {
 protected:
-    // A team under way whose members have all joined.
+    // A team under way on a line, its members all joined.
     TeamClass& Under_Way(std::initializer_list<FootClass*> members)
     {
         TeamClass& team = *Make_Team(Type, Azure);
@@ -23,6 +23,7 @@ protected:
             member->HasJoined = true;
         }
         team.IsUnderWay = true;
+        team.LineDone = false;
         return team;
     }
     // The map cell `dx` cells east of the object's own.
@@ -153,7 +154,6 @@ TEST_F(MoveTest, AKilledTargetEndsTheAttack)
     TestFoot& member = Foot(Tank, Azure, 6, 10);
     TestFoot& enemy = Foot(Tank, Crimson, 9, 10);
     TeamClass& team = Under_Way({&member});
-    team.LineDone = false;
     team.Assign_Mission_Target(&enemy);
     team.Engage_Target();
     EXPECT_FALSE(team.LineDone);
