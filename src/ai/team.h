@@ -110,6 +110,33 @@ public:
     // past 32 bits.
     static int64_t Distance_Squared_2D(const Coordinate& a, const Coordinate& b);
 
+private:
+    // ---- Script action handlers (team_script.cpp) ----
+    // Some member still has ammunition (or needs none).
+    bool Any_Can_Fire() const;
+    void Script_Attack_Quarry(const ScriptLineStruct& line);
+    void Script_Attack_Waypoint(const ScriptLineStruct& line, bool new_line);
+    void Script_Move_To_Waypoint(const ScriptLineStruct& line, bool new_line);
+    void Script_Move_To_Cell(const ScriptLineStruct& line, bool new_line);
+    void Script_Guard(const ScriptLineStruct& line, bool new_line);
+    void Script_Unload(const ScriptLineStruct& line);
+    void Script_Deploy();
+    void Script_Follow_Friendly();
+    void Script_Do_Mission(const ScriptLineStruct& line);
+    void Script_Load();
+    void Script_Infiltrate(const ScriptLineStruct& line, bool new_line);
+    void Script_Patrol(const ScriptLineStruct& line, bool new_line);
+    void Script_Change_Script(const ScriptLineStruct& line);
+    // Deletes the team.
+    void Script_Change_Team(const ScriptLineStruct& line);
+    void Script_Change_House(const ScriptLineStruct& line);
+    void Script_Go_To_Shroud(bool new_line);
+    // The single-effect actions (7, 12, 13, 19, 21, 23 to 29): true when the
+    // action is one of them.
+    bool Script_Effect(const ScriptLineStruct& line);
+
+public:
+
     TeamTypeClass* Type = nullptr;
     // Owned.
     ScriptClass* Script = nullptr;

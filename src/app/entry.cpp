@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "ai/team_script_rows.h"
 #include "app/application.h"
 #include "app/class_factories.h"
 #include "app/clear_lists.h"
@@ -595,6 +596,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
                                  false);
     };
     TActionRows.Play_Movie = Play_Movie_By_Number;
+    TeamScriptRows.Play_Movie = Play_Movie_By_Number;
     ScenarioStartRows.Play_Movie = Play_Movie_By_Number;
     SessionRows.Close_All_Movies = Close_All_Movies;
     Mouse_Thread_Start();

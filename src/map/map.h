@@ -283,9 +283,9 @@ public:
     // with no_overlay); true for an empty footprint.
     bool Is_Area_Clear(const Cell& origin, int32_t width, int32_t height, ::SpeedType speed, int32_t zone,
                        int32_t movement_zone, int32_t level, bool on_bridge, bool no_overlay);
-    // A shrouded cell near the object drawn from the scenario's generator,
+    // A shrouded cell near the object (or cell) drawn from the scenario's generator,
     // or the object's own cell when the rings hold none.
-    CellClass* Random_Shrouded_Cell(const ObjectClass* object);
+    CellClass* Random_Shrouded_Cell(const AbstractClass* object);
 
     // The connectivity report (map/map_check.cpp): every pair of local-area
     // cells, ground and bridge deck, that a ground movement zone's zones

@@ -173,7 +173,7 @@ Cell MapClass::Find_Nearby_Cell(const Cell& centre, ::SpeedType speed, int32_t z
     return best;
 }
 
-CellClass* MapClass::Random_Shrouded_Cell(const ObjectClass* object)
+CellClass* MapClass::Random_Shrouded_Cell(const AbstractClass* object)
 {
     const Coordinate at = object->Center_Coord();
     const Cell centre(at.X / 256, at.Y / 256);
