@@ -21,6 +21,9 @@ void Building_Repaired(TechnoClass& building);
 // The houses' books of a death (ai/house_books.cpp).
 void House_Book_Kill(TechnoClass& victim, TechnoClass* killer, int32_t value);
 
+// The teams' answers (ai/team_rows.cpp).
+void Team_Member_Leave(FootClass& member);
+
 // Steps of a techno's damage and death that other parts of the game carry
 // out. While an entry is null its step is skipped: nothing is being erased,
 // buildings die at once, nobody uncloaks, the fire system and the damage smoke stay as they are, no voxel
@@ -42,7 +45,7 @@ struct TechnoDamageStepRows {
     // Take_Damage, on death: one voxel debris piece at `where`.
     void (*Voxel_Debris)(VoxelAnimTypeClass& type, const Coordinate& where, HouseClass* owner) = nullptr;
     // Take_Damage, on death: a passenger leaves its team.
-    void (*Leave_Team)(FootClass& passenger) = nullptr;
+    void (*Leave_Team)(FootClass& passenger) = ::Team_Member_Leave;
     // Take_Damage, on death: the bomb the techno carries learns it died.
     void (*Carrier_Died)(BombClass& bomb) = nullptr;
     // Take_Damage: the techno uncloaks.

@@ -431,7 +431,6 @@ TEST(TechnoDamageRows, StepsStillMissing)
         {"Is_Erased", effects},
         {"Remove_Fire_System", particles},
         {"Voxel_Debris", particles},
-        {"Leave_Team", "Teams and team script actions 0–29"},
         {"Carrier_Died", effects},
         {"Damage_Smoke", particles},
         {"Refresh_Radar_Statistics", "Radar"},

@@ -856,11 +856,8 @@ TEST(TechnoPersistRows, StepsStillMissing)
     for (const RowOwner& row : Techno_Persist_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string teams = "Teams and team script actions 0–29";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Clear_Patrol_Flag: Aircraft I and the fly locomotor",
-                           "Team_Forget_Target: " + teams,
-                           "Leave_Team: " + teams,
                        }));
 }
 

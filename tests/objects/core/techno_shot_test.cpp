@@ -513,7 +513,6 @@ TEST(TechnoFireRows, StepsStillMissing)
                   "Make_Wave: " + waves,
                   "Beam_Effect: " + waves,
                   "Parasite_Launch: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
-                  "Team_Of: " + teams,
                   "Team_Fired_Once: " + teams,
                   "Spawn_Detach: " + spawns,
                   "Temporal_Detach: Radiation sites, temporal effects, bombs, EMP, lightning storm",
