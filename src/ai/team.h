@@ -47,6 +47,8 @@ public:
     // look it up. A non-member is only marked as having left a team.
     bool Remove(FootClass* object, int32_t entry = -1, bool keep_mission = false);
     bool Has_Member(const FootClass* object) const;
+    // Removes every member (each goes idle).
+    void Release_All();
     // Every team of the house below that priority lets its members go and
     // holds for the rules' SuspendDelay.
     static void Suspend_Low_Priority_Teams(int32_t priority, HouseClass* house);
