@@ -4,7 +4,7 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 void Team_Leave(TeamClass& team, FootClass& member);
 
 // What the ends of a house and its hunt order ask of work that comes later;

@@ -24,7 +24,7 @@ bool TAction_Chain_Has(const TriggerTypeClass& type, int32_t action);
 // Whether the trigger is firing now, here or further up the stack.
 bool TAction_Is_Firing(const TriggerClass* trigger);
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 bool Team_Type_Left_Map(const TeamTypeClass* type);
 
 // Steps of the trigger system that other parts of the game carry out. Each

@@ -23,7 +23,7 @@ void Foot_Clear_Archive_Target(FootClass& foot);
 // the last step.
 void Unit_Pass_To_Followers(FootClass& leader, const Cell& destination, int32_t facing);
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 void Team_Member_Leave(FootClass& member);
 bool Team_Avoids_Threats(const FootClass& foot);
 

@@ -21,7 +21,7 @@ void Building_Repaired(TechnoClass& building);
 // The houses' books of a death (ai/house_books.cpp).
 void House_Book_Kill(TechnoClass& victim, TechnoClass* killer, int32_t value);
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 void Team_Member_Leave(FootClass& member);
 
 // Steps of a techno's damage and death that other parts of the game carry

@@ -19,7 +19,7 @@ int32_t Foot_Current_Speed(const TechnoClass& vehicle);
 void Building_Muzzle(TechnoClass& building, AnimClass& anim, const Coordinate& launch);
 int32_t Building_Occupant_Count(const TechnoClass& building);
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 TeamClass* Team_Of_Techno(const TechnoClass& techno);
 
 // Steps of a shot that other parts of the game carry out. While an entry is

@@ -27,7 +27,7 @@ bool Unit_Follows_Leader(const TechnoClass& vehicle);
 // (objects/units/building_combat.cpp).
 bool Building_Leaving_Weapons_Factory(const TechnoClass& techno);
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 void Team_Member_Leave_Unless_Unloading(TechnoClass& techno, MissionType mission);
 
 // Steps of a techno's orders and cloaking that other parts of the game carry

@@ -4,7 +4,7 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 void Team_Forget_Object(TeamClass& team, AbstractClass* object);
 void Team_Member_Leave(FootClass& member);
 

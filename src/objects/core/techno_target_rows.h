@@ -29,7 +29,7 @@ bool Building_Accepts_Occupant(const TechnoClass& building, const TechnoClass& o
 // The infantry's attack-allies flag (objects/units/infantry_rows.cpp).
 bool Infantry_Attacks_Allies(const TechnoClass& infantry);
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 bool Team_Is_Aggressive(const TechnoClass& foot);
 bool Team_Is_Loose_Recruit(const TechnoClass& foot);
 void Team_Suspend_Below(HouseClass& house, int32_t priority);

@@ -5,7 +5,7 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 bool Team_Is_Loadable(const FootClass& foot);
 
 // Steps of the infantry's orders and cursor that later work supplies. While

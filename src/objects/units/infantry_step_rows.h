@@ -4,7 +4,7 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 void Team_Member_Needs_Strength(FootClass& member);
 
 // Steps of an infantry's per-frame logic, arrival and move verdict that

@@ -9,7 +9,7 @@
 // by the dock rule (objects/units/unit_dock.cpp); null for none.
 BuildingClass* Unit_Find_Repair_Depot(UnitClass& unit);
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 void Team_Member_Leaving_Map(UnitClass& unit);
 
 // Steps of a vehicle's per-frame logic that other parts of the game carry

@@ -36,7 +36,7 @@ void Tag_Hand_Over(TechnoClass& from, TechnoClass& to);
 void Unit_Deploy_Again(UnitClass& unit);
 bool Unit_Deploy_Fits(const UnitClass& unit);
 
-// The teams' answers (ai/team_rows.cpp).
+// The teams' answers (ai/team_member_rows.cpp).
 void Team_Join(TeamClass& team, FootClass& member);
 
 // Steps of a vehicle's reactions that later work carries out. While an entry
