@@ -87,6 +87,21 @@ public:
     // Actions outside 0..58 (and -1, no line) do nothing.
     void Execute_Script_Line(const ScriptLineStruct& line, bool new_line);
 
+    // ---- Gathering and recruiting helpers (team_move.cpp) ----
+    // Active, with strength, and out of limbo (limbo counts while a
+    // scenario is being set up).
+    static bool Is_Present(const FootClass* member);
+    // Present and joined, or an aircraft: the members that act on a line.
+    static bool Is_Acting(const FootClass* member);
+    // A member away from the gathering point is sent to it; one within the
+    // stray distance joins.
+    void Gather_Step(FootClass* member);
+    // The current line's action; -1 without a script or a line.
+    int32_t Current_Action() const;
+    // X and Y only, in 64 bits: two points 181 cells apart already square
+    // past 32 bits.
+    static int64_t Distance_Squared_2D(const Coordinate& a, const Coordinate& b);
+
     TeamTypeClass* Type = nullptr;
     // Owned.
     ScriptClass* Script = nullptr;

@@ -343,6 +343,12 @@ bool FootClass::Is_Unfit_For_Combat() const
     return type->TechLevel == -1 || type->DeploysInto != nullptr || type->Speed <= 13;
 }
 
+bool FootClass::Is_Guard_Weighted() const
+{
+    const TechnoTypeClass* const type = Techno_Type_Class();
+    return type != nullptr && (type->TechLevel == -1 || type->DeploysInto != nullptr || type->Speed <= 13);
+}
+
 void FootClass::Stop_Hunting()
 {
     if (Mission == MISSION_HUNT) {

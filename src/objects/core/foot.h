@@ -205,6 +205,9 @@ public:
     // No primary weapon, TechLevel -1, a DeploysInto building, or a Speed
     // of 13 or less: the house and team code leave it out of fights.
     virtual bool Is_Unfit_For_Combat() const;
+    // TechLevel -1, a DeploysInto building or a Speed of 13 or less: a
+    // GuardSlower team counts it twice in its centre.
+    bool Is_Guard_Weighted() const;
     virtual bool Vehicle_Query() const { return false; }
     // The sensor counts of the owner over the type's SensorsSight radius
     // around the cell; (0, 0) is the object's own cell (foot_cells.cpp).
