@@ -73,6 +73,18 @@ void Team_Member_Needs_Strength(FootClass& member)
     }
 }
 
+void Team_Member_Damaged(FootClass& member, DamageResultType result, TechnoClass* source)
+{
+    if (member.Team != nullptr) {
+        member.Team->Member_Damaged(&member, static_cast<int32_t>(result), source);
+    }
+}
+
+void Team_Forget_Mission_Target(TeamClass& team)
+{
+    team.Clear_Targets();
+}
+
 TeamClass* Team_Of_Techno(const TechnoClass& techno)
 {
     return techno.IsFoot ? static_cast<const FootClass&>(techno).Team : nullptr;

@@ -23,6 +23,7 @@ void House_Book_Kill(TechnoClass& victim, TechnoClass* killer, int32_t value);
 
 // The teams' answers (ai/team_member_rows.cpp).
 void Team_Member_Leave(FootClass& member);
+void Team_Member_Damaged(FootClass& member, DamageResultType result, TechnoClass* source);
 
 // Steps of a techno's damage and death that other parts of the game carry
 // out. While an entry is null its step is skipped: nothing is being erased,
@@ -70,7 +71,7 @@ struct TechnoDamageStepRows {
     // go.
     void (*Parasite_Let_Go)(FootClass& victim) = nullptr;
     // Take_Damage of a foot object in a team: the team hears of the hit.
-    void (*Team_Damaged)(FootClass& member, DamageResultType result, TechnoClass* source) = nullptr;
+    void (*Team_Damaged)(FootClass& member, DamageResultType result, TechnoClass* source) = ::Team_Member_Damaged;
     // Restore_Full_Strength: a building updates its damage state and
     // plays its repaired sound.
     void (*Building_Repaired)(TechnoClass& building) = ::Building_Repaired;

@@ -436,7 +436,6 @@ TEST(TechnoDamageRows, StepsStillMissing)
         {"Refresh_Radar_Statistics", "Radar"},
         {"Parasite_Hit", parasites},
         {"Parasite_Let_Go", parasites},
-        {"Team_Damaged", "Teams and team script actions 0–29"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Techno_Damage_Missing_Rows()) {
