@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -397,6 +398,8 @@ TEST_F(TeamTest, MembersAnswerForTheirTeams)
     EXPECT_EQ(Group[0]->Team, team);
     TechnoOrderRows.Leave_Team(*Group[0], MISSION_MOVE);
     EXPECT_EQ(Group[0]->Team, nullptr);
+    // Made as no base defence, it leaves the house's count alone.
+    Type->IsBaseDefense = false;
     delete team;
 }
 
