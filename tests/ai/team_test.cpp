@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -18,12 +19,15 @@
 #include "ai/team_type.h"
 #include "app/globals.h"
 #include "foundation/crc.h"
+#include "map/map.h"
 #include "objects/core/foot.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/techno_order_rows.h"
 #include "objects/core/techno_target_rows.h"
+#include "objects/units/infantry.h"
 #include "objects/units/unit.h"
+#include "rules/unit_type.h"
 #include "scenario/tag.h"
 #include "scenario/tag_type.h"
 #include "scenario/trigger_rows.h"
@@ -31,29 +35,38 @@
 
 namespace {
 
-// The vehicles of a house, in Units order.
-std::vector<UnitClass*> Vehicles_Of(const HouseClass* house)
+// The mobile units of a house on the map: its vehicles in Units order,
+// then its infantry in Infantry order.
+std::vector<FootClass*> Foot_Of(const HouseClass* house)
 {
-    std::vector<UnitClass*> out;
+    std::vector<FootClass*> out;
     for (int32_t i = 0; i < Units.Count(); ++i) {
-        if (Units[i]->Owner == house && Units[i]->IsActive && !Units[i]->InLimbo) {
-            out.push_back(Units[i]);
-        }
+        out.push_back(Units[i]);
     }
+    for (int32_t i = 0; i < Infantry.Count(); ++i) {
+        out.push_back(Infantry[i]);
+    }
+    std::erase_if(out, [house](const FootClass* foot) {
+        return house != nullptr && (foot->Owner != house || !foot->IsActive || foot->InLimbo);
+    });
     return out;
 }
 
-// The house's vehicles of its most common vehicle type.
-std::vector<UnitClass*> Largest_Group(const HouseClass* house)
+// The house's units of its most common type (the first such type in
+// Foot_Of order).
+std::vector<FootClass*> Largest_Group(const HouseClass* house)
 {
-    std::map<const UnitTypeClass*, std::vector<UnitClass*>> by_type;
-    for (UnitClass* unit : Vehicles_Of(house)) {
-        by_type[unit->Type].push_back(unit);
-    }
-    std::vector<UnitClass*> best;
-    for (auto& [type, units] : by_type) {
-        if (units.size() > best.size()) {
-            best = units;
+    std::vector<FootClass*> best;
+    const std::vector<FootClass*> all = Foot_Of(house);
+    for (const FootClass* first : all) {
+        std::vector<FootClass*> same;
+        for (FootClass* foot : all) {
+            if (foot->Get_Type() == first->Get_Type()) {
+                same.push_back(foot);
+            }
+        }
+        if (same.size() > best.size()) {
+            best = same;
         }
     }
     return best;
@@ -65,7 +78,7 @@ std::vector<UnitClass*> Largest_Group(const HouseClass* house)
 std::string Broken_Invariants(const TeamClass& team)
 {
     std::vector<const FootClass*> listed;
-    for (const FootClass* member = team.FirstMember; member != nullptr && listed.size() <= size_t(Units.Count());
+    for (const FootClass* member = team.FirstMember; member != nullptr && listed.size() <= size_t(Units.Count() + Infantry.Count());
          member = member->NextTeamMember) {
         listed.push_back(member);
     }
@@ -81,11 +94,11 @@ std::string Broken_Invariants(const TeamClass& team)
     if (team.MemberCount != entries) {
         problems += "count " + std::to_string(team.MemberCount) + " against entries " + std::to_string(entries) + "; ";
     }
-    for (int32_t i = 0; i < Units.Count(); ++i) {
-        const bool in_list = std::find(listed.begin(), listed.end(), Units[i]) != listed.end();
-        if (in_list != (Units[i]->Team == &team)) {
-            problems += "vehicle " + std::to_string(Units[i]->ID) + (in_list ? " listed" : " not listed") +
-                        " with Team " + (Units[i]->Team == &team ? "set" : "not set") + "; ";
+    for (const FootClass* foot : Foot_Of(nullptr)) {
+        const bool in_list = std::find(listed.begin(), listed.end(), foot) != listed.end();
+        if (in_list != (foot->Team == &team)) {
+            problems += "unit " + std::to_string(foot->ID) + (in_list ? " listed" : " not listed") + " with Team " +
+                        (foot->Team == &team ? "set" : "not set") + "; ";
         }
     }
     return problems;
@@ -101,7 +114,7 @@ protected:
         ASSERT_TRUE(World.Loaded()) << World.Error();
         ASSERT_TRUE(GameActive);
         for (int32_t i = 0; i < Houses.Count() && Computer == nullptr; ++i) {
-            if (!Houses[i]->Is_Human_Control() && !Vehicles_Of(Houses[i]).empty()) {
+            if (!Houses[i]->Is_Human_Control() && !Foot_Of(Houses[i]).empty()) {
                 Computer = Houses[i];
             }
         }
@@ -109,11 +122,31 @@ protected:
         ASSERT_NE(Computer, nullptr);
         ASSERT_NE(Human, nullptr);
         Group = Largest_Group(Computer);
-        ASSERT_GE(Group.size(), 2u) << "the computer's force has no two vehicles of one type";
+        // The starting force holds one unit of a kind at most: more of the
+        // kind are made beside the first, as a factory would.
+        UnitClass* const first = dynamic_cast<UnitClass*>(Group.empty() ? nullptr : Group[0]);
+        ASSERT_NE(first, nullptr) << "the computer's force has no vehicle";
+        const Cell at = first->Get_Cell();
+        for (int32_t ring = 1; ring <= 4 && Group.size() < 3; ++ring) {
+            for (int32_t dx = -ring; dx <= ring && Group.size() < 3; ++dx) {
+                for (int32_t dy = -ring; dy <= ring && Group.size() < 3; ++dy) {
+                    if (std::max(std::abs(dx), std::abs(dy)) != ring) {
+                        continue;
+                    }
+                    auto unit = std::make_unique<UnitClass>(first->Type, Computer);
+                    const Coordinate centre((at.X + dx) * 256 + 128, (at.Y + dy) * 256 + 128, 0);
+                    if (unit->Place_On_Map(Coordinate(centre.X, centre.Y, TheMap.Get_Height_At(centre)), 0)) {
+                        Group.push_back(unit.get());
+                        Extra.push_back(std::move(unit));
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(Group.size(), 3u) << "no room beside the computer's first vehicle";
 
         Force = new TaskForceClass("TESTFORCE");
-        Force->Members[0] = {1, Group[0]->Type};
-        Force->Members[1] = {3, Group[0]->Type};
+        Force->Members[0] = {1, Group[0]->Techno_Type_Class()};
+        Force->Members[1] = {3, Group[0]->Techno_Type_Class()};
         Force->MemberCount = 2;
         Script = new ScriptTypeClass("TESTSCRIPT");
         Script->Lines[0] = {5, 2};
@@ -126,12 +159,23 @@ protected:
         Type->Tag = Tag;
     }
 
+    void TearDown() override
+    {
+        for (auto& unit : Extra) {
+            if (!unit->InLimbo) {
+                unit->Remove_From_Map();
+            }
+        }
+        Extra.clear();
+    }
+
     TeamClass* Make(HouseClass* house) { return World.Make_Team(Type, house); }
 
     TestWorld World = TestWorld::Start_Skirmish("demo2", 2);
     HouseClass* Computer = nullptr;
     HouseClass* Human = nullptr;
-    std::vector<UnitClass*> Group;
+    std::vector<FootClass*> Group;
+    std::vector<std::unique_ptr<UnitClass>> Extra;
     TaskForceClass* Force = nullptr;
     ScriptTypeClass* Script = nullptr;
     TagTypeClass* Tag = nullptr;
@@ -246,13 +290,13 @@ TEST_F(TeamTest, ARemovedMemberGoesIdleOutsideSetUp)
 // and a human's keeps it.
 TEST_F(TeamTest, TheTagIsTakenBackOnlyFromComputerMembers)
 {
-    std::vector<UnitClass*> human_group = Largest_Group(Human);
+    std::vector<FootClass*> human_group = Largest_Group(Human);
     ASSERT_FALSE(human_group.empty());
-    Force->Members[2] = {1, human_group[0]->Type};
+    Force->Members[2] = {1, human_group[0]->Techno_Type_Class()};
     Force->MemberCount = 3;
     struct Case {
         HouseClass* House;
-        UnitClass* Member;
+        FootClass* Member;
         bool Kept;
     };
     for (const Case& c : {Case{Computer, Group[0], false}, Case{Human, human_group[0], true}}) {
@@ -330,6 +374,11 @@ TEST_F(TeamTest, ATeamSurvivesASaveMidScript)
     CRCAccumulator saved;
     team->Compute_CRC(saved);
 
+    // The load empties the game: the made vehicles are the world's then.
+    for (auto& unit : Extra) {
+        static_cast<void>(unit.release());
+    }
+    Extra.clear();
     ASSERT_TRUE(World.Save_Load());
     ASSERT_EQ(Teams.Count(), 1);
     const TeamClass& loaded = *Teams[0];
@@ -446,7 +495,7 @@ TEST(TeamCrc, FoldsTheRecordInItsOrder)
     CRCAccumulator crc;
     team.Compute_CRC(crc);
     EXPECT_EQ(crc.Value(), expected.Value());
-    EXPECT_EQ(static_cast<uint32_t>(crc.Value()), 0u);
+    EXPECT_EQ(static_cast<uint32_t>(crc.Value()), 0xF1FB2722u);
 }
 
 }  // namespace
