@@ -800,13 +800,10 @@ TEST_F(TechnoPersistTest, ForgetTargetGloballyRestoresMissionsAndTellsTeams)
     elsewhere->Mission = MISSION_ATTACK;
     elsewhere->SuspendedMission = MISSION_GUARD;
     elsewhere->Target = other.get();
+    // Teams list themselves.
     Head<TeamClass> first, second;
-    Teams.Add(&first);
-    Teams.Add(&second);
 
     TechnoClass::Forget_Target_Globally(gone.get());
-    Teams.Delete_Item(&first);
-    Teams.Delete_Item(&second);
 
     EXPECT_EQ(suspended->Mission, MISSION_GUARD);
     EXPECT_EQ(suspended->Target, nullptr);
