@@ -54,8 +54,16 @@ public:
     static void Suspend_Low_Priority_Teams(int32_t priority, HouseClass* house);
 
     // ---- Per-frame logic ----
+    // Hold, strength, start, recruiting, dissolving, regrouping, then the
+    // current script line. The team may delete itself here, as the last
+    // thing the call does. A team without a script runs out of lines at its
+    // first new line.
+    void AI() override;
     // False when the team deleted itself.
     bool Update_Strength();
+    // The team stops its script and forms again near the house's unarmed
+    // building of lowest (region value + 1) x distance, halved for a repair
+    // bay.
     void Pick_Regroup_Cell();
 
     // ---- Recruiting ----

@@ -159,7 +159,7 @@ void TeamClass::Update_Gather_Point(AbstractClass*& gather, FootClass*& front)
     if (Current_Action() == ACTION_FOLLOW_FRIENDLY) {
         // The nearest allied vehicle or soldier outside the team; a soldier
         // must be strictly nearer than the vehicle.
-        TechnoClass* followed = nullptr;
+        FootClass* followed = nullptr;
         int32_t best = std::numeric_limits<int32_t>::max();
         const auto consider = [&](FootClass* other) {
             if (!Is_Present(other) || other->Team == this || House == nullptr || !House->Is_Ally(other->Owner)) {
@@ -180,7 +180,7 @@ void TeamClass::Update_Gather_Point(AbstractClass*& gather, FootClass*& front)
         if (followed == nullptr) {
             return;
         }
-        const int32_t tube = static_cast<FootClass*>(followed)->TubeIndex;
+        const int32_t tube = followed->TubeIndex;
         if (tube < 0) {
             gather = followed;
         } else if (tube < Tubes.Count()) {
@@ -233,10 +233,8 @@ bool TeamClass::Gather_At_Point()
 {
     bool settled = true;
     const int32_t stray = Stray_Distance();
-    for (FootClass* member = FirstMember; member != nullptr;) {
-        FootClass* const next = member->NextTeamMember;
+    for (FootClass* member = FirstMember; member != nullptr; member = member->NextTeamMember) {
         if (!member->IsActive) {
-            member = next;
             continue;
         }
         Gather_Step(member);
@@ -248,14 +246,15 @@ bool TeamClass::Gather_At_Point()
                     member->Assign_Mission(MISSION_MOVE, false);
                     const Cell around =
                         GatherPoint != nullptr ? Cell_Of(GatherPoint->Center_Coord()) : member->Get_Cell();
-                    member->Assign_Destination(TheMap[member->Nearby_Free_Cell(around)], true);
+                    // With no free cell around it the point itself is the goal.
+                    const Cell free = member->Nearby_Free_Cell(around);
+                    member->Assign_Destination(free != Cell() ? TheMap[free] : GatherPoint, true);
                 }
             } else if (!guarding) {
                 member->Assign_Mission(MISSION_GUARD, false);
                 member->Assign_Destination(nullptr, true);
             }
         }
-        member = next;
     }
     return settled;
 }
@@ -277,19 +276,16 @@ void TeamClass::Move_To_Target()
     bool all_arrived = true;
     bool seen = false;
 
-    for (FootClass* member = FirstMember; member != nullptr;) {
-        FootClass* const next = member->NextTeamMember;
+    for (FootClass* member = FirstMember; member != nullptr; member = member->NextTeamMember) {
         Gather_Step(member);
         if (!member->HasJoined && Distance_To(*member, GatherPoint) > stray) {
             all_arrived = false;
         }
         if (member->Mission == MISSION_UNLOAD || member->MissionQueue == MISSION_UNLOAD) {
             all_arrived = false;
-            member = next;
             continue;
         }
         if (!Is_Acting(member)) {
-            member = next;
             continue;
         }
         seen = true;
@@ -325,7 +321,6 @@ void TeamClass::Move_To_Target()
         if (member->Destination != nullptr && !Is_Over_Destination(*member) && !(balloon && distance < limit)) {
             all_arrived = false;
         }
-        member = next;
     }
     if (seen && all_arrived && IsUnderWay) {
         LineDone = true;
@@ -353,15 +348,12 @@ void TeamClass::Engage_Target()
 
     const bool infiltrating = Current_Action() == ACTION_INFILTRATE_WAYPOINT;
     bool engaged = false;
-    for (FootClass* member = FirstMember; member != nullptr;) {
-        FootClass* const next = member->NextTeamMember;
+    for (FootClass* member = FirstMember; member != nullptr; member = member->NextTeamMember) {
         if (!member->IsActive) {
-            member = next;
             continue;
         }
         Gather_Step(member);
         if (!Is_Acting(member)) {
-            member = next;
             continue;
         }
         const bool infiltrator = infiltrating && member->Get_RTTI() == RTTI_INFANTRY &&
@@ -390,7 +382,6 @@ void TeamClass::Engage_Target()
         if (!spent) {
             engaged = true;
         }
-        member = next;
     }
     if (!engaged) {
         LineDone = true;

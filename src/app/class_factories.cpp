@@ -7,6 +7,7 @@
 #include "ai/script_type.h"
 #include "ai/super.h"
 #include "ai/task_force.h"
+#include "ai/team.h"
 #include "ai/team_type.h"
 #include "app/application.h"
 #include "display/tactical.h"
@@ -89,6 +90,7 @@ const ClassFactoryRow Rows[] = {
     {30, "ScriptTypeClass", ScriptTypeClass::ClassID, Make_Class_Factory<TClassFactory<ScriptTypeClass>>},
     {31, "TagClass", TagClass::ClassID, Make_Class_Factory<TClassFactory<TagClass>>},
     {32, "TagTypeClass", TagTypeClass::ClassID, Make_Class_Factory<TClassFactory<TagTypeClass>>},
+    {33, "TeamClass", TeamClass::ClassID, Make_Class_Factory<TClassFactory<TeamClass>>},
     {34, "TeamTypeClass", TeamTypeClass::ClassID, Make_Class_Factory<TClassFactory<TeamTypeClass>>},
     {35, "TaskForceClass", TaskForceClass::ClassID, Make_Class_Factory<TClassFactory<TaskForceClass>>},
     {36, "UnitTypeClass", UnitTypeClass::ClassID, Make_Class_Factory<TClassFactory<UnitTypeClass>>},

@@ -1,6 +1,7 @@
 #include "game/logic.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ai/factory.h"
 #include "ai/house.h"
@@ -141,6 +142,29 @@ void Run(void (*row)())
     }
 }
 
+// A team may end itself or others, and make new ones, while it runs: the
+// walk goes over the list as it stood, and runs a team only while Teams
+// still holds it under the same ID (a new team may reuse a deleted one's
+// memory). Teams made during the walk run from the next frame.
+void Teams_AI()
+{
+    struct Listed {
+        TeamClass* Team;
+        int32_t ID;
+    };
+    std::vector<Listed> walk;
+    walk.reserve(size_t(Teams.Count()));
+    for (int32_t i = 0; i < Teams.Count(); ++i) {
+        walk.push_back({Teams[i], Teams[i]->ID});
+    }
+    for (const Listed& listed : walk) {
+        // Only a listed pointer may be read.
+        if (Teams.ID(listed.Team) >= 0 && listed.Team->ID == listed.ID) {
+            listed.Team->AI();
+        }
+    }
+}
+
 bool Is_Network_Game()
 {
     return Session.Type >= GAME_MODEM && Session.Type <= GAME_INTERNET;
@@ -214,16 +238,7 @@ void LogicClass::AI()
     Run(LogicRows.Bomb_List_AI);
     Run(LogicRows.Kamikaze_AI);
 
-    // A team may make or end teams while it runs: walk a copy.
-    {
-        DynamicVectorClass<TeamClass*> teams;
-        for (int32_t i = 0; i < Teams.Count(); ++i) {
-            teams.Add(Teams[i]);
-        }
-        for (int32_t i = 0; i < teams.Count(); ++i) {
-            teams[i]->AI();
-        }
-    }
+    Teams_AI();
 
     Run(LogicRows.Spot_Light_AI);
     Run(LogicRows.Laser_Draw_AI);

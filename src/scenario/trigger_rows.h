@@ -24,6 +24,9 @@ bool TAction_Chain_Has(const TriggerTypeClass& type, int32_t action);
 // Whether the trigger is firing now, here or further up the stack.
 bool TAction_Is_Firing(const TriggerClass* trigger);
 
+// The teams' answers (ai/team_member_rows.cpp).
+bool Team_Type_Left_Map(const TeamTypeClass* type);
+
 // Steps of the trigger system that other parts of the game carry out. Each
 // owner fills its entries as it arrives; while an entry is null its step is
 // left out: a trigger type reads, writes, holds and fires no action (a fire
@@ -47,7 +50,7 @@ struct TriggerStepRows {
     // not read yet.
     TeamTypeClass* (*Team_Type_From_Name)(const char* name) = TeamTypeClass::Find_Or_Make;
     // A live team of the type has no members and was leaving the map.
-    bool (*Team_Left_Map)(const TeamTypeClass* type) = nullptr;
+    bool (*Team_Left_Map)(const TeamTypeClass* type) = ::Team_Type_Left_Map;
 };
 extern TriggerStepRows TriggerRows;
 

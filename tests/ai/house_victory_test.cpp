@@ -232,7 +232,6 @@ TEST(HouseEndRows, StillMissing)
     }
     EXPECT_EQ(missing, (Strings{
                            "Stop_Temporal: Radiation sites, temporal effects, bombs, EMP, lightning storm",
-                           "Leave_Team: Teams and team script actions 0–29",
                            "Radar_Map_Available: Radar",
                        }));
 }

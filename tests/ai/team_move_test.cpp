@@ -7,13 +7,14 @@
 #include "map/map.h"
 #include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
+#include "rules/rules.h"
 #include "world/test_world.h"
 
 namespace {
 
 class MoveTest : public TeamFixture {
 protected:
-    // A team under way whose members have all joined.
+    // A team under way on a line, its members all joined.
     TeamClass& Under_Way(std::initializer_list<FootClass*> members)
     {
         TeamClass& team = *Make_Team(Type, Azure);
@@ -22,6 +23,7 @@ protected:
             member->HasJoined = true;
         }
         team.IsUnderWay = true;
+        team.LineDone = false;
         return team;
     }
     // The map cell `dx` cells east of the object's own.
@@ -59,7 +61,7 @@ TEST_F(MoveTest, AirMembersStrayTwiceAsFar)
         EXPECT_EQ(member.Destination == team.EngageTarget, row.Sent);
         EXPECT_EQ(team.LineDone, !row.Sent) << "the line ends once nobody is on the way";
         member.Set_Height(0);
-        TearDown();
+        Clear();
     }
 }
 
@@ -87,7 +89,7 @@ TEST_F(MoveTest, AggressiveMembersKeepFighting)
         EXPECT_EQ(member.Destination == team.EngageTarget, row.Sent);
         EXPECT_EQ(team.LineDone, !row.Sent) << "a member left to fight is not on the way";
         member.Target = nullptr;
-        TearDown();
+        Clear();
     }
 }
 
@@ -152,7 +154,6 @@ TEST_F(MoveTest, AKilledTargetEndsTheAttack)
     TestFoot& member = Foot(Tank, Azure, 6, 10);
     TestFoot& enemy = Foot(Tank, Crimson, 9, 10);
     TeamClass& team = Under_Way({&member});
-    team.LineDone = false;
     team.Assign_Mission_Target(&enemy);
     team.Engage_Target();
     EXPECT_FALSE(team.LineDone);

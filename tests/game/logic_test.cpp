@@ -107,15 +107,17 @@ TEST_F(LogicTest, PassRunsEveryPartInItsOrder)
     LogicRows.Crate_AI = [] { Note("crates"); };
 
     // The first team makes a team while it runs: that one waits a frame.
-    static RecTeam late("late team");
+    // Teams list themselves as they are made.
+    static RecTeam* late;
+    late = nullptr;
     class MakingTeam : public RecTeam {
     public:
         using RecTeam::RecTeam;
         void AI() override
         {
             RecTeam::AI();
-            if (Teams.ID(static_cast<TeamClass*>(&late)) < 0) {
-                Teams.Add(&late);
+            if (late == nullptr) {
+                late = new RecTeam("late team");
             }
         }
     } team_a("team a");
@@ -126,8 +128,6 @@ TEST_F(LogicTest, PassRunsEveryPartInItsOrder)
     RecObject first("object 1");
     RecObject second("object 2");
     RecAnim flash("local anim");
-    Teams.Add(&team_a);
-    Teams.Add(&team_b);
     RadSites.Add(&site_1);
     RadSites.Add(&site_2);
     ASSERT_TRUE(Logic.Submit(&first));
@@ -162,10 +162,7 @@ TEST_F(LogicTest, PassRunsEveryPartInItsOrder)
     Factories.Delete(&factory);
     RadSites.Delete(&site_1);
     RadSites.Delete(&site_2);
-    for (TeamClass* team : {static_cast<TeamClass*>(&team_a), static_cast<TeamClass*>(&team_b),
-                            static_cast<TeamClass*>(&late)}) {
-        Teams.Delete(team);
-    }
+    delete late;
 }
 
 // Tag A springs on the elapsed-time event 13 and takes itself out of the game
@@ -279,7 +276,6 @@ constexpr const char* SPOTLIGHTS =
     "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
 constexpr const char* WAVES = "Waves and screen effect lines";
 constexpr const char* ION_BLASTS = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
-constexpr const char* TEAMS = "Teams and team script actions 0–29";
 
 TEST(LogicRowsTest, StepsLeftToLaterWork)
 {
@@ -299,10 +295,9 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
                            row("Ion_Blast_AI", ION_BLASTS),
                            row("Alpha_Shape_AI", ION_BLASTS),
                        }));
-    // Teams and radiation sites run but do nothing until their classes
-    // answer AI.
+    // Radiation sites run but do nothing until their class answers AI.
     const slot_check::Slot slots[] = {
-        PENDING(TeamClass, AI, TEAMS),
+        BUILT(TeamClass, AI),
         PENDING(RadSiteClass, AI, EFFECTS),
     };
     slot_check::Expect_Slots(slots);

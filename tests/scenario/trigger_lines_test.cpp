@@ -251,10 +251,7 @@ TEST(TriggerRowsTest, StepsLeftToLaterWork)
     for (const TriggerRowOwner& row : Trigger_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + " <- " + row.Owner);
     }
-    EXPECT_EQ(missing,
-              (std::vector<std::string>{
-                  "Team_Left_Map <- Teams and team script actions 0–29",
-              }));
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -23,8 +23,11 @@
 #include "app/theater_setup.h"
 #include "platform/com/class_objects.h"
 #include "ai/house.h"
+#include "ai/script.h"
 #include "ai/script_type.h"
 #include "ai/task_force.h"
+#include "ai/team.h"
+#include "ai/team_type.h"
 #include "display/display.h"
 #include "display/drawing_surface.h"
 #include "display/mouse.h"
@@ -1412,6 +1415,9 @@ int32_t TestWorld::Crc(CellBytes cells) const
     for (int32_t i = 0; i < Objects.Count(); ++i) {
         Objects[i]->Compute_CRC(crc);
     }
+    for (int32_t i = 0; i < Teams.Count(); ++i) {
+        Teams[i]->Compute_CRC(crc);
+    }
     crc.Add_Long(VeinholeMonsters.Count());
     for (int32_t i = 0; i < VeinholeMonsters.Count(); ++i) {
         const VeinholeMonsterClass& veinhole = *VeinholeMonsters[i];
@@ -1425,6 +1431,62 @@ int32_t TestWorld::Crc(CellBytes cells) const
         crc.Add_Long(resource.SpreadHeap != nullptr ? resource.SpreadHeap->Count : -1);
     }
     return crc.Value();
+}
+
+TeamClass* TestWorld::Make_Team(TeamTypeClass* type, HouseClass* house) const
+{
+    return new TeamClass(type, house);
+}
+
+std::string TestWorld::Team_Dump() const
+{
+    std::ostringstream out;
+    for (int32_t i = 0; i < Teams.Count(); ++i) {
+        const TeamClass& team = *Teams[i];
+        out << "team " << (team.Type != nullptr ? team.Type->IniName : "-") << " house="
+            << (team.House != nullptr ? team.House->IniName : "-") << " id=" << team.ID
+            << " members=" << team.MemberCount << " threat=" << team.TotalThreat << " entries=";
+        for (int32_t e = 0; e < TeamClass::MAX_ENTRIES; ++e) {
+            out << (e > 0 ? "," : "") << team.EntryCounts[e];
+        }
+        const struct {
+            bool Set;
+            const char* Name;
+        } flags[] = {{team.IsTypeOwned, "typeowned"},
+                     {team.StartAtOnce, "startatonce"},
+                     {team.WasReady, "wasready"},
+                     {team.IsFull, "full"},
+                     {team.IsWeak, "weak"},
+                     {team.NeedsRegroup, "regroup"},
+                     {team.NeedsStrengthUpdate, "strength"},
+                     {team.MembershipChanged, "changed"},
+                     {team.IsUnderWay, "underway"},
+                     {team.LineDone, "linedone"},
+                     {team.IsLeavingMap, "leaving"},
+                     {team.IsOnHold, "hold"},
+                     {team.IsSuccess, "success"}};
+        for (const auto& flag : flags) {
+            if (flag.Set) {
+                out << " " << flag.Name;
+            }
+        }
+        if (team.Script != nullptr) {
+            const ScriptLineStruct line = team.Script->Get_Current_Line();
+            out << " line=" << team.Script->CurrentLine << ":" << line.Action << "," << line.Argument;
+        } else {
+            out << " line=none";
+        }
+        out << "\n";
+        int32_t steps = 0;
+        for (const FootClass* member = team.FirstMember; member != nullptr && steps <= team.MemberCount;
+             member = member->NextTeamMember, ++steps) {
+            const ObjectTypeClass* const type = member->Get_Type();
+            out << "  member " << Name_From_RTTI(member->Get_RTTI()) << " "
+                << (type != nullptr ? type_registry::ID_Of(type) : "-") << " id=" << member->ID
+                << (member->HasJoined ? " joined" : "") << (member->HasLeftTeam ? " left" : "") << "\n";
+        }
+    }
+    return out.str();
 }
 
 std::string TestWorld::Tags() const
@@ -1646,6 +1708,10 @@ std::string TestWorld::Dump() const
             << " growth=" << (resource.GrowthHeap != nullptr ? resource.GrowthHeap->Count : -1)
             << " spread=" << (resource.SpreadHeap != nullptr ? resource.SpreadHeap->Count : -1) << "\n";
     }
+    std::istringstream teams(Team_Dump());
+    for (std::string line; std::getline(teams, line);) {
+        out << "// " << line << "\n";
+    }
     Dump_Shroud(out, *this, g);
     Dump_Overlays(out, *this, g);
     if (!units.empty()) {
@@ -1716,6 +1782,7 @@ const std::vector<WorldRegistry>& World_Registries()
         {"TActions", Count_Of<&TActions>},
         {"Triggers", Count_Of<&Triggers>},
         {"Tags", Count_Of<&Tags>},
+        {"Teams", Count_Of<&Teams>},
     };
     return registries;
 }

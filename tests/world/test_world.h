@@ -96,6 +96,21 @@ public:
     // placed vehicle is taken off the map (outside a game its destructor
     // leaves the map alone).
     std::unique_ptr<UnitClass> Make_Unit(UnitTypeClass* type, HouseClass* house, int32_t col, int32_t row);
+    // A team of the type for the house, made as the game makes one (a new
+    // TeamClass: it joins Teams, counts itself in the type and takes its
+    // tag and script). The team is the game's: it deletes itself, or the
+    // world's clearing deletes it; a test that deletes it does so while the
+    // world lives.
+    //
+    //   TeamClass* team = world.Make_Team(TeamTypes[0], world.House("Azure"));
+    //   team->Add(tank.get());
+    TeamClass* Make_Team(TeamTypeClass* type, HouseClass* house) const;
+    // Every team of Teams, in order, for failure messages: one line a team
+    // (type, house, ID, member count, threat, the six entry counts, the set
+    // state flags, the script's current line as line:action,argument), then
+    // one "  member" line a member in list order (kind, type, ID and its
+    // joined and left flags).
+    std::string Team_Dump() const;
     // Take the world's own vehicles, infantry or buildings (its objects
     // lines) off the map and delete them, for tests that want the bare map.
     void Clear_Vehicles();
@@ -117,7 +132,8 @@ public:
 
     // The state every machine must agree on: the types, the houses, the
     // scenario, each cell's saved bytes in map-walk order, every object in
-    // Objects order (terrain objects and veinholes among them), then each
+    // Objects order (terrain objects and veinholes among them), every team
+    // in Teams order, then each
     // veinhole's state, vein size and queue size, and each resource type's
     // growth and spread queue sizes (-1 while a queue is not built).
     // The cells' bytes are fed to the CRC as they are saved; COLLECTED
@@ -135,7 +151,8 @@ public:
     // tag types as the triggers block; any other object a comment line
     // (kind, type, coordinate, flags), each veinhole's state, vein size and queue size
     // and each resource type's growth and spread queue sizes as comment
-    // lines, and, once anything was uncovered, the player's
+    // lines, the teams (Team_Dump) as comment lines, and, once anything was
+    // uncovered, the player's
     // shroud and fog with the stored edge frames as comment lines, which a
     // world made from the text leaves out.
     std::string Dump() const;

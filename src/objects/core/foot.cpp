@@ -238,6 +238,9 @@ HRESULT FootClass::Save(IStream* stream, int32_t clear_dirty)
     Plain_Fields(*this, [&out](const auto& field) { Transfer(out, field); });
     Transfer(out, IsCrashing);
     out.Write_Pointer(AuxTarget);
+    Transfer(out, HasJoined);
+    Transfer(out, HasLeftTeam);
+    Transfer(out, HasGivenUpTarget);
     if (FAILED(out.Result())) {
         return out.Result();
     }
@@ -264,6 +267,9 @@ HRESULT FootClass::Load(IStream* stream)
     Plain_Fields(*this, [&in](auto& field) { Transfer(in, field); });
     Transfer(in, IsCrashing);
     in.Read_Pointer(AuxTarget);
+    Transfer(in, HasJoined);
+    Transfer(in, HasLeftTeam);
+    Transfer(in, HasGivenUpTarget);
     HRESULT result = in.Result();
     if (SUCCEEDED(result) && !Plausible(*this)) {
         result = E_FAIL;

@@ -23,6 +23,10 @@ void Foot_Clear_Archive_Target(FootClass& foot);
 // the last step.
 void Unit_Pass_To_Followers(FootClass& leader, const Cell& destination, int32_t facing);
 
+// The teams' answers (ai/team_member_rows.cpp).
+void Team_Member_Leave(FootClass& member);
+bool Team_Avoids_Threats(const FootClass& foot);
+
 // Steps of a foot object's movement that other parts of the game carry
 // out (objects/core/foot_move.cpp). While an entry is null its step is
 // skipped: no team, leader or parasite takes part; no vehicle is slowed;
@@ -48,11 +52,11 @@ struct FootMoveStepRows {
     // Find_Path: the team's close-enough distance; -1 takes the rules'.
     int32_t (*Team_Close_Enough)(const FootClass& foot) = nullptr;
     // Find_Path: a given-up order takes the object out of its team.
-    void (*Team_Remove)(FootClass& foot) = nullptr;
+    void (*Team_Remove)(FootClass& foot) = ::Team_Member_Leave;
     // Can_Leave_Map, Can_Exit_Map: the team allows leaving the map.
     bool (*Team_Allows_Leaving)(const FootClass& foot) = nullptr;
     // Get_Threat_Avoidance: the team type overrides the avoidance.
-    bool (*Team_Avoids_Threat)(const FootClass& foot) = nullptr;
+    bool (*Team_Avoids_Threat)(const FootClass& foot) = ::Team_Avoids_Threats;
     // Find_Path: a towing vehicle passes its destination down its chain
     // (`facing` the last step of the new path).
     void (*Pass_To_Followers)(FootClass& leader, const Cell& destination, int32_t facing) = ::Unit_Pass_To_Followers;

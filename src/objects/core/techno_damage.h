@@ -21,6 +21,10 @@ void Building_Repaired(TechnoClass& building);
 // The houses' books of a death (ai/house_books.cpp).
 void House_Book_Kill(TechnoClass& victim, TechnoClass* killer, int32_t value);
 
+// The teams' answers (ai/team_member_rows.cpp).
+void Team_Member_Leave(FootClass& member);
+void Team_Member_Damaged(FootClass& member, DamageResultType result, TechnoClass* source);
+
 // Steps of a techno's damage and death that other parts of the game carry
 // out. While an entry is null its step is skipped: nothing is being erased,
 // buildings die at once, nobody uncloaks, the fire system and the damage smoke stay as they are, no voxel
@@ -42,7 +46,7 @@ struct TechnoDamageStepRows {
     // Take_Damage, on death: one voxel debris piece at `where`.
     void (*Voxel_Debris)(VoxelAnimTypeClass& type, const Coordinate& where, HouseClass* owner) = nullptr;
     // Take_Damage, on death: a passenger leaves its team.
-    void (*Leave_Team)(FootClass& passenger) = nullptr;
+    void (*Leave_Team)(FootClass& passenger) = ::Team_Member_Leave;
     // Take_Damage, on death: the bomb the techno carries learns it died.
     void (*Carrier_Died)(BombClass& bomb) = nullptr;
     // Take_Damage: the techno uncloaks.
@@ -67,7 +71,7 @@ struct TechnoDamageStepRows {
     // go.
     void (*Parasite_Let_Go)(FootClass& victim) = nullptr;
     // Take_Damage of a foot object in a team: the team hears of the hit.
-    void (*Team_Damaged)(FootClass& member, DamageResultType result, TechnoClass* source) = nullptr;
+    void (*Team_Damaged)(FootClass& member, DamageResultType result, TechnoClass* source) = ::Team_Member_Damaged;
     // Restore_Full_Strength: a building updates its damage state and
     // plays its repaired sound.
     void (*Building_Repaired)(TechnoClass& building) = ::Building_Repaired;

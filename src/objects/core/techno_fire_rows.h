@@ -19,6 +19,10 @@ int32_t Foot_Current_Speed(const TechnoClass& vehicle);
 void Building_Muzzle(TechnoClass& building, AnimClass& anim, const Coordinate& launch);
 int32_t Building_Occupant_Count(const TechnoClass& building);
 
+// The teams' answers (ai/team_member_rows.cpp).
+TeamClass* Team_Of_Techno(const TechnoClass& techno);
+void Team_Forget_Mission_Target(TeamClass& team);
+
 // Steps of a shot that other parts of the game carry out. While an entry is
 // null its step is skipped: no particle system, wave, beam or spawn order
 // comes of a shot, a mover never counts as firing on the move, a target is
@@ -52,10 +56,10 @@ struct TechnoFireStepRows {
     void (*Parasite_Launch)(TechnoClass& firer, AbstractClass* target, BulletClass* bullet, const Coordinate& from,
                             const TPoint3D<double>& velocity, int32_t damage) = nullptr;
     // Fire_At: the team of a mobile techno; null without one.
-    TeamClass* (*Team_Of)(const TechnoClass& techno) = nullptr;
+    TeamClass* (*Team_Of)(const TechnoClass& techno) = ::Team_Of_Techno;
     // Fire_At: a FireOnce shot: the team forgets its mission target and
     // raises its flag.
-    void (*Team_Fired_Once)(TeamClass& team) = nullptr;
+    void (*Team_Fired_Once)(TeamClass& team) = ::Team_Forget_Mission_Target;
     // Detach: the techno picks up its suspended mission again.
     void (*Restore_Mission)(TechnoClass& techno) = Techno_Restore_Mission;
     // Detach: the spawn manager and the temporal helper let go of the

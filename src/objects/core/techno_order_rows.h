@@ -27,6 +27,9 @@ bool Unit_Follows_Leader(const TechnoClass& vehicle);
 // (objects/units/building_combat.cpp).
 bool Building_Leaving_Weapons_Factory(const TechnoClass& techno);
 
+// The teams' answers (ai/team_member_rows.cpp).
+void Team_Member_Leave_Unless_Unloading(TechnoClass& techno, MissionType mission);
+
 // Steps of a techno's orders and cloaking that other parts of the game carry
 // out. While an entry is null its step is skipped: planning mode is never
 // on, the techno says nothing for an attack or a move, no techno is busy at
@@ -48,7 +51,7 @@ struct TechnoOrderStepRows {
     // stays busy, so its contact is not told goodbye.
     bool (*Stays_Busy)(TechnoClass& techno) = nullptr;
     // MEGAMISSION: a mobile object in a team leaves it unless unloading.
-    void (*Leave_Team)(TechnoClass& techno, MissionType mission) = nullptr;
+    void (*Leave_Team)(TechnoClass& techno, MissionType mission) = ::Team_Member_Leave_Unless_Unloading;
     // MEGAMISSION: a mobile object drops its queued navigation target and
     // the techno the field after its target.
     void (*Clear_Queued_Target)(TechnoClass& techno) = ::Foot_Clear_Queued_Target;

@@ -29,16 +29,22 @@ bool Building_Accepts_Occupant(const TechnoClass& building, const TechnoClass& o
 // The infantry's attack-allies flag (objects/units/infantry_rows.cpp).
 bool Infantry_Attacks_Allies(const TechnoClass& infantry);
 
+// The teams' answers (ai/team_member_rows.cpp).
+bool Team_Is_Aggressive(const TechnoClass& foot);
+bool Team_Is_Loose_Recruit(const TechnoClass& foot);
+void Team_Suspend_Below(HouseClass& house, int32_t priority);
+int32_t Team_Membership_State(const TechnoClass& foot);
+
 struct TechnoTargetStepRows {
     // Should_Scan_For_Target: the foot object moves with a team whose type
     // is Aggressive and not LooseRecruit.
-    bool (*In_Aggressive_Team)(const TechnoClass& foot) = nullptr;
+    bool (*In_Aggressive_Team)(const TechnoClass& foot) = ::Team_Is_Aggressive;
     // Should_Scan_For_Target: the spawner foot object stands on its
     // destination cell with no planning steps left.
     bool (*At_Final_Destination)(const TechnoClass& foot) = ::Foot_At_Final_Destination;
     // Can_Retaliate: the foot object is in a team whose type is
     // LooseRecruit.
-    bool (*In_Loose_Recruit_Team)(const TechnoClass& foot) = nullptr;
+    bool (*In_Loose_Recruit_Team)(const TechnoClass& foot) = ::Team_Is_Loose_Recruit;
     // Can_Retaliate: the foot object escorts the attacker. Nothing in the
     // game gives a foot object an escort yet, so nothing fills it.
     bool (*Is_Escorting)(const TechnoClass& foot, const TechnoClass& attacker) = nullptr;
@@ -54,9 +60,9 @@ struct TechnoTargetStepRows {
     // buildings of the type.
     bool (*Repairable_By)(const TechnoTypeClass& type, const HouseClass& house) = ::Building_Repairable_By;
     // Call_For_Help: the house's teams below the priority are suspended.
-    void (*Suspend_Low_Priority_Teams)(HouseClass& house, int32_t priority) = nullptr;
+    void (*Suspend_Low_Priority_Teams)(HouseClass& house, int32_t priority) = ::Team_Suspend_Below;
     // Call_For_Help: 0 in no team, 1 in a base-defence team, 2 in another.
-    int32_t (*Team_State)(const TechnoClass& foot) = nullptr;
+    int32_t (*Team_State)(const TechnoClass& foot) = ::Team_Membership_State;
     // Call_For_Help: the attacking foot object's help-response countdown
     // runs; starting it for `frames`.
     bool (*Help_Response_Running)(const TechnoClass& attacker) = ::Foot_Help_Response_Running;

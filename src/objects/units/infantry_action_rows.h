@@ -5,6 +5,9 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The teams' answers (ai/team_member_rows.cpp).
+bool Team_Is_Loadable(const FootClass& foot);
+
 // Steps of the infantry's orders and cursor that later work supplies. While
 // an entry is null: a jump-jet infantry keeps its locomotor when it takes a
 // destination, no bomb counts as armed (no DisarmBomb), no bridge counts as
@@ -21,7 +24,7 @@ struct InfantryActionRowTable {
     bool (*Bridge_Down_Near)(Cell cell) = nullptr;
     bool (*Planning_Mode)() = nullptr;
     // The foot's team is of a type that lets its members be loaded.
-    bool (*Team_Loadable)(const FootClass& foot) = nullptr;
+    bool (*Team_Loadable)(const FootClass& foot) = ::Team_Is_Loadable;
 };
 extern InfantryActionRowTable InfantryActionRows;
 std::vector<RowOwner> Infantry_Action_Missing_Rows();

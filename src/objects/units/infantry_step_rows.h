@@ -4,6 +4,9 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
+// The teams' answers (ai/team_member_rows.cpp).
+void Team_Member_Needs_Strength(FootClass& member);
+
 // Steps of an infantry's per-frame logic, arrival and move verdict that
 // later work supplies. While an entry is null: no temporal weapon runs,
 // only an infantry warping in moves while warped, a jump-jet infantry keeps
@@ -25,7 +28,7 @@ struct InfantryStepRowTable {
     void (*Repair_Bridge)(InfantryClass& engineer, BuildingClass& hut) = nullptr;
     // A team member whose flag asks for it marks its team as needing
     // attention.
-    void (*Team_Attention)(FootClass& member) = nullptr;
+    void (*Team_Attention)(FootClass& member) = ::Team_Member_Needs_Strength;
 };
 extern InfantryStepRowTable InfantryStepRows;
 std::vector<RowOwner> Infantry_Step_Missing_Rows();

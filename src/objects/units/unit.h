@@ -265,8 +265,8 @@ public:
     // Missions, making way and crushing (unit_missions.cpp); destinations
     // and tunnel routes (unit_destination.cpp).
     // The techno's FlagC is the re-assign flag: while set, assigning the
-    // current destination again is not ignored. ReservedFlag is the
-    // left-its-team flag that the team's removal sets; ReservedWord the
+    // current destination again is not ignored; the guard reads the foot's
+    // HasLeftTeam, which the team's removal sets. ReservedWord is the
     // path-step index of an entry, -1 outside the Enter mission.
     int32_t Mission_Attack() override;
     // A computer harvester goes back to gathering, a computer construction

@@ -9,6 +9,9 @@
 // by the dock rule (objects/units/unit_dock.cpp); null for none.
 BuildingClass* Unit_Find_Repair_Depot(UnitClass& unit);
 
+// The teams' answers (ai/team_member_rows.cpp).
+void Team_Member_Leaving_Map(UnitClass& unit);
+
 // Steps of a vehicle's per-frame logic that other parts of the game carry
 // out. While an entry is null the vehicle goes without it: no temporal or
 // warp effect holds it, no computer vehicle sets off to deploy a base, no
@@ -23,7 +26,7 @@ struct UnitAIStepRows {
     // The update of the vehicle's spawn manager while its weapon reloads.
     void (*Spawn_Update)(UnitClass& unit) = nullptr;
     // The vehicle's team takes note that it leaves the map.
-    void (*Team_Leaving)(UnitClass& unit) = nullptr;
+    void (*Team_Leaving)(UnitClass& unit) = ::Team_Member_Leaving_Map;
     // The repair depot of the owner that takes the vehicle in; null none.
     BuildingClass* (*Find_Repair_Depot)(UnitClass& unit) = ::Unit_Find_Repair_Depot;
     // A computer harvester standing still on its refinery's dock for a

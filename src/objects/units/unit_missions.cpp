@@ -90,8 +90,8 @@ int32_t UnitClass::Mission_Guard()
             Assign_Mission(MISSION_UNLOAD, false);
             return MissionDelay();
         }
-        if (Type->Weeder && ReservedFlag) {
-            ReservedFlag = false;
+        if (Type->Weeder && HasLeftTeam) {
+            HasLeftTeam = false;
             Assign_Mission(MISSION_HARVEST, false);
         }
     }

@@ -36,6 +36,9 @@ void Tag_Hand_Over(TechnoClass& from, TechnoClass& to);
 void Unit_Deploy_Again(UnitClass& unit);
 bool Unit_Deploy_Fits(const UnitClass& unit);
 
+// The teams' answers (ai/team_member_rows.cpp).
+void Team_Join(TeamClass& team, FootClass& member);
+
 // Steps of a vehicle's reactions that later work carries out. While an entry
 // is null its step is skipped: no building stands in a vehicle's way by its
 // own rules (gates, fences and firestorm walls count as any building), no
@@ -77,7 +80,7 @@ struct UnitReactionRowTable {
     bool (*Deploy_Fits)(const UnitClass& unit) = ::Unit_Deploy_Fits;
     // Take_Damage: a computer vehicle's passenger that got out joins the
     // vehicle's team.
-    void (*Join_Team)(TeamClass& team, FootClass& member) = nullptr;
+    void (*Join_Team)(TeamClass& team, FootClass& member) = ::Team_Join;
     // Take_Damage: the survivor takes over the vehicle's trigger tag when
     // the tag allows it.
     void (*Hand_Over_Tag)(TechnoClass& from, TechnoClass& to) = Tag_Hand_Over;

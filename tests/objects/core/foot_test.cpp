@@ -417,6 +417,10 @@ Bytes Foot_Part(const FootFields& f)
     }
     l.B(1);                // IsCrashing
     l.I32(0);              // AuxTarget
+    // HasJoined, HasLeftTeam, HasGivenUpTarget
+    for (const int flag : {1, 0, 1}) {
+        l.B(flag);
+    }
     l.I32(f.DestinationCount);
     for (const int32_t key : f.DestinationKeys) {
         l.I32(key);
@@ -507,6 +511,8 @@ TEST_F(FootTest, ReadsARecordLaidOutByHand)
     EXPECT_FALSE(loaded.Is_Allowed_To_Select());
     EXPECT_TRUE(loaded.IsPathBlocked && loaded.IsBridgeChange && loaded.IsCrashing);
     EXPECT_FALSE(loaded.VehicleFlagD);
+    EXPECT_TRUE(loaded.HasJoined && loaded.HasGivenUpTarget);
+    EXPECT_FALSE(loaded.HasLeftTeam);
     // Never from the record: no pending destination, no move sound, and
     // here no locomotor.
     EXPECT_EQ(loaded.PendingDestination, nullptr);
@@ -580,6 +586,7 @@ TEST_F(FootTest, RoundTripKeepsTheQueuesAndTheLocomotor)
     foot->IsNoAutoReturn = true;
     foot->DrawAdjust = -4;
     foot->Path[0] = 5;
+    foot->HasLeftTeam = true;
     foot->Loco().FramesPerCell = 6;
     foot->Loco().TrackNumber = 12;
 
@@ -606,6 +613,9 @@ TEST_F(FootTest, RoundTripKeepsTheQueuesAndTheLocomotor)
     EXPECT_EQ(loaded.Loco().FramesPerCell, 6);
     EXPECT_EQ(loaded.Loco().TrackNumber, 12);
     EXPECT_EQ(loaded.Loco().Owner, &loaded);
+    // The team flags are outside the digest.
+    EXPECT_TRUE(loaded.HasLeftTeam);
+    EXPECT_FALSE(loaded.HasJoined || loaded.HasGivenUpTarget);
     EXPECT_EQ(Digest(loaded), Digest(*foot));
 }
 
@@ -658,6 +668,9 @@ TEST_F(FootTest, DigestFoldsTheItemsInOrder)
     foot.IsPathBlocked = true;
     foot.IsCrashing = true;
     foot.AuxTarget = &destination;
+    foot.HasJoined = true;
+    foot.HasLeftTeam = true;
+    foot.HasGivenUpTarget = true;
     foot.ArchiveTarget = &destination;
     foot.IsLeaving = true;
     foot.PendingDestination = &team_mate;

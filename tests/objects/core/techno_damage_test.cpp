@@ -431,13 +431,11 @@ TEST(TechnoDamageRows, StepsStillMissing)
         {"Is_Erased", effects},
         {"Remove_Fire_System", particles},
         {"Voxel_Debris", particles},
-        {"Leave_Team", "Teams and team script actions 0–29"},
         {"Carrier_Died", effects},
         {"Damage_Smoke", particles},
         {"Refresh_Radar_Statistics", "Radar"},
         {"Parasite_Hit", parasites},
         {"Parasite_Let_Go", parasites},
-        {"Team_Damaged", "Teams and team script actions 0–29"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Techno_Damage_Missing_Rows()) {

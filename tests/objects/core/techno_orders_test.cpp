@@ -255,7 +255,6 @@ TEST(TechnoOrderRows, StepsLeftForTheirOwners)
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "Planning_Take: Command bar, credits counter, planning model and building plans",
                         "Stays_Busy: " + buildings,
-                        "Leave_Team: Teams and team script actions 0–29",
                     }));
 }
 

@@ -800,13 +800,10 @@ TEST_F(TechnoPersistTest, ForgetTargetGloballyRestoresMissionsAndTellsTeams)
     elsewhere->Mission = MISSION_ATTACK;
     elsewhere->SuspendedMission = MISSION_GUARD;
     elsewhere->Target = other.get();
+    // Teams list themselves.
     Head<TeamClass> first, second;
-    Teams.Add(&first);
-    Teams.Add(&second);
 
     TechnoClass::Forget_Target_Globally(gone.get());
-    Teams.Delete_Item(&first);
-    Teams.Delete_Item(&second);
 
     EXPECT_EQ(suspended->Mission, MISSION_GUARD);
     EXPECT_EQ(suspended->Target, nullptr);
@@ -856,11 +853,8 @@ TEST(TechnoPersistRows, StepsStillMissing)
     for (const RowOwner& row : Techno_Persist_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string teams = "Teams and team script actions 0–29";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Clear_Patrol_Flag: Aircraft I and the fly locomotor",
-                           "Team_Forget_Target: " + teams,
-                           "Leave_Team: " + teams,
                        }));
 }
 

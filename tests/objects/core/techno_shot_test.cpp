@@ -505,7 +505,6 @@ TEST(TechnoFireRows, StepsStillMissing)
     }
     const std::string spawns = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
     const std::string waves = "Waves and screen effect lines";
-    const std::string teams = "Teams and team script actions 0–29";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
                   "Make_Particle_System: Particles, particle systems, bouncing and voxel debris",
@@ -513,8 +512,6 @@ TEST(TechnoFireRows, StepsStillMissing)
                   "Make_Wave: " + waves,
                   "Beam_Effect: " + waves,
                   "Parasite_Launch: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
-                  "Team_Of: " + teams,
-                  "Team_Fired_Once: " + teams,
                   "Spawn_Detach: " + spawns,
                   "Temporal_Detach: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                   "Parasite_Detach: Ion blasts, alpha-light shapes, building lights, parasites and grapple",

@@ -784,11 +784,7 @@ TEST(TechnoTargetRows, StepsStillMissing)
 {
     const char* const teams = "Teams and team script actions 0–29";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"In_Aggressive_Team", teams},
-        {"In_Loose_Recruit_Team", teams},
         {"Team_Forbids_Neutral", teams},
-        {"Suspend_Low_Priority_Teams", teams},
-        {"Team_State", teams},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Techno_Target_Missing_Rows()) {

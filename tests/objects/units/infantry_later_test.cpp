@@ -80,8 +80,7 @@ TEST(InfantryStepRows, LaterStepsAreListed)
                     "Warp_Moves -> Radiation sites, temporal effects, bombs, EMP, lightning storm\n"
                     "Jump_Jet_Recheck -> Hover, jump-jet and mech locomotors\n"
                     "Parasite_Victim -> Ion blasts, alpha-light shapes, building lights, parasites and grapple\n"
-                    "Repair_Bridge -> Bridges\n"
-                    "Team_Attention -> Teams and team script actions 0–29\n");
+                    "Repair_Bridge -> Bridges\n");
 }
 
 // A stand-in of a class whose persistence is not made yet.

@@ -395,8 +395,7 @@ TEST(InfantryActionRows, LaterStepsAreListed)
     EXPECT_EQ(rows, "Jump_Jet_Switch -> Hover, jump-jet and mech locomotors\n"
                     "Carries_Armed_Bomb -> Radiation sites, temporal effects, bombs, EMP, lightning storm\n"
                     "Bridge_Down_Near -> Bridges\n"
-                    "Planning_Mode -> Command bar, credits counter, planning model and building plans\n"
-                    "Team_Loadable -> Teams and team script actions 0–29\n");
+                    "Planning_Mode -> Command bar, credits counter, planning model and building plans\n");
 }
 
 }  // namespace

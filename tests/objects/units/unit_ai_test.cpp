@@ -490,7 +490,6 @@ TEST(UnitAIRows, StillMissing)
         "Temporal_Steps Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Wants_Base_Deploy Computer player: base plan and layout, services, strategy, per-frame house AI, take-over",
         "Spawn_Update Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
-        "Team_Leaving Teams and team script actions 0–29",
         "Clear_Refinery_Dock Harvesting and deploying, building capture, crate pick-up",
     };
     std::vector<std::string> listed;

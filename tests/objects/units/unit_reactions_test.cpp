@@ -635,7 +635,6 @@ TEST_F(UnitReactionsTest, IdleVehicleTakesItsMission)
 TEST(UnitReactionRows, StillMissing)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Join_Team", "Teams and team script actions 0–29"},
         {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},
         {"New_Unit_Cells", "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over"},
         {"Begin_Computer_Base",
