@@ -490,7 +490,8 @@ TEST_F(TeamAI, AWeakTeamFallsBackToTheSafestNearUnarmedBuilding)
 }
 
 // From a cell toward another: the first cell 2, 3, then 4 out that the
-// unit may enter inside the local area; none for no unit.
+// unit may enter inside the local area; none when no cell will do, or for no
+// unit.
 TEST_F(TeamAI, CellTowardStepsAlongTheDirectionBetweenTheCells)
 {
     const Cell from = World.At(3, 10);
@@ -499,9 +500,15 @@ TEST_F(TeamAI, CellTowardStepsAlongTheDirectionBetweenTheCells)
     const Cell across(from.X + 6, from.Y + 6);
     EXPECT_EQ(Cell_Toward(Tanks[0].get(), from, east, 2, 4), Cell(from.X + 2, from.Y));
     EXPECT_EQ(Cell_Toward(Tanks[0].get(), from, south, 2, 4), Cell(from.X, from.Y + 2));
-    // Diagonal steps of 2 and 3 truncate to 1 and 2 on each axis.
+    // Two cells along the diagonal truncate to one on each axis.
     EXPECT_EQ(Cell_Toward(Tanks[0].get(), from, across, 2, 4), Cell(from.X + 1, from.Y + 1));
     EXPECT_EQ(Cell_Toward(nullptr, from, east, 2, 4), Cell(0, 0));
+    // Along the row of tanks: cells they stand on are passed over.
+    const Cell row = World.At(2, 3);
+    const Cell row_east(row.X + 8, row.Y);
+    ASSERT_EQ(World.At(5, 3), Cell(row.X + 3, row.Y)) << "picture and map rows run alike";
+    EXPECT_EQ(Cell_Toward(Tanks[0].get(), row, row_east, 2, 4), Cell(row.X + 4, row.Y));
+    EXPECT_EQ(Cell_Toward(Tanks[5].get(), World.At(0, 3), row_east, 2, 4), Cell(0, 0));
     // Off the local area every step: none.
     const Cell outside(-40, -40);
     EXPECT_EQ(Cell_Toward(Tanks[0].get(), outside, Cell(-80, -40), 2, 4), Cell(0, 0));
