@@ -53,6 +53,12 @@ int32_t Distance_To(const FootClass& member, AbstractClass* target)
     return Coord_Distance_3D(member.Center_Coord(), target->Center_Coord());
 }
 
+// It carries a weapon: its first slot holds one.
+bool Is_Armed(const FootClass& member)
+{
+    return TechnoClass::Is_Armed_Record(member.Get_Weapon(0));
+}
+
 bool Is_Balloon(const FootClass& member)
 {
     const TechnoTypeClass* const type = member.Techno_Type_Class();
@@ -159,7 +165,7 @@ void TeamClass::Update_Gather_Point(AbstractClass*& gather, FootClass*& front)
     if (Current_Action() == ACTION_FOLLOW_FRIENDLY) {
         // The nearest allied vehicle or soldier outside the team; a soldier
         // must be strictly nearer than the vehicle.
-        TechnoClass* followed = nullptr;
+        FootClass* followed = nullptr;
         int32_t best = std::numeric_limits<int32_t>::max();
         const auto consider = [&](FootClass* other) {
             if (!Is_Present(other) || other->Team == this || House == nullptr || !House->Is_Ally(other->Owner)) {
@@ -180,7 +186,7 @@ void TeamClass::Update_Gather_Point(AbstractClass*& gather, FootClass*& front)
         if (followed == nullptr) {
             return;
         }
-        const int32_t tube = static_cast<FootClass*>(followed)->TubeIndex;
+        const int32_t tube = followed->TubeIndex;
         if (tube < 0) {
             gather = followed;
         } else if (tube < Tubes.Count()) {
@@ -233,10 +239,8 @@ bool TeamClass::Gather_At_Point()
 {
     bool settled = true;
     const int32_t stray = Stray_Distance();
-    for (FootClass* member = FirstMember; member != nullptr;) {
-        FootClass* const next = member->NextTeamMember;
+    for (FootClass* member = FirstMember; member != nullptr; member = member->NextTeamMember) {
         if (!member->IsActive) {
-            member = next;
             continue;
         }
         Gather_Step(member);
@@ -248,14 +252,15 @@ bool TeamClass::Gather_At_Point()
                     member->Assign_Mission(MISSION_MOVE, false);
                     const Cell around =
                         GatherPoint != nullptr ? Cell_Of(GatherPoint->Center_Coord()) : member->Get_Cell();
-                    member->Assign_Destination(TheMap[member->Nearby_Free_Cell(around)], true);
+                    // With no free cell around it the point itself is the goal.
+                    const Cell free = member->Nearby_Free_Cell(around);
+                    member->Assign_Destination(free != Cell() ? TheMap[free] : GatherPoint, true);
                 }
             } else if (!guarding) {
                 member->Assign_Mission(MISSION_GUARD, false);
                 member->Assign_Destination(nullptr, true);
             }
         }
-        member = next;
     }
     return settled;
 }
@@ -277,19 +282,16 @@ void TeamClass::Move_To_Target()
     bool all_arrived = true;
     bool seen = false;
 
-    for (FootClass* member = FirstMember; member != nullptr;) {
-        FootClass* const next = member->NextTeamMember;
+    for (FootClass* member = FirstMember; member != nullptr; member = member->NextTeamMember) {
         Gather_Step(member);
         if (!member->HasJoined && Distance_To(*member, GatherPoint) > stray) {
             all_arrived = false;
         }
         if (member->Mission == MISSION_UNLOAD || member->MissionQueue == MISSION_UNLOAD) {
             all_arrived = false;
-            member = next;
             continue;
         }
         if (!Is_Acting(member)) {
-            member = next;
             continue;
         }
         seen = true;
@@ -325,7 +327,6 @@ void TeamClass::Move_To_Target()
         if (member->Destination != nullptr && !Is_Over_Destination(*member) && !(balloon && distance < limit)) {
             all_arrived = false;
         }
-        member = next;
     }
     if (seen && all_arrived && IsUnderWay) {
         LineDone = true;
@@ -353,15 +354,12 @@ void TeamClass::Engage_Target()
 
     const bool infiltrating = Current_Action() == ACTION_INFILTRATE_WAYPOINT;
     bool engaged = false;
-    for (FootClass* member = FirstMember; member != nullptr;) {
-        FootClass* const next = member->NextTeamMember;
+    for (FootClass* member = FirstMember; member != nullptr; member = member->NextTeamMember) {
         if (!member->IsActive) {
-            member = next;
             continue;
         }
         Gather_Step(member);
         if (!Is_Acting(member)) {
-            member = next;
             continue;
         }
         const bool infiltrator = infiltrating && member->Get_RTTI() == RTTI_INFANTRY &&
@@ -385,12 +383,10 @@ void TeamClass::Engage_Target()
         if (member->Target == nullptr) {
             member->Assign_Target(EngageTarget);
         }
-        const bool spent = Is_Aircraft(*member) && TechnoClass::Is_Armed_Record(member->Get_Weapon(0)) &&
-                           member->Ammo == 0;
+        const bool spent = Is_Aircraft(*member) && Is_Armed(*member) && member->Ammo == 0;
         if (!spent) {
             engaged = true;
         }
-        member = next;
     }
     if (!engaged) {
         LineDone = true;
@@ -443,7 +439,7 @@ void TeamClass::Member_Damaged(FootClass*, int32_t damage_result, TechnoClass* s
     if (source->IsFoot && static_cast<FootClass*>(source)->Team == this) {
         return;
     }
-    if (FirstMember != nullptr && (Is_Aircraft(*FirstMember) || !FirstMember->Has_Weapon())) {
+    if (FirstMember != nullptr && (Is_Aircraft(*FirstMember) || !Is_Armed(*FirstMember))) {
         return;
     }
     if (static_cast<AbstractClass*>(source) == EngageTarget) {

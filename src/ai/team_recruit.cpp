@@ -15,6 +15,7 @@
 #include "objects/units/infantry.h"
 #include "objects/units/unit.h"
 #include "rules/aircraft_type.h"
+#include "rules/unit_type.h"
 
 namespace {
 
@@ -45,6 +46,16 @@ bool TeamClass::May_Join(FootClass* object, int32_t& entry)
     if (object->Owner != House) {
         return false;
     }
+    // Every rule must hold, so the plain flags go before the calls.
+    if (!object->IsRecruitableA && !Type->Autocreate) {
+        return false;
+    }
+    if (object->Team != nullptr) {
+        const TeamTypeClass* const other = object->Team->Type;
+        if (other == nullptr || other->Priority >= Type->Priority) {
+            return false;
+        }
+    }
     // A contact holds it (docked, boarding, carried) unless it is an
     // aircraft that belongs to its pad anyway.
     if (object->In_Radio_Contact()) {
@@ -56,17 +67,8 @@ bool TeamClass::May_Join(FootClass* object, int32_t& entry)
     if (!Is_Mission_Recruitable(object->Get_Mission())) {
         return false;
     }
-    if (!object->IsRecruitableA && !Type->Autocreate) {
-        return false;
-    }
     if (Type->Autocreate && !object->IsRecruitableB && Current_Action() != 8 && !Is_Aircraft(*object)) {
         return false;
-    }
-    if (object->Team != nullptr) {
-        const TeamTypeClass* const other = object->Team->Type;
-        if (other == nullptr || other->Priority >= Type->Priority) {
-            return false;
-        }
     }
     if (Is_Aircraft(*object) && TechnoClass::Is_Armed_Record(object->Get_Weapon(0)) && object->Ammo == 0) {
         return false;

@@ -11,6 +11,7 @@
 #include "ai/task_force.h"
 #include "ai/team.h"
 #include "ai/team_type.h"
+#include "app/class_factories.h"
 #include "app/globals.h"
 #include "objects/core/rtti.h"
 #include "objects/units/infantry.h"
@@ -29,7 +30,7 @@ class TeamFixture : public testing::Test {
 protected:
     static std::string Plain_Text()
     {
-        std::string text = "world teamplain\nrules tiny\nplayer Azure\n"
+        std::string text = "world teams\nrules tiny\nplayer Azure\n"
                            "house Azure country=Azure credits=0 control=player\n"
                            "house Crimson country=Crimson credits=0 control=computer\npicture\n";
         for (int32_t row = 0; row < 20; ++row) {
@@ -49,9 +50,17 @@ protected:
         Hold->Lines[0] = {2, 0};
         Hold->LineCount = 1;
         Type = New_Type("TEAMTYPE", 5);
+        // Vehicles take their locomotors from the class factories.
+        Register_Class_Factories();
+    }
+    void TearDown() override
+    {
+        Clear();
+        Revoke_Class_Factories();
     }
 
-    void TearDown() override
+    // What the test made goes; the world and the types stay.
+    void Clear()
     {
         for (TeamClass* team : Made) {
             team->Release_All();

@@ -7,13 +7,14 @@
 #include "map/map.h"
 #include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
+#include "rules/rules.h"
 #include "world/test_world.h"
 
 namespace {
 
 class MoveTest : public TeamFixture {
 protected:
-    // A team under way whose members have all joined.
+    // A team under way on a line, its members all joined.
     TeamClass& Under_Way(std::initializer_list<FootClass*> members)
     {
         TeamClass& team = *Make_Team(Type, Azure);
@@ -22,6 +23,7 @@ protected:
             member->HasJoined = true;
         }
         team.IsUnderWay = true;
+        team.LineDone = false;
         return team;
     }
     // The map cell `dx` cells east of the object's own.
@@ -59,7 +61,7 @@ TEST_F(MoveTest, AirMembersStrayTwiceAsFar)
         EXPECT_EQ(member.Destination == team.EngageTarget, row.Sent);
         EXPECT_EQ(team.LineDone, !row.Sent) << "the line ends once nobody is on the way";
         member.Set_Height(0);
-        TearDown();
+        Clear();
     }
 }
 
@@ -87,7 +89,7 @@ TEST_F(MoveTest, AggressiveMembersKeepFighting)
         EXPECT_EQ(member.Destination == team.EngageTarget, row.Sent);
         EXPECT_EQ(team.LineDone, !row.Sent) << "a member left to fight is not on the way";
         member.Target = nullptr;
-        TearDown();
+        Clear();
     }
 }
 
@@ -152,7 +154,6 @@ TEST_F(MoveTest, AKilledTargetEndsTheAttack)
     TestFoot& member = Foot(Tank, Azure, 6, 10);
     TestFoot& enemy = Foot(Tank, Crimson, 9, 10);
     TeamClass& team = Under_Way({&member});
-    team.LineDone = false;
     team.Assign_Mission_Target(&enemy);
     team.Engage_Target();
     EXPECT_FALSE(team.LineDone);
@@ -164,6 +165,64 @@ TEST_F(MoveTest, AKilledTargetEndsTheAttack)
     EXPECT_EQ(team.EngageTarget, nullptr);
     team.Engage_Target();
     EXPECT_TRUE(team.LineDone);
+}
+
+// Gathering: a member that strayed without a destination is sent back (the
+// call answers false), one already on its way is left alone, one near the
+// point stands guard.
+TEST_F(MoveTest, GatheringSendsStrayedMembersBack)
+{
+    TestFoot& near = Foot(Tank, Azure, 6, 10);
+    TestFoot& far = Foot(Tank, Azure, 14, 10);
+    TeamClass& team = Under_Way({&near, &far});
+    team.GatherPoint = TheMap[near.Get_Cell()];
+    EXPECT_FALSE(team.Gather_At_Point());
+    EXPECT_NE(far.Destination, nullptr);
+    EXPECT_EQ(far.MissionQueue, MISSION_MOVE);
+    EXPECT_EQ(near.MissionQueue, MISSION_GUARD);
+    EXPECT_EQ(near.Destination, nullptr);
+    EXPECT_TRUE(team.Gather_At_Point()) << "the strayed member is on its way";
+}
+
+// Damage to a member: a forming team regroups at any hit; a team under way
+// only when its type is Annoyance, and never for a hit by one of its own or
+// by what it already engages; a Suicide team never.
+TEST_F(MoveTest, HitsMakeAnnoyedTeamsRegroup)
+{
+    TestFoot& member = Foot(Tank, Azure, 6, 10);
+    TestFoot& mate = Foot(Tank, Azure, 7, 10);
+    TestFoot& enemy = Foot(Tank, Crimson, 12, 10);
+    const struct {
+        const char* Case;
+        bool UnderWay;
+        bool Annoyance;
+        bool Suicide;
+        TechnoClass* Source;
+        bool Engaged;
+        bool Regroups;
+    } rows[] = {
+        {"forming", false, false, false, &enemy, false, true},
+        {"under way", true, false, false, &enemy, false, false},
+        {"annoyed", true, true, false, &enemy, false, true},
+        {"hit by a member", true, true, false, &mate, false, false},
+        {"hit by its target", true, true, false, &enemy, true, false},
+        {"suicide", false, true, true, &enemy, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Case);
+        Type->Annoyance = row.Annoyance;
+        Type->Suicide = row.Suicide;
+        TeamClass& team = Under_Way({&member, &mate});
+        team.IsUnderWay = row.UnderWay;
+        team.GatherPoint = &member;
+        team.EngageTarget = row.Engaged ? &enemy : nullptr;
+        team.Member_Damaged(&member, 1, row.Source);
+        EXPECT_EQ(team.NeedsRegroup, row.Regroups);
+        EXPECT_EQ(team.GatherPoint == nullptr, row.Regroups);
+        team.Release_All();
+        Made.pop_back();
+        delete &team;
+    }
 }
 
 // With GuardSlower a slow member (the rifleman's Speed of 4 scales to 10)

@@ -79,7 +79,7 @@ TEST_F(RecruitTest, MayJoinRefusesByEachRule)
         if (foot.RadioContacts.Length() > 0) {
             foot.RadioContacts[0] = nullptr;
         }
-        TearDown();
+        Clear();
     }
     int32_t entry = -1;
     EXPECT_FALSE(Make_Team(Type, Azure)->May_Join(nullptr, entry));
@@ -126,7 +126,7 @@ TEST_F(RecruitTest, OtherGroupsCostExtra)
         ASSERT_EQ(team.MemberCount, 1);
         EXPECT_EQ(team.FirstMember, row.OwnTaken ? &own : &other);
         EXPECT_EQ(team.FirstMember->Group, 4) << "a member takes the team's group";
-        TearDown();
+        Clear();
     }
 }
 
@@ -165,7 +165,7 @@ TEST_F(RecruitTest, OnlyLowerPriorityTeamsLoseMembers)
             EXPECT_EQ(old_team.MemberCount, 0);
             EXPECT_EQ(old_team.EntryCounts[0], 0);
         }
-        TearDown();
+        Clear();
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(RecruitTest, AutocreateTakesTheUnrecruitableOnUnloadOrAsAircraft)
         {Hold, RTTI_AIRCRAFT, true},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.Script->ID << " " << row.Kind);
+        SCOPED_TRACE(testing::Message() << (row.Script == unload ? "unload" : "hold") << " " << row.Kind);
         Type->Script = row.Script;
         TeamClass& team = *Make_Team(Type, Azure);
         team.Script->Set_Line(0);
@@ -217,7 +217,7 @@ TEST_F(RecruitTest, AutocreateTakesTheUnrecruitableOnUnloadOrAsAircraft)
         int32_t entry = -1;
         EXPECT_EQ(team.May_Join(&foot, entry), row.Joins);
         foot.Kind = RTTI_UNIT;
-        TearDown();
+        Clear();
     }
 }
 
