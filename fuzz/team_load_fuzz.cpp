@@ -1,7 +1,8 @@
-// Any bytes as the saved record of a team. Loaded, every pointer it holds
-// resolves to null (nothing else was announced); refused, it asked nothing
-// of the fix-up manager and holds nothing. Either way it leaves Teams when
-// it goes, outside a game, without touching the members it names.
+// Any bytes as the saved record of a team. Loaded, every typed pointer it
+// holds resolves to null and the three that take any object (the gathering
+// point and both targets) to null or the team itself, the one object
+// announced; refused, it asked nothing of the fix-up manager and holds
+// nothing. Either way it leaves Teams when it goes, outside a game.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,9 +18,10 @@ namespace {
 
 bool Holds_Nothing(const TeamClass& team)
 {
+    const auto self_or_null = [&team](const AbstractClass* field) { return field == nullptr || field == &team; };
     return team.Type == nullptr && team.Script == nullptr && team.House == nullptr && team.ScoutHouse == nullptr &&
-           team.GatherPoint == nullptr && team.FrontMember == nullptr && team.LineTarget == nullptr &&
-           team.EngageTarget == nullptr && team.FirstMember == nullptr && team.Tag == nullptr;
+           self_or_null(team.GatherPoint) && team.FrontMember == nullptr && self_or_null(team.LineTarget) &&
+           self_or_null(team.EngageTarget) && team.FirstMember == nullptr && team.Tag == nullptr;
 }
 
 }  // namespace
@@ -36,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     } else {
         Check(SwizzleManager.Requests.Count() == 0 && SwizzleManager.Registrations.Count() == 0);
     }
-    Check(Holds_Nothing(*team));
+    Check(SUCCEEDED(result) ? Holds_Nothing(*team) : Holds_Nothing(*team) && team->GatherPoint == nullptr &&
+                                                         team->LineTarget == nullptr && team->EngageTarget == nullptr);
     CRCAccumulator crc;
     team->Compute_CRC(crc);
     team->Has_Member(nullptr);

@@ -53,6 +53,12 @@ int32_t Distance_To(const FootClass& member, AbstractClass* target)
     return Coord_Distance_3D(member.Center_Coord(), target->Center_Coord());
 }
 
+// It carries a weapon: its first slot holds one.
+bool Is_Armed(const FootClass& member)
+{
+    return TechnoClass::Is_Armed_Record(member.Get_Weapon(0));
+}
+
 bool Is_Balloon(const FootClass& member)
 {
     const TechnoTypeClass* const type = member.Techno_Type_Class();
@@ -377,8 +383,7 @@ void TeamClass::Engage_Target()
         if (member->Target == nullptr) {
             member->Assign_Target(EngageTarget);
         }
-        const bool spent = Is_Aircraft(*member) && TechnoClass::Is_Armed_Record(member->Get_Weapon(0)) &&
-                           member->Ammo == 0;
+        const bool spent = Is_Aircraft(*member) && Is_Armed(*member) && member->Ammo == 0;
         if (!spent) {
             engaged = true;
         }
@@ -434,7 +439,7 @@ void TeamClass::Member_Damaged(FootClass*, int32_t damage_result, TechnoClass* s
     if (source->IsFoot && static_cast<FootClass*>(source)->Team == this) {
         return;
     }
-    if (FirstMember != nullptr && (Is_Aircraft(*FirstMember) || !FirstMember->Has_Weapon())) {
+    if (FirstMember != nullptr && (Is_Aircraft(*FirstMember) || !Is_Armed(*FirstMember))) {
         return;
     }
     if (static_cast<AbstractClass*>(source) == EngageTarget) {

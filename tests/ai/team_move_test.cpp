@@ -167,6 +167,64 @@ TEST_F(MoveTest, AKilledTargetEndsTheAttack)
     EXPECT_TRUE(team.LineDone);
 }
 
+// Gathering: a member that strayed without a destination is sent back (the
+// call answers false), one already on its way is left alone, one near the
+// point stands guard.
+TEST_F(MoveTest, GatheringSendsStrayedMembersBack)
+{
+    TestFoot& near = Foot(Tank, Azure, 6, 10);
+    TestFoot& far = Foot(Tank, Azure, 14, 10);
+    TeamClass& team = Under_Way({&near, &far});
+    team.GatherPoint = TheMap[near.Get_Cell()];
+    EXPECT_FALSE(team.Gather_At_Point());
+    EXPECT_NE(far.Destination, nullptr);
+    EXPECT_EQ(far.MissionQueue, MISSION_MOVE);
+    EXPECT_EQ(near.MissionQueue, MISSION_GUARD);
+    EXPECT_EQ(near.Destination, nullptr);
+    EXPECT_TRUE(team.Gather_At_Point()) << "the strayed member is on its way";
+}
+
+// Damage to a member: a forming team regroups at any hit; a team under way
+// only when its type is Annoyance, and never for a hit by one of its own or
+// by what it already engages; a Suicide team never.
+TEST_F(MoveTest, HitsMakeAnnoyedTeamsRegroup)
+{
+    TestFoot& member = Foot(Tank, Azure, 6, 10);
+    TestFoot& mate = Foot(Tank, Azure, 7, 10);
+    TestFoot& enemy = Foot(Tank, Crimson, 12, 10);
+    const struct {
+        const char* Case;
+        bool UnderWay;
+        bool Annoyance;
+        bool Suicide;
+        TechnoClass* Source;
+        bool Engaged;
+        bool Regroups;
+    } rows[] = {
+        {"forming", false, false, false, &enemy, false, true},
+        {"under way", true, false, false, &enemy, false, false},
+        {"annoyed", true, true, false, &enemy, false, true},
+        {"hit by a member", true, true, false, &mate, false, false},
+        {"hit by its target", true, true, false, &enemy, true, false},
+        {"suicide", false, true, true, &enemy, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Case);
+        Type->Annoyance = row.Annoyance;
+        Type->Suicide = row.Suicide;
+        TeamClass& team = Under_Way({&member, &mate});
+        team.IsUnderWay = row.UnderWay;
+        team.GatherPoint = &member;
+        team.EngageTarget = row.Engaged ? &enemy : nullptr;
+        team.Member_Damaged(&member, 1, row.Source);
+        EXPECT_EQ(team.NeedsRegroup, row.Regroups);
+        EXPECT_EQ(team.GatherPoint == nullptr, row.Regroups);
+        team.Release_All();
+        Made.pop_back();
+        delete &team;
+    }
+}
+
 // With GuardSlower a slow member (the rifleman's Speed of 4 scales to 10)
 // counts twice in the centre; the tank counts once.
 TEST_F(MoveTest, GuardSlowerCountsSlowMembersTwice)

@@ -23,6 +23,7 @@
 #include "objects/core/foot.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/mission_type.h"
+#include "objects/core/techno_fire_rows.h"
 #include "objects/core/techno_order_rows.h"
 #include "objects/core/techno_target_rows.h"
 #include "objects/units/infantry.h"
@@ -420,8 +421,9 @@ TEST_F(TeamTest, TheLeftMapEventAsksForAnEmptyLeavingTeam)
     EXPECT_FALSE(TriggerRows.Team_Left_Map(Type));
 }
 
-// A foot object's team as the target scans see it, and a new order taking
-// it out of its team unless it unloads.
+// A foot object's team as the target scans and the shots see it, the
+// team's links to an object that leaves, and a new order taking the member
+// out of its team unless it unloads.
 TEST_F(TeamTest, MembersAnswerForTheirTeams)
 {
     ASSERT_NE(TechnoTargetRows.Team_State, nullptr);
@@ -442,6 +444,20 @@ TEST_F(TeamTest, MembersAnswerForTheirTeams)
         EXPECT_EQ(TechnoTargetRows.In_Aggressive_Team(*Group[0]), c.Scans);
         EXPECT_EQ(TechnoTargetRows.In_Loose_Recruit_Team(*Group[0]), c.Loose);
     }
+
+    // An object that leaves the game leaves the team's target links; a
+    // FireOnce shot makes the team forget its target, each member giving
+    // up its own.
+    team->LineTarget = Group[1];
+    team->EngageTarget = Group[1];
+    TechnoClass::Forget_Target_Globally(Group[1]);
+    EXPECT_EQ(team->LineTarget, nullptr);
+    EXPECT_EQ(team->EngageTarget, nullptr);
+    team->LineTarget = Group[1];
+    EXPECT_EQ(TechnoFireRows.Team_Of(*Group[0]), team);
+    TechnoFireRows.Team_Fired_Once(*team);
+    EXPECT_EQ(team->LineTarget, nullptr);
+    EXPECT_TRUE(Group[0]->HasGivenUpTarget);
 
     TechnoOrderRows.Leave_Team(*Group[0], MISSION_UNLOAD);
     EXPECT_EQ(Group[0]->Team, team);

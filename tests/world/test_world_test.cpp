@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ai/house.h"
+#include "ai/team.h"
+#include "ai/team_type.h"
 #include "io/temp_folder.h"
 #include "map/cell.h"
 #include "map/map.h"
@@ -133,6 +135,33 @@ TEST(TestWorld, TeardownRestoresTheStartAndASecondLoadEqualsTheFirst)
     ASSERT_TRUE(again.Loaded()) << again.Error();
     EXPECT_EQ(again.Crc(), crc);
     EXPECT_EQ(again.Dump(), dump);
+}
+
+// A team is folded into the CRC and dumped as comment lines, which a world
+// made from the dump reads past; the teardown leaves no team.
+TEST(TestWorld, TeamsGoIntoTheCrcAndTheDumpAsComments)
+{
+    std::string dump;
+    {
+        TestWorld w("tiny");
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        ASSERT_GT(TeamTypes.Count(), 0);
+        const int32_t crc = w.Crc();
+        TeamClass* team = w.Make_Team(TeamTypes[0], Houses[0]);
+        ASSERT_EQ(Teams.Count(), 1);
+        EXPECT_NE(w.Crc(), crc);
+        dump = w.Dump();
+        EXPECT_NE(dump.find(std::string("// team ") + TeamTypes[0]->IniName + " house=" + Houses[0]->IniName),
+                  std::string::npos)
+            << dump;
+        EXPECT_NE(w.Team_Dump().find("members=0"), std::string::npos) << w.Team_Dump();
+        team->IsWeak = false;
+        EXPECT_EQ(w.Team_Dump().find(" weak"), std::string::npos) << w.Team_Dump();
+    }
+    EXPECT_EQ(Nonempty_Registries(), std::vector<std::string>{});
+    TestWorld back = TestWorld::From_Text(dump);
+    ASSERT_TRUE(back.Loaded()) << back.Error();
+    EXPECT_EQ(Teams.Count(), 0);
 }
 
 TEST(TestWorld, TheCrcSeesCellsScenarioAndTypes)
