@@ -149,6 +149,11 @@ void TagTypeClass::Read_Scenario_INI(GameINIClass& ini)
             continue;
         }
         TagTypeClass* const type = Find_Or_Make(key);
+        // A longer key names the type of its first characters, which may
+        // be none.
+        if (type == nullptr) {
+            continue;
+        }
         // The fix-up manager takes one object per key: a key without
         // hexadecimal digits, or one met already, is not announced again.
         const int32_t old_address = Hex_String_To_Int(key);

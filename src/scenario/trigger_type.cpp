@@ -218,7 +218,11 @@ void TriggerTypeClass::Read_Scenario_INI(GameINIClass& ini)
             Mono_Printf("Trigger key %s names no trigger: skipped\n", key != nullptr ? key : "");
             continue;
         }
-        Find_Or_Make(key)->Read_INI(ini);
+        // A longer key names the type of its first characters, which may
+        // be none.
+        if (TriggerTypeClass* const type = Find_Or_Make(key)) {
+            type->Read_INI(ini);
+        }
     }
 }
 

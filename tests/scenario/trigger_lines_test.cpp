@@ -108,8 +108,11 @@ TEST_F(TriggerLines, TriggerFieldsByCase)
 
 TEST_F(TriggerLines, ShortLinesAndNoneKeysAreSkipped)
 {
+    // A long key whose first characters are "none" and blanks names none
+    // either.
     Read("[Triggers]\nT=Azure,<none>\n<none>=Azure,<none>,N,0,1,1,1,0\n"
-         "[Tags]\nG=2,Name\nnone=0,N,<none>\n");
+         "none                    X=Azure,<none>,N,0,1,1,1,0\n"
+         "[Tags]\nG=2,Name\nnone=0,N,<none>\nnone                    X=0,N,<none>\n");
     ASSERT_EQ(TriggerTypes.Count(), 1);
     EXPECT_STREQ(TriggerTypes[0]->Name, "T") << "the short line leaves the type as made";
     EXPECT_TRUE(TriggerTypes[0]->IsEnabled);

@@ -846,6 +846,18 @@ void TestWorld::Session_Setup(GameType type, int32_t mode_id, int32_t players, i
     Session.NumPlayers = players;
 }
 
+namespace {
+
+// The scenario reader makes a tactical view; a test world has none: the
+// tests that draw set their own.
+void Drop_Reader_View()
+{
+    delete TacticalMap;
+    TacticalMap = nullptr;
+}
+
+}  // namespace
+
 TestWorld TestWorld::Start_Skirmish(const std::string& map, int32_t slots)
 {
     return TestWorld(SkirmishTag{}, map, slots);
@@ -874,6 +886,7 @@ TestWorld::TestWorld(SkirmishTag, const std::string& map, int32_t slots)
         Fail("Start_Scenario refused " + file);
         return;
     }
+    Drop_Reader_View();
     GameActive = true;
     IsLoaded = true;
 }
@@ -965,6 +978,7 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
         // The objects that only carried marks to the cells.
         Delete_Dead_Objects();
     }
+    Drop_Reader_View();
     GameActive = true;
     IsLoaded = true;
 }
@@ -1027,9 +1041,15 @@ TestWorld::~TestWorld()
     // The scenario goes as the game clears it; what outlives a scenario
     // (the theater's tiles, the side archives, the rules object, the view)
     // goes after it.
-    // An object a test deleted outside a game leaves its logic entry behind:
-    // the list goes first. The game is still on: the others leave the map
-    // as they go.
+    // The world's own vehicles, infantry and buildings go first, while the
+    // game is on: they leave the map as they go. An object a test deleted
+    // outside a game leaves its logic entry behind, and an object deleted
+    // with another (a building's animations) may too: the list goes before
+    // the clearing.
+    Delete_Dead_Objects();
+    Clear_Vehicles();
+    Clear_Infantry();
+    Clear_Buildings();
     Logic.Clear();
     Drop_Stale_IDs();
     if (Scen != nullptr) {
