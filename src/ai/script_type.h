@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "ai/script_action.h"
 #include "objects/core/abstract_type.h"
 #include "objects/core/com_identity.h"
 
@@ -35,7 +36,7 @@ public:
     static constexpr CLSID ClassID = Make_GUID("42F3A647-0789-11D2-ACA5-006008055BB5");
     static constexpr int32_t MAX_LINES = 50;
     // The team-type action: its argument is an index into TeamTypes.
-    static constexpr int32_t ACTION_TEAM_TYPE = 18;
+    static constexpr int32_t ACTION_TEAM_TYPE = SCRIPT_CHANGE_TEAM;
 
     explicit ScriptTypeClass(const char* id = nullptr);
     ~ScriptTypeClass() override;

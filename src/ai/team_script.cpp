@@ -3,6 +3,7 @@
 // next frame's logic then moves the script on.
 #include <new>
 
+#include "ai/script_action.h"
 #include "ai/house.h"
 #include "ai/quarry_type.h"
 #include "ai/script.h"
@@ -41,39 +42,6 @@ std::vector<RowOwner> Team_Script_Missing_Rows()
 
 namespace {
 
-enum : int32_t {
-    ATTACK_QUARRY = 0,
-    ATTACK_WAYPOINT = 1,
-    HOLD = 2,
-    MOVE_TO_WAYPOINT = 3,
-    MOVE_TO_CELL = 4,
-    GUARD = 5,
-    JUMP_TO_LINE = 6,
-    PLAYER_WINS = 7,
-    UNLOAD = 8,
-    DEPLOY = 9,
-    FOLLOW_FRIENDLY = 10,
-    DO_MISSION = 11,
-    SET_GLOBAL = 12,
-    IDLE_ANIM = 13,
-    LOAD = 14,
-    INFILTRATE_WAYPOINT = 15,
-    PATROL_TO_WAYPOINT = 16,
-    CHANGE_SCRIPT = 17,
-    CHANGE_TEAM = 18,
-    PANIC = 19,
-    CHANGE_HOUSE = 20,
-    SCATTER = 21,
-    GO_TO_SHROUD = 22,
-    PLAYER_LOSES = 23,
-    NO_OP = 24,
-    PLAY_SOUND = 25,
-    PLAY_MOVIE = 26,
-    PLAY_MUSIC = 27,
-    REDUCE_XELORITE = 28,
-    START_HOUSE = 29,
-    LAST_LATER_ACTION = 58,
-};
 
 // Waypoint arguments beyond this are not patrol points to come back to.
 constexpr int32_t PATROL_WAYPOINT_LIMIT = 101;
@@ -128,34 +96,34 @@ bool TeamClass::Any_Can_Fire() const
 void TeamClass::Execute_Script_Line(const ScriptLineStruct& line, bool new_line)
 {
     switch (line.Action) {
-    case ATTACK_QUARRY: Script_Attack_Quarry(line); return;
-    case ATTACK_WAYPOINT: Script_Attack_Waypoint(line, new_line); return;
-    case HOLD: return;
-    case MOVE_TO_WAYPOINT: Script_Move_To_Waypoint(line, new_line); return;
-    case MOVE_TO_CELL: Script_Move_To_Cell(line, new_line); return;
-    case GUARD: Script_Guard(line, new_line); return;
-    case JUMP_TO_LINE:
+    case SCRIPT_ATTACK_QUARRY: Script_Attack_Quarry(line); return;
+    case SCRIPT_ATTACK_WAYPOINT: Script_Attack_Waypoint(line, new_line); return;
+    case SCRIPT_HOLD: return;
+    case SCRIPT_MOVE_TO_WAYPOINT: Script_Move_To_Waypoint(line, new_line); return;
+    case SCRIPT_MOVE_TO_CELL: Script_Move_To_Cell(line, new_line); return;
+    case SCRIPT_GUARD: Script_Guard(line, new_line); return;
+    case SCRIPT_JUMP_TO_LINE:
         if (Script != nullptr) {
             Script->Set_Line(line.Argument - 2);
         }
         LineDone = true;
         return;
-    case UNLOAD: Script_Unload(line); return;
-    case DEPLOY: Script_Deploy(); return;
-    case FOLLOW_FRIENDLY: Script_Follow_Friendly(); return;
-    case DO_MISSION: Script_Do_Mission(line); return;
-    case LOAD: Script_Load(); return;
-    case INFILTRATE_WAYPOINT: Script_Infiltrate(line, new_line); return;
-    case PATROL_TO_WAYPOINT: Script_Patrol(line, new_line); return;
-    case CHANGE_SCRIPT: Script_Change_Script(line); return;
-    case CHANGE_TEAM: Script_Change_Team(line); return;  // the team is gone
-    case CHANGE_HOUSE: Script_Change_House(line); return;
-    case GO_TO_SHROUD: Script_Go_To_Shroud(new_line); return;
+    case SCRIPT_UNLOAD: Script_Unload(line); return;
+    case SCRIPT_DEPLOY: Script_Deploy(); return;
+    case SCRIPT_FOLLOW_FRIENDLY: Script_Follow_Friendly(); return;
+    case SCRIPT_DO_MISSION: Script_Do_Mission(line); return;
+    case SCRIPT_LOAD: Script_Load(); return;
+    case SCRIPT_INFILTRATE_WAYPOINT: Script_Infiltrate(line, new_line); return;
+    case SCRIPT_PATROL_TO_WAYPOINT: Script_Patrol(line, new_line); return;
+    case SCRIPT_CHANGE_SCRIPT: Script_Change_Script(line); return;
+    case SCRIPT_CHANGE_TEAM: Script_Change_Team(line); return;  // the team is gone
+    case SCRIPT_CHANGE_HOUSE: Script_Change_House(line); return;
+    case SCRIPT_GO_TO_SHROUD: Script_Go_To_Shroud(new_line); return;
     default: break;
     }
     if (Script_Effect(line)) {
         LineDone = true;
-    } else if (line.Action > START_HOUSE && line.Action <= LAST_LATER_ACTION &&
+    } else if (line.Action > SCRIPT_START_HOUSE && line.Action <= SCRIPT_LAST_LATER_ACTION &&
                TeamScriptRows.Later_Action != nullptr) {
         TeamScriptRows.Later_Action(*this, line, new_line);
     }
@@ -165,30 +133,30 @@ bool TeamClass::Script_Effect(const ScriptLineStruct& line)
 {
     const int32_t argument = line.Argument;
     switch (line.Action) {
-    case PLAYER_WINS:
-    case PLAYER_LOSES:
-        if (PlayerPtr != nullptr && line.Action == PLAYER_WINS) {
+    case SCRIPT_PLAYER_WINS:
+    case SCRIPT_PLAYER_LOSES:
+        if (PlayerPtr != nullptr && line.Action == SCRIPT_PLAYER_WINS) {
             PlayerPtr->Flag_To_Win(false);
         } else if (PlayerPtr != nullptr) {
             PlayerPtr->Flag_To_Lose(false);
         }
         return true;
-    case SET_GLOBAL:
+    case SCRIPT_SET_GLOBAL:
         if (Scen != nullptr) {
             Scen->Set_Global_Variable(argument, true);
         }
         return true;
-    case IDLE_ANIM:
-    case PANIC:
-    case SCATTER:
-    case REDUCE_XELORITE:
+    case SCRIPT_IDLE_ANIM:
+    case SCRIPT_PANIC:
+    case SCRIPT_SCATTER:
+    case SCRIPT_REDUCE_XELORITE:
         for (FootClass* member = FirstMember; member != nullptr;) {
             FootClass* const next = member->NextTeamMember;
-            if (line.Action == IDLE_ANIM) {
+            if (line.Action == SCRIPT_IDLE_ANIM) {
                 member->Team_Hook_D(argument);  // the infantry's Play_Idle
-            } else if (line.Action == PANIC) {
+            } else if (line.Action == SCRIPT_PANIC) {
                 member->Team_Hook_B();  // the infantry's Panic
-            } else if (line.Action == SCATTER) {
+            } else if (line.Action == SCRIPT_SCATTER) {
                 member->Scatter(Coordinate(), true, false);
             } else {
                 TheMap.Clear_Xelorite_Area(member->Get_Cell());
@@ -196,19 +164,19 @@ bool TeamClass::Script_Effect(const ScriptLineStruct& line)
             member = next;
         }
         return true;
-    case NO_OP: return true;
-    case PLAY_SOUND: VocClass::Play(argument); return true;
-    case PLAY_MOVIE:
+    case SCRIPT_NO_OP: return true;
+    case SCRIPT_PLAY_SOUND: VocClass::Play(argument); return true;
+    case SCRIPT_PLAY_MOVIE:
         if (TeamScriptRows.Play_Movie != nullptr) {
             TeamScriptRows.Play_Movie(argument, -1, true, true, true);
         }
         return true;
-    case PLAY_MUSIC:
+    case SCRIPT_PLAY_MUSIC:
         if (TeamScriptRows.Queue_Song != nullptr) {
             TeamScriptRows.Queue_Song(argument);
         }
         return true;
-    case START_HOUSE:
+    case SCRIPT_START_HOUSE:
         if (Type != nullptr && Type->Owner != nullptr) {
             Type->Owner->IsStarted = true;
         }

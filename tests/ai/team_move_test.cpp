@@ -2,11 +2,14 @@
 // to a target, engaging it, the line target and what dropping it does.
 #include <gtest/gtest.h>
 
+#include "ai/script_action.h"
 #include "ai/team_fixture.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
+#include "scenario/scenario.h"
+#include "rules/aircraft_type.h"
 #include "rules/rules.h"
 #include "world/test_world.h"
 
@@ -305,6 +308,122 @@ TEST_F(MoveTest, FollowingTakesTheNearestAllyOutsideTheTeam)
     team.Update_Gather_Point(gather, front);
     EXPECT_EQ(gather, ally);
     EXPECT_EQ(front, head);
+}
+
+// ---- What aircraft, reinforcements and team types ask of a team ----
+
+// The leader is the best-rated member that acts for the team (joined, on
+// the map); ties keep list order; with none acting, the list head.
+TEST_F(MoveTest, TheLeaderIsTheBestRatedActingMember)
+{
+    Force->Members[0] = {2, Tank};
+    Force->Members[1] = {1, Apc};
+    Force->MemberCount = 2;
+    const int32_t tank_rating = Tank->LeadershipRating;
+    const int32_t apc_rating = Apc->LeadershipRating;
+    Tank->LeadershipRating = 2;
+    Apc->LeadershipRating = 5;
+    TeamClass& empty = *Make_Team(Type, Azure);
+    EXPECT_EQ(empty.Find_Leader(), nullptr);
+
+    TestFoot& apc = Foot(Apc, Azure, 4, 4);
+    TestFoot& tank1 = Foot(Tank, Azure, 5, 4);
+    TestFoot& tank2 = Foot(Tank, Azure, 6, 4);
+    TeamClass& team = *Make_Team(Type, Azure);
+    for (FootClass* member : {static_cast<FootClass*>(&apc), static_cast<FootClass*>(&tank1),
+                              static_cast<FootClass*>(&tank2)}) {
+        ASSERT_TRUE(team.Add(member));
+        member->HasJoined = false;  // the first to come joins at once
+    }
+    FootClass* const head = team.FirstMember;
+    FootClass* const first_tank = head == &apc ? head->NextTeamMember : head;
+    EXPECT_EQ(team.Find_Leader(), head) << "nobody has joined";
+    tank1.HasJoined = tank2.HasJoined = true;
+    EXPECT_EQ(team.Find_Leader(), first_tank) << "equal ratings keep list order";
+    apc.HasJoined = true;
+    EXPECT_EQ(team.Find_Leader(), &apc);
+    apc.Remove_From_Map();
+    EXPECT_EQ(team.Find_Leader(), first_tank) << "a member off the map does not lead";
+    Tank->LeadershipRating = tank_rating;
+    Apc->LeadershipRating = apc_rating;
+}
+
+TEST_F(MoveTest, ATeamLeavesTheMapOnlyOnAMoveToAWaypointOutside)
+{
+    const Cell inside = World.At(10, 10);
+    const Cell outside(inside.X + 200, inside.Y + 200);
+    const struct {
+        const char* Name;
+        bool UnderWay;
+        int32_t Action;
+        bool Outside;
+        bool Leaving;
+    } rows[] = {
+        {"move to a waypoint outside", true, SCRIPT_MOVE_TO_WAYPOINT, true, true},
+        {"move to a waypoint inside", true, SCRIPT_MOVE_TO_WAYPOINT, false, false},
+        {"not yet under way", false, SCRIPT_MOVE_TO_WAYPOINT, true, false},
+        {"attack a waypoint outside", true, SCRIPT_ATTACK_WAYPOINT, true, false},
+    };
+    ScriptTypeClass* const move = new ScriptTypeClass("LEAVESCRIPT");
+    move->LineCount = 1;
+    Type->Script = move;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        move->Lines[0] = {row.Action, 7};
+        Scen->Set_Waypoint(7, row.Outside ? outside : inside);
+        TeamClass& team = *Make_Team(Type, Azure);
+        team.Script->Set_Line(0);
+        team.IsUnderWay = row.UnderWay;
+        EXPECT_EQ(team.Is_Leaving_Map(), row.Leaving);
+        Clear();
+    }
+}
+
+TEST_F(MoveTest, MembersEnterTheMapAndTakeTheTeamsFlagWord)
+{
+    TeamClass& team = *Make_Team(Type, Azure);
+    EXPECT_TRUE(team.All_Members_Entered()) << "an empty team";
+    TestFoot& one = Foot(Tank, Azure, 4, 4);
+    TestFoot& two = Foot(Tank, Azure, 5, 4);
+    ASSERT_TRUE(team.Add(&one));
+    ASSERT_TRUE(team.Add(&two));
+    one.IsSightEnabled = true;
+    two.IsSightEnabled = false;
+    EXPECT_FALSE(team.All_Members_Entered());
+    two.IsSightEnabled = true;
+    EXPECT_TRUE(team.All_Members_Entered());
+    team.Set_Members_FlagWord(7);
+    EXPECT_EQ(one.FlashCount, 7);
+    EXPECT_EQ(two.FlashCount, 7);
+}
+
+// Airlift: an aircraft type with room for passengers in the task force.
+TEST_F(MoveTest, AnAirliftNeedsAnAircraftWithRoom)
+{
+    AircraftTypeClass jet("TEAMJET");
+    const struct {
+        const char* Name;
+        bool Jet;
+        int32_t Room;
+        bool Airlift;
+    } rows[] = {
+        {"tanks only", false, 0, false},
+        {"an aircraft without room", true, 0, false},
+        {"an aircraft with room", true, 3, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        jet.Passengers = row.Room;
+        Force->Members[1] = {1, row.Jet ? &jet : nullptr};
+        Force->MemberCount = row.Jet ? 2 : 1;
+        EXPECT_EQ(Make_Team(Type, Azure)->Has_Airlift(), row.Airlift);
+        Clear();
+    }
+    Force->MemberCount = 1;
+    Force->Members[1] = {};
+    Type->TaskForce = nullptr;
+    EXPECT_FALSE(Make_Team(Type, Azure)->Has_Airlift()) << "no task force";
+    Type->TaskForce = Force;
 }
 
 }  // namespace

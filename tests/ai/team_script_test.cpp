@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/script_action.h"
 #include "ai/house.h"
 #include "ai/script.h"
 #include "ai/script_type.h"
@@ -32,34 +33,6 @@
 
 namespace {
 
-enum : int32_t {
-    ATTACK_WAYPOINT = 1,
-    HOLD = 2,
-    MOVE_TO_WAYPOINT = 3,
-    MOVE_TO_CELL = 4,
-    GUARD = 5,
-    JUMP_TO_LINE = 6,
-    PLAYER_WINS = 7,
-    UNLOAD = 8,
-    DEPLOY = 9,
-    SET_GLOBAL = 12,
-    IDLE_ANIM = 13,
-    LOAD = 14,
-    PATROL_TO_WAYPOINT = 16,
-    CHANGE_SCRIPT = 17,
-    CHANGE_TEAM = 18,
-    PANIC = 19,
-    CHANGE_HOUSE = 20,
-    SCATTER = 21,
-    GO_TO_SHROUD = 22,
-    PLAYER_LOSES = 23,
-    NO_OP = 24,
-    PLAY_SOUND = 25,
-    PLAY_MOVIE = 26,
-    PLAY_MUSIC = 27,
-    REDUCE_XELORITE = 28,
-    START_HOUSE = 29,
-};
 
 bool Has_Mission(const FootClass& member, MissionType mission)
 {
@@ -125,7 +98,7 @@ protected:
     static ScriptTypeClass* Make_Script(const char* id)
     {
         ScriptTypeClass* const script = ScriptTypeClass::Find_Or_Make(id);
-        script->Lines[0] = {NO_OP, 0};
+        script->Lines[0] = {SCRIPT_NO_OP, 0};
         script->LineCount = 1;
         return script;
     }
@@ -198,11 +171,11 @@ TEST_F(TeamScriptTest, MovementLinesNameTheirTargetOnTheFirstFrame)
         int32_t Argument;
         AbstractClass* Target;
     } cases[] = {
-        {"attack a waypoint holding an object", ATTACK_WAYPOINT, 10, enemy},
-        {"attack an empty waypoint", ATTACK_WAYPOINT, 11, Cell_At(6, 6)},
-        {"move to a waypoint", MOVE_TO_WAYPOINT, 11, Cell_At(6, 6)},
-        {"move to a packed cell", MOVE_TO_CELL, World.At(7, 3).Y * 128 + World.At(7, 3).X, Cell_At(7, 3)},
-        {"patrol to a waypoint", PATROL_TO_WAYPOINT, 11, Cell_At(6, 6)},
+        {"attack a waypoint holding an object", SCRIPT_ATTACK_WAYPOINT, 10, enemy},
+        {"attack an empty waypoint", SCRIPT_ATTACK_WAYPOINT, 11, Cell_At(6, 6)},
+        {"move to a waypoint", SCRIPT_MOVE_TO_WAYPOINT, 11, Cell_At(6, 6)},
+        {"move to a packed cell", SCRIPT_MOVE_TO_CELL, World.At(7, 3).Y * 128 + World.At(7, 3).X, Cell_At(7, 3)},
+        {"patrol to a waypoint", SCRIPT_PATROL_TO_WAYPOINT, 11, Cell_At(6, 6)},
     };
     const int32_t frame = GameFrame;
     GameFrame = 1;  // no patrol scan
@@ -215,12 +188,12 @@ TEST_F(TeamScriptTest, MovementLinesNameTheirTargetOnTheFirstFrame)
     // On a scan frame the patrol's leader picks the enemy in range.
     GameFrame = 0;
     Team->Assign_Mission_Target(nullptr);
-    Run(PATROL_TO_WAYPOINT, 11);
+    Run(SCRIPT_PATROL_TO_WAYPOINT, 11);
     EXPECT_EQ(Team->LineTarget, enemy);
     GameFrame = frame;
 
     Team->Assign_Mission_Target(nullptr);
-    Run(MOVE_TO_WAYPOINT, 12);
+    Run(SCRIPT_MOVE_TO_WAYPOINT, 12);
     ASSERT_NE(Team->LineTarget, nullptr);
     auto* const nearby = static_cast<CellClass*>(Team->LineTarget);
     ASSERT_EQ(nearby->Get_RTTI(), RTTI_CELL);
@@ -228,7 +201,7 @@ TEST_F(TeamScriptTest, MovementLinesNameTheirTargetOnTheFirstFrame)
     EXPECT_EQ(Team->FirstMember->Can_Enter_Cell(nearby, -1, -1, 0, 0), 0);
 
     Team->Assign_Mission_Target(nullptr);
-    Run(GO_TO_SHROUD, 0);
+    Run(SCRIPT_GO_TO_SHROUD, 0);
     ASSERT_NE(Team->LineTarget, nullptr);
     EXPECT_EQ(Team->LineTarget->Get_RTTI(), RTTI_CELL);
 }
@@ -238,17 +211,17 @@ TEST_F(TeamScriptTest, MovementLinesNameTheirTargetOnTheFirstFrame)
 TEST_F(TeamScriptTest, WaitingLines)
 {
     Member<UnitClass>(Tank, 4, 4);
-    EXPECT_FALSE(Run(HOLD, 0));
-    EXPECT_FALSE(Run(HOLD, 0, false));
+    EXPECT_FALSE(Run(SCRIPT_HOLD, 0));
+    EXPECT_FALSE(Run(SCRIPT_HOLD, 0, false));
 
-    EXPECT_TRUE(Run(GUARD, 0)) << "no time to wait";
+    EXPECT_TRUE(Run(SCRIPT_GUARD, 0)) << "no time to wait";
 
     const int32_t frame = GameFrame;
-    EXPECT_FALSE(Run(GUARD, 2));
+    EXPECT_FALSE(Run(SCRIPT_GUARD, 2));
     GameFrame = frame + 29;
-    EXPECT_FALSE(Run(GUARD, 2, false));
+    EXPECT_FALSE(Run(SCRIPT_GUARD, 2, false));
     GameFrame = frame + 30;
-    EXPECT_TRUE(Run(GUARD, 2, false));
+    EXPECT_TRUE(Run(SCRIPT_GUARD, 2, false));
     GameFrame = frame;
 }
 
@@ -263,20 +236,20 @@ TEST_F(TeamScriptTest, FlowLines)
     } jumps[] = {{1, -1}, {3, 1}, {0, -2}};
     for (const auto& j : jumps) {
         Team->Script->CurrentLine = 4;
-        EXPECT_TRUE(Run(JUMP_TO_LINE, j.Argument));
+        EXPECT_TRUE(Run(SCRIPT_JUMP_TO_LINE, j.Argument));
         EXPECT_EQ(Team->Script->CurrentLine, j.Line) << j.Argument;
     }
 
     ScriptTypeClass* const other = Make_Script("OTHERLINES");
     const int32_t scripts = Scripts.Count();
     Team->Script->CurrentLine = 0;
-    EXPECT_TRUE(Run(CHANGE_SCRIPT, ScriptTypes.Index_Of(other)));
+    EXPECT_TRUE(Run(SCRIPT_CHANGE_SCRIPT, ScriptTypes.Index_Of(other)));
     ASSERT_NE(Team->Script, nullptr);
     EXPECT_EQ(Team->Script->Type, other);
     EXPECT_EQ(Team->Script->CurrentLine, -1);
     EXPECT_EQ(Scripts.Count(), scripts) << "the replaced script is deleted";
 
-    EXPECT_TRUE(Run(NO_OP, 0));
+    EXPECT_TRUE(Run(SCRIPT_NO_OP, 0));
 }
 
 // A changed team takes over the members its task force accepts; the others
@@ -293,7 +266,7 @@ TEST_F(TeamScriptTest, ChangeTeamHandsOverTheMembersTheNewTaskForceTakes)
     next->Script = Lines;
     next->Owner = Azure;
 
-    Team->Execute_Script_Line({CHANGE_TEAM, TeamTypes.Index_Of(next)}, true);
+    Team->Execute_Script_Line({SCRIPT_CHANGE_TEAM, TeamTypes.Index_Of(next)}, true);
     ASSERT_EQ(Teams.Count(), 1);
     TeamClass* const made = Teams[0];
     Team = made;
@@ -326,7 +299,7 @@ TEST_F(TeamScriptTest, UnloadSortsTheMembersByArgumentAndReturnRule)
         UnitClass* const tank = Member<UnitClass>(Tank, 4, 4);
         UnitClass* const apc = Member<UnitClass>(Apc, 6, 4);
         apc->ArchiveTarget = Cell_At(2, 2);
-        EXPECT_TRUE(Run(UNLOAD, c.Argument)) << what;
+        EXPECT_TRUE(Run(SCRIPT_UNLOAD, c.Argument)) << what;
         EXPECT_EQ(tank->Team == Team, c.TankStays) << what;
         EXPECT_EQ(apc->Team == Team, c.ApcStays) << what;
         if (c.Returns) {
@@ -344,7 +317,7 @@ TEST_F(TeamScriptTest, UnloadWaitsForTheTransportsToEmpty)
     UnitClass* const apc = Member<UnitClass>(Apc, 6, 4);
     auto passenger = std::make_unique<InfantryClass>(Rifle, Azure);
     apc->Cargo.Attach(passenger.get());
-    EXPECT_FALSE(Run(UNLOAD, 3));
+    EXPECT_FALSE(Run(SCRIPT_UNLOAD, 3));
     EXPECT_TRUE(Has_Mission(*apc, MISSION_UNLOAD));
     EXPECT_EQ(apc->Team, Team);
     apc->Cargo.Remove(passenger.get());
@@ -359,26 +332,26 @@ TEST_F(TeamScriptTest, LoadBoardsOneMemberAFrame)
     InfantryClass* const first = Member<InfantryClass>(Rifle, 4, 6);
     InfantryClass* const second = Member<InfantryClass>(Rifle, 5, 6);
     UnitClass* const apc = Member<UnitClass>(Apc, 6, 4);
-    EXPECT_FALSE(Run(LOAD, 0));
+    EXPECT_FALSE(Run(SCRIPT_LOAD, 0));
     InfantryClass* const entering = Has_Mission(*first, MISSION_ENTER) ? first : second;
     InfantryClass* const waiting = entering == first ? second : first;
     EXPECT_TRUE(Has_Mission(*entering, MISSION_ENTER));
     EXPECT_FALSE(Has_Mission(*waiting, MISSION_ENTER)) << "one at a time";
     EXPECT_EQ(entering->Destination, apc);
     ASSERT_TRUE(apc->In_Radio_Contact());
-    EXPECT_FALSE(Run(LOAD, 0, false));
+    EXPECT_FALSE(Run(SCRIPT_LOAD, 0, false));
     EXPECT_FALSE(Has_Mission(*waiting, MISSION_ENTER)) << "a passenger is boarding";
 
     entering->Remove_From_Map();  // aboard
-    EXPECT_FALSE(Run(LOAD, 0, false));
+    EXPECT_FALSE(Run(SCRIPT_LOAD, 0, false));
     EXPECT_TRUE(Has_Mission(*waiting, MISSION_ENTER));
     waiting->Remove_From_Map();
-    EXPECT_TRUE(Run(LOAD, 0, false));
+    EXPECT_TRUE(Run(SCRIPT_LOAD, 0, false));
     EXPECT_EQ(apc->ArchiveTarget, TheMap[apc->Get_Cell()]);
 
     Release(Team);
     Member<UnitClass>(Tank, 8, 4);
-    EXPECT_TRUE(Run(LOAD, 0)) << "no transport";
+    EXPECT_TRUE(Run(SCRIPT_LOAD, 0)) << "no transport";
 }
 
 // Deploying: a vehicle that becomes a building keeps the line open and is
@@ -387,11 +360,11 @@ TEST_F(TeamScriptTest, LoadBoardsOneMemberAFrame)
 TEST_F(TeamScriptTest, DeployHoldsTheLineWhileBuildingsAreToCome)
 {
     InfantryClass* const gunner = Member<InfantryClass>(Gunner, 8, 4);
-    EXPECT_TRUE(Run(DEPLOY, 0));
+    EXPECT_TRUE(Run(SCRIPT_DEPLOY, 0));
     EXPECT_TRUE(Has_Mission(*gunner, MISSION_UNLOAD));
 
     UnitClass* const mcv = Member<UnitClass>(Mcv, 4, 4);
-    EXPECT_FALSE(Run(DEPLOY, 0));
+    EXPECT_FALSE(Run(SCRIPT_DEPLOY, 0));
     EXPECT_TRUE(Has_Mission(*mcv, MISSION_UNLOAD));
     EXPECT_FALSE(mcv->InLimbo);
 }
@@ -404,16 +377,16 @@ TEST_F(TeamScriptTest, MemberEffects)
     InfantryClass* const rifle = Member<InfantryClass>(Rifle, 6, 6);
     ASSERT_FALSE(Rifle->Fearless);
     rifle->Fear = 0;
-    EXPECT_TRUE(Run(PANIC, 0));
+    EXPECT_TRUE(Run(SCRIPT_PANIC, 0));
     EXPECT_EQ(rifle->Fear, 300);
 
-    EXPECT_TRUE(Run(IDLE_ANIM, 1));
+    EXPECT_TRUE(Run(SCRIPT_IDLE_ANIM, 1));
     if (Rifle->Sequence[SEQUENCE_IDLE2].FrameCount > 0) {
         EXPECT_EQ(rifle->Sequence, SEQUENCE_IDLE2);
     }
-    EXPECT_TRUE(Run(SCATTER, 0));
+    EXPECT_TRUE(Run(SCRIPT_SCATTER, 0));
 
-    EXPECT_TRUE(Run(CHANGE_HOUSE, Crimson->Type->CountryIndex));
+    EXPECT_TRUE(Run(SCRIPT_CHANGE_HOUSE, Crimson->Type->CountryIndex));
     EXPECT_EQ(tank->Owner, Crimson);
     EXPECT_EQ(rifle->Owner, Crimson);
 }
@@ -423,21 +396,21 @@ TEST_F(TeamScriptTest, MemberEffects)
 TEST_F(TeamScriptTest, HouseAndScenarioEffects)
 {
     Member<UnitClass>(Tank, 4, 4);
-    EXPECT_TRUE(Run(PLAYER_WINS, 0));
+    EXPECT_TRUE(Run(SCRIPT_PLAYER_WINS, 0));
     EXPECT_TRUE(Azure->IsToWin);
     Azure->IsToWin = false;
-    EXPECT_TRUE(Run(PLAYER_LOSES, 0));
+    EXPECT_TRUE(Run(SCRIPT_PLAYER_LOSES, 0));
     EXPECT_TRUE(Azure->IsToLose);
     Azure->IsToLose = false;
 
     bool value = false;
-    EXPECT_TRUE(Run(SET_GLOBAL, 7));
+    EXPECT_TRUE(Run(SCRIPT_SET_GLOBAL, 7));
     ASSERT_TRUE(Scen->Get_Global_Variable(7, value));
     EXPECT_TRUE(value);
 
     Kind->Owner = Crimson;
     Crimson->IsStarted = false;
-    EXPECT_TRUE(Run(START_HOUSE, 0));
+    EXPECT_TRUE(Run(SCRIPT_START_HOUSE, 0));
     EXPECT_TRUE(Crimson->IsStarted);
     EXPECT_FALSE(Azure->IsStarted);
 }
@@ -460,7 +433,7 @@ TEST_F(TeamScriptTest, ReduceXeloriteLowersTheFieldsAroundEachMember)
         }
     }
     ASSERT_FALSE(fields.empty());
-    EXPECT_TRUE(Run(REDUCE_XELORITE, 0));
+    EXPECT_TRUE(Run(SCRIPT_REDUCE_XELORITE, 0));
     for (const Field& f : fields) {
         if (f.Stage > 0) {
             EXPECT_EQ(f.Cell->OverlayData, f.Stage - 1);
@@ -480,12 +453,12 @@ TEST_F(TeamScriptTest, ArgumentsOutOfRangeEndTheLineAndChangeNothing)
         int32_t Action;
         int32_t Argument;
     } cases[] = {
-        {CHANGE_SCRIPT, -1},
-        {CHANGE_SCRIPT, ScriptTypes.Count()},
-        {CHANGE_TEAM, -1},
-        {CHANGE_TEAM, TeamTypes.Count()},
-        {CHANGE_HOUSE, -1},
-        {CHANGE_HOUSE, HouseTypeRegistry.Count()},
+        {SCRIPT_CHANGE_SCRIPT, -1},
+        {SCRIPT_CHANGE_SCRIPT, ScriptTypes.Count()},
+        {SCRIPT_CHANGE_TEAM, -1},
+        {SCRIPT_CHANGE_TEAM, TeamTypes.Count()},
+        {SCRIPT_CHANGE_HOUSE, -1},
+        {SCRIPT_CHANGE_HOUSE, HouseTypeRegistry.Count()},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(Run(c.Action, c.Argument)) << c.Action << " " << c.Argument;
@@ -525,9 +498,9 @@ TEST_F(TeamScriptTest, LaterActionsAndMediaGoThroughTheirRows)
     for (const int32_t action : {30, 58, 59}) {
         EXPECT_FALSE(Run(action, 0)) << action;
     }
-    EXPECT_TRUE(Run(PLAY_MOVIE, 4));
-    EXPECT_TRUE(Run(PLAY_MUSIC, 6));
-    EXPECT_TRUE(Run(PLAY_SOUND, 2)) << "the sound engine is off: nothing plays";
+    EXPECT_TRUE(Run(SCRIPT_PLAY_MOVIE, 4));
+    EXPECT_TRUE(Run(SCRIPT_PLAY_MUSIC, 6));
+    EXPECT_TRUE(Run(SCRIPT_PLAY_SOUND, 2)) << "the sound engine is off: nothing plays";
     EXPECT_EQ(calls, (std::vector<int32_t>{30, 58, 399, -6}));
 }
 

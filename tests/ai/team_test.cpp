@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "ai/house.h"
+#include "ai/script_action.h"
 #include "ai/script.h"
 #include "ai/script_type.h"
 #include "ai/task_force.h"
 #include "ai/team.h"
 #include "ai/team_type.h"
 #include "app/globals.h"
+#include "foundation/coord_distance.h"
 #include "foundation/crc.h"
 #include "map/map.h"
 #include "objects/core/foot.h"
@@ -32,6 +34,7 @@
 #include "scenario/tag.h"
 #include "scenario/tag_type.h"
 #include "scenario/trigger_rows.h"
+#include "world/child_trail.h"
 #include "world/test_world.h"
 
 namespace {
@@ -71,6 +74,31 @@ std::vector<FootClass*> Largest_Group(const HouseClass* house)
         }
     }
     return best;
+}
+
+// The starting force holds one unit of a kind at most: more of the first
+// vehicle's kind are made beside it, as a factory would, until the group
+// holds three.
+void Group_Of_Three(std::vector<FootClass*>& group, std::vector<std::unique_ptr<UnitClass>>& extra)
+{
+    UnitClass* const first = dynamic_cast<UnitClass*>(group.empty() ? nullptr : group[0]);
+    ASSERT_NE(first, nullptr) << "the computer's force has no vehicle";
+    const Cell at = first->Get_Cell();
+    for (int32_t ring = 1; ring <= 4 && group.size() < 3; ++ring) {
+        for (int32_t dx = -ring; dx <= ring && group.size() < 3; ++dx) {
+            for (int32_t dy = -ring; dy <= ring && group.size() < 3; ++dy) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring) {
+                    continue;
+                }
+                auto unit = std::make_unique<UnitClass>(first->Type, first->Owner);
+                const Coordinate centre((at.X + dx) * 256 + 128, (at.Y + dy) * 256 + 128, 0);
+                if (unit->Place_On_Map(Coordinate(centre.X, centre.Y, TheMap.Get_Height_At(centre)), 0)) {
+                    group.push_back(unit.get());
+                    extra.push_back(std::move(unit));
+                }
+            }
+        }
+    }
 }
 
 // What breaks the team's bookkeeping, or empty: the member count against
@@ -123,26 +151,7 @@ protected:
         ASSERT_NE(Computer, nullptr);
         ASSERT_NE(Human, nullptr);
         Group = Largest_Group(Computer);
-        // The starting force holds one unit of a kind at most: more of the
-        // kind are made beside the first, as a factory would.
-        UnitClass* const first = dynamic_cast<UnitClass*>(Group.empty() ? nullptr : Group[0]);
-        ASSERT_NE(first, nullptr) << "the computer's force has no vehicle";
-        const Cell at = first->Get_Cell();
-        for (int32_t ring = 1; ring <= 4 && Group.size() < 3; ++ring) {
-            for (int32_t dx = -ring; dx <= ring && Group.size() < 3; ++dx) {
-                for (int32_t dy = -ring; dy <= ring && Group.size() < 3; ++dy) {
-                    if (std::max(std::abs(dx), std::abs(dy)) != ring) {
-                        continue;
-                    }
-                    auto unit = std::make_unique<UnitClass>(first->Type, Computer);
-                    const Coordinate centre((at.X + dx) * 256 + 128, (at.Y + dy) * 256 + 128, 0);
-                    if (unit->Place_On_Map(Coordinate(centre.X, centre.Y, TheMap.Get_Height_At(centre)), 0)) {
-                        Group.push_back(unit.get());
-                        Extra.push_back(std::move(unit));
-                    }
-                }
-            }
-        }
+        Group_Of_Three(Group, Extra);
         ASSERT_EQ(Group.size(), 3u) << "no room beside the computer's first vehicle";
 
         Force = new TaskForceClass("TESTFORCE");
@@ -512,6 +521,80 @@ TEST(TeamCrc, FoldsTheRecordInItsOrder)
     team.Compute_CRC(crc);
     EXPECT_EQ(crc.Value(), expected.Value());
     EXPECT_EQ(static_cast<uint32_t>(crc.Value()), 0xF1FB2722u);
+}
+
+// A computer team of three vehicles of a demo2 skirmish that drives out
+// and back, waiting at both ends, for 2,000 frames of
+// the game loop: the trail of checksums.
+std::vector<uint32_t> Team_Skirmish_Trail()
+{
+    TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
+    EXPECT_TRUE(world.Loaded()) << world.Error();
+    HouseClass* computer = nullptr;
+    for (int32_t i = 0; i < Houses.Count() && computer == nullptr; ++i) {
+        if (!Houses[i]->Is_Human_Control() && !Foot_Of(Houses[i]).empty()) {
+            computer = Houses[i];
+        }
+    }
+    if (computer == nullptr) {
+        ADD_FAILURE() << "no computer force";
+        return {};
+    }
+    std::vector<FootClass*> group = Largest_Group(computer);
+    std::vector<std::unique_ptr<UnitClass>> extra;
+    Group_Of_Three(group, extra);
+    // The game deletes what dies: the world owns the made vehicles.
+    for (auto& unit : extra) {
+        static_cast<void>(unit.release());
+    }
+    TaskForceClass* const force = new TaskForceClass("TRAILFORCE");
+    force->Members[0] = {3, group[0]->Techno_Type_Class()};
+    force->MemberCount = 1;
+    // Out six cells to the first open cell and back, then again.
+    const Cell home = group[0]->Get_Cell();
+    Cell goal = home;
+    for (const Cell step : {Cell(6, 0), Cell(0, 6), Cell(-6, 0), Cell(0, -6)}) {
+        const Cell there(home.X + step.X, home.Y + step.Y);
+        if (goal == home && TheMap[there] != nullptr && group[0]->Can_Enter_Cell(TheMap[there], -1, -1, 1, 1) == 0) {
+            goal = there;
+        }
+    }
+    EXPECT_NE(goal, home) << "no open cell six cells from the computer's vehicles";
+    const auto cell_number = [](const Cell& cell) { return cell.X + cell.Y * 128; };
+    ScriptTypeClass* const script = new ScriptTypeClass("TRAILSCRIPT");
+    script->Lines[0] = {SCRIPT_MOVE_TO_CELL, cell_number(goal)};
+    script->Lines[1] = {SCRIPT_GUARD, 20};
+    script->Lines[2] = {SCRIPT_MOVE_TO_CELL, cell_number(home)};
+    script->Lines[3] = {SCRIPT_GUARD, 20};
+    script->Lines[4] = {SCRIPT_JUMP_TO_LINE, 1};
+    script->LineCount = 5;
+    TeamTypeClass* const type = new TeamTypeClass("TRAILTEAM");
+    type->TaskForce = force;
+    type->Script = script;
+    TeamClass* const team = world.Make_Team(type, computer);
+    const Coordinate start = group[0]->Center_Coord();
+    for (FootClass* member : group) {
+        EXPECT_TRUE(team->Add(member));
+    }
+    int32_t farthest = 0;
+    for (int32_t frames = 0; frames < 2000; frames += 50) {
+        world.Frame(50);
+        farthest = std::max(farthest, Coord_Distance_3D(group[0]->Center_Coord(), start));
+    }
+    EXPECT_GE(farthest, 5 * 256) << "the team never drove out";
+    // Construction vehicles may leave it to deploy; the team goes on.
+    EXPECT_EQ(Teams.Count(), 1);
+    return world.Crc_Trail();
+}
+
+TEST(TeamSkirmish, ATeamUnderWayChecksumsAlikeTwiceAndInAnotherProcess)
+{
+    const std::vector<uint32_t> first = Team_Skirmish_Trail();
+    ASSERT_EQ(first.size(), 2000u);
+    EXPECT_EQ(Team_Skirmish_Trail(), first);
+    const auto child = Trail_From_Child(Team_Skirmish_Trail);
+    ASSERT_TRUE(child.has_value());
+    EXPECT_EQ(*child, first);
 }
 
 }  // namespace

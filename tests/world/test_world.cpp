@@ -90,6 +90,7 @@
 #include "rules/house_type.h"
 #include "rules/rules.h"
 #include "rules/side.h"
+#include "scenario/options_word.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_file.h"
 #include "scenario/t_action.h"
@@ -880,6 +881,9 @@ TestWorld::TestWorld(SkirmishTag, const std::string& map, int32_t slots)
         Fail("the skirmish's random choices of " + map + " could not be resolved");
         return;
     }
+    // The game options as start-up leaves them: what an earlier world chose
+    // or copied in does not carry over into this game.
+    GlobalSpecial.Init();
     GameActive = false;
     const std::string file = std::string(Scen->ScenarioName);
     if (!Start_Scenario(file.c_str(), false, -1)) {

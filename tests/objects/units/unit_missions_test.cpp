@@ -104,6 +104,23 @@ TEST_F(UnitMissionsTest, GuardSendsComputerHarvestersBackAndDeploysConstructionV
     Mcv->DeploysInto = nullptr;
 }
 
+// A player's weeder that was let go by its team goes back to gathering,
+// once; one that never was in a team keeps guarding.
+TEST_F(UnitMissionsTest, GuardSendsAWeederLetGoByItsTeamBackToWork)
+{
+    Harv->Weeder = true;
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left its team" : "never in a team");
+        auto unit = World.Make_Unit(Harv, Azure, 4, 6);
+        unit->HasLeftTeam = left;
+        unit->Set_Mission(MISSION_GUARD);
+        unit->Mission_Guard();
+        EXPECT_EQ(unit->MissionQueue, left ? MISSION_HARVEST : MISSION_NONE);
+        EXPECT_FALSE(unit->HasLeftTeam);
+    }
+    Harv->Weeder = false;
+}
+
 // ---- Move, patrol, repair ----
 
 TEST_F(UnitMissionsTest, MoveAndPatrolUndeployFirst)

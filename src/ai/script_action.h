@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+// The action numbers of script lines a team runs. Actions past
+// SCRIPT_LAST_LATER_ACTION are unknown: such a line does nothing and never ends.
+enum ScriptActionType : int32_t {
+    SCRIPT_ATTACK_QUARRY = 0,
+    SCRIPT_ATTACK_WAYPOINT = 1,
+    SCRIPT_HOLD = 2,
+    SCRIPT_MOVE_TO_WAYPOINT = 3,
+    SCRIPT_MOVE_TO_CELL = 4,
+    SCRIPT_GUARD = 5,
+    SCRIPT_JUMP_TO_LINE = 6,
+    SCRIPT_PLAYER_WINS = 7,
+    SCRIPT_UNLOAD = 8,
+    SCRIPT_DEPLOY = 9,
+    SCRIPT_FOLLOW_FRIENDLY = 10,
+    SCRIPT_DO_MISSION = 11,
+    SCRIPT_SET_GLOBAL = 12,
+    SCRIPT_IDLE_ANIM = 13,
+    SCRIPT_LOAD = 14,
+    SCRIPT_INFILTRATE_WAYPOINT = 15,
+    SCRIPT_PATROL_TO_WAYPOINT = 16,
+    SCRIPT_CHANGE_SCRIPT = 17,
+    SCRIPT_CHANGE_TEAM = 18,
+    SCRIPT_PANIC = 19,
+    SCRIPT_CHANGE_HOUSE = 20,
+    SCRIPT_SCATTER = 21,
+    SCRIPT_GO_TO_SHROUD = 22,
+    SCRIPT_PLAYER_LOSES = 23,
+    SCRIPT_NO_OP = 24,
+    SCRIPT_PLAY_SOUND = 25,
+    SCRIPT_PLAY_MOVIE = 26,
+    SCRIPT_PLAY_MUSIC = 27,
+    SCRIPT_REDUCE_XELORITE = 28,
+    SCRIPT_START_HOUSE = 29,
+    SCRIPT_LAST_LATER_ACTION = 58,
+};
