@@ -2,7 +2,7 @@
 //   make_trigger_corpus <corpus folder>
 // fills <corpus folder>/trigger_lines_fuzz/ with [Triggers], [Events] and
 // [Tags] texts (chains, a loop, short lines, counts past the fields, 33
-// events), and <corpus folder>/trigger_load_fuzz/ with the saved records of
+// events, names cut after a blank), and <corpus folder>/trigger_load_fuzz/ with the saved records of
 // an event, a trigger type, a trigger, a tag type and a tag, each after
 // its class byte, and an action's after its byte 5; <corpus folder>/
 // action_line_fuzz/ with "Actions" entries of every argument kind.
@@ -43,6 +43,9 @@ std::vector<std::string> Texts()
         "[Triggers]\nS=Azure,<none>\n<none>=Azure,<none>,N,0\n[Events]\nS=9,8,0,0\n"
         "[Tags]\nT=2,Short\nnone=0,N,<none>\nGHIJ=0,,S\n",
         many + "\n[Tags]\nX=2,X,M\n",
+        // Names cut to their length just after a blank.
+        "[Triggers]\nC=Azure,<none>,Cut,0,1,1,1,0\n[Events]\nC=1,23,1,ESCORT                  TAIL\n"
+        "[Tags]\nG=0," + std::string(47, 'N') + "\tTAIL,C\n",
     };
 }
 

@@ -113,9 +113,9 @@ bool TagTypeClass::Read_INI(GameINIClass& ini)
         return false;
     }
     Persistence = CommaTokens::Number_Of(persistence);
-    const std::size_t length = strnlen(name, NAME_LENGTH);
-    std::memmove(Name, name, length);
-    Name[length] = '\0';
+    // Cut as the trigger names are: a name cut to its length ends in no
+    // blank, so it reads back as it was written.
+    CommaTokens::Copy_Cut(Name, sizeof(Name), name);
     FirstTriggerType = TriggerTypeClass::Find_Or_Make(first);
     return true;
 }

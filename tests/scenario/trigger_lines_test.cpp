@@ -50,6 +50,8 @@ TEST_F(TriggerLines, EventFieldsReadAndWriteBack)
         {"23,1,ESCORT", 23, 0, true, "23,1,ESCORT"},
         // An unknown team type, and an argument of another kind, are dropped.
         {"23,1,NOBODY", 23, 0, false, "23,0,0"},
+        // A longer name is cut to an ID, and the cut's blank end goes.
+        {"23,1,ESCORT                  TAIL", 23, 0, true, "23,1,ESCORT"},
         {"5,7,99", 5, 0, false, "5,0,0"},
         {"12,0,3x", 12, 3, false, "12,0,3"},
         {"12,0,x", 12, 0, false, "12,0,0"},
@@ -145,6 +147,16 @@ TEST_F(TriggerLines, IdsStayWhatALineCanName)
     EXPECT_EQ(TagTypeClass::Find_Or_Make("SHORT                   TAIL"), TagTypeClass::Find_Or_Make("SHORT"));
     EXPECT_EQ(TriggerTypeClass::Find_Or_Make("<none>                  TAIL"), nullptr);
     EXPECT_EQ(TagTypeClass::Find_Or_Make("none                    TAIL"), nullptr);
+}
+
+// A tag name cut to its length loses the blanks the cut leaves at its end,
+// so that the written line reads back to the same name.
+TEST_F(TriggerLines, TagNamesCutToTheirLengthEndInNoBlank)
+{
+    const std::string kept(AbstractTypeClass::NAME_LENGTH - 1, 'N');
+    Read("[Tags]\nG=0," + kept + "\tTAIL,<none>\n");
+    ASSERT_EQ(TagTypes.Count(), 1);
+    EXPECT_EQ(std::string(TagTypes[0]->Name), kept);
 }
 
 TEST_F(TriggerLines, EventsAreReadReversedAndWrittenInListOrder)
