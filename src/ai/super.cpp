@@ -165,3 +165,6 @@ void SuperClass::Compute_CRC(CRCAccumulator& crc) const
         crc.Add_Long(Anim->ID);
     }
 }
+
+const Cell SuperClass::ChronoOffsets[9] = {Cell(0, 0),   Cell(1, 0),  Cell(1, -1), Cell(0, -1), Cell(-1, -1),
+                                           Cell(-1, 0), Cell(-1, 1), Cell(0, 1),  Cell(1, 1)};
