@@ -233,6 +233,18 @@ public:
     // target cell of the house's first super of its "PreDependent" kind,
     // which then recharges. False for an index outside Supers.
     bool Fire_Super_Weapon(int32_t index, Cell cell);
+    // The SPECIAL_PLACE order: the super at the index fires at the cell when
+    // it is one of this house's, present and fireable; else nothing.
+    void Place_Special(int32_t index, Cell cell);
+    // The house's nuclear missile went off at the cell; nothing is kept.
+    void Nuke_Detonated(const Cell& cell);
+    // The house's live teams of the type in Teams.
+    int32_t Team_Count(const TeamTypeClass* type) const;
+    // Every member type of the type's task force can be built by the house
+    // (or, in single player, recruited); false without a type or force.
+    bool Can_Form_Team(const TeamTypeClass* type) const;
+    // Sets the scouted flag of the house's entry in Scouts.
+    void Mark_Scouted(const HouseClass* house);
     // Another house, not an ally, has an active building of the type.
     bool Does_Enemy_Have(int32_t building_type) const;
     // The house's per-frame factory check: restarts a held factory whose

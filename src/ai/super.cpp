@@ -2,6 +2,7 @@
 
 #include "ai/house.h"
 #include "app/globals.h"
+#include "foundation/crc.h"
 #include "objects/core/fix_up_mark.h"
 #include "objects/core/record_fields.h"
 #include "objects/effects/anim.h"
@@ -130,3 +131,40 @@ HRESULT SuperClass::Save(IStream* stream, int32_t clear_dirty)
     Super_Fields(out, *this, named);
     return out.Result();
 }
+
+void SuperClass::Detach(AbstractClass* target, bool all)
+{
+    AbstractClass::Detach(target, all);
+    if (target == nullptr) {
+        return;
+    }
+    if (target == House) {
+        House = nullptr;
+    }
+    if (target == Type) {
+        Type = nullptr;
+    }
+    if (target == Anim) {
+        Anim = nullptr;
+        IsAnimTracked = true;
+    }
+}
+
+void SuperClass::Compute_CRC(CRCAccumulator& crc) const
+{
+    AbstractClass::Compute_CRC(crc);
+    crc.Add_Bool(IsPresent);
+    crc.Add_Bool(IsOneTime);
+    crc.Add_Bool(IsReady);
+    crc.Add_Long(LastStage);
+    crc.Add_Long(DrainState);
+    crc.Add_Bool(IsBuildingBound);
+    crc.Add_Bool(IsAnimTracked);
+    if (Anim != nullptr) {
+        crc.Add_Char(Anim->Loops);
+        crc.Add_Long(Anim->ID);
+    }
+}
+
+const Cell SuperClass::ChronoOffsets[9] = {Cell(0, 0),   Cell(1, 0),  Cell(1, -1), Cell(0, -1), Cell(-1, -1),
+                                           Cell(-1, 0), Cell(-1, 1), Cell(0, 1),  Cell(1, 1)};

@@ -38,6 +38,44 @@ public:
     HRESULT Save(IStream* stream, int32_t clear_dirty) override;
     RTTIType Get_RTTI() const override { return RTTI_SUPERWEAPON; }
     int32_t Size_Of() const override { return sizeof(*this); }
+    // Forgets the house or type that goes; a dying animation leaves the
+    // super tracked until it is released.
+    void Detach(AbstractClass* target, bool all) override;
+    // The common part, then IsPresent, IsOneTime, IsReady, LastStage,
+    // DrainState, IsBuildingBound, IsAnimTracked and, with an animation, its
+    // loop count and ID.
+    void Compute_CRC(CRCAccumulator& crc) const override;
+
+    // Grants the super; nothing when it is present already.
+    void Enable(bool one_time, bool announce, bool hold);
+    // True when it was present.
+    bool Remove();
+    // Holds (true) or resumes the charge; true when something changed.
+    bool Suspend(bool on);
+    void Set_Ready(bool ready) { IsReady = ready; }
+    bool Is_Ready() const { return IsReady; }
+    void Recharge();
+    void Reset_Charge();
+    void Force_Charged(bool announce);
+    // Once per frame for a present super; true when its sidebar button must
+    // be drawn again.
+    bool AI(bool is_player);
+    // The sidebar clock stage, 0..54.
+    int32_t Anim_Stage() const;
+    // The sidebar caption, or null for the clock alone.
+    const WideChar* Status_Text() const;
+    bool Can_Fire() const;
+    bool Shows_Progress() const;
+    bool Is_Powered() const;
+    // Fires the super at the cell when it may.
+    void Activate(bool is_player, Cell cell);
+    // The effect of the super's kind at the cell.
+    void Place(Cell cell, bool is_player);
+    void Create_Placement_Anim(const Coordinate& where);
+    void Release_Anim();
+
+    // The 3 x 3 block walked by the iron curtain and the chrono warp.
+    static const Cell ChronoOffsets[9];
 
     SuperWeaponTypeClass* Type = nullptr;
     HouseClass* House = nullptr;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "foundation/coordinate.h"
+#include "foundation/type_list.h"
 #include "objects/core/abstract_type.h"
 #include "objects/core/com_identity.h"
 #include "objects/core/forward.h"
@@ -81,6 +82,20 @@ public:
     // members that share no zone clear CheckZones; the last keep the zone
     // found so far. A naval member with passengers sets HasNavalTransport.
     void Compute_Movement_Zone();
+
+    // ---- Making and finding teams (team_making.cpp) ----
+
+    // One team of this type for the house (Owner for null); null when Max
+    // stops it or memory runs out.
+    TeamClass* Create_One_Of(HouseClass* house = nullptr);
+    void Destroy_All_Of();
+    // Every member of every live team of this type takes the flag word.
+    void Set_For_All_Teams(int32_t value);
+    TeamClass* First_Team() const;
+    bool Can_Recruit_Object(const FootClass* object, const HouseClass* house) const;
+    // The team types (none, one or two) the house's AI should build now,
+    // marked Autocreate.
+    static TypeList<const TeamTypeClass*> Suggested_New_Teams(HouseClass* house);
 
     int32_t HeapID = -1;
     int32_t Group = -1;
