@@ -10,6 +10,8 @@
 #include "ai/super.h"
 #include "app/globals.h"
 #include "objects/core/save_game.h"
+#include "objects/effects/anim.h"
+#include "rules/rules.h"
 #include "objects/units/building.h"
 #include "rules/building_type.h"
 #include "rules/house_type.h"
@@ -53,6 +55,35 @@ TEST(SuperWorld, ABuildingGrantsItsSuperAndTheFramesChargeIt)
     world.Frame(31);
     EXPECT_TRUE(super->IsReady);
     EXPECT_EQ(super->Anim_Stage(), 54);
+}
+
+// The ChronoSphere's mark: an animation of the rules' "ChronoPlacement"
+// played once, a little above the point; a new mark ends the old one, and
+// without the rules' animation there is none.
+TEST(SuperWorld, ThePlacementAnimationPlaysOnceAboveThePoint)
+{
+    TestWorld world("battle");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    ASSERT_GT(AnimTypeRegistry.Count(), 0);
+    AnimTypeClass* const kept = Rules->ChronoPlacement;
+    Rules->ChronoPlacement = AnimTypeRegistry[0];
+    SuperClass* const super = Houses[0]->Supers[0];
+    const Coordinate where(20 * 256 + 128, 20 * 256 + 128, 0);
+    super->Create_Placement_Anim(where);
+    AnimClass* const first = super->Anim;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Type, AnimTypeRegistry[0]);
+    EXPECT_EQ(first->Center_Coord().Z, where.Z + 5);
+    EXPECT_EQ(first->Loops, 1);
+    EXPECT_GE(AnimTrackers.ID(super), 0);
+    super->Create_Placement_Anim(where);
+    EXPECT_NE(super->Anim, first);
+    EXPECT_EQ(first->Loops, 0) << "the old mark ends after its loop";
+    Rules->ChronoPlacement = nullptr;
+    super->Create_Placement_Anim(where);
+    EXPECT_EQ(super->Anim, nullptr);
+    EXPECT_LT(AnimTrackers.ID(super), 0);
+    Rules->ChronoPlacement = kept;
 }
 
 TEST(SuperWorld, TheCountdownListKeepsItsOrderThroughASavedGame)
