@@ -12,6 +12,7 @@
 #include "objects/core/rtti.h"
 #include "objects/core/techno_type.h"
 #include "rules/house_type.h"
+#include "rules/movement_zone_type.h"
 #include "rules/rules.h"
 #include "rules/side.h"
 #include "rules/super_weapon_type.h"
@@ -21,8 +22,6 @@ namespace {
 
 // The side whose houses are neutral.
 constexpr const char* NEUTRAL_SIDE = "Civilian";
-// The movement zone that tells whether water joins two cells.
-constexpr int32_t WATER_ZONE = 5;
 // Power left over below this marks a weak enemy.
 constexpr int32_t LOW_POWER = 100;
 
@@ -132,8 +131,9 @@ bool Can_Reach(const TeamTypeClass& type, const HouseClass& house, const HouseCl
         return same;
     }
     // A transport is needed only where land does not join the bases, and
-    // then water must.
-    return !same && TheMap.Zone_At(here, WATER_ZONE, false) == TheMap.Zone_At(there, WATER_ZONE, false);
+    // then land and water together must.
+    return !same &&
+           TheMap.Zone_At(here, MZONE_AMPHIBIOUS, false) == TheMap.Zone_At(there, MZONE_AMPHIBIOUS, false);
 }
 
 }  // namespace
