@@ -21,6 +21,7 @@
 #include "rules/rules.h"
 #include "scenario/scenario.h"
 #include "world/child_trail.h"
+#include "world/test_world.h"
 
 namespace {
 
