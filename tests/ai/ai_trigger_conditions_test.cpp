@@ -12,6 +12,7 @@
 #include "ai/super.h"
 #include "ai/task_force.h"
 #include "ai/team.h"
+#include "ai/team_rows.h"
 #include "ai/team_type.h"
 #include "app/globals.h"
 #include "net/session/session.h"
@@ -520,6 +521,7 @@ TEST_F(AITriggerConditions, WeightsLearnFromSuccessAndFailure)
 // was, whoever made it; a team of a second team type moves none.
 TEST_F(AITriggerConditions, ATeamsEndMovesItsFirstTypesWeights)
 {
+    EXPECT_TRUE(Team_Missing_Rows().empty());
     Rules->AITriggerSuccessWeightDelta = 10;
     Rules->AITriggerFailureWeightDelta = -5;
     Rules->AITriggerTrackRecordCoefficient = 1;
