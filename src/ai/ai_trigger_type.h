@@ -83,20 +83,21 @@ public:
 
     // The condition's operands, from ConditionData.
     int32_t ConditionNumber() const;
-
-    // ---- Conditions and weights (ai_trigger_conditions.cpp) ----
-
-    // Whether the type qualifies for the house now; `enemy` may be null,
-    // `defence_full` refuses base-defence types.
-    bool Condition_Met(HouseClass* house, HouseClass* enemy, bool defence_full) const;
-    // A team of TeamType1 ended well or badly: Weight and the counts follow.
-    void Weight_Success();
-    void Weight_Failure();
     // 0 less than, 1 less or equal, 2 equal, 3 greater or equal, 4 greater
     // than, 5 not equal.
     int32_t ConditionOperator() const;
     void Set_Condition_Number(int32_t number);
     void Set_Condition_Operator(int32_t comparison);
+
+    // ---- Conditions and weights (ai_trigger_conditions.cpp) ----
+
+    // Whether the type qualifies for the house now; `enemy` may be null,
+    // `defence_full` refuses base-defence types. A charge timed by a
+    // recharge time of 0 or less counts as ready.
+    bool Condition_Met(HouseClass* house, HouseClass* enemy, bool defence_full) const;
+    // A team of TeamType1 ended well or badly: Weight and the counts follow.
+    void Weight_Success();
+    void Weight_Failure();
 
     // -1..7: the condition kinds.
     int32_t ConditionType = -1;

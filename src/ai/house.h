@@ -240,9 +240,10 @@ public:
     void Nuke_Detonated(const Cell& cell);
     // The house's live teams of the type in Teams.
     int32_t Team_Count(const TeamTypeClass* type) const;
-    // Every member type of the type's task force can be built by the house
-    // (or, in single player, recruited); false without a type or force.
-    bool Can_Form_Team(const TeamTypeClass* type) const;
+    // Every member type of the type's task force can be built by one of the
+    // house's buildings (or, in single player, recruited from what it has);
+    // false without a type or force.
+    bool Can_Form_Team(const TeamTypeClass* type);
     // Sets the scouted flag of the house's entry in Scouts.
     void Mark_Scouted(const HouseClass* house);
     // Another house, not an ally, has an active building of the type.

@@ -2,7 +2,11 @@
 #include <cstdint>
 
 #include "ai/house.h"
+#include "ai/task_force.h"
+#include "ai/team.h"
+#include "ai/team_type.h"
 #include "app/globals.h"
+#include "objects/core/foot.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
 #include "rules/house_type.h"
@@ -77,4 +81,41 @@ void HouseClass::Forget_Anger(const HouseClass* house)
             return;
         }
     }
+}
+
+int32_t HouseClass::Team_Count(const TeamTypeClass* type) const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < Teams.Count(); ++i) {
+        if (Teams[i]->Type == type && Teams[i]->House == this) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool HouseClass::Can_Form_Team(const TeamTypeClass* type)
+{
+    if (type == nullptr || type->TaskForce == nullptr) {
+        return false;
+    }
+    const TaskForceClass& force = *type->TaskForce;
+    const int32_t entries = std::min(force.MemberCount, TaskForceClass::MAX_MEMBERS);
+    for (int32_t i = 0; i < entries; ++i) {
+        const TechnoTypeClass* const member = force.Members[i].Type;
+        if (member == nullptr || member->Who_Can_Build_Me(true, false, true, this) != nullptr) {
+            continue;
+        }
+        // A campaign's house may take what it already has on the map.
+        bool recruitable = false;
+        for (int32_t f = 0; Session.Type == GAME_NORMAL && f < FootHeap.Count() && !recruitable; ++f) {
+            const FootClass* const foot = FootHeap[f];
+            recruitable = foot->Owner == this && foot->Techno_Type_Class() == member &&
+                          type->Can_Recruit_Object(foot, this);
+        }
+        if (!recruitable) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -86,15 +86,28 @@ public:
     // ---- Making and finding teams (team_making.cpp) ----
 
     // One team of this type for the house (Owner for null); null when Max
-    // stops it or memory runs out.
+    // stops it or memory runs out. Max counts every house's teams of the
+    // type in a campaign, the house's own in other games (none without a
+    // house), and nothing while the scenario is set up.
     TeamClass* Create_One_Of(HouseClass* house = nullptr);
+    // Every team of the type is deleted.
     void Destroy_All_Of();
     // Every member of every live team of this type takes the flag word.
     void Set_For_All_Teams(int32_t value);
+    // The first in Teams; null for none.
     TeamClass* First_Team() const;
+    // The house's live, free object may join a team of this type: not of
+    // such a team already, nor of one of this priority or higher, in no
+    // radio contact, in a recruitable mission, recruitable for the kind of
+    // team, and no aircraft with a weapon and no ammunition.
     bool Can_Recruit_Object(const FootClass* object, const HouseClass* house) const;
     // The team types (none, one or two) the house's AI should build now,
-    // marked Autocreate.
+    // marked Autocreate: those of one AI trigger type drawn by weight among
+    // the ones that hold, after one of 1..100 within RatioAITriggerTeam. At
+    // the rules' team cap with half its teams guarding, the house's oldest
+    // guard goes and no guard is chosen. Each weight counts as a whole
+    // number of 0 to 5000 (5000 outbids all others), and a draw needs a
+    // total of 1 or more. Empty while a team of a chosen type is forming.
     static TypeList<const TeamTypeClass*> Suggested_New_Teams(HouseClass* house);
 
     int32_t HeapID = -1;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -505,7 +507,8 @@ TEST(GeneratedTeamTypes, NameTheDefinitionsOwnTemplates)
         EXPECT_GE(defence, 1) << profile;
 
         const int32_t lines = ini.Entry_Count("AITriggerTypes");
-        EXPECT_EQ(lines, std::string(profile) == "demo" ? 8 : 2);
+        EXPECT_EQ(lines, std::string(profile) == "demo" ? 8 : 9);
+        std::set<int32_t> kinds;
         for (int32_t i = 0; i < lines; ++i) {
             const char* const key = ini.Get_Entry("AITriggerTypes", i);
             char text[512];
@@ -521,6 +524,10 @@ TEST(GeneratedTeamTypes, NameTheDefinitionsOwnTemplates)
             ASSERT_EQ(fields.size(), 18u) << profile << " " << text;
             EXPECT_NE(TeamTypeClass::From_Name(fields[1].c_str()), nullptr) << text;
             EXPECT_EQ(fields[6].size(), 64u) << text;
+            kinds.insert(std::atoi(fields[4].c_str()));
+        }
+        if (std::string(profile) == "tiny") {
+            EXPECT_EQ(kinds, (std::set<int32_t>{-1, 0, 1, 2, 3, 4, 5, 6, 7})) << "a trigger of every condition kind";
         }
         Empty_Registry(TeamTypes);
         Empty_Registry(ScriptTypes);

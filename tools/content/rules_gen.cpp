@@ -81,6 +81,10 @@ constexpr KeyText RulesTypeTexts[] = {
     {"Scorches4", "CR1,CR2"},
     {"DefaultMirageDisguises", "TREE01,CLUMP01"},
     {"TeamDelays", "1000,2000,3000"},
+    // A computer house keeps one or two of its teams guarding, of ten at most.
+    {"MinimumAIDefensiveTeams", "1,1,1"},
+    {"MaximumAIDefensiveTeams", "2,2,2"},
+    {"TotalAITeamCap", "10,10,10"},
     {"UnloadingHarvester", "HARV"},
     {"DropPodPuff", "SMOKE"},
     {"BarrelExplode", "EXPMED"},
@@ -446,7 +450,7 @@ void Put_AI_Triggers(GameINIClass& ai, const std::vector<AITrigger>& triggers)
 // harvester escort per side, of tiny-rules types only, with triggers over
 // the condition kinds -1 (always), 0 (the enemy's count), 1 (its own
 // count) and 2 (the enemy's low power); the tiny's a base defence and an
-// attack on the enemy's tanks.
+// attack with a trigger of each condition kind, -1 to 7.
 void Put_AI_Definitions(GameINIClass& ai, const std::string& rules_profile)
 {
     std::vector<AITemplate> scripts;
@@ -495,6 +499,18 @@ void Put_AI_Definitions(GameINIClass& ai, const std::string& rules_profile)
         triggers.push_back({trigger_id(), "Defend", teams[0].Id, -1, "<none>", 0, 0, 50, 10, 50, false, 0});
         // The enemy owns one tank or more.
         triggers.push_back({trigger_id(), "Answer tanks", teams[1].Id, 0, "TANK", 1, 3, 30, 10, 50, false, 0});
+        // One of each further condition kind: the house's own tanks fewer
+        // than four, the enemy's power low or short, the enemy's money of
+        // 1,000 or more, the iron curtain and the chronosphere nearly
+        // charged, a neutral civilian left.
+        triggers.push_back({trigger_id(), "Few tanks", teams[1].Id, 1, "TANK", 4, 0, 20, 10, 50, false, 0});
+        triggers.push_back({trigger_id(), "Low power", teams[1].Id, 2, "<none>", 0, 0, 15, 10, 50, false, 0});
+        triggers.push_back({trigger_id(), "No power", teams[1].Id, 3, "<none>", 0, 0, 25, 10, 50, false, 0});
+        triggers.push_back({trigger_id(), "Rich enemy", teams[1].Id, 4, "<none>", 1000, 3, 10, 10, 50, false, 0});
+        triggers.push_back({trigger_id(), "Curtain ready", teams[1].Id, 5, "<none>", 0, 0, 40, 10, 50, false, 0});
+        triggers.push_back({trigger_id(), "Sphere ready", teams[1].Id, 6, "<none>", 0, 0, 40, 10, 50, false, 0});
+        triggers.push_back(
+            {trigger_id(), "Civilians left", teams[1].Id, 7, "CIVILIAN", 1, 3, 10, 10, 50, false, 0});
     }
     Put_AI_List(ai, "ScriptTypes", scripts, {});
     Put_AI_List(ai, "TaskForces", forces, {{"Group", "-1"}});
