@@ -62,11 +62,6 @@ struct HouseRowTable {
     bool (*Super_Enable)(SuperClass& super, bool one_time, bool announce, bool hold) = nullptr;
     bool (*Super_Suspend)(SuperClass& super, bool hold) = nullptr;
     bool (*Super_Remove)(SuperClass& super) = nullptr;
-    // SuperClass::Activate at the cell (the flag: fired by the local
-    // player), Set_Ready and Recharge. While null a super does nothing.
-    void (*Super_Activate)(SuperClass& super, Cell cell, bool player) = nullptr;
-    void (*Super_Set_Ready)(SuperClass& super, bool ready) = nullptr;
-    void (*Super_Recharge)(SuperClass& super) = nullptr;
     // SuperClass::Reset_Charge: the charge starts again from nothing.
     void (*Super_Reset_Charge)(SuperClass& super) = nullptr;
     // The sidebar offers the local player's super and redraws its strip;
