@@ -4,6 +4,7 @@
 #include "ai/house_rows.h"
 #include "ai/super.h"
 #include "ai/super_fire_rows.h"
+#include "ai/super_rows.h"
 #include "app/globals.h"
 #include "audio/audio_handle.h"
 #include "display/mouse.h"
@@ -44,27 +45,11 @@ constexpr double SKY_MISSILE_ANGLE = 1.5707483884323126;
 // Animations of the supers stand this far above the cell.
 constexpr int32_t ANIM_RAISE = 5;
 
-// What each kind says when it is ready to fire again (the ChronoWarp has
-// nothing of its own: its half of the warp is the ChronoSphere's).
-const char* Ready_Announcement(SuperWeaponKind kind)
-{
-    switch (kind) {
-    case SUPER_MULTI_MISSILE: return "EVA_NuclearMissileReady";
-    case SUPER_IRON_CURTAIN: return "EVA_IronCurtainReady";
-    case SUPER_LIGHTNING_STORM: return "EVA_LightningStormReady";
-    case SUPER_CHRONO_SPHERE:
-    case SUPER_CHRONO_WARP: return "EVA_ChronosphereReady";
-    case SUPER_PARA_DROP:
-    case SUPER_AMER_PARA_DROP: return "EVA_ReinforcementsReady";
-    default: return nullptr;
-    }
-}
-
 // Firing announcements are quiet once the game is over.
 void Announce(const char* name)
 {
-    if (!GameOverByDefeat && HouseRows.Speak_Name != nullptr) {
-        HouseRows.Speak_Name(name, -1, -1);
+    if (!GameOverByDefeat && SuperRows.Speak != nullptr) {
+        SuperRows.Speak(name);
     }
 }
 
@@ -274,18 +259,6 @@ double Drain_Ratio()
     return ratio > 0.0 ? ratio : 1.0;
 }
 
-// The firestorm flag follows the house's charge-drain supers.
-void Update_Firestorm(HouseClass& house)
-{
-    bool active = false;
-    for (int32_t i = 0; i < house.Supers.Count(); ++i) {
-        const SuperClass* const super = house.Supers[i];
-        active |= super != nullptr && super->Type != nullptr && super->Type->UseChargeDrain &&
-                  super->DrainState == SuperClass::DRAIN_ACTIVE;
-    }
-    house.IsFirestormActive = active;
-}
-
 }  // namespace
 
 std::vector<RowOwner> Super_Fire_Missing_Rows()
@@ -328,7 +301,7 @@ void SuperClass::Activate(bool is_player, Cell cell)
             Remove();
         } else if (Type->ManualControl) {
             LastStage = -1;
-            RechargeTimer.Start(Type->RechargeTime);
+            RechargeTimer.Start(Recharge_Time());
             RechargeTimer.Stop();
         } else if (!Type->PreClick && !Type->PostClick) {
             // A pre- or post-click half recharges once its partner fired.
@@ -345,13 +318,11 @@ void SuperClass::Activate(bool is_player, Cell cell)
     const double ratio = Drain_Ratio();
     const int32_t left = RechargeTimer.Remaining();
     if (DrainState == DRAIN_ACTIVE) {
-        DrainState = DRAIN_READY;
-        RechargeTimer.Start(static_cast<int32_t>(Float_To_Long(Type->RechargeTime - left / ratio)));
-        Update_Firestorm(*House);
+        Set_Drain_State(DRAIN_READY);
+        RechargeTimer.Start(static_cast<int32_t>(Float_To_Long(Recharge_Time() - left / ratio)));
     } else if (DrainState == DRAIN_READY) {
-        DrainState = DRAIN_ACTIVE;
-        RechargeTimer.Start(static_cast<int32_t>(Float_To_Long((Type->RechargeTime - left) * ratio)));
-        Update_Firestorm(*House);
+        Set_Drain_State(DRAIN_ACTIVE);
+        RechargeTimer.Start(static_cast<int32_t>(Float_To_Long((Recharge_Time() - left) * ratio)));
         Place(cell, is_player);
     }
 }
@@ -418,8 +389,10 @@ void SuperClass::Place(Cell cell, bool is_player)
     }
     if (is_player) {
         GameMap.TargetingWeapon = -1;
-        if (SuperFireRows.Speech_Remove != nullptr && Ready_Announcement(kind) != nullptr) {
-            SuperFireRows.Speech_Remove(Ready_Announcement(kind));
+        // The warp's half was announced as the sphere's.
+        const char* const ready = Ready_Speech(kind == SUPER_CHRONO_WARP ? SUPER_CHRONO_SPHERE : kind);
+        if (SuperFireRows.Speech_Remove != nullptr && ready != nullptr) {
+            SuperFireRows.Speech_Remove(ready);
         }
     }
 }
