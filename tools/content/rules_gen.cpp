@@ -44,7 +44,7 @@ struct SuperPlan {
 };
 constexpr SuperPlan Supers[] = {
     {"STRIKE", "MultiMissile", "SILO"}, {"CURTAIN", "IronCurtain", "DEPOT"},
-    {"STORM", "LightningStorm", "WEEDBAY"}, {"SPHERE", "ChronoSphere", "RADAR"},
+    {"STORM", "LightningStorm", "FACTORY"}, {"SPHERE", "ChronoSphere", "RADAR"},
     {"WARP", "ChronoWarp", "RADAR"}, {"PARADROP", "ParaDrop", "BARRACKS"},
     {"AMERDROP", "AmerParaDrop", "BARRACKS"},
 };
