@@ -16,6 +16,7 @@
 #include "ai/super_rows.h"
 #include "app/globals.h"
 #include "display/mouse.h"
+#include "foundation/countdown.h"
 #include "game/event.h"
 #include "map/cell.h"
 #include "map/map.h"
@@ -307,6 +308,43 @@ TEST_F(SuperFireTest, ParadropsNeedListsOfEqualLength)
         numbers = saved;
     }
     delete plane;
+}
+
+// A charge-drain super under a human's control: a click starts the drain
+// and fires, the next stops it and leaves the drained part to recharge; a
+// ratio of 0 counts as 1. A computer house fires it only while its walls are
+// down.
+TEST_F(SuperFireTest, AChargeDrainSuperStartsAndStopsItsDrainByClicks)
+{
+    SuperClass& wall = *Azure->Supers[SUPER_IRON_CURTAIN];
+    wall.Type->UseChargeDrain = true;
+    Rules->ChargeToDrainRatio = 0.0;
+    World.Set_Player(nullptr);
+    Azure->IsHuman = true;
+    Ready(Azure, SUPER_IRON_CURTAIN);
+    ASSERT_EQ(wall.DrainState, SuperClass::DRAIN_READY);
+    const int32_t full = wall.Type->RechargeTime;
+    Azure->Fire_Super_Weapon(SUPER_IRON_CURTAIN, World.At(30, 20));
+    EXPECT_EQ(wall.DrainState, SuperClass::DRAIN_ACTIVE);
+    EXPECT_EQ(wall.RechargeTimer.Remaining(), full);
+    EXPECT_TRUE(Azure->IsFirestormActive);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"speak EVA_IronCurtainActivated"}));
+    GameFrame += 600;
+    Azure->Fire_Super_Weapon(SUPER_IRON_CURTAIN, World.At(30, 20));
+    EXPECT_EQ(wall.DrainState, SuperClass::DRAIN_READY);
+    EXPECT_EQ(wall.RechargeTimer.Remaining(), 600) << "the drained part recharges";
+    EXPECT_FALSE(Azure->IsFirestormActive);
+    EXPECT_EQ(Calls().size(), 1u);
+
+    Calls().clear();
+    SuperClass& computer = Ready(Crimson, SUPER_IRON_CURTAIN);
+    Crimson->IsFirestormActive = true;
+    Crimson->Fire_Super_Weapon(SUPER_IRON_CURTAIN, World.At(30, 20));
+    EXPECT_TRUE(Calls().empty()) << "the walls are up";
+    Crimson->IsFirestormActive = false;
+    Crimson->Fire_Super_Weapon(SUPER_IRON_CURTAIN, World.At(30, 20));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"speak EVA_IronCurtainActivated"}));
+    EXPECT_EQ(computer.DrainState, SuperClass::DRAIN_READY) << "the computer's fire leaves the drain alone";
 }
 
 // SPECIAL_PLACE comes from a peer: only a present super of the sending house
