@@ -36,17 +36,18 @@ const RulesPlan TinyPlan = {
 };
 
 // One super weapon type of each kind, in kind order, and the building that
-// grants it; the strike of kind 0 comes first.
+// grants it; the strike of kind 0 comes first. The grants stay off the
+// buildings whose spy effects tests tell apart.
 struct SuperPlan {
     const char* Id;
     const char* Kind;
     const char* Building;
 };
 constexpr SuperPlan Supers[] = {
-    {"STRIKE", "MultiMissile", "SILO"}, {"CURTAIN", "IronCurtain", "DEPOT"},
-    {"STORM", "LightningStorm", "FACTORY"}, {"SPHERE", "ChronoSphere", "RADAR"},
-    {"WARP", "ChronoWarp", "RADAR"}, {"PARADROP", "ParaDrop", "BARRACKS"},
-    {"AMERDROP", "AmerParaDrop", "BARRACKS"},
+    {"STRIKE", "MultiMissile", "SILO"}, {"CURTAIN", "IronCurtain", "YARD"},
+    {"STORM", "LightningStorm", "YARD"}, {"SPHERE", "ChronoSphere", "RADAR"},
+    {"WARP", "ChronoWarp", "RADAR"}, {"PARADROP", "ParaDrop", "GATE"},
+    {"AMERDROP", "AmerParaDrop", "GATE"},
 };
 
 void Put_Rows(GameINIClass& ini, const char* section, const Rows& rows)
