@@ -58,7 +58,9 @@ public:
     void Reset_Charge();
     void Force_Charged(bool announce);
     // Once per frame for a present super; true when its sidebar button must
-    // be drawn again.
+    // be drawn again. The house calls it: the logic's AI slot stays the
+    // base's.
+    using AbstractClass::AI;
     bool AI(bool is_player);
     // The sidebar clock stage, 0..54.
     int32_t Anim_Stage() const;
