@@ -384,6 +384,38 @@ TEST_F(SuperFireTest, ASpecialPlaceOrderFiresOnlyTheSendersFireableSuper)
     Azure->Supers[SUPER_PARA_DROP] = borrowed;
 }
 
+// Rules that list the kinds out of order: the warp's half sits where the
+// curtain was. The sphere hands the player the first warp of the list, and
+// the warp finds its sphere by kind.
+TEST(SuperFireOrder, HalvesOfAWarpFindEachOtherByKind)
+{
+    TestWorld world = TestWorld::From_Text(
+        "world local\nplayer Azure\nhouse Azure country=Azure control=player\n"
+        "ini CURTAIN Type=ChronoWarp\nini CURTAIN PostClick=yes\nini CURTAIN PreDependent=ChronoSphere\n"
+        "ini WARP Type=IronCurtain\nini WARP PostClick=no\n"
+        "picture\n....\n....\n....\n....\n");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    HouseClass* const azure = world.House("Azure");
+    ASSERT_NE(azure, nullptr);
+    ASSERT_EQ(azure->Supers[1]->Type->Type, SUPER_CHRONO_WARP);
+    ASSERT_EQ(azure->Supers[SUPER_CHRONO_WARP]->Type->Type, SUPER_IRON_CURTAIN);
+    SuperClass& sphere = *azure->Supers[SUPER_CHRONO_SPHERE];
+    SuperClass& warp = *azure->Supers[1];
+    sphere.Enable(false, false, false);
+    sphere.Force_Charged(false);
+    warp.Enable(false, false, false);
+    GameMap.TargetingWeapon = -1;
+
+    EventClass(azure->ID, EventType::SPECIAL_PLACE, uint32_t(SUPER_CHRONO_SPHERE), world.At(1, 1)).Execute();
+    EXPECT_EQ(GameMap.TargetingWeapon, 1);
+    EXPECT_EQ(sphere.ChronoMapCell, world.At(1, 1));
+    EventClass(azure->ID, EventType::SPECIAL_PLACE, 1u, world.At(2, 2)).Execute();
+    EXPECT_EQ(warp.ChronoMapCell, world.At(1, 1));
+    EXPECT_EQ(GameMap.TargetingWeapon, -1);
+    EXPECT_FALSE(sphere.IsReady);
+    EXPECT_EQ(sphere.RechargeTimer.Remaining(), sphere.Type->RechargeTime);
+}
+
 TEST(SuperFireRows, StepsStillMissingWithTheirOwners)
 {
     std::vector<std::string> missing;
