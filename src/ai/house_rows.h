@@ -68,11 +68,6 @@ struct HouseRowTable {
     bool (*Super_Enable)(SuperClass& super, bool one_time, bool announce, bool hold) = Super_Enable_Row;
     bool (*Super_Suspend)(SuperClass& super, bool hold) = Super_Suspend_Row;
     bool (*Super_Remove)(SuperClass& super) = Super_Remove_Row;
-    // SuperClass::Activate at the cell (the flag: fired by the local
-    // player), Set_Ready and Recharge. While null a super does nothing.
-    void (*Super_Activate)(SuperClass& super, Cell cell, bool player) = nullptr;
-    void (*Super_Set_Ready)(SuperClass& super, bool ready) = nullptr;
-    void (*Super_Recharge)(SuperClass& super) = nullptr;
     // SuperClass::Reset_Charge: the charge starts again from nothing.
     void (*Super_Reset_Charge)(SuperClass& super) = Super_Reset_Charge_Row;
     // The sidebar offers the local player's super and redraws its strip;

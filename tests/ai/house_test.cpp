@@ -421,8 +421,6 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
                                                  "sound effects",
                                                  "Sidebar_Factory_Link: " + sidebar,
                                                  "Sidebar_Abandon: " + sidebar, "Sidebar_Flag_Strip: " + sidebar,
-                                                 "Super_Activate: " + supers,
-                                                 "Super_Set_Ready: " + supers, "Super_Recharge: " + supers,
                                                  "Sidebar_Add_Super: " + sidebar,
                                                  "Super_Strip_Redraw: " + sidebar,
                                                  "Sidebar_Redraw: " + sidebar,

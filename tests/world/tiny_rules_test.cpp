@@ -87,18 +87,28 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_TRUE(Building("WALL").Wall);
     EXPECT_STREQ(Building("YARD").Buildup, "YARDMK");
 
-    // The one super weapon, which the turret names.
-    ASSERT_EQ(SuperWeaponTypeHeap.Count(), 1);
+    // The super weapons: the strike, which the turret names, then one of
+    // each further kind in kind order, the warp after its sphere.
+    ASSERT_EQ(SuperWeaponTypeHeap.Count(), SUPER_KIND_COUNT);
+    for (int32_t kind = 0; kind < SUPER_KIND_COUNT; ++kind) {
+        EXPECT_EQ(SuperWeaponTypeHeap[kind]->Type, kind);
+    }
+    EXPECT_TRUE(SuperWeaponTypeHeap[SUPER_CHRONO_SPHERE]->PreClick);
+    EXPECT_TRUE(SuperWeaponTypeHeap[SUPER_CHRONO_WARP]->PostClick);
+    EXPECT_EQ(SuperWeaponTypeHeap[SUPER_CHRONO_WARP]->PreDependent, SUPER_CHRONO_SPHERE);
+    EXPECT_EQ(Building("RADAR").SuperWeapon, SUPER_CHRONO_SPHERE);
+    EXPECT_EQ(Building("RADAR").SuperWeapon2, SUPER_CHRONO_WARP);
     const SuperWeaponTypeClass& strike = *SuperWeaponTypeHeap[0];
     EXPECT_STREQ(strike.IniName, "STRIKE");
     EXPECT_EQ(strike.Type, SUPER_MULTI_MISSILE);
     EXPECT_EQ(strike.Action, ActionType::Nuke);
     EXPECT_EQ(strike.RechargeTime, 1800);
-    EXPECT_EQ(strike.WeaponType, WeaponTypeClass::Find_Or_Make("Artillery"));
+    EXPECT_EQ(strike.WeaponType, WeaponTypeClass::Find_Or_Make("NukePayload"));
     EXPECT_STREQ(strike.SidebarImage, "STRIKEICON");
     EXPECT_NE(strike.Cameo(), nullptr);
     EXPECT_EQ(Building("TURRET").SuperWeapon, 0);
-    EXPECT_EQ(Building("YARD").SuperWeapon, -1);
+    EXPECT_EQ(Building("POWER").SuperWeapon, -1);
+    EXPECT_EQ(Building("YARD").SuperWeapon, SUPER_IRON_CURTAIN);
 
     // Crates: the unit crate's tank; every powerup at its standard share
     // with an animation, money, units and armour with their values.
