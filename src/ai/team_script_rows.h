@@ -2,17 +2,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/coordinate.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
 struct ScriptLineStruct;
 
+// The handlers of actions 30..58 (ai/team_script_2.cpp).
+void Team_Script_Later_Action(TeamClass& team, const ScriptLineStruct& line, bool new_line);
+
 // What a team's script lines have other parts of the game do. While an
-// entry is null its step is skipped: a line of actions 30..58 does nothing
-// and never ends, no movie plays and the music goes on as it was.
+// entry is null its step is skipped: no movie plays and the music goes on
+// as it was.
 struct TeamScriptRowTable {
     // The handlers of actions 30..58, with the line and whether it is new.
-    void (*Later_Action)(TeamClass& team, const ScriptLineStruct& line, bool new_line) = nullptr;
+    void (*Later_Action)(TeamClass& team, const ScriptLineStruct& line, bool new_line) = Team_Script_Later_Action;
     // A full-screen movie of the rules' list; set by the program's start-up,
     // where the movie players link.
     void (*Play_Movie)(int32_t number, int32_t theme, bool clear_after, bool stretch_allowed,
@@ -25,3 +29,18 @@ extern TeamScriptRowTable TeamScriptRows;
 // A step still null and the work that fills it, in declaration order; the
 // movie player, which the program installs, is not listed.
 std::vector<RowOwner> Team_Script_Missing_Rows();
+
+// The weather the storm lines (32, 33) call up and send away. While an entry
+// is null the line still ends but the weather stays as it is; whether a
+// storm rages is LightningStorm::IsActive.
+struct TeamStormRowTable {
+    // A storm of `duration` frames (-1: until stopped) after `deferment`
+    // frames at the cell, (0, 0) for a random one, for the house (null: none).
+    void (*Start)(int32_t duration, int32_t deferment, Cell cell, HouseClass* owner) = nullptr;
+    // Asks a raging storm to end; whether one raged.
+    bool (*Request_Stop)() = nullptr;
+};
+extern TeamStormRowTable TeamStormRows;
+
+// The storm steps still null and the work that fills them.
+std::vector<RowOwner> Team_Storm_Missing_Rows();
