@@ -238,6 +238,8 @@ public:
     void Place_Special(int32_t index, Cell cell);
     // The house's nuclear missile went off at the cell; nothing is kept.
     void Nuke_Detonated(const Cell& cell);
+    // The house's first super whose type is of the kind; null for none.
+    SuperClass* Super_Of_Kind(int32_t kind) const;
     // The house's live teams of the type in Teams.
     int32_t Team_Count(const TeamTypeClass* type) const;
     // Every member type of the type's task force can be built by the house

@@ -415,29 +415,16 @@ bool HouseClass::Fire_Super_Weapon(int32_t index, Cell cell)
         return false;
     }
     SuperClass* const super = Supers[index];
-    SuperClass* companion = nullptr;
-    if (super->Type != nullptr && super->Type->PostClick) {
-        // "PreDependent" names a kind, not a place in the list: the first
-        // super of that kind.
-        for (int32_t i = 0; i < Supers.Count() && companion == nullptr; ++i) {
-            if (Supers[i] != nullptr && Supers[i]->Type != nullptr && Supers[i]->Type->Type == super->Type->PreDependent) {
-                companion = Supers[i];
-            }
-        }
-        if (companion != nullptr) {
-            super->ChronoMapCell = companion->ChronoMapCell;
-        }
-    }
-    if (HouseRows.Super_Activate != nullptr) {
-        HouseRows.Super_Activate(*super, cell, this == PlayerPtr);
-    }
+    // "PreDependent" names a kind, not a place in the list.
+    SuperClass* const companion =
+        super->Type != nullptr && super->Type->PostClick ? Super_Of_Kind(super->Type->PreDependent) : nullptr;
     if (companion != nullptr) {
-        if (HouseRows.Super_Set_Ready != nullptr) {
-            HouseRows.Super_Set_Ready(*companion, false);
-        }
-        if (HouseRows.Super_Recharge != nullptr) {
-            HouseRows.Super_Recharge(*companion);
-        }
+        super->ChronoMapCell = companion->ChronoMapCell;
+    }
+    super->Activate(this == PlayerPtr, cell);
+    if (companion != nullptr) {
+        companion->Set_Ready(false);
+        companion->Recharge();
     }
     return true;
 }

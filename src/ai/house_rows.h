@@ -23,6 +23,12 @@ void Sound_At_Row(int32_t sound, const Coordinate& where);
 void Tag_Spring_For_House(TagClass& tag, int32_t event);
 // BuildingClass::Show_Power_State of each of the house's buildings.
 void Building_Power_State(HouseClass& house);
+// The super weapons' side (super.cpp): Enable answers whether the super
+// became present.
+bool Super_Enable_Row(SuperClass& super, bool one_time, bool announce, bool hold);
+bool Super_Suspend_Row(SuperClass& super, bool hold);
+bool Super_Remove_Row(SuperClass& super);
+void Super_Reset_Charge_Row(SuperClass& super);
 
 struct HouseRowTable {
     // VoxClass::Speak_Name: an announcer line by name (-1, -1: the line's
@@ -59,16 +65,11 @@ struct HouseRowTable {
     bool (*Factory_Producing)(const HouseClass& house, const TechnoTypeClass& type) = Factory_Producing_Row;
     // SuperClass::Enable, Suspend and Remove; answer whether the state
     // changed. While null a super stays as it is.
-    bool (*Super_Enable)(SuperClass& super, bool one_time, bool announce, bool hold) = nullptr;
-    bool (*Super_Suspend)(SuperClass& super, bool hold) = nullptr;
-    bool (*Super_Remove)(SuperClass& super) = nullptr;
-    // SuperClass::Activate at the cell (the flag: fired by the local
-    // player), Set_Ready and Recharge. While null a super does nothing.
-    void (*Super_Activate)(SuperClass& super, Cell cell, bool player) = nullptr;
-    void (*Super_Set_Ready)(SuperClass& super, bool ready) = nullptr;
-    void (*Super_Recharge)(SuperClass& super) = nullptr;
+    bool (*Super_Enable)(SuperClass& super, bool one_time, bool announce, bool hold) = Super_Enable_Row;
+    bool (*Super_Suspend)(SuperClass& super, bool hold) = Super_Suspend_Row;
+    bool (*Super_Remove)(SuperClass& super) = Super_Remove_Row;
     // SuperClass::Reset_Charge: the charge starts again from nothing.
-    void (*Super_Reset_Charge)(SuperClass& super) = nullptr;
+    void (*Super_Reset_Charge)(SuperClass& super) = Super_Reset_Charge_Row;
     // The sidebar offers the local player's super and redraws its strip;
     // a pending target selection for the super is cancelled.
     void (*Sidebar_Add_Super)(int32_t super) = nullptr;

@@ -74,6 +74,15 @@ public:
     void Create_Placement_Anim(const Coordinate& where);
     void Release_Anim();
 
+    // Sets DrainState; the house's IsFirestormActive follows (set while one
+    // of its present charge-drain supers is active).
+    void Set_Drain_State(int32_t state);
+    // The type's full charge in frames; 0 without a type.
+    int32_t Recharge_Time() const;
+    bool Uses_Charge_Drain() const;
+    // The announcer's line for a ready super of the kind; null for none.
+    static const char* Ready_Speech(int32_t kind);
+
     // The 3 x 3 block walked by the iron curtain and the chrono warp.
     static const Cell ChronoOffsets[9];
 

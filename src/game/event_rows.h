@@ -38,6 +38,8 @@ void Event_Produce(HouseClass& house, RTTIType kind, int32_t index, uint32_t fla
 void Event_Suspend(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag);
 void Event_Abandon(HouseClass& house, RTTIType kind, int32_t index, uint32_t flag);
 void Event_Sell_Cell(HouseClass& house, Cell cell);
+// HouseClass::Place_Special (ai/super_fire.cpp).
+void House_Place_Special(HouseClass& house, int32_t index, Cell cell);
 void Event_Destruct(HouseClass& house);
 
 // The steps of event execution that other parts of the game carry out.
@@ -91,7 +93,7 @@ struct EventRowTable {
 
     // SPECIAL_PLACE: the house's super weapon of a valid index fires at a
     // cell on the map.
-    void (*Special_Place)(HouseClass& house, int32_t index, Cell cell) = nullptr;
+    void (*Special_Place)(HouseClass& house, int32_t index, Cell cell) = ::House_Place_Special;
 
     // DETONATE: the techno carries a bomb; the row sets it off when the
     // bomb belongs to the house.

@@ -290,25 +290,19 @@ TEST_F(HouseProductionTest, AnEnemyHasABuildingWhenAnOtherHouseNotAlliedHasItAct
 
 TEST_F(HouseProductionTest, APostClickSuperTakesItsCompanionsCell)
 {
-    static std::vector<std::string> calls;
-    calls.clear();
-    HouseRows.Super_Activate = [](SuperClass& super, Cell cell, bool player) {
-        calls.push_back(std::string("fire ") + super.Type->IniName + " " + std::to_string(cell.X) + "," +
-                        std::to_string(cell.Y) + (player ? " player" : ""));
-    };
-    HouseRows.Super_Set_Ready = [](SuperClass& super, bool ready) {
-        calls.push_back(std::string("ready ") + super.Type->IniName + (ready ? " yes" : " no"));
-    };
-    HouseRows.Super_Recharge = [](SuperClass& super) { calls.push_back(std::string("recharge ") + super.Type->IniName); };
     SuperWeaponTypeClass warp_type("WARP");
     warp_type.Type = SUPER_CHRONO_WARP;
     warp_type.PostClick = true;
     warp_type.PreDependent = SUPER_CHRONO_SPHERE;
     SuperWeaponTypeClass sphere_type("SPHERE");
     sphere_type.Type = SUPER_CHRONO_SPHERE;
+    sphere_type.PreClick = true;
     auto warp = std::make_unique<SuperClass>(&warp_type, Azure);
     auto sphere = std::make_unique<SuperClass>(&sphere_type, Azure);
     sphere->ChronoMapCell = Cell(5, 6);
+    sphere->IsPresent = true;
+    sphere->IsReady = true;
+    warp->IsPresent = true;
     TypeList<SuperClass*> saved = Azure->Supers;
     Azure->Supers.Clear();
     Azure->Supers.Add(warp.get());
@@ -318,14 +312,11 @@ TEST_F(HouseProductionTest, APostClickSuperTakesItsCompanionsCell)
     // The kind (3) is past the end of the list: found by kind, not by place.
     EXPECT_TRUE(Azure->Fire_Super_Weapon(0, Cell(9, 9)));
     EXPECT_EQ(warp->ChronoMapCell, Cell(5, 6));
-    EXPECT_EQ(calls, (std::vector<std::string>{"fire WARP 9,9", "ready SPHERE no", "recharge SPHERE"}));
-    calls.clear();
+    EXPECT_FALSE(sphere->IsReady);
+    EXPECT_EQ(sphere->RechargeTimer.Remaining(), sphere_type.RechargeTime) << "the companion recharges";
     for (const int32_t index : {-1, 2, 1000000}) {
         EXPECT_FALSE(Azure->Fire_Super_Weapon(index, Cell(1, 1))) << index;
     }
-    World.Set_Player(Azure);
-    EXPECT_TRUE(Azure->Fire_Super_Weapon(1, Cell(2, 3)));
-    EXPECT_EQ(calls, (std::vector<std::string>{"fire SPHERE 2,3 player"}));
     Azure->Supers = saved;
 }
 

@@ -32,7 +32,21 @@ const RulesPlan TinyPlan = {
     {"RIFLE", "ENGINEER", "PSI", "SPY", "THIEF", "COMMANDO", "GUNNER", "CIVILIAN", "CYBORG", "FROGMAN"},
     {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE", "DEPOT",
      "WEEDBAY", "RADAR"},
-    {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE"},
+    {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE", "PSIWARN"},
+};
+
+// One super weapon type of each kind, in kind order, and the building that
+// grants it; the strike of kind 0 comes first.
+struct SuperPlan {
+    const char* Id;
+    const char* Kind;
+    const char* Building;
+};
+constexpr SuperPlan Supers[] = {
+    {"STRIKE", "MultiMissile", "SILO"}, {"CURTAIN", "IronCurtain", "DEPOT"},
+    {"STORM", "LightningStorm", "FACTORY"}, {"SPHERE", "ChronoSphere", "RADAR"},
+    {"WARP", "ChronoWarp", "RADAR"}, {"PARADROP", "ParaDrop", "BARRACKS"},
+    {"AMERDROP", "AmerParaDrop", "BARRACKS"},
 };
 
 void Put_Rows(GameINIClass& ini, const char* section, const Rows& rows)
@@ -103,6 +117,10 @@ constexpr KeyText RulesTypeTexts[] = {
     {"ConcreteWalls", "WALL"},
     {"HSBuilding", "POWER"},
     {"NukeProjectile", "ProjArc"},
+    {"IronCurtainInvokeAnim", "EXPMED"},
+    {"ChronoBlast", "EXPSMALL"},
+    {"ChronoBlastDest", "EXPSMALL"},
+    {"ChronoPlacement", "SMOKE"},
     {"NukeDown", "ProjStraight"},
     {"EMPulseProjectile", "ProjHoming"},
     {"WoodCrateImg", "WCRATE"},
@@ -534,7 +552,9 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_List(rules, "ParticleSystems", {"Sparks"});
     Put_List(rules, "VoxelAnims", {"TurretBits", "Meteor"});
     Put_List(rules, "SmudgeTypes", {"CR1", "CR2", "SC1", "SC2"});
-    Put_List(rules, "SuperWeaponTypes", {"STRIKE"});
+    std::vector<std::string> supers;
+    for (const SuperPlan& super : Supers) supers.push_back(super.Id);
+    Put_List(rules, "SuperWeaponTypes", supers);
     Put_List(rules, "TerrainTypes", {"TREE01", "CLUMP01", "XTREE", "VEINHOLE"});
     Put_Defaults(rules, "General", General_Keys());
     Put_Defaults(rules, "CombatDamage", Combat_Damage_Keys());
@@ -557,7 +577,9 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     rules.Put_String("AudioVisual", "VeinAttack", "SMOKE");
     // What a dead soldier leaves.
     rules.Put_String("AudioVisual", "DeadBodies", "SMOKE");
-    Put_Powerups(rules, plan.Animations);
+    // The launch warning is no powerup's.
+    Put_Powerups(rules, {plan.Animations.begin(), std::find(plan.Animations.begin(), plan.Animations.end(), "PSIWARN")});
+    rules.Put_Int("CombatDamage", "IronCurtainDuration", 750);
     // Easy plays softer and Difficult harder; Normal as the standard.
     rules.Put_Double("Easy", "FirePower", 1.25);
     rules.Put_Double("Easy", "Cost", 0.75);
@@ -669,10 +691,30 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     put_type(rules, "Rocket", {TypeTable::WEAPON}, {{"Damage", "40"}, {"ROF", "60"}, {"Range", "6"}, {"Projectile", "ProjHoming"}, {"Speed", "30"}, {"Warhead", "HE"}});
     put_type(rules, "MindBlast", {TypeTable::WEAPON}, {{"Damage", "1"}, {"ROF", "60"}, {"Range", "5"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "Psi"}});
     put_type(rules, "Artillery", {TypeTable::WEAPON}, {{"Damage", "80"}, {"ROF", "90"}, {"Range", "9"}, {"Projectile", "ProjArc"}, {"Speed", "20"}, {"Warhead", "HE"}});
-    // One super weapon: a missile strike the turret enables.
+    // The super weapons: a missile strike the turret and the silo enable,
+    // then one of each further kind. The missile's payload falls from the
+    // sky for a one-time strike.
+    put_type(rules, "NukePayload", {TypeTable::WEAPON}, {{"Damage", "300"}, {"ROF", "50"}, {"Range", "10"}, {"Projectile", "ProjStraight"}, {"Speed", "100"}, {"Warhead", "HE"}});
     Put_Rows(rules, "STRIKE",
-             {{"Name", "Strike"}, {"Type", "MultiMissile"}, {"Action", "Nuke"}, {"WeaponType", "Artillery"},
+             {{"Name", "Strike"}, {"Type", "MultiMissile"}, {"Action", "Nuke"}, {"WeaponType", "NukePayload"},
               {"RechargeTime", "2"}, {"SidebarImage", "STRIKEICON"}, {"ShowTimer", "yes"}});
+    for (const SuperPlan& super : std::span(Supers).subspan(1)) {
+        Rows rows = {{"Name", Type_Name(super.Id)}, {"Type", super.Kind}, {"Action", super.Kind}, {"RechargeTime", "2"}};
+        if (std::strcmp(super.Id, "SPHERE") == 0) rows.emplace_back("PreClick", "yes");
+        if (std::strcmp(super.Id, "WARP") == 0) {
+            rows.emplace_back("PostClick", "yes");
+            rows.emplace_back("PreDependent", "ChronoSphere");
+        }
+        Put_Rows(rules, super.Id, rows);
+    }
+    // The buildings that grant them.
+    auto granted = [](const char* building) {
+        Rows rows;
+        for (const SuperPlan& super : std::span(Supers).subspan(1)) {
+            if (std::strcmp(super.Building, building) == 0) rows.emplace_back(rows.empty() ? "SuperWeapon" : "SuperWeapon2", super.Id);
+        }
+        return rows;
+    };
 
     struct Unit {
         const char* Id;
@@ -773,6 +815,10 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
             if (!In_Plan(plan, unit.Id)) continue;
             Rows rows = {{"Name", Type_Name(unit.Id)}, {"Image", unit.Id}, {"TechLevel", "1"}};
             rows.insert(rows.end(), unit.Keys.begin(), unit.Keys.end());
+            if (kind.Units.data() == buildings) {
+                const Rows grants = granted(unit.Id);
+                rows.insert(rows.end(), grants.begin(), grants.end());
+            }
             for (const auto& shared : kind.Shared) {
                 if (std::none_of(unit.Keys.begin(), unit.Keys.end(),
                                  [&](const auto& own) { return std::strcmp(own.first, shared.first) == 0; })) {

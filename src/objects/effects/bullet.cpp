@@ -280,8 +280,6 @@ std::vector<RowOwner> Bullet_Missing_Rows()
     LIST_MISSING_ROW(list, BulletRows, Disarm_Bomb, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Irradiate, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Nuke_Flash, RADIATION);
-    LIST_MISSING_ROW(list, BulletRows, Nuke_Detonated,
-                     "Super weapons, script actions 30–58, AI trigger conditions, making teams");
     return list;
 }
 

@@ -144,6 +144,8 @@ extern BulletPainter BulletPaint;
 bool Capture_By(TechnoClass& firer, TechnoClass& target);
 // BuildingClass::Electric_Assault of a building target.
 void Building_Electric_Assault(ObjectClass& building, TechnoClass& firer);
+// HouseClass::Nuke_Detonated (ai/super_fire.cpp).
+void House_Nuke_Detonated(HouseClass& house, const Cell& cell);
 
 struct BulletStepRows {
     // "MindControl": the firer's capture manager takes the target; true on
@@ -166,7 +168,7 @@ struct BulletStepRows {
     // A "NUKE" warhead arrives: the screen flash.
     void (*Nuke_Flash)() = nullptr;
     // The rules' NukeWarhead went off: the owner's house hears of it.
-    void (*Nuke_Detonated)(HouseClass& house, const Cell& cell) = nullptr;
+    void (*Nuke_Detonated)(HouseClass& house, const Cell& cell) = ::House_Nuke_Detonated;
     // A building that absorbs projectiles receives the bullet; true when it
     // did (the bullet then goes without exploding).
     bool (*Absorb_Bullet)(BulletClass& bullet, CellClass& cell) = nullptr;

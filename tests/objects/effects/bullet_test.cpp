@@ -741,7 +741,6 @@ TEST(BulletRows, LaterOwnersAreListed)
                           "Disarm_Bomb: " + radiation,
                           "Irradiate: " + radiation,
                           "Nuke_Flash: " + radiation,
-                          "Nuke_Detonated: Super weapons, script actions 30–58, AI trigger conditions, making teams",
                       }));
 }
 
