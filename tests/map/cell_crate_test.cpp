@@ -446,19 +446,15 @@ TEST_F(CratePickupTest, XeloriteSeedsTheCrateCellAndItsSurroundings)
     EXPECT_LE(seeded, 21);
 }
 
-// The missile crate enables the house's missile once, through the super
-// weapons' own Enable; until they land the crate does nothing more.
-int32_t Enabled = 0;
+// The missile crate grants the house a one-time missile, ready at once,
+// and offers it on the sidebar only when it was not there already.
 int32_t Offered = -1;
 
-TEST_F(CratePickupTest, MissileCrateGoesThroughTheSuperWeaponsEnable)
+TEST_F(CratePickupTest, MissileCrateGrantsAOneTimeMissile)
 {
     const std::vector<HouseRowOwner> missing = House_Missing_Rows();
-    const bool listed = std::any_of(missing.begin(), missing.end(), [](const HouseRowOwner& row) {
-        return std::string(row.Row) == "Super_Enable" &&
-               std::string(row.Owner) == "Super weapons, script actions 30–58, AI trigger conditions, making teams";
-    });
-    EXPECT_EQ(listed, HouseRows.Super_Enable == nullptr);
+    EXPECT_TRUE(std::none_of(missing.begin(), missing.end(),
+                             [](const HouseRowOwner& row) { return std::string(row.Row) == "Super_Enable"; }));
 
     SuperWeaponTypeClass* const strike = SuperWeaponTypeClass::From_Action(ActionType::Nuke);
     if (strike == nullptr || strike->Type != SUPER_MULTI_MISSILE) {
@@ -467,20 +463,17 @@ TEST_F(CratePickupTest, MissileCrateGoesThroughTheSuperWeaponsEnable)
     World.Set_Player(Azure);
     auto picker = World.Make_Unit(Tank, Azure, 4, 4);
     ASSERT_GT(Azure->Supers.Count(), strike->Get_Heap_ID());
-    Enabled = 0;
+    SuperClass* const missile = Azure->Supers[strike->Get_Heap_ID()];
     Offered = -1;
-    HouseRows.Super_Enable = [](SuperClass& super, bool one_time, bool, bool) {
-        EXPECT_TRUE(one_time);
-        EXPECT_EQ(super.Type->Action, ActionType::Nuke);
-        return ++Enabled == 1;
-    };
     HouseRows.Sidebar_Add_Super = [](int32_t index) { Offered = index; };
-    for (int32_t i = 0; i < 2; ++i) {
-        Put_Crate(5, 4, POWERUP_ICBM);
-        EXPECT_TRUE(World.Cell(5, 4).Crate_Pickup(picker.get()));
-    }
-    EXPECT_EQ(Enabled, 2);
-    EXPECT_EQ(Offered, strike->Get_Heap_ID()) << "offered once, when it became available";
+    Put_Crate(5, 4, POWERUP_ICBM);
+    EXPECT_TRUE(World.Cell(5, 4).Crate_Pickup(picker.get()));
+    EXPECT_TRUE(missile->IsPresent && missile->IsOneTime && missile->IsReady);
+    EXPECT_EQ(Offered, strike->Get_Heap_ID());
+    Offered = -1;
+    Put_Crate(5, 4, POWERUP_ICBM);
+    EXPECT_TRUE(World.Cell(5, 4).Crate_Pickup(picker.get()));
+    EXPECT_EQ(Offered, -1) << "offered once, when it became available";
 }
 
 // A multiplayer house with no building, money and no base vehicle gets one

@@ -24,7 +24,9 @@
 #include "platform/com/class_objects.h"
 #include "ai/house.h"
 #include "ai/script.h"
+#include "ai/house_rows.h"
 #include "ai/script_type.h"
+#include "ai/super.h"
 #include "ai/task_force.h"
 #include "ai/team.h"
 #include "ai/team_type.h"
@@ -1095,6 +1097,37 @@ TestWorld::~TestWorld()
     Live = false;
 }
 
+namespace {
+
+// The super weapon steps of the houses' per-frame AI, which the game does not
+// run yet: every present super charges (the sidebar strip redrawn when the
+// player's changes), and a house due a refresh updates and grants its supers.
+// Frame runs them after every frame until the house's own AI takes them over.
+void House_Super_Weapon_Steps()
+{
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        HouseClass* const house = Houses[i];
+        const bool player = house == PlayerPtr;
+        for (int32_t s = 0; s < house->Supers.Count(); ++s) {
+            SuperClass* const super = house->Supers[s];
+            if (super != nullptr && super->IsPresent && super->AI(player) && player &&
+                HouseRows.Super_Strip_Redraw != nullptr) {
+                HouseRows.Super_Strip_Redraw();
+            }
+        }
+    }
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        HouseClass* const house = Houses[i];
+        if (house->RecalcNeeded) {
+            house->RecalcNeeded = false;
+            house->Update_Super_Weapons();
+            house->Grant_Super_Weapons();
+        }
+    }
+}
+
+}  // namespace
+
 void TestWorld::Logic_Step(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i) {
@@ -1141,6 +1174,9 @@ void TestWorld::Frame(int32_t n)
     GameInFocus = true;
     for (int32_t i = 0; i < n && GameActive; ++i) {
         Main_Loop();
+        if (GameActive) {
+            House_Super_Weapon_Steps();
+        }
         Trail.push_back(GameCRC);
     }
 }

@@ -23,6 +23,7 @@
 #include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/rules.h"
+#include "rules/super_weapon_type.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
 #include "world/test_world.h"
@@ -314,6 +315,21 @@ TEST_F(BuildingCaptureTest, InfiltrationByBuildingKind)
     }
     Power->Radar = depot->Radar = radar;
     refinery->Storage = storage;
+}
+
+// A spy in the victim's super weapon site makes its super charge again from
+// nothing.
+TEST_F(BuildingCaptureTest, ASpyInASuperWeaponSiteResetsItsCharge)
+{
+    SuperClass* const super = Azure->Supers[Silo->SuperWeapon];
+    super->Enable(false, false, false);
+    super->Force_Charged(false);
+    ASSERT_TRUE(super->IsReady);
+    BuildingClass* building = Put(Silo, Azure, 6, 6);
+    building->Infiltrated_By(Crimson);
+    EXPECT_FALSE(super->IsReady);
+    EXPECT_EQ(super->RechargeTimer.Remaining(), super->Type->RechargeTime);
+    delete building;
 }
 
 TEST_F(BuildingCaptureTest, CashTheftTakesNoMoreThanTheVictimHas)
