@@ -12,6 +12,7 @@
 #include "ai/script_action.h"
 #include "ai/script_type.h"
 #include "ai/super.h"
+#include "ai/super_fire_rows.h"
 #include "ai/team.h"
 #include "ai/team_script_rows.h"
 #include "ai/team_type.h"
@@ -28,7 +29,6 @@
 #include "objects/core/rtti.h"
 #include "objects/core/techno_type.h"
 #include "objects/effects/anim.h"
-#include "objects/effects/lightning_storm.h"
 #include "objects/units/building.h"
 #include "objects/units/unit.h"
 #include "rules/house_type.h"
@@ -36,17 +36,6 @@
 #include "rules/super_weapon_type.h"
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
-
-TeamStormRowTable TeamStormRows;
-
-std::vector<RowOwner> Team_Storm_Missing_Rows()
-{
-    constexpr const char* OWNER = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-    std::vector<RowOwner> missing;
-    LIST_MISSING_ROW(missing, TeamStormRows, Start, OWNER)
-    LIST_MISSING_ROW(missing, TeamStormRows, Request_Stop, OWNER)
-    return missing;
-}
 
 namespace {
 
@@ -129,20 +118,22 @@ struct BestBuilding {
     }
 };
 
-// The super of the house whose type is of the kind: the first, or the last.
-int32_t Super_Index(const HouseClass* house, SuperWeaponKind kind, bool last)
+// The place in the house's list of its last super of the kind; -1 for none.
+int32_t Last_Of_Kind(const HouseClass* house, SuperWeaponKind kind)
 {
-    int32_t found = -1;
-    for (int32_t i = 0; i < house->Supers.Count(); ++i) {
+    for (int32_t i = house->Supers.Count() - 1; i >= 0; --i) {
         const SuperClass* const super = house->Supers[i];
         if (super != nullptr && super->Type != nullptr && super->Type->Type == kind) {
-            found = i;
-            if (!last) {
-                break;
-            }
+            return i;
         }
     }
-    return found;
+    return -1;
+}
+
+// The kind's super fires: the first of the kind, wherever it stands.
+void Fire_Kind(HouseClass* house, SuperWeaponKind kind, Cell cell)
+{
+    house->Fire_Super_Weapon(house->Supers.ID(house->Super_Of_Kind(kind)), cell);
 }
 
 // A super not ready yet is worth waiting for once it is within the rules'
@@ -256,6 +247,12 @@ void Play_Anim(TeamClass& team, int32_t argument)
     }
 }
 
+// While the storm's row is null no storm rages.
+bool Storm_Active()
+{
+    return SuperFireRows.LightningStorm_Is_Active != nullptr && SuperFireRows.LightningStorm_Is_Active();
+}
+
 // True when the action was one of them.
 bool Later_Effect(TeamClass& team, const ScriptLineStruct& line, bool new_line)
 {
@@ -268,13 +265,13 @@ bool Later_Effect(TeamClass& team, const ScriptLineStruct& line, bool new_line)
         return true;
     case SCRIPT_SELF_DESTRUCT: Self_Destruct(team); return true;
     case SCRIPT_LIGHTNING_STORM:
-        if (!LightningStorm::IsActive && TeamStormRows.Start != nullptr && Rules != nullptr) {
-            TeamStormRows.Start(argument, Rules->LightningDeferment, Cell(), nullptr);
+        if (!Storm_Active() && SuperFireRows.LightningStorm_Start != nullptr && Rules != nullptr) {
+            SuperFireRows.LightningStorm_Start(argument, Rules->LightningDeferment, Cell(), nullptr);
         }
         return true;
     case SCRIPT_STOP_LIGHTNING_STORM:
-        if (LightningStorm::IsActive && TeamStormRows.Request_Stop != nullptr) {
-            TeamStormRows.Request_Stop();
+        if (Storm_Active() && SuperFireRows.LightningStorm_Request_Stop != nullptr) {
+            SuperFireRows.LightningStorm_Request_Stop();
         }
         return true;
     case SCRIPT_FOCUS_CAMERA: Focus_Camera(team, argument); return true;
@@ -490,9 +487,9 @@ void Super_Line(TeamClass& team, const ScriptLineStruct& line)
         return;
     }
     const bool curtain = line.Action == SCRIPT_IRON_CURTAIN;
-    const int32_t needed = curtain ? Super_Index(house, SUPER_IRON_CURTAIN, false)
-                                   : Super_Index(house, SUPER_CHRONO_SPHERE, true);
-    if (needed < 0 || (!curtain && Super_Index(house, SUPER_CHRONO_WARP, true) < 0)) {
+    const int32_t needed = curtain ? house->Supers.ID(house->Super_Of_Kind(SUPER_IRON_CURTAIN))
+                                   : Last_Of_Kind(house, SUPER_CHRONO_SPHERE);
+    if (needed < 0 || (!curtain && Last_Of_Kind(house, SUPER_CHRONO_WARP) < 0)) {
         return;
     }
     BuildingChoice choice;
@@ -510,7 +507,7 @@ void Super_Line(TeamClass& team, const ScriptLineStruct& line)
     // The kinds fire through the first super of each.
     const Cell gather = team.GatherPoint != nullptr ? Cell_Of_Object(team.GatherPoint) : leader->Get_Cell();
     if (curtain) {
-        house->Fire_Super_Weapon(Super_Index(house, SUPER_IRON_CURTAIN, false), gather);
+        Fire_Kind(house, SUPER_IRON_CURTAIN, gather);
         return;
     }
     const bool only_enemy = team.Type != nullptr && team.Type->OnlyTargetHouseEnemy;
@@ -522,8 +519,8 @@ void Super_Line(TeamClass& team, const ScriptLineStruct& line)
     if (target == nullptr) {
         return;
     }
-    house->Fire_Super_Weapon(Super_Index(house, SUPER_CHRONO_SPHERE, false), gather);
-    house->Fire_Super_Weapon(Super_Index(house, SUPER_CHRONO_WARP, false), Cell_Of_Object(target));
+    Fire_Kind(house, SUPER_CHRONO_SPHERE, gather);
+    Fire_Kind(house, SUPER_CHRONO_WARP, Cell_Of_Object(target));
     team.Assign_Mission_Target(target);
 }
 

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/coordinate.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
@@ -29,18 +28,3 @@ extern TeamScriptRowTable TeamScriptRows;
 // A step still null and the work that fills it, in declaration order; the
 // movie player, which the program installs, is not listed.
 std::vector<RowOwner> Team_Script_Missing_Rows();
-
-// The weather the storm lines (32, 33) call up and send away. While an entry
-// is null the line still ends but the weather stays as it is; whether a
-// storm rages is LightningStorm::IsActive.
-struct TeamStormRowTable {
-    // A storm of `duration` frames (-1: until stopped) after `deferment`
-    // frames at the cell, (0, 0) for a random one, for the house (null: none).
-    void (*Start)(int32_t duration, int32_t deferment, Cell cell, HouseClass* owner) = nullptr;
-    // Asks a raging storm to end; whether one raged.
-    bool (*Request_Stop)() = nullptr;
-};
-extern TeamStormRowTable TeamStormRows;
-
-// The storm steps still null and the work that fills them.
-std::vector<RowOwner> Team_Storm_Missing_Rows();

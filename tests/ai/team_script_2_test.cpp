@@ -13,15 +13,14 @@
 #include <vector>
 
 #include "ai/house.h"
-#include "ai/house_rows.h"
 #include "ai/script_action.h"
 #include "ai/super.h"
+#include "ai/super_fire_rows.h"
 #include "ai/team_script_rows.h"
 #include "app/globals.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/effects/anim.h"
-#include "objects/effects/lightning_storm.h"
 #include "objects/units/building.h"
 #include "rules/building_type.h"
 #include "rules/house_type.h"
@@ -66,6 +65,7 @@ protected:
         Type->Owner = Azure;
         Team = Make_Team(Type, Azure);
         Team->IsUnderWay = true;
+        Weather = SuperFireRows;
         Azure->Enemy = -1;
         Crimson->Enemy = -1;
     }
@@ -78,8 +78,7 @@ protected:
             }
         }
         Built.clear();
-        TeamStormRows = {};
-        LightningStorm::IsActive = false;
+        SuperFireRows = Weather;
     }
 
     template <class T>
@@ -120,6 +119,7 @@ protected:
     UnitTypeClass* Boat = nullptr;
     TeamClass* Team = nullptr;
     std::vector<std::unique_ptr<TechnoClass>> Built;
+    SuperFireRowTable Weather;
 };
 
 // The effects that end on their first frame, each on what it changes.
@@ -420,15 +420,9 @@ protected:
             Kept.push_back(Azure->Supers[i]);
         }
         Azure->Supers.Clear();
-        Fired.clear();
-        Activate = HouseRows.Super_Activate;
-        HouseRows.Super_Activate = [](SuperClass& super, Cell cell, bool) {
-            Fired.push_back({super.Type->Type, cell});
-        };
     }
     void TearDown() override
     {
-        HouseRows.Super_Activate = Activate;
         Azure->Supers.Clear();
         for (SuperClass* super : Kept) {
             Azure->Supers.Add(super);
@@ -445,8 +439,14 @@ protected:
             Types.push_back(std::make_unique<SuperWeaponTypeClass>(("SUPER" + std::to_string(Types.size())).c_str()));
             Types.back()->Type = kind;
             Types.back()->RechargeTime = 100;
+            // The warp fires on the sphere's charge.
+            Types.back()->PreClick = kind == SUPER_CHRONO_SPHERE;
+            Types.back()->PostClick = kind == SUPER_CHRONO_WARP;
+            Types.back()->PreDependent = kind == SUPER_CHRONO_WARP ? SUPER_CHRONO_SPHERE : SUPER_NONE;
             Mine.push_back(std::make_unique<SuperClass>(Types.back().get(), Azure));
             Mine.back()->IsPresent = true;
+            Mine.back()->IsReady = true;
+            Mine.back()->RechargeTimer.Start(0);
             Azure->Supers.Add(Mine.back().get());
         }
     }
@@ -459,15 +459,21 @@ protected:
         }
         throw std::logic_error("no super of the kind");
     }
+    // The kinds whose supers are no longer ready, in kind order.
+    std::vector<int32_t> Spent() const
+    {
+        std::vector<int32_t> kinds;
+        for (int32_t kind = 0; kind < SUPER_KIND_COUNT; ++kind) {
+            for (const auto& super : Mine) {
+                if (super->Type->Type == kind && !super->IsReady) {
+                    kinds.push_back(kind);
+                }
+            }
+        }
+        return kinds;
+    }
 
-    struct Shot {
-        int32_t Kind;
-        Cell Where;
-        bool operator==(const Shot& other) const { return Kind == other.Kind && Where == other.Where; }
-    };
-    static inline std::vector<Shot> Fired;
     std::vector<SuperClass*> Kept;
-    void (*Activate)(SuperClass&, Cell, bool) = nullptr;
     std::vector<std::unique_ptr<SuperWeaponTypeClass>> Types;
     std::vector<std::unique_ptr<SuperClass>> Mine;
 };
@@ -481,7 +487,6 @@ TEST_F(SuperLines, FireByKindInAndOutOfKindOrder)
     BuildingClass* const power = Building(Crimson, 14, 14);
     Team->GatherPoint = Team->FirstMember;
     const Cell gather = Team->FirstMember->Get_Cell();
-    const Cell target = Cell_Of(power->Center_Coord());
     const std::vector<std::vector<SuperWeaponKind>> orders = {
         {SUPER_MULTI_MISSILE, SUPER_IRON_CURTAIN, SUPER_LIGHTNING_STORM, SUPER_CHRONO_SPHERE, SUPER_CHRONO_WARP},
         {SUPER_CHRONO_WARP, SUPER_CHRONO_SPHERE, SUPER_LIGHTNING_STORM, SUPER_IRON_CURTAIN, SUPER_MULTI_MISSILE},
@@ -489,25 +494,26 @@ TEST_F(SuperLines, FireByKindInAndOutOfKindOrder)
     for (const auto& order : orders) {
         const std::string what = order[0] == SUPER_MULTI_MISSILE ? "kind order" : "reversed";
         Give(order);
-        Of_Kind(SUPER_IRON_CURTAIN).IsReady = true;
-        Of_Kind(SUPER_CHRONO_SPHERE).IsReady = true;
-        Fired.clear();
         EXPECT_TRUE(Run(SCRIPT_IRON_CURTAIN, 0)) << what;
-        EXPECT_EQ(Fired, (std::vector<Shot>{{SUPER_IRON_CURTAIN, gather}})) << what;
+        EXPECT_EQ(Spent(), std::vector<int32_t>{SUPER_IRON_CURTAIN}) << what;
 
-        Fired.clear();
+        // The sphere takes the gathering cell and the warp, fired on the
+        // sphere's charge, takes it over; the building is the target.
+        Give(order);
         Team->Assign_Mission_Target(nullptr);
         EXPECT_TRUE(Run(SCRIPT_CHRONO_TO_BUILDING, Choice(2))) << what;
-        EXPECT_EQ(Fired, (std::vector<Shot>{{SUPER_CHRONO_SPHERE, gather}, {SUPER_CHRONO_WARP, target}})) << what;
+        EXPECT_EQ(Spent(), std::vector<int32_t>{SUPER_CHRONO_SPHERE}) << what;
+        EXPECT_EQ(Of_Kind(SUPER_CHRONO_SPHERE).ChronoMapCell, gather) << what;
+        EXPECT_EQ(Of_Kind(SUPER_CHRONO_WARP).ChronoMapCell, gather) << what;
         EXPECT_EQ(Team->LineTarget, power) << what;
     }
 
     // No target: nothing fires and the line ends.
-    Fired.clear();
+    Give(orders[0]);
     Type->OnlyTargetHouseEnemy = true;
     Azure->Enemy = -1;
     EXPECT_TRUE(Run(SCRIPT_CHRONO_TO_BUILDING, Choice(2)));
-    EXPECT_TRUE(Fired.empty());
+    EXPECT_TRUE(Spent().empty());
 }
 
 // A super not ready holds the line while it is present and charged past
@@ -532,6 +538,7 @@ TEST_F(SuperLines, WaitingForACharge)
     for (const auto& c : cases) {
         Give({SUPER_IRON_CURTAIN, SUPER_CHRONO_SPHERE, SUPER_CHRONO_WARP});
         for (auto& super : Mine) {
+            super->IsReady = false;
             super->IsPresent = c.Present;
             super->Type->RechargeTime = c.Recharge;
             super->RechargeTimer.Started = -1;
@@ -541,43 +548,40 @@ TEST_F(SuperLines, WaitingForACharge)
             EXPECT_EQ(Run(action, 1), !c.Waits) << c.What << " " << action;
         }
     }
-    Fired.clear();
     Give({SUPER_IRON_CURTAIN, SUPER_CHRONO_SPHERE});
-    Of_Kind(SUPER_CHRONO_SPHERE).IsReady = true;
     EXPECT_TRUE(Run(SCRIPT_CHRONO_TO_QUARRY, 1)) << "no chrono warp";
+    EXPECT_TRUE(Spent().empty());
     Give({SUPER_CHRONO_SPHERE, SUPER_CHRONO_WARP});
     EXPECT_TRUE(Run(SCRIPT_IRON_CURTAIN, 0)) << "no iron curtain";
-    EXPECT_TRUE(Fired.empty());
+    EXPECT_TRUE(Spent().empty());
     Rules->AIMinorSuperReadyPercent = share;
 }
 
-// The storm lines end at once, calling the weather through their rows:
-// a start only while no storm rages, a stop only while one does.
+// The storm lines end at once, calling the weather through the super
+// weapons' rows: a start (at a random cell, for no house) only while no
+// storm rages, a stop only while one does; with the rows off nothing
+// happens.
 TEST_F(TeamScript2Test, StormLinesGoThroughTheirRows)
 {
-    const std::vector<RowOwner> missing = Team_Storm_Missing_Rows();
-    ASSERT_EQ(missing.size(), 2u);
-    EXPECT_STREQ(missing[0].Row, "Start");
-    EXPECT_STREQ(missing[1].Row, "Request_Stop");
-    for (const RowOwner& row : missing) {
-        EXPECT_STREQ(row.Owner, "Radiation sites, temporal effects, bombs, EMP, lightning storm");
-    }
     Tank_At(4, 4);
-    EXPECT_TRUE(Run(SCRIPT_LIGHTNING_STORM, 300)) << "off: nothing happens";
+    SuperFireRows = {};
+    EXPECT_TRUE(Run(SCRIPT_LIGHTNING_STORM, 300));
     EXPECT_TRUE(Run(SCRIPT_STOP_LIGHTNING_STORM, 0));
 
     static std::vector<std::string> calls;
+    static bool raging = false;
     calls.clear();
-    TeamStormRows.Start = [](int32_t duration, int32_t deferment, Cell cell, HouseClass* owner) {
+    SuperFireRows.LightningStorm_Start = [](int32_t duration, int32_t deferment, Cell cell, HouseClass* owner) {
         calls.push_back("start " + std::to_string(duration) + " " + std::to_string(deferment) + " " +
                         std::to_string(cell.X) + "," + std::to_string(cell.Y) + (owner == nullptr ? "" : " owned"));
     };
-    TeamStormRows.Request_Stop = []() {
+    SuperFireRows.LightningStorm_Is_Active = []() { return raging; };
+    SuperFireRows.LightningStorm_Request_Stop = []() {
         calls.push_back("stop");
         return true;
     };
     for (const bool active : {false, true}) {
-        LightningStorm::IsActive = active;
+        raging = active;
         EXPECT_TRUE(Run(SCRIPT_LIGHTNING_STORM, 300));
         EXPECT_TRUE(Run(SCRIPT_STOP_LIGHTNING_STORM, 0));
     }
