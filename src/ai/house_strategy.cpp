@@ -19,6 +19,16 @@ constexpr const char* NEUTRAL_SIDE = "Civilian";
 
 }  // namespace
 
+void HouseClass::Mark_Scouted(const HouseClass* house)
+{
+    for (int32_t i = 0; i < Scouts.Count(); ++i) {
+        if (Scouts[i].House == house) {
+            Scouts[i].IsScouted = true;
+            return;
+        }
+    }
+}
+
 bool HouseClass::Can_Ally(const HouseClass* house) const
 {
     if (house == nullptr || Is_Ally(house)) {

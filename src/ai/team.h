@@ -94,6 +94,19 @@ public:
     // Runs the line's action; `new_line` on the first frame it is current.
     // Actions outside 0..58 (and -1, no line) do nothing.
     void Execute_Script_Line(const ScriptLineStruct& line, bool new_line);
+    // Some member still has ammunition (or needs none).
+    bool Any_Can_Fire() const;
+    // The building of the type, of any house, that the script lines of
+    // actions 46, 47 and 56 go for: a building of `preferred`, of a house
+    // that is not the leader's ally, or of a passive ally. Method 0 favours
+    // the lowest threat region value at its cell, 1 the highest, 2 the
+    // nearest to the leader, 3 the farthest; the first of equal scores wins.
+    // With `preferred_only` only the buildings of `preferred` count. Null
+    // when none counts, without a type or leader, or for another method.
+    static BuildingClass* Find_Building(const BuildingTypeClass* type, const HouseClass* preferred,
+                                        const FootClass* leader, int32_t method, bool preferred_only);
+    // The same choice among the buildings of the leader's own house.
+    static BuildingClass* Find_Own_Building(const BuildingTypeClass* type, const FootClass* leader, int32_t method);
 
     // ---- Gathering and recruiting helpers (team_move.cpp) ----
     // Active, with strength, and out of limbo (limbo counts while a
@@ -112,8 +125,6 @@ public:
 
 private:
     // ---- Script action handlers (team_script.cpp) ----
-    // Some member still has ammunition (or needs none).
-    bool Any_Can_Fire() const;
     void Script_Attack_Quarry(const ScriptLineStruct& line);
     void Script_Attack_Waypoint(const ScriptLineStruct& line, bool new_line);
     void Script_Move_To_Waypoint(const ScriptLineStruct& line, bool new_line);

@@ -34,8 +34,6 @@ TeamScriptRowTable TeamScriptRows;
 std::vector<RowOwner> Team_Script_Missing_Rows()
 {
     std::vector<RowOwner> missing;
-    LIST_MISSING_ROW(missing, TeamScriptRows, Later_Action,
-                     "Super weapons, script actions 30\u201358, AI trigger conditions, making teams")
     LIST_MISSING_ROW(missing, TeamScriptRows, Queue_Song, "Speech, music themes, audio content")
     return missing;
 }

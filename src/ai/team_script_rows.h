@@ -7,12 +7,15 @@
 
 struct ScriptLineStruct;
 
+// The handlers of actions 30..58 (ai/team_script_2.cpp).
+void Team_Script_Later_Action(TeamClass& team, const ScriptLineStruct& line, bool new_line);
+
 // What a team's script lines have other parts of the game do. While an
-// entry is null its step is skipped: a line of actions 30..58 does nothing
-// and never ends, no movie plays and the music goes on as it was.
+// entry is null its step is skipped: no movie plays and the music goes on
+// as it was.
 struct TeamScriptRowTable {
     // The handlers of actions 30..58, with the line and whether it is new.
-    void (*Later_Action)(TeamClass& team, const ScriptLineStruct& line, bool new_line) = nullptr;
+    void (*Later_Action)(TeamClass& team, const ScriptLineStruct& line, bool new_line) = Team_Script_Later_Action;
     // A full-screen movie of the rules' list; set by the program's start-up,
     // where the movie players link.
     void (*Play_Movie)(int32_t number, int32_t theme, bool clear_after, bool stretch_allowed,

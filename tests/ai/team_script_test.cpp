@@ -469,20 +469,19 @@ TEST_F(TeamScriptTest, ArgumentsOutOfRangeEndTheLineAndChangeNothing)
     }
 }
 
-// The lines of later actions go to their row and never end here; numbers
-// past them do nothing. Sound, movie and music lines end at once, the movie
-// and the music through their rows.
+// The lines of later actions go to their row; numbers past them do
+// nothing and never end. Sound, movie and music lines end at once, the
+// movie and the music through their rows.
 TEST_F(TeamScriptTest, LaterActionsAndMediaGoThroughTheirRows)
 {
     const std::vector<RowOwner> missing = Team_Script_Missing_Rows();
-    ASSERT_EQ(missing.size(), 2u);
-    EXPECT_STREQ(missing[0].Row, "Later_Action");
-    EXPECT_STREQ(missing[0].Owner, "Super weapons, script actions 30\u201358, AI trigger conditions, making teams");
-    EXPECT_STREQ(missing[1].Row, "Queue_Song");
-    EXPECT_STREQ(missing[1].Owner, "Speech, music themes, audio content");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_STREQ(missing[0].Row, "Queue_Song");
+    EXPECT_STREQ(missing[0].Owner, "Speech, music themes, audio content");
 
     Member<UnitClass>(Tank, 4, 4);
-    for (const int32_t action : {30, 45, 58, 59, -1}) {
+    EXPECT_TRUE(Run(SCRIPT_SUCCESS, 0)) << "the later actions' own handler";
+    for (const int32_t action : {59, -1}) {
         EXPECT_FALSE(Run(action, 0)) << action;
     }
 
