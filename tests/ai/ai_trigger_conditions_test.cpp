@@ -389,6 +389,12 @@ TEST_F(AITriggerConditions, SupersNearlyCharged)
         {"sphere charged", 6, SUPER_CHRONO_SPHERE, 1000, 0, true, true},
         {"a sphere is no curtain", 5, SUPER_CHRONO_SPHERE, 1000, 0, true, false},
     };
+    // The house's own supers step aside: the test's is the first of its kind.
+    std::vector<SuperClass*> own;
+    for (int32_t i = 0; i < Crimson->Supers.Count(); ++i) {
+        own.push_back(Crimson->Supers[i]);
+    }
+    Crimson->Supers.Clear();
     for (const auto& c : cases) {
         Trigger->ConditionType = c.Condition;
         SuperClass* const super = Give_Super(Crimson, c.Kind, c.Recharge, c.Left, c.Present);
@@ -397,6 +403,9 @@ TEST_F(AITriggerConditions, SupersNearlyCharged)
         SuperWeaponTypeClass* const type = super->Type;
         delete super;
         delete type;
+    }
+    for (SuperClass* super : own) {
+        Crimson->Supers.Add(super);
     }
     // Only the first of the kind counts.
     Trigger->ConditionType = 5;
