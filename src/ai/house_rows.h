@@ -29,6 +29,8 @@ bool Super_Enable_Row(SuperClass& super, bool one_time, bool announce, bool hold
 bool Super_Suspend_Row(SuperClass& super, bool hold);
 bool Super_Remove_Row(SuperClass& super);
 void Super_Reset_Charge_Row(SuperClass& super);
+// The map view stops picking a target for the super at the index.
+void Super_Cancel_Target_Row(int32_t super);
 
 struct HouseRowTable {
     // VoxClass::Speak_Name: an announcer line by name (-1, -1: the line's
@@ -76,7 +78,7 @@ struct HouseRowTable {
     void (*Super_Strip_Redraw)() = nullptr;
     // The whole sidebar is drawn again (new build options).
     void (*Sidebar_Redraw)() = nullptr;
-    void (*Cancel_Super_Target)(int32_t super) = nullptr;
+    void (*Cancel_Super_Target)(int32_t super) = Super_Cancel_Target_Row;
 };
 extern HouseRowTable HouseRows;
 

@@ -151,6 +151,13 @@ void Super_Reset_Charge_Row(SuperClass& super)
     super.Reset_Charge();
 }
 
+void Super_Cancel_Target_Row(int32_t super)
+{
+    if (GameMap.TargetingWeapon == super) {
+        GameMap.TargetingWeapon = -1;
+    }
+}
+
 SuperClass::SuperClass(SuperWeaponTypeClass* type, HouseClass* house)
     : Type(type)
     , House(house)

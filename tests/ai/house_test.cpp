@@ -412,7 +412,6 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
     for (const HouseRowOwner& row : House_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string supers = "Super weapons, script actions 30–58, AI trigger conditions, making teams";
     const std::string sidebar = "Power bar, sidebar, cameo clicks, sidebar drawing";
     EXPECT_EQ(missing, (std::vector<std::string>{"Speak_Name: speech", "Add_Message: message list",
                                                  "Refresh_Technos: display objects",
@@ -423,8 +422,7 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
                                                  "Sidebar_Abandon: " + sidebar, "Sidebar_Flag_Strip: " + sidebar,
                                                  "Sidebar_Add_Super: " + sidebar,
                                                  "Super_Strip_Redraw: " + sidebar,
-                                                 "Sidebar_Redraw: " + sidebar,
-                                                 "Cancel_Super_Target: " + supers}));
+                                                 "Sidebar_Redraw: " + sidebar}));
 }
 
 }  // namespace

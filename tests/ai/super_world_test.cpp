@@ -9,6 +9,7 @@
 #include "ai/house.h"
 #include "ai/super.h"
 #include "app/globals.h"
+#include "display/mouse.h"
 #include "objects/core/save_game.h"
 #include "objects/effects/anim.h"
 #include "rules/rules.h"
@@ -55,6 +56,41 @@ TEST(SuperWorld, ABuildingGrantsItsSuperAndTheFramesChargeIt)
     world.Frame(31);
     EXPECT_TRUE(super->IsReady);
     EXPECT_EQ(super->Anim_Stage(), 54);
+}
+
+// The player loses the last building that grants a super: the super goes,
+// and so does a target pick the map view had started for it, not one for
+// another super.
+TEST(SuperWorld, LosingTheGrantingBuildingCancelsThePlayersTargetPick)
+{
+    std::string text = "world bare\nrules tiny\nplayer Azure\n"
+                       "house Azure country=Azure credits=0 control=player\npicture\n";
+    for (int32_t row = 0; row < 20; ++row) {
+        text += std::string(20, '.') + "\n";
+    }
+    TestWorld world = TestWorld::From_Text(text);
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    BuildingTypeClass* const turret = world.Type<BuildingTypeClass>("TURRET");
+    ASSERT_NE(turret, nullptr);
+    const int32_t index = turret->SuperWeapon;
+    ASSERT_GE(index, 0);
+    SuperWeaponTypeHeap[index]->IsPowered = false;
+    HouseClass* const house = world.House("Azure");
+    ASSERT_EQ(house, PlayerPtr);
+    for (const int32_t picked : {index, index + 1}) {
+        SCOPED_TRACE(picked == index ? "picking for the super" : "picking for another");
+        auto building = world.Make(turret, house, 8, 8);
+        house->RecalcNeeded = true;
+        world.Frame(1);
+        ASSERT_TRUE(house->Supers[index]->IsPresent);
+        GameMap.TargetingWeapon = picked;
+        building.reset();
+        house->RecalcNeeded = true;
+        world.Frame(1);
+        EXPECT_FALSE(house->Supers[index]->IsPresent);
+        EXPECT_EQ(GameMap.TargetingWeapon, picked == index ? -1 : picked);
+    }
+    GameMap.TargetingWeapon = -1;
 }
 
 // The ChronoSphere's mark: an animation of the rules' "ChronoPlacement"
