@@ -602,7 +602,8 @@ void HouseClass::Plan_Naval_Yard(int32_t node)
     }
 
     BuildingTypeClass* yard = nullptr;
-    for (BuildingTypeClass* type : Rules->BuildNavalYard) {
+    for (int32_t i = 0; i < Rules->BuildNavalYard.Count(); ++i) {
+        BuildingTypeClass* const type = Rules->BuildNavalYard[i];
         if (type != nullptr && (type->AIBasePlanningSide == SideIndex || type->AIBasePlanningSide == -1)) {
             yard = type;
             break;

@@ -11,6 +11,7 @@
 
 #include "ai/base_layout_rows.h"
 #include "ai/house.h"
+#include "app/class_factories.h"
 #include "app/globals.h"
 #include "map/cell.h"
 #include "map/map.h"
@@ -27,6 +28,23 @@
 namespace {
 
 using namespace base_layout;
+
+// Open ground of the tiny rules, side x side, with a square lake of the
+// given side from the fourth column and third row.
+std::string Lake_World(int32_t side, int32_t lake)
+{
+    std::string text = "world lake\nrules tiny\nplayer Azure\n"
+                       "house Azure country=Azure credits=100 control=player\n"
+                       "house Crimson country=Crimson credits=100 control=computer\npicture\n";
+    for (int32_t row = 0; row < side; ++row) {
+        std::string line(side, '.');
+        if (row >= 2 && row < 2 + lake) {
+            line.replace(3, lake, std::string(lake, '~'));
+        }
+        text += line + "\n";
+    }
+    return text;
+}
 
 class BaseLayoutTest : public testing::Test {
 protected:
@@ -72,7 +90,7 @@ protected:
 
     Cell At(int32_t col, int32_t row) const { return World.At(col, row); }
 
-    TestWorld World{"tiny"};
+    TestWorld World = TestWorld::From_Text(Lake_World(40, 0));
     HouseClass* Azure = World.House("Azure");
     BuildingTypeClass* Power = World.Type<BuildingTypeClass>("POWER");
 };
@@ -398,21 +416,6 @@ TEST(BaseLayoutRows, RowsLeftForThePlan)
     EXPECT_STREQ(rows[0].Owner, "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
 }
 
-std::string Lake_World(int32_t side, int32_t lake)
-{
-    std::string text = "world lake\nrules tiny\nplayer Azure\n"
-                       "house Azure country=Azure credits=100 control=player\n"
-                       "house Crimson country=Crimson credits=100 control=computer\npicture\n";
-    for (int32_t row = 0; row < side; ++row) {
-        std::string line(side, '.');
-        if (row >= 2 && row < 2 + lake) {
-            line.replace(3, lake, std::string(lake, '~'));
-        }
-        text += line + "\n";
-    }
-    return text;
-}
-
 // Node k goes, the nodes after it move down, and the house stops planning
 // naval buildings.
 void Expect_Yard_Dropped(HouseClass* house, int32_t yard_type)
@@ -462,7 +465,10 @@ TEST(BaseLayoutNaval, BigLakeKeepsTheYardOnAWaterSpot)
     const int32_t yard_index = BuildingTypeRegistry.Index_Of(yard);
     const Cell centre = world.At(1, 30);
     Plan_Three(azure, yard_index, centre);
+    // The shore test makes a harvester.
+    Register_Class_Factories();
     azure->Plan_Naval_Yard(1);
+    Revoke_Class_Factories();
 
     ASSERT_EQ(azure->Base.Nodes.Count(), 3);
     EXPECT_TRUE(azure->IsNavalAllowed);
