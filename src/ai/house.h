@@ -9,6 +9,7 @@
 #include "foundation/coordinate.h"
 #include "foundation/countdown.h"
 #include "foundation/counter.h"
+#include "foundation/rect.h"
 #include "foundation/type_list.h"
 #include "foundation/vector.h"
 #include "foundation/wide_char.h"
@@ -485,6 +486,37 @@ public:
     // Every computer house allies with the others and turns against the
     // houses people control, without announcement.
     static void Ally_Computer_Houses();
+
+    // ---- Base layout (base_layout.cpp) ----
+
+    // Ranks a candidate cell of the base (index: its place in the list;
+    // extra: the caller's value); lower is better.
+    using CellScorer = int32_t (*)(HouseClass* house, const Cell& cell, int32_t index, int32_t extra);
+    // Where a building of the type goes: the best scored candidate cell that
+    // leaves room to a free spot beside it; the invalid cell when none does.
+    Cell Find_Build_Location(BuildingTypeClass* type, CellScorer scorer, int32_t extra);
+    // 1000 x the larger axis distance from the base centre cell + index.
+    static int32_t Score_Cell_By_Distance(HouseClass* house, const Cell& cell, int32_t index, int32_t extra);
+    // 1000 x (threat grid value x 128 + the turn from direction extra x 32)
+    // + index; extra -1 weighs no direction, a cell off the grid counts 0.
+    static int32_t Score_Cell_By_Threat(HouseClass* house, const Cell& cell, int32_t index, int32_t extra);
+    // The object's weight spread over the grid of the rectangle, falling
+    // off with distance, nothing from 6 cells on.
+    void Add_Influence(const ObjectClass* object, int32_t weight, int32_t* grid, const TRect<int32_t>& rect);
+    // A defence for node k on the weakest quarter of the base, placed by the
+    // threat scorer or taken from the cells given; false when none fits.
+    bool Choose_Base_Defense(int32_t node, DynamicVectorClass<Cell>* cells);
+    // Wall and gate nodes along ExpandedBaseRect.
+    void Plan_Base_Walls();
+    // Keeps the naval yard of node k where a harvester can reach the shore,
+    // else removes the node and clears IsNavalAllowed.
+    void Plan_Naval_Yard(int32_t node);
+
+    // Not saved: rewritten by the layout each time.
+    TRect<int32_t> BaseRect;
+    TRect<int32_t> ExpandedBaseRect;
+    // One value per cell of BaseRect while a defence is being chosen.
+    int32_t* ThreatGrid = nullptr;
 
     // ---- Ends of the house (house_victory.cpp) ----
 
