@@ -237,7 +237,7 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.RatioTeamUnits);
     Transfer(s, h.TeamCount);
     Transfer(s, h.ReservedTimers2);
-    Transfer(s, h.ReservedWord9);
+    Transfer(s, h.ReplaceFrame);
     Transfer(s, h.RadarBuildingFlag);
     Transfer(s, h.HouseColor);
     Transfer(s, h.BrightColor);

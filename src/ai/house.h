@@ -518,6 +518,45 @@ public:
     // One value per cell of BaseRect while a defence is being chosen.
     int32_t* ThreatGrid = nullptr;
 
+    // ---- Computer house services: super weapon use, anger and production mode ----
+
+    // A computer house uses each of its present, ready supers by its kind:
+    // missiles and storms (while none rages) at a chosen target, paradrops
+    // at the enemy's most valued building. Curtains and the two chrono
+    // halves are left to their callers.
+    void Fire_Ready_Supers();
+    // Fires the super at the index as its kind wants, once there is an
+    // enemy: a chosen target, `cell` for an iron curtain, a free 5 x 5 place
+    // by the enemy's base for a chrono sphere (targeting mode 1), the
+    // enemy's most valued building for a paradrop. False when nothing fired.
+    bool Fire_Super_By_Kind(int32_t index, Cell cell);
+    // The enemy's object of the highest value for the difficulty (ties drawn
+    // at random; a cloaked one scores at random); (0, 0) for none.
+    Cell Pick_Super_Target_By_Value() const;
+    // The best target of the quarry kind the leader of the house's first team
+    // sees among enemies; (0, 0) without a team, a leader or a target.
+    Cell Pick_Super_Target(int32_t quarry) const;
+    // The target of the targeting mode: by value for mode 1.
+    Cell Super_Target() const;
+    // The value of the enemy's object for the difficulty, by the rules'
+    // super weapon target table.
+    static int32_t Super_Target_Value(const TechnoClass& object, int32_t difficulty);
+    // A multiplayer computer house's production mode after it produced an
+    // object of the kind: 1 or 2 (2 after a building) while its money is
+    // short of "AIAlternateProductionCreditCutoff", 0 once it is not.
+    void Update_AI_Mode(RTTIType kind);
+    // Whether the plan's node is still worth building: always in a
+    // campaign; weapons, walls by the house's buildings and power plants
+    // are; anything else only once "AIRestrictReplaceTime" has passed since
+    // ReplaceFrame.
+    bool Node_Worth_Building(const BaseNodeClass& node) const;
+    // Plans a ring of wall nodes around the building of the latest node
+    // before the index whose type has "ProtectWithWall" and whose ring is
+    // not planned yet; each wall goes right after that node. False when no
+    // such building stands or no wall type fits the side.
+    bool Plan_Wall_Ring(int32_t index);
+    void Reset_Target_Shares();
+
     // ---- Ends of the house (house_victory.cpp) ----
 
     // A pending end waits BorrowedTime and takes effect in the house's AI.
@@ -752,7 +791,9 @@ public:
     // Base-defence teams of the house.
     int32_t TeamCount = 0;
     FrameCountdown ReservedTimers2[3];
-    int32_t ReservedWord9 = 0;
+    // The frame a building of the plan last left the map; a plan node that
+    // is neither armed nor power waits "AIRestrictReplaceTime" after it.
+    int32_t ReplaceFrame = 0;
     // Set by a radar building.
     bool RadarBuildingFlag = false;
     RGBClass HouseColor;

@@ -150,7 +150,10 @@ void HouseClass::Release_Base_Node(BuildingClass* building)
         }
         if (node.Type != type) {
             node.Where = Cell();
-        } else if (placeholder) {
+            continue;
+        }
+        ReplaceFrame = GameFrame;
+        if (placeholder) {
             node.Type = -1;
             node.Where = Cell();
         }
