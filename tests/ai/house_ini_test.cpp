@@ -353,11 +353,7 @@ TEST_F(HouseINITest, RowsStillMissing)
     for (const ScenarioINIRowOwner& row : Scenario_INI_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string base = "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over";
-    EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Read_Base: " + base,
-                           "Write_Base: " + base,
-                       }));
+    EXPECT_EQ(missing, std::vector<std::string>());
 }
 
 }  // namespace
