@@ -19,6 +19,7 @@
 #include "io/text/game_ini.h"
 #include "net/session/session.h"
 #include "rules/building_type.h"
+#include "rules/prerequisite_group.h"
 #include "rules/rules_types.h"
 #include "rules/super_weapon_type.h"
 #include "objects/units/building.h"
@@ -435,7 +436,7 @@ TEST_F(BasePlanTest, ChecksumFeedsCountTypesAndCells)
     fed.Add_Short(300);
     fed.Add_Short(2);
     EXPECT_EQ(crc.Value(), fed.Value());
-    EXPECT_EQ(static_cast<uint32_t>(crc.Value()), 0x0u);
+    EXPECT_EQ(static_cast<uint32_t>(crc.Value()), 0xC0835F28u);
 }
 
 TEST(BasePlanNodes, BuildingsStandOnTheirNodes)

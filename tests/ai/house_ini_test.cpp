@@ -252,9 +252,10 @@ TEST_F(HouseINITest, WrittenSectionsReadBack)
     EXPECT_EQ(Value(ini, "Red", "Allies"), "Red");
     EXPECT_EQ(Value(ini, "Blue", "RatioTeamUnits"), "");
     EXPECT_EQ(Value(ini, "Blue", "RatioAITriggerTeam"), "");
-    // Country, TechLevel, Credits, IQ, Edge, PlayerControl, Allies: no scheme
-    // list here, so no "Color".
-    EXPECT_EQ(ini.Entry_Count("Blue"), 7);
+    // Country, TechLevel, Credits, IQ, Edge, PlayerControl, Allies, and the
+    // plan's PercentBuilt and NodeCount: no scheme list here, so no "Color".
+    EXPECT_EQ(ini.Entry_Count("Blue"), 9);
+    EXPECT_EQ(Value(ini, "Blue", "NodeCount"), "0");
 
     while (Houses.Count() > 0) {
         delete Houses[Houses.Count() - 1];
