@@ -47,6 +47,26 @@ public:
     // The number of nodes, then each node's type, X and Y.
     virtual void Compute_CRC(CRCAccumulator& crc) const;
 
+    // ---- Base plan ----
+
+    // The plan keys of the house section: "PercentBuilt", "NodeCount" and
+    // the nodes "000", "001", ... as "ID,X,Y" (a placeholder "-1,X,Y").
+    // Reading replaces the nodes; an entry that is missing, names no type
+    // or holds a number outside -4..-1 is passed over, and no more than
+    // MAX_NODES are read.
+    void Read_INI(GameINIClass& ini, const char* section);
+    void Write_INI(GameINIClass& ini, const char* section) const;
+    // The owner's building of the node's type whose top left cell is the
+    // node's cell, out of limbo; null for an unplaced node or none.
+    BuildingClass* Node_Building(const BaseNodeClass& node) const;
+    // False for an index outside the plan.
+    bool Is_Node_Built(int32_t index) const;
+    // The first node after `after` (-1: from the start) not built that is
+    // worth building; -1 when none.
+    int32_t Next_Buildable_Node(int32_t after) const;
+    // The node holding the building's type and top left cell; null when none.
+    BaseNodeClass* Node_Of(const BuildingClass* building);
+
     DynamicVectorClass<BaseNodeClass> Nodes;
     int32_t PercentBuilt = 0;
     DynamicVectorClass<Cell> CandidateCells;

@@ -472,6 +472,28 @@ public:
     // differs from the one before.
     void Silo_Redraw_Check(int32_t old_total, int32_t old_capacity);
 
+    // ---- Base plan (base.cpp) ----
+
+    // Replaces the plan by a new one: the house's candidate buildings in an
+    // order their prerequisites allow, extra refineries by difficulty and
+    // base defence placeholders, drawn from the scenario's generator.
+    void AI_Base_Planning();
+    // Every prerequisite of the type is met by the first `count` entries of
+    // the list (a group by any member of its rules list, an empty group
+    // never); true for a type without any, false for none.
+    bool Prerequisites_Met_By(const BuildingTypeClass* type, const DynamicVectorClass<BuildingTypeClass*>& list,
+                              int32_t count) const;
+    // The first type of the list the house's planner may take: owner set,
+    // required and forbidden countries, planning side, and no super weapon
+    // the shell switched off. Null when none.
+    BuildingTypeClass* First_Buildable_Type(const TypeList<BuildingTypeClass*>& list) const;
+    // The first type whose owner set holds the house's country bit; null
+    // when none.
+    BuildingTypeClass* First_Owned_Type(const TypeList<BuildingTypeClass*>& list) const;
+    // 1 << the index of the country's "ParentCountry" (its own when it names
+    // none); no bit for an index outside 0..31.
+    uint32_t Parent_Country_Bit() const;
+
     // ---- Computer player's services ----
 
     // Whether an alliance with the house may be made: not with itself or an

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/base_rows.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 #include "objects/units/infantry_building_rows.h"
@@ -11,7 +12,7 @@
 // stay inside, and an object adds nothing to its type's counter sum.
 struct HouseHelperRowTable {
     // The computer player's base plan for the house (Restart_Base).
-    void (*Base_Planning)(HouseClass& house) = nullptr;
+    void (*Base_Planning)(HouseClass& house) = ::Plan_House_Base;
     // The techno's cheer (Special_For_All): only infantry that is ready
     // does anything.
     void (*Cheer)(TechnoClass& techno) = ::Infantry_Cheer;

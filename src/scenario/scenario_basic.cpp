@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "ai/base_rows.h"
 #include "ai/house.h"
 #include "app/globals.h"
 #include "foundation/debug.h"
@@ -29,8 +30,6 @@ constexpr const char* VARIABLES = "VariableNames";
 constexpr const char* RANKING = "Ranking";
 constexpr const char* LIGHTING = "Lighting";
 
-constexpr const char* BASE_PLAN =
-    "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over";
 constexpr const char* LIGHTING_OWNER = "Cell lighting, light sources, cell drawing";
 
 // The format the writer produces.
@@ -224,17 +223,11 @@ HouseClass* Single_Player_House(const GameINIClass& ini)
 }  // namespace
 
 int32_t NewINIFormat = 0;
-ScenarioINIRowTable ScenarioINIRows{&Assign_Houses};
+ScenarioINIRowTable ScenarioINIRows{&Assign_Houses, &Read_House_Base, &Write_House_Base};
 
 std::vector<ScenarioINIRowOwner> Scenario_INI_Missing_Rows()
 {
     std::vector<ScenarioINIRowOwner> missing;
-    if (ScenarioINIRows.Read_Base == nullptr) {
-        missing.push_back({"Read_Base", BASE_PLAN});
-    }
-    if (ScenarioINIRows.Write_Base == nullptr) {
-        missing.push_back({"Write_Base", BASE_PLAN});
-    }
     if (TheaterRows.Recalc_Lighting == nullptr) {
         missing.push_back({"IsometricTileTypeClass::Recalc_Lighting", LIGHTING_OWNER});
     }

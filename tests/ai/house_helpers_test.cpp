@@ -374,10 +374,7 @@ TEST_F(HouseHelpersTest, RowsLeftForLaterWork)
     for (const RowOwner& row : House_Helper_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Base_Planning: Computer player: base plan and layout, services, strategy, per-frame "
-                           "house AI, take-over",
-                       }));
+    EXPECT_EQ(missing, std::vector<std::string>());
 }
 
 }  // namespace

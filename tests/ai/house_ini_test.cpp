@@ -252,9 +252,10 @@ TEST_F(HouseINITest, WrittenSectionsReadBack)
     EXPECT_EQ(Value(ini, "Red", "Allies"), "Red");
     EXPECT_EQ(Value(ini, "Blue", "RatioTeamUnits"), "");
     EXPECT_EQ(Value(ini, "Blue", "RatioAITriggerTeam"), "");
-    // Country, TechLevel, Credits, IQ, Edge, PlayerControl, Allies: no scheme
-    // list here, so no "Color".
-    EXPECT_EQ(ini.Entry_Count("Blue"), 7);
+    // Country, TechLevel, Credits, IQ, Edge, PlayerControl, Allies, and the
+    // plan's PercentBuilt and NodeCount: no scheme list here, so no "Color".
+    EXPECT_EQ(ini.Entry_Count("Blue"), 9);
+    EXPECT_EQ(Value(ini, "Blue", "NodeCount"), "0");
 
     while (Houses.Count() > 0) {
         delete Houses[Houses.Count() - 1];
@@ -353,11 +354,7 @@ TEST_F(HouseINITest, RowsStillMissing)
     for (const ScenarioINIRowOwner& row : Scenario_INI_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string base = "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over";
-    EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Read_Base: " + base,
-                           "Write_Base: " + base,
-                       }));
+    EXPECT_EQ(missing, std::vector<std::string>());
 }
 
 }  // namespace

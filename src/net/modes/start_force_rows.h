@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "ai/base_rows.h"
 #include "foundation/row_owner.h"
 #include "foundation/type_list.h"
 #include "objects/core/forward.h"
@@ -11,7 +12,7 @@
 struct StartForceRowTable {
     // The first building type of the list that the house may build.
     BuildingTypeClass* (*First_Buildable_Type)(const HouseClass& house,
-                                               const TypeList<BuildingTypeClass*>& list) = nullptr;
+                                               const TypeList<BuildingTypeClass*>& list) = ::House_First_Buildable_Type;
 };
 extern StartForceRowTable StartForceRows;
 std::vector<RowOwner> Start_Force_Missing_Rows();

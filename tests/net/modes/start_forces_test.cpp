@@ -360,7 +360,8 @@ TEST_F(StartForces, SiegeDefenderGetsAYardAndUnownedHousesEndTheForces)
     Session.Options.Bases = true;
     ASSERT_TRUE(siege.Assign_Start_Points(true));
     int32_t budget = 0;
-    // Until the houses can tell what they may build, the defender has none.
+    // While the houses cannot tell what they may build, the defender has none.
+    StartForceRows.First_Buildable_Type = nullptr;
     EXPECT_FALSE(siege.Create_Base_Unit(Second, budget));
     StartForceRows.First_Buildable_Type = [](const HouseClass&, const TypeList<BuildingTypeClass*>& list) {
         return list.Count() > 0 ? list[0] : nullptr;
@@ -448,13 +449,9 @@ TEST(StartForcesRuns, TwoRunsAndAChildAgree)
     EXPECT_EQ(*child, std::vector<uint32_t>{first});
 }
 
-TEST(StartForcesRows, LaterOwnersAreListed)
+TEST(StartForcesRows, NoneLeft)
 {
-    const std::vector<RowOwner> rows = Start_Force_Missing_Rows();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_STREQ(rows[0].Row, "First_Buildable_Type");
-    EXPECT_STREQ(rows[0].Owner,
-                 "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
+    EXPECT_TRUE(Start_Force_Missing_Rows().empty());
 }
 
 }  // namespace
