@@ -23,6 +23,11 @@
 #include "rules/super_weapon_type.h"
 #include "scenario/scenario.h"
 
+bool House_Node_Worth_Building(const HouseClass& house, const BaseNodeClass& node)
+{
+    return house.Node_Worth_Building(node);
+}
+
 BasePlanRowTable BasePlanRows;
 
 std::vector<RowOwner> Base_Plan_Missing_Rows()

@@ -27,6 +27,17 @@
 #include "rules/unit_type.h"
 #include "scenario/scenario.h"
 
+BuildingTypeClass* Layout_First_Buildable_Type(HouseClass& house, const TypeList<BuildingTypeClass*>& list)
+{
+    return house.First_Buildable_Type(list);
+}
+
+bool Layout_Prerequisites_Met_By(HouseClass& house, const BuildingTypeClass* type,
+                                 const TypeList<BuildingTypeClass*>& list, int32_t n)
+{
+    return house.Prerequisites_Met_By(type, list, n);
+}
+
 BaseLayoutRowTable BaseLayoutRows;
 
 std::vector<RowOwner> Base_Layout_Missing_Rows()
@@ -161,18 +172,6 @@ BuildingTypeClass* First_Buildable(HouseClass& house, const TypeList<BuildingTyp
 {
     return BaseLayoutRows.First_Buildable_Type != nullptr ? BaseLayoutRows.First_Buildable_Type(house, list)
                                                           : nullptr;
-}
-
-// The owner bit of the country the house's country names as its parent.
-uint32_t Planning_Country_Bit(const HouseClass& house)
-{
-    if (house.Type == nullptr) {
-        return 0;
-    }
-    const int32_t parent = house.Type->ParentCountry[0] != '\0' ? HouseTypeClass::From_Name(house.Type->ParentCountry)
-                                                                : house.Type->CountryIndex;
-    const int32_t country = parent >= 0 ? parent : house.Type->CountryIndex;
-    return country >= 0 && country < 32 ? uint32_t(1) << country : 0;
 }
 
 struct Scored {
@@ -420,7 +419,7 @@ bool HouseClass::Choose_Base_Defense(int32_t node, DynamicVectorClass<Cell>* cel
                 owned.Add(type);
             }
         }
-        const uint32_t bit = Planning_Country_Bit(*this);
+        const uint32_t bit = Parent_Country_Bit();
         std::vector<BuildingTypeClass*> lists[3];
         for (int32_t k = 0; k < 3; ++k) {
             for (int32_t i = 0; i < BuildingTypeRegistry.Count(); ++i) {

@@ -6,15 +6,21 @@
 #include "foundation/type_list.h"
 #include "objects/core/forward.h"
 
+// The base plan's answers, as the layout asks them.
+BuildingTypeClass* Layout_First_Buildable_Type(HouseClass& house, const TypeList<BuildingTypeClass*>& list);
+bool Layout_Prerequisites_Met_By(HouseClass& house, const BuildingTypeClass* type,
+                                 const TypeList<BuildingTypeClass*>& list, int32_t n);
+
 // What the base layout asks of the base plan. While an entry is null its
 // step finds nothing: no wall, gate or shipyard type is buildable, and a
 // defence type's prerequisites count as unmet.
 struct BaseLayoutRowTable {
     // The first type of the list that the house may plan.
-    BuildingTypeClass* (*First_Buildable_Type)(HouseClass& house, const TypeList<BuildingTypeClass*>& list) = nullptr;
+    BuildingTypeClass* (*First_Buildable_Type)(HouseClass& house, const TypeList<BuildingTypeClass*>& list) =
+        Layout_First_Buildable_Type;
     // Every prerequisite of the type met by the first n entries of the list.
     bool (*Prerequisites_Met_By)(HouseClass& house, const BuildingTypeClass* type,
-                                 const TypeList<BuildingTypeClass*>& list, int32_t n) = nullptr;
+                                 const TypeList<BuildingTypeClass*>& list, int32_t n) = Layout_Prerequisites_Met_By;
 };
 extern BaseLayoutRowTable BaseLayoutRows;
 std::vector<RowOwner> Base_Layout_Missing_Rows();

@@ -5,10 +5,13 @@
 #include "foundation/type_list.h"
 #include "objects/core/forward.h"
 
+// The services' judgement of a node, as the plan asks it.
+bool House_Node_Worth_Building(const HouseClass& house, const BaseNodeClass& node);
+
 // What the base plan asks of the computer player's services. While the entry
 // is null every node not built is worth building.
 struct BasePlanRowTable {
-    bool (*Node_Worth_Building)(const HouseClass& house, const BaseNodeClass& node) = nullptr;
+    bool (*Node_Worth_Building)(const HouseClass& house, const BaseNodeClass& node) = House_Node_Worth_Building;
 };
 extern BasePlanRowTable BasePlanRows;
 std::vector<RowOwner> Base_Plan_Missing_Rows();

@@ -116,20 +116,6 @@ Cell Most_Valued_Building(const HouseClass& house, const HouseClass* enemy)
     return best;
 }
 
-// The house's building on the node's cell of the node's type; null for none.
-const BuildingClass* Building_Of_Node(const HouseClass& house, const BaseNodeClass& node)
-{
-    const TypeList<BuildingClass*>& owned = house.BuildingLists[HouseClass::OwnedBuildings];
-    for (int32_t i = 0; i < owned.Count(); ++i) {
-        const BuildingClass* const building = owned[i];
-        if (building != nullptr && building->Type != nullptr && building->Type->Get_Heap_ID() == node.Type &&
-            building->Top_Left_Cell() == node.Where) {
-            return building;
-        }
-    }
-    return nullptr;
-}
-
 // Puts the node into the plan at the index, the later nodes moving up.
 void Insert_Node(DynamicVectorClass<BaseNodeClass>& nodes, int32_t index, const BaseNodeClass& node)
 {
@@ -540,7 +526,7 @@ bool HouseClass::Plan_Wall_Ring(int32_t index)
         if (k + 1 < nodes.Count() && nodes[k + 1].Type == wall_index) {
             continue;
         }
-        const BuildingClass* const building = Building_Of_Node(*this, node);
+        const BuildingClass* const building = Base.Node_Building(node);
         if (building == nullptr) {
             continue;
         }

@@ -406,14 +406,11 @@ TEST(BaseLayoutDefence, WeightOfAFreeTypeIsBounded)
     EXPECT_EQ(Defence_Weight(0, 40), 10000 + 40);
 }
 
-TEST(BaseLayoutRows, RowsLeftForThePlan)
+// The layout takes the plan's answers by default.
+TEST(BaseLayoutRows, ThePlanAnswersTheLayout)
 {
     BaseLayoutRows = BaseLayoutRowTable();
-    const std::vector<RowOwner> rows = Base_Layout_Missing_Rows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_STREQ(rows[0].Row, "First_Buildable_Type");
-    EXPECT_STREQ(rows[1].Row, "Prerequisites_Met_By");
-    EXPECT_STREQ(rows[0].Owner, "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
+    EXPECT_TRUE(Base_Layout_Missing_Rows().empty());
 }
 
 // Node k goes, the nodes after it move down, and the house stops planning

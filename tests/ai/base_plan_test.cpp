@@ -439,17 +439,11 @@ TEST_F(BasePlanTest, ChecksumFeedsCountTypesAndCells)
     EXPECT_EQ(static_cast<uint32_t>(crc.Value()), 0xC0835F28u);
 }
 
-TEST(BasePlanRows, WorthBuildingIsLeftToTheServices)
+// The services judge the plan's nodes by default.
+TEST(BasePlanRows, TheServicesJudgeTheNodes)
 {
     BasePlanRows = BasePlanRowTable();
-    std::vector<std::string> missing;
-    for (const RowOwner& row : Base_Plan_Missing_Rows()) {
-        missing.push_back(std::string(row.Row) + ": " + row.Owner);
-    }
-    EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Node_Worth_Building: Computer player: base plan and layout, services, strategy, "
-                           "per-frame house AI, take-over",
-                       }));
+    EXPECT_TRUE(Base_Plan_Missing_Rows().empty());
 }
 
 TEST(BasePlanNodes, BuildingsStandOnTheirNodes)
