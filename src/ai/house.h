@@ -579,6 +579,41 @@ public:
     bool Plan_Wall_Ring(int32_t index);
     void Reset_Target_Shares();
 
+    // ---- Strategy and production choices (house_choices.cpp) ----
+
+    // The computer house's review: the nearest house as its enemy in
+    // multiplayer, super weapons, AIState, and in multiplayer the fire sale
+    // and money urgencies. Answers the frames until the next review,
+    // 106..112.
+    int32_t Strategy_AI();
+    // The production choices: a chooser leaves a choice already made alone.
+    // The next building comes from the plan (placeholders, walls, defences
+    // and power first resolved there); vehicles, infantry and aircraft from
+    // what the house's recruiting teams lack and free objects do not
+    // cover, the harvester rule first for vehicles. Answer 15.
+    int32_t AI_Building();
+    int32_t AI_Unit();
+    int32_t AI_Infantry();
+    int32_t AI_Aircraft();
+    // 1 when the economy cannot be afforded and no refinery or harvester is
+    // on its way (nor affordable); 0 otherwise and for a person's house.
+    int32_t Money_Urgency();
+    // Money enough for a refinery, or a harvester for the refineries there
+    // are. False without a buildable refinery or a harvester type.
+    bool Can_Afford_Economy();
+    // Raises money from the plan's end (upgrades, sales, walls) for a
+    // harvester or a refinery, puts it first in production and hunts when
+    // the base is spent. Nothing without a buildable refinery or a harvester
+    // type. Answers false.
+    bool Act_On_Money_Urgency(int32_t urgency);
+    // 4 when no standing building of the house makes anything (not under
+    // attack, with buildings), else 0.
+    int32_t Fire_Sale_Urgency() const;
+    // Urgency 4 with buildings: everything is sold and hunts.
+    bool AI_Fire_Sale(int32_t urgency);
+    // The building type of BuildStructure; null for none.
+    BuildingTypeClass* Suggested_Building() const;
+
     // ---- Ends of the house (house_victory.cpp) ----
 
     // A pending end waits BorrowedTime and takes effect in the house's AI.
