@@ -16,6 +16,7 @@
 #include "objects/core/mission_type.h"
 #include "objects/units/building.h"
 #include "rules/building_type.h"
+#include "rules/house_type.h"
 #include "rules/rules.h"
 #include "scenario/scenario.h"
 #include "world/test_world.h"
@@ -149,9 +150,9 @@ TEST_F(HouseChoicesTest, TheNearestBaseBecomesTheEnemy)
 {
     Session.Type = GAME_SKIRMISH;
     auto third = std::make_unique<HouseClass>(Azure->Type);
-    Crimson->BaseCenter = Coordinate(0, 0, 0);
-    Azure->BaseCenter = Coordinate(65536, 0, 0);
-    third->BaseCenter = Coordinate(1000, 0, 0);
+    Crimson->BaseCenter = Coordinate(1000, 0, 0);
+    Azure->BaseCenter = Coordinate(1000 + 65536, 0, 0);
+    third->BaseCenter = Coordinate(2000, 0, 0);
     Crimson->EnemyTimer = FrameCountdown();
     Crimson->Enemy = -1;
     Crimson->Credits = 1000;
@@ -205,33 +206,41 @@ TEST_F(HouseChoicesTest, RefineriesCallForHarvesters)
     EXPECT_EQ(Crimson->BuildUnit, Tank->Get_Heap_ID()) << "a choice stays";
 }
 
-// The oldest recruiting team needs one vehicle, a younger one three of
-// another: at probability 100 the oldest team's type always wins, at 0 the
-// most needed.
+// The oldest recruiting team needs one tank, a younger one three of the
+// later type: at probability 100 the oldest team's type always wins, at 0
+// the most needed. A larger need later empties the list; a smaller one
+// joins it.
 TEST_F(HouseChoicesTest, TheEarliestTeamIsFilledFirst)
 {
     Rules->HarvesterUnit.Clear();
     Crimson->Credits = 1000000;
     Crimson->TechLevel = 10;
-    GameFrame = 10;
-    Make_Team(Wanting("OLDTEAM", Apc, 1), Crimson);
-    GameFrame = 20;
-    Make_Team(Wanting("NEWTEAM", Tank, 3), Crimson);
+    ASSERT_LT(Tank->Get_Heap_ID(), Apc->Get_Heap_ID());
     ASSERT_EQ(Crimson->Can_Build(Apc, false, false), 1);
     ASSERT_EQ(Crimson->Can_Build(Tank, false, false), 1);
+    GameFrame = 10;
+    Make_Team(Wanting("OLDTEAM", Tank, 1), Crimson);
+    GameFrame = 20;
+    Make_Team(Wanting("NEWTEAM", Apc, 3), Crimson);
 
+    const auto choices = [&] {
+        std::set<int32_t> chosen;
+        for (int32_t i = 0; i < 40; ++i) {
+            Crimson->BuildUnit = -1;
+            Crimson->AI_Unit();
+            chosen.insert(Crimson->BuildUnit);
+        }
+        return chosen;
+    };
     Fill(Rules->FillEarliestTeamProbability, 100);
-    for (int32_t i = 0; i < 20; ++i) {
-        Crimson->BuildUnit = -1;
-        Crimson->AI_Unit();
-        ASSERT_EQ(Crimson->BuildUnit, Apc->Get_Heap_ID());
-    }
+    EXPECT_EQ(choices(), std::set<int32_t>{Tank->Get_Heap_ID()});
     Fill(Rules->FillEarliestTeamProbability, 0);
-    for (int32_t i = 0; i < 20; ++i) {
-        Crimson->BuildUnit = -1;
-        Crimson->AI_Unit();
-        ASSERT_EQ(Crimson->BuildUnit, Tank->Get_Heap_ID());
-    }
+    EXPECT_EQ(choices(), std::set<int32_t>{Apc->Get_Heap_ID()});
+
+    Clear();
+    Make_Team(Wanting("THREETANKS", Tank, 3), Crimson);
+    Make_Team(Wanting("TWOAPCS", Apc, 2), Crimson);
+    EXPECT_EQ(choices(), (std::set<int32_t>{Tank->Get_Heap_ID(), Apc->Get_Heap_ID()}));
 }
 
 // Without the money for a refinery the house sells from the end of its
