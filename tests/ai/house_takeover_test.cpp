@@ -15,8 +15,12 @@
 #include "app/globals.h"
 #include "foundation/wide_char.h"
 #include "io/text/string_table.h"
+#include "map/cell.h"
+#include "map/map.h"
 #include "objects/units/building.h"
+#include "objects/units/unit.h"
 #include "rules/building_type.h"
+#include "rules/overlay_type.h"
 #include "rules/rules.h"
 #include "world/test_world.h"
 
@@ -26,7 +30,7 @@ namespace {
 // the other started house the computer.
 class TakeOver : public ::testing::Test {
 protected:
-    TakeOver()
+    explicit TakeOver(int32_t slots = 2) : World(TestWorld::Start_Skirmish("demo2", slots))
     {
         World.Frame(30);
         Player = Houses[0];
@@ -85,7 +89,7 @@ protected:
         return nodes;
     }
 
-    TestWorld World = TestWorld::Start_Skirmish("demo2", 2);
+    TestWorld World;
     HouseClass* Player = nullptr;
     HouseClass* Computer = nullptr;
     Cell Home;
@@ -111,7 +115,8 @@ TEST_F(TakeOver, HumanHouseBecomesAComputerOfTheOtherDifficultyWithoutItsProduct
     EXPECT_EQ(Player->CurrentIQ, Rules->MaxIQLevels);
     EXPECT_STREQ(Player->IniName, "Computer");
     const WideChar* const computer = StringTable_Fetch("TXT_COMPUTER", __FILE__, __LINE__);
-    EXPECT_EQ(std::u16string(Player->WideUIName), std::u16string(computer));
+    EXPECT_EQ(std::u16string(Player->WideUIName),
+              std::u16string(computer).substr(0, HouseClass::WIDE_NAME_LENGTH));
     EXPECT_EQ(Player->BuildingFactory, nullptr);
     for (int32_t i = 0; i < Factories.Count(); ++i) {
         EXPECT_NE(Factories[i]->House, Player);
@@ -125,19 +130,30 @@ TEST_F(TakeOver, HumanHouseBecomesAComputerOfTheOtherDifficultyWithoutItsProduct
     EXPECT_EQ(Player->Difficulty, 1);
 }
 
-TEST_F(TakeOver, ComputerHousesBecomeAlliesAndEnemiesOfThePeople)
+// Two computer houses besides the player's: once it is one of them, each
+// alliance that leaves an opponent is made.
+class TakeOverOfThree : public TakeOver {
+protected:
+    TakeOverOfThree() : TakeOver(3) {}
+};
+
+TEST_F(TakeOverOfThree, ComputerHousesBecomeAllies)
 {
     ASSERT_TRUE(World.Loaded()) << World.Error();
-    ASSERT_NE(Computer, nullptr);
+    HouseClass* const first = Houses[1];
+    HouseClass* const second = Houses[2];
+    ASSERT_TRUE(!first->IsHuman && !second->IsHuman);
     Place("YARD");
-    ASSERT_FALSE(Player->Is_Ally(Computer));
+    ASSERT_FALSE(Player->Is_Ally(first) || first->Is_Ally(Player) || second->Is_Ally(Player));
 
     Player->Make_Computer_Player();
 
-    EXPECT_TRUE(Player->IsComputerAllied);
-    EXPECT_TRUE(Computer->IsComputerAllied);
-    EXPECT_TRUE(Player->Is_Ally(Computer));
-    EXPECT_TRUE(Computer->Is_Ally(Player));
+    EXPECT_TRUE(Player->IsComputerAllied && first->IsComputerAllied && second->IsComputerAllied);
+    EXPECT_TRUE(Player->Is_Ally(first));
+    EXPECT_TRUE(first->Is_Ally(Player));
+    EXPECT_TRUE(second->Is_Ally(Player));
+    // The last would leave the player's house no opponent.
+    EXPECT_FALSE(Player->Is_Ally(second));
 }
 
 TEST_F(TakeOver, WithoutAYardOnlyTheNameDifficultyAndIqChange)
@@ -179,6 +195,10 @@ TEST_F(TakeOver, ThePlanMadeForTheHouseKeepsItsBuildingsCells)
         buildings.push_back(Place(id));
         ASSERT_NE(buildings.back(), nullptr);
     }
+    // The demo rules let the planner take none of these.
+    for (const char* id : {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET"}) {
+        Type(id)->AIBuildThis = true;
+    }
 
     Player->Make_Computer_Player();
 
@@ -198,7 +218,14 @@ TEST_F(TakeOver, ThePlanMadeForTheHouseKeepsItsBuildingsCells)
             ++kept;
         }
     }
-    EXPECT_GE(kept, 4);
+    EXPECT_GE(kept, 4) << [&] {
+        std::string text;
+        for (const auto& [type, where] : Nodes()) {
+            text += std::string(type >= 0 ? BuildingTypeRegistry[type]->IniName : "-") + " " +
+                    std::to_string(where.X) + "," + std::to_string(where.Y) + "; ";
+        }
+        return text;
+    }();
     EXPECT_NE(Player->Base.Node_Building(Player->Base.Nodes[0]), nullptr);
 }
 
@@ -283,7 +310,7 @@ TEST_F(TakeOver, APlanTooShortGetsOnlyTheBaseCentre)
     BuildingTypeClass* const single = Rules->VexRegularPower;
     Rules->VexRegularPower = Type("POWER");
     const Cell yard = Place("YARD")->Top_Left_Cell();
-    Place("POWER");
+    const Cell plant = Place("POWER")->Top_Left_Cell();
     const TypeList<BuildingTypeClass*> power = Rules->BuildPower;
     Rules->BuildPower.Clear();
     std::vector<bool> planned;
@@ -298,17 +325,44 @@ TEST_F(TakeOver, APlanTooShortGetsOnlyTheBaseCentre)
     EXPECT_EQ(Player->Base.CenterCell, yard);
     EXPECT_TRUE(Player->IsStarted);
 
-    // One node: its cell is the yard's, and nothing joins it.
+    // One node: it stands on the house's plant, and no plant joins it.
     Player->IsHuman = true;
     Plan({"POWER"});
     Player->Make_Computer_Player();
-    EXPECT_EQ(Nodes(), (std::vector<std::pair<int32_t, Cell>>{{Index("POWER"), yard}}));
+    EXPECT_EQ(Nodes(), (std::vector<std::pair<int32_t, Cell>>{{Index("POWER"), plant}}));
 
     for (int32_t i = 0; i < BuildingTypeRegistry.Count(); ++i) {
         BuildingTypeRegistry[i]->AIBuildThis = planned[i];
     }
     Rules->BuildPower = power;
     Rules->VexRegularPower = single;
+}
+
+TEST_F(TakeOver, TheHousesOwnWallsGoToItsWallBookkeeping)
+{
+    ASSERT_TRUE(World.Loaded()) << World.Error();
+    Place("YARD");
+    int32_t wall = -1;
+    for (int32_t i = 0; i < OverlayTypeRegistry.Count() && wall < 0; ++i) {
+        if (OverlayTypeRegistry[i]->Wall) {
+            wall = i;
+        }
+    }
+    ASSERT_GE(wall, 0);
+    const Cell own(Home.X + 1, Home.Y - 3);
+    const Cell other(Home.X + 2, Home.Y - 3);
+    for (const auto& [cell, owner] : {std::pair{own, Player->ID}, std::pair{other, Computer->ID}}) {
+        TheMap[cell]->OverlayTypeIndex = wall;
+        TheMap[cell]->OverlayOwnerIndex = owner;
+    }
+    static std::vector<Cell> tracked;
+    tracked.clear();
+    HouseTakeoverRows.Track_Wall = [](HouseClass&, const Cell& cell) { tracked.push_back(cell); };
+
+    Player->Make_Computer_Player();
+
+    HouseTakeoverRows = HouseTakeoverRowTable();
+    EXPECT_EQ(tracked, std::vector<Cell>{own});
 }
 
 TEST(HouseTakeoverRows, StillMissing)
