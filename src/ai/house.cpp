@@ -197,7 +197,7 @@ void House_Fields(Stream& s, House& h)
     Transfer(s, h.UnitFactories);
     Transfer(s, h.BuildingFactories);
     Transfer(s, h.NavalFactories);
-    Transfer(s, h.ReservedWord6);
+    Transfer(s, h.PowerReserve);
     Transfer(s, h.Power);
     Transfer(s, h.Drain);
     Transfer(s, h.AircraftFactory);
@@ -655,7 +655,7 @@ void HouseClass::Compute_CRC(CRCAccumulator& crc) const
     for (const int32_t value :
          {CurrentIQ, AIState, WinBlockCount, AlertTimer.Remaining(), AutoDeployTimer.Remaining(),
           BorrowedTime.Remaining(), CurUnits, CurBuildings, CurInfantry, CurAircraft, Credits, Capacity,
-          AircraftFactories, InfantryFactories, UnitFactories, NavalFactories, BuildingFactories, ReservedWord6,
+          AircraftFactories, InfantryFactories, UnitFactories, NavalFactories, BuildingFactories, PowerReserve,
           Power, Drain, ReservedWord7, Enemy}) {
         crc.Add_Long(value);
     }

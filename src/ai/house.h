@@ -614,6 +614,36 @@ public:
     // The building type of BuildStructure; null for none.
     BuildingTypeClass* Suggested_Building() const;
 
+    // ---- Computer take-over (house_takeover.cpp) ----
+
+    // A house a person controls goes to the computer: its name, IQ and
+    // difficulty (2 - Difficulty), no production; with a construction yard
+    // also a base plan around its buildings and a started computer player.
+    // Nothing for a computer house.
+    void Make_Computer_Player();
+    // A computer house getting a base: outside single player the computer
+    // houses ally, and an empty plan is made.
+    void Begin_Computer_Base();
+    // The last construction yard of building list 1 out of limbo; null when
+    // none.
+    BuildingClass* Construction_Yard() const;
+    // A plan made as in play when the house has none.
+    void Plan_Base_If_Empty();
+    // Each node of a type the house has active takes the cell of its
+    // earliest building of the type (or fitted with it as an upgrade).
+    void Place_Nodes_On_Buildings();
+    // Every wall overlay the house owns goes to its wall bookkeeping.
+    void Track_Owned_Walls();
+    // The house's defences, first to last, fill the placeholders in plan
+    // order; a wall tower with an upgrade also gets a node for the upgrade
+    // right after its own. Defences left over stay out of the plan.
+    void Fill_Defence_Placeholders();
+    // The house's power plants (but the one on node 1) go in before the
+    // nodes whose drain the plan's power would not cover.
+    void Fit_Power_Plants();
+    // Puts the node into the plan at the index, the later nodes moving up.
+    static void Insert_Node(DynamicVectorClass<BaseNodeClass>& nodes, int32_t index, const BaseNodeClass& node);
+
     // ---- Ends of the house (house_victory.cpp) ----
 
     // A pending end waits BorrowedTime and takes effect in the house's AI.
@@ -785,7 +815,8 @@ public:
     int32_t UnitFactories = 0;
     int32_t BuildingFactories = 0;
     int32_t NavalFactories = 0;
-    int32_t ReservedWord6 = 0;
+    // Power a computer house keeps planned beyond its drain.
+    int32_t PowerReserve = 0;
     int32_t Power = 0;
     int32_t Drain = 0;
     // The factory serving each kind, in FactorySlot order.

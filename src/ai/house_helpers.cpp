@@ -241,15 +241,7 @@ void HouseClass::Adjust_Drain(int32_t amount)
 
 void HouseClass::Restart_Base()
 {
-    BuildingClass* yard = nullptr;
-    const TypeList<BuildingClass*>& owned = BuildingLists[OwnedBuildings];
-    for (int32_t i = owned.Count() - 1; i >= 0 && yard == nullptr; --i) {
-        BuildingClass* const building = owned[i];
-        if (building != nullptr && !building->InLimbo && building->Type != nullptr && Rules != nullptr &&
-            Rules->BuildConst.Index_Of(building->Type) >= 0) {
-            yard = building;
-        }
-    }
+    BuildingClass* const yard = Construction_Yard();
     if (yard == nullptr) {
         return;
     }

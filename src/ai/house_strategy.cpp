@@ -116,8 +116,9 @@ Cell Most_Valued_Building(const HouseClass& house, const HouseClass* enemy)
     return best;
 }
 
-// Puts the node into the plan at the index, the later nodes moving up.
-void Insert_Node(DynamicVectorClass<BaseNodeClass>& nodes, int32_t index, const BaseNodeClass& node)
+}  // namespace
+
+void HouseClass::Insert_Node(DynamicVectorClass<BaseNodeClass>& nodes, int32_t index, const BaseNodeClass& node)
 {
     nodes.Add(node);
     for (int32_t i = nodes.Count() - 1; i > index; --i) {
@@ -125,8 +126,6 @@ void Insert_Node(DynamicVectorClass<BaseNodeClass>& nodes, int32_t index, const 
     }
     nodes[index] = node;
 }
-
-}  // namespace
 
 void HouseClass::Mark_Scouted(const HouseClass* house)
 {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/house_takeover_rows.h"
 #include "foundation/coordinate.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
@@ -92,7 +93,7 @@ struct UnitReactionRowTable {
     bool (*New_Unit_Cells)(HouseClass& house, UnitClass& unit, Cell& destination, Cell& home) = nullptr;
     // Try_To_Deploy: a computer house's new construction yard starts its
     // base plan.
-    void (*Begin_Computer_Base)(HouseClass& house) = nullptr;
+    void (*Begin_Computer_Base)(HouseClass& house) = ::House_Begin_Computer_Base;
 };
 extern UnitReactionRowTable UnitReactionRows;
 

@@ -46,8 +46,6 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Firestorm_Death, PARTICLES);
     LIST_MISSING_ROW(list, rows, New_Unit_Cells,
                      "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
-    LIST_MISSING_ROW(list, rows, Begin_Computer_Base,
-                     "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
     return list;
 }
 
