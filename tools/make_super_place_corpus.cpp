@@ -1,6 +1,6 @@
 // Writes seed inputs for the SPECIAL_PLACE target:
-//   make_special_place_corpus <corpus folder>
-// fills <corpus folder>/special_place_fuzz/ with each kind of super charged
+//   make_super_place_corpus <corpus folder>
+// fills <corpus folder>/super_place_fuzz/ with each kind of super charged
 // and fired by its house, a one-time missile, the chrono warp's two halves,
 // orders of supers not granted or still charging, of another house's index,
 // and indexes, houses and cells that name nothing.
@@ -81,10 +81,10 @@ std::vector<Bytes> Seeds()
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_special_place_corpus <corpus folder>\n");
+        std::fprintf(stderr, "usage: make_super_place_corpus <corpus folder>\n");
         return 2;
     }
-    CorpusWriter::Maker maker("make_special_place_corpus");
-    maker.Save_Seeds(argv[1], "special_place_fuzz", Seeds());
+    CorpusWriter::Maker maker("make_super_place_corpus");
+    maker.Save_Seeds(argv[1], "super_place_fuzz", Seeds());
     return maker.Status();
 }
