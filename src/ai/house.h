@@ -622,7 +622,9 @@ public:
     // Nothing for a computer house.
     void Make_Computer_Player();
     // A computer house getting a base: outside single player the computer
-    // houses ally, and an empty plan is made.
+    // houses ally, and an empty plan is made; its construction yard's cell
+    // becomes the base centre cell, and that of the first unplaced node of
+    // its type.
     void Begin_Computer_Base();
     // The last construction yard of building list 1 out of limbo; null when
     // none.
@@ -919,6 +921,22 @@ public:
     // What the computer player aims at, in shares.
     float TargetShares[3] = {0.33f, 0.33f, 0.34f};
     int32_t ReservedWord12 = 0;
+
+    // ---- Placement of the computer's buildings (house_placement.cpp) ----
+
+    // The yard's finished building goes down on its plan node's cell, else
+    // on the spot Find_Build_Location gives by distance from the base
+    // centre, and the node keeps the cell: 2. When nothing fits or the cell
+    // is taken: 1, the yard tries again later. 0 for a building without a
+    // type.
+    int32_t Place_Computer_Building(BuildingClass& building);
+    // The first node of the type not built; -1 when none.
+    int32_t Plan_Node_For(const BuildingTypeClass* type) const;
+    // The house's mark on the map covers the foundations of its buildings
+    // on the map, and the candidate cells become the unmarked cells around
+    // them, in building order. A house numbered 32 or more has no mark and
+    // no candidates.
+    void Refresh_Base_Cells();
 
 private:
     // Load's reading; Load takes back the fix-up requests of a failed one.

@@ -153,6 +153,17 @@ void HouseClass::Begin_Computer_Base()
         Ally_Computer_Houses();
     }
     Plan_Base_If_Empty();
+    // The new yard stands on the plan's first node of its type and is the
+    // base's centre, so that the plan counts it built and the spot search
+    // has a centre.
+    if (const BuildingClass* const yard = Construction_Yard()) {
+        const Cell cell = yard->Top_Left_Cell();
+        const int32_t node = Plan_Node_For(yard->Type);
+        if (node >= 0 && Base.Nodes[node].Where == Cell()) {
+            Base.Nodes[node].Where = cell;
+        }
+        Base.CenterCell = cell;
+    }
 }
 
 void HouseClass::Make_Computer_Player()

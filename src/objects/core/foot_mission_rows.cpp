@@ -18,7 +18,6 @@ std::vector<RowOwner> Foot_Mission_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Is_Busy, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Is_Entering_Flag, BUILDINGS);
     LIST_MISSING_ROW(list, rows, Hunt_Cell, COMPUTER);
-    LIST_MISSING_ROW(list, rows, Rescue_Cell, COMPUTER);
     LIST_MISSING_ROW(list, rows, Team_Retreat_Cell, TEAMS);
     return list;
 }

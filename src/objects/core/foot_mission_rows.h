@@ -8,6 +8,9 @@
 
 class FootClass;
 
+// The owner's guard position for the object (ai/house_placement.cpp).
+Cell House_Guard_Position(FootClass& foot);
+
 // The infantry's branches (objects/units/infantry_rows.cpp).
 bool Infantry_Guard_Idle(FootClass& foot);
 bool Infantry_Sabotage(FootClass& foot);
@@ -44,7 +47,7 @@ struct FootMissionStepRows {
     // computer hunters; (0, 0) for none.
     Cell (*Hunt_Cell)(const HouseClass& player) = nullptr;
     // Rescue: the cell the owner picks for the object; (0, 0) for none.
-    Cell (*Rescue_Cell)(FootClass& foot) = nullptr;
+    Cell (*Rescue_Cell)(FootClass& foot) = ::House_Guard_Position;
     // Retreat: the cell the object's team type names to retreat from.
     Cell (*Team_Retreat_Cell)(const FootClass& foot) = nullptr;
 };

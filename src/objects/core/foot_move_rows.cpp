@@ -54,8 +54,6 @@ void Foot_Clear_Archive_Target(FootClass& foot)
 std::vector<RowOwner> Foot_Move_Missing_Rows()
 {
     constexpr const char* TEAMS = "Teams and team script actions 0–29";
-    constexpr const char* COMPUTER =
-        "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over";
     constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
 
     const FootMoveStepRows& rows = FootMoveRows;
@@ -64,7 +62,6 @@ std::vector<RowOwner> Foot_Move_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Team_Remove, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_Allows_Leaving, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_Avoids_Threat, TEAMS);
-    LIST_MISSING_ROW(list, rows, Give_Up_Cell, COMPUTER);
     LIST_MISSING_ROW(list, rows, Parasite_AI, PARASITES);
     return list;
 }

@@ -20,14 +20,11 @@ BuildingAIStepRows BuildingAIRows;
 
 std::vector<RowOwner> Building_AI_Missing_Rows()
 {
-    constexpr const char* COMPUTER =
-        "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over";
     constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, BuildingAIRows, Repair_Bridge, "Bridges");
     LIST_MISSING_ROW(list, BuildingAIRows, Free_Aircraft, AIRCRAFT);
     LIST_MISSING_ROW(list, BuildingAIRows, Exit_Aircraft, AIRCRAFT);
-    LIST_MISSING_ROW(list, BuildingAIRows, Place_Computer_Building, COMPUTER);
     return list;
 }
 

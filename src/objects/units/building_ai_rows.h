@@ -16,6 +16,9 @@
 // building leaves through Exit_Object, the house's "PlacementDelay" apart
 // while it cannot.
 void Building_Factory_AI(BuildingClass& building);
+// A computer house's placement of its yard's finished building, with
+// Exit_Object's answers (ai/house_placement.cpp).
+int32_t House_Place_Computer_Building(BuildingClass& yard, TechnoClass& building);
 // Survivor_Count and Garrison_Update (objects/units/building_capture.cpp).
 int32_t Building_Survivor_Count(const BuildingClass& building);
 void Building_Garrison_Update(BuildingClass& building);
@@ -44,7 +47,7 @@ struct BuildingAIStepRows {
     // Exit_Object of a computer house's new building: the base plan finds
     // it a spot and puts it down, with Exit_Object's answers; null places
     // none yet (1).
-    int32_t (*Place_Computer_Building)(BuildingClass& yard, TechnoClass& building) = nullptr;
+    int32_t (*Place_Computer_Building)(BuildingClass& yard, TechnoClass& building) = ::House_Place_Computer_Building;
 };
 extern BuildingAIStepRows BuildingAIRows;
 

@@ -9,6 +9,10 @@
 // by the dock rule (objects/units/unit_dock.cpp); null for none.
 BuildingClass* Unit_Find_Repair_Depot(UnitClass& unit);
 
+// A computer vehicle that deploys into a construction yard while its
+// house needs a new base, outside single player (ai/house_placement.cpp).
+bool House_Wants_Base_Deploy(const UnitClass& unit);
+
 // The teams' answers (ai/team_member_rows.cpp).
 void Team_Member_Leaving_Map(UnitClass& unit);
 
@@ -22,7 +26,7 @@ struct UnitAIStepRows {
     bool (*Temporal_Steps)(UnitClass& unit) = nullptr;
     // The owner wants its vehicle that deploys into a construction yard to
     // look for a place to deploy.
-    bool (*Wants_Base_Deploy)(const UnitClass& unit) = nullptr;
+    bool (*Wants_Base_Deploy)(const UnitClass& unit) = ::House_Wants_Base_Deploy;
     // The update of the vehicle's spawn manager while its weapon reloads.
     void (*Spawn_Update)(UnitClass& unit) = nullptr;
     // The vehicle's team takes note that it leaves the map.

@@ -11,6 +11,10 @@
 
 class UnitClass;
 
+// The house's guard position for the new vehicle, as both cells
+// (ai/house_placement.cpp).
+bool House_New_Unit_Cells(HouseClass& house, UnitClass& unit, Cell& destination, Cell& home);
+
 // A building's own say over a vehicle entering its cell: a dock in
 // contact both ways, an open gate, a downed laser fence or a firestorm
 // wall whose house's firestorm is off lets it pass; a closed gate is 3 to
@@ -90,7 +94,8 @@ struct UnitReactionRowTable {
     // Per_Cell_Process: the cell a computer house sends a vehicle to that
     // leaves its weapons factory, and the cell it comes back to; false
     // when the house picks none.
-    bool (*New_Unit_Cells)(HouseClass& house, UnitClass& unit, Cell& destination, Cell& home) = nullptr;
+    bool (*New_Unit_Cells)(HouseClass& house, UnitClass& unit, Cell& destination, Cell& home) =
+        ::House_New_Unit_Cells;
     // Try_To_Deploy: a computer house's new construction yard starts its
     // base plan.
     void (*Begin_Computer_Base)(HouseClass& house) = ::House_Begin_Computer_Base;

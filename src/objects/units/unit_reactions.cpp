@@ -44,8 +44,6 @@ std::vector<RowOwner> Unit_Reaction_Missing_Rows()
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, rows, Join_Team, "Teams and team script actions 0–29");
     LIST_MISSING_ROW(list, rows, Firestorm_Death, PARTICLES);
-    LIST_MISSING_ROW(list, rows, New_Unit_Cells,
-                     "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over");
     return list;
 }
 

@@ -461,7 +461,6 @@ TEST(FootMissionRows, StepsLeftToLaterWorkNameTheirOwners)
         {"Is_Entering_Flag",
          "Buildings: object, logic and missions, animations, Structures lines; house power and buildability"},
         {"Hunt_Cell", "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over"},
-        {"Rescue_Cell", "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over"},
         {"Team_Retreat_Cell", "Teams and team script actions 0–29"},
     };
     std::map<std::string, std::string> listed;

@@ -616,8 +616,6 @@ TEST(FootMoveRows, StepsStillMissing)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Team_Close_Enough: " + teams,
                            "Team_Allows_Leaving: " + teams,
-                           "Give_Up_Cell: Computer player: base plan and layout, services, strategy, per-frame "
-                           "house AI, take-over",
                            "Parasite_AI: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                        }));
 }

@@ -194,7 +194,7 @@ TEST_F(BuildingFactoryTest, ExitAnswersReleaseRetryOrRefundTheProduct)
             crimson->Abandon_Production(RTTI_BUILDINGTYPE, -1, false);
         }
     }
-    BuildingAIRows.Place_Computer_Building = nullptr;
+    BuildingAIRows.Place_Computer_Building = ::House_Place_Computer_Building;
 }
 
 // The barracks puts what leaves it beside itself, facing away, sends it on

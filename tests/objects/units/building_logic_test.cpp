@@ -91,8 +91,6 @@ TEST(BuildingLogicRows, StepsOfLaterWorkAreListed)
         {"Repair_Bridge", "Bridges"},
         {"Free_Aircraft", AIRCRAFT},
         {"Exit_Aircraft", AIRCRAFT},
-        {"Place_Computer_Building",
-         "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over"},
     };
     std::vector<std::pair<std::string, std::string>> listed;
     for (const RowOwner& row : Building_AI_Missing_Rows()) listed.emplace_back(row.Row, row.Owner);

@@ -488,7 +488,6 @@ TEST(UnitAIRows, StillMissing)
 {
     const std::vector<std::string> expected = {
         "Temporal_Steps Radiation sites, temporal effects, bombs, EMP, lightning storm",
-        "Wants_Base_Deploy Computer player: base plan and layout, services, strategy, per-frame house AI, take-over",
         "Spawn_Update Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Clear_Refinery_Dock Harvesting and deploying, building capture, crate pick-up",
     };

@@ -636,7 +636,6 @@ TEST(UnitReactionRows, StillMissing)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},
-        {"New_Unit_Cells", "Computer player: base plan and layout, services, strategy, per-frame house AI, take-over"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Unit_Reaction_Missing_Rows()) {
