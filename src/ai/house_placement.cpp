@@ -13,6 +13,8 @@
 #include "map/map.h"
 #include "net/session/session.h"
 #include "objects/core/foot.h"
+#include "objects/core/foot_mission_rows.h"
+#include "objects/core/foot_move_rows.h"
 #include "objects/units/building.h"
 #include "objects/units/building_ai_rows.h"
 #include "objects/units/unit.h"
@@ -81,6 +83,14 @@ bool House_New_Unit_Cells(HouseClass& house, UnitClass& unit, Cell& destination,
 Cell House_Guard_Position(FootClass& foot)
 {
     return foot.Owner != nullptr ? foot.Owner->Guard_Position(&foot) : Cell();
+}
+
+Cell House_Give_Up_Cell(FootClass& foot)
+{
+    if (Session.Type == GAME_NORMAL || foot.Owner == nullptr || foot.Owner->Is_Human_Control()) {
+        return Cell();
+    }
+    return House_Guard_Position(foot);
 }
 
 int32_t HouseClass::Place_Computer_Building(BuildingClass& building)

@@ -12,6 +12,7 @@
 #include "app/globals.h"
 #include "map/cell.h"
 #include "map/map.h"
+#include "net/session/session.h"
 #include "objects/core/foot_mission_rows.h"
 #include "objects/core/foot_move_rows.h"
 #include "objects/units/building.h"
@@ -303,6 +304,10 @@ TEST_F(Placement, VehiclesFollowTheHousesBaseNeedsAndGuardPositions)
         EXPECT_LE(std::abs(goal.X - Yard->Top_Left_Cell().X), 24);
         EXPECT_LE(std::abs(goal.Y - Yard->Top_Left_Cell().Y), 24);
     }
+    const auto game = Session.Type;
+    Session.Type = GAME_NORMAL;
+    EXPECT_EQ(FootMoveRows.Give_Up_Cell(*other), Cell()) << "in a campaign it stays where it gave up";
+    Session.Type = game;
 }
 
 }  // namespace

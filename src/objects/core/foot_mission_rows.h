@@ -8,7 +8,8 @@
 
 class FootClass;
 
-// The owner's guard position for the object (ai/house_placement.cpp).
+// The owner's guard position for the object; (0, 0) without an owner
+// (ai/house_placement.cpp).
 Cell House_Guard_Position(FootClass& foot);
 
 // The infantry's branches (objects/units/infantry_rows.cpp).

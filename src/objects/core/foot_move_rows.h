@@ -6,9 +6,9 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 
-// The owner's guard position for the object; (0, 0) without an owner
-// (ai/house_placement.cpp).
-Cell House_Guard_Position(FootClass& foot);
+// The owner's guard position for a computer object in a multiplayer game;
+// (0, 0) otherwise (ai/house_placement.cpp).
+Cell House_Give_Up_Cell(FootClass& foot);
 
 // The foot object's own answers over its techno fields
 // (objects/core/foot_move_rows.cpp).
@@ -69,7 +69,7 @@ struct FootMoveStepRows {
     bool (*Is_Slowed)(const FootClass& foot) = nullptr;
     // Find_Path: the cell a computer house picks for an object that gave
     // up its order in a multiplayer game; (0, 0) for none.
-    Cell (*Give_Up_Cell)(FootClass& foot) = ::House_Guard_Position;
+    Cell (*Give_Up_Cell)(FootClass& foot) = ::House_Give_Up_Cell;
     // AI: the parasite this object holds runs its own AI.
     void (*Parasite_AI)(FootClass& foot) = nullptr;
 };
