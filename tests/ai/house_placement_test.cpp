@@ -186,6 +186,29 @@ TEST_F(Placement, FinishedBuildingLandsOnItsNodesCell)
     EXPECT_EQ(Computer->Plan_Node_For(Type("POWER")), -1) << "no power plant left to place";
 }
 
+// The whole way: the yard's factory finishes the plan's next building and
+// lets it out onto the base.
+TEST_F(Placement, YardsFactoryPutsItsProductDownAndCountsItBuilt)
+{
+    ASSERT_NE(Yard, nullptr);
+    Plan({"POWER"});
+    BuildingTypeClass* const power = Type("POWER");
+    const int32_t index = power->Get_Heap_ID();
+    power->Prerequisite.Clear();
+    Computer->TechLevel = 10;
+    Computer->Credits = 10000;
+    World.Logic_Step(200);  // the yard's build-up
+    ASSERT_EQ(Computer->BuildingFactory, nullptr);
+    ASSERT_EQ(Computer->Begin_Production(RTTI_BUILDINGTYPE, index, false, false), HouseClass::PRODUCTION_ACCEPTED);
+    for (int32_t frames = 0; !Computer->Base.Is_Node_Built(1) && frames < 60 * 255; ++frames) {
+        World.Logic_Step();
+    }
+    ASSERT_TRUE(Computer->Base.Is_Node_Built(1));
+    EXPECT_EQ(Computer->BuildingsBuilt.Value(index), 1);
+    EXPECT_EQ(Computer->Fetch_Factory(RTTI_BUILDINGTYPE, false, 0), nullptr) << "the factory is done with it";
+    EXPECT_TRUE(Computer->Near_Own_Building(power, Computer->Base.Nodes[1].Where));
+}
+
 TEST_F(Placement, WithoutANodeCellTheNearestSpotOfTheBaseIsTakenAndKept)
 {
     ASSERT_NE(Yard, nullptr);
