@@ -18,6 +18,7 @@
 #include "objects/units/building.h"
 #include "objects/units/building_ai_rows.h"
 #include "objects/units/unit.h"
+#include "objects/units/unit_shared.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
@@ -26,19 +27,6 @@ namespace {
 
 // The house numbers a cell's mark word has bits for.
 constexpr int32_t MARKED_HOUSES = 32;
-
-bool Is_Build_Const(const BuildingTypeClass* type)
-{
-    if (Rules == nullptr || type == nullptr) {
-        return false;
-    }
-    for (int32_t i = 0; i < Rules->BuildConst.Count(); ++i) {
-        if (Rules->BuildConst[i] == type) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool Is_List_End(const Cell& offset)
 {
