@@ -10,39 +10,11 @@
 #include <vector>
 
 #include "io/temp_folder.h"
+#include "soak_files.h"
 #include "tool_run.h"
 #include "world/test_world.h"
 
 namespace {
-
-std::string Read_Text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The 1-based number of the first line where b differs from a; 0 when equal.
-size_t First_Difference(const std::vector<std::string>& a, const std::vector<std::string>& b)
-{
-    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        if (i >= a.size() || i >= b.size() || a[i] != b[i]) {
-            return i + 1;
-        }
-    }
-    return 0;
-}
 
 // What the summary says of each house: start, end, min_col, max_col.
 std::map<std::string, std::vector<int>> Houses_Of(const std::string& summary)
