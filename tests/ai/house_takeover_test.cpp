@@ -178,6 +178,9 @@ TEST_F(TakeOver, OfTwoYardsTheOneFoundFirstFromTheEndCentresTheBase)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     const Cell cell = second->Top_Left_Cell();
+    // A planned yard node would go onto the earliest yard with the other
+    // nodes: node 0 is then the power plant, written with the yard's cell.
+    Type("YARD")->AIBuildThis = false;
 
     Player->Make_Computer_Player();
 
@@ -195,12 +198,17 @@ TEST_F(TakeOver, ThePlanMadeForTheHouseKeepsItsBuildingsCells)
         buildings.push_back(Place(id));
         ASSERT_NE(buildings.back(), nullptr);
     }
-    // The demo rules let the planner take none of these.
     for (const char* id : {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET"}) {
         Type(id)->AIBuildThis = true;
     }
+    // Single power plants are fitted into the plan apart (below): none here.
+    BuildingTypeClass* const plants[] = {Rules->ULAPowerPlant, Rules->VexRegularPower, Rules->VexAdvancedPower};
+    Rules->ULAPowerPlant = Rules->VexRegularPower = Rules->VexAdvancedPower = nullptr;
 
     Player->Make_Computer_Player();
+    Rules->ULAPowerPlant = plants[0];
+    Rules->VexRegularPower = plants[1];
+    Rules->VexAdvancedPower = plants[2];
 
     // Every node of a type the house has stands on its earliest such building.
     const auto earliest = [&](int32_t type) {

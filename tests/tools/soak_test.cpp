@@ -10,39 +10,11 @@
 #include <vector>
 
 #include "io/temp_folder.h"
+#include "soak_files.h"
 #include "tool_run.h"
 #include "world/test_world.h"
 
 namespace {
-
-std::string Read_Text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The 1-based number of the first line where b differs from a; 0 when equal.
-size_t First_Difference(const std::vector<std::string>& a, const std::vector<std::string>& b)
-{
-    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        if (i >= a.size() || i >= b.size() || a[i] != b[i]) {
-            return i + 1;
-        }
-    }
-    return 0;
-}
 
 // What the summary says of each house: start, end, min_col, max_col.
 std::map<std::string, std::vector<int>> Houses_Of(const std::string& summary)
@@ -319,6 +291,61 @@ TEST(Soak, PrintFrameStopsThereWithTheDump)
         return crc;
     }()),
               std::string::npos);
+}
+
+// The skirmish's command line: what it takes and each thing it refuses.
+TEST(SoakSkirmish, ReadsItsOptionsAndNamesWhatItRefuses)
+{
+    const auto parse = [](std::vector<std::string> more, SkirmishOptions& options, std::string& error) {
+        std::vector<std::string> words = {"soak", "--skirmish", "--world", "demo4", "--computers", "3",
+                                          "--frames", "100", "--trail", "t", "--summary", "s"};
+        words.insert(words.end(), more.begin(), more.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        return Parse_Skirmish_Options(int(argv.size()), argv.data(), options, error);
+    };
+    SkirmishOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--difficulty", "0,2,1", "--seed", "9", "--save-at", "40", "--save", "p", "--load", "p"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.Computers, 3);
+    EXPECT_EQ(options.Difficulties, (std::vector<int32_t>{0, 2, 1}));
+    EXPECT_EQ(options.Seed, 9u);
+    EXPECT_EQ(options.Repeat, 1);
+    EXPECT_EQ(options.SaveAt, 40);
+    ASSERT_TRUE(parse({"--repeat", "0", "--load", "p"}, options, error)) << error;
+    EXPECT_TRUE(options.Difficulties.empty());
+
+    const struct {
+        std::vector<std::string> More;
+        const char* Error;
+    } cases[] = {
+        {{"--difficulty", "1,1"}, "--difficulty gives 2 values for 3 computers"},
+        {{"--difficulty", "1,3,1"}, "--difficulty '1,3,1' is not a list of 0..2"},
+        {{"--difficulty", "1,,1"}, "--difficulty '1,,1' is not a list of 0..2"},
+        {{"--save-at", "40"}, "--save-at and --save go together"},
+        {{"--save", "p"}, "--save-at and --save go together"},
+        {{"--save-at", "100", "--save", "p"}, "--save-at 100 is not below --frames"},
+        {{"--repeat", "0"}, "--repeat 0 wants --load"},
+        {{"--repeat", "0", "--save-at", "4", "--save", "p", "--load", "p"}, "--save wants a live run"},
+        {{"--print-frame", "101"}, "--print-frame 101 is past --frames"},
+        {{"--computers", "2"}, "--computers given twice"},
+        {{"--orders", "o"}, "unknown option --orders"},
+        {{"--seed"}, "--seed wants a value"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(parse(c.More, options, error)) << c.Error;
+        EXPECT_EQ(error, c.Error);
+    }
+    const ToolRun run = Run_Tool(Soak_Main, "soak", {"--skirmish", "--world", "demo4", "--computers", "8",
+                                                     "--frames", "3", "--trail", "t", "--summary", "s"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "soak: --computers '8' is not 1..7\n");
+    const ToolRun missing = Run_Tool(Soak_Main, "soak", {"--skirmish", "--world", "demo4", "--frames", "3"});
+    EXPECT_EQ(missing.Err, "soak: --world, --computers, --frames, --trail and --summary are needed\n");
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "app/theater_setup.h"
 #include "platform/com/class_objects.h"
 #include "ai/house.h"
+#include "ai/ai_trigger_type.h"
+#include "ai/factory.h"
 #include "ai/script.h"
 #include "ai/house_rows.h"
 #include "ai/script_type.h"
@@ -861,12 +863,12 @@ void Drop_Reader_View()
 
 }  // namespace
 
-TestWorld TestWorld::Start_Skirmish(const std::string& map, int32_t slots)
+TestWorld TestWorld::Start_Skirmish(const std::string& map, int32_t slots, const std::function<void()>& setup)
 {
-    return TestWorld(SkirmishTag{}, map, slots);
+    return TestWorld(SkirmishTag{}, map, slots, setup);
 }
 
-TestWorld::TestWorld(SkirmishTag, const std::string& map, int32_t slots)
+TestWorld::TestWorld(SkirmishTag, const std::string& map, int32_t slots, const std::function<void()>& setup)
     : TestWorld(map)
 {
     if (!IsLoaded) {
@@ -878,6 +880,9 @@ TestWorld::TestWorld(SkirmishTag, const std::string& map, int32_t slots)
     for (int32_t slot = 0; slot < computers; ++slot) {
         Session.Options.AISlotCountry[slot] = CHOICE_RANDOM;
         Session.Options.AISlotColor[slot] = CHOICE_RANDOM;
+    }
+    if (setup) {
+        setup();
     }
     if (!Session.Resolve_Random_Choices()) {
         Fail("the skirmish's random choices of " + map + " could not be resolved");
@@ -1216,12 +1221,32 @@ bool TestWorld::Save_Load()
 uint32_t TestWorld::State_Digest(bool with_generator) const
 {
     CRCAccumulator crc;
+    // A load makes the objects kind by kind, each kind in its saved order:
+    // kind by kind here too, so that a loaded game digests as it was saved.
+    std::vector<ObjectClass*> objects;
     for (int32_t i = 0; i < Objects.Count(); ++i) {
-        Objects[i]->Compute_CRC(crc);
+        objects.push_back(Objects[i]);
+    }
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const ObjectClass* a, const ObjectClass* b) { return a->Get_RTTI() < b->Get_RTTI(); });
+    for (ObjectClass* const object : objects) {
+        object->Compute_CRC(crc);
     }
     for (int32_t i = 0; i < Houses.Count(); ++i) {
         Houses[i]->Compute_CRC(crc);
     }
+    // What the computer houses run on.
+    const auto fold = [&crc](const auto& list) {
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            list[i]->Compute_CRC(crc);
+        }
+    };
+    fold(Teams);
+    fold(Scripts);
+    fold(Factories);
+    fold(SuperHeap);
+    fold(AITriggerTypes);
+    fold(TeamTypes);
     if (Scen != nullptr) {
         Scen->Compute_CRC(crc);
     }

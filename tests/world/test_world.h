@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -179,8 +180,11 @@ public:
     void Frame(int32_t n = 1);
     // The milliseconds of that clock.
     static uint32_t Frame_Clock();
-    // One CRCAccumulator over Compute_CRC of every object in Objects order,
-    // every house in Houses order, the scenario (which leaves out its
+    // One CRCAccumulator over Compute_CRC of every object, kind (RTTI) by
+    // kind and in Objects order within a kind (the order a load makes them),
+    // every house in Houses order, every team, script, factory, super
+    // weapon, AI trigger type and team type in their lists' order, the
+    // scenario (which leaves out its
     // wall-clock timer) and, with `with_generator`, the state words of
     // Scen->RandomNumber, which a load restarts from seed 0. Cells stay out:
     // a play back skips the screen step that marks them.
@@ -250,8 +254,12 @@ public:
     // from Assign_Houses, the forces from the mode. A start that fails
     // fails the running test and leaves the world not Loaded().
     //
+    // `setup`, when given, runs once the slots are set, before their random
+    // choices are resolved: a caller's own options, names and seed.
+    //
     //   TestWorld w = TestWorld::Start_Skirmish("demo4", 4);
-    static TestWorld Start_Skirmish(const std::string& map, int32_t slots);
+    static TestWorld Start_Skirmish(const std::string& map, int32_t slots,
+                                    const std::function<void()>& setup = {});
     // The current mode's Assign_Start_Points, then its Generate_Units, on
     // the houses of the world: what Generate_Units answers; false without
     // a mode.
@@ -265,7 +273,7 @@ private:
     struct TextTag {};
     TestWorld(TextTag, const std::string& text);
     struct SkirmishTag {};
-    TestWorld(SkirmishTag, const std::string& map, int32_t slots);
+    TestWorld(SkirmishTag, const std::string& map, int32_t slots, const std::function<void()>& setup);
     struct FolderTag {};
     TestWorld(FolderTag, const std::string& name, const std::string& folder);
     bool Scan_Standard(const std::string& name);

@@ -361,6 +361,47 @@ void Put_Mission_Controls(GameINIClass& ini)
 }
 
 // The demo rules: the tiny plan and the demo's own types after it.
+// What a computer house of the demo needs to plan, place and fill a base:
+// its base types, gates and power plants, defence counts by difficulty,
+// short team and deploy delays so that a skirmish gets going within a few
+// thousand frames, and the buildings it may build with their defence
+// ratings.
+void Put_Computer_Base(GameINIClass& rules)
+{
+    Put_Rows(rules, "AI",
+             {{"EWGates", "GATE"}, {"NSGates", "GATE"}, {"AIBaseSpacing", "1"}, {"BuildConst", "YARD"},
+              {"BuildPower", "POWER"}, {"BuildRefinery", "REFINERY"}, {"BuildBarracks", "BARRACKS"},
+              {"BuildWeapons", "FACTORY"}, {"BuildDefense", "TURRET"}, {"ConcreteWalls", "WALL"}});
+    Put_Rows(rules, "General",
+             {{"WallTower", "TURRET"},
+              {"ULAPowerPlant", "POWER"},
+              {"VexRegularPower", "POWER"},
+              {"VexAdvancedPower", "POWER"},
+              {"ULAGateOne", "GATE"},
+              {"ULAGateTwo", "GATE"},
+              {"VexGateOne", "GATE"},
+              {"VexGateTwo", "GATE"},
+              {"AlliedBaseDefenseCounts", "4,3,2"},
+              {"SovietBaseDefenseCounts", "4,3,2"},
+              {"TeamDelays", "300,400,500"},
+              {"TotalAITeamCap", "10,10,10"},
+              {"AIPickWallDefensePercent", "50,50,50"},
+              {"HarvestersPerRefinery", "2"},
+              {"AIAutoDeployFrameDelay", "30,30,30"},
+              {"MultiplayerAICM", "0,0,0"},
+              {"AIHateDelays", "200,200,200"},
+              {"FillEarliestTeamProbability", "50,50,50"},
+              {"AIVirtualPurifiers", "0,0,0"}});
+    // The base types a computer house builds; the turret defends against
+    // armour most, and walls ring it.
+    for (const char* id : {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE"}) {
+        rules.Put_String(id, "AIBuildThis", "yes");
+    }
+    Put_Rows(rules, "TURRET",
+             {{"AntiAirValue", "0"}, {"AntiArmorValue", "40"}, {"AntiInfantryValue", "20"}, {"ProtectWithWall", "yes"}});
+    rules.Put_String("WALL", "ToOverlay", "CYCL");
+}
+
 RulesPlan Demo_Plan()
 {
     RulesPlan plan = TinyPlan;
@@ -860,6 +901,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     }
     Put_Sequences(art);
     Put_Interface(rules, art);
+    if (rules_profile == "demo") Put_Computer_Base(rules);
     out.push_back({"RULES.INI", INI_Bytes(rules)});
     out.push_back({"ART.INI", INI_Bytes(art)});
     GameINIClass ai;

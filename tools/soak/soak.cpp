@@ -500,6 +500,9 @@ int Soak_Main(int argc, char** argv)
     if (argc < 2) {
         return Fail(USAGE, BAD_INPUT);
     }
+    if (std::string(argv[1]) == "--skirmish") {
+        return Skirmish_Main(argc, argv);
+    }
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::printf("%s\n", USAGE);
         return DONE;

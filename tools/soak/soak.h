@@ -8,8 +8,17 @@
 //   soak --world battle --frames 3000 --seed 7 --orders m1_orders.txt
 //        --record a.rec --trail a.trail --summary a.sum
 //
+// With --skirmish it starts a map as a skirmish of computer houses and a
+// local house that gives no orders, and plays it until a frame, live
+// (saving once on the way) and from a save:
+//
+//   soak --skirmish --world demo4 --computers 2 --seed 5 --frames 6000
+//        --repeat 2 --save-at 3000 --save p.sav --load p.sav
+//        --trail t --summary s      (t.1, t.2, t.load; s.1, s.2, s.load)
+//
 // Exit status: 0 done; 1 bad options or orders (the line named); 2 the
-// world did not load; 3 the play-back ended before the last frame.
+// world did not load; 3 the play-back ended before the last frame; 4 a
+// skirmish stopped short (a save or load failed, the game ended).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,5 +74,31 @@ struct SoakOptions {
 // The command line; false, with a message, for anything the usage does not
 // allow.
 bool Parse_Soak_Options(int argc, char** argv, SoakOptions& options, std::string& error);
+
+struct SkirmishOptions {
+    std::string World;
+    int32_t Computers = 0;
+    // One per computer house, 0 hard .. 2 easy; empty: all 1.
+    std::vector<int32_t> Difficulties;
+    uint32_t Seed = 1;
+    int32_t Frames = 0;
+    // Live runs; 0 only with --load.
+    int32_t Repeat = 1;
+    // The first live run saves into Save once GameFrame reaches SaveAt.
+    int32_t SaveAt = -1;
+    std::string Save;
+    std::string Load;
+    // Run k's files carry ".k", the loaded run's ".load".
+    std::string Trail;
+    std::string Summary;
+    // -1: every frame runs.
+    int32_t PrintFrame = -1;
+};
+// The command line after "--skirmish"; false, with a message, for anything
+// the usage does not allow.
+bool Parse_Skirmish_Options(int argc, char** argv, SkirmishOptions& options, std::string& error);
+
+// soak --skirmish ...: argv[1] is "--skirmish".
+int Skirmish_Main(int argc, char** argv);
 
 int Soak_Main(int argc, char** argv);
