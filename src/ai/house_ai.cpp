@@ -14,7 +14,6 @@
 #include "io/text/string_table.h"
 #include "map/cell.h"
 #include "map/map.h"
-#include "net/modes/game_mode.h"
 #include "net/session/session.h"
 #include "objects/core/mission_type.h"
 #include "objects/units/building.h"
@@ -254,9 +253,10 @@ void HouseClass::AI()
             Campaign_End(*this, true);
         } else if (player) {
             PlayerWins = true;
-        } else if ((Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) && Session.GameMode != nullptr &&
-                   Session.GameMode->Is_Cooperative() && HouseEndRows.Is_Cooperative_Win != nullptr &&
-                   HouseEndRows.Is_Cooperative_Win() && Is_Human_Control()) {
+        } else if ((Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) &&
+                   HouseEndRows.Is_Cooperative_Win != nullptr && HouseEndRows.Is_Cooperative_Win() &&
+                   Is_Human_Control()) {
+            // A human ally's win in a mode that wins together.
             PlayerWins = true;
         } else {
             PlayerLoses = true;
