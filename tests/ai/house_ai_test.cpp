@@ -19,6 +19,7 @@
 #include "net/session/session.h"
 #include "objects/units/building.h"
 #include "rules/building_type.h"
+#include "rules/house_type.h"
 #include "rules/rules.h"
 #include "scenario/scenario.h"
 #include "world/test_world.h"
@@ -380,6 +381,39 @@ TEST_F(HouseAITest, ModeOneChoosesVehiclesOnlyWhenNoBuildingCanBeMade)
         EXPECT_EQ(Crimson->BuildUnit == Harv->Get_Heap_ID(), c.Vehicle);
     }
     Crimson->BuildingsActive.Decrement(Refinery->Get_Heap_ID());
+}
+
+// A skirmish of demo2 for 300 frames with the local player's house, or the
+// computer's, as PlayerPtr (as on two machines of one game): the trail of
+// checksums. The computer house plays from the first frame.
+std::vector<uint32_t> Skirmish_Trail(bool computer_local)
+{
+    TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
+    EXPECT_TRUE(world.Loaded()) << world.Error();
+    HouseClass* computer = nullptr;
+    for (int32_t i = 0; i < Houses.Count() && computer == nullptr; ++i) {
+        if (!Houses[i]->Is_Human_Control() && !Houses[i]->Type->MultiplayPassive) {
+            computer = Houses[i];
+        }
+    }
+    if (computer == nullptr) {
+        ADD_FAILURE() << "no computer house";
+        return {};
+    }
+    if (computer_local) {
+        PlayerPtr = computer;
+    }
+    world.Frame(1);
+    EXPECT_TRUE(computer->IsStarted && computer->IsAIActive);
+    world.Frame(299);
+    return world.Crc_Trail();
+}
+
+TEST(HouseAISkirmish, EveryMachineKeepsTheSameChecksums)
+{
+    const std::vector<uint32_t> trail = Skirmish_Trail(false);
+    ASSERT_EQ(trail.size(), 300u);
+    EXPECT_EQ(Skirmish_Trail(true), trail);
 }
 
 TEST_F(HouseAITest, MissingRowsNameTheirOwners)
