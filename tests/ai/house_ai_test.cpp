@@ -18,6 +18,7 @@
 #include "game/game_loop.h"
 #include "net/session/session.h"
 #include "objects/units/building.h"
+#include "objects/units/unit.h"
 #include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/rules.h"
@@ -381,6 +382,39 @@ TEST_F(HouseAITest, ModeOneChoosesVehiclesOnlyWhenNoBuildingCanBeMade)
         EXPECT_EQ(Crimson->BuildUnit == Harv->Get_Heap_ID(), c.Vehicle);
     }
     Crimson->BuildingsActive.Decrement(Refinery->Get_Heap_ID());
+}
+
+// Every 15th frame whatever stands on a house's flag cell is pushed off and,
+// still there, destroyed.
+TEST_F(HouseAITest, TheFlagCellIsKeptClear)
+{
+    ASSERT_NE(Rules->C4Warhead, nullptr);
+    const struct {
+        const char* Name;
+        int32_t Frame;
+        bool Flag;
+        bool Destroyed;
+    } cases[] = {
+        {"a check frame", 15, true, true},
+        {"between checks", 16, true, false},
+        {"no flag", 15, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<UnitClass> tank = World.Make_Unit(Tank, Azure, 6, 6);
+        ASSERT_NE(tank, nullptr);
+        Crimson->FlagLocation = c.Flag ? tank->Get_Cell() : Cell();
+        GameFrame = c.Frame;
+        Crimson->AI();
+        EXPECT_EQ(tank->InLimbo || tank->Strength <= 0, c.Destroyed);
+        if (tank->InLimbo) {
+            // The game deletes what dies.
+            static_cast<void>(tank.release());
+        } else {
+            tank->Remove_From_Map();
+        }
+    }
+    Crimson->FlagLocation = Cell();
 }
 
 // A skirmish of demo2 for 300 frames with the local player's house, or the
