@@ -589,7 +589,7 @@ HouseClass* HouseClass::As_Pointer(int32_t country)
 HouseClass* HouseClass::Find_By_ID(int32_t id)
 {
     for (int32_t i = 0; i < Houses.Count(); ++i) {
-        if (Houses[i]->ID == id) {
+        if (Houses[i] != nullptr && Houses[i]->ID == id) {
             return Houses[i];
         }
     }

@@ -938,6 +938,20 @@ public:
     // no candidates.
     void Refresh_Base_Cells();
 
+    // ---- Per-frame AI (house_ai.cpp) ----
+
+    // Once a frame for every house, human or computer: power and radar
+    // upkeep, anger decay, the computer player's start, pending ends, the
+    // flag cell, team creation, the local player's warnings, the supers'
+    // charge, the multiplayer defeat test, the house's tags and the
+    // computer player's choices, in that order.
+    void AI() override;
+    // The supers' charge step alone: every present super of the house runs
+    // its frame; the local player's strip is redrawn when one changes.
+    void Super_Weapon_AI();
+    // The longest an end waits for the announcer, in 16-ms ticks.
+    static constexpr uint32_t END_SPEECH_WAIT = 120;
+
 private:
     // Load's reading; Load takes back the fix-up requests of a failed one.
     HRESULT Load_Record(IStream* stream);
@@ -963,3 +977,6 @@ extern bool RadarAvailable;
 extern bool ObserverMode;
 // A defeat left only houses allied with one another.
 extern bool GameOverByDefeat;
+// The local player's low-power message is up; cleared once the power
+// suffices again.
+extern bool LowPowerShown;

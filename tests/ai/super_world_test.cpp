@@ -44,6 +44,9 @@ TEST(SuperWorld, ABuildingGrantsItsSuperAndTheFramesChargeIt)
     SuperWeaponTypeClass* const strike = SuperWeaponTypeHeap[turret->SuperWeapon];
     strike->RechargeTime = 30;
     strike->IsPowered = false;
+    // The house keeps its power balance: a draining turret alone would
+    // grant the super on hold.
+    turret->PowerDrain = 0;
     HouseClass* const house = Houses[0];
     SuperClass* const super = house->Supers[turret->SuperWeapon];
     ASSERT_FALSE(super->IsPresent);

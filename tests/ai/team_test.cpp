@@ -547,6 +547,9 @@ std::vector<uint32_t> Team_Skirmish_Trail()
     for (auto& unit : extra) {
         static_cast<void>(unit.release());
     }
+    // A computer house without money or base sends everything to hunt,
+    // the team's members too: this one can pay for a refinery.
+    computer->Credits = 100000;
     TaskForceClass* const force = new TaskForceClass("TRAILFORCE");
     force->Members[0] = {3, group[0]->Techno_Type_Class()};
     force->MemberCount = 1;

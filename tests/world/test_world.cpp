@@ -1102,37 +1102,6 @@ TestWorld::~TestWorld()
     Live = false;
 }
 
-namespace {
-
-// The super weapon steps of the houses' per-frame AI, which the game does not
-// run yet: every present super charges (the sidebar strip redrawn when the
-// player's changes), and a house due a refresh updates and grants its supers.
-// Frame runs them after every frame until the house's own AI takes them over.
-void House_Super_Weapon_Steps()
-{
-    for (int32_t i = 0; i < Houses.Count(); ++i) {
-        HouseClass* const house = Houses[i];
-        const bool player = house == PlayerPtr;
-        for (int32_t s = 0; s < house->Supers.Count(); ++s) {
-            SuperClass* const super = house->Supers[s];
-            if (super != nullptr && super->IsPresent && super->AI(player) && player &&
-                HouseRows.Super_Strip_Redraw != nullptr) {
-                HouseRows.Super_Strip_Redraw();
-            }
-        }
-    }
-    for (int32_t i = 0; i < Houses.Count(); ++i) {
-        HouseClass* const house = Houses[i];
-        if (house->RecalcNeeded) {
-            house->RecalcNeeded = false;
-            house->Update_Super_Weapons();
-            house->Grant_Super_Weapons();
-        }
-    }
-}
-
-}  // namespace
-
 void TestWorld::Logic_Step(int32_t n)
 {
     for (int32_t i = 0; i < n; ++i) {
@@ -1161,29 +1130,6 @@ void Virtual_Sleep(uint32_t milliseconds)
     VirtualMsec += std::max<uint32_t>(milliseconds, 1);
 }
 
-// The computer houses' team creation of their per-frame AI, which the game
-// does not run yet: when a computer house's team delay has run out, one
-// team of each type it is suggested, and the delay starts again. Frame runs
-// it after every frame until the house's own AI takes it over.
-void Computer_Team_Creation()
-{
-    for (int32_t i = 0; i < Houses.Count(); ++i) {
-        HouseClass* const house = Houses[i];
-        if (!house->TeamDelayTimer.Expired() || house->Is_Human_Control() ||
-            (house->Type != nullptr && house->Type->MultiplayPassive)) {
-            continue;
-        }
-        const TypeList<const TeamTypeClass*> types = TeamTypeClass::Suggested_New_Teams(house);
-        for (int32_t t = 0; t < types.Count(); ++t) {
-            const_cast<TeamTypeClass*>(types[t])->Create_One_Of(house);
-        }
-        const TypeList<int32_t>& delays = Rules->TeamDelays;
-        house->TeamDelayTimer.Start(house->Difficulty >= 0 && house->Difficulty < delays.Count()
-                                        ? delays[house->Difficulty]
-                                        : 0);
-    }
-}
-
 }  // namespace
 
 uint32_t TestWorld::Frame_Clock()
@@ -1202,10 +1148,6 @@ void TestWorld::Frame(int32_t n)
     GameInFocus = true;
     for (int32_t i = 0; i < n && GameActive; ++i) {
         Main_Loop();
-        if (GameActive) {
-            Computer_Team_Creation();
-            House_Super_Weapon_Steps();
-        }
         Trail.push_back(GameCRC);
     }
 }

@@ -174,9 +174,8 @@ public:
     // loop's waits advance in place of sleeping, from 0, and sets
     // GameInFocus, so the inactive-window wait never runs; the world puts
     // the real clock back when it goes. A frame after the game ended
-    // (GameActive clear) runs nothing and adds nothing. After each frame
-    // every house's present supers charge, and a house due a refresh
-    // (RecalcNeeded) updates and grants its supers, as its own AI will.
+    // (GameActive clear) runs nothing and adds nothing. The houses' own AI
+    // (in the logic pass) makes the computer's teams and charges the supers.
     void Frame(int32_t n = 1);
     // The milliseconds of that clock.
     static uint32_t Frame_Clock();
