@@ -323,6 +323,21 @@ TEST_F(HouseAITest, AComputerHouseWantsABaseWithoutAYard)
             Crimson->BuildingsActive.Decrement(Yard->Get_Heap_ID());
         }
     }
+    // The wish is made once per delay: the vehicle's spot search takes it
+    // back, and the house asks again only when the delay is over again.
+    Crimson->IsAIActive = Crimson->IsStarted = true;
+    Crimson->IsBaseNeeded = false;
+    Crimson->Difficulty = 0;
+    Rules->AIAutoDeployFrameDelay.Clear();
+    Rules->AIAutoDeployFrameDelay.Add(40);
+    Crimson->AutoDeployTimer.Start(0);
+    Crimson->AI();
+    EXPECT_TRUE(Crimson->IsBaseNeeded);
+    EXPECT_EQ(Crimson->AutoDeployTimer.Remaining(), 40);
+    Crimson->IsBaseNeeded = false;
+    Crimson->AI();
+    EXPECT_FALSE(Crimson->IsBaseNeeded) << "asked again before the delay is over";
+
     Azure->IsBaseNeeded = false;
     Azure->AutoDeployTimer.Start(0);
     Azure->IsStarted = true;
@@ -417,25 +432,32 @@ TEST_F(HouseAITest, TheFlagCellIsKeptClear)
     Crimson->FlagLocation = Cell();
 }
 
-// A skirmish of demo2 for 300 frames with the local player's house, or the
-// computer's, as PlayerPtr (as on two machines of one game): the trail of
-// checksums. The computer house plays from the first frame.
-std::vector<uint32_t> Skirmish_Trail(bool computer_local)
+// A skirmish of demo2 for 300 frames with the local player's house, or
+// another's, as PlayerPtr (as on two machines of one game): the trail of
+// checksums. The computer house plays from the first frame. The other
+// machine's player is a house that plays no part here: a computer house is
+// never any machine's own.
+std::vector<uint32_t> Skirmish_Trail(bool other_local)
 {
     TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
     EXPECT_TRUE(world.Loaded()) << world.Error();
     HouseClass* computer = nullptr;
-    for (int32_t i = 0; i < Houses.Count() && computer == nullptr; ++i) {
-        if (!Houses[i]->Is_Human_Control() && !Houses[i]->Type->MultiplayPassive) {
-            computer = Houses[i];
+    HouseClass* other = nullptr;
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        if (Houses[i]->Is_Human_Control()) {
+            continue;
+        }
+        HouseClass*& slot = Houses[i]->Type->MultiplayPassive ? other : computer;
+        if (slot == nullptr) {
+            slot = Houses[i];
         }
     }
-    if (computer == nullptr) {
-        ADD_FAILURE() << "no computer house";
+    if (computer == nullptr || other == nullptr) {
+        ADD_FAILURE() << "no computer house or no passive house";
         return {};
     }
-    if (computer_local) {
-        PlayerPtr = computer;
+    if (other_local) {
+        PlayerPtr = other;
     }
     world.Frame(1);
     EXPECT_TRUE(computer->IsStarted && computer->IsAIActive);
@@ -445,6 +467,10 @@ std::vector<uint32_t> Skirmish_Trail(bool computer_local)
 
 TEST(HouseAISkirmish, EveryMachineKeepsTheSameChecksums)
 {
+    // The first skirmish world of a process plays from the session's
+    // defaults, later ones from what the one before left in the session:
+    // both compared runs come after a first.
+    Skirmish_Trail(false);
     const std::vector<uint32_t> trail = Skirmish_Trail(false);
     ASSERT_EQ(trail.size(), 300u);
     EXPECT_EQ(Skirmish_Trail(true), trail);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ai/base.h"
+#include "ai/factory.h"
 #include "ai/house.h"
 #include "app/globals.h"
 #include "map/cell.h"
@@ -35,7 +36,8 @@ class Placement : public ::testing::Test {
 protected:
     Placement() : World(TestWorld::Start_Skirmish("demo2", 2))
     {
-        World.Frame(30);
+        // Before the computer's construction vehicle would deploy.
+        World.Frame(10);
         Player = Houses[0];
         for (int32_t i = 0; i < Houses.Count(); ++i) {
             if (Houses[i] != Player && Houses[i]->AITriggersActive) {
@@ -200,15 +202,15 @@ TEST_F(Placement, YardsFactoryPutsItsProductDownAndCountsItBuilt)
     power->Prerequisite.Clear();
     Computer->TechLevel = 10;
     Computer->Credits = 10000;
-    World.Logic_Step(200);  // the yard's build-up
-    ASSERT_EQ(Computer->BuildingFactory, nullptr);
-    ASSERT_EQ(Computer->Begin_Production(RTTI_BUILDINGTYPE, index, false, false), HouseClass::PRODUCTION_ACCEPTED);
+    // The house chooses the node's type and its yard begins it.
     for (int32_t frames = 0; !Computer->Base.Is_Node_Built(1) && frames < 60 * 255; ++frames) {
         World.Logic_Step();
     }
     ASSERT_TRUE(Computer->Base.Is_Node_Built(1));
     EXPECT_EQ(Computer->BuildingsBuilt.Value(index), 1);
-    EXPECT_EQ(Computer->Fetch_Factory(RTTI_BUILDINGTYPE, false, 0), nullptr) << "the factory is done with it";
+    // The factory let it go; it may have begun the house's next choice.
+    const FactoryClass* const next = Computer->Fetch_Factory(RTTI_BUILDINGTYPE, false, 0);
+    EXPECT_TRUE(next == nullptr || next->Object == nullptr || next->Object->InLimbo);
     EXPECT_TRUE(Computer->Near_Own_Building(power, Computer->Base.Nodes[1].Where));
 }
 

@@ -32,7 +32,8 @@ class TakeOver : public ::testing::Test {
 protected:
     explicit TakeOver(int32_t slots = 2) : World(TestWorld::Start_Skirmish("demo2", slots))
     {
-        World.Frame(30);
+        // Before the computers' construction vehicles would deploy.
+        World.Frame(10);
         Player = Houses[0];
         for (int32_t i = 0; i < Houses.Count(); ++i) {
             if (Houses[i] != Player && Houses[i]->AITriggersActive) {

@@ -16,10 +16,6 @@
 
 namespace {
 
-// What the houses' play must show by the end of every run: on once the
-// computer houses play their frames and place their buildings.
-constexpr bool CHECK_HOUSE_PLAY = false;
-
 int32_t From_Environment(const char* name, int32_t fallback)
 {
     const char* const text = std::getenv(name);
@@ -202,11 +198,7 @@ TEST(SoakSkirmish, ComputerHousesPlayTheSameLiveAndFromTheSaveInEveryProcess)
             for (const std::string& line : Missing_Play(summary)) {
                 missing += "  " + line + "\n";
             }
-            if (CHECK_HOUSE_PLAY) {
-                EXPECT_EQ(missing, "") << run.Name << "'s summary:\n" << summary;
-            } else if (!missing.empty()) {
-                std::printf("%s's summary misses (not checked yet):\n%s", run.Name.c_str(), missing.c_str());
-            }
+            EXPECT_EQ(missing, "") << run.Name << "'s summary:\n" << summary;
         }
     }
 }

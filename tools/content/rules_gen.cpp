@@ -400,6 +400,18 @@ void Put_Computer_Base(GameINIClass& rules)
     Put_Rows(rules, "TURRET",
              {{"AntiAirValue", "0"}, {"AntiArmorValue", "40"}, {"AntiInfantryValue", "20"}, {"ProtectWithWall", "yes"}});
     rules.Put_String("WALL", "ToOverlay", "CYCL");
+    // A skirmish without super weapons has none: the yard every house
+    // deploys grants none here, and bases go up within a few minutes.
+    rules.Put_String("YARD", "SuperWeapon", "none");
+    rules.Put_String("YARD", "SuperWeapon2", "none");
+    rules.Put_String("TURRET", "SuperWeapon", "none");
+    rules.Put_String("GATE", "SuperWeapon", "none");
+    rules.Put_String("GATE", "SuperWeapon2", "none");
+    rules.Put_String("General", "BuildSpeed", "0.25");
+    // The vehicle turns to deploy; one that turned at once would never
+    // hear that its turn is done.
+    rules.Put_String("MCV", "ROT", "8");
+    rules.Put_String("MultiplayerDialogSettings", "Money", "30000");
 }
 
 RulesPlan Demo_Plan()

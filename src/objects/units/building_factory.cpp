@@ -195,6 +195,39 @@ bool Warn_Cell(BuildingClass& factory, CellClass& cell, const char* format)
 
 }  // namespace
 
+namespace {
+
+// A computer house's factory building asks its house to begin what the
+// computer player chose for the building's kind, when the house has no
+// production of that kind under way and this is the building that makes it.
+// The choice is taken once the house accepts, so that the next is chosen.
+void Begin_Computer_Choice(BuildingClass& building)
+{
+    HouseClass& house = *building.Owner;
+    const RTTIType kind = building.Type->Factory;
+    const bool naval = building.Type->Naval;
+    TechnoTypeClass* const type = house.Suggest_New_Object(kind, naval);
+    if (type == nullptr || type->Who_Can_Build_Me(false, true, true, &house) != &building) {
+        return;
+    }
+    const int32_t index = type->Get_Heap_ID();
+    const int32_t category = kind == RTTI_BUILDINGTYPE ? HouseClass::Get_Build_Category(kind, index) : 0;
+    FactoryClass** const slot = house.Factory_Of(HouseClass::Production_Slot(kind, naval, category));
+    if (slot == nullptr || *slot != nullptr ||
+        house.Begin_Production(kind, index, naval, false) != HouseClass::PRODUCTION_ACCEPTED) {
+        return;
+    }
+    switch (kind) {
+    case RTTI_BUILDINGTYPE: house.BuildStructure = -1; break;
+    case RTTI_UNITTYPE: house.BuildUnit = -1; break;
+    case RTTI_INFANTRYTYPE: house.BuildInfantry = -1; break;
+    case RTTI_AIRCRAFTTYPE: house.BuildAircraft = -1; break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 void Building_Factory_AI(BuildingClass& building)
 {
     HouseClass* const house = building.Owner;
@@ -225,6 +258,9 @@ void Building_Factory_AI(BuildingClass& building)
             return;
         }
         house->Product_Refused(product);
+    }
+    if (!house->Is_Human_Control()) {
+        Begin_Computer_Choice(building);
     }
 }
 
