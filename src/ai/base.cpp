@@ -14,11 +14,14 @@
 #include "app/globals.h"
 #include "foundation/crc.h"
 #include "io/text/game_ini.h"
+#include "map/cell.h"
+#include "map/map.h"
 #include "net/session/session.h"
 #include "objects/core/save_stream.h"
 #include "objects/units/building.h"
 #include "rules/building_type.h"
 #include "rules/house_type.h"
+#include "rules/overlay_type.h"
 #include "rules/rules.h"
 #include "rules/super_weapon_type.h"
 #include "scenario/scenario.h"
@@ -284,7 +287,18 @@ BuildingClass* BaseClass::Node_Building(const BaseNodeClass& node) const
 
 bool BaseClass::Is_Node_Built(int32_t index) const
 {
-    return index >= 0 && index < Nodes.Count() && Node_Building(Nodes[index]) != nullptr;
+    if (index < 0 || index >= Nodes.Count()) {
+        return false;
+    }
+    const BaseNodeClass& node = Nodes[index];
+    if (Node_Building(node) != nullptr) {
+        return true;
+    }
+    // A wall, once put down, stands as the overlay its type turns into.
+    const BuildingTypeClass* const type =
+        node.Type >= 0 && node.Type < BuildingTypeRegistry.Count() ? BuildingTypeRegistry[node.Type] : nullptr;
+    return type != nullptr && type->ToOverlay != nullptr && node.Where != Cell() && TheMap.In_Map(node.Where) &&
+           TheMap[node.Where]->OverlayTypeIndex == type->ToOverlay->Get_Heap_ID();
 }
 
 int32_t BaseClass::Next_Buildable_Node(int32_t after) const

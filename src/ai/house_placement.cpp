@@ -90,7 +90,12 @@ int32_t HouseClass::Place_Computer_Building(BuildingClass& building)
     Refresh_Base_Cells();
     const int32_t node = Plan_Node_For(type);
     Cell cell = node >= 0 ? Base.Nodes[node].Where : Cell();
-    if (cell == Cell()) {
+    // A planned cell that a tree, an overlay or a building holds may stay
+    // blocked for good: the building goes to the best spot of the base
+    // instead, or the yard would wait on it for ever. Units leaving are
+    // waited for.
+    constexpr int32_t BLOCKED = 2;
+    if (cell == Cell() || type->Is_Foundation_Clear(cell, this) == BLOCKED) {
         cell = Find_Build_Location(type, Score_Cell_By_Distance, 0);
     }
     // Nothing fits now, or something stands in the way: the yard tries again.

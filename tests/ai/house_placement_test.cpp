@@ -25,6 +25,7 @@
 #include "objects/units/unit_ai_rows.h"
 #include "objects/units/unit_reaction_rows.h"
 #include "rules/building_type.h"
+#include "rules/overlay_type.h"
 #include "rules/unit_type.h"
 #include "world/test_world.h"
 
@@ -246,17 +247,19 @@ TEST_F(Placement, WithoutANodeCellTheNearestSpotOfTheBaseIsTakenAndKept)
 TEST_F(Placement, BlockedOrMissingSpotWaitsForTheNextTry)
 {
     ASSERT_NE(Yard, nullptr);
-    Plan({"POWER"});
-    // The node's cell under the yard itself.
+    Plan({"POWER", "POWER"});
+    // The node's cell under the yard itself: it stays taken, so the
+    // building goes to the base's best spot and the node with it.
     Computer->Base.Nodes[1].Where = Yard->Top_Left_Cell();
-    BuildingClass* const power = Product("POWER");
-    EXPECT_EQ(Yard->Exit_Object(power), 1);
-    EXPECT_TRUE(power->InLimbo);
-    EXPECT_EQ(Computer->Base.Nodes[1].Where, Yard->Top_Left_Cell()) << "the plan keeps its cell";
-    EXPECT_FALSE(Computer->Base.Is_Node_Built(1));
+    BuildingClass* const placed = Product("POWER");
+    EXPECT_EQ(Yard->Exit_Object(placed), 2);
+    EXPECT_FALSE(placed->InLimbo);
+    EXPECT_EQ(Computer->Base.Nodes[1].Where, placed->Top_Left_Cell());
+    EXPECT_TRUE(Computer->Base.Is_Node_Built(1));
 
     // No node cell and no base centre: the spot search has nowhere to go.
-    Computer->Base.Nodes[1].Where = Cell();
+    BuildingClass* const power = Product("POWER");
+    Computer->Base.Nodes[2].Where = Cell();
     Computer->Base.CenterCell = Cell();
     Computer->BaseCenter = Coordinate();
     EXPECT_EQ(Yard->Exit_Object(power), 1);
@@ -269,6 +272,30 @@ TEST_F(Placement, BlockedOrMissingSpotWaitsForTheNextTry)
     EXPECT_EQ(human_yard->Exit_Object(offered), 1);
     EXPECT_TRUE(offered->InLimbo);
     delete offered;
+}
+
+// A wall put down stands as its overlay, not as a building: its node is
+// built once the overlay is on the node's cell, or the house would order
+// the same wall for ever.
+TEST_F(Placement, AWallNodeIsBuiltByItsOverlay)
+{
+    ASSERT_NE(Yard, nullptr);
+    BuildingTypeClass* const wall = Type("WALL");
+    const int32_t index = OverlayTypeClass::From_Name("CYCL");
+    ASSERT_GE(index, 0);
+    OverlayTypeClass* const saved = wall->ToOverlay;
+    wall->ToOverlay = OverlayTypeRegistry[index];
+    Plan({"WALL"});
+    const Cell at(Yard->Top_Left_Cell().X - 3, Yard->Top_Left_Cell().Y);
+    Computer->Base.Nodes[1].Where = at;
+    CellClass& cell = *TheMap[at];
+    const int32_t before = cell.OverlayTypeIndex;
+    EXPECT_FALSE(Computer->Base.Is_Node_Built(1));
+    cell.OverlayTypeIndex = index;
+    EXPECT_TRUE(Computer->Base.Is_Node_Built(1));
+    EXPECT_EQ(Computer->Plan_Node_For(wall), -1);
+    cell.OverlayTypeIndex = before;
+    wall->ToOverlay = saved;
 }
 
 // The vehicle rows: a computer construction vehicle sets off to deploy

@@ -412,6 +412,8 @@ void Put_Computer_Base(GameINIClass& rules)
     // hear that its turn is done.
     rules.Put_String("MCV", "ROT", "8");
     rules.Put_String("MultiplayerDialogSettings", "Money", "30000");
+    // Harvesters come back with small loads, so that a base earns early.
+    rules.Put_String("HARV", "Storage", "5");
 }
 
 RulesPlan Demo_Plan()
