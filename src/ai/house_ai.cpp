@@ -241,12 +241,14 @@ void HouseClass::AI()
         // construction vehicles to deploy, once it has waited its delay. The
         // vehicle's spot search takes the flag back; the wait starts again,
         // so that the vehicle can reach the spot before it is asked anew.
-        if (Rules != nullptr && Owns_Active(*this, Rules->BuildConst, Rules->BuildConst.Count())) {
-            IsBaseNeeded = false;
-        } else if (IsStarted && AutoDeployTimer.Expired()) {
-            IsBaseNeeded = true;
-            const TypeList<int32_t>& delays = Rules->AIAutoDeployFrameDelay;
-            AutoDeployTimer.Start(Difficulty >= 0 && Difficulty < delays.Count() ? delays[Difficulty] : 0);
+        if (Rules != nullptr) {
+            if (Owns_Active(*this, Rules->BuildConst, Rules->BuildConst.Count())) {
+                IsBaseNeeded = false;
+            } else if (IsStarted && AutoDeployTimer.Expired()) {
+                IsBaseNeeded = true;
+                const TypeList<int32_t>& delays = Rules->AIAutoDeployFrameDelay;
+                AutoDeployTimer.Start(Difficulty >= 0 && Difficulty < delays.Count() ? delays[Difficulty] : 0);
+            }
         }
     }
 
