@@ -334,11 +334,7 @@ bool Parse_Skirmish_Options(int argc, char** argv, SkirmishOptions& options, std
         const std::string value = argv[++i];
         int64_t number = 0;
         const auto numeric = [&](int64_t low, int64_t high) {
-            if (!ToolFile::Parse_Number(value, low, high, number)) {
-                error = name + " '" + value + "' is not " + std::to_string(low) + ".." + std::to_string(high);
-                return false;
-            }
-            return true;
+            return Parse_Option_Number(name, value, low, high, number, error);
         };
         if (name == "--world") {
             options.World = value;

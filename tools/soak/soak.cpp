@@ -411,6 +411,16 @@ bool Parse_Soak_Orders(const std::string& text, int32_t frames, std::vector<Soak
     return true;
 }
 
+bool Parse_Option_Number(const std::string& name, const std::string& value, int64_t low, int64_t high,
+                         int64_t& number, std::string& error)
+{
+    if (!ToolFile::Parse_Number(value, low, high, number)) {
+        error = name + " '" + value + "' is not " + std::to_string(low) + ".." + std::to_string(high);
+        return false;
+    }
+    return true;
+}
+
 bool Parse_Soak_Options(int argc, char** argv, SoakOptions& options, std::string& error)
 {
     options = SoakOptions();
@@ -433,11 +443,7 @@ bool Parse_Soak_Options(int argc, char** argv, SoakOptions& options, std::string
         const std::string value = argv[++i];
         int64_t number = 0;
         const auto numeric = [&](int64_t low, int64_t high) {
-            if (!ToolFile::Parse_Number(value, low, high, number)) {
-                error = name + " '" + value + "' is not " + std::to_string(low) + ".." + std::to_string(high);
-                return false;
-            }
-            return true;
+            return Parse_Option_Number(name, value, low, high, number, error);
         };
         if (name == "--world") {
             options.World = value;

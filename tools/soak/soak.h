@@ -74,6 +74,10 @@ struct SoakOptions {
 // The command line; false, with a message, for anything the usage does not
 // allow.
 bool Parse_Soak_Options(int argc, char** argv, SoakOptions& options, std::string& error);
+// An option's value as a number in low..high; false, with "NAME 'VALUE' is
+// not LOW..HIGH", for anything else.
+bool Parse_Option_Number(const std::string& name, const std::string& value, int64_t low, int64_t high,
+                         int64_t& number, std::string& error);
 
 struct SkirmishOptions {
     std::string World;
