@@ -272,6 +272,9 @@ TEST_F(TakeOver, PowerPlantsFitWherePlannedPowerFallsShort)
     ASSERT_TRUE(World.Loaded()) << World.Error();
     BuildingTypeClass* const single = Rules->VexRegularPower;
     Rules->VexRegularPower = Type("POWER");
+    BuildingTypeClass* const plant = Type("POWER");
+    const int32_t output = plant->PowerOutput;
+    plant->PowerOutput = 100;
     const Cell yard = Place("YARD")->Top_Left_Cell();
     const Cell first = Place("POWER")->Top_Left_Cell();
     struct Case {
@@ -280,7 +283,7 @@ TEST_F(TakeOver, PowerPlantsFitWherePlannedPowerFallsShort)
         int32_t Reserve;
         int32_t At;
     };
-    // Drains: barracks 20, factory 50, refinery 50; a plant gives 100.
+    // Drains: barracks 20, factory 50, refinery 50; a plant gives 100 here.
     const Case cases[] = {
         {"only the planned plant", false, 0, -1},
         {"short at the refinery", true, 0, 4},
@@ -309,6 +312,7 @@ TEST_F(TakeOver, PowerPlantsFitWherePlannedPowerFallsShort)
     }
     Player->PowerReserve = 0;
     Rules->VexRegularPower = single;
+    plant->PowerOutput = output;
 }
 
 // A plan with fewer than two nodes (here none can be made) gets only the

@@ -414,6 +414,9 @@ void Put_Computer_Base(GameINIClass& rules)
     rules.Put_String("MultiplayerDialogSettings", "Money", "30000");
     // Harvesters come back with small loads, so that a base earns early.
     rules.Put_String("HARV", "Storage", "5");
+    // One plant carries the yard, barracks, factory, refinery and a turret,
+    // so that the first refinery is not held back behind a second plant.
+    rules.Put_String("POWER", "Power", "200");
 }
 
 RulesPlan Demo_Plan()
