@@ -71,11 +71,20 @@ void Leave_Home(BuildingClass& building, TechnoClass& object)
     }
 }
 
-// Its first order once the building lets it go: on to the rally point.
+// Its first order once the building lets it go: on to the rally point, and
+// a product that nobody gave a mission picks its own (a harvester goes
+// harvesting), as it would on any later idle moment.
 void First_Order(TechnoClass& object)
 {
-    if (auto* const foot = dynamic_cast<FootClass*>(&object); foot != nullptr && foot->Destination == nullptr) {
+    auto* const foot = dynamic_cast<FootClass*>(&object);
+    if (foot == nullptr) {
+        return;
+    }
+    if (foot->Destination == nullptr) {
         foot->Next_Navigation(0, 1);
+    }
+    if (foot->Get_Mission() == MISSION_NONE) {
+        foot->Enter_Idle_Mode(true, true);
     }
 }
 

@@ -279,6 +279,33 @@ TEST_F(BuildingFactoryTest, DriveOutWithoutALocomotorRaisesTheComError)
 
 // A placement order for a finished vehicle sends it out of its factory,
 // not to the cell named.
+// Nobody gives a new vehicle a mission: once out of the factory it picks its
+// own, so a harvester goes harvesting instead of standing at the door.
+TEST_F(BuildingFactoryTest, AVehicleOutOfTheFactoryTakesItsOwnMission)
+{
+    UnitTypeClass* const harvester = World.Type<UnitTypeClass>("HARV");
+    ASSERT_NE(harvester, nullptr);
+    harvester->BuildLimit = 0x7FFFFFFF;
+    harvester->Prerequisite.Clear();
+    struct Case {
+        UnitTypeClass* Type;
+        bool Harvests;
+    };
+    for (const Case& c : {Case{Tank, false}, Case{harvester, true}}) {
+        ASSERT_EQ(Azure->Begin_Production(RTTI_UNITTYPE, c.Type->Get_Heap_ID(), false, false),
+                  HouseClass::PRODUCTION_ACCEPTED);
+        auto* const product = static_cast<UnitClass*>(Azure->Fetch_Factory(RTTI_UNITTYPE, false, 0)->Get_Object());
+        int32_t frames = 0;
+        while ((Azure->Fetch_Factory(RTTI_UNITTYPE, false, 0) != nullptr || Factory->IsUnitWaiting) &&
+               frames++ < 60 * 255) {
+            World.Logic_Step();
+        }
+        ASSERT_FALSE(Factory->IsUnitWaiting) << c.Type->ID << " never left the factory";
+        EXPECT_NE(product->Get_Mission(), MISSION_NONE) << c.Type->ID;
+        EXPECT_EQ(product->Get_Mission() == MISSION_HARVEST, c.Harvests) << c.Type->ID;
+    }
+}
+
 TEST_F(BuildingFactoryTest, PlacingAFinishedVehicleSendsItOutOfItsFactory)
 {
     const int32_t tank = Tank->Get_Heap_ID();
