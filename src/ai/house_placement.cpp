@@ -153,7 +153,17 @@ void HouseClass::Refresh_Base_Cells()
             }
         }
     };
-    each_foundation_cell([bit](const Cell& at) { TheMap[at]->HouseMarks |= bit; });
+    // The base rectangle bounds the foundations; the defence choice weighs
+    // threats over it and the wall plan runs around it.
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    each_foundation_cell([&](const Cell& at) {
+        TheMap[at]->HouseMarks |= bit;
+        left = std::min<int32_t>(left, at.X);
+        top = std::min<int32_t>(top, at.Y);
+        right = std::max<int32_t>(right, at.X);
+        bottom = std::max<int32_t>(bottom, at.Y);
+    });
+    BaseRect = left <= right ? TRect<int32_t>(left, top, right - left + 1, bottom - top + 1) : TRect<int32_t>();
     // The unmarked cells around the foundations, in building order.
     each_foundation_cell([this, bit](const Cell& at) {
         for (const Cell& step : AdjacentCellOffsets) {

@@ -4,6 +4,7 @@
 // anchoring the plan; the cells the house gives its vehicles and infantry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -164,12 +165,27 @@ TEST_F(Placement, MarksCoverTheFoundationsAndCandidatesRingThem)
         }
     }
     EXPECT_EQ(Computer->Base.CandidateCells.Count(), 2 * (w + h) + 4);
+    EXPECT_EQ(Computer->BaseRect, TRect<int32_t>(corner.X, corner.Y, w, h));
 
     // A mark left by a building gone is taken back.
     const Cell stale(static_cast<int16_t>(corner.X + w + 5), corner.Y);
     TheMap[stale]->HouseMarks |= bit;
     Computer->Refresh_Base_Cells();
     EXPECT_EQ(TheMap[stale]->HouseMarks & bit, 0u);
+
+    // The rectangle grows to take in a second building, and a house with
+    // none has none.
+    BuildingClass* const plant = Place(Computer, "POWER");
+    ASSERT_NE(plant, nullptr);
+    Computer->Refresh_Base_Cells();
+    const Cell other = plant->Top_Left_Cell();
+    const int32_t left = std::min<int32_t>(corner.X, other.X);
+    const int32_t top = std::min<int32_t>(corner.Y, other.Y);
+    const int32_t right = std::max<int32_t>(corner.X + w, other.X + plant->Type->Width());
+    const int32_t bottom = std::max<int32_t>(corner.Y + h, other.Y + plant->Type->Height());
+    EXPECT_EQ(Computer->BaseRect, TRect<int32_t>(left, top, right - left, bottom - top));
+    Player->Refresh_Base_Cells();
+    EXPECT_EQ(Player->BaseRect, TRect<int32_t>());
 }
 
 TEST_F(Placement, FinishedBuildingLandsOnItsNodesCell)
