@@ -31,10 +31,15 @@ endfunction()
 # Every test fails after this many seconds instead of hanging the run.
 set(XE_TEST_TIMEOUT 120)
 
-# One test executable per *_test.cpp file, discovered by CTest and labelled
-# with its folder; the executables named in XE_THREADED_TESTS also carry the
-# label `threads` (the ThreadSanitizer run). Helpers (*_fixture.cpp) of the
-# folder and of the folders above it are linked in.
+# One test program per folder: every tests/<folder>/*_test.cpp builds into
+# <prefix>_test (the folder's / turned into _), except the files named in
+# XE_THREADED_TESTS, which build into <prefix>_threads_test, the programs the
+# ThreadSanitizer run builds alone. A program links the game once however
+# many files it holds, so the disk and link time of a build no longer grow
+# with every test file. CTest runs each case as a process of its own,
+# labelled with the folder (and `threads`). Helpers (*_fixture.cpp) of the
+# folder and of the folders above it are linked in. Sets XE_TEST_PROGRAMS
+# in the caller to the programs made.
 function(xe_tests folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
@@ -46,21 +51,52 @@ function(xe_tests folder)
     get_filename_component(up ${up} DIRECTORY)
   endwhile()
   string(REPLACE "/" "_" prefix ${folder})
+  set(plain)
+  set(threaded)
   foreach(t IN LISTS tests)
-    get_filename_component(n ${t} NAME_WE)
-    set(exe ${prefix}_${n})
-    add_executable(${exe} ${t} ${helpers})
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${t})
+    if(rel IN_LIST XE_THREADED_TESTS)
+      list(APPEND threaded ${t})
+    else()
+      list(APPEND plain ${t})
+    endif()
+  endforeach()
+  set(made ${XE_TEST_PROGRAMS})
+  foreach(kind plain threaded)
+    if(NOT ${kind})
+      continue()
+    endif()
+    if(kind STREQUAL "threaded")
+      set(exe ${prefix}_threads_test)
+    else()
+      set(exe ${prefix}_test)
+    endif()
+    add_executable(${exe} ${${kind}} ${helpers})
     target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${prefix} TIMEOUT ${XE_TEST_TIMEOUT})
     # A list does not pass through gtest_discover_tests' PROPERTIES, so the
     # second label is set by a file CTest reads after the discovered tests.
-    if(exe IN_LIST XE_THREADED_TESTS)
+    if(kind STREQUAL "threaded")
       set(f ${CMAKE_CURRENT_BINARY_DIR}/${exe}_threads.cmake)
       file(WRITE ${f} "foreach(t IN LISTS ${exe}_TESTS)\n"
                       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${prefix};threads\")\n"
                       "endforeach()\n")
       set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${f})
     endif()
+    set_property(TARGET ${exe} PROPERTY XE_TEST_SOURCES ${${kind}})
+    list(APPEND made ${exe})
   endforeach()
+  set(XE_TEST_PROGRAMS ${made} PARENT_SCOPE)
+endfunction()
+
+# The test program that holds tests/<file> (a path relative to tests/).
+function(xe_test_program out file)
+  get_filename_component(d ${file} DIRECTORY)
+  string(REPLACE "/" "_" prefix ${d})
+  if(file IN_LIST XE_THREADED_TESTS)
+    set(${out} ${prefix}_threads_test PARENT_SCOPE)
+  else()
+    set(${out} ${prefix}_test PARENT_SCOPE)
+  endif()
 endfunction()

@@ -28,7 +28,7 @@ inline std::string Value_Of(GameINIClass& ini, const char* section, const char* 
     return text;
 }
 
-inline std::vector<uint8_t> Saved(AbstractClass& object)
+inline std::vector<uint8_t> Saved_Record(AbstractClass& object)
 {
     StreamRef stream;
     EXPECT_EQ(object.Save(stream, true), S_OK) << object.Get_RTTI();

@@ -523,7 +523,7 @@ AITriggerTypeClass* Rich_Type(TechnoTypeClass* object, TeamTypeClass* team1, Tea
 TEST_F(AITriggerTypes_, TheRecordKeepsEveryFieldAndLoadsBack)
 {
     AITriggerTypeClass* const t = Rich_Type(Tank, Team1, nullptr);
-    const Bytes bytes = Saved(*t);
+    const Bytes bytes = Saved_Record(*t);
     Bytes tail;
     for (const uint32_t value : {1u, 1u, 2u}) {
         Put32(tail, value);

@@ -257,8 +257,8 @@ TEST_F(RunningScripts, RecordsLoadBackWithTheirTypeAndChecksums)
     script->Set_Line(1);
 
     SwizzleManager.Start_Save();
-    const std::vector<uint8_t> type_bytes = Saved(*type);
-    const std::vector<uint8_t> script_bytes = Saved(*script);
+    const std::vector<uint8_t> type_bytes = Saved_Record(*type);
+    const std::vector<uint8_t> script_bytes = Saved_Record(*script);
     SwizzleManager.Requests.Clear();
     SwizzleManager.Registrations.Clear();
     ScriptTypeClass* const type_copy = new ScriptTypeClass();

@@ -186,7 +186,7 @@ TEST_F(TaskForces_, RecordsLoadBackWithTheirMembersAndChecksums)
     force->Members[1] = {3, Rifle()};
 
     SwizzleManager.Start_Save();
-    const std::vector<uint8_t> bytes = Saved(*force);
+    const std::vector<uint8_t> bytes = Saved_Record(*force);
     SwizzleManager.Requests.Clear();
     SwizzleManager.Registrations.Clear();
     TaskForceClass* const copy = new TaskForceClass();

@@ -408,7 +408,7 @@ TEST_F(TeamTypes_, RecordsLoadBackWithTheirPointersAndChecksums)
     type->HasNavalTransport = true;
 
     SwizzleManager.Start_Save();
-    const std::vector<uint8_t> bytes = Saved(*type);
+    const std::vector<uint8_t> bytes = Saved_Record(*type);
     SwizzleManager.Requests.Clear();
     SwizzleManager.Registrations.Clear();
     TeamTypeClass* const copy = new TeamTypeClass();

@@ -480,7 +480,7 @@ TEST_F(RulesTest, TheSaveGameReaderEmptiesEveryTypeRegistryAndTheSides)
 
 // A holder of type pointers outside the types, as a house or a map object
 // is: it notes every type it is told to let go of.
-class TypeHolder : public TestObject {
+class TypeHolder : public TestAbstract {
 public:
     TypeHolder() { TypeTrackers.Add(this); }
     ~TypeHolder() override { TypeTrackers.Delete(this); }

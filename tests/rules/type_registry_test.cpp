@@ -61,7 +61,7 @@ public:
 
 // A holder of type pointers that notes the ID of every type it is told to
 // let go of.
-class Recorder : public TestObject {
+class Recorder : public TestAbstract {
 public:
     void Detach(AbstractClass* target, bool all) override
     {
@@ -257,9 +257,9 @@ TEST_F(TypeRegistryTest, EmptyingDeletesTheFirstEntryUntilNoneIsLeft)
     EXPECT_EQ(Probe::Types.Count(), 0);
 
     // Entries whose destructor leaves them listed are dropped all the same.
-    DynamicVectorClass<TestObject*> unlisting;
+    DynamicVectorClass<TestAbstract*> unlisting;
     for (int i = 0; i < 3; ++i) {
-        unlisting.Add(new TestObject);
+        unlisting.Add(new TestAbstract);
     }
     Empty_Registry(unlisting);
     EXPECT_EQ(unlisting.Count(), 0);

@@ -14,7 +14,7 @@ using AbstractTest = CoreTest;
 
 TEST_F(AbstractTest, BaseSlotsAnswerTheirDefaults)
 {
-    TestObject object;
+    TestAbstract object;
     EXPECT_EQ(object.ID, -1);
     EXPECT_EQ(object.IsTechno | object.IsObject | object.IsFoot, 0);
     EXPECT_EQ(object.Reserved1, nullptr);
@@ -34,7 +34,7 @@ TEST_F(AbstractTest, BaseSlotsAnswerTheirDefaults)
 
 TEST_F(AbstractTest, QueryInterfaceAnswersFourInterfaces)
 {
-    TestObject object;
+    TestAbstract object;
     object.ID = 77;
     void* const primary = static_cast<IPersistStream*>(&object);
     void* const kind_info = static_cast<IRTTITypeInfo*>(&object);
@@ -78,7 +78,7 @@ TEST_F(AbstractTest, QueryInterfaceAnswersFourInterfaces)
 
 TEST_F(AbstractTest, SizeMaxIsTheObjectAndItsKey)
 {
-    TestObject object(RTTI_BULLET, 148);
+    TestAbstract object(RTTI_BULLET, 148);
     uint64_t size = 0xFFFFFFFFFFFFFFFFull;
     ASSERT_EQ(object.GetSizeMax(&size), S_OK);
     EXPECT_EQ(size, 152u);  // high half 0
@@ -99,8 +99,8 @@ struct SavedPair : AbstractTest {
         object.Value = -2;
     }
 
-    TestObject partner;
-    TestObject object;
+    TestAbstract partner;
+    TestAbstract object;
 };
 
 const Bytes Golden = {
@@ -124,7 +124,7 @@ TEST_F(SavedPair, RecordIsTheKeyThenTheFieldsAndLoadsBack)
     EXPECT_EQ(object.IsDirty(), S_FALSE);
     EXPECT_EQ(Bytes(stream->Bytes().begin() + Golden.size(), stream->Bytes().end()), Golden);  // same keys
 
-    TestObject loaded;
+    TestAbstract loaded;
     loaded.Reserved2 = 99;
     loaded.Partner = &partner;
     ASSERT_EQ(stream->Seek(0, STREAM_SEEK_SET, nullptr), S_OK);
@@ -177,7 +177,7 @@ TEST_F(SavedPair, FailedOrShortReadsFailTheLoad)
         } else {
             stream->Fail_Reads_At(c.at, STG_E_READFAULT);
         }
-        TestObject loaded;
+        TestAbstract loaded;
         EXPECT_EQ(loaded.Load(stream), c.short_read ? E_FAIL : STG_E_READFAULT) << c.at;
         EXPECT_EQ(SwizzleManager.Registrations.Count(), c.announced ? 1 : 0) << c.at;
         if (!c.announced) {
@@ -201,7 +201,7 @@ TEST_F(SavedPair, FailedWriteLeavesDirty)
 
 TEST_F(AbstractTest, CreateIDTakesTheScenarioSequenceAndLoadingTakesNone)
 {
-    TestObject object;
+    TestAbstract object;
     EXPECT_EQ(object.Create_ID(), 0);
     EXPECT_EQ(object.ID, 0);
 
@@ -215,7 +215,7 @@ TEST_F(AbstractTest, CreateIDTakesTheScenarioSequenceAndLoadingTakesNone)
     StreamRef stream;
     ASSERT_EQ(object.Save(stream, false), S_OK);
     ASSERT_EQ(stream->Seek(0, STREAM_SEEK_SET, nullptr), S_OK);
-    TestObject loaded{NoInitClass()};
+    TestAbstract loaded{NoInitClass()};
     ASSERT_EQ(loaded.Load(stream), S_OK);
     EXPECT_EQ(loaded.ID, 1000002);
     EXPECT_EQ(scenario.UniqueID, 1000002);

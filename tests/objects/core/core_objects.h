@@ -18,14 +18,14 @@
 
 // A concrete object of the tests: a kind of choice, one pointer field and one
 // value, saved after the common part.
-class TestObject : public AbstractClass {
+class TestAbstract : public AbstractClass {
 public:
-    explicit TestObject(RTTIType kind = RTTI_BULLET, int32_t size = 148)
+    explicit TestAbstract(RTTIType kind = RTTI_BULLET, int32_t size = 148)
         : Kind(kind)
         , Size(size)
     {
     }
-    explicit TestObject(const NoInitClass& marker)
+    explicit TestAbstract(const NoInitClass& marker)
         : AbstractClass(marker)
     {
     }

@@ -17,7 +17,7 @@ using TrackerList = DynamicVectorClass<AbstractClass*>;
 
 // A holder that writes its name into the log whenever it is told to let go
 // of something, and may then take members out of its list.
-class Member : public TestObject {
+class Member : public TestAbstract {
 public:
     Member(Log& log, std::string name)
         : Journal(log)
@@ -72,7 +72,7 @@ protected:
 // An object going away, of one kind, on the map or not.
 std::unique_ptr<AbstractClass> Leaving(RTTIType kind, bool map_object)
 {
-    auto object = std::make_unique<TestObject>(kind);
+    auto object = std::make_unique<TestAbstract>(kind);
     object->IsObject = map_object ? 1 : 0;
     return object;
 }
@@ -211,7 +211,7 @@ TEST_F(DetachTest, MembersLeavingDuringTheWalkAreNeitherSkippedNorToldTwice)
 }
 
 // A member of DeadObjects whose destruction is counted.
-class Dead : public TestObject {
+class Dead : public TestAbstract {
 public:
     Dead(int& deletions, bool inactive)
         : Deletions(deletions)

@@ -51,7 +51,7 @@ TEST_F(TargetTest, ObjectsResolveOnlyToTheirOwnClasses)
     Concrete<BuildingClass> building;
     Concrete<ParticleSystemClass> particles;
     Concrete<UnitTypeClass> unit_type;
-    TestObject bullet;
+    TestAbstract bullet;
     // Listed in no particular order: the index sorts itself on first use.
     Listed(building, 9);
     Listed(unit, 1000001);
