@@ -511,6 +511,24 @@ void Set_Entry_Trace(void (*trace)(const char* step))
     Trace = trace;
 }
 
+void Install_Program_Hooks()
+{
+    Install_Shell_Hooks();
+    Install_Movie_Display_Hooks();
+    Install_Movie_Audio_Hooks();
+    Install_Scenario_Hooks();
+    Install_Dialog_Hooks();
+    AudioRows.Mouse_Service = Mouse_Service;
+    SaveGameRows.Allocate_Surfaces = [](const TRect<int32_t>& view) {
+        return Allocate_Surfaces(ScreenRect, view, view, {0, 0, ScreenRect.Width - view.Width, ScreenRect.Height},
+                                 false);
+    };
+    TActionRows.Play_Movie = Play_Movie_By_Number;
+    TeamScriptRows.Play_Movie = Play_Movie_By_Number;
+    ScenarioStartRows.Play_Movie = Play_Movie_By_Number;
+    SessionRows.Close_All_Movies = Close_All_Movies;
+}
+
 int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t show_command)
 {
     ProgramInstance = instance;
@@ -585,20 +603,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
         std::atexit(Release_Globals);
         ExitHandlerSet = true;
     }
-    Install_Shell_Hooks();
-    Install_Movie_Display_Hooks();
-    Install_Movie_Audio_Hooks();
-    Install_Scenario_Hooks();
-    Install_Dialog_Hooks();
-    AudioRows.Mouse_Service = Mouse_Service;
-    SaveGameRows.Allocate_Surfaces = [](const TRect<int32_t>& view) {
-        return Allocate_Surfaces(ScreenRect, view, view, {0, 0, ScreenRect.Width - view.Width, ScreenRect.Height},
-                                 false);
-    };
-    TActionRows.Play_Movie = Play_Movie_By_Number;
-    TeamScriptRows.Play_Movie = Play_Movie_By_Number;
-    ScenarioStartRows.Play_Movie = Play_Movie_By_Number;
-    SessionRows.Close_All_Movies = Close_All_Movies;
+    Install_Program_Hooks();
     Mouse_Thread_Start();
 
     Step("string table");

@@ -46,6 +46,10 @@ extern int32_t ArgumentCount;
 extern char* ArgumentVector[MAX_ARGUMENTS];
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* command_line, int32_t show_command);
+// Fills in the rows the program's start-up sets before anything runs: only
+// function pointers, no window, sound or data. WinMain calls it, and so does
+// every tool that must see the rows as the program leaves them.
+void Install_Program_Hooks();
 // The orderly quit of other subsystems; Exit_Program follows it.
 void Quit_Application();
 // Deletes the global objects; runs at exit and at the end of
