@@ -7,6 +7,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/deps.sh
 jobs=$(nproc)
+# Compiler results are shared between clones of the tree: paths below the
+# top folder are taken as relative, and the build folder's own path is left
+# out of the cache key.
+export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=true
 tidy() { if [ "${CI:-}" = true ]; then rm -rf "$1"; fi; }
 
 summary=()
