@@ -276,7 +276,8 @@ const MissingRowList LISTS[] = {
     // Lists whose rows sit in no global table.
     OWN_LIST(Capture_Missing_Callers),
     OWN_LIST_BY(Missing_Detach_Services, Detach_Services_With_Owners),
-    OWN_LIST_BY(Missing_Packet_Users, Field_Pairs<Missing_Packet_Users, &PacketUserOwner::User, &PacketUserOwner::Owner>),
+    OWN_LIST_BY(Missing_Packet_Users,
+                Field_Pairs<Missing_Packet_Users, &PacketUserOwner::User, &PacketUserOwner::Owner>),
     OWN_LIST_BY(Missing_Post_Load_Steps, Post_Load_Steps_With_Owners),
     OWN_LIST(Missing_Queue_Rows),
     OWN_LIST_BY(Missing_Rules_Callers, Field_Pairs<Missing_Rules_Callers, &RulesCaller::Reader, &RulesCaller::Caller>),
