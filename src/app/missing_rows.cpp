@@ -17,15 +17,19 @@
 #include "ai/team_script_rows.h"
 #include "app/entry.h"
 #include "app/repaint.h"
+#include "app/setup_rows.h"
+#include "app/shell_rows.h"
 #include "audio/audio_engine.h"
 #include "display/map_section_rows.h"
 #include "display/screen_rows.h"
 #include "game/chat_rows.h"
 #include "game/event_rows.h"
+#include "game/game_crc.h"
 #include "game/game_loop.h"
 #include "game/logic.h"
 #include "game/main_game.h"
 #include "game/main_loop.h"
+#include "game/queue_ai.h"
 #include "game/selection.h"
 #include "locomotion/drive_rows.h"
 #include "map/cell_draw.h"
@@ -36,6 +40,9 @@
 #include "net/modes/mode_rows.h"
 #include "net/modes/start_force_rows.h"
 #include "net/session/session.h"
+#include "net/transport/connection.h"
+#include "objects/core/capture_manager.h"
+#include "objects/core/detach.h"
 #include "objects/core/foot_cells_rows.h"
 #include "objects/core/foot_click_rows.h"
 #include "objects/core/foot_mission_rows.h"
@@ -72,13 +79,16 @@
 #include "objects/units/unit_harvest_rows.h"
 #include "objects/units/unit_missions_rows.h"
 #include "objects/units/unit_reaction_rows.h"
+#include "online/tournament/packet.h"
 #include "rules/overlay_type.h"
+#include "rules/rules_steps.h"
 #include "rules/smudge_type.h"
 #include "rules/techno_type_rows.h"
 #include "rules/terrain_type.h"
 #include "scenario/mp_setup.h"
 #include "scenario/scenario_file.h"
 #include "scenario/scenario_ini_rows.h"
+#include "scenario/scenario_rows.h"
 #include "scenario/scenario_start.h"
 #include "scenario/t_action.h"
 #include "scenario/trigger_rows.h"
@@ -101,9 +111,82 @@ std::vector<RowOwner> Audio_Rows_With_Owners()
     return missing;
 }
 
+// Lists of rows by name only, each name with the work that fills it; a name
+// missing here keeps an empty owner, which the tests refuse.
+struct NamedOwner {
+    const char* Row;
+    const char* Owner;
+};
+
+std::vector<RowOwner> With_Owners(const std::vector<const char*>& rows, std::span<const NamedOwner> owners)
+{
+    std::vector<RowOwner> missing;
+    for (const char* row : rows) {
+        const auto found = std::find_if(owners.begin(), owners.end(),
+                                        [row](const NamedOwner& named) { return std::strcmp(named.Row, row) == 0; });
+        missing.push_back({row, found != owners.end() ? found->Owner : nullptr});
+    }
+    return missing;
+}
+
+constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
+constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
+constexpr const char* RADAR = "Radar";
+
+std::vector<RowOwner> Detach_Services_With_Owners()
+{
+    constexpr NamedOwner OWNERS[] = {
+        {"gas cloud", PARTICLES},
+        {"bomb list", EFFECTS},
+        {"kamikaze tracker", "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"},
+        {"command list", "Keyboard commands and selection/team/view commands; PCX writer"},
+    };
+    return With_Owners(Missing_Detach_Services(), OWNERS);
+}
+
+std::vector<RowOwner> Scenario_Rows_With_Owners()
+{
+    constexpr const char* WINDOW =
+        "Window and message layer, keyboard queue, main window, pump, IME, debug screen, command line, machine profile";
+    constexpr NamedOwner OWNERS[] = {
+        {"Abort_Drag_Select", WINDOW},
+        {"Keyboard_Clear", WINDOW},
+        {"Sound_Suspend", WINDOW},
+        {"Sound_Resume", WINDOW},
+        {"Set_Default_Mouse", WINDOW},
+        {"Revert_Mouse_Shape", WINDOW},
+        {"Full_Redraw", WINDOW},
+        {"Set_Tool_Tips", "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions"},
+        {"Campaign_Side", "Game initialisation, campaign list, game settings; demo content v2"},
+        {"Processor_Class", WINDOW},
+    };
+    return With_Owners(Missing_Scenario_Rows(), OWNERS);
+}
+
+std::vector<RowOwner> Post_Load_Steps_With_Owners()
+{
+    constexpr NamedOwner OWNERS[] = {{"radar", RADAR}, {"storm lighting", EFFECTS}};
+    return With_Owners(Missing_Post_Load_Steps(), OWNERS);
+}
+
+// A list whose entries name their row and owner in fields of their own.
+template <auto list, auto row, auto owner>
+std::vector<RowOwner> Field_Pairs()
+{
+    std::vector<RowOwner> missing;
+    for (const auto& entry : list()) {
+        missing.push_back({entry.*row, entry.*owner});
+    }
+    return missing;
+}
+
 // A table by its global and its list; the global is taken in code, so a
 // renamed table stops the build instead of keeping a stale name.
 #define ROW_LIST(table, list) {#table, #list, [] { static_cast<void>(&table); return list(); }}
+// A list whose rows sit in no global table of their own: it stands for its
+// table.
+#define OWN_LIST(list) {#list, #list, list}
+#define OWN_LIST_BY(list, ...) {#list, #list, __VA_ARGS__}
 
 const MissingRowList LISTS[] = {
     ROW_LIST(AnimRows, Anim_Missing_Rows),
@@ -119,6 +202,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(CellDrawRows, Cell_Draw_Missing_Rows),
     ROW_LIST(ChatRows, Chat_Missing_Rows),
     ROW_LIST(ClearScenarioRows, Clear_Scenario_Missing_Rows),
+    ROW_LIST(ConnectionRows, Missing_Connection_Rows),
     ROW_LIST(CombatRows, Combat_Missing_Rows),
     ROW_LIST(DialogRows, Dialog_Missing_Rows),
     ROW_LIST(DriveRows, Drive_Missing_Rows),
@@ -147,12 +231,16 @@ const MissingRowList LISTS[] = {
     ROW_LIST(OverlayMarks, Overlay_Mark_Missing_Rows),
     ROW_LIST(OverlayRows, Overlay_Type_Missing_Rows),
     ROW_LIST(RepaintRows, Repaint_Missing_Rows),
+    ROW_LIST(RulesSaveRows, Missing_Rules_Save_Rows),
     ROW_LIST(SaveGameRows, Save_Game_Missing_Rows),
     ROW_LIST(ScenarioINIRows, Scenario_INI_Missing_Rows),
+    {"ScenarioRows", "Missing_Scenario_Rows", Scenario_Rows_With_Owners},
     ROW_LIST(ScenarioStartRows, Scenario_Start_Missing_Rows),
     ROW_LIST(ScreenRows, Screen_Missing_Rows),
     ROW_LIST(SelectionRows, Selection_Missing_Rows),
     ROW_LIST(SessionRows, Session_Missing_Rows),
+    ROW_LIST(SetupRows, Missing_Setup_Rows),
+    ROW_LIST(ShellRows, Missing_Shell_Rows),
     ROW_LIST(ShutdownRows, Shutdown_Missing_Rows),
     ROW_LIST(SmudgeRows, Smudge_Type_Missing_Rows),
     ROW_LIST(StartForceRows, Start_Force_Missing_Rows),
@@ -185,8 +273,22 @@ const MissingRowList LISTS[] = {
     ROW_LIST(UnitMissionRows, Unit_Mission_Missing_Rows),
     ROW_LIST(UnitReactionRows, Unit_Reaction_Missing_Rows),
     ROW_LIST(UnitRows, Unit_Missing_Rows),
+    // Lists whose rows sit in no global table.
+    OWN_LIST(Capture_Missing_Callers),
+    OWN_LIST_BY(Missing_Detach_Services, Detach_Services_With_Owners),
+    OWN_LIST_BY(Missing_Packet_Users,
+                Field_Pairs<Missing_Packet_Users, &PacketUserOwner::User, &PacketUserOwner::Owner>),
+    OWN_LIST_BY(Missing_Post_Load_Steps, Post_Load_Steps_With_Owners),
+    OWN_LIST(Missing_Queue_Rows),
+    OWN_LIST_BY(Missing_Rules_Callers, Field_Pairs<Missing_Rules_Callers, &RulesCaller::Reader, &RulesCaller::Caller>),
+    OWN_LIST(Missing_Sync_Dump_Rows),
+    OWN_LIST(Scenario_Read_Missing_Steps),
+    OWN_LIST(Scenario_Write_Missing_Steps),
+    OWN_LIST(TAction_Missing_Actions),
 };
 
+#undef OWN_LIST
+#undef OWN_LIST_BY
 #undef ROW_LIST
 
 }  // namespace

@@ -14,7 +14,8 @@
 //       std::puts(line.c_str());  // "ScreenRows\tRadar_Click\tradar"
 //   }
 struct MissingRowList {
-    // The table's global, e.g. "ScreenRows".
+    // The table's global, e.g. "ScreenRows"; a list whose rows sit in no
+    // global stands for its table by its own name.
     const char* Table;
     // The function that lists its missing rows, e.g. "Screen_Missing_Rows".
     const char* Function;

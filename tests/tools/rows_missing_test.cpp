@@ -29,13 +29,24 @@ struct Declaration {
     std::set<std::string> Globals;
 };
 
-// Every `X_Missing_Rows()` declared in a header under the source tree. A
-// name mentioned in a header but declared in a form not read here is kept
-// with an empty header, so that the registry check names it.
+// Functions named like a missing-rows list that are not one.
+const std::map<std::string, std::string> NOT_LISTS = {
+    {"Missing_Row_Lists", "the registry itself"},
+    {"Missing_Row_Lines", "the registry's lines"},
+    {"Missing_Types", "a team's member: the types it still lacks in play"},
+    {"Missing_Rules_Steps", "names no owner; every step reads once its class is in"},
+    {"Missing_Initialize_Steps", "names no owner; Initialize has no late steps"},
+    {"Missing_Type_Data_Rows", "names no owner; every type data row is filled"},
+};
+
+// Every `X_Missing_Y()` or `Missing_X()` declared in a header under the
+// source tree, but NOT_LISTS. A name mentioned in a header but declared in a
+// form not read here is kept with an empty header, so that the registry
+// check names it.
 std::map<std::string, Declaration> Declared_Lists()
 {
-    const std::regex declared(R"(^\s*std::vector<[^>]*>\s+(\w+_Missing_Rows)\s*\()");
-    const std::regex mentioned(R"(\b(\w+_Missing_Rows)\s*\()");
+    const std::regex declared(R"(^\s*std::vector<[^>]*>\s+(\w*Missing_\w+)\s*\()");
+    const std::regex mentioned(R"(\b(\w*Missing_\w+)\s*\()");
     const std::regex global(R"(^\s*extern\s+[\w:]+\s+(\w+)\s*;)");
     std::map<std::string, Declaration> lists;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(XE_SOURCE_DIR)) {
@@ -60,6 +71,9 @@ std::map<std::string, Declaration> Declared_Lists()
         for (const std::string& name : here) {
             lists[name] = {header, globals};
         }
+    }
+    for (const auto& [name, reason] : NOT_LISTS) {
+        EXPECT_EQ(lists.erase(name), 1u) << name << " is excluded (" << reason << ") but no header names it";
     }
     return lists;
 }
@@ -125,7 +139,7 @@ TEST(RowsMissing, TheRegistryHoldsEveryDeclaredListOnceUnderItsHeadersTable)
         const auto found = declared.find(list.Function);
         if (found == declared.end()) {
             ADD_FAILURE() << list.Function << " is registered but no header under src declares it";
-        } else {
+        } else if (std::string(list.Table) != list.Function) {
             EXPECT_TRUE(found->second.Globals.count(list.Table) == 1)
                 << list.Table << " is not declared in " << found->second.Header << " beside " << list.Function;
         }
@@ -172,6 +186,26 @@ TEST(RowsMissing, TheToolListsWhatEachTableGivesAfterTheProgramsStartUpRows)
     const size_t at = First_Difference(want, tool);
     EXPECT_EQ(at, 0u) << "line " << at << ": tool \"" << (at <= tool.size() ? tool[at - 1] : "(none)")
                       << "\", lists \"" << (at <= want.size() ? want[at - 1] : "(none)") << "\"";
+}
+
+// Before any start-up row is in, every list gives all of its rows: a row
+// without the title of the work that fills it (a name an adapter does not
+// know) shows here.
+TEST(RowsMissing, EveryRowNamesItsOwnerBeforeAnyRowIsIn)
+{
+    const std::optional<std::string> unowned = Bytes_From_Child([] {
+        std::string text;
+        for (const MissingRowList& list : Missing_Row_Lists()) {
+            for (const RowOwner& row : list.Rows()) {
+                if (row.Owner == nullptr || *row.Owner == '\0') {
+                    text += std::string(list.Table) + ' ' + row.Row + '\n';
+                }
+            }
+        }
+        return text;
+    });
+    ASSERT_TRUE(unowned.has_value());
+    EXPECT_EQ(*unowned, "");
 }
 
 TEST(RowsMissing, OwnerKeepsExactlyThatOwnersRowsAndBadArgumentsAreRefused)
