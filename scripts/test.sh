@@ -59,8 +59,12 @@ tidy build
 
 if [ "${CI:-}" = true ] || [ "${FULL:-}" = 1 ]; then
 
+  # Linked at fixed addresses: a position-independent program keeps a
+  # relocation for every pointer of the sanitizer's instrumented data, a
+  # third of each program's size.
   begin AddressSanitizer
-  bash scripts/build.sh build-asan -DSANITIZE=address,undefined -DXE_BENCH=OFF "${lines[@]}"
+  bash scripts/build.sh build-asan -DSANITIZE=address,undefined -DXE_BENCH=OFF -DCMAKE_EXE_LINKER_FLAGS=-no-pie \
+    "${lines[@]}"
   run_ctest build-asan "$logs/asan.txt"
   end "AddressSanitizer" "$logs/asan.txt"
   tidy build-asan
