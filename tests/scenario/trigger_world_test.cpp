@@ -97,16 +97,18 @@ TEST(TriggerWorld, ABuildingsTagComesWithItsLineAndHearsItsDeath)
         "world post\nplayer Azure\nhouse Azure country=Azure control=player\n"
         "house Crimson country=Crimson control=computer\n"
         "objects\nCrimson POWER 1,1 tag=Post\nAzure POWER 4,4\nAzure TANK 4,1\nCrimson APC 1,4 tag=Crew\n"
+        "Crimson APC 2,3 tag=Wreck\n"
         "triggers\n"
         "Triggers P1=Crimson,P2,P1,0,1,1,1,0\nTriggers P2=Crimson,P3,P2,0,1,1,1,0\n"
         "Triggers P3=Crimson,<none>,P3,0,1,1,1,0\n"
         "Events P1=1,7,0,0\nEvents P2=1,48,0,0\nEvents P3=1,29,0,0\n"
         "Triggers C1=Crimson,<none>,C1,0,1,1,1,0\nEvents C1=1,7,0,0\n"
-        "Tags Post=2,Post,P1\nTags Crew=0,Crew,C1\n"
+        "Triggers W1=Crimson,<none>,W1,0,1,1,1,0\nEvents W1=1,29,0,0\n"
+        "Tags Post=2,Post,P1\nTags Crew=0,Crew,C1\nTags Wreck=2,Wreck,W1\n"
         "picture\n......\n......\n......\n......\n......\n......\n");
     ASSERT_TRUE(w.Loaded()) << w.Error();
     ASSERT_EQ(Buildings.Count(), 2);
-    ASSERT_EQ(Units.Count(), 2);
+    ASSERT_EQ(Units.Count(), 3);
     BuildingClass* const post = Buildings[0];
     ASSERT_NE(post->AttachedTag, nullptr) << w.Tags();
     TagClass* const tag = post->AttachedTag;
@@ -150,6 +152,17 @@ TEST(TriggerWorld, ABuildingsTagComesWithItsLineAndHearsItsDeath)
     EXPECT_EQ(Units[1]->Take_Damage(damage, 0, w.Type<WarheadTypeClass>("HE"), Units[0], true, false),
               RESULT_DESTROYED);
     EXPECT_EQ(fired, std::vector<std::string>{"C1"}) << w.Tags();
+
+    // A vehicle reports each of its death events once: latched by 29, a
+    // persistent trigger fires again on the 6 and 4 that follow.
+    UnitClass* const wreck = Units[2];
+    ASSERT_NE(wreck->AttachedTag, nullptr);
+    ASSERT_STREQ(wreck->AttachedTag->Type->IniName, "Wreck");
+    fired.clear();
+    damage = wreck->Strength * 4;
+    EXPECT_EQ(wreck->Take_Damage(damage, 0, w.Type<WarheadTypeClass>("HE"), Units[0], true, false),
+              RESULT_DESTROYED);
+    EXPECT_EQ(fired, std::vector<std::string>(3, "W1")) << w.Tags();
     TriggerRows = TriggerStepRows();
 }
 

@@ -331,12 +331,16 @@ void TechnoClass::Record_Death(TechnoClass* killer)
         if (killer != nullptr) {
             spring(EVENT_ATTACKED, killer);
             spring(EVENT_DISCOVERED, killer);
-            if (Get_RTTI() != RTTI_UNIT) {
+        }
+        // A vehicle reports its own destruction events (or leaves them to
+        // the survivor that takes its tag).
+        if (Get_RTTI() != RTTI_UNIT) {
+            if (killer != nullptr) {
                 spring(EVENT_DESTROYED_BY_ATTACK, killer);
             }
+            spring(EVENT_DESTROYED_ALT, killer);
+            spring(EVENT_DESTROYED, killer);
         }
-        spring(EVENT_DESTROYED_ALT, killer);
-        spring(EVENT_DESTROYED, killer);
     }
     if (killer == nullptr) {
         if (TechnoDamageRows.Book_Kill != nullptr) {

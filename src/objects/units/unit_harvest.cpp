@@ -66,10 +66,20 @@ bool Look_For_Field(UnitClass& unit, int32_t radius, bool prefer_other)
     if (unit.Type->Weeder) {
         return Head_For(unit, unit.Search_For_Weeds(radius));
     }
-    return Head_For(unit, unit.Search_For_Xelorite(radius, prefer_other));
+    const bool found = Head_For(unit, unit.Search_For_Xelorite(radius, prefer_other));
+    // Resource again: the house's idle harvesters may go back to work.
+    if (found && unit.Type->Harvester && unit.Owner != nullptr) {
+        unit.Owner->HarvesterBlock = false;
+    }
+    return found;
 }
 
 }  // namespace
+
+bool Sees_Resource(UnitClass& unit)
+{
+    return unit.Search_For_Xelorite(Scan_Cells(Rules->XeloriteFarScan), false) != Cell();
+}
 
 bool UnitClass::Load_Step()
 {

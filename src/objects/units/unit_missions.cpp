@@ -61,8 +61,9 @@ int32_t UnitClass::Mission_Guard()
                         continue;
                     }
                     // A harvester that found nothing to gather waits here
-                    // instead of going straight back.
-                    if (Type->Weeder || !Owner->HarvesterBlock) {
+                    // instead of going straight back, and looks again each
+                    // time it guards: fields regrow.
+                    if (Type->Weeder || !Owner->HarvesterBlock || Sees_Resource(*this)) {
                         Assign_Mission(MISSION_HARVEST, false);
                         return 1;
                     }

@@ -11,6 +11,10 @@
 #include "rules/rules.h"
 #include "rules/rules_land.h"
 
+// Whether resource lies within the harvest mission's far search of the
+// vehicle (unit_harvest.cpp).
+bool Sees_Resource(UnitClass& unit);
+
 inline ILocomotion& Locomotor_Of(const UnitClass& unit)
 {
     if (!unit.Locomotor) {

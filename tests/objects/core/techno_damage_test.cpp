@@ -370,15 +370,29 @@ TEST_F(TechnoDamage, TagEventsOfADeath)
     auto victim = Make(Azure);
     auto killer = Make(Crimson, 11, 10);
     victim->AttachedTag = &tag;
-    victim->Record_Death(killer.get());
-    const std::vector<std::pair<int32_t, TechnoClass*>> by_killer = {
-        {6, killer.get()}, {4, killer.get()}, {48, killer.get()}, {29, killer.get()}};
-    EXPECT_EQ(sprung, by_killer);  // a unit: no 7
-
-    sprung.clear();
-    victim->Record_Death(nullptr);
-    const std::vector<std::pair<int32_t, TechnoClass*>> alone = {{48, nullptr}, {29, nullptr}};
-    EXPECT_EQ(sprung, alone);
+    TechnoClass* const by = killer.get();
+    using Sprung = std::vector<std::pair<int32_t, TechnoClass*>>;
+    // A vehicle reports 7, 48 and 29 from its own step.
+    const struct {
+        RTTIType Kind;
+        Sprung Killed, Lost;
+    } kinds[] = {
+        {RTTI_INFANTRY, {{6, by}, {4, by}, {7, by}, {48, by}, {29, by}}, {{48, nullptr}, {29, nullptr}}},
+        {RTTI_AIRCRAFT, {{6, by}, {4, by}, {7, by}, {48, by}, {29, by}}, {{48, nullptr}, {29, nullptr}}},
+        {RTTI_UNIT, {{6, by}, {4, by}}, {}},
+    };
+    // The books are not this test's: a tank booked as infantry is no kill.
+    TechnoDamageRows.Book_Kill = nullptr;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.Kind);
+        static_cast<TestTechno&>(*victim).Kind = k.Kind;
+        sprung.clear();
+        victim->Record_Death(killer.get());
+        EXPECT_EQ(sprung, k.Killed);
+        sprung.clear();
+        victim->Record_Death(nullptr);
+        EXPECT_EQ(sprung, k.Lost);
+    }
 
     // An event that ends the techno's life ends the list.
     sprung.clear();

@@ -523,11 +523,11 @@ TEST_F(UnitFireTest, DeathSpringsTheVehicleEventsFirst)
         std::vector<int32_t> Events;
     };
     const Case cases[] = {
-        {"killed", true, false, false, {7, 48, 29, 6, 4, 48, 29}},
-        {"lost", false, false, false, {48, 29, 48, 29}},
-        {"survivor, no last-line trigger", true, true, false, {7, 48, 29, 6, 4, 48, 29}},
-        {"survivor and a last-line trigger", true, true, true, {6, 4, 48, 29}},
-        {"a last-line trigger alone", true, false, true, {7, 48, 29, 6, 4, 48, 29}},
+        {"killed", true, false, false, {7, 48, 29, 6, 4}},
+        {"lost", false, false, false, {48, 29}},
+        {"survivor, no last-line trigger", true, true, false, {7, 48, 29, 6, 4}},
+        {"survivor and a last-line trigger", true, true, true, {6, 4}},
+        {"a last-line trigger alone", true, false, true, {7, 48, 29, 6, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

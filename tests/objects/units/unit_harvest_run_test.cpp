@@ -11,6 +11,7 @@
 
 #include "ai/house.h"
 #include "app/globals.h"
+#include "map/cell.h"
 #include "content/content_gen.h"
 #include "objects/effects/anim.h"
 #include "objects/units/unit.h"
@@ -51,15 +52,20 @@ struct Harvest {
     int32_t Storage = 0;
 };
 
-Harvest Run_Harvest()
+std::string Bases_Text()
 {
     std::string text = content::Standard_World("demo2");
     const size_t picture = text.find("picture\n");
     text.insert(picture, BASES);
     // A world of its own name: the standard one is taken as generated.
     text.replace(0, text.find('\n'), "world harvest");
+    return text;
+}
+
+Harvest Run_Harvest()
+{
     Harvest run;
-    TestWorld world = TestWorld::From_Text(text);
+    TestWorld world = TestWorld::From_Text(Bases_Text());
     EXPECT_TRUE(world.Loaded()) << world.Error();
     if (!world.Loaded()) {
         return run;
@@ -104,6 +110,53 @@ TEST(UnitHarvestRun, BothBasesHarvestTheSameWayTwiceAndInAnotherProcess)
     const auto theirs = Trail_From_Child([] { return Run_Harvest().Trail; });
     ASSERT_TRUE(theirs.has_value());
     EXPECT_EQ(*theirs, first.Trail);
+}
+
+// The computer's harvester, its fields gone, stands by; once a field grows
+// beside it, it goes back to work.
+TEST(UnitHarvestRun, AnIdleHarvesterGoesBackWhenAFieldRegrows)
+{
+    TestWorld world = TestWorld::From_Text(Bases_Text());
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    Scen->RandomNumber = R250RandomClass(64);
+    HouseClass* const crimson = world.House("Crimson");
+    UnitClass* harvester = nullptr;
+    for (int32_t i = 0; i < Units.Count(); ++i) {
+        if (Units[i]->Owner == crimson) {
+            harvester = Units[i];
+        }
+    }
+    ASSERT_NE(harvester, nullptr);
+    const content::WorldGeometry& picture = world.Picture().Geometry;
+    for (int32_t row = 0; row < picture.Rows; ++row) {
+        for (int32_t col = 0; col < picture.Columns; ++col) {
+            world.Cell(col, row).Reduce_Xelorite(1000);
+        }
+    }
+    harvester->Assign_Mission(MISSION_HARVEST, true);
+    world.Frame(600);
+    ASSERT_EQ(harvester->Mission, MISSION_GUARD);
+    ASSERT_TRUE(crimson->HarvesterBlock);
+
+    int32_t col = 0, row = 0;
+    world.Picture_Of(harvester->Get_Cell(), col, row);
+    int32_t grown = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        for (int32_t dx = 3; dx <= 5; ++dx) {
+            grown += world.Cell(col + dx, row + dy).Place_Xelorite(0, 3) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(grown, 0);
+    float most = 0.0f;
+    for (int32_t frame = 0; frame < 1000; ++frame) {
+        world.Frame(1);
+        most = std::max(most, harvester->ResourceLoad.Get_Total_Amount());
+    }
+    EXPECT_GT(most, 0.0f);
+    EXPECT_FALSE(crimson->HarvesterBlock);
+    while (AnimList.Count() > 0) {
+        delete AnimList[AnimList.Count() - 1];
+    }
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ TEST_F(UnitMissionsTest, GuardSendsComputerHarvestersBackAndDeploysConstructionV
     } cases[] = {
         {"computer harvester with its refinery", true, true, false, false, false, MISSION_HARVEST},
         {"computer harvester with nothing to gather", true, true, true, false, false, MISSION_NONE},
+        {"computer harvester of a blocked house with a field in reach", true, true, true, false, false,
+         MISSION_HARVEST},
         {"computer harvester without a refinery", true, false, false, false, false, MISSION_NONE},
         {"human harvester", false, true, false, false, false, MISSION_NONE},
         {"computer construction vehicle of a house needing a base", true, false, false, true, true, MISSION_UNLOAD},
@@ -82,6 +84,15 @@ TEST_F(UnitMissionsTest, GuardSendsComputerHarvestersBackAndDeploysConstructionV
         }
         house->HarvesterBlock = c.Blocked;
         house->IsBaseNeeded = c.BaseNeeded;
+        // A blocked harvester looks again, three cells around.
+        const int32_t far_scan = Rules->XeloriteFarScan;
+        CellClass& field = World.Cell(6, 6);
+        if (c.Blocked) {
+            Rules->XeloriteFarScan = 3 * 256;
+            if (c.Queued == MISSION_HARVEST) {
+                ASSERT_TRUE(field.Place_Xelorite(0, 3));
+            }
+        }
         auto unit = World.Make_Unit(c.Mcv ? Mcv : Harv, house, 4, 6);
         unit->Set_Mission(MISSION_GUARD);
         const int32_t rate = unit->Mission_Rate_Frames();
@@ -99,6 +110,8 @@ TEST_F(UnitMissionsTest, GuardSendsComputerHarvestersBackAndDeploysConstructionV
         }
         house->HarvesterBlock = false;
         house->IsBaseNeeded = false;
+        Rules->XeloriteFarScan = far_scan;
+        field.Reduce_Xelorite(100);
     }
     Harv->Dock.Clear();
     Mcv->DeploysInto = nullptr;
