@@ -190,8 +190,10 @@ bool DriveLocomotionClass::Verdict_Reaction(int32_t verdict, CellClass* cell, in
         if (foot->PathDelayTimer.Remaining() > 0) {
             break;
         }
-        const bool after_wait = foot->BlockageTimer.Expired();
-        const bool found = foot->Find_Path(Cell_Of(Destination), 0, after_wait);
+        // Around the blocker at first; once the wait has run out, past it.
+        const int32_t mode =
+            foot->BlockageTimer.Expired() ? FootClass::PATH_PAST_BLOCKER : FootClass::PATH_AROUND_BLOCKER;
+        const bool found = foot->Find_Path(Cell_Of(Destination), 0, mode);
         if (LinkedTo == nullptr) {
             gone = true;
             return false;
@@ -352,7 +354,7 @@ bool DriveLocomotionClass::Start_Next_Track(bool& gone, bool retry_allowed, bool
             return false;
         }
         foot->PathDelayTimer.Start(Path_Delay_Frames());
-        const bool found = foot->Find_Path(Cell_Of(Destination), 0, false);
+        const bool found = foot->Find_Path(Cell_Of(Destination), 0, FootClass::PATH_PLAIN);
         if (LinkedTo == nullptr) {
             gone = true;
             return false;
@@ -443,7 +445,8 @@ bool DriveLocomotionClass::Start_Next_Track(bool& gone, bool retry_allowed, bool
     Speed_For_Cell(next_cell, level);
 
     if (foot->Path[1] == -1 && Coord_Distance_3D(foot->Coord, Destination) > LONG_PATH_DISTANCE) {
-        if (!foot->Find_Path(Cell_Of(Destination), 0, Is_Train(*foot))) {
+        const int32_t mode = Is_Train(*foot) ? FootClass::PATH_AROUND_BLOCKER : FootClass::PATH_PLAIN;
+        if (!foot->Find_Path(Cell_Of(Destination), 0, mode)) {
             if (LinkedTo == nullptr) {
                 gone = true;
             } else if (!foot->Is_Reachable(Destination)) {

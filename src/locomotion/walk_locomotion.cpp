@@ -292,7 +292,7 @@ void WalkLocomotionClass::Need_Path(bool retry)
         return;
     }
     foot.PathDelayTimer.Start(Path_Delay_Frames());
-    if (foot.Find_Path(Cell_Of(Destination), 0, false)) {
+    if (foot.Find_Path(Cell_Of(Destination), 0, FootClass::PATH_PLAIN)) {
         foot.PathRetries = PATH_RETRIES;
         if (foot.Path_Found(nullptr)) {
             return;
@@ -494,8 +494,9 @@ void WalkLocomotionClass::Wait_For_Blocker()
         return;
     }
     // Around the blocker at first; once the wait has run out, past it.
-    const bool waited = foot.LocomotorFlagA && foot.BlockageTimer.Expired();
-    const bool found = foot.Find_Path(Cell_Of(Destination), 0, waited);
+    const int32_t mode = foot.LocomotorFlagA && foot.BlockageTimer.Expired() ? FootClass::PATH_PAST_BLOCKER
+                                                                             : FootClass::PATH_AROUND_BLOCKER;
+    const bool found = foot.Find_Path(Cell_Of(Destination), 0, mode);
     foot.PathDelayTimer.Start(Path_Delay_Frames());
     if (found) {
         foot.Path_Found(nullptr);

@@ -1181,6 +1181,61 @@ TEST(DriveWorld, ATankDrivesRoundThePlateauTheSameWayTwice)
     EXPECT_EQ(runs[0].second, runs[1].second);
 }
 
+// A river with two fords a cell wide, four rows apart.
+const char* const FORDS =
+    "world fords\nplayer Azure\nhouse Azure country=Azure credits=0 control=player\n"
+    "house Crimson country=Crimson credits=0 control=computer\npicture\n"
+    "..........~.........\n"
+    "..........~.........\n"
+    "..........~.........\n"
+    "....................\n"
+    "..........~.........\n"
+    "..........~.........\n"
+    "..........~.........\n"
+    "..........~.........\n"
+    "....................\n"
+    "..........~.........\n"
+    "..........~.........\n"
+    "..........~.........\n";
+
+// A friend with somewhere to go stands still in the near ford: the tank
+// behind it waits, then takes the far ford.
+TEST(DriveWorld, ABlockedTankGoesRoundAFriendStuckInTheFord)
+{
+    TestWorld world = TestWorld::From_Text(FORDS);
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    Register_Once();
+    UnitTypeClass* const type = world.Type<UnitTypeClass>("TANK");
+    HouseClass* const azure = world.House("Azure");
+    auto tank = world.Make_Unit(type, azure, 6, 3);
+    auto stuck = world.Make_Unit(type, azure, 10, 3);
+    ASSERT_TRUE(tank && stuck);
+    // It means to go somewhere, but nothing moves it.
+    if (stuck->IsInLogic) {
+        Logic.Remove(stuck.get());
+    }
+    stuck->BodyFacing.Set_Immediate(DirStruct(0));
+    stuck->Destination = &world.Cell(10, 0);
+
+    const Cell goal = world.At(15, 3);
+    tank->Assign_Mission(MISSION_MOVE, false);
+    tank->Assign_Destination(&world.Cell(15, 3), true);
+    tank->Commence();
+    int32_t frames = 0;
+    while (frames < 2000 && tank->Get_Cell() != goal) {
+        world.Logic_Step(1);
+        ++frames;
+    }
+    EXPECT_EQ(tank->Get_Cell(), goal) << "stands at " << tank->Get_Cell().X << "," << tank->Get_Cell().Y;
+    stuck->Destination = nullptr;
+    for (UnitClass* unit : {tank.get(), stuck.get()}) {
+        if (unit->IsInLogic) {
+            Logic.Remove(unit);
+        }
+        unit->Remove_From_Map();
+    }
+}
+
 TEST_F(DriveTest, AShipFollowsTheSameTracksAsADriveVehicle)
 {
     DriveFoot* ship = Make("TANK", "Azure", ShipLocomotionClass::ClassID);

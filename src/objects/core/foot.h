@@ -293,9 +293,16 @@ public:
     bool Is_Entering() const { return Mission == MISSION_ENTER; }
     // Whether a team of `house` (any house when null) may take it in.
     bool Is_Recruitable(const HouseClass* house) const;
-    // Writes the steps to `destination` into Path from `start` (0..23)
-    // (foot_move.cpp).
-    bool Find_Path(Cell destination, int32_t start, bool flag);
+    // How Find_Path weighs other movers: not at all; their cells and next
+    // steps cost more (to go around a blocker); and, once the wait for a
+    // blocker ran out, a moving friend's cell costs nearly as much as a
+    // wall.
+    static constexpr int32_t PATH_PLAIN = 0;
+    static constexpr int32_t PATH_AROUND_BLOCKER = 1;
+    static constexpr int32_t PATH_PAST_BLOCKER = 2;
+    // Writes the steps to `destination` into Path from `start` (0..23),
+    // searched in `mode` (PATH_PLAIN ...) (foot_move.cpp).
+    bool Find_Path(Cell destination, int32_t start, int32_t mode);
     double Get_Threat_Avoidance() const;
     // The locomotor's depth gradient, handed to the voxel drawing.
     int32_t Voxel_Draw_Value() const override;

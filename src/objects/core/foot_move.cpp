@@ -376,7 +376,7 @@ void FootClass::Stop()
 
 // ---- Paths ----
 
-bool FootClass::Find_Path(Cell destination, int32_t start, bool flag)
+bool FootClass::Find_Path(Cell destination, int32_t start, int32_t mode)
 {
     // Past the last slot nothing can be written, and the copy below would
     // run backwards.
@@ -423,14 +423,14 @@ bool FootClass::Find_Path(Cell destination, int32_t start, bool flag)
         Path[0] = DIRECTION_END;
     }
     // The search fills a buffer of its own; a kept path starts from the
-    // directions already held.
+    // directions already held, and the mode says how other movers weigh.
     int32_t moves[AStarPathFinderClass::PATH_BUFFER_SIZE];
     std::copy(Path, Path + PATH_DIRECTIONS, moves);
     moves[PATH_DIRECTIONS] = DIRECTION_END;
     bool found = false;
     int32_t last_step = DIRECTION_END;
     if (PathRecord* const path =
-            Find_Path_From_Object(this, &destination, moves, PATH_COST_LIMIT, start, flag ? 1 : 0, 0)) {
+            Find_Path_From_Object(this, &destination, moves, PATH_COST_LIMIT, start, start > 0 ? 1 : 0, mode)) {
         const int32_t steps = path->Length - 1;
         if (steps >= 1) {
             found = true;

@@ -39,7 +39,7 @@ void Unit_Pass_To_Followers(FootClass& leader, const Cell& destination, int32_t 
         }
         wagon->Assign_Mission(MISSION_MOVE, false);
         wagon->Assign_Destination(cell, true);
-        wagon->Find_Path(behind, 0, false);
+        wagon->Find_Path(behind, 0, FootClass::PATH_PLAIN);
     }
 }
 

@@ -111,12 +111,15 @@ int32_t Direction8(DirStruct facing)
 }
 
 // The object in the cell is an allied foot object on the move in the
-// direction the vehicle drives, close enough to follow into.
+// direction the vehicle drives, close enough to follow into. Without a
+// direction of entry (the vehicle's own cell, a placement) nothing drives
+// ahead of it.
 bool Drives_Ahead(const UnitClass& unit, const FootClass& other, int32_t facing)
 {
-    const int32_t direction = facing >= 0 && facing < 8 ? facing : Direction8(unit.BodyFacing.Current());
-    return Direction8(other.BodyFacing.Current()) == direction &&
-           unit.Distance_To(&other) <= FOLLOW_DISTANCE;
+    if (facing < 0 || facing >= 8) {
+        return false;
+    }
+    return Direction8(other.BodyFacing.Current()) == facing && unit.Distance_To(&other) <= FOLLOW_DISTANCE;
 }
 
 // Whether the passenger fits the hold: its Size within SizeLimit and the
@@ -137,9 +140,9 @@ bool Has_Room_For(const UnitClass& unit, const TechnoClass& passenger)
 DamageResultType UnitClass::Take_Damage(int32_t& damage, int32_t distance, WarheadTypeClass* warhead,
                                         TechnoClass* source, bool forced, bool flag)
 {
-    // Already dead, playing its death or sinking: a second blow would book
-    // the kill and run the death effects again.
-    if (DeathCounter != -1 || IsSinking) {
+    // Already destroyed, playing its death or sinking: a second blow would
+    // book the kill and run the death effects again.
+    if (Strength <= 0 || DeathCounter != -1 || IsSinking) {
         damage = 0;
         return RESULT_NONE;
     }

@@ -137,7 +137,7 @@ TEST_F(FootMoveTest, PathsThroughTheMazeEndWhereTheyLead)
         Stand(c.FromCol, c.FromRow);
         Foot->Notices.clear();
         const Cell goal = World.At(c.ToCol, c.ToRow);
-        ASSERT_EQ(Foot->Find_Path(goal, 0, false), c.Found) << c.ToCol << "," << c.ToRow;
+        ASSERT_EQ(Foot->Find_Path(goal, 0, FootClass::PATH_PLAIN), c.Found) << c.ToCol << "," << c.ToRow;
         const std::vector<Cell> cells = Walk();
         if (!c.Found) {
             EXPECT_EQ(Foot->Path[0], DIRECTION_END);
@@ -161,7 +161,7 @@ TEST_F(FootMoveTest, PathKeepsToItsTwentyFourSlots)
 {
     Stand(1, 0);
     const Cell far_goal = World.At(39, 11);
-    ASSERT_TRUE(Foot->Find_Path(far_goal, 0, false));
+    ASSERT_TRUE(Foot->Find_Path(far_goal, 0, FootClass::PATH_PLAIN));
     for (int32_t step : Foot->Path) {
         EXPECT_NE(step, DIRECTION_END) << "a path longer than the slots fills them all";
     }
@@ -170,7 +170,7 @@ TEST_F(FootMoveTest, PathKeepsToItsTwentyFourSlots)
     for (int32_t& step : Foot->Path) {
         step = 4;
     }
-    ASSERT_TRUE(Foot->Find_Path(far_goal, 20, false));
+    ASSERT_TRUE(Foot->Find_Path(far_goal, 20, FootClass::PATH_PLAIN));
     for (int32_t i = 0; i < 20; ++i) {
         EXPECT_EQ(Foot->Path[i], 4);
     }
@@ -182,7 +182,7 @@ TEST_F(FootMoveTest, PathKeepsToItsTwentyFourSlots)
             step = 3;
         }
         Foot->Notices.clear();
-        EXPECT_FALSE(Foot->Find_Path(far_goal, start, false)) << start;
+        EXPECT_FALSE(Foot->Find_Path(far_goal, start, FootClass::PATH_PLAIN)) << start;
         EXPECT_TRUE(Foot->Notices.empty());
         for (int32_t step : Foot->Path) {
             EXPECT_EQ(step, 3) << start;
@@ -197,7 +197,7 @@ TEST_F(FootMoveTest, StandingFriendAtAFarDestinationSendsItNextDoor)
     const Cell asked = World.At(8, 4);
     // A friendly vehicle stands there.
     TheMap[asked]->OccupyFlags |= OCCUPY_VEHICLE;
-    ASSERT_TRUE(Foot->Find_Path(asked, 0, false));
+    ASSERT_TRUE(Foot->Find_Path(asked, 0, FootClass::PATH_PLAIN));
     ASSERT_NE(Foot->Destination, nullptr);
     ASSERT_EQ(Foot->Destination->Get_RTTI(), RTTI_CELL);
     const Cell taken = static_cast<CellClass*>(Foot->Destination)->MapCoords;
@@ -216,14 +216,14 @@ TEST_F(FootMoveTest, FailedSearchWaitsAndGivesUpOnlyFarAway)
     Script(4, 1, MOVE_NO);
     AbstractClass* const near_goal = TheMap[World.At(4, 1)];
     Foot->Destination = near_goal;
-    EXPECT_FALSE(Foot->Find_Path(World.At(4, 1), 0, false));
+    EXPECT_FALSE(Foot->Find_Path(World.At(4, 1), 0, FootClass::PATH_PLAIN));
     EXPECT_EQ(Foot->PathDelayTimer.Remaining(), 450);
     EXPECT_EQ(Foot->MissionQueue, MISSION_NONE);
     EXPECT_EQ(Foot->Destination, near_goal);
 
     // Far away the player's object drops the order and guards.
     Script(8, 4, MOVE_NO);
-    EXPECT_FALSE(Foot->Find_Path(World.At(8, 4), 0, false));
+    EXPECT_FALSE(Foot->Find_Path(World.At(8, 4), 0, FootClass::PATH_PLAIN));
     EXPECT_EQ(Foot->Destination, nullptr);
     EXPECT_EQ(Foot->MissionQueue, MISSION_GUARD);
 }
@@ -236,7 +236,7 @@ TEST_F(FootMoveTest, LogicPassWalksTheFootAlongItsPath)
     }
     const Cell goal = World.At(8, 3);
     Foot->Assign_Destination(TheMap[goal], true);
-    ASSERT_TRUE(Foot->Find_Path(goal, 0, false));
+    ASSERT_TRUE(Foot->Find_Path(goal, 0, FootClass::PATH_PLAIN));
     World.Logic_Step(12);
     EXPECT_EQ(Foot->Get_Cell(), goal);
     EXPECT_FALSE(Foot->Loco().Is_Moving());

@@ -454,14 +454,46 @@ TEST_F(UnitReactionsTest, VehicleStrandedOnForbiddenGroundBlowsUp)
     UnitClass* entering = Loose(Tank, Crimson, 6, 6);
     entering->Set_Mission(MISSION_ENTER);
     LandCharacteristics[World.Cell(4, 6).LandType].Speeds[Tank->SpeedType] = 0.0f;
+    const int32_t lost = Crimson->UnitScore.Lost;
     tank->Per_Cell_Process(2);
     EXPECT_FALSE(tank->IsActive);
     EXPECT_TRUE(Listed(DeadObjects, tank));
+    EXPECT_EQ(Crimson->UnitScore.Lost, lost + 1);
     // One on its way into something makes way instead.
     entering->Per_Cell_Process(2);
     EXPECT_TRUE(entering->IsActive);
     entering->Remove_From_Map();
     delete entering;
+}
+
+// Two of a house's vehicles heading the same way share a cell for a moment
+// as one drives through the other's: neither is stranded there.
+TEST_F(UnitReactionsTest, FriendsSharingACellOnTheirWayBothLive)
+{
+    UnitClass* first = Loose(Tank, Azure, 4, 6);
+    UnitClass* second = Loose(Tank, Azure, 5, 6);
+    second->Mark(MARK_UP);
+    second->Set_Coord(first->Coord);
+    second->Mark(MARK_DOWN);
+    for (UnitClass* tank : {first, second}) {
+        tank->BodyFacing.Set_Immediate(DirStruct(2 << 13));
+        tank->Destination = &World.Cell(12, 6);
+    }
+    ASSERT_EQ(first->Get_Cell(), second->Get_Cell());
+    const int32_t lost = Azure->UnitScore.Lost;
+    first->Per_Cell_Process(2);
+    second->Per_Cell_Process(2);
+    EXPECT_TRUE(first->IsActive);
+    EXPECT_TRUE(second->IsActive);
+    EXPECT_EQ(Azure->UnitScore.Lost, lost);
+    for (UnitClass* tank : {first, second}) {
+        // One that blew up is the world's to delete.
+        if (tank->IsActive) {
+            tank->Destination = nullptr;
+            tank->Remove_From_Map();
+            delete tank;
+        }
+    }
 }
 
 TEST_F(UnitReactionsTest, FireDelayWaitsWhileDriving)
