@@ -303,8 +303,27 @@ bool BaseClass::Is_Node_Built(int32_t index) const
 
 int32_t BaseClass::Next_Buildable_Node(int32_t after) const
 {
-    for (int32_t i = std::max(after + 1, 0); i < Nodes.Count(); ++i) {
-        if (Is_Node_Built(i)) {
+    // A building under way takes the first node of its type still to be
+    // built, as its placement will: that node is not next, or the yard
+    // would begin the same building again once it is free.
+    std::vector<std::pair<int32_t, int32_t>> under_way;  // a type, the nodes it still takes
+    const auto taken = [this, &under_way](int32_t type) {
+        auto entry = std::find_if(under_way.begin(), under_way.end(),
+                                  [type](const std::pair<int32_t, int32_t>& seen) { return seen.first == type; });
+        if (entry == under_way.end()) {
+            const BuildingTypeClass* const building =
+                type >= 0 && type < BuildingTypeRegistry.Count() ? BuildingTypeRegistry[type] : nullptr;
+            under_way.emplace_back(type, House != nullptr ? House->Under_Way(building) : 0);
+            entry = under_way.end() - 1;
+        }
+        if (entry->second == 0) {
+            return false;
+        }
+        --entry->second;
+        return true;
+    };
+    for (int32_t i = 0; i < Nodes.Count(); ++i) {
+        if (Is_Node_Built(i) || taken(Nodes[i].Type) || i <= after) {
             continue;
         }
         if (BasePlanRows.Node_Worth_Building == nullptr || House == nullptr ||

@@ -62,7 +62,8 @@ public:
     // False for an index outside the plan.
     bool Is_Node_Built(int32_t index) const;
     // The first node after `after` (-1: from the start) not built that is
-    // worth building; -1 when none.
+    // worth building; -1 when none. A building the owner has under way
+    // (made, finished or queued) takes the first unbuilt node of its type.
     int32_t Next_Buildable_Node(int32_t after) const;
     // The node holding the building's type and top left cell; null when none.
     BaseNodeClass* Node_Of(const BuildingClass* building);

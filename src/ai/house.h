@@ -198,6 +198,9 @@ public:
     // "BuildLimit" against the owned (or, for a limit of 0 or below, ever
     // built) objects plus those queued in the house's factory of its kind.
     bool Build_Limit_Reached(const TechnoTypeClass* type) const;
+    // The objects of the type that the house's factory of their kind is
+    // making, holds finished or has queued.
+    int32_t Under_Way(const TechnoTypeClass* type) const;
 
     // ---- Production requests (house_production.cpp) ----
 

@@ -37,11 +37,6 @@ bool Limit_Reached(int32_t limit, int32_t owned, int32_t built, int32_t queued)
     return int64_t(owned) + queued >= limit;
 }
 
-int32_t Queued_In(const FactoryClass* factory, const TechnoTypeClass* type)
-{
-    return factory != nullptr ? factory->Queued_Count(type) : 0;
-}
-
 // The end of a production of the kind: the local player's sidebar and
 // pending placement let go, the object (if any) is given up with a refund,
 // and the factory takes its next entry or goes.
@@ -96,6 +91,17 @@ void Sound_At_Row(int32_t sound, const Coordinate& where)
     VocClass::Play_At(sound, where, handle);
 }
 
+int32_t HouseClass::Under_Way(const TechnoTypeClass* type) const
+{
+    if (type == nullptr) {
+        return 0;
+    }
+    const RTTIType kind = type->Get_RTTI();
+    const int32_t category = kind == RTTI_BUILDINGTYPE ? Get_Build_Category(kind, type->Get_Heap_ID()) : 0;
+    const FactoryClass* const factory = Fetch_Factory(kind, type->Naval, category);
+    return factory != nullptr ? factory->Queued_Count(type) : 0;
+}
+
 bool HouseClass::Build_Limit_Reached(const TechnoTypeClass* type) const
 {
     if (type == nullptr) {
@@ -103,8 +109,7 @@ bool HouseClass::Build_Limit_Reached(const TechnoTypeClass* type) const
     }
     const RTTIType kind = type->Get_RTTI();
     const int32_t index = type->Get_Heap_ID();
-    const int32_t category = kind == RTTI_BUILDINGTYPE ? Get_Build_Category(kind, index) : 0;
-    const int32_t queued = Queued_In(Fetch_Factory(kind, type->Naval, category), type);
+    const int32_t queued = Under_Way(type);
     const int32_t limit = type->BuildLimit;
     switch (kind) {
     case RTTI_UNITTYPE:

@@ -27,6 +27,7 @@
 #include "objects/units/unit_reaction_rows.h"
 #include "rules/building_type.h"
 #include "rules/overlay_type.h"
+#include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "world/test_world.h"
 
@@ -229,6 +230,47 @@ TEST_F(Placement, YardsFactoryPutsItsProductDownAndCountsItBuilt)
     const FactoryClass* const next = Computer->Fetch_Factory(RTTI_BUILDINGTYPE, false, 0);
     EXPECT_TRUE(next == nullptr || next->Object == nullptr || next->Object->InLimbo);
     EXPECT_TRUE(Computer->Near_Own_Building(power, Computer->Base.Nodes[1].Where));
+}
+
+// The node whose building the yard is making is taken: the house's next
+// choice is the node after it, so each planned building is made once, a
+// type planned twice twice.
+TEST_F(Placement, TheNodeUnderWayIsNotChosenAgain)
+{
+    ASSERT_NE(Yard, nullptr);
+    Plan({"POWER", "BARRACKS", "POWER"});
+    for (const char* id : {"POWER", "BARRACKS"}) {
+        Type(id)->Prerequisite.Clear();
+    }
+    Type("BARRACKS")->PowerDrain = 0;
+    Rules->AIRestrictReplaceTime = 0;
+    Computer->TechLevel = 10;
+    Computer->Credits = 100000;
+    const FactoryClass* making = nullptr;
+    for (int32_t frames = 0; making == nullptr && frames < 60 * 255; ++frames) {
+        World.Logic_Step();
+        making = Computer->Fetch_Factory(RTTI_BUILDINGTYPE, false, 0);
+    }
+    ASSERT_NE(making, nullptr);
+    ASSERT_EQ(making->Get_Object()->Techno_Type_Class(), Type("POWER"));
+    ASSERT_FALSE(Computer->Base.Is_Node_Built(1));
+    EXPECT_EQ(Computer->Base.Next_Buildable_Node(-1), 2);
+    EXPECT_EQ(Computer->Base.Next_Buildable_Node(1), 2);
+    Computer->BuildStructure = -1;
+    Computer->AI_Building();
+    EXPECT_EQ(Computer->Suggested_Building(), Type("BARRACKS"));
+
+    const auto plan_built = [this] {
+        return Computer->Base.Is_Node_Built(1) && Computer->Base.Is_Node_Built(2) && Computer->Base.Is_Node_Built(3);
+    };
+    for (int32_t frames = 0; !plan_built() && frames < 3 * 60 * 255; ++frames) {
+        World.Logic_Step();
+    }
+    ASSERT_TRUE(plan_built());
+    // Long enough for a second of each to be made and put down.
+    World.Logic_Step(60 * 255);
+    EXPECT_EQ(Computer->BuildingsBuilt.Value(Type("POWER")->Get_Heap_ID()), 2);
+    EXPECT_EQ(Computer->BuildingsBuilt.Value(Type("BARRACKS")->Get_Heap_ID()), 1);
 }
 
 TEST_F(Placement, WithoutANodeCellTheNearestSpotOfTheBaseIsTakenAndKept)

@@ -12,6 +12,7 @@
 #include "locomotion/locomotion_interface.h"
 #include "locomotion/tracks.h"
 #include "map/cell.h"
+#include "map/cell_flags.h"
 #include "map/map.h"
 #include "objects/core/foot.h"
 #include "objects/core/radio_message_type.h"
@@ -108,12 +109,27 @@ int32_t Exit_At_Door(BuildingClass& building, TechnoClass& object)
     return 2;
 }
 
+// Whether the vehicle could ever drive into the exit cell: a building on it
+// or ground the vehicle cannot cross would hold it inside for good, where a
+// unit in the way only makes it wait.
+bool Exit_Cell_Passable(const BuildingClass& factory, const TechnoClass& vehicle)
+{
+    const Cell exit = factory.Weapons_Factory_Exit_Cell();
+    if (!TheMap.In_Map(exit)) {
+        return false;
+    }
+    const CellClass& cell = *TheMap[exit];
+    const TechnoTypeClass* const type = vehicle.Techno_Type_Class();
+    return (cell.OccupyFlags & OCCUPY_BUILDING) == 0 &&
+           (type == nullptr || cell.Is_Clear_To_Move(type->SpeedType, true, true, -1, type->MovementZone, -1, false));
+}
+
 // A weapons factory's vehicle starts at the beginning of the exit track,
 // inside the factory, in contact with it (which lets it stand there). False
 // when it cannot: it then leaves by the door like any other.
 bool Start_Inside(BuildingClass& factory, TechnoClass& vehicle)
 {
-    if (factory.Transmit_To(RADIO_HELLO, &vehicle) != RADIO_ROGER) {
+    if (!Exit_Cell_Passable(factory, vehicle) || factory.Transmit_To(RADIO_HELLO, &vehicle) != RADIO_ROGER) {
         return false;
     }
     int32_t facing = 0;
@@ -362,6 +378,13 @@ int32_t BuildingClass::Mission_Unload()
             return delay;
         }
         if (!Is_Out(*this, *vehicle)) {
+            // A track whose first cell was taken never starts, and one cut
+            // short leaves the vehicle inside: it stands still in the
+            // foundation and the factory kicks it out again.
+            if (!vehicle->Locomotor->Is_Moving() && Is_Foundation_Cell(*this, vehicle->Get_Cell()) && !Clear_Bib()) {
+                vehicle->End_Piggyback_If_Done();
+                Kick_Out(*vehicle, Ground_Centre(Weapons_Factory_Exit_Cell()));
+            }
             return delay;
         }
         // Outside: the factory lets it go.

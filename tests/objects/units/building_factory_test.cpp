@@ -255,6 +255,45 @@ TEST_F(BuildingFactoryTest, WeaponsFactoryLetsOneVehicleOutAtATime)
     first->Remove_From_Map();
 }
 
+// A stranger on the exit cell keeps the track from starting and the bib
+// clearing does not move it: the factory keeps trying, and the vehicle
+// drives out once the cell is free.
+TEST_F(BuildingFactoryTest, AnExitCellTakenForAWhileOnlyDelaysTheDriveOut)
+{
+    HouseClass* const civilian = World.House("Civilian");
+    ASSERT_NE(civilian, nullptr);
+    ASSERT_EQ(World.At(FACTORY_COL + 5, FACTORY_ROW + 1), Factory->Weapons_Factory_Exit_Cell());
+    auto blocker = World.Make_Unit(Tank, civilian, FACTORY_COL + 5, FACTORY_ROW + 1);
+    ASSERT_NE(blocker, nullptr);
+    blocker->Assign_Mission(MISSION_SLEEP, false);
+
+    auto tank = Loose_Tank();
+    ASSERT_EQ(Factory->Exit_Object(tank.get()), 2);
+    World.Logic_Step(100);
+    ASSERT_FALSE(blocker->InLimbo);
+    EXPECT_TRUE(Factory->IsUnitWaiting);
+    EXPECT_EQ(TheMap[tank->Get_Cell()]->Cell_Building(), Factory);
+
+    blocker->Remove_From_Map();
+    for (int32_t frames = 0; Factory->IsUnitWaiting && frames < 900; ++frames) {
+        World.Logic_Step();
+    }
+    EXPECT_FALSE(Factory->IsUnitWaiting) << "the factory still holds its vehicle";
+    EXPECT_NE(TheMap[tank->Get_Cell()]->Cell_Building(), Factory);
+    EXPECT_EQ(Factory->Contact_With(0), nullptr);
+
+    // A building on the exit cell stays: the vehicle leaves by the door.
+    auto wall = World.Make(World.Type<BuildingTypeClass>("WALL"), Azure, FACTORY_COL + 5, FACTORY_ROW + 1);
+    ASSERT_NE(wall, nullptr);
+    auto walled = Loose_Tank();
+    EXPECT_EQ(Factory->Exit_Object(walled.get()), 2);
+    EXPECT_FALSE(walled->InLimbo);
+    EXPECT_FALSE(Factory->IsUnitWaiting);
+    EXPECT_NE(TheMap[walled->Get_Cell()]->Cell_Building(), Factory);
+    Factory->Transmit_To(RADIO_GOODBYE, walled.get());
+    walled->Remove_From_Map();
+}
+
 // A vehicle without a locomotor to hand over cannot be driven out: the COM
 // error carries E_POINTER and the vehicle stays inside.
 TEST_F(BuildingFactoryTest, DriveOutWithoutALocomotorRaisesTheComError)
