@@ -13,6 +13,7 @@
 #include "io/temp_folder.h"
 #include "ai/house.h"
 #include "rules/building_type.h"
+#include "scenario/scenario.h"
 #include "world/test_world.h"
 
 namespace {
@@ -49,15 +50,40 @@ TEST(DemoComputerBase, EachComputerHouseOfDemo4PlansTheBaseTypesFirstThenDefence
         EXPECT_EQ(std::vector<std::string>(plan.begin(), plan.begin() + 4),
                   (std::vector<std::string>{"YARD", "POWER", "BARRACKS", "FACTORY"}))
             << text;
-        // Normal difficulty: one refinery more, three defences to choose.
+        // Normal difficulty: one refinery more, one defence to choose.
         const auto count = [&plan](const char* name) { return std::count(plan.begin(), plan.end(), name); };
         EXPECT_EQ(count("REFINERY"), 2) << text;
-        EXPECT_EQ(count("-1"), 3) << text;
+        EXPECT_EQ(count("-1"), 1) << text;
         for (const char* type : {"TURRET", "WALL", "GATE"}) {
             EXPECT_EQ(count(type), 1) << type << " in " << text;
         }
     }
     EXPECT_EQ(computers, 2);
+}
+
+// Whatever the draws put where, a house's plan holds its refinery among
+// the first six nodes, so that it earns before its money runs out.
+TEST(DemoComputerBase, EveryPlanHoldsARefineryEarlyOnEverySeed)
+{
+    TestWorld world = TestWorld::Start_Skirmish("demo4", 4);
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        Scen->RandomNumber = R250RandomClass(seed);
+        for (int32_t h = 0; h < Houses.Count(); ++h) {
+            HouseClass& house = *Houses[h];
+            if (house.IsHuman || !house.AITriggersActive) {
+                continue;
+            }
+            house.AI_Base_Planning();
+            const std::vector<std::string> plan = Plan_Of(house);
+            std::string text;
+            for (const std::string& name : plan) {
+                text += name + " ";
+            }
+            const auto six = plan.begin() + std::min<ptrdiff_t>(6, ptrdiff_t(plan.size()));
+            EXPECT_NE(std::find(plan.begin(), six, "REFINERY"), six) << "seed " << seed << ": " << text;
+        }
+    }
 }
 
 // The demo rules with one more building type: "GAPLUG", a copy of the power

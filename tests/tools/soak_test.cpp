@@ -344,6 +344,11 @@ TEST(SoakSkirmish, ReadsItsOptionsAndNamesWhatItRefuses)
                                                      "--frames", "3", "--trail", "t", "--summary", "s"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "soak: --computers '8' is not 1..7\n");
+    // Every house has a start point of its own or the run is refused.
+    const ToolRun crowded = Run_Tool(Soak_Main, "soak", {"--skirmish", "--world", "demo2", "--computers", "2",
+                                                         "--frames", "3", "--trail", "t", "--summary", "s"});
+    EXPECT_EQ(crowded.Status, 1);
+    EXPECT_EQ(crowded.Err, "soak: world demo2 has 2 start points for 3 houses\n");
     const ToolRun missing = Run_Tool(Soak_Main, "soak", {"--skirmish", "--world", "demo4", "--frames", "3"});
     EXPECT_EQ(missing.Err, "soak: --world, --computers, --frames, --trail and --summary are needed\n");
 }

@@ -366,7 +366,7 @@ void Put_Mission_Controls(GameINIClass& ini)
 // short team and deploy delays so that a skirmish gets going within a few
 // thousand frames, and the buildings it may build with their defence
 // ratings.
-void Put_Computer_Base(GameINIClass& rules)
+void Put_Computer_Base(GameINIClass& rules, GameINIClass& art)
 {
     Put_Rows(rules, "AI",
              {{"EWGates", "GATE"}, {"NSGates", "GATE"}, {"AIBaseSpacing", "1"}, {"BuildConst", "YARD"},
@@ -381,8 +381,11 @@ void Put_Computer_Base(GameINIClass& rules)
               {"ULAGateTwo", "GATE"},
               {"VexGateOne", "GATE"},
               {"VexGateTwo", "GATE"},
-              {"AlliedBaseDefenseCounts", "4,3,2"},
-              {"SovietBaseDefenseCounts", "4,3,2"},
+              // The plan holds its refinery fifth; one defence, never drawn
+              // in before the fifth node, and no wall ring around it keep
+              // the refinery among the first six.
+              {"AlliedBaseDefenseCounts", "1,1,1"},
+              {"SovietBaseDefenseCounts", "1,1,1"},
               {"TeamDelays", "300,400,500"},
               {"TotalAITeamCap", "10,10,10"},
               {"AIPickWallDefensePercent", "50,50,50"},
@@ -393,13 +396,14 @@ void Put_Computer_Base(GameINIClass& rules)
               {"FillEarliestTeamProbability", "50,50,50"},
               {"AIVirtualPurifiers", "0,0,0"}});
     // The base types a computer house builds; the turret defends against
-    // armour most, and walls ring it.
+    // armour most.
     for (const char* id : {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE"}) {
         rules.Put_String(id, "AIBuildThis", "yes");
     }
     Put_Rows(rules, "TURRET",
-             {{"AntiAirValue", "0"}, {"AntiArmorValue", "40"}, {"AntiInfantryValue", "20"}, {"ProtectWithWall", "yes"}});
-    rules.Put_String("WALL", "ToOverlay", "CYCL");
+             {{"AntiAirValue", "0"}, {"AntiArmorValue", "40"}, {"AntiInfantryValue", "20"}, {"ProtectWithWall", "no"}});
+    // A built wall becomes the wall overlay of its cell.
+    art.Put_String("WALL", "ToOverlay", "CYCL");
     // A skirmish without super weapons has none: the yard every house
     // deploys grants none here, and bases go up within a few minutes.
     rules.Put_String("YARD", "SuperWeapon", "none");
@@ -411,9 +415,10 @@ void Put_Computer_Base(GameINIClass& rules)
     // The vehicle turns to deploy; one that turned at once would never
     // hear that its turn is done.
     rules.Put_String("MCV", "ROT", "8");
-    rules.Put_String("MultiplayerDialogSettings", "Money", "30000");
-    // Harvesters come back with small loads, so that a base earns early.
-    rules.Put_String("HARV", "Storage", "5");
+    // Money for the whole plan (about 9,000 with its second refinery and its
+    // defence) and the first defence and escort teams; the fields pay for
+    // the army after them.
+    rules.Put_String("MultiplayerDialogSettings", "Money", "15000");
     // One plant carries the yard, barracks, factory, refinery and a turret,
     // so that the first refinery is not held back behind a second plant.
     rules.Put_String("POWER", "Power", "200");
@@ -539,18 +544,25 @@ void Put_AI_Definitions(GameINIClass& ai, const std::string& rules_profile)
         for (size_t s = 0; s < std::size(Sides); ++s) {
             const std::string name = Sides[s].Name;
             const int side = static_cast<int>(s) + 1;
-            scripts.push_back({AI_Id(1, scripts.size()), name + " base defence", {"5,20"}});
+            // Guards for 600 frames, past the longest of the team delays, so
+            // that a defence still stands when the next team is drawn.
+            scripts.push_back({AI_Id(1, scripts.size()), name + " base defence", {"5,40"}});
             forces.push_back({AI_Id(2, forces.size()), name + " defenders", {"2,TANK", "2,RIFLE"}});
             teams.push_back({AI_Id(3, teams.size()), name + " defence", {},
                              Team_Keys(scripts.back(), forces.back(), 8, true)});
             const std::string defence = teams.back().Id;
-            scripts.push_back({AI_Id(1, scripts.size()), name + " attack", {"3,0", "0,2", "0,5"}});
+            // Gathers before the enemy's base, then goes for its buildings,
+            // its vehicles and anything else of it, and starts over.
+            scripts.push_back(
+                {AI_Id(1, scripts.size()), name + " attack", {"53,0", "0,2", "0,5", "0,1", "6,2"}});
             forces.push_back({AI_Id(2, forces.size()), name + " attackers", {"3,TANK", "1,APC"}});
             teams.push_back({AI_Id(3, teams.size()), name + " attack", {},
                              Team_Keys(scripts.back(), forces.back(), 5, false)});
             const std::string attack = teams.back().Id;
-            scripts.push_back({AI_Id(1, scripts.size()), name + " harvester escort", {"3,1", "5,30", "6,1"}});
-            forces.push_back({AI_Id(2, forces.size()), name + " escort", {"1,TANK", "1,HARV"}});
+            // Keeps beside the nearest friend, a harvester out on a field
+            // most of the time, and stays a while where it stops.
+            scripts.push_back({AI_Id(1, scripts.size()), name + " harvester escort", {"10,0", "5,10", "6,1"}});
+            forces.push_back({AI_Id(2, forces.size()), name + " escort", {"2,TANK"}});
             teams.push_back({AI_Id(3, teams.size()), name + " harvester escort", {},
                              Team_Keys(scripts.back(), forces.back(), 6, false)});
             const std::string escort = teams.back().Id;
@@ -918,7 +930,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     }
     Put_Sequences(art);
     Put_Interface(rules, art);
-    if (rules_profile == "demo") Put_Computer_Base(rules);
+    if (rules_profile == "demo") Put_Computer_Base(rules, art);
     out.push_back({"RULES.INI", INI_Bytes(rules)});
     out.push_back({"ART.INI", INI_Bytes(art)});
     GameINIClass ai;

@@ -251,6 +251,18 @@ int Finish(int status, const std::string& trail, const std::string& summary, con
     return status;
 }
 
+// The world's start points: its waypoints 0, 1, ... up to the first it
+// lacks, eight at most. A house seated past them would start wherever the
+// map has room, far from any field.
+int32_t Start_Points()
+{
+    int32_t count = 0;
+    while (count < 8 && Scen->Is_Valid_Waypoint(count)) {
+        ++count;
+    }
+    return count;
+}
+
 int Run_Live(const SkirmishOptions& options, bool save, const RunFiles& files)
 {
     TestWorld world = TestWorld::Start_Skirmish(options.World, options.Computers + 1, [&options] {
@@ -259,6 +271,12 @@ int Run_Live(const SkirmishOptions& options, bool save, const RunFiles& files)
     });
     if (!world.Loaded()) {
         return Fail("world " + options.World + " not started: " + world.Error(), NO_WORLD);
+    }
+    const int32_t houses = options.Computers + 1;
+    if (Start_Points() < houses) {
+        return Fail("world " + options.World + " has " + std::to_string(Start_Points()) + " start points for " +
+                        std::to_string(houses) + " houses",
+                    BAD_INPUT);
     }
     Session.Begin_Play();
     std::string trail;
