@@ -51,6 +51,13 @@ bool Is_Single_Power_Plant(const BuildingTypeClass* type)
            (type == Rules->ULAPowerPlant || type == Rules->VexRegularPower || type == Rules->VexAdvancedPower);
 }
 
+// Computers band together against the people only when the rules make them
+// paranoid; otherwise each is every other's enemy.
+bool Paranoid_Computers()
+{
+    return Rules != nullptr && Rules->Paranoid;
+}
+
 BaseNodeClass Node(const BuildingTypeClass* type, const Cell& where)
 {
     BaseNodeClass node;
@@ -149,7 +156,7 @@ void HouseClass::Plan_Base_If_Empty()
 
 void HouseClass::Begin_Computer_Base()
 {
-    if (Session.Type != GAME_NORMAL && !Is_Human_Control()) {
+    if (Session.Type != GAME_NORMAL && !Is_Human_Control() && Paranoid_Computers()) {
         Ally_Computer_Houses();
     }
     Plan_Base_If_Empty();
@@ -193,7 +200,7 @@ void HouseClass::Make_Computer_Player()
     }
     const Cell yard_cell = yard->Top_Left_Cell();
     BaseCenter = Coordinate(yard_cell.X * 256 + 128, yard_cell.Y * 256 + 128, 0);
-    if (Session.Type != GAME_NORMAL) {
+    if (Session.Type != GAME_NORMAL && Paranoid_Computers()) {
         Ally_Computer_Houses();
     }
     Plan_Base_If_Empty();

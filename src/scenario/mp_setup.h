@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "foundation/row_owner.h"
+#include "objects/core/forward.h"
 
 // The houses and starting forces of skirmish and network games. Every draw
 // comes from the scenario's synchronised generator, so that every machine
@@ -20,6 +21,11 @@ void Post_Read_Setup(bool official);
 // object that cannot be made or placed; a type's price counts as at least 1,
 // and without any type that may start the budget is 0.
 void Create_Units(bool official);
+// What the set-up gives a computer player's house: the wait before its
+// construction vehicle deploys, its money bonus by difficulty and its AI
+// triggers. Finishing the houses calls it; so may a house handed to the
+// computer before it has a base.
+void Start_Computer_Player(HouseClass& house);
 
 // Work of the set-up that later parts of the game carry out; a null entry is
 // skipped.

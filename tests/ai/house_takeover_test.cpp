@@ -157,6 +157,44 @@ TEST_F(TakeOverOfThree, ComputerHousesBecomeAllies)
     EXPECT_FALSE(Player->Is_Ally(second));
 }
 
+// Computers band together only when the rules make them paranoid: without
+// it two computers stay enemies as their bases begin, and a house handed to
+// the computer allies with neither.
+TEST_F(TakeOverOfThree, ComputersAllyAsTheirBasesBeginOnlyWhenParanoid)
+{
+    ASSERT_TRUE(World.Loaded()) << World.Error();
+    HouseClass* const first = Houses[1];
+    HouseClass* const second = Houses[2];
+    ASSERT_TRUE(!first->IsHuman && !second->IsHuman);
+    ASSERT_FALSE(first->Is_Ally(second) || second->Is_Ally(first));
+    for (const bool paranoid : {false, true}) {
+        SCOPED_TRACE(paranoid ? "paranoid" : "not paranoid");
+        Rules->Paranoid = paranoid;
+        first->Begin_Computer_Base();
+        second->Begin_Computer_Base();
+        EXPECT_EQ(first->Is_Ally(second), paranoid);
+        EXPECT_EQ(second->Is_Ally(first), paranoid);
+        EXPECT_EQ(first->IsComputerAllied, paranoid);
+    }
+}
+
+TEST_F(TakeOverOfThree, WithoutParanoiaTheHouseTakenOverAlliesWithNoComputer)
+{
+    ASSERT_TRUE(World.Loaded()) << World.Error();
+    Place("YARD");
+    Rules->Paranoid = false;
+
+    Player->Make_Computer_Player();
+
+    EXPECT_TRUE(Player->IsStarted);
+    EXPECT_FALSE(Player->IsComputerAllied);
+    for (HouseClass* const other : {Houses[1], Houses[2]}) {
+        EXPECT_FALSE(Player->Is_Ally(other) || other->Is_Ally(Player));
+        EXPECT_FALSE(other->IsComputerAllied);
+    }
+    EXPECT_FALSE(Houses[1]->Is_Ally(Houses[2]));
+}
+
 TEST_F(TakeOver, WithoutAYardOnlyTheNameDifficultyAndIqChange)
 {
     ASSERT_TRUE(World.Loaded()) << World.Error();

@@ -16,22 +16,6 @@
 
 namespace {
 
-int32_t From_Environment(const char* name, int32_t fallback)
-{
-    const char* const text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? int32_t(std::strtol(text, nullptr, 10)) : fallback;
-}
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
-
 // The trail's frame lines, end lines left out.
 std::vector<std::string> Frame_Lines(const std::vector<std::string>& trail)
 {
@@ -51,7 +35,8 @@ int32_t Frame_Of(const std::string& line)
 
 // What a summary misses of a played game, one line each; empty when all is
 // there. A house line reads "house I NAME KIND STATE yard Y nodes T+,..
-// harvested H vehicles V infantry N teams T running R supers S".
+// harvested H vehicles V infantry N teams T running R supers S", then the
+// pairs of what the watch saw.
 std::vector<std::string> Missing_Play(const std::string& summary)
 {
     std::vector<std::string> missing;
@@ -59,7 +44,7 @@ std::vector<std::string> Missing_Play(const std::string& summary)
     bool local = false;
     for (const std::string& line : Lines(summary)) {
         const std::vector<std::string> w = Words(line);
-        if (w.size() != 21 || w[0] != "house") {
+        if (w.size() < 21 || w[0] != "house") {
             continue;
         }
         if (w[3] == "local") {
@@ -70,10 +55,7 @@ std::vector<std::string> Missing_Play(const std::string& summary)
             continue;
         }
         ++computers;
-        std::map<std::string, std::string> value;
-        for (size_t i = 5; i + 1 < w.size(); i += 2) {
-            value[w[i]] = w[i + 1];
-        }
+        std::map<std::string, std::string> value = House_Values(w);
         const std::string house = "house " + w[1] + ": ";
         const auto number = [&](const char* key) { return std::strtol(value[key].c_str(), nullptr, 10); };
         if (value["yard"] != "1") missing.push_back(house + "no construction yard deployed");

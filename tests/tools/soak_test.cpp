@@ -1,4 +1,5 @@
 #include "soak.h"
+#include "skirmish_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/house.h"
+#include "app/globals.h"
 #include "io/temp_folder.h"
 #include "soak_files.h"
 #include "tool_run.h"
@@ -316,8 +319,12 @@ TEST(SoakSkirmish, ReadsItsOptionsAndNamesWhatItRefuses)
     EXPECT_EQ(options.Seed, 9u);
     EXPECT_EQ(options.Repeat, 1);
     EXPECT_EQ(options.SaveAt, 40);
-    ASSERT_TRUE(parse({"--repeat", "0", "--load", "p"}, options, error)) << error;
+    EXPECT_FALSE(options.LocalComputer);
+    ASSERT_TRUE(parse({"--repeat", "0", "--load", "p", "--local", "computer"}, options, error)) << error;
     EXPECT_TRUE(options.Difficulties.empty());
+    EXPECT_TRUE(options.LocalComputer);
+    ASSERT_TRUE(parse({"--local", "idle"}, options, error)) << error;
+    EXPECT_FALSE(options.LocalComputer);
 
     const struct {
         std::vector<std::string> More;
@@ -335,6 +342,7 @@ TEST(SoakSkirmish, ReadsItsOptionsAndNamesWhatItRefuses)
         {{"--computers", "2"}, "--computers given twice"},
         {{"--orders", "o"}, "unknown option --orders"},
         {{"--seed"}, "--seed wants a value"},
+        {{"--local", "human"}, "--local 'human' is not idle or computer"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(parse(c.More, options, error)) << c.Error;
@@ -351,6 +359,34 @@ TEST(SoakSkirmish, ReadsItsOptionsAndNamesWhatItRefuses)
     EXPECT_EQ(crowded.Err, "soak: world demo2 has 2 start points for 3 houses\n");
     const ToolRun missing = Run_Tool(Soak_Main, "soak", {"--skirmish", "--world", "demo4", "--frames", "3"});
     EXPECT_EQ(missing.Err, "soak: --world, --computers, --frames, --trail and --summary are needed\n");
+}
+
+// The skirmish's watch tells a counter that drifted from the objects, and
+// names the side left once no enemies remain: alone, or allies together.
+TEST(SoakSkirmish, TheWatchTellsDriftingCountersAndTheSideLeft)
+{
+    TestWorld world = TestWorld::Start_Skirmish("demo4", 3);
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    SkirmishWatch watch;
+    watch.Sample();
+    EXPECT_NE(watch.House_Text(*Houses[1]).find(" counts ok"), std::string::npos) << watch.House_Text(*Houses[1]);
+    ++Houses[1]->CurInfantry;
+    watch.Sample();
+    watch.Sample();
+    const std::string text = watch.House_Text(*Houses[1]);
+    EXPECT_NE(text.find(" counts 2:0:infantry"), std::string::npos) << text;
+    --Houses[1]->CurInfantry;
+
+    EXPECT_EQ(SkirmishWatch::Winner(), "");
+    Houses[2]->Make_Ally(Houses[1], false);
+    Houses[1]->Make_Ally(Houses[2], false);
+    EXPECT_EQ(SkirmishWatch::Winner(), "");
+    Houses[0]->IsDefeated = true;
+    EXPECT_EQ(SkirmishWatch::Winner(), "1+2");
+    Houses[1]->IsDefeated = true;
+    watch.Note_Frame();
+    EXPECT_EQ(SkirmishWatch::Winner(), "2");
+    EXPECT_NE(watch.House_Text(*Houses[1]).find(" out " + std::to_string(GameFrame) + " "), std::string::npos);
 }
 
 }  // namespace

@@ -30,7 +30,9 @@
 #include "objects/core/save_game.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
+#include "scenario/mp_setup.h"
 #include "scenario/scenario.h"
+#include "skirmish_watch.h"
 #include "soak.h"
 #include "world/test_world.h"
 
@@ -38,7 +40,8 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: soak --skirmish --world NAME --computers N [--difficulty d,...] [--seed S] --frames F "
-    "[--repeat K] [--save-at M --save FILE] [--load FILE] --trail FILE --summary FILE [--print-frame F]";
+    "[--local idle|computer] [--repeat K] [--save-at M --save FILE] [--load FILE] --trail FILE --summary FILE "
+    "[--print-frame F]";
 constexpr int64_t MAX_FRAMES = 1000000;
 constexpr int64_t MAX_REPEAT = 1000;
 // A house of the first slot is the local one; the rest are computers.
@@ -141,8 +144,10 @@ void Note_Frame(std::map<int32_t, HouseTally>& tallies)
 
 // One line a house: its kind, whether it still plays, a construction yard
 // ever seen, its plan's first six nodes (type, '+' when built), what it
-// harvested and built, its AI trigger teams and its present supers.
-std::string Summary_Text(const std::map<int32_t, HouseTally>& tallies, const std::string& ends)
+// harvested and built, its AI trigger teams and its present supers, then
+// what the watch saw of it.
+std::string Summary_Text(const std::map<int32_t, HouseTally>& tallies, const SkirmishWatch& watch,
+                         const std::string& ends)
 {
     std::string text;
     for (int32_t i = 0; i < Houses.Count(); ++i) {
@@ -165,7 +170,8 @@ std::string Summary_Text(const std::map<int32_t, HouseTally>& tallies, const std
                 (nodes.empty() ? "-" : nodes) + " harvested " + std::to_string(house.HarvestedTally) +
                 " vehicles " + std::to_string(house.UnitsBuilt.Total()) + " infantry " +
                 std::to_string(house.InfantryBuilt.Total()) + " teams " + std::to_string(tally.Teams.size()) +
-                " running " + std::to_string(tally.Running.size()) + " supers " + std::to_string(supers) + "\n";
+                " running " + std::to_string(tally.Running.size()) + " supers " + std::to_string(supers) +
+                watch.House_Text(house) + "\n";
     }
     return text + ends;
 }
@@ -195,6 +201,8 @@ int Play(TestWorld& world, const SkirmishOptions& options, bool save, std::strin
 {
     std::map<int32_t, HouseTally> tallies;
     Note_Frame(tallies);
+    SkirmishWatch watch;
+    watch.Sample();
     int32_t still = 0;
     bool saved = false;
     while (GameFrame < options.Frames) {
@@ -220,6 +228,12 @@ int Play(TestWorld& world, const SkirmishOptions& options, bool save, std::strin
             return Fail("frame " + std::to_string(GameFrame) + " does not advance", STOPPED);
         }
         Note_Frame(tallies);
+        watch.Note_Frame();
+        if (const std::string winner = SkirmishWatch::Winner(); !winner.empty()) {
+            trail += "end " + std::to_string(GameFrame) + " winner " + winner + "\n";
+            ends += "winner " + winner + " at " + std::to_string(GameFrame) + "\n";
+            break;
+        }
         if (save && !saved && GameFrame == options.SaveAt) {
             if (TacticalMap == nullptr) {
                 TacticalMap = new Tactical();
@@ -237,8 +251,22 @@ int Play(TestWorld& world, const SkirmishOptions& options, bool save, std::strin
             break;
         }
     }
-    ends = Summary_Text(tallies, ends);
+    if (GameFrame % SkirmishWatch::COUNT_PERIOD != 0) {
+        watch.Sample();
+    }
+    ends = Summary_Text(tallies, watch, ends);
     return DONE;
+}
+
+// --local computer: no computer sides with another, and the local house is
+// the computer's from the start, set up as a computer player's house is.
+void Hand_Local_To_Computer(bool started)
+{
+    Rules->Paranoid = false;
+    if (started && PlayerPtr != nullptr && PlayerPtr->Is_Human_Control()) {
+        PlayerPtr->Make_Computer_Player();
+        Start_Computer_Player(*PlayerPtr);
+    }
 }
 
 int Finish(int status, const std::string& trail, const std::string& summary, const RunFiles& files)
@@ -278,6 +306,9 @@ int Run_Live(const SkirmishOptions& options, bool save, const RunFiles& files)
                         std::to_string(houses) + " houses",
                     BAD_INPUT);
     }
+    if (options.LocalComputer) {
+        Hand_Local_To_Computer(true);
+    }
     Session.Begin_Play();
     std::string trail;
     std::string summary;
@@ -298,6 +329,10 @@ int Run_Loaded(const SkirmishOptions& options, const RunFiles& files)
     }
     if (!In_Save_Folder(options.Load, [](const std::string& name) { return Load_Game(name.c_str()); })) {
         return Fail("cannot load " + options.Load, STOPPED);
+    }
+    // The save holds the houses as they were handed over.
+    if (options.LocalComputer) {
+        Hand_Local_To_Computer(false);
     }
     Session.Begin_Play();
     // The loaded state before any frame: no frame's CRC yet.
@@ -332,7 +367,8 @@ bool Parse_Skirmish_Options(int argc, char** argv, SkirmishOptions& options, std
     std::map<std::string, bool> seen;
     static const std::set<std::string> known = {"--world",  "--computers", "--difficulty", "--seed",
                                                 "--frames", "--repeat",    "--save-at",    "--save",
-                                                "--load",   "--trail",     "--summary",    "--print-frame"};
+                                                "--load",   "--trail",     "--summary",    "--print-frame",
+                                                "--local"};
     std::string difficulties;
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
@@ -377,6 +413,12 @@ bool Parse_Skirmish_Options(int argc, char** argv, SkirmishOptions& options, std
         } else if (name == "--save-at") {
             if (!numeric(1, MAX_FRAMES)) return false;
             options.SaveAt = int32_t(number);
+        } else if (name == "--local") {
+            if (value != "idle" && value != "computer") {
+                error = "--local '" + value + "' is not idle or computer";
+                return false;
+            }
+            options.LocalComputer = value == "computer";
         } else if (name == "--save") {
             options.Save = value;
         } else if (name == "--load") {

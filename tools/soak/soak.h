@@ -9,8 +9,9 @@
 //        --record a.rec --trail a.trail --summary a.sum
 //
 // With --skirmish it starts a map as a skirmish of computer houses and a
-// local house that gives no orders, and plays it until a frame, live
-// (saving once on the way) and from a save:
+// local house that gives no orders (or, with --local computer, is played
+// by the computer too), and plays it until a frame or until one side is
+// left, live (saving once on the way) and from a save:
 //
 //   soak --skirmish --world demo4 --computers 2 --seed 5 --frames 6000
 //        --repeat 2 --save-at 3000 --save p.sav --load p.sav
@@ -97,6 +98,9 @@ struct SkirmishOptions {
     std::string Summary;
     // -1: every frame runs.
     int32_t PrintFrame = -1;
+    // --local computer: the local house is played by the computer and no
+    // computer sides with another; idle (the default): it gives no orders.
+    bool LocalComputer = false;
 };
 // The command line after "--skirmish"; false, with a message, for anything
 // the usage does not allow.
