@@ -295,27 +295,21 @@ bool BuildingClass::Mark(MarkType kind)
     return true;
 }
 
+// The map marks a building cell by cell as it adds the building to each
+// foundation cell, so each call marks only the cell under the coordinate.
 void BuildingClass::Set_Occupy_Bit(const Coordinate& coord)
 {
-    const Cell origin = Cell_Of(coord);
-    for (const Cell* offset = Occupy_List(false); !Is_List_End(*offset); ++offset) {
-        Cell at = origin;
-        at += *offset;
-        if (TheMap.Cell_Exists(at)) {
-            TheMap[at]->OccupyFlags |= OCCUPY_BUILDING;
-        }
+    const Cell at = Cell_Of(coord);
+    if (TheMap.Cell_Exists(at)) {
+        TheMap[at]->OccupyFlags |= OCCUPY_BUILDING;
     }
 }
 
 void BuildingClass::Clear_Occupy_Bit(const Coordinate& coord)
 {
-    const Cell origin = Cell_Of(coord);
-    for (const Cell* offset = Occupy_List(false); !Is_List_End(*offset); ++offset) {
-        Cell at = origin;
-        at += *offset;
-        if (TheMap.Cell_Exists(at)) {
-            TheMap[at]->OccupyFlags &= static_cast<uint8_t>(~OCCUPY_BUILDING);
-        }
+    const Cell at = Cell_Of(coord);
+    if (TheMap.Cell_Exists(at)) {
+        TheMap[at]->OccupyFlags &= static_cast<uint8_t>(~OCCUPY_BUILDING);
     }
 }
 

@@ -124,7 +124,7 @@ public:
     // The techno's marking, then the foundation cells' object lists;
     // marked down, a ToTile type lays its tile.
     bool Mark(MarkType kind) override;
-    // The building bit in every foundation cell.
+    // The building bit in the ground byte of the cell under the coordinate.
     void Set_Occupy_Bit(const Coordinate& coord) override;
     void Clear_Occupy_Bit(const Coordinate& coord) override;
 

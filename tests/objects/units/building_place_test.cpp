@@ -202,6 +202,51 @@ TEST_F(BuildingPlaceTest, APlacedUpgradeJoinsItsHostOrIsRefused)
     EXPECT_EQ(power->UpgradeLevel, 2);
 }
 
+// ---- Occupation marks ----
+
+// The building bits of picture cells (0..8, 2..8), a row a line: 'B' marked.
+std::string Building_Marks(const TestWorld& world)
+{
+    std::string rows;
+    for (int32_t row = 2; row <= 8; ++row) {
+        for (int32_t col = 0; col <= 8; ++col) {
+            rows += (world.Cell(col, row).OccupyFlags & BuildingClass::OCCUPY_BUILDING) != 0 ? 'B' : '.';
+        }
+        rows += '\n';
+    }
+    return rows;
+}
+
+TEST_F(BuildingPlaceTest, ABuildingMarksItsFoundationCellsAndClearsOnlyThem)
+{
+    const std::string none = Building_Marks(World);
+    ASSERT_EQ(none.find('B'), std::string::npos) << none;
+    BuildingClass* const yard = Put(Yard, Azure, 2, 4);
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(Building_Marks(World),
+              ".........\n"
+              ".........\n"
+              "..BBB....\n"
+              "..BBB....\n"
+              "..BBB....\n"
+              ".........\n"
+              ".........\n");
+    // A neighbour right beside it keeps its marks when the yard goes.
+    BuildingClass* const power = Put(Power, Azure, 5, 4);
+    ASSERT_NE(power, nullptr);
+    yard->Remove_From_Map();
+    EXPECT_EQ(Building_Marks(World),
+              ".........\n"
+              ".........\n"
+              ".....BB..\n"
+              ".....BB..\n"
+              ".........\n"
+              ".........\n"
+              ".........\n");
+    power->Remove_From_Map();
+    EXPECT_EQ(Building_Marks(World), none);
+}
+
 // ---- Walls and tiles ----
 
 TEST_F(BuildingPlaceTest, AWallBuildingBecomesItsHousesOverlay)
