@@ -90,10 +90,14 @@ TEST(HouseTracking, KindsAndTypesCountInAndOut)
                               added.Aircraft - before.Aircraft,   added.Owned - before.Owned,
                               added.EverOwned - before.EverOwned};
         EXPECT_EQ(delta, c.Added) << c.Name;
+        azure->Tracking_Add(&techno);
+        EXPECT_EQ(Totals_Of(*azure, c.Kind, *c.Type), added) << c.Name << ": counted in once";
         azure->Tracking_Remove(&techno);
         Totals expected = before;
         expected.EverOwned += c.Added.EverOwned;
         EXPECT_EQ(Totals_Of(*azure, c.Kind, *c.Type), expected) << c.Name << ": the ever-owned tally stays";
+        azure->Tracking_Remove(&techno);
+        EXPECT_EQ(Totals_Of(*azure, c.Kind, *c.Type), expected) << c.Name << ": counted out once";
     }
 }
 
