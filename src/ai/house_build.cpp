@@ -70,11 +70,17 @@ TrackingSlots Tracking_Slots(HouseClass& house, const TechnoClass& techno, const
 }
 
 // Counts the techno in (+1) or out (-1); the ever-owned tally only counts
-// it in.
+// it in. The techno's tracked flag keeps the two in step: one counted in
+// is not counted again, one never counted in is never counted out, so the
+// totals are the live objects whenever they come and go.
 void Track(HouseClass& house, TechnoClass* techno, int32_t step)
 {
     const TechnoTypeClass* const type = techno != nullptr ? techno->Techno_Type_Class() : nullptr;
-    if (type == nullptr || type->Insignificant) {
+    if (type == nullptr || techno->FlagL == (step > 0)) {
+        return;
+    }
+    techno->FlagL = step > 0;
+    if (type->Insignificant) {
         return;
     }
     const TrackingSlots slots = Tracking_Slots(house, *techno, *type);

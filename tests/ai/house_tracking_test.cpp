@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ai/house.h"
+#include "foundation/random.h"
+#include "net/session/session.h"
+#include "objects/core/techno.h"
 #include "rules/building_type.h"
+#include "rules/house_type.h"
 #include "rules/infantry_type.h"
+#include "rules/rules.h"
 #include "rules/unit_type.h"
+#include "scenario/scenario.h"
 #include "world/test_techno.h"
 #include "world/test_world.h"
 
@@ -90,10 +98,14 @@ TEST(HouseTracking, KindsAndTypesCountInAndOut)
                               added.Aircraft - before.Aircraft,   added.Owned - before.Owned,
                               added.EverOwned - before.EverOwned};
         EXPECT_EQ(delta, c.Added) << c.Name;
+        azure->Tracking_Add(&techno);
+        EXPECT_EQ(Totals_Of(*azure, c.Kind, *c.Type), added) << c.Name << ": counted in once";
         azure->Tracking_Remove(&techno);
         Totals expected = before;
         expected.EverOwned += c.Added.EverOwned;
         EXPECT_EQ(Totals_Of(*azure, c.Kind, *c.Type), expected) << c.Name << ": the ever-owned tally stays";
+        azure->Tracking_Remove(&techno);
+        EXPECT_EQ(Totals_Of(*azure, c.Kind, *c.Type), expected) << c.Name << ": counted out once";
     }
 }
 
@@ -113,3 +125,121 @@ TEST(HouseTracking, InsignificantTypesAreNotCounted)
 }
 
 }  // namespace
+
+namespace {
+
+// What a house owns by the kind totals' rules: its vehicles (a building
+// that packs up into one among them), buildings, infantry and aircraft.
+struct Owned {
+    int32_t Units = 0, Buildings = 0, Infantry = 0, Aircraft = 0;
+    bool operator==(const Owned&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Owned& o)
+{
+    return out << "units " << o.Units << " buildings " << o.Buildings << " infantry " << o.Infantry << " aircraft "
+               << o.Aircraft;
+}
+
+Owned Counters_Of(const HouseClass& house)
+{
+    return {house.CurUnits, house.CurBuildings, house.CurInfantry, house.CurAircraft};
+}
+
+Owned Live_Objects_Of(const HouseClass& house)
+{
+    Owned live;
+    for (int32_t i = 0; i < Technos.Count(); ++i) {
+        const TechnoClass* const techno = Technos[i];
+        const TechnoTypeClass* const type = techno->Techno_Type_Class();
+        if (techno->Owner != &house || type == nullptr || type->Insignificant) {
+            continue;
+        }
+        switch (techno->Get_RTTI()) {
+        case RTTI_UNIT: ++live.Units; break;
+        case RTTI_INFANTRY: ++live.Infantry; break;
+        case RTTI_AIRCRAFT: ++live.Aircraft; break;
+        case RTTI_BUILDING: {
+            const auto* const building = static_cast<const BuildingTypeClass*>(type);
+            ++(building->UndeploysInto != nullptr && !building->ConstructionYard ? live.Units : live.Buildings);
+            break;
+        }
+        default: break;
+        }
+    }
+    return live;
+}
+
+TechnoClass* First_Owned(const HouseClass& house)
+{
+    for (int32_t i = 0; i < Technos.Count(); ++i) {
+        if (Technos[i]->Owner == &house) {
+            return Technos[i];
+        }
+    }
+    return nullptr;
+}
+
+void Expect_Counters_Follow_Live_Objects(const char* when)
+{
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        EXPECT_EQ(Counters_Of(*Houses[i]), Live_Objects_Of(*Houses[i])) << Houses[i]->IniName << " " << when;
+    }
+}
+
+constexpr int32_t SETUP_SEED = 11;
+
+// A demo4 skirmish of four whose set-up drops a starting object that found
+// no room (a boat on land).
+TestWorld Start_Demo4()
+{
+    return TestWorld::Start_Skirmish("demo4", 4, [] {
+        // As the skirmish screen gives it: bases, the rules' money, five units.
+        Session.Options.Bases = true;
+        Session.Options.Credits = Rules->Money;
+        Session.Options.UnitCount = 5;
+        Scen->RandomNumber = R250RandomClass(SETUP_SEED);
+    });
+}
+
+}  // namespace
+
+// The set-up places and drops objects, and the game makes and loses them:
+// every house's totals stay its live objects.
+TEST(HouseTrackingSkirmish, CountersFollowTheLiveObjects)
+{
+    TestWorld world = Start_Demo4();
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    Expect_Counters_Follow_Live_Objects("after set-up");
+    for (int32_t sample = 1; sample <= 3; ++sample) {
+        world.Frame(1000);
+        Expect_Counters_Follow_Live_Objects(("after " + std::to_string(sample * 1000) + " frames").c_str());
+    }
+}
+
+// A computer house whose objects are all gone is defeated on its next AI
+// pass.
+TEST(HouseTrackingSkirmish, AHouseLeftWithNothingIsDefeated)
+{
+    TestWorld world = Start_Demo4();
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    std::vector<HouseClass*> computers;
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        if (!Houses[i]->Is_Human_Control() && !Houses[i]->Type->MultiplayPassive) {
+            computers.push_back(Houses[i]);
+        }
+    }
+    ASSERT_EQ(computers.size(), 3u);
+    world.Frame(1);
+    for (HouseClass* const house : computers) {
+        // One at a time: a transport takes its passengers with it.
+        while (TechnoClass* const owned = First_Owned(*house)) {
+            delete owned;
+        }
+        ASSERT_FALSE(house->IsDefeated) << house->IniName;
+    }
+    world.Frame(1);
+    for (const HouseClass* const house : computers) {
+        EXPECT_TRUE(house->IsDefeated) << house->IniName << ": " << Counters_Of(*house);
+    }
+}

@@ -891,14 +891,15 @@ TestWorld::TestWorld(SkirmishTag, const std::string& map, int32_t slots, const s
     // The game options as start-up leaves them: what an earlier world chose
     // or copied in does not carry over into this game.
     GlobalSpecial.Init();
-    GameActive = false;
+    // The game selection raises the flag before the scenario starts: the
+    // set-up's objects come and go inside the game.
+    GameActive = true;
     const std::string file = std::string(Scen->ScenarioName);
     if (!Start_Scenario(file.c_str(), false, -1)) {
         Fail("Start_Scenario refused " + file);
         return;
     }
     Drop_Reader_View();
-    GameActive = true;
     IsLoaded = true;
 }
 
@@ -972,6 +973,9 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
     // infantry's spot): every world starts it where a new scenario does.
     Scen->RandomNumber = R250RandomClass(0);
     Session.Type = GAME_NORMAL;
+    // As the game selection leaves it: the scenario is read inside the game
+    // (an upgrade finds its building on the map).
+    GameActive = true;
     {
         ScenarioInitScope scope;
         if (!Read_Scenario_INI(scenario, false)) {
@@ -990,7 +994,6 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
         Delete_Dead_Objects();
     }
     Drop_Reader_View();
-    GameActive = true;
     IsLoaded = true;
 }
 

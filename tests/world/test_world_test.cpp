@@ -393,6 +393,33 @@ TEST(TestWorld, ObjectsLinesLoadAsVehiclesAndDumpBack)
     EXPECT_EQ(back.Dump(), dump);
 }
 
+// A [Structures] line's upgrades go into its building as the scenario is
+// read, as in a game; the upgrades leave no building of their own.
+TEST(TestWorld, AStructuresLineInstallsItsUpgrades)
+{
+    std::string text = "world base\nplayer Azure\nhouse Azure country=Azure control=player\n"
+                       "ini Basic NewINIFormat=4\nini YARD Upgrades=2\nini TURRET PowersUpBuilding=YARD\n"
+                       "picture\n........\n........\n........\n........\n........\n........\n"
+                       "........\n........\n";
+    WorldPicture picture;
+    std::string error;
+    ASSERT_TRUE(Scan_World(text, picture, error)) << error;
+    int32_t x = 0;
+    int32_t y = 0;
+    picture.Geometry.Picture_To_Cell(1, 1, x, y);
+    text.insert(text.find("picture\n"), "ini Structures 0=Azure,YARD,256," + std::to_string(x) + "," +
+                                             std::to_string(y) + ",0,None,0,0,1,2,1,TURRET,TURRET\n");
+    TestWorld w = TestWorld::From_Text(text);
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    ASSERT_EQ(Buildings.Count(), 1);
+    const BuildingClass& yard = *Buildings[0];
+    const BuildingTypeClass* const turret = w.Type<BuildingTypeClass>("TURRET");
+    EXPECT_EQ(yard.UpgradeLevel, 2);
+    EXPECT_EQ(yard.Upgrades[0], turret);
+    EXPECT_EQ(yard.Upgrades[1], turret);
+    EXPECT_EQ(w.House("Azure")->CurBuildings, 1);
+}
+
 // Building lines of the objects block are read as the scenario's
 // [Structures] at their top-left cells and dump back the same.
 TEST(TestWorld, ObjectsLinesOfBuildingsLoadAsStructuresAndDumpBack)

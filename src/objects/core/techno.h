@@ -249,6 +249,8 @@ public:
     bool IsRocking = false;
     // FlagK: the carried bomb shows to the local player.
     bool FlagK = false;
+    // FlagL: counted in its owner's totals (HouseClass::Tracking_Add), so
+    // counted out once when it goes.
     bool FlagL = false;
     bool HealthBarRequested = false;
     bool ReselectOnUnlimbo = false;

@@ -87,7 +87,8 @@ BuildingClass::~BuildingClass()
     if (!listed) {
         return;
     }
-    if (GameActive && Owner != nullptr && Type != nullptr) {
+    // Counted out in a game or not: its house counted it in at Init.
+    if (Owner != nullptr) {
         Owner->Tracking_Remove(this);
     }
     // Its cells must not keep it, game or no game.

@@ -71,13 +71,14 @@ InfantryClass::InfantryClass(InfantryTypeClass* type, HouseClass* house)
 
 InfantryClass::~InfantryClass()
 {
+    if (GameActive && Type != nullptr && Owner != nullptr && Owner->Can_Build(Type, false, false) == -1) {
+        Owner->RecalcNeeded = true;
+    }
+    // Counted out in a game or not: its house counted it in at Init.
+    if (Owner != nullptr) {
+        Owner->Tracking_Remove(this);
+    }
     if (GameActive && Type != nullptr) {
-        if (Owner != nullptr) {
-            if (Owner->Can_Build(Type, false, false) == -1) {
-                Owner->RecalcNeeded = true;
-            }
-            Owner->Tracking_Remove(this);
-        }
         // A factory-made infantry that never loaded has no locomotor.
         if (Locomotor) {
             Locomotor->Stop_Stepping();

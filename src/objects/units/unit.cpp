@@ -67,14 +67,16 @@ UnitClass::UnitClass(UnitTypeClass* type, HouseClass* house)
 
 UnitClass::~UnitClass()
 {
+    if (GameActive && Type != nullptr && Owner != nullptr && UnitRows.Can_Build != nullptr &&
+        UnitRows.Can_Build(*Owner, *Type) == -1) {
+        Owner->RecalcNeeded = true;
+    }
+    // Counted out in a game or not: its house counted it in when it was
+    // made.
+    if (Owner != nullptr) {
+        Owner->Tracking_Remove(this);
+    }
     if (GameActive) {
-        if (Type != nullptr && Owner != nullptr && UnitRows.Can_Build != nullptr &&
-            UnitRows.Can_Build(*Owner, *Type) == -1) {
-            Owner->RecalcNeeded = true;
-        }
-        if (Owner != nullptr) {
-            Owner->Tracking_Remove(this);
-        }
         if (LogicCounter == 0) {
             while (FootClass* const passenger = Cargo.Detach_Object()) {
                 delete passenger;

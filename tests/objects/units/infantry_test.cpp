@@ -114,8 +114,8 @@ TEST_F(InfantryTest, TypedAndFactoryInfantryAreListedUntilTheyGo)
     EXPECT_EQ(Infantry.Count(), 1);
     EXPECT_EQ(Infantry[0], blank.get());
     EXPECT_EQ(TargetIndex.Fetch_Index(id), nullptr);
-    // Outside a game the house's tracking is left alone.
-    EXPECT_EQ(Owned(*Azure, *Rifle), 1);
+    // Outside a game too the house counts it out: it was counted in.
+    EXPECT_EQ(Owned(*Azure, *Rifle), 0);
 }
 
 // A type whose locomotor cannot be made raises out of the constructor and
