@@ -21,8 +21,7 @@
 
 namespace {
 
-// The last survivors chase each other for a while: room for that.
-constexpr int32_t FRAME_LIMIT = 20000;
+constexpr int32_t FRAME_LIMIT = 12000;
 
 struct Battle {
     std::vector<uint32_t> Trail;
