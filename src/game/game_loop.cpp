@@ -8,6 +8,7 @@
 #include "game/main_loop.h"
 #include "io/file/mix_file.h"
 #include "net/session/session.h"
+#include "objects/core/game_flags.h"
 #include "ui/dialogs/dialog_rows.h"
 
 CallBackRowTable CallBackRows;
@@ -17,6 +18,15 @@ namespace {
 time_t LastOnlinePump = 0;
 
 }  // namespace
+
+void Enter_Chosen_Game()
+{
+    GameActive = true;
+    PlayerWins = PlayerLoses = PlayerRestarts = PlayerAborts = false;
+    Session.ProcessTimeSum = 0;
+    Session.ProcessTimeCount = 0;
+    Session.DialogNesting = 0;
+}
 
 void Call_Back()
 {

@@ -28,6 +28,12 @@ inline bool PlayerLoses = false;
 inline bool PlayerRestarts = false;
 inline bool PlayerAborts = false;
 
+// What the game selection does as it starts the chosen game, once the
+// session's game type is set: GameActive raised, and the four end flags,
+// the processing-time sums and the dialog nesting count cleared, so nothing
+// of the game before (one that ended with the player's loss) reaches it.
+void Enter_Chosen_Game();
+
 // The in-game menu asked for between frames; 0 for none (1 options, 7 the
 // online page).
 inline int32_t MenuRequest = 0;

@@ -72,6 +72,7 @@
 #include "net/modes/game_mode.h"
 #include "net/session/session.h"
 #include "game/game_crc.h"
+#include "game/game_loop.h"
 #include "game/logic.h"
 #include "game/main_loop.h"
 #include "foundation/clock.h"
@@ -891,9 +892,9 @@ TestWorld::TestWorld(SkirmishTag, const std::string& map, int32_t slots, const s
     // The game options as start-up leaves them: what an earlier world chose
     // or copied in does not carry over into this game.
     GlobalSpecial.Init();
-    // The game selection raises the flag before the scenario starts: the
+    // The game selection starts the game before the scenario does: the
     // set-up's objects come and go inside the game.
-    GameActive = true;
+    Enter_Chosen_Game();
     const std::string file = std::string(Scen->ScenarioName);
     if (!Start_Scenario(file.c_str(), false, -1)) {
         Fail("Start_Scenario refused " + file);
@@ -975,7 +976,7 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
     Session.Type = GAME_NORMAL;
     // As the game selection leaves it: the scenario is read inside the game
     // (an upgrade finds its building on the map).
-    GameActive = true;
+    Enter_Chosen_Game();
     {
         ScenarioInitScope scope;
         if (!Read_Scenario_INI(scenario, false)) {

@@ -8,12 +8,15 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ai/house.h"
 #include "ai/team.h"
 #include "ai/team_type.h"
+#include "foundation/countdown.h"
+#include "game/game_loop.h"
 #include "io/temp_folder.h"
 #include "map/cell.h"
 #include "map/map.h"
@@ -80,6 +83,25 @@ TEST(TestWorld, LoadsAStandardWorldThroughTheReaders)
     EXPECT_EQ(PlayerPtr, w.House("Azure"));
     EXPECT_NE(w.House("Special"), nullptr);
     EXPECT_EQ(w.House("Nobody"), nullptr);
+}
+
+// A game that ended left its end flags behind (no game loop cleared them):
+// the next game, of either start, plays its frames all the same.
+TEST(TestWorld, AGameAfterOneThatEndedPlaysItsFrames)
+{
+    const std::vector<std::function<TestWorld()>> starts = {
+        [] { return TestWorld("tiny"); },
+        [] { return TestWorld::Start_Skirmish("demo2", 1); },
+    };
+    for (size_t start = 0; start < starts.size(); ++start) {
+        SCOPED_TRACE(start);
+        PlayerWins = PlayerLoses = PlayerRestarts = PlayerAborts = true;
+        TestWorld w = starts[start]();
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        w.Frame(3);
+        EXPECT_EQ(GameFrame, 3);
+        EXPECT_EQ(w.Crc_Trail().size(), 3u);
+    }
 }
 
 TEST(TestWorld, CellsOutsideThePictureCopyItsEdge)
