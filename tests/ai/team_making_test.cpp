@@ -11,14 +11,18 @@
 
 #include "ai/ai_trigger_type.h"
 #include "ai/house.h"
+#include "ai/task_force.h"
 #include "ai/team.h"
 #include "ai/team_fixture.h"
 #include "ai/team_type.h"
 #include "app/globals.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
+#include "objects/core/mission_type.h"
+#include "objects/units/unit.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
+#include "rules/unit_type.h"
 #include "scenario/scenario.h"
 #include "world/child_trail.h"
 #include "world/test_world.h"
@@ -401,6 +405,54 @@ TEST(TeamMakingSkirmish, TeamsMadeByWeightChecksumAlikeTwiceAndInAnotherProcess)
     const auto child = Trail_From_Child([] { return Skirmish_Making_Trail(nullptr); });
     ASSERT_TRUE(child.has_value());
     EXPECT_EQ(*child, first);
+}
+
+// A computer's armed tank with nothing to do guards its area, and its
+// house's forming teams take it in all the same.
+TEST(TeamMakingSkirmish, AnIdleArmedTankOfAComputerJoinsItsHousesTeam)
+{
+    TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    HouseClass* computer = nullptr;
+    for (int32_t i = 0; i < Houses.Count() && computer == nullptr; ++i) {
+        if (Houses[i]->AITriggersActive) {
+            computer = Houses[i];
+        }
+    }
+    ASSERT_NE(computer, nullptr);
+    Cell home;
+    for (int32_t i = 0; i < Units.Count(); ++i) {
+        if (Units[i]->Owner == computer) {
+            home = Units[i]->Get_Cell();
+        }
+    }
+    UnitTypeClass* const tank_type = world.Type<UnitTypeClass>("TANK");
+    const int32_t before = Units.Count();
+    bool placed = false;
+    for (int32_t r = 3; r < 12 && !placed; ++r) {
+        for (int32_t dx = -r; dx <= r && !placed; ++dx) {
+            placed = tank_type->Create_And_Place(Cell(home.X + dx, home.Y + r), computer);
+        }
+    }
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(Units.Count(), before + 1);
+    UnitClass* const tank = Units[before];
+    tank->Enter_Idle_Mode(false, true);
+    EXPECT_EQ(tank->Get_Mission(), MISSION_AREA_GUARD);
+
+    TeamTypeClass* wanting = nullptr;
+    for (int32_t i = 0; i < TeamTypes.Count() && wanting == nullptr; ++i) {
+        const TaskForceClass* const force = TeamTypes[i]->TaskForce;
+        for (int32_t e = 0; force != nullptr && e < force->MemberCount; ++e) {
+            if (force->Members[e].Type == tank_type) {
+                wanting = TeamTypes[i];
+            }
+        }
+    }
+    ASSERT_NE(wanting, nullptr);
+    TeamClass* const team = world.Make_Team(wanting, computer);
+    team->AI();
+    EXPECT_EQ(tank->Team, team) << world.Team_Dump();
 }
 
 }  // namespace

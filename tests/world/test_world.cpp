@@ -430,8 +430,13 @@ bool Start_Rules(const std::string& rules_profile, std::string& error)
 
 // What start-up does before any scenario: the sounds are numbered before
 // any rules name them, the movie list is read outside the rules' steps.
+// The mission control records start as the program's do: their reading
+// keeps what they hold, so an earlier world's rules would carry over.
 void Start_Up_Lists()
 {
+    for (int32_t i = 0; i < MISSION_COUNT; ++i) {
+        MissionControl[i] = MissionControlClass();
+    }
     GameINIClass sounds;
     VocClass::Clear();
     if (Load_INI(sounds, "SOUND.INI")) {

@@ -345,17 +345,18 @@ std::string Type_Name(const std::string& id)
 }
 
 // A few mission control sections: one with the rate alone, one with its
-// own rate against aircraft, one with every flag against its default.
-void Put_Mission_Controls(GameINIClass& ini)
+// own rate against aircraft, one (`turned_over`) with every flag against its
+// default.
+void Put_Mission_Controls(GameINIClass& ini, MissionType turned_over)
 {
     ini.Put_Double(Name_From_Mission(MISSION_GUARD), "Rate", 0.05);
     const char* const harvest = Name_From_Mission(MISSION_HARVEST);
     ini.Put_Double(harvest, "Rate", 0.02);
     ini.Put_Double(harvest, "AARate", 0.04);
-    const char* const area_guard = Name_From_Mission(MISSION_AREA_GUARD);
+    const char* const section = Name_From_Mission(turned_over);
     const MissionControlClass defaults;
     for (const MissionControlFlag& flag : Mission_Control_Flags()) {
-        ini.Put_Bool(area_guard, flag.Key, !(defaults.*flag.Field));
+        ini.Put_Bool(section, flag.Key, !(defaults.*flag.Field));
     }
     ini.Put_Double(Name_From_Mission(MISSION_ATTACK_MOVE), "Rate", 0.03);
 }
@@ -676,7 +677,10 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     rules.Put_Double("Difficult", "Cost", 1.25);
     rules.Put_Bool("Difficult", "DestroyWalls", false);
     Put_Land(rules);
-    Put_Mission_Controls(rules);
+    // A real game's armed units idle in Area Guard, where teams must recruit
+    // them and threats must see them: the demo turns over a mission that no
+    // object takes instead.
+    Put_Mission_Controls(rules, rules_profile == "demo" ? MISSION_QMOVE : MISSION_AREA_GUARD);
     // The global variables of every scenario: numbers 0..49, "name,value".
     rules.Put_String("VariableNames", "0", "Started,0");
     rules.Put_String("VariableNames", "1", "Alarm,0");
