@@ -110,6 +110,19 @@ void Report_Difference(const SoakRun& a, const SoakRun& b)
                   << Program_Output(b.Command + frame + " 2>&1");
 }
 
+// The frame a trail must reach: the run's last, or the one whose end line
+// left a single side standing.
+int32_t Last_Frame(const std::vector<std::string>& trail, int32_t frames)
+{
+    for (const std::string& line : trail) {
+        const std::vector<std::string> words = Words(line);
+        if (words.size() >= 3 && words[0] == "end" && words[2] == "winner") {
+            return std::stoi(words[1]);
+        }
+    }
+    return frames;
+}
+
 TEST(SoakSkirmish, ComputerHousesPlayTheSameLiveAndFromTheSaveInEveryProcess)
 {
     const int32_t frames = From_Environment("SOAK_FRAMES", 6000);
@@ -140,20 +153,25 @@ TEST(SoakSkirmish, ComputerHousesPlayTheSameLiveAndFromTheSaveInEveryProcess)
     const std::vector<SoakRun> loaded = {{"process 1 load", load_again, folder / "a.load", folder / "s.load"},
                                      {"process 2 load", load_again, folder / "b.load", folder / "t.load"}};
 
-    // (1) Three live trails alike, to the last frame.
+    // (1) Three live trails alike, to the last frame: the run's, or the one
+    // that left a single side standing.
     const std::vector<std::string> live_trail = Lines(Read_Text(live[0].Trail));
     const std::vector<std::string> live_frames = Frame_Lines(live_trail);
     ASSERT_FALSE(live_frames.empty());
+    const int32_t last = Last_Frame(live_trail, frames);
+    ASSERT_GT(last, save_at) << "the game ended before its save";
     EXPECT_EQ(Frame_Of(live_frames.front()), 1);
-    EXPECT_EQ(Frame_Of(live_frames.back()), frames);
+    EXPECT_EQ(Frame_Of(live_frames.back()), last);
     for (size_t i = 1; i < live.size(); ++i) {
         Report_Difference(live[0], live[i]);
     }
     // (2) Two loaded trails alike, from the save's frame to the last.
-    const std::vector<std::string> load_frames = Frame_Lines(Lines(Read_Text(loaded[0].Trail)));
+    // A load restarts the generator, so the loaded game may end elsewhere.
+    const std::vector<std::string> load_trail = Lines(Read_Text(loaded[0].Trail));
+    const std::vector<std::string> load_frames = Frame_Lines(load_trail);
     ASSERT_FALSE(load_frames.empty());
     EXPECT_EQ(Frame_Of(load_frames.front()), save_at);
-    EXPECT_EQ(Frame_Of(load_frames.back()), frames);
+    EXPECT_EQ(Frame_Of(load_frames.back()), Last_Frame(load_trail, frames));
     Report_Difference(loaded[0], loaded[1]);
     // (3) The loaded game is the saved one, but for the generator a load
     // restarts: the last column of the live line of that frame.
