@@ -425,6 +425,16 @@ void Put_Computer_Base(GameINIClass& rules, GameINIClass& art)
     rules.Put_String("POWER", "Power", "200");
 }
 
+// The demo's direct fire lands on what it is fired at. A shell that does not
+// home leaves at the speed that carries it just as far as its target under
+// gravity: fired level it falls short, so the cannon's shell takes the arc
+// that this speed reaches the target on. The machine gun's bullets
+// (ProjInstant) are at the target at once.
+void Put_Demo_Weapons(GameINIClass& rules)
+{
+    rules.Put_String("Cannon", "Projectile", "ProjArc");
+}
+
 RulesPlan Demo_Plan()
 {
     RulesPlan plan = TinyPlan;
@@ -934,7 +944,10 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     }
     Put_Sequences(art);
     Put_Interface(rules, art);
-    if (rules_profile == "demo") Put_Computer_Base(rules, art);
+    if (rules_profile == "demo") {
+        Put_Computer_Base(rules, art);
+        Put_Demo_Weapons(rules);
+    }
     out.push_back({"RULES.INI", INI_Bytes(rules)});
     out.push_back({"ART.INI", INI_Bytes(art)});
     GameINIClass ai;
