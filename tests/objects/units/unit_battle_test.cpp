@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr int32_t FRAME_LIMIT = 12000;
+// The last survivors chase each other for a while: room for that.
+constexpr int32_t FRAME_LIMIT = 20000;
 
 struct Battle {
     std::vector<uint32_t> Trail;
