@@ -407,4 +407,52 @@ TEST(TeamMakingSkirmish, TeamsMadeByWeightChecksumAlikeTwiceAndInAnotherProcess)
     EXPECT_EQ(*child, first);
 }
 
+// A computer's armed tank with nothing to do guards its area, and its
+// house's forming teams take it in all the same.
+TEST(TeamMakingSkirmish, AnIdleArmedTankOfAComputerJoinsItsHousesTeam)
+{
+    TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    HouseClass* computer = nullptr;
+    for (int32_t i = 0; i < Houses.Count() && computer == nullptr; ++i) {
+        if (Houses[i]->AITriggersActive) {
+            computer = Houses[i];
+        }
+    }
+    ASSERT_NE(computer, nullptr);
+    Cell home;
+    for (int32_t i = 0; i < Units.Count(); ++i) {
+        if (Units[i]->Owner == computer) {
+            home = Units[i]->Get_Cell();
+        }
+    }
+    UnitTypeClass* const tank_type = world.Type<UnitTypeClass>("TANK");
+    const int32_t before = Units.Count();
+    bool placed = false;
+    for (int32_t r = 3; r < 12 && !placed; ++r) {
+        for (int32_t dx = -r; dx <= r && !placed; ++dx) {
+            placed = tank_type->Create_And_Place(Cell(home.X + dx, home.Y + r), computer);
+        }
+    }
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(Units.Count(), before + 1);
+    UnitClass* const tank = Units[before];
+    tank->Enter_Idle_Mode(false, true);
+    EXPECT_EQ(tank->Get_Mission(), MISSION_AREA_GUARD);
+
+    TeamTypeClass* wanting = nullptr;
+    for (int32_t i = 0; i < TeamTypes.Count() && wanting == nullptr; ++i) {
+        const TaskForceClass* const force = TeamTypes[i]->TaskForce;
+        for (int32_t e = 0; force != nullptr && e < force->MemberCount; ++e) {
+            if (force->Members[e].Type == tank_type) {
+                wanting = TeamTypes[i];
+            }
+        }
+    }
+    ASSERT_NE(wanting, nullptr);
+    TeamClass* const team = world.Make_Team(wanting, computer);
+    team->AI();
+    EXPECT_EQ(tank->Team, team) << world.Team_Dump();
+}
+
 }  // namespace

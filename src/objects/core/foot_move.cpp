@@ -591,6 +591,7 @@ Cell FootClass::Approach_Cell(AbstractClass* target, int32_t weapon, int32_t ran
     const int32_t facing = toward.Get_Facing();
     const int32_t mzone = type != nullptr ? int32_t(type->MovementZone) : -1;
     const bool infantry = Get_RTTI() == RTTI_INFANTRY;
+    const Cell own = Get_Cell();
 
     auto acceptable = [&](const Cell& cell) {
         CellClass* const at = TheMap[cell];
@@ -602,7 +603,11 @@ Cell FootClass::Approach_Cell(AbstractClass* target, int32_t weapon, int32_t ran
         if (mzone >= 0 && !TheMap.Is_Zone_Reachable(Get_Cell(), cell, mzone, OnBridge, false, false)) {
             return false;
         }
-        return type == nullptr || at->Is_Clear_To_Move(type->SpeedType, false, false, -1, mzone, -1, false);
+        // The mover's own mark does not bar the cell it stands in: without
+        // this a vehicle in range is sent to a neighbour on every pass and
+        // never stands still long enough to turn and fire.
+        return type == nullptr || cell == own ||
+               at->Is_Clear_To_Move(type->SpeedType, false, false, -1, mzone, -1, false);
     };
 
     for (double distance = Approach_Search_Start(range); distance > APPROACH_FLOOR; distance -= APPROACH_STEP) {

@@ -664,8 +664,12 @@ public:
     // Greatest_Threat calls since the start; statistics only.
     static inline int32_t ThreatScans = 0;
 
-    // The default weapon slot holds a weapon.
-    virtual bool Has_Weapon() const { return Is_Armed_Record(Get_Weapon(Default_Weapon_Slot())); }
+    // The primary slot or the default slot holds a weapon: a type with only
+    // a primary weapon is armed too.
+    virtual bool Has_Weapon() const
+    {
+        return Is_Armed_Record(Get_Weapon(0)) || Is_Armed_Record(Get_Weapon(Default_Weapon_Slot()));
+    }
     // -1 for mode -1; mode 0 the type's GuardRange; other modes GuardRange
     // or twice the longer weapon reach, clamped (1792..4096 for mode 2).
     virtual int32_t Guard_Range(int32_t mode) const;

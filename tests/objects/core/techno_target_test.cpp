@@ -93,6 +93,7 @@ public:
         Scen->Special.IsHarvesterImmune = 0;
         Crimson->Enemy = -1;
         MissionControl[MISSION_HARMLESS].NoThreat = false;
+        Tank->Weapons[0].Weapon = Cannon;
         Tank->Weapons[1] = Tank->Weapons[0];
         Cannon->Supress = false;
         Cannon->ROF = 50;
@@ -582,7 +583,11 @@ TEST_F(TechnoTarget, CanRetaliate)
         {"a disguised attacker", false,
          [](TechnoTarget&, TechnoClass&, TechnoClass& a) { a.IsDisguised = true; }, false},
         {"unarmed", false,
-         [](TechnoTarget& t, TechnoClass&, TechnoClass&) { t.Tank->Weapons[1].Weapon = nullptr; }, false},
+         [](TechnoTarget& t, TechnoClass&, TechnoClass&) {
+             t.Tank->Weapons[0].Weapon = nullptr;
+             t.Tank->Weapons[1].Weapon = nullptr;
+         },
+         false},
         {"a human's techno with a target", true,
          [](TechnoTarget&, TechnoClass& s, TechnoClass& a) { s.Target = &a; }, false},
         {"a human's mover with PlayerReturnFire off", true, moving_without_return_fire, false},

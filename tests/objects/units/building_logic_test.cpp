@@ -297,12 +297,13 @@ TEST_F(BuildingLogicTest, FencePostsSayOnceThatTheyLayNoSections)
 
 TEST_F(BuildingLogicTest, TurretAttacksAnEnemyTank)
 {
-    // Armed in the default slot, which is the second.
-    const WeaponStruct own_second = Turret->Weapons[1];
-    Turret->Weapons[1] = Turret->Weapons[0];
+    // Both carry a primary weapon only; the turret guards without orders.
+    ASSERT_EQ(Turret->Weapons[1].Weapon, nullptr);
+    ASSERT_EQ(Tank->Weapons[1].Weapon, nullptr);
     BuildingClass* turret = Put(Turret, Crimson, 6, 6);
     UnitClass* tank = Vehicle(Azure, 9, 6);
-    ASSERT_TRUE(turret->Has_Weapon());
+    EXPECT_TRUE(turret->Has_Weapon());
+    EXPECT_TRUE(tank->Has_Weapon());
     tank->Set_Mission(MISSION_GUARD);
     const int32_t full = tank->Strength;
     World.Logic_Step(40);
@@ -316,7 +317,6 @@ TEST_F(BuildingLogicTest, TurretAttacksAnEnemyTank)
     World.Logic_Step(40);
     EXPECT_EQ(plant->Mission, MISSION_GUARD);
     EXPECT_EQ(plant->Target, nullptr);
-    Turret->Weapons[1] = own_second;
 }
 
 TEST_F(BuildingLogicTest, MissileLaunchSteps)

@@ -170,6 +170,8 @@ TEST_F(InfantryOrdersTest, IdleMissionChoice)
     auto enemy = World.Make(Rifle, Crimson, 10, 10);
     const int32_t guard_iq = Rules->GuardArea;
     Rules->GuardArea = 3;
+    WeaponTypeClass* const gun = Rifle->Weapons[0].Weapon;
+    ASSERT_NE(gun, nullptr);
     const struct {
         const char* Name;
         bool Human;
@@ -179,10 +181,12 @@ TEST_F(InfantryOrdersTest, IdleMissionChoice)
         MissionType Before;
         bool Target;
         MissionType After;
+        bool Armed = true;
     } cases[] = {
         {"a computer below the guard-area IQ", false, 1, false, true, MISSION_SLEEP, false, MISSION_GUARD},
-        {"an engineer computer above it", false, 5, false, true, MISSION_SLEEP, false, MISSION_AREA_GUARD},
-        {"an unarmed computer above it", false, 5, false, false, MISSION_SLEEP, false, MISSION_GUARD},
+        {"an engineer computer above it", false, 5, false, true, MISSION_SLEEP, false, MISSION_AREA_GUARD, false},
+        {"an armed computer above it", false, 5, false, false, MISSION_SLEEP, false, MISSION_AREA_GUARD},
+        {"an unarmed computer above it", false, 5, false, false, MISSION_SLEEP, false, MISSION_GUARD, false},
         {"a human's", true, 0, false, false, MISSION_SLEEP, false, MISSION_GUARD},
         {"a human's that defaults to guard area", true, 0, true, false, MISSION_SLEEP, false, MISSION_AREA_GUARD},
         {"with a target", true, 0, false, false, MISSION_SLEEP, true, MISSION_ATTACK},
@@ -197,6 +201,7 @@ TEST_F(InfantryOrdersTest, IdleMissionChoice)
         Azure->IQ = c.IQ;
         Rifle->DefaultToGuardArea = c.DefaultArea;
         Rifle->Engineer = c.Engineer;
+        Rifle->Weapons[0].Weapon = c.Armed ? gun : nullptr;
         man.Mission = c.Before;
         man.MissionQueue = MISSION_NONE;
         man.Target = c.Target ? enemy.get() : nullptr;
@@ -206,6 +211,7 @@ TEST_F(InfantryOrdersTest, IdleMissionChoice)
         EXPECT_EQ(now, c.After) << c.Name;
         man.Target = nullptr;
     }
+    Rifle->Weapons[0].Weapon = gun;
     Rules->GuardArea = guard_iq;
 }
 

@@ -14,6 +14,8 @@
 #include "objects/effects/bullet.h"
 #include "objects/units/unit.h"
 #include "rules/bullet_type.h"
+#include "rules/building_type.h"
+#include "rules/unit_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
 #include "world/child_trail.h"
@@ -21,7 +23,8 @@
 
 namespace {
 
-constexpr int32_t FRAME_LIMIT = 12000;
+// The last survivors chase each other for a while: room for that.
+constexpr int32_t FRAME_LIMIT = 20000;
 
 struct Battle {
     std::vector<uint32_t> Trail;
@@ -119,6 +122,47 @@ TEST(UnitBattle, TwoForcesFightUntilOneIsGoneTheSameWayTwiceAndInAnotherProcess)
     const auto theirs = Trail_From_Child([] { return Run_Battle().Trail; });
     ASSERT_TRUE(theirs.has_value());
     EXPECT_EQ(*theirs, first.Trail);
+}
+
+// A vehicle without a turret already in range of a building, facing away:
+// the attack keeps it where it stands, so it turns and fires instead of
+// being sent from cell to cell. Cases: the building east, then west.
+TEST(UnitBattle, AnAttackerInRangeStaysToTurnAndFire)
+{
+    for (const int32_t offset : {3, -4}) {
+        SCOPED_TRACE(offset);
+        TestWorld world("battle");
+        ASSERT_TRUE(world.Loaded()) << world.Error();
+        world.Clear_Vehicles();
+        world.Clear_Infantry();
+        Scen->RandomNumber = R250RandomClass(51);
+        auto apc = world.Make_Unit(world.Type<UnitTypeClass>("APC"), world.House("Azure"), 20, 24);
+        auto target = world.Make(world.Type<BuildingTypeClass>("POWER"), world.House("Crimson"), 20 + offset, 24);
+        ASSERT_NE(apc, nullptr);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(apc->In_Range_Of_Target(target.get()));
+        DirStruct away;
+        away.Set_Facing(offset > 0 ? 192 : 64);
+        apc->BodyFacing.Set_Immediate(away);
+        apc->Assign_Target(target.get());
+        apc->Assign_Mission(MISSION_ATTACK, true);
+        const int32_t full = target->Strength;
+        int32_t moves = 0;
+        ::Cell last = apc->Get_Cell();
+        for (int32_t frame = 0; frame < 600 && target->Strength == full; ++frame) {
+            world.Logic_Step(1);
+            moves += apc->Get_Cell() != last ? 1 : 0;
+            last = apc->Get_Cell();
+        }
+        EXPECT_LT(target->Strength, full) << moves << " cell changes";
+        EXPECT_LE(moves, 1);
+        while (Bullets.Count() > 0) {
+            delete Bullets[Bullets.Count() - 1];
+        }
+        while (AnimList.Count() > 0) {
+            delete AnimList[AnimList.Count() - 1];
+        }
+    }
 }
 
 }  // namespace
