@@ -31,6 +31,17 @@ endfunction()
 # Every test fails after this many seconds instead of hanging the run.
 set(XE_TEST_TIMEOUT 120)
 
+# The test program that holds tests/<file> (a path relative to tests/).
+function(xe_test_program out file)
+  get_filename_component(d ${file} DIRECTORY)
+  string(REPLACE "/" "_" prefix ${d})
+  if(file IN_LIST XE_THREADED_TESTS)
+    set(${out} ${prefix}_threads_test PARENT_SCOPE)
+  else()
+    set(${out} ${prefix}_test PARENT_SCOPE)
+  endif()
+endfunction()
+
 # One test program per folder: every tests/<folder>/*_test.cpp builds into
 # <prefix>_test (the folder's / turned into _), except the files named in
 # XE_THREADED_TESTS, which build into <prefix>_threads_test, the programs the
@@ -38,8 +49,7 @@ set(XE_TEST_TIMEOUT 120)
 # many files it holds, so the disk and link time of a build no longer grow
 # with every test file. CTest runs each case as a process of its own,
 # labelled with the folder (and `threads`). Helpers (*_fixture.cpp) of the
-# folder and of the folders above it are linked in. Sets XE_TEST_PROGRAMS
-# in the caller to the programs made.
+# folder and of the folders above it are linked in.
 function(xe_tests folder)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
@@ -61,16 +71,13 @@ function(xe_tests folder)
       list(APPEND plain ${t})
     endif()
   endforeach()
-  set(made ${XE_TEST_PROGRAMS})
   foreach(kind plain threaded)
     if(NOT ${kind})
       continue()
     endif()
-    if(kind STREQUAL "threaded")
-      set(exe ${prefix}_threads_test)
-    else()
-      set(exe ${prefix}_test)
-    endif()
+    list(GET ${kind} 0 first)
+    file(RELATIVE_PATH first ${CMAKE_CURRENT_SOURCE_DIR} ${first})
+    xe_test_program(exe ${first})
     add_executable(${exe} ${${kind}} ${helpers})
     target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${exe} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -84,19 +91,5 @@ function(xe_tests folder)
                       "endforeach()\n")
       set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${f})
     endif()
-    set_property(TARGET ${exe} PROPERTY XE_TEST_SOURCES ${${kind}})
-    list(APPEND made ${exe})
   endforeach()
-  set(XE_TEST_PROGRAMS ${made} PARENT_SCOPE)
-endfunction()
-
-# The test program that holds tests/<file> (a path relative to tests/).
-function(xe_test_program out file)
-  get_filename_component(d ${file} DIRECTORY)
-  string(REPLACE "/" "_" prefix ${d})
-  if(file IN_LIST XE_THREADED_TESTS)
-    set(${out} ${prefix}_threads_test PARENT_SCOPE)
-  else()
-    set(${out} ${prefix}_test PARENT_SCOPE)
-  endif()
 endfunction()
