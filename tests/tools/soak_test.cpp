@@ -364,6 +364,23 @@ TEST(SoakSkirmish, ReadsItsOptionsAndNamesWhatItRefuses)
     EXPECT_EQ(missing.Err, "soak: --world, --computers, --frames, --trail and --summary are needed\n");
 }
 
+// A game won before the frame of its save leaves nothing to load: the run
+// says so and fails instead of leaving the loads to find no file.
+TEST(SoakSkirmish, AGameWonBeforeItsSaveFails)
+{
+    TempFolder folder;
+    const std::string save = folder / "p.sav";
+    // Seed 1: the three computers, allied, beat the idle local house near
+    // frame 4,240.
+    const ToolRun run = Run_Tool(Soak_Main, "soak",
+                                 {"--skirmish", "--world", "demo4", "--computers", "3", "--seed", "1", "--frames",
+                                  "20000", "--save-at", "10000", "--save", save, "--trail", folder / "t",
+                                  "--summary", folder / "s"});
+    EXPECT_EQ(run.Status, 4);
+    EXPECT_NE(run.Err.find(", before --save-at 10000: nothing was saved"), std::string::npos) << run.Err;
+    EXPECT_NE(Read_Text(folder / "s.1").find("winner "), std::string::npos);
+}
+
 // The skirmish's watch tells a counter that drifted from the objects, and
 // names the side left once no enemies remain: alone, or allies together.
 TEST(SoakSkirmish, TheWatchTellsDriftingCountersAndTheSideLeft)

@@ -232,6 +232,12 @@ int Play(TestWorld& world, const SkirmishOptions& options, bool save, std::strin
         if (const std::string winner = SkirmishWatch::Winner(); !winner.empty()) {
             trail += "end " + std::to_string(GameFrame) + " winner " + winner + "\n";
             ends += "winner " + winner + " at " + std::to_string(GameFrame) + "\n";
+            if (save && !saved) {
+                ends = Summary_Text(tallies, watch, ends);
+                return Fail("the game was won on frame " + std::to_string(GameFrame) + ", before --save-at " +
+                                std::to_string(options.SaveAt) + ": nothing was saved",
+                            STOPPED);
+            }
             break;
         }
         if (save && !saved && GameFrame == options.SaveAt) {
