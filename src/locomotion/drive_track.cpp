@@ -104,6 +104,24 @@ bool Bridge_Level_Flag(const CellClass& cell, int32_t level)
     return cell.Has_Bridge_Deck() != 0 && std::abs(level - (cell.Level + 4)) < 3;
 }
 
+// A friend that has somewhere to go but neither drives nor turns: two such
+// vehicles bound for each other's cells would wait for each other for ever.
+bool Friends_Stand_Still(const CellClass& cell, const FootClass& self, bool upper)
+{
+    bool any = false;
+    for (ObjectClass* object = upper ? cell.AltObject : cell.FirstObject; object != nullptr; object = object->Next) {
+        if (object == &self || !object->IsFoot) {
+            continue;
+        }
+        const FootClass& foot = *static_cast<const FootClass*>(object);
+        if ((foot.Locomotor.Get() != nullptr && foot.Locomotor->Is_Moving_Now()) || foot.BodyFacing.Is_Turning()) {
+            return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -189,6 +207,16 @@ bool DriveLocomotionClass::Verdict_Reaction(int32_t verdict, CellClass* cell, in
         }
         if (foot->PathDelayTimer.Remaining() > 0) {
             break;
+        }
+        // A blocker that has stood still for the whole wait is asked to make
+        // way, as a standing friend is.
+        if (foot->BlockageTimer.Expired() && Friends_Stand_Still(*cell, *foot, Bridge_Level_Flag(*cell, level))) {
+            if (Standing_Friend_Gives_Up(cell, level)) {
+                bool result = false;
+                Give_Up_Near_Destination(result);
+                return result;
+            }
+            cell->Scatter_Objects(Coordinate(), true, true, Bridge_Level_Flag(*cell, level));
         }
         // Around the blocker at first; once the wait has run out, past it.
         const int32_t mode =

@@ -1236,6 +1236,75 @@ TEST(DriveWorld, ABlockedTankGoesRoundAFriendStuckInTheFord)
     }
 }
 
+void Take_Off(UnitClass& a, UnitClass& b)
+{
+    for (UnitClass* unit : {&a, &b}) {
+        if (unit->IsInLogic) {
+            Logic.Remove(unit);
+        }
+        unit->Remove_From_Map();
+    }
+}
+
+// Two tanks in the near ford, each bound for the cell the other stands on:
+// neither moves, so once the wait for the blocker has run out both give up
+// close to their goals instead of waiting for each other for ever.
+TEST(DriveWorld, TanksBoundForEachOthersCellsStopWaiting)
+{
+    TestWorld world = TestWorld::From_Text(FORDS);
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    Register_Once();
+    UnitTypeClass* const type = world.Type<UnitTypeClass>("TANK");
+    HouseClass* const azure = world.House("Azure");
+    auto west = world.Make_Unit(type, azure, 9, 3);
+    auto east = world.Make_Unit(type, azure, 10, 3);
+    ASSERT_TRUE(west && east);
+    west->BodyFacing.Set_Immediate(DirStruct(0x4000));
+    east->BodyFacing.Set_Immediate(DirStruct(0xC000));
+    for (auto [unit, col] : {std::pair{west.get(), 10}, std::pair{east.get(), 9}}) {
+        unit->Assign_Mission(MISSION_MOVE, false);
+        unit->Assign_Destination(&world.Cell(col, 3), true);
+        unit->Commence();
+    }
+    int32_t frames = 0;
+    while (frames < 3000 && (west->Destination != nullptr || east->Destination != nullptr)) {
+        world.Logic_Step(1);
+        ++frames;
+    }
+    EXPECT_EQ(west->Destination, nullptr) << "still waits after " << frames << " frames";
+    EXPECT_EQ(east->Destination, nullptr) << "still waits after " << frames << " frames";
+    Take_Off(*west, *east);
+}
+
+// A tank that follows another into its cell shares it for a moment: when the
+// first leaves, the cell stays marked for the one still standing in it.
+TEST(DriveWorld, ACellSharedByTwoVehiclesStaysMarkedUntilBothLeave)
+{
+    TestWorld world = TestWorld::From_Text(FORDS);
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    Register_Once();
+    UnitTypeClass* const type = world.Type<UnitTypeClass>("TANK");
+    HouseClass* const azure = world.House("Azure");
+    auto first = world.Make_Unit(type, azure, 5, 3);
+    auto second = world.Make_Unit(type, azure, 6, 3);
+    ASSERT_TRUE(first && second);
+    CellClass& shared = world.Cell(5, 3);
+    world.Cell(6, 3).Remove_Object(second.get(), false);
+    const Coordinate left = second->Coord;
+    second->Coord = first->Coord;
+    shared.Add_Object(second.get(), false);
+
+    shared.Remove_Object(first.get(), false);
+    EXPECT_NE(shared.OccupyFlags & OCCUPY_VEHICLE, 0) << "the second tank still stands there";
+    shared.Remove_Object(second.get(), false);
+    EXPECT_EQ(shared.OccupyFlags & OCCUPY_VEHICLE, 0);
+
+    shared.Add_Object(first.get(), false);
+    second->Coord = left;
+    world.Cell(6, 3).Add_Object(second.get(), false);
+    Take_Off(*first, *second);
+}
+
 TEST_F(DriveTest, AShipFollowsTheSameTracksAsADriveVehicle)
 {
     DriveFoot* ship = Make("TANK", "Azure", ShipLocomotionClass::ClassID);

@@ -369,8 +369,10 @@ void Put_Mission_Controls(GameINIClass& ini, MissionType turned_over)
 // ratings.
 void Put_Computer_Base(GameINIClass& rules, GameINIClass& art)
 {
+    // Three cells between buildings leave lanes where two vehicles pass and
+    // guards stand aside; with one, a base fills with one-cell corridors.
     Put_Rows(rules, "AI",
-             {{"EWGates", "GATE"}, {"NSGates", "GATE"}, {"AIBaseSpacing", "1"}, {"BuildConst", "YARD"},
+             {{"EWGates", "GATE"}, {"NSGates", "GATE"}, {"AIBaseSpacing", "3"}, {"BuildConst", "YARD"},
               {"BuildPower", "POWER"}, {"BuildRefinery", "REFINERY"}, {"BuildBarracks", "BARRACKS"},
               {"BuildWeapons", "FACTORY"}, {"BuildDefense", "TURRET"}, {"ConcreteWalls", "WALL"}});
     Put_Rows(rules, "General",

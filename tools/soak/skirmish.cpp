@@ -66,7 +66,8 @@ std::string Hex8(uint32_t value)
 }
 
 // The options the skirmish screen gives a game: bases on, the mode's
-// money, five units, no crates, super weapons or short game; the map's
+// money, five units, no crates or super weapons, and the short game of a
+// fresh skirmish set-up (a house with no buildings left is out); the map's
 // place in the map list; the local player's name and the computers'
 // difficulties.
 void Set_Session_Options(const SkirmishOptions& options)
@@ -86,7 +87,7 @@ void Set_Session_Options(const SkirmishOptions& options)
     Session.Options.UnitCount = 5;
     Session.Options.Goodies = false;
     Session.Options.SuperWeaponsAllowed = false;
-    Session.Options.ShortGame = false;
+    Session.Options.ShortGame = true;
     for (int32_t slot = 0; slot < options.Computers; ++slot) {
         Session.Options.AISlotKind[slot] =
             slot < int32_t(options.Difficulties.size()) ? options.Difficulties[size_t(slot)] : 1;

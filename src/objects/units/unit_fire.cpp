@@ -545,7 +545,18 @@ void UnitClass::Clear_Occupy_Bit(const Coordinate& coord)
         return;
     }
     // By height alone: the bridge may be gone since the bit was set.
-    (At_Deck_Height(*cell, coord) ? cell->AltOccupyFlags : cell->OccupyFlags) &= uint8_t(~OCCUPY_VEHICLE);
+    const bool deck = At_Deck_Height(*cell, coord);
+    uint8_t& bits = deck ? cell->AltOccupyFlags : cell->OccupyFlags;
+    bits &= uint8_t(~OCCUPY_VEHICLE);
+    // Vehicles share a cell for a moment when one follows another: the one
+    // that stays keeps the cell marked, or others take it for free.
+    for (const ObjectClass* object = deck ? cell->AltObject : cell->FirstObject; object != nullptr;
+         object = object->Next) {
+        if (object != this && object->Get_RTTI() == RTTI_UNIT && !object->InLimbo) {
+            bits |= OCCUPY_VEHICLE;
+            break;
+        }
+    }
 }
 
 // ---- Gunner ----
