@@ -534,6 +534,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
     ProgramInstance = instance;
     MainThreadID = Current_Thread_Id();
     if (Another_Copy_Runs()) {
+        // Nothing went wrong, but nothing else will be seen of this start.
+        std::fprintf(stderr, "xengine: another copy is running; it was brought to the front\n");
         return 0;
     }
     Wait_For_Autoplay();
@@ -609,7 +611,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char* command_line, int32_t sho
     Step("string table");
     if (StringTable_Load("kvo.str") == 0) {
         MessageBoxA(nullptr, STRING_TABLE_FAILURE, "Iron Gale 2", MB_ICONHAND);
-        return 0;
+        return 1;
     }
     if (Metric(SM_MOUSEPRESENT) == 0 || Metric(SM_CMOUSEBUTTONS) == 0) {
         Show_Text(nullptr, "TXT_MOUSE_REQUIRED", MB_ICONHAND);

@@ -22,6 +22,7 @@
 #include "app/init_game.h"
 #include "audio/audio_engine.h"
 #include "graphics/surface/ddraw_setup.h"
+#include "io/fifo_guard.h"
 #include "io/file/mix_writer.h"
 #include "io/text/game_ini.h"
 #include "io/file/ram_file.h"
@@ -206,6 +207,13 @@ void No_Display_Mode()
     };
 }
 
+// A pipe no one writes: the start must not wait on it. Should it, a writer
+// comes by to end the wait.
+void Pipe_For_String_Table()
+{
+    static FifoGuard pipe((fs::path(Program_File).parent_path() / "kvo.csf").string());
+}
+
 void Eight_Bit_Screen()
 {
     ScreenIs16Bit = false;
@@ -217,7 +225,8 @@ TEST(StartUp, EachFailureShowsItsTextAndEndsWithItsCode)
         {"bad option", "-XZ", true, true, nullptr, 1, ""},
         {"low disk answered No", "", true, true, Low_Disk_Answered_No, 1, "Only 4000 KB of disk space"},
         {"cipher missing", "", true, false, nullptr, 1, "The cipher component could not be prepared"},
-        {"no string table", "", false, true, nullptr, 0, "Unable to initialize 'kvo.csf'"},
+        {"no string table", "", false, true, nullptr, 1, "Unable to initialize 'kvo.csf'"},
+        {"a pipe for the string table", "", false, true, Pipe_For_String_Table, 1, "Unable to initialize 'kvo.csf'"},
         {"no mouse", "", true, true, No_Mouse, 1, "[text of TXT_SHORT_TITLE] text of TXT_MOUSE_REQUIRED"},
         {"no display mode", "", true, true, No_Display_Mode, 1, "text of TXT_VIDEO_ERROR"},
         {"not 16-bit", "", true, true, Eight_Bit_Screen, 1, "text of TXT_INVALIDMODE"},
@@ -295,15 +304,18 @@ TEST(StartUp, ASecondCopyEndsAtOnceAndRaisesTheFirst)
 {
     ProgramFolder folder("");
     MutexHolder first(folder, APP_MUTEX_NAME, false, true);
-    const ChildResult result = Run_Child(folder, [] {
-        Set_Entry_Trace(Trace_To_Output);
-        return WinMain(nullptr, nullptr, "", 1);
-    });
-    EXPECT_EQ(result.Code, 0);
-    EXPECT_EQ(result.Output.find("step"), std::string::npos) << result.Output;
-    char byte = 0;
-    EXPECT_EQ(read(first.Events(), &byte, 1), 1);
-    EXPECT_EQ(byte, 'R');
+    // Asked for help too, it says why nothing else comes.
+    for (const char* command_line : {"", "-h"}) {
+        const ChildResult result = Run_Child(folder, [command_line] {
+            Set_Entry_Trace(Trace_To_Output);
+            return WinMain(nullptr, nullptr, command_line, 1);
+        });
+        EXPECT_EQ(result.Code, 0);
+        EXPECT_EQ(result.Output, "xengine: another copy is running; it was brought to the front\n");
+        char byte = 0;
+        EXPECT_EQ(read(first.Events(), &byte, 1), 1);
+        EXPECT_EQ(byte, 'R');
+    }
 }
 
 std::atomic<uint32_t> FakeNow{0};

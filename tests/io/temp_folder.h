@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/scratch_paths.h"
+
 // A fresh folder under the system's temporary folder, removed with its
-// contents at the end of the test.
+// contents at the end of the test, or of the process, even one ended by a
+// signal.
 class TempFolder {
 public:
     TempFolder()
@@ -15,12 +18,14 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "xe_io_XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) {
             Path = pattern;
+            Ticket = Scratch_Path_Add(pattern);
         }
     }
     ~TempFolder()
     {
         std::error_code ignored;
         std::filesystem::remove_all(Path, ignored);
+        Scratch_Path_Drop(Ticket);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -28,6 +33,9 @@ public:
     std::string operator/(const std::string& name) const { return (Path / name).string(); }
 
     std::filesystem::path Path;
+
+private:
+    int Ticket = -1;
 };
 
 inline void Write_Bytes(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/fifo_guard.h"
 #include "io/temp_folder.h"
 #include "platform/com/com_ptr.h"
 
@@ -293,6 +294,18 @@ TEST_F(CompoundFileTest, DamagedFilesAreRefusedCleanly)
     EXPECT_GT(refused, 0);
     EXPECT_EQ(StgOpenStorage(Path("whole").c_str(), nullptr, STGM_READ, nullptr, 0, nullptr),
               STG_E_INVALIDPARAMETER);
+}
+
+// The reader would copy a pipe or a device into memory to its end first: it
+// is refused before anything opens it.
+TEST_F(CompoundFileTest, APipeIsRefusedUnopened)
+{
+    FifoGuard pipe(Folder / "pipe");
+    ASSERT_TRUE(pipe.Made);
+    ComPtr<IStorage> storage;
+    EXPECT_EQ(Open(Path("pipe"), storage), STG_E_ACCESSDENIED);
+    EXPECT_FALSE(storage);
+    EXPECT_EQ(pipe.Joined.load(), 0);
 }
 
 }  // namespace

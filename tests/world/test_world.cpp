@@ -97,6 +97,7 @@
 #include "rules/side.h"
 #include "scenario/options_word.h"
 #include "scenario/scenario.h"
+#include "platform/os/scratch_paths.h"
 #include "scenario/scenario_file.h"
 #include "scenario/t_action.h"
 #include "scenario/t_event.h"
@@ -944,6 +945,7 @@ bool TestWorld::Claim()
     std::string pattern = (std::filesystem::temp_directory_path() / "xe_saves_XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) {
         SaveFolder = pattern;
+        SaveFolderTicket = Scratch_Path_Add(SaveFolder);
         Set_Save_Folder(SaveFolder);
     }
     return true;
@@ -1048,6 +1050,7 @@ TestWorld::~TestWorld()
     if (!SaveFolder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(SaveFolder, ignored);
+        Scratch_Path_Drop(SaveFolderTicket);
         Set_Save_Folder("");
     }
     if (ClockInstalled) {

@@ -289,6 +289,7 @@ private:
     bool ClockInstalled = false;
     bool SessionSet = false;
     std::string SaveFolder;
+    int SaveFolderTicket = -1;
     std::string Problem;
     std::vector<uint32_t> Trail;
 };

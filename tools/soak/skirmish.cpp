@@ -325,6 +325,11 @@ int Run_Live(const SkirmishOptions& options, bool save, const RunFiles& files)
 
 int Run_Loaded(const SkirmishOptions& options, const RunFiles& files)
 {
+    // The save reader copies a pipe or a device into memory to the end.
+    std::string error;
+    if (!ToolFile::Regular_File(options.Load, error)) {
+        return Fail(error, BAD_INPUT);
+    }
     TestWorld world(options.World);
     if (!world.Loaded()) {
         return Fail("world " + options.World + " not loaded: " + world.Error(), NO_WORLD);
@@ -379,6 +384,10 @@ bool Parse_Skirmish_Options(int argc, char** argv, SkirmishOptions& options, std
     std::string difficulties;
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--help") {
+            options.Help = true;
+            continue;
+        }
         if (known.count(name) == 0) {
             error = "unknown option " + name;
             return false;
@@ -439,6 +448,9 @@ bool Parse_Skirmish_Options(int argc, char** argv, SkirmishOptions& options, std
             options.PrintFrame = int32_t(number);
         }
     }
+    if (options.Help) {
+        return true;
+    }
     if (options.World.empty() || options.Computers == 0 || options.Frames == 0 || options.Trail.empty() ||
         options.Summary.empty()) {
         error = "--world, --computers, --frames, --trail and --summary are needed";
@@ -469,6 +481,12 @@ bool Parse_Skirmish_Options(int argc, char** argv, SkirmishOptions& options, std
         error = "--print-frame " + std::to_string(options.PrintFrame) + " is past --frames";
         return false;
     }
+    // The run stops at the print frame: a save after it would never be made.
+    if (!options.Save.empty() && options.PrintFrame >= 0 && options.PrintFrame < options.SaveAt) {
+        error = "--print-frame " + std::to_string(options.PrintFrame) + " comes before --save-at " +
+                std::to_string(options.SaveAt) + ": nothing would be saved";
+        return false;
+    }
     return true;
 }
 
@@ -481,6 +499,9 @@ int Skirmish_Main(int argc, char** argv)
     }
     if (!Parse_Skirmish_Options(argc, argv, options, error)) {
         return Fail(error, BAD_INPUT);
+    }
+    if (options.Help) {
+        return Print_Soak_Usage(USAGE);
     }
     if (content::Standard_World(options.World).empty()) {
         return Fail("no standard world is named " + options.World, NO_WORLD);

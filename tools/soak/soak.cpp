@@ -428,6 +428,10 @@ bool Parse_Soak_Options(int argc, char** argv, SoakOptions& options, std::string
     std::map<std::string, bool> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--help") {
+            options.Help = true;
+            continue;
+        }
         if (seen[name]) {
             error = name + " given twice";
             return false;
@@ -484,6 +488,9 @@ bool Parse_Soak_Options(int argc, char** argv, SoakOptions& options, std::string
             return false;
         }
     }
+    if (options.Help) {
+        return true;
+    }
     if (options.World.empty() || !frames_given || options.Trail.empty() || options.Summary.empty()) {
         error = "--world, --frames, --trail and --summary are needed";
         return false;
@@ -499,6 +506,16 @@ bool Parse_Soak_Options(int argc, char** argv, SoakOptions& options, std::string
     return true;
 }
 
+int Print_Soak_Usage(const char* usage)
+{
+    std::printf("%s\n", usage);
+    std::string error;
+    if (!ToolFile::Flush_Standard_Output(error)) {
+        return Fail(error, BAD_INPUT);
+    }
+    return DONE;
+}
+
 int Soak_Main(int argc, char** argv)
 {
     SoakOptions options;
@@ -509,11 +526,14 @@ int Soak_Main(int argc, char** argv)
     if (std::string(argv[1]) == "--skirmish") {
         return Skirmish_Main(argc, argv);
     }
-    if (argc == 2 && std::string(argv[1]) == "--help") {
-        std::printf("%s\n", USAGE);
-        return DONE;
-    }
     if (!Parse_Soak_Options(argc, argv, options, error)) {
+        return Fail(error, BAD_INPUT);
+    }
+    if (options.Help) {
+        return Print_Soak_Usage(USAGE);
+    }
+    // A recording is read frame by frame: a pipe or a device would never end.
+    if (!options.Play.empty() && !ToolFile::Regular_File(options.Play, error)) {
         return Fail(error, BAD_INPUT);
     }
     std::vector<SoakOrder> orders;

@@ -17,6 +17,8 @@
 //        --repeat 2 --save-at 3000 --save p.sav --load p.sav
 //        --trail t --summary s      (t.1, t.2, t.load; s.1, s.2, s.load)
 //
+// Every mode takes --help.
+//
 // Exit status: 0 done; 1 bad options or orders (the line named); 2 the
 // world did not load; 3 the play-back ended before the last frame; 4 a
 // skirmish stopped short (a save or load failed, the game ended).
@@ -71,6 +73,8 @@ struct SoakOptions {
     std::string Summary;
     // -1: every frame runs.
     int32_t PrintFrame = -1;
+    // --help: the usage, and nothing run.
+    bool Help = false;
 };
 // The command line; false, with a message, for anything the usage does not
 // allow.
@@ -101,10 +105,16 @@ struct SkirmishOptions {
     // --local computer: the local house is played by the computer and no
     // computer sides with another; idle (the default): it gives no orders.
     bool LocalComputer = false;
+    // --help: the usage, and nothing run.
+    bool Help = false;
 };
 // The command line after "--skirmish"; false, with a message, for anything
 // the usage does not allow.
 bool Parse_Skirmish_Options(int argc, char** argv, SkirmishOptions& options, std::string& error);
+
+// Prints a mode's usage on the standard output: 0, or 1 with the line that
+// says the output was lost.
+int Print_Soak_Usage(const char* usage);
 
 // soak --skirmish ...: argv[1] is "--skirmish".
 int Skirmish_Main(int argc, char** argv);

@@ -25,18 +25,26 @@ int32_t Clamp_To_Int32(int64_t value)
 }
 
 // Opens the resolved name; directories are not files and fail with EISDIR.
+// What is only read must be a regular file (else EINVAL): a pipe would hold
+// the open until a writer came, a device could read without end.
 int Open_Descriptor(const char* name, int flags)
 {
     const std::string path = Resolve_File_Name(name);
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    const bool reading = (flags & O_ACCMODE) == O_RDONLY;
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | (reading ? O_NONBLOCK : 0), 0666);
     if (fd < 0) {
         return -1;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    const int refused = !known ? 0 : S_ISDIR(st.st_mode) ? EISDIR : reading && !S_ISREG(st.st_mode) ? EINVAL : 0;
+    if (refused != 0) {
         ::close(fd);
-        errno = EISDIR;
+        errno = refused;
         return -1;
+    }
+    if (reading) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     return fd;
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/os/scratch_paths.h"
+
 namespace ToolFile {
 namespace {
 
@@ -85,6 +87,68 @@ std::string Name_Of(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The name path's symbolic links end at, and what is there (exists false
+// when nothing is); 0 or the reason it cannot be learnt.
+int Follow_Links(const std::string& path, std::string& target, struct stat& facts, bool& exists)
+{
+    // As many links as the system itself follows.
+    constexpr int MAX_LINKS = 40;
+    target = path;
+    for (int hop = 0; hop <= MAX_LINKS; ++hop) {
+        if (::lstat(target.c_str(), &facts) != 0) {
+            exists = false;
+            return errno == ENOENT ? 0 : errno;
+        }
+        if (!S_ISLNK(facts.st_mode)) {
+            exists = true;
+            return 0;
+        }
+        std::string link(size_t(facts.st_size > 0 ? facts.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length < 0) {
+            return errno;
+        }
+        // Grown since the lstat: the next hop reads it again.
+        if (size_t(length) == link.size()) {
+            continue;
+        }
+        link.resize(size_t(length));
+        target = link.front() == '/' ? link : Folder_Of(target) + "/" + link;
+    }
+    return ELOOP;
+}
+
+// Every byte written to fd; 0 or the reason of the first failure.
+int Put_All(int fd, std::string_view bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        done += size_t(put);
+    }
+    return 0;
+}
+
+// Writes bytes into what stands at path (a pipe or a device), opened as it
+// is: never made, never emptied.
+int Write_In_Place(const std::string& path, std::string_view bytes)
+{
+    Descriptor out{::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)};
+    if (out.Fd < 0) {
+        return errno;
+    }
+    const int code = Put_All(out.Fd, bytes);
+    const int closed = ::close(out.Fd);
+    out.Fd = -1;
+    return code != 0 ? code : closed != 0 ? errno : 0;
+}
+
 }  // namespace
 
 bool Read(const std::string& path, std::string& bytes, std::string& error, size_t limit)
@@ -97,18 +161,52 @@ bool Read(const std::string& path, std::vector<uint8_t>& bytes, std::string& err
     return Read_Into(path, bytes, error, limit);
 }
 
+bool Regular_File(const std::string& path, std::string& error)
+{
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0) {
+        return Fail(error, "read", path, Reason(errno));
+    }
+    if (!S_ISREG(facts.st_mode)) {
+        return Fail(error, "read", path, S_ISDIR(facts.st_mode) ? Reason(EISDIR) : "not a regular file");
+    }
+    return true;
+}
+
 bool Write(const std::string& path, std::string_view bytes, std::string& error, WriteOptions options)
 {
     if (path.empty()) {
         return Fail(error, "write", "''", Reason(ENOENT));
     }
-    const std::string name = Name_Of(path);
-    if (name.empty() || name == "." || name == "..") {
+    if (Name_Of(path).empty() || Name_Of(path) == "." || Name_Of(path) == "..") {
         return Fail(error, "write", path, Reason(EISDIR));
+    }
+    struct stat facts {};
+    if (options.NewOnly) {
+        // Not even a link's target: a new file is made under its own name.
+        if (::lstat(path.c_str(), &facts) == 0) {
+            return Fail(error, "write", path, Reason(EEXIST));
+        }
+    }
+    std::string target;
+    bool exists = false;
+    if (const int code = Follow_Links(path, target, facts, exists); code != 0) {
+        return Fail(error, "write", path, Reason(code));
+    }
+    if (exists && S_ISDIR(facts.st_mode)) {
+        return Fail(error, "write", path, Reason(EISDIR));
+    }
+    // A pipe or a device takes the bytes where it is: put a file in its
+    // place and it would be gone.
+    if (exists && !S_ISREG(facts.st_mode)) {
+        if (const int code = Write_In_Place(target, bytes); code != 0) {
+            return Fail(error, "write", path, Reason(code));
+        }
+        return true;
     }
     // A name no other writer picks: the process and a counter.
     static unsigned serial = 0;
-    const std::string stem = Folder_Of(path) + "/." + name + "." + std::to_string(::getpid()) + ".";
+    const std::string stem = Folder_Of(target) + "/." + Name_Of(target) + "." + std::to_string(::getpid()) + ".";
     std::string temporary;
     Descriptor out;
     const mode_t mode = options.OwnerOnly ? (S_IRUSR | S_IWUSR) : 0666;
@@ -119,34 +217,25 @@ bool Write(const std::string& path, std::string_view bytes, std::string& error, 
             return Fail(error, "write", path, Reason(errno));
         }
     }
-    auto abandon = [&](int code) {
-        ::close(out.Fd);
-        out.Fd = -1;
-        ::unlink(temporary.c_str());
-        return Fail(error, "write", path, Reason(code));
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(out.Fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return abandon(errno);
-        }
-        done += size_t(put);
-    }
+    // Gone with an interrupted run too.
+    struct Listed {
+        int Ticket;
+        ~Listed() { Scratch_Path_Drop(Ticket); }
+    } listed{Scratch_Path_Add(temporary)};
+    int code = Put_All(out.Fd, bytes);
     const int closed = ::close(out.Fd);
     out.Fd = -1;
-    if (closed != 0) {
-        const int code = errno;
+    if (code == 0 && closed != 0) {
+        code = errno;
+    }
+    if (code != 0) {
         ::unlink(temporary.c_str());
         return Fail(error, "write", path, Reason(code));
     }
     // link() refuses an existing name where rename() would replace it.
-    const int placed = options.NewOnly ? ::link(temporary.c_str(), path.c_str())
-                                       : ::rename(temporary.c_str(), path.c_str());
-    const int code = errno;
+    const int placed = options.NewOnly ? ::link(temporary.c_str(), target.c_str())
+                                       : ::rename(temporary.c_str(), target.c_str());
+    code = errno;
     if (options.NewOnly || placed != 0) {
         ::unlink(temporary.c_str());
     }

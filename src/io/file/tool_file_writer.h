@@ -28,9 +28,15 @@ constexpr size_t READ_LIMIT = size_t(64) << 20;
 bool Read(const std::string& path, std::string& bytes, std::string& error, size_t limit = READ_LIMIT);
 bool Read(const std::string& path, std::vector<uint8_t>& bytes, std::string& error, size_t limit = READ_LIMIT);
 
+// True when path names a regular file (a link is followed); false, with
+// "cannot read PATH: not a regular file" or the reason it cannot be looked
+// at, for anything else. For inputs read by other means than Read, which a
+// pipe could hold up or a device feed without end.
+bool Regular_File(const std::string& path, std::string& error);
+
 struct WriteOptions {
-    // Refuse to replace a file that exists (the replacement is atomic, so
-    // two writers cannot both win).
+    // Refuse to replace a name that exists, a link too (the replacement is
+    // atomic, so two writers cannot both win).
     bool NewOnly = false;
     // Readable by the owner only from the first byte on (0600); otherwise
     // the usual 0666 less the umask.
@@ -39,7 +45,10 @@ struct WriteOptions {
 
 // Writes bytes to a temporary file beside path, checks every write and the
 // close, then renames it over path. On any failure the temporary file is
-// removed and path is as it was.
+// removed and path is as it was. A symbolic link is followed: the file it
+// ends at is written, the link stays. A pipe or a device (a name that is
+// neither a regular file nor a folder) is written where it is, every write
+// checked.
 bool Write(const std::string& path, std::string_view bytes, std::string& error, WriteOptions options = {});
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
            WriteOptions options = {});

@@ -306,20 +306,38 @@ int32_t INIClass::Parse(std::string_view text)
     return headers;
 }
 
-std::string INIClass::Read_Text(Straw& straw)
+namespace {
+
+// Reads chunk after chunk until read answers 0; false, with nothing read
+// kept, once the text would pass INIClass::READ_LIMIT.
+template <class Reader>
+bool Read_Bounded(std::string& text, Reader read)
 {
-    std::string text;
     constexpr int32_t chunk = 1 << 16;
+    const std::size_t start = text.size();
     for (;;) {
         const std::size_t old = text.size();
         text.resize(old + chunk);
-        int32_t got = straw.Get(text.data() + old, chunk);
+        int32_t got = read(text.data() + old, chunk);
         got = got < 0 ? 0 : (got > chunk ? chunk : got);
         text.resize(old + static_cast<std::size_t>(got));
         if (got == 0) {
-            return text;
+            return true;
+        }
+        if (text.size() - start > INIClass::READ_LIMIT) {
+            text.resize(start);
+            return false;
         }
     }
+}
+
+}  // namespace
+
+std::string INIClass::Read_Text(Straw& straw)
+{
+    std::string text;
+    Read_Bounded(text, [&straw](char* into, int32_t size) { return straw.Get(into, size); });
+    return text;
 }
 
 bool INIClass::Read_Text(FileClass& file, std::string& text)
@@ -331,21 +349,11 @@ bool INIClass::Read_Text(FileClass& file, std::string& text)
         }
         opened = true;
     }
-    constexpr int32_t chunk = 1 << 16;
-    for (;;) {
-        const std::size_t old = text.size();
-        text.resize(old + chunk);
-        int32_t got = file.Read(text.data() + old, chunk);
-        got = got < 0 ? 0 : (got > chunk ? chunk : got);
-        text.resize(old + static_cast<std::size_t>(got));
-        if (got == 0) {
-            break;
-        }
-    }
+    const bool whole = Read_Bounded(text, [&file](char* into, int32_t size) { return file.Read(into, size); });
     if (opened) {
         file.Close();
     }
-    return true;
+    return whole;
 }
 
 int32_t INIClass::Load(Straw& straw)

@@ -79,6 +79,10 @@ private:
 // One thread at a time: even the getters update the last-hit cache.
 class INIClass {
 public:
+    // Texts past this are refused: no INI of the game is near it, and a
+    // name that reads without end (/dev/zero, a pipe) ends here.
+    static constexpr std::size_t READ_LIMIT = std::size_t(64) << 20;
+
     struct INIEntry {
         std::string Entry;
         std::string Value;
@@ -240,8 +244,8 @@ protected:
     void Write_Text(std::string& out, const char* skip) const;
     // Adds the text's sections; returns the count of good section headers.
     int32_t Parse(std::string_view text);
-    // The whole text a straw delivers, or a file holds (false when the file
-    // cannot be opened).
+    // The whole text a straw delivers (empty past READ_LIMIT), or a file
+    // holds (false when the file cannot be opened or holds more).
     static std::string Read_Text(Straw& straw);
     static bool Read_Text(FileClass& file, std::string& text);
 

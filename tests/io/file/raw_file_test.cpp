@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "io/fifo_guard.h"
 #include "io/temp_folder.h"
 
 namespace {
@@ -290,6 +291,30 @@ TEST_F(RawFileTest, WindowsNamesFindTheFile)
     RawFileClass created(new_name.c_str());
     EXPECT_EQ(created.Write("z", 1), 1);
     EXPECT_TRUE(std::filesystem::exists(Folder.Path / "Data/New.TXT"));
+}
+
+// What is only read must be a regular file: a pipe held the open until a
+// writer came, a device read without end. Either is refused at once, as a
+// folder is; written to, they open as before.
+TEST_F(RawFileTest, OnlyARegularFileOpensForReading)
+{
+    FifoGuard pipe(Folder / "PIPE.INI");
+    ASSERT_TRUE(pipe.Made);
+    for (const std::string& path : {pipe.Path, std::string("/dev/zero"), Folder.Path.string()}) {
+        RawFileClass file(path.c_str());
+        EXPECT_EQ(file.Open(FILE_READ), 0) << path;
+        EXPECT_FALSE(file.Is_Open()) << path;
+        EXPECT_FALSE(file.Is_Available()) << path;
+        char byte = 0;
+        EXPECT_EQ(file.Read(&byte, 1), 0) << path;
+    }
+    RawFileClass null("/dev/null");
+    EXPECT_EQ(null.Open(FILE_WRITE), 1);
+    const std::string plain = Make("plain.ini", 3);
+    RawFileClass file(plain.c_str());
+    ASSERT_EQ(file.Open(FILE_READ), 1);
+    uint8_t bytes[4] = {};
+    EXPECT_EQ(file.Read(bytes, 4), 3);
 }
 
 // A read failure that Error cannot cure must end the read, not loop.

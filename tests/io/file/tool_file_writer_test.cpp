@@ -1,9 +1,12 @@
 #include "io/file/tool_file_writer.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "io/temp_folder.h"
 #include "tools/tool_run.h"
@@ -81,6 +84,117 @@ TEST(ToolFileWrite, NewOnlyNeverReplacesAndOwnerOnlyIsPrivate)
     ASSERT_TRUE(ToolFile::Read(target, text, error));
     EXPECT_EQ(text, "first");
     EXPECT_EQ(Folder_Names(folder.Path.string()), std::vector<std::string>{"key.ini"});
+}
+
+bool Is_Link(const std::string& path)
+{
+    struct stat facts {};
+    return ::lstat(path.c_str(), &facts) == 0 && S_ISLNK(facts.st_mode);
+}
+
+// A link stays a link; the file it ends at gets the bytes, the temporary
+// made beside that file and gone.
+TEST(ToolFileWrite, ALinkIsFollowedToTheFileItNames)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "real");
+    std::filesystem::create_directory(folder / "links");
+    Write_Bytes(folder / "real/old.bin", {9, 9});
+    struct Case {
+        const char* Link;
+        const char* To;
+        const char* Target;
+    };
+    const Case cases[] = {
+        {"links/old", "../real/old.bin", "real/old.bin"},
+        {"links/new", "../real/new.bin", "real/new.bin"},  // dangling: the file is made
+        {"links/absolute", "", "real/absolute.bin"},       // To: the target's whole path
+        {"links/chain", "old", "real/old.bin"},            // a link to a link
+    };
+    for (const Case& c : cases) {
+        const std::string to = *c.To != 0 ? std::string(c.To) : folder / c.Target;
+        std::filesystem::create_symlink(to, folder / c.Link);
+        std::string error;
+        ASSERT_TRUE(ToolFile::Write(folder / c.Link, Counting_Bytes(300), error)) << c.Link << ": " << error;
+        EXPECT_TRUE(Is_Link(folder / c.Link)) << c.Link;
+        EXPECT_EQ(Read_Bytes(folder / c.Target), Counting_Bytes(300)) << c.Link;
+    }
+    EXPECT_EQ(Folder_Names(folder / "real"), (std::vector<std::string>{"absolute.bin", "new.bin", "old.bin"}));
+    EXPECT_EQ(Folder_Names(folder / "links").size(), 4u);
+
+    // A link that leads round in a circle, and a new-only write over a link,
+    // are refused and leave everything as it was.
+    std::filesystem::create_symlink("loop", folder / "links/loop");
+    std::string error;
+    EXPECT_FALSE(ToolFile::Write(folder / "links/loop", Counting_Bytes(3), error));
+    EXPECT_NE(error.find("Too many levels of symbolic links"), std::string::npos) << error;
+    EXPECT_FALSE(ToolFile::Write(folder / "links/new", Counting_Bytes(3), error, {.NewOnly = true}));
+    EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+    EXPECT_EQ(Read_Bytes(folder / "real/new.bin"), Counting_Bytes(300));
+    EXPECT_EQ(Folder_Names(folder / "real").size(), 3u);
+}
+
+// A pipe or a device takes the bytes where it stands, every write checked;
+// nothing is put in its place.
+TEST(ToolFileWrite, APipeOrADeviceIsWrittenInPlace)
+{
+    TempFolder folder;
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::vector<uint8_t> got;
+    std::thread reader([&] {
+        const int fd = ::open(pipe.c_str(), O_RDONLY | O_CLOEXEC);
+        uint8_t chunk[4096];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, chunk, sizeof(chunk))) > 0;) {
+            got.insert(got.end(), chunk, chunk + n);
+        }
+        ::close(fd);
+    });
+    std::string error;
+    EXPECT_TRUE(ToolFile::Write(pipe, Counting_Bytes(200000), error)) << error;
+    reader.join();
+    EXPECT_EQ(got, Counting_Bytes(200000));
+    struct stat facts {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &facts), 0);
+    EXPECT_TRUE(S_ISFIFO(facts.st_mode));
+    EXPECT_EQ(Folder_Names(folder.Path.string()), std::vector<std::string>{"pipe"});
+
+    // The devices only where a fault could not replace one: there it showed
+    // as "Permission denied".
+    if (::access("/dev", W_OK) != 0) {
+        EXPECT_TRUE(ToolFile::Write("/dev/null", Counting_Bytes(10), error)) << error;
+        EXPECT_FALSE(ToolFile::Write("/dev/full", Counting_Bytes(10), error));
+        EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
+        for (const char* device : {"/dev/null", "/dev/full"}) {
+            ASSERT_EQ(::lstat(device, &facts), 0);
+            EXPECT_TRUE(S_ISCHR(facts.st_mode)) << device;
+        }
+    }
+}
+
+TEST(ToolFileRead, ARegularFileIsToldFromAPipeOrADevice)
+{
+    TempFolder folder;
+    Write_Bytes(folder / "plain", {1});
+    std::filesystem::create_symlink("plain", folder / "link");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string Path;
+        const char* Reason;  // null: a regular file
+    };
+    const Case cases[] = {
+        {folder / "plain", nullptr},
+        {folder / "link", nullptr},
+        {folder / "pipe", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {folder.Path.string(), "Is a directory"},
+        {folder / "absent", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(ToolFile::Regular_File(c.Path, error), c.Reason == nullptr) << c.Path;
+        EXPECT_EQ(error, c.Reason == nullptr ? "" : "cannot read " + c.Path + ": " + c.Reason);
+    }
 }
 
 TEST(ToolFileOutput, AFullStandardOutputIsAFailure)

@@ -9,6 +9,7 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -409,6 +410,12 @@ HRESULT StgOpenStorage(const char16_t* name, IStorage* priority, uint32_t, char1
     std::string path;
     if (name == nullptr || name[0] == 0 || !To_UTF8(name, path)) {
         return STG_E_INVALIDNAME;
+    }
+    // The reader copies whatever is not a regular file into memory first:
+    // a device or a pipe would be read without end.
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) == 0 && !S_ISREG(facts.st_mode)) {
+        return STG_E_ACCESSDENIED;
     }
     Start_Gsf();
     GErrorHeld error;
