@@ -4,35 +4,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "app/blend_table.h"
 #include "fuzz_check.h"
 #include "io/file/raw_file.h"
+#include "io/temp_folder.h"
 
 namespace {
 
-// The input becomes "BLEND.DAT" in a folder of its own.
-void Enter_Work_Folder()
+// The input becomes "BLEND.DAT" in a folder of the run's own, named by its
+// path: the working folder stays where the run started (libFuzzer opens
+// the inputs and writes its findings there).
+const std::string& Cache_Path()
 {
-    static const bool entered = [] {
-        std::error_code error;
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / "blend_table_fuzz";
-        std::filesystem::create_directories(path, error);
-        std::filesystem::current_path(path, error);
-        return !error;
-    }();
-    Check(entered);
+    static const TempFolder folder;
+    static const std::string path = folder / "BLEND.DAT";
+    Check(!folder.Path.empty());
+    return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    Enter_Work_Folder();
+    const char* const name = Cache_Path().c_str();
     {
-        RawFileClass file("BLEND.DAT");
+        RawFileClass file(name);
         Check(file.Open(FILE_WRITE) != 0);
         if (size > 0) {
             Check(file.Write(data, int32_t(size)) == int32_t(size));
@@ -41,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     std::memset(BlendTable, 0xA5, BLEND_TABLE_SIZE);
     BlendTableNeedsBuilding = true;
-    const bool loaded = Load_Blend_Table("BLEND.DAT");
+    const bool loaded = Load_Blend_Table(name);
     Check(loaded == (size >= size_t(BLEND_TABLE_SIZE)));
     Check(BlendTableNeedsBuilding == !loaded);
     if (loaded) {

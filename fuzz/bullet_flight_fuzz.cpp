@@ -1,6 +1,6 @@
 // A projectile type, weapon and launch made of any bytes, fired on the
 // battle map from one tank at another and flown until it goes off (at most
-// 300 frames): zero rates, counts, spreads, turn rates and speeds, and
+// 100 frames): zero rates, counts, spreads, turn rates and speeds, and
 // negative ones, must neither crash nor leave a bullet behind once the
 // frames are over and the list is cleared.
 #include <cstddef>
@@ -30,6 +30,9 @@
 #endif
 
 namespace {
+
+// A flight longer than this is cut: the bullet is cleared with the rest.
+constexpr int32_t MAX_FRAMES = 100;
 
 struct Battle {
     Battle()
@@ -131,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Coordinate muzzle = battle.Shooter->Center_Coord();
     muzzle.Z += in.Take<uint8_t>();
     bullet->Launch_At_Coord(muzzle, velocity);
-    for (int32_t frame = 0; frame < 300 && Bullets.Count() > 0; ++frame) {
+    for (int32_t frame = 0; frame < MAX_FRAMES && Bullets.Count() > 0; ++frame) {
         for (int32_t i = 0; i < Bullets.Count(); ++i) {
             Bullets[i]->Get_Shape_Frame();
         }

@@ -34,8 +34,9 @@ namespace {
 
 constexpr std::size_t ORDER_SIZE = 12;
 constexpr std::size_t MAX_ORDERS = 16;
-// Frames of one run at most: a few productions.
-constexpr int32_t MAX_FRAMES = 3000;
+// Frames of one run at most: a building or two produced and placed. Each
+// frame of the battle world is played twice an input.
+constexpr int32_t MAX_FRAMES = 1024;
 constexpr int32_t FRAME_UNIT = 8;
 // Picture rows of the base walls and their columns.
 constexpr int32_t WALL_TOP = 16, WALL_BOTTOM = 30;

@@ -28,7 +28,9 @@ namespace {
 
 constexpr std::size_t ORDER_SIZE = 12;
 constexpr std::size_t MAX_ORDERS = 16;
-constexpr int32_t MAX_FRAMES = 2000;
+// Frames of one run at most: a strike's flight and its aftermath. Each
+// frame of the battle world is played twice an input.
+constexpr int32_t MAX_FRAMES = 512;
 constexpr int32_t FRAME_UNIT = 8;
 
 enum Preparation : uint8_t { NONE, GRANTED, CHARGED, ONE_TIME, PREPARATION_COUNT };

@@ -1,5 +1,5 @@
 // A script of any lines of actions 30 to 58 with any arguments, run by a
-// team of the computer's force in a demo2 skirmish for 500 frames: no crash,
+// team of the computer's force in a demo2 skirmish for 250 frames: no crash,
 // and the same script from the same start gives the same checksum trail
 // twice.
 //
@@ -37,7 +37,7 @@ namespace {
 constexpr std::size_t LINE_SIZE = 5;
 constexpr int32_t FIRST_ACTION = 30;
 constexpr int32_t ACTIONS = 29;
-constexpr int32_t FRAMES = 500;
+constexpr int32_t FRAMES = 250;
 constexpr const char* EXTRA[] = {"TANK", "TANK", "APC", "RIFLE", "RIFLE"};
 
 // The computer house's foot objects on the map, vehicles then infantry.

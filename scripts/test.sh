@@ -89,12 +89,12 @@ if [ "${CI:-}" = true ] || [ "${FULL:-}" = 1 ]; then
       # the targets are built, run and removed a batch at a time.
       cmake -S "$top" -B build-fuzz -G Ninja "${fuzz_options[@]}" >/dev/null
       cmake --build build-fuzz -j"$jobs" --target fuzz_corpus_makers
-      run_ctest build-fuzz "$logs/fuzz.txt" -L fuzz -E '_fuzz$'
+      run_ctest build-fuzz "$logs/fuzz.txt" -L fuzz -E '_fuzz(_by_name)?$'
       mapfile -t targets < <(ls fuzz/*_fuzz.cpp | sed 's|.*/||; s|\.cpp$||')
       for ((i = 0; i < ${#targets[@]}; i += 32)); do
         batch=("${targets[@]:i:32}")
         cmake --build build-fuzz -j"$jobs" --target "${batch[@]}"
-        run_ctest build-fuzz "$logs/fuzz.txt" -FS fuzz_corpus -R "^($(IFS='|'; echo "${batch[*]}"))\$"
+        run_ctest build-fuzz "$logs/fuzz.txt" -FS fuzz_corpus -R "^($(IFS='|'; echo "${batch[*]}"))(_by_name)?\$"
         (cd build-fuzz/fuzz && rm -f "${batch[@]}")
       done
     else

@@ -97,7 +97,6 @@
 #include "rules/side.h"
 #include "scenario/options_word.h"
 #include "scenario/scenario.h"
-#include "platform/os/scratch_paths.h"
 #include "scenario/scenario_file.h"
 #include "scenario/t_action.h"
 #include "scenario/t_event.h"
@@ -137,6 +136,9 @@ struct FileStore {
     std::unique_ptr<TempFolder> SideFolder;
     std::unique_ptr<MixFileClass> Sides;
     std::string RulesProfile;
+    // The worlds' save folder: one for the process, emptied as each world
+    // goes, so that a program of many worlds (a fuzz run) makes one.
+    std::unique_ptr<TempFolder> Saves;
 
     ~FileStore()
     {
@@ -204,7 +206,9 @@ bool Use_World_File(const content::GeneratedFile& file, std::string& error)
 {
     FileStore& store = Store();
     store.World.reset();
-    store.WorldFolder = std::make_unique<TempFolder>();
+    if (store.WorldFolder == nullptr) {
+        store.WorldFolder = std::make_unique<TempFolder>();
+    }
     const std::string path = *store.WorldFolder / "WORLD.MIX";
     if (!Write_Mix_File(path.c_str(), {{file.Name, file.Bytes}}, {})) {
         error = "cannot write " + path;
@@ -942,10 +946,12 @@ bool TestWorld::Claim()
     }
     Live = true;
     Owner = true;
-    std::string pattern = (std::filesystem::temp_directory_path() / "xe_saves_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-        SaveFolder = pattern;
-        SaveFolderTicket = Scratch_Path_Add(SaveFolder);
+    FileStore& store = Store();
+    if (store.Saves == nullptr) {
+        store.Saves = std::make_unique<TempFolder>();
+    }
+    SaveFolder = store.Saves->Path.string();
+    if (!SaveFolder.empty()) {
         Set_Save_Folder(SaveFolder);
     }
     return true;
@@ -1048,9 +1054,12 @@ TestWorld::~TestWorld()
         Session.Options = SessionOptions();
     }
     if (!SaveFolder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(SaveFolder, ignored);
-        Scratch_Path_Drop(SaveFolderTicket);
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(SaveFolder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry->path(), ignored);
+        }
         Set_Save_Folder("");
     }
     if (ClockInstalled) {

@@ -188,9 +188,9 @@ public:
     // Scen->RandomNumber, which a load restarts from seed 0. Cells stay out:
     // a play back skips the screen step that marks them.
     uint32_t State_Digest(bool with_generator = true) const;
-    // Saves the running world with Save_Game into the world's own save
-    // folder (a temporary one, which every save of the world's life uses,
-    // the autosave too) as "world.sav", and loads it back with Load_Game;
+    // Saves the running world with Save_Game into the worlds' save folder
+    // (a temporary one, made once for the process and emptied as each
+    // world goes, which every save uses, the autosave too) as "world.sav", and loads it back with Load_Game;
     // Crc() and Crc_Trail() go on across it. A running game has a tactical
     // view: one is made when the world has none. False when either fails.
     //
@@ -289,7 +289,6 @@ private:
     bool ClockInstalled = false;
     bool SessionSet = false;
     std::string SaveFolder;
-    int SaveFolderTicket = -1;
     std::string Problem;
     std::vector<uint32_t> Trail;
 };

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "map/map.h"
 #include "map/objects/xelorite.h"
 #include "objects/core/game_flags.h"
+#include "objects/core/save_game.h"
 #include "objects/units/building.h"
 #include "rules/building_type.h"
 #include "rules/rules.h"
@@ -157,6 +159,32 @@ TEST(TestWorld, TeardownRestoresTheStartAndASecondLoadEqualsTheFirst)
     ASSERT_TRUE(again.Loaded()) << again.Error();
     EXPECT_EQ(again.Crc(), crc);
     EXPECT_EQ(again.Dump(), dump);
+}
+
+// A program of many worlds (a fuzz run) makes one save folder, which each
+// world leaves empty, and a program that ends leaves no folder behind.
+TEST(TestWorld, WorldsShareOneSaveFolderAndTheProgramLeavesNoFolder)
+{
+    std::string folder;
+    std::string text;
+    {
+        TestWorld w("tiny");
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        folder = Save_Folder();
+        text = w.Dump();
+        ASSERT_TRUE(w.Save_Load());
+        EXPECT_TRUE(std::filesystem::exists(folder + "/world.sav"));
+    }
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::is_empty(folder, error)) << folder << ": " << error.message();
+    {
+        TestWorld w = TestWorld::From_Text(text);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        EXPECT_EQ(Save_Folder(), folder);
+    }
+    TempFolder temporary;
+    EXPECT_NE(Program_Output("TMPDIR=" + temporary.Path.string() + " " + WORLD_CRC_PROGRAM + " tiny"), "");
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.Path, error)) << error.message();
 }
 
 // A team is folded into the CRC and dumped as comment lines, which a world
