@@ -102,16 +102,6 @@ protected:
         }
         return steps;
     }
-    // The walk refuses a building's own cell (its zone is rock to the
-    // infantry zones): the arrival is the infantry, lifted off its cell,
-    // coming to rest in the building's top-left cell with its orders.
-    static void Arrive_In(InfantryClass& man, BuildingClass& building)
-    {
-        man.Remove_From_Map();
-        man.Set_Coord(TheMap[building.Top_Left_Cell()]->Center_Coord());
-        man.Per_Cell_Process(FootClass::CELL_SETTLED);
-    }
-
     TestWorld World{"battle"};
     HouseClass* Azure = World.House("Azure");
     HouseClass* Crimson = World.House("Crimson");
@@ -129,11 +119,10 @@ TEST_F(InfantryWorldTest, AnEngineerTakesTheEnemyRadar)
     ASSERT_TRUE(World.Order(*engineer, MISSION_CAPTURE, nullptr, radar));
     World.Logic_Step(2);
     EXPECT_EQ(engineer->Mission, MISSION_CAPTURE);
-
-    // The walk gave the building's cell up; the order still sends it there.
-    engineer->Destination = radar;
-    Arrive_In(*engineer, *radar);
-    EXPECT_EQ(radar->Owner, Azure);
+    // It walks up to the radar and into it.
+    const int32_t steps = Step_Until([&] { return radar->Owner == Azure; }, 900);
+    EXPECT_EQ(radar->Owner, Azure) << "after " << steps << " steps the engineer stands at "
+                                   << engineer->Get_Cell().X << "," << engineer->Get_Cell().Y;
     EXPECT_EQ(Fired, std::vector<std::string>{"R1"}) << "Crimson hears of the intruder\n" << World.Tags();
     EXPECT_FALSE(engineer->IsActive) << "used up";
     World.Logic_Step();
@@ -149,14 +138,13 @@ TEST_F(InfantryWorldTest, ASpyBlindsTheEnemyRadar)
     ASSERT_TRUE(World.Order(*spy, MISSION_CAPTURE, nullptr, radar));
     World.Logic_Step(2);
     EXPECT_EQ(spy->Mission, MISSION_CAPTURE);
-
-    // The walk gave the building's cell up; the order still sends it there.
-    spy->Destination = radar;
-    Arrive_In(*spy, *radar);
+    // Across the field and into the radar.
+    const int32_t steps = Step_Until([&] { return !spy->IsActive; }, 1500);
+    EXPECT_FALSE(spy->IsActive) << "after " << steps << " steps the spy stands at " << spy->Get_Cell().X << ","
+                                << spy->Get_Cell().Y;
     EXPECT_NE(radar->SpiedBy & (1u << Azure->ID), 0u);
     EXPECT_NE(Crimson->RadarSpiedBy & (1u << Azure->ID), 0u);
     EXPECT_EQ(radar->Owner, Crimson) << "a spy takes nothing";
-    EXPECT_FALSE(spy->IsActive);
     World.Logic_Step();
     EXPECT_FALSE(Listed(spy));
 }
@@ -196,11 +184,11 @@ TEST_F(InfantryWorldTest, CiviliansGarrisonTheVillageHouse)
     World.Logic_Step(2);
     for (InfantryClass* man : men) {
         EXPECT_EQ(man->Mission, MISSION_CAPTURE);
-        // The walk gave the building's cell up; the order still sends it there.
-        man->Destination = house;
-        Arrive_In(*man, *house);
     }
-    EXPECT_EQ(house->Occupants.Count(), house->Type->MaxNumberOccupants);
+    // They walk in one after the other.
+    const int32_t steps =
+        Step_Until([&] { return house->Occupants.Count() == house->Type->MaxNumberOccupants; }, 900);
+    EXPECT_EQ(house->Occupants.Count(), house->Type->MaxNumberOccupants) << "after " << steps << " steps";
     InfantryClass* const late = Make("CIVILIAN", Azure, 15, 44);
     EXPECT_FALSE(house->Can_Be_Occupied_By(*late)) << "full";
     // The logic pass hands the building to its garrison's house.
