@@ -2,6 +2,8 @@
 // and left to the logic pass: an engineer takes a radar, a spy blinds one, a
 // thief takes a tank, civilians garrison their house and leave it, a gunner
 // digs in, a soldier resting on water drowns and a spy keeps its disguise.
+// Under the demo rules an engineer takes a power plant and a spy enters a
+// barracks. Each walks the whole way into the building.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -262,6 +264,81 @@ TEST_F(InfantryWorldTest, TheSpiesStayDisguised)
     EXPECT_TRUE(spy->IsDisguised);
     EXPECT_EQ(spy->DisguiseType, Crimson->SideIndex == 0 ? Rules->AlliedDisguise : Rules->SovietDisguise);
     EXPECT_EQ(spy->DisguiseHouse, Crimson);
+}
+
+// A field under the demo rules with the computer's power plant and barracks
+// standing on it from the start, as a map's buildings stand: the player's
+// engineer and spy walk across to them and in.
+class InfantryDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(World.Loaded()) << World.Error();
+        ASSERT_TRUE(Plant && Barracks);
+        ASSERT_TRUE(Engineer && Spy);
+    }
+    static std::string Rows(int32_t count, const std::string& row)
+    {
+        std::string rows;
+        for (int32_t i = 0; i < count; ++i) {
+            rows += row;
+        }
+        return rows;
+    }
+    template <class T>
+    static T* First(const DynamicVectorClass<T*>& list, const char* type)
+    {
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            if (std::string(list[i]->Type->IniName) == type) {
+                return list[i];
+            }
+        }
+        return nullptr;
+    }
+    // Logic steps until `done` holds, at most `limit`; the steps taken.
+    template <class Done>
+    int32_t Step_Until(Done done, int32_t limit)
+    {
+        int32_t steps = 0;
+        while (!done() && steps < limit) {
+            World.Logic_Step();
+            ++steps;
+        }
+        return steps;
+    }
+
+    TestWorld World = TestWorld::From_Text(
+        "world field\nrules demo\nplayer Azure\nhouse Azure country=Azure control=player\n"
+        "house Crimson country=Crimson control=computer\n"
+        "objects\nCrimson POWER 14,5\nCrimson BARRACKS 14,10\nAzure ENGINEER 2,6\nAzure SPY 2,11\n"
+        "picture\n" + Rows(16, std::string(24, '.') + "\n"));
+    HouseClass* Azure = World.House("Azure");
+    HouseClass* Crimson = World.House("Crimson");
+    BuildingClass* Plant = First(Buildings, "POWER");
+    BuildingClass* Barracks = First(Buildings, "BARRACKS");
+    InfantryClass* Engineer = First(Infantry, "ENGINEER");
+    InfantryClass* Spy = First(Infantry, "SPY");
+};
+
+TEST_F(InfantryDemoTest, AnEngineerWalksIntoThePowerPlantAndTakesIt)
+{
+    // The demo's plant is no engineer's prize; here it is one.
+    Plant->Type->Capturable = true;
+    ASSERT_TRUE(World.Order(*Engineer, MISSION_CAPTURE, nullptr, Plant));
+    const int32_t steps = Step_Until([&] { return Plant->Owner == Azure; }, 900);
+    EXPECT_EQ(Plant->Owner, Azure) << "after " << steps << " steps";
+    EXPECT_FALSE(Engineer->IsActive) << "used up";
+}
+
+TEST_F(InfantryDemoTest, ASpyWalksIntoTheBarracks)
+{
+    ASSERT_FALSE(Azure->InfantryStartVeteran);
+    ASSERT_TRUE(World.Order(*Spy, MISSION_CAPTURE, nullptr, Barracks));
+    const int32_t steps = Step_Until([&] { return !Spy->IsActive; }, 900);
+    EXPECT_FALSE(Spy->IsActive) << "after " << steps << " steps";
+    EXPECT_NE(Barracks->SpiedBy & (1u << Azure->ID), 0u);
+    EXPECT_TRUE(Azure->InfantryStartVeteran) << "the barracks' secrets";
+    EXPECT_EQ(Barracks->Owner, Crimson);
 }
 
 }  // namespace
