@@ -506,7 +506,6 @@ PathRecord* AStarPathFinderClass::Find_Path_Between(const Cell* start, const Cel
                                                     const Cell& to, int32_t start_zone, int32_t goal_zone,
                                                     FootClass* mover, int32_t* moves, int32_t z2, int32_t limit)
 {
-
     // Trains keep to their tracks wherever the corridor would lead; cells
     // outside the local area have no subzones worth trusting.
     bool corridor = !Is_Train(mover) && TheMap.In_Local_Area(from, true) && TheMap.In_Local_Area(to, true);

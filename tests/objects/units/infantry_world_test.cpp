@@ -37,6 +37,19 @@ namespace {
 
 std::vector<std::string> Fired;
 
+// Logic steps of the world until `done` holds, at most `limit`; the steps
+// taken.
+template <class Done>
+int32_t Steps_Until(TestWorld& world, Done done, int32_t limit)
+{
+    int32_t steps = 0;
+    while (!done() && steps < limit) {
+        world.Logic_Step();
+        ++steps;
+    }
+    return steps;
+}
+
 class InfantryWorldTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -93,16 +106,10 @@ protected:
         }
         return false;
     }
-    // Logic steps until `done` holds, at most `limit`; the steps taken.
     template <class Done>
     int32_t Step_Until(Done done, int32_t limit)
     {
-        int32_t steps = 0;
-        while (!done() && steps < limit) {
-            World.Logic_Step();
-            ++steps;
-        }
-        return steps;
+        return Steps_Until(World, done, limit);
     }
     TestWorld World{"battle"};
     HouseClass* Azure = World.House("Azure");
@@ -295,16 +302,10 @@ protected:
         }
         return nullptr;
     }
-    // Logic steps until `done` holds, at most `limit`; the steps taken.
     template <class Done>
     int32_t Step_Until(Done done, int32_t limit)
     {
-        int32_t steps = 0;
-        while (!done() && steps < limit) {
-            World.Logic_Step();
-            ++steps;
-        }
-        return steps;
+        return Steps_Until(World, done, limit);
     }
 
     TestWorld World = TestWorld::From_Text(
