@@ -37,6 +37,18 @@ namespace {
 
 std::vector<std::string> Fired;
 
+// Whether the infantry is still in the game's list (the dead-object pass
+// deletes what was used up).
+bool Listed(const InfantryClass* man)
+{
+    for (int32_t i = 0; i < Infantry.Count(); ++i) {
+        if (Infantry[i] == man) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Logic steps of the world until `done` holds, at most `limit`; the steps
 // taken.
 template <class Done>
@@ -97,15 +109,6 @@ protected:
         }
         return nullptr;
     }
-    static bool Listed(const InfantryClass* man)
-    {
-        for (int32_t i = 0; i < Infantry.Count(); ++i) {
-            if (Infantry[i] == man) {
-                return true;
-            }
-        }
-        return false;
-    }
     template <class Done>
     int32_t Step_Until(Done done, int32_t limit)
     {
@@ -128,14 +131,12 @@ TEST_F(InfantryWorldTest, AnEngineerTakesTheEnemyRadar)
     ASSERT_TRUE(World.Order(*engineer, MISSION_CAPTURE, nullptr, radar));
     World.Logic_Step(2);
     EXPECT_EQ(engineer->Mission, MISSION_CAPTURE);
-    // It walks up to the radar and into it.
+    // It walks up to the radar and into it; used up there, it is gone at
+    // the end of that step, in the dead-object pass.
     const int32_t steps = Step_Until([&] { return radar->Owner == Azure; }, 900);
-    EXPECT_EQ(radar->Owner, Azure) << "after " << steps << " steps the engineer stands at "
-                                   << engineer->Get_Cell().X << "," << engineer->Get_Cell().Y;
+    EXPECT_EQ(radar->Owner, Azure) << "after " << steps << " steps";
     EXPECT_EQ(Fired, std::vector<std::string>{"R1"}) << "Crimson hears of the intruder\n" << World.Tags();
-    EXPECT_FALSE(engineer->IsActive) << "used up";
-    World.Logic_Step();
-    EXPECT_FALSE(Listed(engineer)) << "the dead-object pass deleted it";
+    EXPECT_FALSE(Listed(engineer)) << "used up";
     EXPECT_EQ(Find_Building("RADAR", Crimson), nullptr);
 }
 
@@ -147,15 +148,12 @@ TEST_F(InfantryWorldTest, ASpyBlindsTheEnemyRadar)
     ASSERT_TRUE(World.Order(*spy, MISSION_CAPTURE, nullptr, radar));
     World.Logic_Step(2);
     EXPECT_EQ(spy->Mission, MISSION_CAPTURE);
-    // Across the field and into the radar.
-    const int32_t steps = Step_Until([&] { return !spy->IsActive; }, 1500);
-    EXPECT_FALSE(spy->IsActive) << "after " << steps << " steps the spy stands at " << spy->Get_Cell().X << ","
-                                << spy->Get_Cell().Y;
+    // Across the field and into the radar, where it is used up.
+    const int32_t steps = Step_Until([&] { return !Listed(spy); }, 1500);
+    EXPECT_FALSE(Listed(spy)) << "after " << steps << " steps";
     EXPECT_NE(radar->SpiedBy & (1u << Azure->ID), 0u);
     EXPECT_NE(Crimson->RadarSpiedBy & (1u << Azure->ID), 0u);
     EXPECT_EQ(radar->Owner, Crimson) << "a spy takes nothing";
-    World.Logic_Step();
-    EXPECT_FALSE(Listed(spy));
 }
 
 TEST_F(InfantryWorldTest, AThiefWalksToAnEnemyTankAndDrivesItAway)
@@ -328,15 +326,15 @@ TEST_F(InfantryDemoTest, AnEngineerWalksIntoThePowerPlantAndTakesIt)
     ASSERT_TRUE(World.Order(*Engineer, MISSION_CAPTURE, nullptr, Plant));
     const int32_t steps = Step_Until([&] { return Plant->Owner == Azure; }, 900);
     EXPECT_EQ(Plant->Owner, Azure) << "after " << steps << " steps";
-    EXPECT_FALSE(Engineer->IsActive) << "used up";
+    EXPECT_FALSE(Listed(Engineer)) << "used up";
 }
 
 TEST_F(InfantryDemoTest, ASpyWalksIntoTheBarracks)
 {
     ASSERT_FALSE(Azure->InfantryStartVeteran);
     ASSERT_TRUE(World.Order(*Spy, MISSION_CAPTURE, nullptr, Barracks));
-    const int32_t steps = Step_Until([&] { return !Spy->IsActive; }, 900);
-    EXPECT_FALSE(Spy->IsActive) << "after " << steps << " steps";
+    const int32_t steps = Step_Until([&] { return !Listed(Spy); }, 900);
+    EXPECT_FALSE(Listed(Spy)) << "after " << steps << " steps";
     EXPECT_NE(Barracks->SpiedBy & (1u << Azure->ID), 0u);
     EXPECT_TRUE(Azure->InfantryStartVeteran) << "the barracks' secrets";
     EXPECT_EQ(Barracks->Owner, Crimson);
