@@ -11,9 +11,11 @@
 #include "map/cell_step.h"
 #include "map/map.h"
 #include "map/map_rows.h"
+#include "map/path/path_request.h"
 #include "objects/core/foot.h"
 #include "objects/core/rtti.h"
 #include "objects/core/techno_type.h"
+#include "objects/units/building.h"
 #include "rules/unit_type.h"
 
 const float Move_Cost_Table[8] = {1.0f, 1000.0f, 1.0f, 1.0f, 60.0f, 20.0f, 8.0f, 10000.0f};
@@ -188,6 +190,11 @@ float AStarPathFinderClass::Level_Cost(int32_t grid_index, bool ground) const
     return (ground ? GroundCost : BridgeCost)[grid_index];
 }
 
+bool AStarPathFinderClass::Is_Entry_Cell(const CellClass& cell, int32_t level) const
+{
+    return EntryGoal != nullptr && level == cell.Level && cell.Cell_Building() == EntryGoal;
+}
+
 int32_t AStarPathFinderClass::Step_Level(const CellClass& cell, int32_t from_level)
 {
     const int32_t deck = cell.Level + BRIDGE_LEVELS;
@@ -331,7 +338,7 @@ PathRecord* AStarPathFinderClass::Find_Cell_Path(const Cell* start, const Cell* 
     AStarNode* record = nullptr;
     while (!overflow && found == nullptr && expansions < limit && (record = CellOpen.Pop()) != nullptr) {
         const AStarCellNode& here = *record->CellRecord;
-        if (here.MapCell == goal_cell && here.Level == GoalLevel) {
+        if ((here.MapCell == goal_cell && here.Level == GoalLevel) || Is_Entry_Cell(*here.MapCell, here.Level)) {
             found = record;
             break;
         }
@@ -362,8 +369,9 @@ PathRecord* AStarPathFinderClass::Find_Cell_Path(const Cell* start, const Cell* 
             const int32_t level = Step_Level(*next, CurrentLevel);
             const bool ground = level == next->Level;
             // A step onto a deck stands on the bridge, which the corridor
-            // does not cover.
-            if (finest != nullptr && ground) {
+            // does not cover; nor does it cover the building walked into.
+            const bool entry = Is_Entry_Cell(*next, level);
+            if (finest != nullptr && ground && !entry) {
                 const int32_t subzone = TheMap.SubzoneGrid[index].Subzone[0];
                 if (subzone < 0 || subzone >= finest_entries || finest[subzone] != Stamp) {
                     continue;
@@ -398,7 +406,7 @@ PathRecord* AStarPathFinderClass::Find_Cell_Path(const Cell* start, const Cell* 
                 CorridorProgress = progress;
                 FarthestCell = to;
             }
-            if (early_stop && next == goal_cell && std::abs(level - GoalLevel) <= 1) {
+            if (early_stop && ((next == goal_cell && std::abs(level - GoalLevel) <= 1) || entry)) {
                 found = node;
             }
         }
@@ -472,12 +480,32 @@ PathRecord* AStarPathFinderClass::Find_Path(const Cell* start, const Cell* goal,
     const int32_t z1 = zone != -1 ? zone : own_zone;
     const int32_t z2 = second_zone != -1 ? second_zone : own_zone;
 
-    const bool goal_on_bridge = Carries_Bridge(*goal_cell);
+    // A building walked into stands on cells the zones count as rock: the
+    // route is judged to the cell beside it nearest the start.
+    Cell goal_at = *goal;
+    EntryGoal = nullptr;
+    if (const BuildingClass* const entry = Entry_Building(*mover, *goal)) {
+        const Cell beside = Entry_Approach(*entry, *start, z1, mover->OnBridge);
+        if (beside != Cell()) {
+            goal_at = beside;
+            EntryGoal = entry;
+        }
+    }
+    CellClass* const goal_at_cell = TheMap[goal_at];
+    const bool goal_on_bridge = Carries_Bridge(*goal_at_cell);
     const int32_t start_zone = TheMap.Zone_At(*start, z1, mover->OnBridge);
-    const int32_t goal_zone = TheMap.Zone_At(*goal, z1, goal_on_bridge);
+    const int32_t goal_zone = TheMap.Zone_At(goal_at, z1, goal_on_bridge);
     const Cell from = mover->OnBridge ? TheMap.Bridge_Cell_For_Path(*start_cell, true) : *start;
-    const Cell to = goal_on_bridge ? TheMap.Bridge_Cell_For_Path(*goal_cell, true) : *goal;
+    const Cell to = goal_on_bridge ? TheMap.Bridge_Cell_For_Path(*goal_at_cell, true) : goal_at;
+    PathRecord* const found = Find_Path_Between(start, goal, from, to, start_zone, goal_zone, mover, moves, z2, limit);
+    EntryGoal = nullptr;
+    return found;
+}
 
+PathRecord* AStarPathFinderClass::Find_Path_Between(const Cell* start, const Cell* goal, const Cell& from,
+                                                    const Cell& to, int32_t start_zone, int32_t goal_zone,
+                                                    FootClass* mover, int32_t* moves, int32_t z2, int32_t limit)
+{
     // Trains keep to their tracks wherever the corridor would lead; cells
     // outside the local area have no subzones worth trusting.
     bool corridor = !Is_Train(mover) && TheMap.In_Local_Area(from, true) && TheMap.In_Local_Area(to, true);

@@ -10,6 +10,7 @@
 
 class CellClass;
 class FootClass;
+class ObjectClass;
 
 // Finds the cell paths of movers in two stages: a search over the map's
 // three subzone layers, coarse to fine, gives a corridor of subzones
@@ -201,6 +202,10 @@ public:
     int32_t GoalLevel = 0;
     bool CorridorUsable = true;
     int32_t ReservationMode = 0;
+    // The building a Find_Path mover walks into (Entry_Building), null for
+    // any other goal: the cell search ends in the first of its cells that it
+    // reaches, and the corridor leads to the cell beside it.
+    const ObjectClass* EntryGoal = nullptr;
     uint32_t* SubzoneMark[LAYERS] = {};
     float* SubzoneCost[LAYERS] = {};
     // The stamp of the subzones on each layer's corridor and of those beside
@@ -222,6 +227,13 @@ public:
     PathRecord Path;
 
 private:
+    // Find_Path's searches once the zones of both ends are known: `from` and
+    // `to` are where the corridor runs.
+    PathRecord* Find_Path_Between(const Cell* start, const Cell* goal, const Cell& from, const Cell& to,
+                                  int32_t start_zone, int32_t goal_zone, FootClass* mover, int32_t* moves,
+                                  int32_t z2, int32_t limit);
+    // A cell of EntryGoal at the level of its ground.
+    bool Is_Entry_Cell(const CellClass& cell, int32_t level) const;
     // The cell's entry of the stamp arrays; -1 off the grid.
     int32_t Grid_Entry(const Cell& cell) const;
     AStarNode* Make_Node(CellClass* cell, int32_t grid_index, AStarNode* parent, float step_cost, const Cell& goal);

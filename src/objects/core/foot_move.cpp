@@ -653,7 +653,12 @@ bool FootClass::Is_Reachable(const Coordinate& coord) const
         return false;
     }
     const Cell from = Cell_Of(Target_Coord());
-    return TheMap.Is_Zone_Reachable(from, cell, type->MovementZone, Bridge_Level(false), false, false);
+    if (TheMap.Is_Zone_Reachable(from, cell, type->MovementZone, Bridge_Level(false), false, false)) {
+        return true;
+    }
+    // A building it walks into is reached from beside it.
+    const BuildingClass* const entry = Entry_Building(*this, cell);
+    return entry != nullptr && Entry_Approach(*entry, from, type->MovementZone, Bridge_Level(false)) != Cell();
 }
 
 bool FootClass::Can_Reach_Object(AbstractClass* object) const

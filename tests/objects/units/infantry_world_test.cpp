@@ -2,6 +2,8 @@
 // and left to the logic pass: an engineer takes a radar, a spy blinds one, a
 // thief takes a tank, civilians garrison their house and leave it, a gunner
 // digs in, a soldier resting on water drowns and a spy keeps its disguise.
+// Under the demo rules an engineer takes a power plant and a spy enters a
+// barracks. Each walks the whole way into the building.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,6 +36,31 @@
 namespace {
 
 std::vector<std::string> Fired;
+
+// Whether the infantry is still in the game's list (the dead-object pass
+// deletes what was used up).
+bool Listed(const InfantryClass* man)
+{
+    for (int32_t i = 0; i < Infantry.Count(); ++i) {
+        if (Infantry[i] == man) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Logic steps of the world until `done` holds, at most `limit`; the steps
+// taken.
+template <class Done>
+int32_t Steps_Until(TestWorld& world, Done done, int32_t limit)
+{
+    int32_t steps = 0;
+    while (!done() && steps < limit) {
+        world.Logic_Step();
+        ++steps;
+    }
+    return steps;
+}
 
 class InfantryWorldTest : public ::testing::Test {
 protected:
@@ -82,36 +109,11 @@ protected:
         }
         return nullptr;
     }
-    static bool Listed(const InfantryClass* man)
-    {
-        for (int32_t i = 0; i < Infantry.Count(); ++i) {
-            if (Infantry[i] == man) {
-                return true;
-            }
-        }
-        return false;
-    }
-    // Logic steps until `done` holds, at most `limit`; the steps taken.
     template <class Done>
     int32_t Step_Until(Done done, int32_t limit)
     {
-        int32_t steps = 0;
-        while (!done() && steps < limit) {
-            World.Logic_Step();
-            ++steps;
-        }
-        return steps;
+        return Steps_Until(World, done, limit);
     }
-    // The walk refuses a building's own cell (its zone is rock to the
-    // infantry zones): the arrival is the infantry, lifted off its cell,
-    // coming to rest in the building's top-left cell with its orders.
-    static void Arrive_In(InfantryClass& man, BuildingClass& building)
-    {
-        man.Remove_From_Map();
-        man.Set_Coord(TheMap[building.Top_Left_Cell()]->Center_Coord());
-        man.Per_Cell_Process(FootClass::CELL_SETTLED);
-    }
-
     TestWorld World{"battle"};
     HouseClass* Azure = World.House("Azure");
     HouseClass* Crimson = World.House("Crimson");
@@ -129,15 +131,12 @@ TEST_F(InfantryWorldTest, AnEngineerTakesTheEnemyRadar)
     ASSERT_TRUE(World.Order(*engineer, MISSION_CAPTURE, nullptr, radar));
     World.Logic_Step(2);
     EXPECT_EQ(engineer->Mission, MISSION_CAPTURE);
-
-    // The walk gave the building's cell up; the order still sends it there.
-    engineer->Destination = radar;
-    Arrive_In(*engineer, *radar);
-    EXPECT_EQ(radar->Owner, Azure);
+    // It walks up to the radar and into it; used up there, it is gone at
+    // the end of that step, in the dead-object pass.
+    const int32_t steps = Step_Until([&] { return radar->Owner == Azure; }, 900);
+    EXPECT_EQ(radar->Owner, Azure) << "after " << steps << " steps";
     EXPECT_EQ(Fired, std::vector<std::string>{"R1"}) << "Crimson hears of the intruder\n" << World.Tags();
-    EXPECT_FALSE(engineer->IsActive) << "used up";
-    World.Logic_Step();
-    EXPECT_FALSE(Listed(engineer)) << "the dead-object pass deleted it";
+    EXPECT_FALSE(Listed(engineer)) << "used up";
     EXPECT_EQ(Find_Building("RADAR", Crimson), nullptr);
 }
 
@@ -149,16 +148,12 @@ TEST_F(InfantryWorldTest, ASpyBlindsTheEnemyRadar)
     ASSERT_TRUE(World.Order(*spy, MISSION_CAPTURE, nullptr, radar));
     World.Logic_Step(2);
     EXPECT_EQ(spy->Mission, MISSION_CAPTURE);
-
-    // The walk gave the building's cell up; the order still sends it there.
-    spy->Destination = radar;
-    Arrive_In(*spy, *radar);
+    // Across the field and into the radar, where it is used up.
+    const int32_t steps = Step_Until([&] { return !Listed(spy); }, 1500);
+    EXPECT_FALSE(Listed(spy)) << "after " << steps << " steps";
     EXPECT_NE(radar->SpiedBy & (1u << Azure->ID), 0u);
     EXPECT_NE(Crimson->RadarSpiedBy & (1u << Azure->ID), 0u);
     EXPECT_EQ(radar->Owner, Crimson) << "a spy takes nothing";
-    EXPECT_FALSE(spy->IsActive);
-    World.Logic_Step();
-    EXPECT_FALSE(Listed(spy));
 }
 
 TEST_F(InfantryWorldTest, AThiefWalksToAnEnemyTankAndDrivesItAway)
@@ -196,11 +191,11 @@ TEST_F(InfantryWorldTest, CiviliansGarrisonTheVillageHouse)
     World.Logic_Step(2);
     for (InfantryClass* man : men) {
         EXPECT_EQ(man->Mission, MISSION_CAPTURE);
-        // The walk gave the building's cell up; the order still sends it there.
-        man->Destination = house;
-        Arrive_In(*man, *house);
     }
-    EXPECT_EQ(house->Occupants.Count(), house->Type->MaxNumberOccupants);
+    // They walk in one after the other.
+    const int32_t steps =
+        Step_Until([&] { return house->Occupants.Count() == house->Type->MaxNumberOccupants; }, 900);
+    EXPECT_EQ(house->Occupants.Count(), house->Type->MaxNumberOccupants) << "after " << steps << " steps";
     InfantryClass* const late = Make("CIVILIAN", Azure, 15, 44);
     EXPECT_FALSE(house->Can_Be_Occupied_By(*late)) << "full";
     // The logic pass hands the building to its garrison's house.
@@ -274,6 +269,75 @@ TEST_F(InfantryWorldTest, TheSpiesStayDisguised)
     EXPECT_TRUE(spy->IsDisguised);
     EXPECT_EQ(spy->DisguiseType, Crimson->SideIndex == 0 ? Rules->AlliedDisguise : Rules->SovietDisguise);
     EXPECT_EQ(spy->DisguiseHouse, Crimson);
+}
+
+// A field under the demo rules with the computer's power plant and barracks
+// standing on it from the start, as a map's buildings stand: the player's
+// engineer and spy walk across to them and in.
+class InfantryDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(World.Loaded()) << World.Error();
+        ASSERT_TRUE(Plant && Barracks);
+        ASSERT_TRUE(Engineer && Spy);
+    }
+    static std::string Rows(int32_t count, const std::string& row)
+    {
+        std::string rows;
+        for (int32_t i = 0; i < count; ++i) {
+            rows += row;
+        }
+        return rows;
+    }
+    template <class T>
+    static T* First(const DynamicVectorClass<T*>& list, const char* type)
+    {
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            if (std::string(list[i]->Type->IniName) == type) {
+                return list[i];
+            }
+        }
+        return nullptr;
+    }
+    template <class Done>
+    int32_t Step_Until(Done done, int32_t limit)
+    {
+        return Steps_Until(World, done, limit);
+    }
+
+    TestWorld World = TestWorld::From_Text(
+        "world field\nrules demo\nplayer Azure\nhouse Azure country=Azure control=player\n"
+        "house Crimson country=Crimson control=computer\n"
+        "objects\nCrimson POWER 14,5\nCrimson BARRACKS 14,10\nAzure ENGINEER 2,6\nAzure SPY 2,11\n"
+        "picture\n" + Rows(16, std::string(24, '.') + "\n"));
+    HouseClass* Azure = World.House("Azure");
+    HouseClass* Crimson = World.House("Crimson");
+    BuildingClass* Plant = First(Buildings, "POWER");
+    BuildingClass* Barracks = First(Buildings, "BARRACKS");
+    InfantryClass* Engineer = First(Infantry, "ENGINEER");
+    InfantryClass* Spy = First(Infantry, "SPY");
+};
+
+TEST_F(InfantryDemoTest, AnEngineerWalksIntoThePowerPlantAndTakesIt)
+{
+    // The demo's plant is no engineer's prize; here it is one.
+    Plant->Type->Capturable = true;
+    ASSERT_TRUE(World.Order(*Engineer, MISSION_CAPTURE, nullptr, Plant));
+    const int32_t steps = Step_Until([&] { return Plant->Owner == Azure; }, 900);
+    EXPECT_EQ(Plant->Owner, Azure) << "after " << steps << " steps";
+    EXPECT_FALSE(Listed(Engineer)) << "used up";
+}
+
+TEST_F(InfantryDemoTest, ASpyWalksIntoTheBarracks)
+{
+    ASSERT_FALSE(Azure->InfantryStartVeteran);
+    ASSERT_TRUE(World.Order(*Spy, MISSION_CAPTURE, nullptr, Barracks));
+    const int32_t steps = Step_Until([&] { return !Listed(Spy); }, 900);
+    EXPECT_FALSE(Listed(Spy)) << "after " << steps << " steps";
+    EXPECT_NE(Barracks->SpiedBy & (1u << Azure->ID), 0u);
+    EXPECT_TRUE(Azure->InfantryStartVeteran) << "the barracks' secrets";
+    EXPECT_EQ(Barracks->Owner, Crimson);
 }
 
 }  // namespace
