@@ -32,6 +32,7 @@ bool InService = false;
 uint64_t LastService = 0;
 
 std::atomic<AudioLogHandler> LogHandler{nullptr};
+std::atomic<bool> ThreadsEnabled{true};
 
 // The channel count the engine's device must offer.
 constexpr int32_t ENGINE_CHANNELS = 16;
@@ -316,6 +317,16 @@ void Audio_Update_Levels(AudioDevice* device)
     for (AudioLevelGroup* group : groups) {
         AudioLevelGroup_Clear_Changed(group);
     }
+}
+
+void Audio_Set_Threads(bool run)
+{
+    ThreadsEnabled.store(run);
+}
+
+bool Audio_Threads_Enabled()
+{
+    return ThreadsEnabled.load();
 }
 
 void Set_Audio_Log_Handler(AudioLogHandler handler)

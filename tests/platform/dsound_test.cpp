@@ -113,7 +113,7 @@ TEST_F(NullSoundDevice, RefusesBadBufferDescriptions)
         {"block align", odd_align, 4096, 0, DSERR_BADFORMAT},
         {"size not whole frames", Pcm(22050, 2, 16), 4098, 0, DSERR_INVALIDPARAM},
         {"too small", Pcm(22050, 1, 8), 2, 0, DSERR_INVALIDPARAM},
-        {"primary", Pcm(22050, 1, 8), 4096, DSBCAPS_PRIMARYBUFFER, DSERR_UNSUPPORTED},
+        {"primary with a size and format", Pcm(22050, 1, 8), 4096, DSBCAPS_PRIMARYBUFFER, DSERR_INVALIDPARAM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
