@@ -166,7 +166,11 @@ bool Audio_Open_Bank(bool enabled)
     if (enabled) {
         AudioSystem_Init();
         if (Open_Engine_Device()) {
+            // The driver's thread reads the global groups in its pass.
+            AudioChannel* first = AudioDevice_First_Channel(Device);
+            AudioChannel_Lock(first);
             Audio_Output_Levels = &Device->Output_Levels;
+            AudioChannel_Unlock(first);
             if (AudioRows.Open_Bank != nullptr) {
                 AudioRows.Open_Bank();
             }
