@@ -97,13 +97,11 @@
 namespace {
 
 // The audio engine sits below the game and names no owners: its speech,
-// taunt and music steps belong with the speech and music work, its output,
-// banks and streams with the sound output work, and the audio events and
-// effects with the sound definitions.
+// taunt and music steps belong with the speech and music work, and the audio
+// events and effects with the sound definitions.
 std::vector<RowOwner> Audio_Rows_With_Owners()
 {
     constexpr const char* SOUNDS = "Sound definitions, audio events, play lists, sound effects";
-    constexpr const char* OUTPUT = "Sound output, sample decoding, sample banks, audio streams";
     constexpr const char* SPEECH = "Speech, music themes, audio content";
     const auto starts = [](const char* row, const char* prefix) {
         return std::strncmp(row, prefix, std::strlen(prefix)) == 0;
@@ -113,9 +111,6 @@ std::vector<RowOwner> Audio_Rows_With_Owners()
         const char* owner = SOUNDS;
         if (starts(row, "VoxClass_") || starts(row, "ThemeClass_")) {
             owner = SPEECH;
-        } else if (starts(row, "DS_") || starts(row, "Output_") || starts(row, "Streamer_") ||
-                   starts(row, "Streams_") || std::strstr(row, "_Bank") != nullptr) {
-            owner = OUTPUT;
         }
         missing.push_back({row, owner});
     }

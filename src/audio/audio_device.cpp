@@ -108,12 +108,15 @@ int32_t AudioDevice_Create_Channels(AudioDevice* device, int32_t n)
     return made;
 }
 
+// The driver's thread walks the list under its lock: changes take it too.
 void AudioDevice_Add_Channel(AudioDevice* device, AudioChannel* channel)
 {
     channel->Device = device;
     ++device->ChannelCount;
     ++device->Busy;
+    AudioChannel_Lock(channel);
     AudioList_Add_Tail(&device->Channels, &channel->Node);
+    AudioChannel_Unlock(channel);
     --device->Busy;
 }
 
@@ -121,7 +124,9 @@ void AudioDevice_Remove_Channel(AudioChannel* channel)
 {
     AudioDevice* device = channel->Device;
     ++device->Busy;
+    AudioChannel_Lock(channel);
     AudioNode_Remove(&channel->Node);
+    AudioChannel_Unlock(channel);
     --device->ChannelCount;
     --device->Busy;
 }

@@ -32,6 +32,7 @@ bool InService = false;
 uint64_t LastService = 0;
 
 std::atomic<AudioLogHandler> LogHandler{nullptr};
+std::atomic<bool> ThreadsEnabled{true};
 
 // The channel count the engine's device must offer.
 constexpr int32_t ENGINE_CHANNELS = 16;
@@ -165,7 +166,11 @@ bool Audio_Open_Bank(bool enabled)
     if (enabled) {
         AudioSystem_Init();
         if (Open_Engine_Device()) {
+            // The driver's thread reads the global groups in its pass.
+            AudioChannel* first = AudioDevice_First_Channel(Device);
+            AudioChannel_Lock(first);
             Audio_Output_Levels = &Device->Output_Levels;
+            AudioChannel_Unlock(first);
             if (AudioRows.Open_Bank != nullptr) {
                 AudioRows.Open_Bank();
             }
@@ -316,6 +321,16 @@ void Audio_Update_Levels(AudioDevice* device)
     for (AudioLevelGroup* group : groups) {
         AudioLevelGroup_Clear_Changed(group);
     }
+}
+
+void Audio_Set_Threads(bool run)
+{
+    ThreadsEnabled.store(run);
+}
+
+bool Audio_Threads_Enabled()
+{
+    return ThreadsEnabled.load();
 }
 
 void Set_Audio_Log_Handler(AudioLogHandler handler)

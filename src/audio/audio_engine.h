@@ -126,6 +126,11 @@ void Audio_Close_Device();
 // then the groups' changed flags cleared.
 void Audio_Update_Levels(AudioDevice* device);
 
+// Whether the output driver and the streamer run threads of their own (the
+// start). Tests turn them off and call the threads' passes by hand.
+void Audio_Set_Threads(bool run);
+bool Audio_Threads_Enabled();
+
 // The engine's log lines go to the debug output and to the handler, when
 // one is set; it is called from whichever thread logs.
 using AudioLogHandler = void (*)(const char* line);

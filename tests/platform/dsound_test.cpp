@@ -113,7 +113,7 @@ TEST_F(NullSoundDevice, RefusesBadBufferDescriptions)
         {"block align", odd_align, 4096, 0, DSERR_BADFORMAT},
         {"size not whole frames", Pcm(22050, 2, 16), 4098, 0, DSERR_INVALIDPARAM},
         {"too small", Pcm(22050, 1, 8), 2, 0, DSERR_INVALIDPARAM},
-        {"primary", Pcm(22050, 1, 8), 4096, DSBCAPS_PRIMARYBUFFER, DSERR_UNSUPPORTED},
+        {"primary with a size and format", Pcm(22050, 1, 8), 4096, DSBCAPS_PRIMARYBUFFER, DSERR_INVALIDPARAM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,6 +272,70 @@ TEST_F(NullSoundDevice, VolumeIsAnAttenuationInHundredthsOfADecibel)
     EXPECT_EQ(buffer->SetVolume(-10001), DSERR_INVALIDPARAM);
     IDirectSoundBuffer* plain = Make(Pcm(22050, 1, 16), 4, 0);
     EXPECT_EQ(plain->SetVolume(-100), DSERR_CONTROLUNAVAIL);
+}
+
+TEST_F(NullSoundDevice, PanAttenuatesTheFarSideAndFrequencySetsTheStep)
+{
+    constexpr uint32_t ALL = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY | DSBCAPS_LOCSOFTWARE;
+    IDirectSoundBuffer* buffer = Make(Pcm(22050, 1, 16), 8, ALL);
+    Write(buffer, 0, Samples16({20000, 20000, 20000, 20000}));
+    buffer->Play(0, 0, DSBPLAY_LOOPING);
+    struct Case {
+        int32_t pan;
+        int16_t left, right;
+    };
+    for (const Case c : {Case{0, 20000, 20000}, Case{-2000, 20000, 2000}, Case{2000, 2000, 20000},
+                         Case{-10000, 20000, 0}}) {
+        SCOPED_TRACE(c.pan);
+        ASSERT_EQ(buffer->SetPan(c.pan), DS_OK);
+        Device.Advance(1);
+        EXPECT_NEAR(Device.Mixed[0], c.left, 1);
+        EXPECT_NEAR(Device.Mixed[1], c.right, 1);
+    }
+    EXPECT_EQ(buffer->SetPan(10001), DSERR_INVALIDPARAM);
+
+    // Twice the rate: the cursor moves two sample frames per output frame.
+    ASSERT_EQ(buffer->SetFrequency(44100), DS_OK);
+    buffer->SetCurrentPosition(0);
+    Device.Advance(1);
+    EXPECT_EQ(Play_Cursor(buffer), 4u);
+    ASSERT_EQ(buffer->SetFrequency(DSBFREQUENCY_ORIGINAL), DS_OK);
+    uint32_t frequency = 0;
+    ASSERT_EQ(buffer->GetFrequency(&frequency), DS_OK);
+    EXPECT_EQ(frequency, 22050u);
+    EXPECT_EQ(buffer->SetFrequency(50), DSERR_INVALIDPARAM);
+
+    IDirectSoundBuffer* plain = Make(Pcm(22050, 1, 16), 4, 0);
+    EXPECT_EQ(plain->SetPan(0), DSERR_CONTROLUNAVAIL);
+    EXPECT_EQ(plain->SetFrequency(22050), DSERR_CONTROLUNAVAIL);
+    EXPECT_EQ(plain->SetFormat(nullptr), DSERR_INVALIDCALL) << "secondary buffers keep their format";
+}
+
+TEST_F(NullSoundDevice, PrimaryBufferCarriesTheFormatAndIsLostWithTheOthers)
+{
+    EXPECT_EQ(Object->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+    DSBUFFERDESC desc;
+    desc.dwFlags = DSBCAPS_PRIMARYBUFFER;
+    IDirectSoundBuffer* primary = nullptr;
+    ASSERT_EQ(Object->CreateSoundBuffer(&desc, &primary, nullptr), DS_OK);
+    Made.push_back(primary);
+    const WAVEFORMATEX format = Pcm(44100, 2, 16);
+    ASSERT_EQ(primary->SetFormat(&format), DS_OK);
+    WAVEFORMATEX read;
+    ASSERT_EQ(primary->GetFormat(&read, sizeof(read), nullptr), DS_OK);
+    EXPECT_EQ(read.nSamplesPerSec, 44100u);
+    WAVEFORMATEX bad = Pcm(44100, 2, 16);
+    bad.nBlockAlign = 3;
+    EXPECT_EQ(primary->SetFormat(&bad), DSERR_BADFORMAT);
+    ASSERT_EQ(primary->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    Device.Lose_Buffers();
+    uint32_t status = 0;
+    ASSERT_EQ(primary->GetStatus(&status), DS_OK);
+    EXPECT_EQ(status, DSBSTATUS_PLAYING | DSBSTATUS_LOOPING | DSBSTATUS_BUFFERLOST);
+    EXPECT_EQ(primary->Restore(), DS_OK);
+    primary->Stop();
+    ASSERT_EQ(primary->GetStatus(&status), DS_OK);
+    EXPECT_EQ(status, 0u);
 }
 
 TEST_F(NullSoundDevice, WriteCursorRunsTheDeviceLeadAhead)

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/entry.h"
+#include "app/program/sound_device.h"
 #include "platform/cipher/blowfish_component.h"
 #include "platform/win32/window.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         words += argv[i];
     }
     Register_Blowfish_Class();
+    Install_Sound_Device(Sound_Device_From_Environment());
     const int result = WinMain(nullptr, nullptr, words.c_str(), SW_SHOWNORMAL);
     return result == 0 && GameSetUpOff ? 1 : result;
 }

@@ -30,6 +30,26 @@ bool Format_Ok(const WAVEFORMATEX& format)
     return format.nBlockAlign == align && format.nAvgBytesPerSec == format.nSamplesPerSec * align;
 }
 
+// Hundredths of a decibel of amplitude (2000 of them make a factor of 10)
+// as a factor in 1/65536.
+int32_t Gain_Of(int32_t attenuation)
+{
+    return attenuation <= DSBVOLUME_MIN ? 0 : int32_t(std::lround(65536.0 * std::pow(10.0, attenuation / 2000.0)));
+}
+
+// What the primary buffer carries until SetFormat: 22,050 Hz 16-bit stereo.
+WAVEFORMATEX Primary_Default_Format()
+{
+    WAVEFORMATEX format;
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = 22050;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 4;
+    format.nAvgBytesPerSec = 22050 * 4;
+    return format;
+}
+
 int16_t Clamp_Sample(int32_t value)
 {
     return int16_t(std::clamp(value, -32768, 32767));
@@ -66,7 +86,8 @@ IDirectSoundBuffer::IDirectSoundBuffer(IDirectSound& owner, uint32_t flags, cons
       Format(format),
       Align(format.nBlockAlign),
       Memory(bytes, Silence_Of(format)),
-      LossSeen(owner.Backend.Loss_Count())
+      LossSeen(owner.Backend.Loss_Count()),
+      Frequency(format.nSamplesPerSec)
 {
     Owner.AddRef();
 }
@@ -109,7 +130,9 @@ void IDirectSoundBuffer::Mix_Into(int32_t* accumulator, uint32_t frames, uint32_
         return;
     }
     const uint32_t size = uint32_t(Memory.size());
-    const uint32_t step = uint32_t((uint64_t(Format.nSamplesPerSec) << 16) / output_rate);
+    const uint32_t step = uint32_t((uint64_t(Frequency) << 16) / output_rate);
+    const int64_t left_gain = (int64_t(Gain) * LeftGain) >> 16;
+    const int64_t right_gain = (int64_t(Gain) * RightGain) >> 16;
     const bool wide = Format.wBitsPerSample == 16;
     const bool stereo = Format.nChannels == 2;
     for (uint32_t i = 0; i < frames; ++i) {
@@ -123,8 +146,8 @@ void IDirectSoundBuffer::Mix_Into(int32_t* accumulator, uint32_t frames, uint32_
             left = (int32_t(sample[0]) - 128) * 256;
             right = stereo ? (int32_t(sample[1]) - 128) * 256 : left;
         }
-        accumulator[2 * i] += int32_t((int64_t(left) * Gain) >> 16);
-        accumulator[2 * i + 1] += int32_t((int64_t(right) * Gain) >> 16);
+        accumulator[2 * i] += int32_t((left * left_gain) >> 16);
+        accumulator[2 * i + 1] += int32_t((right * right_gain) >> 16);
 
         Phase += step;
         const uint64_t cursor = PlayCursor + uint64_t(Phase >> 16) * Align;
@@ -294,8 +317,7 @@ int32_t IDirectSoundBuffer::SetVolume(int32_t volume)
     if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) {
         return DSERR_INVALIDPARAM;
     }
-    // Hundredths of a decibel of amplitude: 2000 of them make a factor of 10.
-    const int32_t gain = volume == DSBVOLUME_MIN ? 0 : int32_t(std::lround(65536.0 * std::pow(10.0, volume / 2000.0)));
+    const int32_t gain = Gain_Of(volume);
     std::lock_guard<std::mutex> lock(Owner.Guard);
     Volume = volume;
     Gain = gain;
@@ -312,6 +334,92 @@ int32_t IDirectSoundBuffer::GetVolume(int32_t* volume)
     }
     std::lock_guard<std::mutex> lock(Owner.Guard);
     *volume = Volume;
+    return DS_OK;
+}
+
+int32_t IDirectSoundBuffer::SetPan(int32_t pan)
+{
+    if ((Flags & DSBCAPS_CTRLPAN) == 0) {
+        return DSERR_CONTROLUNAVAIL;
+    }
+    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) {
+        return DSERR_INVALIDPARAM;
+    }
+    const int32_t left = pan > 0 ? Gain_Of(-pan) : 65536;
+    const int32_t right = pan < 0 ? Gain_Of(pan) : 65536;
+    std::lock_guard<std::mutex> lock(Owner.Guard);
+    Pan = pan;
+    LeftGain = left;
+    RightGain = right;
+    return DS_OK;
+}
+
+int32_t IDirectSoundBuffer::GetPan(int32_t* pan)
+{
+    if ((Flags & DSBCAPS_CTRLPAN) == 0) {
+        return DSERR_CONTROLUNAVAIL;
+    }
+    if (pan == nullptr) {
+        return DSERR_INVALIDPARAM;
+    }
+    std::lock_guard<std::mutex> lock(Owner.Guard);
+    *pan = Pan;
+    return DS_OK;
+}
+
+int32_t IDirectSoundBuffer::SetFrequency(uint32_t frequency)
+{
+    if ((Flags & DSBCAPS_CTRLFREQUENCY) == 0) {
+        return DSERR_CONTROLUNAVAIL;
+    }
+    if (frequency != DSBFREQUENCY_ORIGINAL && (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX)) {
+        return DSERR_INVALIDPARAM;
+    }
+    std::lock_guard<std::mutex> lock(Owner.Guard);
+    Frequency = frequency == DSBFREQUENCY_ORIGINAL ? Format.nSamplesPerSec : frequency;
+    return DS_OK;
+}
+
+int32_t IDirectSoundBuffer::GetFrequency(uint32_t* frequency)
+{
+    if ((Flags & DSBCAPS_CTRLFREQUENCY) == 0) {
+        return DSERR_CONTROLUNAVAIL;
+    }
+    if (frequency == nullptr) {
+        return DSERR_INVALIDPARAM;
+    }
+    std::lock_guard<std::mutex> lock(Owner.Guard);
+    *frequency = Frequency;
+    return DS_OK;
+}
+
+int32_t IDirectSoundBuffer::SetFormat(const WAVEFORMATEX* format)
+{
+    if (!Is_Primary()) {
+        return DSERR_INVALIDCALL;
+    }
+    if (format == nullptr) {
+        return DSERR_INVALIDPARAM;
+    }
+    if (!Format_Ok(*format)) {
+        return DSERR_BADFORMAT;
+    }
+    std::lock_guard<std::mutex> lock(Owner.Guard);
+    Format = *format;
+    Align = format->nBlockAlign;
+    return DS_OK;
+}
+
+int32_t IDirectSoundBuffer::GetFormat(WAVEFORMATEX* format, uint32_t bytes, uint32_t* written)
+{
+    if (format == nullptr || bytes < sizeof(WAVEFORMATEX)) {
+        return DSERR_INVALIDPARAM;
+    }
+    std::lock_guard<std::mutex> lock(Owner.Guard);
+    *format = Format;
+    if (written != nullptr) {
+        *written = sizeof(WAVEFORMATEX);
+    }
     return DS_OK;
 }
 
@@ -370,7 +478,15 @@ int32_t IDirectSound::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBu
         return DSERR_INVALIDPARAM;
     }
     if ((desc->dwFlags & DSBCAPS_PRIMARYBUFFER) != 0) {
-        return DSERR_UNSUPPORTED;
+        if (desc->dwBufferBytes != 0 || desc->lpwfxFormat != nullptr) {
+            return DSERR_INVALIDPARAM;
+        }
+        if (Backend.Fails(SoundCall::CreateBuffer)) {
+            return DSERR_GENERIC;
+        }
+        // Not in the mixer's list: it holds no sound of its own.
+        *buffer = new IDirectSoundBuffer(*this, desc->dwFlags, Primary_Default_Format(), 0);
+        return DS_OK;
     }
     if (desc->lpwfxFormat == nullptr) {
         return DSERR_INVALIDPARAM;
@@ -396,6 +512,11 @@ int32_t IDirectSound::CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBu
     Buffers.push_back(made);
     *buffer = made;
     return DS_OK;
+}
+
+int32_t IDirectSound::SetCooperativeLevel(HWND /*window*/, uint32_t level)
+{
+    return level >= DSSCL_NORMAL && level <= DSSCL_WRITEPRIMARY ? DS_OK : DSERR_INVALIDPARAM;
 }
 
 int32_t IDirectSound::GetCaps(DSCAPS* caps)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dsound/sound_backend.h"
+#include "platform/win32/hwnd.h"
 
 // The DirectSound calls the game makes, over a SoundBackend. Secondary
 // buffers are rings of PCM in memory with a play cursor that the backend's
@@ -34,6 +35,8 @@ constexpr int32_t DSERR_BUFFERLOST = Make_DS_Result(150);
 constexpr uint16_t WAVE_FORMAT_PCM = 1;
 
 constexpr uint32_t DSBCAPS_PRIMARYBUFFER = 0x1;
+// Mixed in software: every buffer of the stand-in is.
+constexpr uint32_t DSBCAPS_LOCSOFTWARE = 0x8;
 constexpr uint32_t DSBCAPS_CTRLFREQUENCY = 0x20;
 constexpr uint32_t DSBCAPS_CTRLPAN = 0x40;
 constexpr uint32_t DSBCAPS_CTRLVOLUME = 0x80;
@@ -44,6 +47,10 @@ constexpr uint32_t DSBPLAY_LOOPING = 0x1;
 constexpr uint32_t DSBSTATUS_PLAYING = 0x1;
 constexpr uint32_t DSBSTATUS_BUFFERLOST = 0x2;
 constexpr uint32_t DSBSTATUS_LOOPING = 0x4;
+
+constexpr uint32_t DSSCL_NORMAL = 1;
+constexpr uint32_t DSSCL_PRIORITY = 2;
+constexpr uint32_t DSSCL_WRITEPRIMARY = 4;
 
 constexpr uint32_t DSBLOCK_FROMWRITECURSOR = 0x1;
 constexpr uint32_t DSBLOCK_ENTIREBUFFER = 0x2;
@@ -61,6 +68,11 @@ constexpr uint32_t DSCAPS_SECONDARY16BIT = 0x800;
 // Volumes are attenuations in hundredths of a decibel.
 constexpr int32_t DSBVOLUME_MIN = -10000;
 constexpr int32_t DSBVOLUME_MAX = 0;
+constexpr int32_t DSBPAN_LEFT = -10000;
+constexpr int32_t DSBPAN_CENTER = 0;
+constexpr int32_t DSBPAN_RIGHT = 10000;
+// SetFrequency's 0: the buffer's own rate.
+constexpr uint32_t DSBFREQUENCY_ORIGINAL = 0;
 constexpr uint32_t DSBFREQUENCY_MIN = 100;
 constexpr uint32_t DSBFREQUENCY_MAX = 100000;
 constexpr uint32_t DSBSIZE_MIN = 4;
@@ -156,6 +168,20 @@ public:
     // Needs DSBCAPS_CTRLVOLUME; DSBVOLUME_MIN (silence) to DSBVOLUME_MAX.
     int32_t SetVolume(int32_t volume);
     int32_t GetVolume(int32_t* volume);
+    // Needs DSBCAPS_CTRLPAN; DSBPAN_LEFT to DSBPAN_RIGHT. A pan toward the
+    // left attenuates the right channel by that much, and the other way
+    // round, with SetVolume's gain law.
+    int32_t SetPan(int32_t pan);
+    int32_t GetPan(int32_t* pan);
+    // Needs DSBCAPS_CTRLFREQUENCY; DSBFREQUENCY_MIN to DSBFREQUENCY_MAX
+    // samples per second, or DSBFREQUENCY_ORIGINAL. The mixer steps through
+    // the buffer at that rate.
+    int32_t SetFrequency(uint32_t frequency);
+    int32_t GetFrequency(uint32_t* frequency);
+    // The primary buffer only: records the output format asked for (the
+    // mixer goes on producing the backend's own rate).
+    int32_t SetFormat(const WAVEFORMATEX* format);
+    int32_t GetFormat(WAVEFORMATEX* format, uint32_t bytes, uint32_t* written);
     // Brings the memory back as silence (the sound is not); fails while the
     // device still withholds it.
     int32_t Restore();
@@ -166,6 +192,7 @@ protected:
 private:
     friend class IDirectSound;
     IDirectSoundBuffer(IDirectSound& owner, uint32_t flags, const WAVEFORMATEX& format, uint32_t bytes);
+    bool Is_Primary() const { return (Flags & DSBCAPS_PRIMARYBUFFER) != 0; }
     // With the owner's lock held.
     bool Check_Lost();
     uint32_t Write_Cursor() const;
@@ -187,6 +214,12 @@ private:
     int32_t Volume = DSBVOLUME_MAX;
     // Amplitude factor of the volume, 65536 for full.
     int32_t Gain = 65536;
+    int32_t Pan = DSBPAN_CENTER;
+    // Amplitude factors of the pan for each side, 65536 for full.
+    int32_t LeftGain = 65536;
+    int32_t RightGain = 65536;
+    // Samples per second the mixer steps at.
+    uint32_t Frequency;
     bool Locked = false;
     uint32_t LockOffset = 0;
     uint32_t LockBytes1 = 0;
@@ -196,9 +229,14 @@ private:
 
 class IDirectSound : public DirectSoundObjectBase, private SoundMixer {
 public:
-    // Secondary buffers of 8- or 16-bit PCM, mono or stereo; primary buffers
-    // are not offered.
+    // Secondary buffers of 8- or 16-bit PCM, mono or stereo, and the primary
+    // buffer (DSBCAPS_PRIMARYBUFFER, with neither size nor format): it
+    // carries the output format, plays and stops, and is lost with the
+    // others, but holds no memory and mixes nothing.
     int32_t CreateSoundBuffer(const DSBUFFERDESC* desc, IDirectSoundBuffer** buffer, void* outer);
+    // Accepted at any level, with or without a window: nothing else uses
+    // the device.
+    int32_t SetCooperativeLevel(HWND window, uint32_t level);
     // DSCAPS_EMULDRIVER when the backend is a software emulation.
     int32_t GetCaps(DSCAPS* caps);
 
