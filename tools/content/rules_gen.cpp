@@ -568,7 +568,7 @@ void Put_AI_Definitions(GameINIClass& ai, const std::string& rules_profile)
             // its vehicles and anything else of it, and starts over.
             scripts.push_back(
                 {AI_Id(1, scripts.size()), name + " attack", {"53,0", "0,2", "0,5", "0,1", "6,2"}});
-            forces.push_back({AI_Id(2, forces.size()), name + " attackers", {"3,TANK", "1,APC"}});
+            forces.push_back({AI_Id(2, forces.size()), name + " attackers", {"4,TANK"}});
             teams.push_back({AI_Id(3, teams.size()), name + " attack", {},
                              Team_Keys(scripts.back(), forces.back(), 5, false)});
             const std::string attack = teams.back().Id;

@@ -2,6 +2,7 @@
 // product of its house out, the exit of vehicles and infantry, a weapons
 // factory's drive-out through its door, and what a factory building that
 // goes takes with it.
+#include <algorithm>
 #include <vector>
 
 #include "ai/factory.h"
@@ -179,6 +180,37 @@ void Kick_Out(FootClass& vehicle, const Coordinate& head)
 bool Is_Foundation_Cell(const BuildingClass& building, const Cell& cell)
 {
     return TheMap.Cell_Exists(cell) && TheMap[cell]->Cell_Building() == &building;
+}
+
+// How many of the factory's unload passes (some 15 frames each) a vehicle
+// waits inside for its lane to clear.
+constexpr int32_t LANE_WAITS = 30;
+
+// Takes the vehicle out of the foundation and puts it down on the free
+// cell nearest the exit that it can drive on from there. False, with the
+// vehicle left where it stands, when no cell is free.
+bool Leave_By_Door(BuildingClass& factory, FootClass& vehicle)
+{
+    const TechnoTypeClass* const type = vehicle.Techno_Type_Class();
+    const Cell door = factory.Weapons_Factory_Exit_Cell();
+    if (type == nullptr || !TheMap.In_Map(door)) {
+        return false;
+    }
+    const int32_t zone = TheMap.Zone_At(door, type->MovementZone, false);
+    const Cell exit = TheMap.Find_Nearby_Cell(door, type->SpeedType, zone, type->MovementZone, false, 1, 1, false,
+                                              false, false, true, Cell(), false);
+    if (exit == Cell() || !TheMap.In_Map(exit) ||
+        TheMap[exit]->Cell_Building() != nullptr || vehicle.Can_Enter_Cell(TheMap[exit], -1, -1, 0, 0) != 0) {
+        return false;
+    }
+    vehicle.End_Piggyback_If_Done();
+    if (!vehicle.Remove_From_Map()) {
+        return false;
+    }
+    const Coordinate at = Ground_Centre(exit);
+    DirStruct away;
+    Coord_Direction(away, factory.Center_Coord(), at);
+    return vehicle.Place_On_Map(at, away.Get_Facing());
 }
 
 // Out once it has left the exit track outside the foundation.
@@ -366,29 +398,44 @@ int32_t BuildingClass::Mission_Unload()
     const int32_t delay = Mission_Delay(Get_Mission_Control().Rate);
     auto* const vehicle = dynamic_cast<FootClass*>(Contact_With(0));
     const double door = Type->DoorStages > 0 ? Type->DoorStages : 1;
+    // Friends that hold their ground in the lane (a team gathered there)
+    // would keep the vehicle, and every one after it, inside: after a while
+    // it leaves by the door instead. Status counts the waits: down from 0
+    // before the first kick, up from 1 after it.
     if (vehicle != nullptr) {
-        if (Status == 0) {
+        if (Status <= 0) {
             TransitionA.Start(door);
             if (Clear_Bib()) {
+                if (--Status >= -LANE_WAITS || !Leave_By_Door(*this, *vehicle)) {
+                    return delay;
+                }
+            } else {
+                Mono_Printf("Weapons factory bib clear - kicking out unit\n");
+                Kick_Out(*vehicle, Ground_Centre(Weapons_Factory_Exit_Cell()));
+                Status = 1;
                 return delay;
             }
-            Mono_Printf("Weapons factory bib clear - kicking out unit\n");
-            Kick_Out(*vehicle, Ground_Centre(Weapons_Factory_Exit_Cell()));
-            Status = 1;
-            return delay;
-        }
-        if (!Is_Out(*this, *vehicle)) {
+        } else if (!Is_Out(*this, *vehicle)) {
             // A track whose first cell was taken never starts, and one cut
             // short leaves the vehicle inside: it stands still in the
             // foundation and the factory kicks it out again.
-            if (!vehicle->Locomotor->Is_Moving() && Is_Foundation_Cell(*this, vehicle->Get_Cell()) && !Clear_Bib()) {
+            if (vehicle->Locomotor->Is_Moving() || !Is_Foundation_Cell(*this, vehicle->Get_Cell())) {
+                return delay;
+            }
+            if (!Clear_Bib()) {
                 vehicle->End_Piggyback_If_Done();
                 Kick_Out(*vehicle, Ground_Centre(Weapons_Factory_Exit_Cell()));
+                Status = 1;
+                return delay;
             }
-            return delay;
+            if (++Status <= 1 + LANE_WAITS || !Leave_By_Door(*this, *vehicle)) {
+                return delay;
+            }
         }
         // Outside: the factory lets it go.
-        Transmit_To(RADIO_GOODBYE, vehicle);
+        if (Contact_With(0) == vehicle) {
+            Transmit_To(RADIO_GOODBYE, vehicle);
+        }
         First_Order(*vehicle);
     }
     IsUnitWaiting = false;

@@ -294,6 +294,32 @@ TEST_F(BuildingFactoryTest, AnExitCellTakenForAWhileOnlyDelaysTheDriveOut)
     walled->Remove_From_Map();
 }
 
+// A friend that holds its ground on the exit cell (as a gathered team does)
+// ignores the bib clearing: after a while the vehicle leaves by the door.
+TEST_F(BuildingFactoryTest, AFriendHoldingTheLaneSendsTheVehicleOutByTheDoor)
+{
+    auto holder = World.Make_Unit(Tank, Azure, FACTORY_COL + 5, FACTORY_ROW + 1);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->Get_Cell(), Factory->Weapons_Factory_Exit_Cell());
+    holder->Assign_Mission(MISSION_STICKY, false);
+    holder->Commence();
+
+    auto tank = Loose_Tank();
+    ASSERT_EQ(Factory->Exit_Object(tank.get()), 2);
+    int32_t frames = 0;
+    while (Factory->IsUnitWaiting && frames < 1800) {
+        World.Logic_Step();
+        ++frames;
+    }
+    EXPECT_FALSE(Factory->IsUnitWaiting) << "the factory still holds its vehicle";
+    EXPECT_FALSE(tank->InLimbo);
+    EXPECT_NE(TheMap[tank->Get_Cell()]->Cell_Building(), Factory);
+    EXPECT_EQ(Factory->Contact_With(0), nullptr);
+    EXPECT_EQ(holder->Get_Cell(), Factory->Weapons_Factory_Exit_Cell());
+    tank->Remove_From_Map();
+    holder->Remove_From_Map();
+}
+
 // A vehicle without a locomotor to hand over cannot be driven out: the COM
 // error carries E_POINTER and the vehicle stays inside.
 TEST_F(BuildingFactoryTest, DriveOutWithoutALocomotorRaisesTheComError)
