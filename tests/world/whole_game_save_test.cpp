@@ -26,6 +26,8 @@
 #include "platform/memory_stream_ref.h"
 #include "objects/core/save_game.h"
 #include "objects/units/unit.h"
+#include "rules/unit_type.h"
+#include "rules/voxel_anim_type.h"
 #include "world/child_trail.h"
 #include "world/test_world.h"
 
@@ -123,6 +125,37 @@ TEST(WholeGameSave, ALoadedBattleGoesOnAsOneGameInEveryProcess)
     EXPECT_EQ(Next_Trail(world), first);
 
     EXPECT_EQ(*child, first);
+}
+
+// A voxel animation type that borrows a vehicle's turret draws it again
+// after a load: the models are not saved, so the borrowed one is taken once
+// the pointers are fixed up.
+TEST(WholeGameSave, ASharingVoxelAnimationTypeBorrowsItsModelAgain)
+{
+    TestWorld world("tiny");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    UnitTypeClass* const tank = world.Type<UnitTypeClass>("TANK");
+    ASSERT_NE(tank, nullptr);
+    ASSERT_NE(tank->TurretVoxel.Voxel, nullptr);
+    auto* const bits = new VoxelAnimTypeClass("BITS");
+    bits->IsSharing = true;
+    bits->ShareSource = tank;
+    bits->SharePiece = VOXEL_SHARE_TURRET;
+    bits->Share_Model();
+    ASSERT_EQ(bits->MainVoxel.Voxel, tank->TurretVoxel.Voxel);
+
+    ASSERT_TRUE(world.Save_Load());
+    const UnitTypeClass* const loaded_tank = world.Type<UnitTypeClass>("TANK");
+    const VoxelAnimTypeClass* const loaded = world.Type<VoxelAnimTypeClass>("BITS");
+    ASSERT_NE(loaded_tank, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    // The source's own models come again from the art files.
+    EXPECT_NE(loaded_tank->MainVoxel.Voxel, nullptr);
+    EXPECT_EQ(loaded->ShareSource, loaded_tank);
+    EXPECT_NE(loaded->MainVoxel.Voxel, nullptr);
+    EXPECT_EQ(loaded->MainVoxel.Voxel, loaded_tank->TurretVoxel.Voxel);
+    EXPECT_EQ(loaded->MainVoxel.Motion, loaded_tank->TurretVoxel.Motion);
+    EXPECT_FALSE(loaded->OwnsModel);
 }
 
 // Whatever part of "CONTENTS" a load meets cut short, no half-read game is

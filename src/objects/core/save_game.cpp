@@ -994,6 +994,9 @@ bool Load_Game(const char* file_name)
         return false;
     }
 
+    // The models are not saved: a borrowed one is taken once its source is
+    // known.
+    VoxelAnimTypeClass::Share_After_Load();
     Post_Load_Refresh();
     GameMap.Init_IO();
     // The loaded game runs as a started one.
