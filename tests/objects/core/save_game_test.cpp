@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <bit>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +38,7 @@
 #include "rules/rules.h"
 #include "rules/rules_land.h"
 #include "scenario/scenario.h"
+#include "tools/tool_run.h"
 
 namespace {
 
@@ -522,32 +520,6 @@ Bytes Save_Bytes(const char* name)
     std::ifstream in(std::filesystem::path(Save_Path(name)), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// The file system full, stood in for by a limit on the size of the files
-// this process writes (a write past it fails with EFBIG); the limit and the
-// signal it raises are put back when the scope ends.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &Before);
-        Signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = Before;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &Before);
-        std::signal(SIGXFSZ, Signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit Before{};
-    void (*Signal)(int) = nullptr;
-};
 
 // A save that cannot be written whole fails and leaves the earlier save of
 // that name byte for byte, with nothing of its own beside it; so does the
