@@ -71,6 +71,18 @@ void Expect_Empty_Game()
     EXPECT_EQ(SwizzleManager.Registrations.Count(), 0);
 }
 
+// What Put_All writes of the running game (a running game has a tactical
+// view: one is made when there is none); empty when it fails.
+std::vector<uint8_t> Running_Contents()
+{
+    if (TacticalMap == nullptr) {
+        TacticalMap = new Tactical();
+    }
+    SwizzleManager.Start_Save();
+    StreamRef whole;
+    return Put_All(whole) ? whole->Bytes() : std::vector<uint8_t>();
+}
+
 // The battle fought for FRAMES frames, hunting on both sides.
 void Start_Battle(TestWorld& world)
 {
@@ -164,13 +176,8 @@ TEST(WholeGameSave, ContentsCutAnywhereLeaveAnEmptyGame)
 {
     TestWorld world("tiny");
     Start_Battle(world);
-    if (TacticalMap == nullptr) {
-        TacticalMap = new Tactical();
-    }
-    SwizzleManager.Start_Save();
-    StreamRef whole;
-    ASSERT_TRUE(Put_All(whole));
-    const std::vector<uint8_t> bytes = whole->Bytes();
+    const std::vector<uint8_t> bytes = Running_Contents();
+    ASSERT_FALSE(bytes.empty());
     constexpr std::size_t CUTS = 40;
     for (std::size_t i = 0; i < CUTS; ++i) {
         const std::size_t cut = bytes.size() * i / CUTS;
@@ -232,13 +239,8 @@ TEST(WholeGameSave, DamagedSkirmishSavesLoadOrLeaveAnEmptyGame)
     ASSERT_TRUE(world.Loaded()) << world.Error();
     world.Frame(300);
     ASSERT_GT(Units.Count(), 0);
-    if (TacticalMap == nullptr) {
-        TacticalMap = new Tactical();
-    }
-    SwizzleManager.Start_Save();
-    StreamRef whole;
-    ASSERT_TRUE(Put_All(whole));
-    const std::vector<uint8_t> contents = whole->Bytes();
+    const std::vector<uint8_t> contents = Running_Contents();
+    ASSERT_FALSE(contents.empty());
     const std::string path = Save_Folder() + "/damaged.sav";
     ASSERT_TRUE(Write_Save_File(path, contents));
     const std::vector<uint8_t> file = File_Bytes(path);
