@@ -12,6 +12,7 @@
 
 #include "ai/factory.h"
 #include "ai/super.h"
+#include "ai/team_type.h"
 #include "app/globals.h"
 #include "foundation/crc.h"
 #include "foundation/debug.h"
@@ -456,7 +457,13 @@ HouseClass::~HouseClass()
 {
     Detach_This_From_All(this, true);
     // Houses hold no tracker entry for each other, so the anger and scout
-    // records of the others let go of this one here.
+    // records of the others let go of this one here; the team types naming
+    // it as their house are told by nobody else either.
+    for (int32_t i = 0; i < TeamTypes.Count(); ++i) {
+        if (TeamTypes[i]->Owner == this) {
+            TeamTypes[i]->Owner = nullptr;
+        }
+    }
     for (int32_t i = 0; i < Houses.Count(); ++i) {
         HouseClass* const other = Houses[i];
         for (int32_t n = 0; other != this && n < other->Angers.Count(); ++n) {

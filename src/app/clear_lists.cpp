@@ -5,6 +5,7 @@
 #include "ai/factory.h"
 #include "ai/house.h"
 #include "ai/script.h"
+#include "ai/super.h"
 #include "ai/team.h"
 #include "app/globals.h"
 #include "app/setup_rows.h"
@@ -157,6 +158,9 @@ void Clear_Object_Lists()
     Delete_All(SideHeap);
     Delete_All(Teams);
     Delete_All(Houses);
+    // A house deletes its own supers; one that no house held (read before
+    // a load failed, its owner not yet fixed up) goes here.
+    Delete_All(SuperHeap);
     Delete_All(AnimList);
     Delete_All(Scripts);
     Delete_All(RadSites);

@@ -38,6 +38,7 @@
 #include "game/audio/movie_audio_glue.h"
 #include "game/audio/voc.h"
 #include "game/game_services.h"
+#include "game/input_recorder.h"
 #include "game/keyboard.h"
 #include "game/main_game.h"
 #include "graphics/mouse/mouse_cursor.h"
@@ -465,6 +466,11 @@ void Revoke_Map_And_Disconnect()
 
 void Pump_Until_Closed()
 {
+    // A play-back drops the real messages, the close posted for the
+    // shut-down among them, until its recording runs out: it ends first.
+    if (InputRecorder_Mode() == INPUT_RECORDER_PLAYING) {
+        End_Input_Session();
+    }
     while (QuitState == 1 && MainWindow != nullptr && IsWindow(MainWindow)) {
         Message_Pump();
     }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/factory.h"
 #include "ai/house_fixture.h"
 #include "ai/super.h"
+#include "ai/team_type.h"
 #include "app/connection_point.h"
 #include "display/mouse.h"
 #include "objects/core/core_objects.h"
@@ -331,6 +333,24 @@ TEST_F(HouseTest, DetachDropsWhatGoesAway)
     // Deleting the path tells the house through the tracker lists.
     delete path;
     EXPECT_EQ(house->WaypointPaths[3], nullptr);
+}
+
+// A house that goes leaves no team type naming it as the house of its
+// teams; the others keep theirs.
+TEST_F(HouseTest, AHouseThatGoesLeavesNoTeamTypeNamingIt)
+{
+    auto* going = new HouseClass(Country("Alpha"));
+    auto* staying = new HouseClass(Country("Beta"));
+    std::unique_ptr<TeamTypeClass> teams[] = {std::make_unique<TeamTypeClass>("ONE"),
+                                              std::make_unique<TeamTypeClass>("TWO"),
+                                              std::make_unique<TeamTypeClass>("THREE")};
+    teams[0]->Owner = going;
+    teams[1]->Owner = staying;
+    teams[2]->Owner = going;
+    delete going;
+    EXPECT_EQ(teams[0]->Owner, nullptr);
+    EXPECT_EQ(teams[1]->Owner, staying);
+    EXPECT_EQ(teams[2]->Owner, nullptr);
 }
 
 TEST_F(HouseTest, ComFacesAndTheConnectionPoint)

@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/setup_rows.h"
 #include "app/shell_rows.h"
+#include "display/display.h"
 #include "display/tactical.h"
 #include "game/command.h"
 #include "game/logic.h"
@@ -20,7 +21,9 @@
 #include "objects/effects/bullet.h"
 #include "objects/effects/rad_site.h"
 #include "rules/building_type.h"
+#include "objects/units/unit.h"
 #include "rules/unit_type.h"
+#include "scenario/scenario_file.h"
 #include "scenario/tag.h"
 #include "world/test_object.h"
 #include "world/test_techno.h"
@@ -92,6 +95,30 @@ TEST(ClearObjectLists, EmptiesEveryRegistryInOrder)
         EXPECT_EQ(count, 0) << name;
     }
     EXPECT_EQ(TacticalMap, nullptr);
+}
+
+// A started game cleared with the game flag down (before a game starts, or
+// after one ended): every object goes once, and neither the logic list nor
+// a layer keeps one; a second clearing finds nothing.
+TEST(ClearObjectLists, ClearsAStartedSkirmishOutsideAGame)
+{
+    for (const char* map : {"tiny", "battle"}) {
+        SCOPED_TRACE(map);
+        TestWorld world = TestWorld::Start_Skirmish(map, 2);
+        ASSERT_TRUE(world.Loaded()) << world.Error();
+        ASSERT_GT(Units.Count(), 0);
+        ASSERT_GT(Logic.Count(), 0);
+        GameActive = false;
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            Clear_Scenario();
+            EXPECT_EQ(Objects.Count(), 0) << pass;
+            EXPECT_EQ(Units.Count(), 0) << pass;
+            EXPECT_EQ(Logic.Count(), 0) << pass;
+            for (int32_t layer = 0; layer < LAYER_COUNT; ++layer) {
+                EXPECT_EQ(DisplayClass::Layer[layer].Count(), 0) << "layer " << layer;
+            }
+        }
+    }
 }
 
 TEST(ClearObjectLists, LeavesTheListsOfLaterOwners)

@@ -232,6 +232,33 @@ TEST(Soak, RefusesBadOptionsAndOrdersTheWorldCannotTake)
     EXPECT_EQ(Folder_Names(folder.Path.string()), files);
 }
 
+// A recording that cannot be written whole (the disk full) fails the run
+// with the reason, and no cut recording is left to play back short; a name
+// that is no plain file stays.
+TEST(Soak, ARecordingThatCannotBeWrittenFailsAndLeavesNoCutFile)
+{
+    TempFolder folder;
+    const std::vector<std::string> run = {"--world", "tiny", "--frames", "40", "--trail", "t", "--summary", "s"};
+    const auto recording = [&run](const char* name) {
+        std::vector<std::string> words = run;
+        words.insert(words.end(), {"--record", name});
+        return words;
+    };
+    // The world's files are made once a process, here, before any limit.
+    {
+        InFolder in(folder.Path.string());
+        const ToolRun whole = Run_Tool(Soak_Main, "soak", recording("whole.rec"));
+        ASSERT_EQ(whole.Status, 0) << whole.Err;
+        ASSERT_GT(std::filesystem::file_size(folder / "whole.rec"), 256u);
+        std::filesystem::remove(folder / "whole.rec");
+    }
+    ToolFailure cut{"cut recording", recording("cut.rec"), 1, "cannot write cut.rec: File too large"};
+    cut.FileLimit = 256;
+    Expect_Failures(Soak_Main, "soak", folder.Path.string(),
+                    {cut, {"full recording", recording("/dev/full"), 1,
+                           "cannot write /dev/full: No space left on device"}});
+}
+
 // A recording that runs out before the last frame, whole or cut inside a
 // record, ends the play-back with status 3 on the frame that found it short.
 TEST(Soak, PlayBackThatRunsOutEndsWithStatusThree)

@@ -1074,15 +1074,11 @@ TestWorld::~TestWorld()
     // (the theater's tiles, the side archives, the rules object, the view)
     // goes after it.
     // The world's own vehicles, infantry and buildings go first, while the
-    // game is on: they leave the map as they go. An object a test deleted
-    // outside a game leaves its logic entry behind, and an object deleted
-    // with another (a building's animations) may too: the list goes before
-    // the clearing.
+    // game is on: they leave the map as they go.
     Delete_Dead_Objects();
     Clear_Vehicles();
     Clear_Infantry();
     Clear_Buildings();
-    Logic.Clear();
     Drop_Stale_IDs();
     if (Scen != nullptr) {
         Clear_Scenario();

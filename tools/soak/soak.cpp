@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -248,6 +251,24 @@ int Fail(const std::string& message, int status)
     return status;
 }
 
+// The recording's file: the game writes it unchecked, so the file keeps
+// the reason of its first failed write or close for the run to report (a
+// play-back's short reads are the play-back's own matter).
+class RecordingFile : public RawFileClass {
+public:
+    RecordingFile()
+        : RawFileClass(nullptr)
+    {
+    }
+    void Error(int32_t error, bool, const char*) override
+    {
+        if (Failure.empty()) {
+            Failure = std::strerror(error != 0 ? error : EIO);
+        }
+    }
+    std::string Failure;
+};
+
 int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, const RunFiles& files)
 {
     TestWorld world(options.World);
@@ -264,7 +285,7 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
         return Fail(options.Orders + ": " + error, BAD_INPUT);
     }
 
-    RawFileClass record(nullptr);
+    RecordingFile record;
     if (!options.Play.empty()) {
         record.Set_Name(options.Play.c_str());
         if (!record.Open(FILE_READ)) {
@@ -331,6 +352,15 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
     record.Close();
     Session.RecordFile = nullptr;
     Session.DebugFlags &= ~uint32_t(SessionData::RECORD_ON | SessionData::RECORD_PLAYBACK);
+    if (!files.Record.empty() && !record.Failure.empty()) {
+        // A cut recording would play back short: none is left. Only a
+        // plain file goes; a device or pipe given as the name stays.
+        std::error_code gone;
+        if (std::filesystem::is_regular_file(files.Record, gone)) {
+            std::filesystem::remove(files.Record, gone);
+        }
+        return Fail("cannot write " + files.Record + ": " + record.Failure, BAD_INPUT);
+    }
     if (!ToolFile::Write(files.Trail, trail, error) || !ToolFile::Write(files.Summary, summary, error)) {
         return Fail(error, BAD_INPUT);
     }

@@ -7,12 +7,14 @@
 
 #include "ai/house.h"
 #include "app/globals.h"
+#include "display/display.h"
 #include "display/mouse.h"
 #include "foundation/crc.h"
 #include "foundation/fast_math.h"
 #include "foundation/saturate.h"
 #include "foundation/vector.h"
 #include "game/audio/voc.h"
+#include "game/logic.h"
 #include "net/session/session.h"
 #include "objects/core/detach.h"
 #include "objects/core/field_bytes.h"
@@ -188,12 +190,23 @@ ObjectClass::ObjectClass(const NoInitClass& marker)
     IsObject = true;
 }
 
-// Every listing goes, so that no list is left holding a freed object.
+// Every listing goes, so that no list is left holding a freed object: the
+// logic list and the display layers too, whatever the flags say, for an
+// object deleted outside a game (or read from a damaged save) never left
+// the map.
 ObjectClass::~ObjectClass()
 {
     Remove_Every(DeadObjects, this);
     while (Objects.Delete(this) >= 0) {
     }
+    while (Logic.Delete(this) >= 0) {
+    }
+    IsInLogic = false;
+    for (LayerClass& layer : DisplayClass::Layer) {
+        while (layer.Delete(this) >= 0) {
+        }
+    }
+    Layer = LAYER_NONE;
     Remove_Every(ObjectTrackers, this);
     Remove_Every(TypeTrackers, this);
     Remove_Every(TagTrackers, this);

@@ -40,6 +40,7 @@
 #include "net/session/session.h"
 #include "objects/core/capture_manager.h"
 #include "objects/core/cstream.h"
+#include "objects/core/object.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/mission.h"
 #include "objects/core/save_info.h"
@@ -683,6 +684,30 @@ HRESULT Save_Vector(IStream* stream, const SavedRegistry& registry)
     return S_OK;
 }
 
+namespace {
+
+// The object a refused record made never joined the game (game objects
+// are not reference counted: the failed load only let go of it). It goes at
+// once, as a new object does, before the clearing meets it half-read.
+void Delete_Refused(const SavedRegistry& registry, int32_t listed)
+{
+    while (registry.Count() > listed) {
+        const int32_t count = registry.Count();
+        AbstractClass* const made = registry.Entry(count - 1);
+        if (made->IsObject) {
+            ObjectClass& object = *static_cast<ObjectClass*>(made);
+            object.InLimbo = true;
+            object.IsDown = false;
+        }
+        delete made;
+        if (registry.Count() >= count) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 HRESULT Load_Vector(IStream* stream, const SavedRegistry& registry)
 {
     LoadStream in(stream);
@@ -693,9 +718,11 @@ HRESULT Load_Vector(IStream* stream, const SavedRegistry& registry)
     }
     const CLSID allowed[] = {registry.ClassID};
     for (int32_t i = 0; i < count; ++i) {
+        const int32_t listed = registry.Count();
         void* made = nullptr;
         const HRESULT result = OleLoadFromStream(stream, IID_IUnknown, &made, allowed);
         if (FAILED(result)) {
+            Delete_Refused(registry, listed);
             return result;
         }
     }
@@ -844,17 +871,12 @@ static SaveGameInfoClass Summary_Of_Game(const char16_t* description)
     return summary;
 }
 
-bool Save_Game(const char* file_name, const char16_t* description)
+namespace {
+
+// The whole save into the file at `path`, committed: false at the first
+// step that fails, the game state included.
+bool Write_Save(const std::u16string& path, const char16_t* description)
 {
-    std::string told;
-    for (const char16_t* unit = description; unit != nullptr && *unit != 0; ++unit) {
-        told.push_back(Wide_To_Narrow_Char(*unit));
-    }
-    Mono_Printf("\nSAVING GAME [%s - %s]\n", file_name != nullptr ? file_name : "", told.c_str());
-    const std::u16string path = Save_Path(file_name);
-    if (path.empty()) {
-        return false;
-    }
     ComPtr<IStorage> storage;
     if (FAILED(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
                                 storage.Put()))) {
@@ -880,11 +902,50 @@ bool Save_Game(const char* file_name, const char16_t* description)
         return false;
     }
     contents.Reset();
-    if (FAILED(storage->Commit(STGC_DEFAULT))) {
+    return written && SUCCEEDED(storage->Commit(STGC_DEFAULT));
+}
+
+// Whether the file reads back as a save: a compound file with its
+// "CONTENTS".
+bool Reads_As_Save(const std::u16string& path)
+{
+    ComPtr<IStorage> storage;
+    ComPtr<IStream> contents;
+    return SUCCEEDED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                                    storage.Put())) &&
+           SUCCEEDED(storage->OpenStream(u"CONTENTS", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, contents.Put()));
+}
+
+}  // namespace
+
+// Written beside the name and checked, the save takes the name only when
+// whole: a save that fails (a full disk) leaves the earlier one as it was
+// and no part of itself. The name beside is hidden and holds a ':', which
+// no save name does.
+bool Save_Game(const char* file_name, const char16_t* description)
+{
+    std::string told;
+    for (const char16_t* unit = description; unit != nullptr && *unit != 0; ++unit) {
+        told.push_back(Wide_To_Narrow_Char(*unit));
+    }
+    Mono_Printf("\nSAVING GAME [%s - %s]\n", file_name != nullptr ? file_name : "", told.c_str());
+    const std::u16string path = Save_Path(file_name);
+    if (path.empty()) {
         return false;
     }
-    Mono_Printf("SAVING GAME [%s] - Complete\n\n", file_name);
-    return written;
+    const std::filesystem::path target(path);
+    const std::filesystem::path beside = target.parent_path() / ("." + target.filename().string() + ":saving");
+    std::error_code error;
+    if (Write_Save(beside.u16string(), description) && Reads_As_Save(beside.u16string())) {
+        std::filesystem::rename(beside, target, error);
+        if (!error) {
+            Mono_Printf("SAVING GAME [%s] - Complete\n\n", file_name);
+            return true;
+        }
+    }
+    std::filesystem::remove(beside, error);
+    Mono_Printf("SAVING GAME [%s] ***** FAILED!\n\n", file_name);
+    return false;
 }
 
 bool Load_Game(const char* file_name)
@@ -933,6 +994,9 @@ bool Load_Game(const char* file_name)
         return false;
     }
 
+    // The models are not saved: a borrowed one is taken once its source is
+    // known.
+    VoxelAnimTypeClass::Share_After_Load();
     Post_Load_Refresh();
     GameMap.Init_IO();
     // The loaded game runs as a started one.

@@ -36,8 +36,9 @@ void Set_Save_Folder(const std::string& folder);
 // The path of a save name in the save folder; empty for a refused name.
 std::u16string Save_Path(const char* name);
 
-// Writes the running game; true when all of it was written and the file
-// committed. A failure after the file was made leaves it as far as it got.
+// Writes the running game; true when all of it was written, committed and
+// read back as a save. The file is written beside the name and renamed over
+// it only then: a failure leaves the save of that name as it was.
 bool Save_Game(const char* file_name, const char16_t* description);
 // Replaces the running game by the saved one. False and the game untouched
 // when the file, its summary or "CONTENTS" cannot be opened; false with an
@@ -77,7 +78,8 @@ HRESULT Save_Vector(IStream* stream, const SavedRegistry& registry);
 // Makes each object of the record through its class factory; the object's
 // constructor puts it in its registry. Refused: a count above
 // MAX_REGISTRY_COUNT, any count above 0 for a class without a factory in
-// the program's table, and a class id other than the registry's.
+// the program's table, and a class id other than the registry's. An object
+// whose own record fails is deleted again at once.
 HRESULT Load_Vector(IStream* stream, const SavedRegistry& registry);
 
 // What the program's entry gives the load (the working surfaces live with

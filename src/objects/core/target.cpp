@@ -87,3 +87,10 @@ bool TargetClass::Unpack_Cell(uint32_t value, Cell& cell)
     cell = Cell(static_cast<int32_t>(value % CELL_ROW), static_cast<int32_t>(y));
     return true;
 }
+
+void Leave_Target_Index(AbstractClass* object)
+{
+    if (object != nullptr && TargetIndex.Fetch_Index(object->ID) == object) {
+        TargetIndex.Remove_Index(object->ID);
+    }
+}

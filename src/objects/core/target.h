@@ -49,3 +49,7 @@ private:
 
 // Every object by its ID.
 extern SortedIndexClass<AbstractClass*> TargetIndex;
+// Takes the object's entry out of TargetIndex; an entry of its ID that is
+// another object's (a refused load may leave an object with a taken ID)
+// stays.
+void Leave_Target_Index(AbstractClass* object);

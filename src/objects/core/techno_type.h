@@ -406,7 +406,8 @@ private:
     // The image of ImageName + ".SHP" from the cached archives; one it owned
     // goes first.
     void Reload_Image();
-    // What loading fetches again: the image, the cameos and the palette.
+    // What loading fetches again: the image, the voxel models, the cameos and
+    // the palette.
     void Fetch_Art_After_Load();
 };
 

@@ -299,6 +299,13 @@ void TechnoTypeClass::Compute_CRC(CRCAccumulator& crc) const
 void TechnoTypeClass::Fetch_Art_After_Load()
 {
     Reload_Image();
+    // The models are not saved: they come again from the art files, as the
+    // rules reading loads them.
+    if (Voxel) {
+        Load_Voxel();
+    } else if (Turret) {
+        Load_Turret_Barrel();
+    }
 
     static constexpr const char* FALLBACK = "XXICON";
     char cameo[INI_NAME_LENGTH + 1];

@@ -95,7 +95,7 @@ BuildingClass::~BuildingClass()
     BuildingClass::Remove_From_Map();
     Detach_This_From_All(this, true);
     Buildings.Delete_Item(this);
-    TargetIndex.Remove_Index(ID);
+    Leave_Target_Index(this);
     IsActive = false;
 }
 

@@ -90,7 +90,7 @@ InfantryClass::~InfantryClass()
     }
     Detach_This_From_All(this, true);
     Infantry.Delete(this);
-    TargetIndex.Remove_Index(ID);
+    Leave_Target_Index(this);
     IsActive = false;
 }
 

@@ -89,7 +89,7 @@ UnitClass::~UnitClass()
     }
     Detach_This_From_All(this, true);
     Units.Delete(this);
-    TargetIndex.Remove_Index(ID);
+    Leave_Target_Index(this);
     IsActive = false;
 }
 

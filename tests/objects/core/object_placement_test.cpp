@@ -213,6 +213,55 @@ TEST_F(ObjectPlacementTest, LogicTakesObjectsOfThinkingTypes)
     }
 }
 
+// An object deleted where it stands (no Remove_From_Map, as outside a game),
+// or listed where its flags do not say (as a damaged save may leave it),
+// leaves the logic list and every layer: the next sorted insert meets only
+// live objects.
+TEST_F(ObjectPlacementTest, DeletedObjectLeavesLogicAndEveryLayer)
+{
+    Type->IsLogicObject = true;
+    struct Case {
+        const char* Name;
+        bool Placed;
+        int32_t Listed;  // a layer it is listed in by hand, or LAYER_NONE
+    };
+    const Case cases[] = {
+        {"placed", true, LAYER_NONE},
+        {"listed unflagged", false, LAYER_AIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* gone = new PlacementSpy(Type, Owner);
+        if (c.Placed) {
+            ASSERT_TRUE(gone->Place_On_Map(Centre(PLAIN_COL, PLAIN_ROW), 0));
+            ASSERT_TRUE(gone->IsInLogic);
+            ASSERT_EQ(gone->Layer, LAYER_GROUND);
+        } else {
+            DisplayClass::Layer[c.Listed].Add(gone);
+            Logic.Add(gone);
+        }
+        const uintptr_t address = reinterpret_cast<uintptr_t>(gone);
+        delete gone;
+
+        const auto holds = [address](const LayerClass& list) {
+            for (int32_t i = 0; i < list.Count(); ++i) {
+                if (reinterpret_cast<uintptr_t>(list[i]) == address) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_FALSE(holds(Logic));
+        for (int32_t layer = 0; layer < LAYER_COUNT; ++layer) {
+            EXPECT_FALSE(holds(DisplayClass::Layer[layer])) << "layer " << layer;
+        }
+        // A sorted insert reads the keys of what the layer holds.
+        Spy next = Make();
+        ASSERT_TRUE(next->Place_On_Map(Centre(PLATEAU_COL, PLATEAU_ROW), 0));
+        EXPECT_GE(DisplayClass::Layer[LAYER_GROUND].Index_Of(next.get()), 0);
+    }
+}
+
 // A shape of the given box and no frames, laid out by hand.
 std::vector<uint8_t> Empty_Shape(int16_t width, int16_t height)
 {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -36,6 +38,7 @@
 #include "rules/rules.h"
 #include "rules/rules_land.h"
 #include "scenario/scenario.h"
+#include "tools/tool_run.h"
 
 namespace {
 
@@ -509,6 +512,56 @@ TEST_F(BareGameTest, ASaveIsACompoundFileWhoseContentsArePutAll)
     uint8_t more = 0;
     EXPECT_TRUE(FAILED(packed->Read(&more, 1, nullptr)));
     link->Unlink_Stream(nullptr);
+}
+
+// The file bytes of a save name; empty when there is none.
+Bytes Save_Bytes(const char* name)
+{
+    std::ifstream in(std::filesystem::path(Save_Path(name)), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A save that cannot be written whole fails and leaves the earlier save of
+// that name byte for byte, with nothing of its own beside it; so does the
+// network save.
+TEST_F(BareGameTest, AFailedSaveKeepsTheEarlierOne)
+{
+    new TubeClass();
+    struct Case {
+        const char* Name;
+        bool (*Save)();  // what the save answers, true for the network save's none
+        bool Answers;
+    };
+    const Case cases[] = {
+        {"bare.sav", [] { return Save_Game("bare.sav", u"A bare game"); }, true},
+        {"SAVEGAME.NET", [] {
+             Save_Network_Game();
+             return true;
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(c.Save());
+        const Bytes earlier = Save_Bytes(c.Name);
+        ASSERT_FALSE(earlier.empty());
+        // The next save is larger than the limit, an empty file is not.
+        for (int32_t i = 0; i < 400; ++i) {
+            new TubeClass();
+        }
+        {
+            const FileSizeLimit full(earlier.size());
+            const bool saved = c.Save();
+            EXPECT_FALSE(saved && c.Answers);
+        }
+        EXPECT_TRUE(Save_Bytes(c.Name) == earlier) << "the earlier save changed";
+        for (const auto& entry : std::filesystem::directory_iterator(Folder.Path)) {
+            const std::string file = entry.path().filename().string();
+            EXPECT_TRUE(file == "bare.sav" || file == "SAVEGAME.NET") << file;
+        }
+        // Room again: the save goes through.
+        ASSERT_TRUE(c.Save());
+        EXPECT_GT(Save_Bytes(c.Name).size(), earlier.size());
+    }
 }
 
 // The summary tells the game and the time of the save.
