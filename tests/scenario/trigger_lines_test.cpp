@@ -10,6 +10,7 @@
 #include "ai/team_type.h"
 #include "rules/house_type.h"
 #include "scenario/comma_tokens.h"
+#include "scenario/t_action.h"
 #include "trigger_fixture.h"
 #include "world/test_world.h"
 
@@ -295,6 +296,41 @@ TEST_F(TriggerLines, WrittenSectionsReadBackTheSame)
     // reverses them, the next restores them.
     EXPECT_EQ(Value(first, "Events", "A"), "3,51,0,9,27,0,4,1,0,-1");
     EXPECT_EQ(Value(second, "Events", "A"), "3,1,0,-1,27,0,4,51,0,9");
+}
+
+// Lines longer than any buffer a reader might hold (40 actions, the most
+// events) read back whole: what is written reads back to the same lines.
+TEST_F(TriggerLines, LongLinesReadBackWhole)
+{
+    std::string actions = "40";
+    for (int32_t i = 0; i < 40; ++i) {
+        actions += ",1,0," + std::to_string(1000000 + i) + ",0,0,0,0,A";
+    }
+    std::string events = std::to_string(TriggerTypeClass::MAX_EVENTS);
+    for (int32_t i = 0; i < TriggerTypeClass::MAX_EVENTS; ++i) {
+        events += ",27,0," + std::to_string(-2147483000 - i);
+    }
+    ASSERT_GT(actions.size(), 800u);
+    ASSERT_GT(events.size(), 512u);
+    Read("[Triggers]\nT=Azure,<none>,T,0,1,1,1,0\n[Events]\nT=" + events + "\n[Actions]\nT=" + actions + "\n");
+    const TriggerTypeClass* const type = TriggerTypeClass::From_Name("T");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(TActions.Count(), 40);
+    EXPECT_EQ(TEvents.Count(), TriggerTypeClass::MAX_EVENTS);
+    ASSERT_NE(type->Events, nullptr);
+    EXPECT_EQ(type->Events->Value, -2147483000 - (TriggerTypeClass::MAX_EVENTS - 1)) << "the line's last event";
+
+    GameINIClass first;
+    TriggerTypeClass::Write_Scenario_INI(first);
+    EXPECT_EQ(Value(first, "Actions", "T"), actions);
+    Clear_Triggers();
+    TriggerTypeClass::Read_Scenario_INI(first);
+    EXPECT_EQ(TActions.Count(), 40);
+    GameINIClass second;
+    TriggerTypeClass::Write_Scenario_INI(second);
+    EXPECT_EQ(Value(second, "Actions", "T"), actions);
+    // Events come back reversed by each round: two restore the line.
+    EXPECT_EQ(Value(second, "Events", "T"), events);
 }
 
 TEST(TriggerRowsTest, StepsLeftToLaterWork)
