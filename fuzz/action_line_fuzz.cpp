@@ -2,17 +2,16 @@
 // written back: no count or field makes an empty action, and after one
 // round what is written is what the next round writes again.
 #include <cstddef>
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "ai/team_type.h"
 #include "app/globals.h"
+#include "foundation/kstring.h"
 #include "fuzz_check.h"
 #include "io/text/game_ini.h"
 #include "objects/core/detach.h"
-#include "scenario/comma_tokens.h"
 #include "scenario/t_action.h"
 #include "scenario/tag_type.h"
 #include "scenario/trigger_rows.h"
@@ -31,9 +30,9 @@ std::string Round(const std::string& entry)
     TAction_Chain_Attaches_To(*host);
     GameINIClass out;
     TAction_Write_Chain(*host, out);
-    char line[4096] = "";
-    out.Get_String("Actions", "HOST", "", line, sizeof(line));
-    return line;
+    Kstring line;
+    out.Get_String("Actions", "HOST", "", line);
+    return line.Peek();
 }
 
 // Types are kept between rounds: a name made in the first round is found
@@ -63,18 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             c = ',';
         }
     }
-    entry.resize(std::min<std::size_t>(entry.size(), CommaTokens::LIMIT - 1));
     // The host's chain goes before the next round reads it again.
     const std::string first = Round(entry);
     TAction_Delete_Chain(*TriggerTypeClass::Find_Or_Make("HOST"));
     const std::string once = Round(first);
     TAction_Delete_Chain(*TriggerTypeClass::Find_Or_Make("HOST"));
     const std::string twice = Round(once);
-    // A chain written past what a line holds loses its tail when read.
-    if (once.size() < CommaTokens::LIMIT - 1 && once != twice) {
+    // A chain reads back whole, however long its line.
+    if (once != twice) {
         std::fprintf(stderr, "1: %s\n2: %s\n", once.c_str(), twice.c_str());
     }
-    Check(once.size() >= CommaTokens::LIMIT - 1 || once == twice);
+    Check(once == twice);
     Clear();
     Check(TActions.Count() == 0);
     return 0;

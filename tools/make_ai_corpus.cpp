@@ -2,7 +2,8 @@
 //   make_ai_corpus <corpus folder>
 // fills <corpus folder>/ai_templates_fuzz/ with "ScriptTypes" and
 // "TaskForces" texts (gaps, keys past the limits, unknown and building
-// members, "none" entries, repeated IDs, short lines), and
+// members, "none" entries, repeated IDs, short lines, IDs that name a list
+// or end in a blank where they are cut), and
 // <corpus folder>/ai_template_load_fuzz/ with the saved records of a script
 // type, a running script and a task force, each after its class byte.
 #include <cstdio>
@@ -37,6 +38,8 @@ std::vector<std::string> Texts()
         long_script,
         "[ScriptTypes]\n0=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n[TaskForces]\n0=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"
         "[ABCDEFGHIJKLMNOPQRSTUVWXYZ]\nName=Both\n0=1,TANK\nGroup=x\n",
+        "[ScriptTypes]\n0=TaskForces\n1=ABCDEFGHIJKLMNOPQRSTUVW X\n2=ABCDEFGHIJKLMNOPQRSTUVW\n"
+        "[TaskForces]\n0=ScriptTypes\n1=ABCDEFGHIJKLMNOPQRSTUVW Y\n[ABCDEFGHIJKLMNOPQRSTUVW]\nName=Cut\n0=1,TANK\n",
     };
 }
 

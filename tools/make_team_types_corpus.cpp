@@ -2,7 +2,8 @@
 //   make_team_types_corpus <corpus folder>
 // fills <corpus folder>/team_types_fuzz/ with "TeamTypes" texts (every key,
 // "none" entries, repeated and long IDs, waypoint letters, unknown houses,
-// tags, scripts and task forces, a type named like its list), and
+// tags, scripts and task forces, types named like the lists, an ID cut to
+// a blank end), and
 // <corpus folder>/team_type_load_fuzz/ with saved team type records.
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +37,11 @@ std::vector<std::string> Texts()
         "[TeamTypes]\nName=Self\n[ABCDEFGHIJKLMNOPQRSTUVWXYZ]\nScript=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\n"
         "TaskForce=ABCDEFGHIJKLMNOPQRSTUVWXYZ\nWaypoint=a!\n",
         "[TeamTypes]\nX=A\nY=a\n[A]\nName=\nUIName=Shown\nWaypoint=\nGroup=99999999999\n",
+        // An ID whose cut ends in a blank, and types named like the other
+        // lists.
+        "[TeamTypes]\n0=ABCDEFGHIJKLMNOPQRSTUVW TAIL\n1=ABCDEFGHIJKLMNOPQRSTUVW\n2=ScriptTypes\n3=aitriggertypes\n"
+        "[ABCDEFGHIJKLMNOPQRSTUVW]\nPriority=3\nScript=TaskForces\nTaskForce=TeamTypes\n"
+        "[ScriptTypes]\n0=ScriptTypes\n[AITriggerTypes]\nX=1\n",
     };
 }
 

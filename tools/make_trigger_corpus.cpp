@@ -5,7 +5,8 @@
 // events, names cut after a blank), and <corpus folder>/trigger_load_fuzz/ with the saved records of
 // an event, a trigger type, a trigger, a tag type and a tag, each after
 // its class byte, and an action's after its byte 5; <corpus folder>/
-// action_line_fuzz/ with "Actions" entries of every argument kind.
+// action_line_fuzz/ with "Actions" entries of every argument kind and a
+// chain of forty actions.
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
@@ -121,6 +122,12 @@ int main(int argc, char** argv)
                               "-4,1,0,5", "9,40,0,0,1,2,3,4,A,20,8,none"}) {
         actions.emplace_back(entry, entry + std::strlen(entry));
     }
+    // A chain longer than any line buffer: forty actions.
+    std::string forty = "40";
+    for (int i = 0; i < 40; ++i) {
+        forty += ",1,0," + std::to_string(1000000 + i) + ",0,0,0,0,A";
+    }
+    actions.emplace_back(forty.begin(), forty.end());
     maker.Save_Seeds(folder, "action_line_fuzz", actions);
     return maker.Status();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "ai/ai_type_list.h"
 #include "ai/task_force.h"
 #include "ai/team_type.h"
 #include "app/globals.h"
@@ -331,7 +332,13 @@ AITriggerTypeClass::~AITriggerTypeClass()
 
 AITriggerTypeClass* AITriggerTypeClass::Find_Or_Make(const char* id)
 {
-    return Registry::Find_Or_Make(id);
+    if (id == nullptr) {
+        return nullptr;
+    }
+    // The written key is trimmed: a cut that ends in a blank names the type
+    // of the ID without it.
+    const ai_type_list::TypeID cut(id);
+    return cut.Text[0] != '\0' ? Registry::Find_Or_Make(cut.Text) : nullptr;
 }
 
 int32_t AITriggerTypeClass::ConditionNumber() const

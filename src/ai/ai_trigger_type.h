@@ -77,8 +77,9 @@ public:
     // flag, in registry order; with flag 0 also "AITriggerTypesEnable" anew,
     // with every type, "yes" or "no".
     static void Write_Scenario_INI(GameINIClass& ini, bool global);
-    // Null for "none" and "<none>"; the type of that ID (case ignored), made
-    // when unknown.
+    // Null for "none" and "<none>"; the type of the name's ID (its first
+    // INI_NAME_LENGTH characters without blanks at the end; case ignored),
+    // made when unknown.
     static AITriggerTypeClass* Find_Or_Make(const char* id);
 
     // The condition's operands, from ConditionData.

@@ -4,11 +4,65 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "foundation/debug.h"
 #include "foundation/text_ops.h"
 #include "foundation/vector.h"
 #include "io/text/game_ini.h"
+#include "objects/core/abstract_type.h"
 
 namespace ai_type_list {
+
+// The list sections of the AI templates. A type with one of these IDs would
+// write its own section into a list, whose entries its keys would become.
+inline constexpr const char* LIST_SECTIONS[] = {"ScriptTypes", "TaskForces", "TeamTypes", "AITriggerTypes",
+                                                "AITriggerTypesEnable"};
+
+// Whether the ID is a list section's name (case ignored); says so in the
+// debug output, as the caller refuses the type.
+inline bool Names_List_Section(const char* id)
+{
+    for (const char* const section : LIST_SECTIONS) {
+        if (id != nullptr && text_ops::Equal(id, section, true)) {
+            Mono_Printf("AI type %s refused: its ID names a list section\n", id);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A name as a type's ID: its first INI_NAME_LENGTH characters without the
+// blanks the cut leaves at the end, for a written list entry reads back
+// trimmed and must name the same type. Empty for a null name.
+struct TypeID {
+    explicit TypeID(const char* name)
+    {
+        std::size_t length = 0;
+        while (name != nullptr && length < sizeof(Text) - 1 && name[length] != '\0') {
+            ++length;
+        }
+        while (length > 0 && static_cast<unsigned char>(name[length - 1]) <= 0x20) {
+            --length;
+        }
+        for (std::size_t i = 0; i < length; ++i) {
+            Text[i] = name[i];
+        }
+        Text[length] = '\0';
+    }
+    char Text[AbstractTypeClass::INI_NAME_LENGTH + 1];
+};
+
+// Find_Or_Make of an AI list's type: the type of the name's ID, made when
+// unknown; null for a null or empty name and for an ID that names a list
+// section.
+template <class Type>
+Type* Find_Or_Make_Listed(const char* name, Type* (*find_or_make)(const char*))
+{
+    const TypeID id(name);
+    if (id.Text[0] == '\0' || Names_List_Section(id.Text)) {
+        return nullptr;
+    }
+    return find_or_make(id.Text);
+}
 
 // The first type in registry order whose ID (with `by_id`) or Name (with
 // `by_name`) is the text, case ignored; null for a null text.
@@ -79,8 +133,9 @@ struct NumberKey {
 };
 
 // Removes the sections the INI's list names and the list; then lists the
-// types whose IsGlobal is the flag under "0", "1", ... (counting only those)
-// and writes their sections.
+// types whose IsGlobal is the flag under "0", "1", ... (counting only those;
+// a type whose ID names a list section is left out) and writes their
+// sections.
 template <class Type>
 void Write(GameINIClass& ini, const char* list_section, const DynamicVectorClass<Type*>& types, bool global)
 {
@@ -96,7 +151,7 @@ void Write(GameINIClass& ini, const char* list_section, const DynamicVectorClass
     int32_t written = 0;
     for (int32_t i = 0; i < types.Count(); ++i) {
         Type* const type = types[i];
-        if ((type->IsGlobal != 0) != global) {
+        if ((type->IsGlobal != 0) != global || Names_List_Section(type->IniName)) {
             continue;
         }
         ini.Put_String(list_section, NumberKey(written++).Text, type->IniName);

@@ -145,7 +145,7 @@ void ScriptTypeClass::Write_Scenario_INI(GameINIClass& ini, bool global)
 
 ScriptTypeClass* ScriptTypeClass::Find_Or_Make(const char* id)
 {
-    return Registry::Find_Or_Make(id);
+    return ai_type_list::Find_Or_Make_Listed(id, &Registry::Find_Or_Make);
 }
 
 ScriptTypeClass* ScriptTypeClass::From_Name(const char* name)

@@ -62,7 +62,9 @@ public:
     // The old list and its sections go; then the types whose IsGlobal is the
     // flag are listed under "0", "1", ... and written.
     static void Write_Scenario_INI(GameINIClass& ini, bool global);
-    // Null for "none" and "<none>"; the type of that ID, made when unknown.
+    // Null for "none", "<none>" and a list section's name; the type of the
+    // name's ID (its first INI_NAME_LENGTH characters without blanks at the
+    // end; case ignored), made when unknown.
     static ScriptTypeClass* Find_Or_Make(const char* id);
     // The first type whose ID or Name is the text (case ignored).
     static ScriptTypeClass* From_Name(const char* name);

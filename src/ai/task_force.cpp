@@ -159,7 +159,7 @@ void TaskForceClass::Write_Scenario_INI(GameINIClass& ini, bool global)
 
 TaskForceClass* TaskForceClass::Find_Or_Make(const char* id)
 {
-    return Registry::Find_Or_Make(id);
+    return ai_type_list::Find_Or_Make_Listed(id, &Registry::Find_Or_Make);
 }
 
 TaskForceClass* TaskForceClass::From_Name(const char* name)

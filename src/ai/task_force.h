@@ -56,8 +56,9 @@ public:
     // The old list and its sections go; then the task forces whose IsGlobal
     // is the flag are listed under "0", "1", ... and written.
     static void Write_Scenario_INI(GameINIClass& ini, bool global);
-    // Null for "none" and "<none>"; the task force of that ID, made when
-    // unknown.
+    // Null for "none", "<none>" and a list section's name; the task force of the
+    // name's ID (its first INI_NAME_LENGTH characters without blanks at the
+    // end; case ignored), made when unknown.
     static TaskForceClass* Find_Or_Make(const char* id);
     // The first task force whose ID is the text (case ignored).
     static TaskForceClass* From_Name(const char* name);

@@ -184,7 +184,7 @@ TeamTypeClass::~TeamTypeClass()
 
 TeamTypeClass* TeamTypeClass::Find_Or_Make(const char* id)
 {
-    return Registry::Find_Or_Make(id);
+    return ai_type_list::Find_Or_Make_Listed(id, &Registry::Find_Or_Make);
 }
 
 TeamTypeClass* TeamTypeClass::From_Name(const char* name)

@@ -57,8 +57,9 @@ public:
     bool Read_INI(GameINIClass& ini) override;
     bool Write_INI(GameINIClass& ini) override;
 
-    // Null for "none" and "<none>"; the type of that ID (case ignored), made
-    // when unknown.
+    // Null for "none", "<none>" and a list section's name; the type of the
+    // name's ID (its first INI_NAME_LENGTH characters without blanks at the
+    // end; case ignored), made when unknown.
     static TeamTypeClass* Find_Or_Make(const char* id);
     // The first type whose ID or Name is the text (case ignored); null for
     // none and for a null text.

@@ -55,6 +55,7 @@
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 #include "scenario/scenario.h"
+#include "scenario/t_action.h"
 #include "scenario/t_event.h"
 #include "scenario/tag.h"
 #include "scenario/tag_type.h"
@@ -453,8 +454,7 @@ void Crc_Tables(std::string& out)
     Table(out, crc, Heading("Tag"), Tags);
     Table(out, crc, Heading("Trigger Type"), TriggerTypes);
     Table(out, crc, Heading("Trigger"), Triggers);
-    // Tables whose registries are not built yet are headed, with no rows.
-    Table_Head(out, Heading("Action").c_str());
+    Table(out, crc, Heading("Action"), TActions);
     Table(out, crc, Heading("Event"), TEvents);
     Table(out, crc, Heading("Factory"), Factories);
     Table(out, crc, Heading("Voxel Anim Type"), VoxelAnimTypeHeap);
@@ -475,6 +475,7 @@ void Crc_Tables(std::string& out)
     Table(out, crc, Heading("Tube"), Tubes);
     Table(out, crc, Heading("Sides"), SideHeap);
     Table(out, crc, Heading("Xelorite"), Xelorites);
+    // A table whose registry is not built yet is headed, with no rows.
     Table_Head(out, Heading("Em Pulse").c_str());
 }
 
@@ -625,7 +626,6 @@ std::vector<RowOwner> Missing_Sync_Dump_Rows()
 {
     std::vector<RowOwner> rows = {
         {"Local address", "Datagram transport, sockets, IPX emulation, frame-sync packets"},
-        {"Action table", "Trigger actions (mission flow) and AI templates"},
         {"Em Pulse table", "Radiation sites, temporal effects, bombs, EMP, lightning storm"},
     };
     if (Continue_Out_Of_Sync == nullptr) {

@@ -173,6 +173,23 @@ bool Is_Well_Formed(const TubeRecord& tube)
     return true;
 }
 
+// The tube at the entry's entrance that the entry describes: one the tiles
+// made there (no steps yet, its exit its entrance) or one with the same
+// route. A section written and read again then adds no second tube.
+TubeClass* Tube_Of_Entry(const TubeEntry& entry)
+{
+    const CellClass* const cell = Existing_Cell(entry.Enter);
+    TubeClass* const tube = cell != nullptr ? cell->Get_Tube() : nullptr;
+    if (tube == nullptr || !(tube->EnterCell == entry.Enter)) {
+        return nullptr;
+    }
+    const bool from_tiles = tube->DirCount == 0 && tube->ExitCell == tube->EnterCell;
+    const bool same_route = tube->EnterFace == entry.Face && tube->ExitCell == entry.Exit &&
+                            tube->DirCount == int32_t(entry.Steps.size()) &&
+                            std::equal(entry.Steps.begin(), entry.Steps.end(), tube->Directions);
+    return from_tiles || same_route ? tube : nullptr;
+}
+
 }  // namespace
 
 TubeClass::TubeClass(const Cell& entrance, int32_t face)
@@ -301,22 +318,25 @@ void TubeClass::Read_INI(INIClass& ini)
             Mono_Printf("Tubes entry %.32s refused: %s\n", key, problem);
             continue;
         }
-        if (Tubes.Count() >= MAX_TUBES) {
-            Mono_Printf("Tubes entry %.32s refused: %d tubes already\n", key, int(MAX_TUBES));
-            continue;
+        TubeClass* tube = Tube_Of_Entry(entry);
+        if (tube == nullptr) {
+            if (Tubes.Count() >= MAX_TUBES) {
+                Mono_Printf("Tubes entry %.32s refused: %d tubes already\n", key, int(MAX_TUBES));
+                continue;
+            }
+            // The constructor gives the entrance cell the tube's own index,
+            // after any tube the tiles made.
+            tube = new TubeClass(entry.Enter, entry.Face);
+            if (Tubes.ID(tube) < 0) {
+                Mono_Printf("Tubes entry %.32s refused: no room for the tube\n", key);
+                delete tube;
+                continue;
+            }
         }
-        // The constructor gives the entrance cell the tube's own index,
-        // after any tube the tiles made.
-        auto* const tube = new TubeClass(entry.Enter, entry.Face);
-        if (Tubes.ID(tube) < 0) {
-            Mono_Printf("Tubes entry %.32s refused: no room for the tube\n", key);
-            delete tube;
-            continue;
-        }
+        tube->EnterFace = entry.Face;
         tube->ExitCell = entry.Exit;
-        for (size_t s = 0; s < entry.Steps.size(); ++s) {
-            tube->Directions[s] = entry.Steps[s];
-        }
+        std::fill(std::begin(tube->Directions), std::end(tube->Directions), -1);
+        std::copy(entry.Steps.begin(), entry.Steps.end(), tube->Directions);
         tube->DirCount = int32_t(entry.Steps.size());
     }
 }

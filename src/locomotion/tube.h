@@ -62,7 +62,9 @@ public:
     bool Is_Off_Route(const Cell& cell) const;
 
     // Adds a tube for each acceptable entry of "Tubes", in order; the
-    // entrance cell takes the tube's index in Tubes.
+    // entrance cell takes the tube's index in Tubes. An entry whose entrance
+    // holds a tube the tiles made (no steps, its exit its entrance) or one
+    // of the same route gives that tube its route instead.
     static void Read_INI(INIClass& ini);
     // Renumber, then every tube into a fresh "Tubes" section.
     static void Write_INI(INIClass& ini);

@@ -10,6 +10,7 @@
 #include "audio/vox.h"
 #include "foundation/crc.h"
 #include "foundation/debug.h"
+#include "foundation/kstring.h"
 #include "foundation/text_ops.h"
 #include "game/audio/theme.h"
 #include "game/audio/voc.h"
@@ -535,11 +536,12 @@ std::vector<TActionClass*> TAction_Chain(const TActionClass* first)
 
 void TAction_Read_Chain(TriggerTypeClass& type, GameINIClass& ini)
 {
-    char line[CommaTokens::LIMIT];
-    if (ini.Get_String(ACTIONS_SECTION, type.IniName, "", line, sizeof(line)) <= 0) {
+    // Read whole, however many actions the line holds.
+    Kstring line;
+    if (ini.Get_String(ACTIONS_SECTION, type.IniName, "", line) <= 0) {
         return;
     }
-    CommaTokens tokens(line, true);
+    CommaTokens tokens(line.Peek(), true);
     const int32_t count = tokens.Next_Number();
     std::vector<TActionClass*> chain = TAction_Chain(type.Actions);
     for (int32_t i = 0; i < count && tokens.Has_More(); ++i) {

@@ -176,12 +176,8 @@ void TEventClass::Read_INI(CommaTokens& tokens)
     if (kind == 0) {
         Value = CommaTokens::Number_Of(argument);
     } else if (kind == 1) {
-        // The name is cut to an ID's length with no blank left at its end,
-        // as the written line reads back.
-        char id[AbstractTypeClass::INI_NAME_LENGTH + 1];
-        CommaTokens::Copy_Cut(id, sizeof(id), argument);
         TeamType = (argument != nullptr && TriggerRows.Team_Type_From_Name != nullptr)
-                       ? TriggerRows.Team_Type_From_Name(id)
+                       ? TriggerRows.Team_Type_From_Name(argument)
                        : nullptr;
     }
 }

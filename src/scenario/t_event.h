@@ -88,8 +88,9 @@ enum : int32_t {
 // a team type. Every event is listed in TEvents.
 //
 // Line: "event,kind,argument" inside the trigger type's "Events" entry;
-// kind 0 is a number, kind 1 a team type's ID, any other kind is read and
-// ignored ("27,0,5" waits for global variable 5).
+// kind 0 is a number, kind 1 a team type's ID or Name (case ignored; a
+// name no team type has gives none, and none is made), any other kind is
+// read and ignored ("27,0,5" waits for global variable 5).
 //
 // Saved record after the common part: Next, Event, TeamType, Value.
 class TEventClass : public AbstractClass {

@@ -46,9 +46,9 @@ struct TriggerStepRows {
     int32_t (*Action_Attaches_To)(const TriggerTypeClass& type) = TAction_Chain_Attaches_To;
     bool (*Has_Action)(const TriggerTypeClass& type, int32_t action) = TAction_Chain_Has;
 
-    // The team type of an event's argument, made when the file names one
-    // not read yet.
-    TeamTypeClass* (*Team_Type_From_Name)(const char* name) = TeamTypeClass::Find_Or_Make;
+    // The team type of an event's argument, by ID or Name; an event makes
+    // none, so a name no team type has gives null.
+    TeamTypeClass* (*Team_Type_From_Name)(const char* name) = TeamTypeClass::From_Name;
     // A live team of the type has no members and was leaving the map.
     bool (*Team_Left_Map)(const TeamTypeClass* type) = ::Team_Type_Left_Map;
 };

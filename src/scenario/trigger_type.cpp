@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "foundation/crc.h"
 #include "foundation/debug.h"
+#include "foundation/kstring.h"
 #include "foundation/text_ops.h"
 #include "io/text/game_ini.h"
 #include "objects/core/detach.h"
@@ -127,11 +128,12 @@ void TriggerTypeClass::Compute_CRC(CRCAccumulator& crc) const
 
 bool TriggerTypeClass::Read_INI(GameINIClass& ini)
 {
-    char line[CommaTokens::LIMIT];
-    if (ini.Get_String(TRIGGERS_SECTION, IniName, "", line, sizeof(line)) <= 0) {
+    // Lines are read whole: a written line always reads back.
+    Kstring line;
+    if (ini.Get_String(TRIGGERS_SECTION, IniName, "", line) <= 0) {
         return false;
     }
-    CommaTokens tokens(line);
+    CommaTokens tokens(line.Peek());
     const char* const house = tokens.Next();
     const char* const next = tokens.Next();
     const char* const name = tokens.Next();
@@ -154,8 +156,8 @@ bool TriggerTypeClass::Read_INI(GameINIClass& ini)
         PassesTagToSurvivor = true;
     }
 
-    if (ini.Get_String(EVENTS_SECTION, IniName, "", line, sizeof(line)) > 0) {
-        Read_Events(line);
+    if (ini.Get_String(EVENTS_SECTION, IniName, "", line) > 0) {
+        Read_Events(line.Peek());
     }
     if (TriggerRows.Read_Actions != nullptr) {
         TriggerRows.Read_Actions(*this, ini);

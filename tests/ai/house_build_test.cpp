@@ -338,6 +338,42 @@ TEST_F(HouseBuildTest, CentreAndRadiusFromTheBuildings)
     EXPECT_EQ(Azure->BaseRadius, 512);
 }
 
+// The base moves with its buildings: placing one, losing one and a sale's
+// end (the building leaves the map, or goes) work the centre out again.
+TEST_F(HouseBuildTest, TheBaseCentreFollowsThePlacedBuildings)
+{
+    World.Clear_Buildings();
+    Azure->Recalc_Center();
+    ASSERT_EQ(Azure->BaseCenter, Coordinate());
+    const auto near = [](const Coordinate& centre, const TechnoClass& building) {
+        const Coordinate at = building.Center_Coord();
+        return std::abs(centre.X - at.X) <= 3 * 256 && std::abs(centre.Y - at.Y) <= 3 * 256;
+    };
+    const auto placed = [this](BuildingTypeClass* type, int32_t col, int32_t row) {
+        std::unique_ptr<TechnoClass> building = World.Make(type, Azure, col, row);
+        if (building->InLimbo) {
+            EXPECT_TRUE(World.Place(*building, col, row));
+        }
+        return building;
+    };
+    auto plant = placed(Power, 17, 6);
+    EXPECT_TRUE(near(Azure->BaseCenter, *plant)) << "placed";
+    EXPECT_EQ(Azure->BaseRadius, 512);
+
+    auto yard = placed(Yard, 0, 16);
+    const Coordinate both = Azure->BaseCenter;
+    EXPECT_FALSE(near(both, *plant)) << "the heavier yard draws the centre";
+    EXPECT_GT(Azure->BaseRadius, 512);
+
+    ASSERT_TRUE(plant->Remove_From_Map());
+    EXPECT_TRUE(near(Azure->BaseCenter, *yard)) << "lost";
+    EXPECT_NE(Azure->BaseCenter, both);
+    EXPECT_EQ(Azure->BaseRadius, 512);
+
+    yard.reset();
+    EXPECT_EQ(Azure->BaseCenter, Coordinate()) << "no building left on the map";
+}
+
 TEST_F(HouseBuildTest, PlacementReachesAdjacentBuildings)
 {
     World.Clear_Vehicles();

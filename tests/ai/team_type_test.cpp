@@ -343,6 +343,55 @@ TEST_F(TeamTypes_, ListsOfBothSourcesAndTheScenarioWriter)
     EXPECT_EQ(TeamTypes[5]->Max, 6);
 }
 
+// Definitions the writer could not give back: a type named like a list
+// section, whose keys would be written into that list, and an ID whose cut
+// to its length ends in a blank, which the list reads back trimmed. Each
+// text reads, writes, and reads back to what it wrote.
+TEST_F(TeamTypes_, WhatIsWrittenReadsBackToTheSameTypes)
+{
+    const struct {
+        const char* Text;
+        std::vector<std::string> IDs;
+        std::string List;
+    } cases[] = {
+        {"[TeamTypes]\n0=TeamTypes\n1=ALPHA\n2=scripttypes\n[ALPHA]\nScript=TaskForces\nTaskForce=AITriggerTypes\n",
+         {"ALPHA"},
+         "0=ALPHA\n"},
+        {"[TeamTypes]\n0=ABCDEFGHIJKLMNOPQRSTUVW TAIL\n1=ABCDEFGHIJKLMNOPQRSTUVW\n"
+         "[ABCDEFGHIJKLMNOPQRSTUVW]\nPriority=3\n",
+         {"ABCDEFGHIJKLMNOPQRSTUVW"},
+         "0=ABCDEFGHIJKLMNOPQRSTUVW\n"},
+    };
+    for (const auto& c : cases) {
+        Read_Text(Ini, c.Text);
+        TeamTypeClass::Read_Scenario_INI(Ini, false);
+        std::vector<std::string> ids;
+        for (int32_t i = 0; i < TeamTypes.Count(); ++i) {
+            ids.push_back(TeamTypes[i]->IniName);
+            EXPECT_EQ(TeamTypes[i]->Script, nullptr) << c.Text;
+            EXPECT_EQ(TeamTypes[i]->TaskForce, nullptr) << c.Text;
+        }
+        EXPECT_EQ(ids, c.IDs) << c.Text;
+        EXPECT_EQ(ScriptTypes.Count(), 0) << c.Text;
+        EXPECT_EQ(TaskForces.Count(), 0) << c.Text;
+        TeamTypeClass::Write_Scenario_INI(Ini, false);
+        const std::string once = Section_Text("TeamTypes");
+        EXPECT_EQ(once, c.List) << c.Text;
+        Empty_Registry(TeamTypes);
+        TeamTypeClass::Read_Scenario_INI(Ini, false);
+        EXPECT_EQ(TeamTypes.Count(), int32_t(c.IDs.size())) << c.Text;
+        TeamTypeClass::Write_Scenario_INI(Ini, false);
+        EXPECT_EQ(Section_Text("TeamTypes"), once) << c.Text;
+        Empty_Registry(TeamTypes);
+    }
+    // A type made some other way with such an ID is left out of the list.
+    TeamTypeClass named("TaskForces");
+    Ini.Clear();
+    TeamTypeClass::Write_Scenario_INI(Ini, false);
+    EXPECT_EQ(Ini.Find_Section("TeamTypes"), nullptr);
+    EXPECT_EQ(Ini.Find_Section("TaskForces"), nullptr);
+}
+
 // A removal clears the pointers to it (a house's is told directly: houses
 // tell only their own holders); a removed team type renumbers each script
 // that team types name once, however many name it.

@@ -16,6 +16,7 @@
 #include "io/text/game_ini.h"
 #include "io/stream/buffer_straw.h"
 #include "map/iso_map_pack.h"
+#include "map/theater/isometric_tile_type.h"
 #include "map/theater/tile_sets.h"
 #include "objects/core/object_type.h"
 #include "objects/core/techno_type.h"
@@ -397,48 +398,119 @@ TEST_F(ContentRulesFiles, EveryRulesSectionKeyIsWritten)
     }
 }
 
-// Every set key the theater reader knows names a set whose tile files are
-// all written, so no test of a set reads a missing one.
-TEST(ContentTheater, EverySetKeyNamesAWrittenSet)
-{
-    content::FileList files;
-    std::string error;
-    ASSERT_TRUE(content::Generate_Profile("tiny", files, &error)) << error;
-    // The theater's files lie in the archives the theater set-up opens.
-    std::vector<std::unique_ptr<MixFileClass>> archives;
-    for (const content::GeneratedFile& f : files) {
-        if (f.Name == "TEMPERAT.MIX" || f.Name == "ISOTEMP.MIX") {
-            archives.push_back(std::make_unique<MixFileClass>(f.Name.c_str(), f.Bytes, nullptr));
+// The tiny profile's theater as the theater set-up finds it: the files of
+// the archives it opens, by name, and its INI.
+class GeneratedTheater {
+public:
+    GeneratedTheater()
+    {
+        std::string error;
+        EXPECT_TRUE(content::Generate_Profile("tiny", Files, &error)) << error;
+        for (const content::GeneratedFile& f : Files) {
+            if (f.Name == "TEMPERAT.MIX" || f.Name == "ISOTEMP.MIX") {
+                Archives.push_back(std::make_unique<MixFileClass>(f.Name.c_str(), f.Bytes, nullptr));
+            }
         }
+        EXPECT_EQ(Archives.size(), 2u);
+        const content::GeneratedFile* const ini = File("TEMPERAT.INI");
+        EXPECT_NE(ini, nullptr);
+        Loaded = Archives.size() == 2 && ini != nullptr && Load(*ini, Ini);
     }
-    ASSERT_EQ(archives.size(), 2u);
-    std::map<std::string, content::GeneratedFile> held;
-    const auto file = [&held](const std::string& name) -> const content::GeneratedFile* {
+    // Null for a file no archive holds.
+    const content::GeneratedFile* File(const std::string& name)
+    {
         const void* data = nullptr;
         int32_t size = 0;
         if (!MixFileClass::Offset(name.c_str(), &data, nullptr, nullptr, &size) || data == nullptr) return nullptr;
         const auto* bytes = static_cast<const uint8_t*>(data);
-        return &(held[name] = {name, std::vector<uint8_t>(bytes, bytes + size)});
-    };
-    ASSERT_NE(file("TEMPERAT.INI"), nullptr);
-    GameINIClass ini;
-    ASSERT_TRUE(Load(*file("TEMPERAT.INI"), ini));
-    for (const TheaterSetKey& key : Theater_Set_Keys()) {
-        const int set = ini.Get_Int("General", key.Name, -1);
-        ASSERT_GE(set, 0) << key.Name;
+        return &(Held[name] = {name, std::vector<uint8_t>(bytes, bytes + size)});
+    }
+    // The tile file names of the set a [General] key names; empty when the
+    // key names none.
+    std::vector<std::string> Tile_Names(const char* key) const
+    {
+        std::vector<std::string> names;
+        const int set = Ini.Get_Int("General", key, -1);
+        if (set < 0) return names;
         char section[16];
         std::snprintf(section, sizeof(section), "TileSet%04d", set);
-        const int tiles = ini.Get_Int(section, "TilesInSet", 0);
-        EXPECT_GE(tiles, 1) << key.Name;
         char stem[16];
-        ini.Get_String(section, "FileName", "", stem, sizeof(stem));
-        for (int t = 1; t <= tiles; ++t) {
+        Ini.Get_String(section, "FileName", "", stem, sizeof(stem));
+        for (int t = 1; t <= Ini.Get_Int(section, "TilesInSet", 0); ++t) {
             char name[32];
             std::snprintf(name, sizeof(name), "%s%02d.TEM", stem, t);
-            EXPECT_NE(file(name), nullptr) << key.Name << ": " << name;
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    bool Loaded = false;
+    GameINIClass Ini;
+
+private:
+    content::FileList Files;
+    std::vector<std::unique_ptr<MixFileClass>> Archives;
+    std::map<std::string, content::GeneratedFile> Held;
+};
+
+// Every set key the theater reader knows names a set whose tile files are
+// all written, so no test of a set reads a missing one.
+TEST(ContentTheater, EverySetKeyNamesAWrittenSet)
+{
+    GeneratedTheater theater;
+    ASSERT_TRUE(theater.Loaded);
+    for (const TheaterSetKey& key : Theater_Set_Keys()) {
+        ASSERT_GE(theater.Ini.Get_Int("General", key.Name, -1), 0) << key.Name;
+        const std::vector<std::string> names = theater.Tile_Names(key.Name);
+        EXPECT_GE(names.size(), 1u) << key.Name;
+        for (const std::string& name : names) {
+            EXPECT_NE(theater.File(name), nullptr) << key.Name << ": " << name;
         }
     }
-    for (const TheaterSetKey& key : Theater_Bridge_Keys()) EXPECT_TRUE(ini.Is_Present("General", key.Name)) << key.Name;
+    for (const TheaterSetKey& key : Theater_Bridge_Keys()) {
+        EXPECT_TRUE(theater.Ini.Is_Present("General", key.Name)) << key.Name;
+    }
+}
+
+// Every sub-tile of every set reads, through the tile reader's land table,
+// as the land its kind of ground is: rough ground rough, sand and pavement
+// clear, water water, cliffs and rocks rock, tunnel mouths tunnel.
+TEST(ContentTheater, EverySetReadsAsItsKindOfGround)
+{
+    const auto expected = [](const std::string& key) {
+        const auto has = [&key](const char* part) { return key.find(part) != std::string::npos; };
+        if (key == "RoughTile" || key == "ClearToRoughLat" || key == "RoughGround") return LAND_ROUGH;
+        if (has("Tunnel")) return LAND_TUNNEL;
+        if (key == "WaterSet" || has("Waterfall") || key == "WaterCaves") return LAND_WATER;
+        if (has("Cliff") || key == "Rocks") return LAND_ROCK;
+        return LAND_CLEAR;
+    };
+    GeneratedTheater theater;
+    ASSERT_TRUE(theater.Loaded);
+    std::map<LandType, int> seen;
+    for (const TheaterSetKey& key : Theater_Set_Keys()) {
+        const LandType land = expected(key.Name);
+        for (const std::string& name : theater.Tile_Names(key.Name)) {
+            const content::GeneratedFile* const file = theater.File(name);
+            ASSERT_NE(file, nullptr) << name;
+            IsometricTileTypeClass tile(0, -9, 0, name.c_str(), true);
+            tile.Take_Image(file->Bytes.data(), int32_t(file->Bytes.size()), false);
+            ASSERT_GT(tile.Width * tile.Height, 0) << name;
+            for (int32_t n = 0; n < tile.Width * tile.Height; ++n) {
+                if (!tile.Has_SubTile(n, false)) continue;
+                const LandType read = tile.SubTile_Land_Type(n);
+                // A bridge's pieces over water are water.
+                const bool bridge_water = key.Name == std::string("BridgeSet") ||
+                                          key.Name == std::string("WoodBridgeSet");
+                EXPECT_TRUE(read == land || (bridge_water && read == LAND_WATER))
+                    << key.Name << " " << name << "." << n << ": " << int(read) << ", not " << int(land);
+                ++seen[read];
+            }
+        }
+    }
+    for (const LandType land : {LAND_CLEAR, LAND_ROUGH, LAND_WATER, LAND_ROCK, LAND_TUNNEL}) {
+        EXPECT_GT(seen[land], 0) << "some set reads as " << int(land);
+    }
 }
 
 TEST(ContentProfile, StandardWorldsGenerate)

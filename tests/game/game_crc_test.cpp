@@ -21,6 +21,7 @@
 #include "platform/win32/message_box.h"
 #include "rules/building_type.h"
 #include "scenario/scenario.h"
+#include "scenario/t_action.h"
 #include "scenario/t_event.h"
 #include "scenario/tag_type.h"
 #include "world/test_object.h"
@@ -227,15 +228,17 @@ TEST_F(GameCrcWorld, TheDumpMatchesTheTinyWorldsGoldenTextWithTheScenarioTableFi
     EXPECT_EQ(Without_Processor(text), Read_All(golden));
 }
 
-// Tag types and trigger events have their tables, one row each.
-TEST_F(GameCrcWorld, TagTypesAndEventsHaveTheirTables)
+// Tag types, trigger actions and trigger events have their tables, one row
+// each.
+TEST_F(GameCrcWorld, TagTypesActionsAndEventsHaveTheirTables)
 {
     DataFolder data;
     TagTypeClass tag_type("DUMPTAG");
+    TActionClass action;
     TEventClass event;
     ASSERT_TRUE(Write_Sync_Dump(nullptr));
     const std::string text = Read_All(Sync_Dump_Path());
-    for (const char* name : {"Tag Type", "Event"}) {
+    for (const char* name : {"Tag Type", "Action", "Event"}) {
         const std::string heading = std::string("*************** ") + name + " CRCs";
         const size_t at = text.find(heading);
         ASSERT_NE(at, std::string::npos) << name;
@@ -355,7 +358,6 @@ TEST(GameCrc, DumpRowsLeftForLaterWorkNameTheirOwners)
     }
     const std::vector<std::string> expected = {
         "Local address -> Datagram transport, sockets, IPX emulation, frame-sync packets",
-        "Action table -> Trigger actions (mission flow) and AI templates",
         "Em Pulse table -> Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Continue_Out_Of_Sync -> Connection manager, packet router, connection loss, kick voting",
     };

@@ -454,9 +454,9 @@ TEST_F(TubeTest, CrcTakesTheCellsAsShortsAndEverySlot)
 }
 
 // A world whose picture has tunnel entrances and a tubes block: the tiles
-// make their stepless tubes while the map is read, the section's tubes
-// come after them.
-TEST(TubeWorld, TilesMakeTubesBeforeTheSectionIsRead)
+// make their stepless tubes while the map is read, and the section's entries
+// give those tubes their routes.
+TEST(TubeWorld, TheSectionRoutesTheTubesTheTilesMade)
 {
     const ScenarioReadStep* const tubes = Find_Read_Step("TubeClass::Read_INI");
     ASSERT_NE(tubes, nullptr);
@@ -476,41 +476,59 @@ TEST(TubeWorld, TilesMakeTubesBeforeTheSectionIsRead)
                                            "1,1 2 2 2 2 2 2 2 2\n"
                                            "8,1 6 6 6 6 6 6 6 6\n");
     ASSERT_TRUE(world.Loaded()) << world.Error();
-    ASSERT_EQ(Tubes.Count(), 5);
-    for (int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(Tubes[i]->DirCount, 0) << i;
-        EXPECT_EQ(Tubes[i]->ExitCell, Tubes[i]->EnterCell) << i;
-    }
     const struct {
         int32_t Col, Row;
-        int32_t Index;
         int32_t Face;
         int32_t ExitCol;
         int32_t Steps;
     } entrances[] = {
-        {1, 1, 3, 2, 8, 7},
-        {8, 1, 4, 6, 1, 7},
-        {1, 3, -1, 2, 1, 0},
+        {1, 1, 2, 8, 7},
+        {8, 1, 6, 1, 7},
+        {1, 3, 2, 1, 0},
     };
-    for (const auto& e : entrances) {
-        CellClass& cell = world.Cell(e.Col, e.Row);
-        EXPECT_EQ(cell.LandType, LAND_TUNNEL);
-        ASSERT_TRUE(cell.Is_Tube_Entrance());
-        if (e.Index >= 0) {
-            EXPECT_EQ(cell.TubeIndex, e.Index);
+    const auto check = [&world, &entrances](const char* when) {
+        ASSERT_EQ(Tubes.Count(), 3) << when << ": one tube an entrance";
+        for (const auto& e : entrances) {
+            CellClass& cell = world.Cell(e.Col, e.Row);
+            EXPECT_EQ(cell.LandType, LAND_TUNNEL) << when;
+            ASSERT_TRUE(cell.Is_Tube_Entrance()) << when;
+            const TubeClass& tube = *cell.Get_Tube();
+            EXPECT_EQ(tube.EnterCell, world.At(e.Col, e.Row)) << when;
+            EXPECT_EQ(tube.EnterFace, e.Face) << when;
+            EXPECT_EQ(tube.DirCount, e.Steps) << when;
+            EXPECT_EQ(tube.ExitCell, world.At(e.ExitCol, e.Row)) << when;
+            EXPECT_EQ(Adjacent_Cell(world.At(e.Col, e.Row), 8), world.At(e.ExitCol, e.Row)) << when;
         }
-        const TubeClass& tube = *cell.Get_Tube();
-        EXPECT_EQ(tube.EnterFace, e.Face);
-        EXPECT_EQ(tube.DirCount, e.Steps);
-        EXPECT_EQ(tube.ExitCell, world.At(e.ExitCol, e.Row));
-        EXPECT_EQ(Adjacent_Cell(world.At(e.Col, e.Row), 8), world.At(e.ExitCol, e.Row));
+    };
+    check("read");
+
+    // Written, then read as the scenario reader would read the file again:
+    // the tiles make their tubes in the map's order, then the section is
+    // read.
+    INIClass first;
+    TubeClass::Write_INI(first);
+    EXPECT_EQ(first.Entry_Count("Tubes"), 3);
+    std::vector<Cell> made;
+    while (Tubes.Count() > 0) {
+        made.insert(made.begin(), Tubes[Tubes.Count() - 1]->EnterCell);
+        delete Tubes[Tubes.Count() - 1];
     }
-    // The tile facing west stands where the westward tube starts.
-    int32_t west_tiles = 0;
-    for (int32_t i = 0; i < 3; ++i) {
-        west_tiles += Tubes[i]->EnterFace == 6 && Tubes[i]->EnterCell == world.At(8, 1) ? 1 : 0;
+    for (const Cell& cell : made) {
+        TheMap[cell]->Recalc_Attributes();
     }
-    EXPECT_EQ(west_tiles, 1);
+    ASSERT_EQ(Tubes.Count(), 3) << "the tiles made their tubes again";
+    TubeClass::Read_INI(first);
+    check("read again");
+    INIClass second;
+    TubeClass::Write_INI(second);
+    ASSERT_EQ(second.Entry_Count("Tubes"), first.Entry_Count("Tubes"));
+    for (int32_t i = 0; i < first.Entry_Count("Tubes"); ++i) {
+        char a[1024] = "";
+        char b[1024] = "";
+        first.Get_String("Tubes", first.Get_Entry("Tubes", i), "", a, sizeof(a));
+        second.Get_String("Tubes", second.Get_Entry("Tubes", i), "", b, sizeof(b));
+        EXPECT_STREQ(a, b) << i;
+    }
 }
 
 }  // namespace

@@ -301,7 +301,7 @@ TEST_F(CratePickupTest, HealBaseMendsTheHouseOnlyAndExplosionHurtsThePicker)
 {
     HouseClass* const crimson = World.House("Crimson");
     auto picker = World.Make_Unit(Tank, Azure, 4, 4);
-    auto friend_far = World.Make_Unit(Tank, Azure, 12, 8);
+    auto friend_far = World.Make_Unit(Tank, Azure, 12, 7);
     auto enemy = World.Make_Unit(Tank, crimson, 12, 6);
     const int32_t full = Tank->Strength;
     ASSERT_GT(full, 10);

@@ -45,12 +45,13 @@ protected:
     std::filesystem::path Home;
 };
 
-// Clear ground, a plateau with its ramp, water and a bridge across it.
+// Clear ground, a plateau ringed by rock with its ramp on the east, water
+// and a bridge across it.
 const char* const Picture =
     "world check\n"
     "picture\n"
-    "..|/|.....\n"
-    "..|^|.....\n"
+    "..|||.....\n"
+    "..|^/.....\n"
     "..|||.....\n"
     "...~~~~...\n"
     "..======..\n"

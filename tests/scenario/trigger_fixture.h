@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "foundation/kstring.h"
 #include "io/stream/buffer_straw.h"
 #include "io/text/game_ini.h"
 #include "objects/core/detach.h"
@@ -100,11 +101,12 @@ protected:
         TriggerTypeClass::Read_Scenario_INI(ini);
         TagTypeClass::Read_Scenario_INI(ini);
     }
+    // The whole value, however long.
     static std::string Value(const GameINIClass& ini, const char* section, const char* entry)
     {
-        char text[600];
-        ini.Get_String(section, entry, "", text, sizeof(text));
-        return text;
+        Kstring text;
+        ini.Get_String(section, entry, "", text);
+        return text.Peek();
     }
     // A placed object taken off the map and deleted.
     template <class Object>

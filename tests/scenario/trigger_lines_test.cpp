@@ -2,6 +2,7 @@
 // bounds kept on what a scenario file from elsewhere may hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "ai/team_type.h"
 #include "rules/house_type.h"
 #include "scenario/comma_tokens.h"
+#include "scenario/t_action.h"
 #include "trigger_fixture.h"
 #include "world/test_world.h"
 
@@ -50,8 +52,8 @@ TEST_F(TriggerLines, EventFieldsReadAndWriteBack)
         {"23,1,ESCORT", 23, 0, true, "23,1,ESCORT"},
         // An unknown team type, and an argument of another kind, are dropped.
         {"23,1,NOBODY", 23, 0, false, "23,0,0"},
-        // A longer name is cut to an ID, and the cut's blank end goes.
-        {"23,1,ESCORT                  TAIL", 23, 0, true, "23,1,ESCORT"},
+        // A name is matched whole: a longer one is not its first characters.
+        {"23,1,ESCORT                  TAIL", 23, 0, false, "23,0,0"},
         {"5,7,99", 5, 0, false, "5,0,0"},
         {"12,0,3x", 12, 3, false, "12,0,3"},
         {"12,0,x", 12, 0, false, "12,0,0"},
@@ -70,6 +72,42 @@ TEST_F(TriggerLines, EventFieldsReadAndWriteBack)
     event.TeamType = &team;
     Detach_This_From_All(&team, true);
     EXPECT_EQ(event.TeamType, nullptr);
+}
+
+// An event names a team type by its ID or its Name, case ignored, and makes
+// none: the list written afterwards is the list read.
+TEST_F(TriggerLines, EventsFindTeamTypesByIdOrNameAndMakeNone)
+{
+    GameINIClass& ini = Ini("[TeamTypes]\n0=ALPHA\n[ALPHA]\nName=Alpha team\n"
+                            "[Triggers]\nT=Azure,<none>,T,0,1,1,1,0\n"
+                            "[Events]\nT=2,23,1,alpha team,23,1,NOBODY\n");
+    const int32_t before = TeamTypes.Count();
+    TeamTypeClass::Read_Scenario_INI(ini, false);
+    TriggerTypeClass::Read_Scenario_INI(ini);
+    TeamTypeClass* const alpha = TeamTypeClass::From_Name("ALPHA");
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(TeamTypes.Count(), before + 1);
+    EXPECT_EQ(TeamTypeClass::From_Name("NOBODY"), nullptr);
+
+    // Read in reverse: the list starts with the line's last event.
+    const TriggerTypeClass* const type = TriggerTypeClass::From_Name("T");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->Events, nullptr);
+    ASSERT_NE(type->Events->Next, nullptr);
+    EXPECT_EQ(type->Events->TeamType, nullptr);
+    EXPECT_EQ(type->Events->Next->TeamType, alpha);
+
+    GameINIClass written;
+    TeamTypeClass::Write_Scenario_INI(written, false);
+    std::vector<std::string> listed;
+    for (int32_t i = 0; i < written.Entry_Count("TeamTypes"); ++i) {
+        listed.push_back(Value(written, "TeamTypes", written.Get_Entry("TeamTypes", i)));
+    }
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "ALPHA"), 1);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "alpha team"), 0);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "NOBODY"), 0);
+    Clear_Triggers();
+    delete alpha;
 }
 
 TEST_F(TriggerLines, TriggerFieldsByCase)
@@ -258,6 +296,41 @@ TEST_F(TriggerLines, WrittenSectionsReadBackTheSame)
     // reverses them, the next restores them.
     EXPECT_EQ(Value(first, "Events", "A"), "3,51,0,9,27,0,4,1,0,-1");
     EXPECT_EQ(Value(second, "Events", "A"), "3,1,0,-1,27,0,4,51,0,9");
+}
+
+// Lines longer than any buffer a reader might hold (40 actions, the most
+// events) read back whole: what is written reads back to the same lines.
+TEST_F(TriggerLines, LongLinesReadBackWhole)
+{
+    std::string actions = "40";
+    for (int32_t i = 0; i < 40; ++i) {
+        actions += ",1,0," + std::to_string(1000000 + i) + ",0,0,0,0,A";
+    }
+    std::string events = std::to_string(TriggerTypeClass::MAX_EVENTS);
+    for (int32_t i = 0; i < TriggerTypeClass::MAX_EVENTS; ++i) {
+        events += ",27,0," + std::to_string(-2147483000 - i);
+    }
+    ASSERT_GT(actions.size(), 800u);
+    ASSERT_GT(events.size(), 512u);
+    Read("[Triggers]\nT=Azure,<none>,T,0,1,1,1,0\n[Events]\nT=" + events + "\n[Actions]\nT=" + actions + "\n");
+    const TriggerTypeClass* const type = TriggerTypeClass::From_Name("T");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(TActions.Count(), 40);
+    EXPECT_EQ(TEvents.Count(), TriggerTypeClass::MAX_EVENTS);
+    ASSERT_NE(type->Events, nullptr);
+    EXPECT_EQ(type->Events->Value, -2147483000 - (TriggerTypeClass::MAX_EVENTS - 1)) << "the line's last event";
+
+    GameINIClass first;
+    TriggerTypeClass::Write_Scenario_INI(first);
+    EXPECT_EQ(Value(first, "Actions", "T"), actions);
+    Clear_Triggers();
+    TriggerTypeClass::Read_Scenario_INI(first);
+    EXPECT_EQ(TActions.Count(), 40);
+    GameINIClass second;
+    TriggerTypeClass::Write_Scenario_INI(second);
+    EXPECT_EQ(Value(second, "Actions", "T"), actions);
+    // Events come back reversed by each round: two restore the line.
+    EXPECT_EQ(Value(second, "Events", "T"), events);
 }
 
 TEST(TriggerRowsTest, StepsLeftToLaterWork)

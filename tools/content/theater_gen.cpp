@@ -103,14 +103,14 @@ bool Is_Bridge_Set(const std::string& key)
     return key == "BridgeSet" || key == "WoodBridgeSet";
 }
 
-// Land type nibble of a sub-tile: 0 clear, 2 rough, 5 tunnel, 9 water,
-// 12 sand, 14 rock.
+// Land type nibble of a sub-tile, as the tile reader maps it: 0 clear,
+// 5 tunnel, 9 water, 13 sand (clear ground), 14 rough, 15 rock.
 constexpr uint8_t TERRAIN_CLEAR = 0;
-constexpr uint8_t TERRAIN_ROUGH = 2;
 constexpr uint8_t TERRAIN_TUNNEL = 5;
 constexpr uint8_t TERRAIN_WATER = 9;
-constexpr uint8_t TERRAIN_SAND = 12;
-constexpr uint8_t TERRAIN_ROCK = 14;
+constexpr uint8_t TERRAIN_SAND = 13;
+constexpr uint8_t TERRAIN_ROUGH = 14;
+constexpr uint8_t TERRAIN_ROCK = 15;
 
 // Palette indices of the ground kinds: 16 shades each from these.
 struct Ground {

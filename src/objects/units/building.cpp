@@ -245,6 +245,8 @@ void BuildingClass::Join_House_Lists()
         Owner->Factory_Count_Add(this);
     }
     Join_List(Owner->BuildingLists[HouseClass::OwnedBuildings], this);
+    // The base has changed: its centre and zones follow.
+    Owner->Recalc_Center();
 }
 
 void BuildingClass::Leave_House_Lists()
@@ -255,6 +257,7 @@ void BuildingClass::Leave_House_Lists()
     for (TypeList<BuildingClass*>& list : Owner->BuildingLists) {
         list.Delete_Item(this);
     }
+    Owner->Recalc_Center();
 }
 
 bool BuildingClass::Remove_From_Map()
@@ -278,6 +281,8 @@ bool BuildingClass::Remove_From_Map()
         if (!MapEditing) {
             Owner->Release_Base_Node(this);
         }
+        // Lost, sold or lifted: the base's centre and zones follow.
+        Owner->Recalc_Center();
     }
     return true;
 }

@@ -119,7 +119,8 @@ public:
     // building lists; an upgrade type and a wall type with a ToOverlay go
     // their own ways (Place_As_Upgrade, Place_As_Wall).
     bool Place_On_Map(const Coordinate& coord, int32_t facing) override;
-    // Leaves the cells and the house's building lists.
+    // Leaves the cells and the house's building lists; the house's base
+    // centre and zones are worked out again.
     bool Remove_From_Map() override;
     // The techno's marking, then the foundation cells' object lists;
     // marked down, a ToTile type lays its tile.
@@ -243,7 +244,8 @@ public:
     // with occupants goes to its first occupant's house.
     void Garrison_Update();
     void Update_Occupied_Anims();
-    // The house lists the building is in by its type (placement, capture).
+    // The house lists the building is in by its type (placement, capture);
+    // the house's base centre and zones are worked out again.
     void Join_House_Lists();
     void Leave_House_Lists();
 

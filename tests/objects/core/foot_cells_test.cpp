@@ -322,8 +322,8 @@ TEST_F(FootCellsTest, PlannedLoopReplaysTheDestinations)
 
 TEST_F(FootCellsTest, RingSearchTakesTheNearestRingsRichestCell)
 {
-    auto foot = Make(Azure, 8, 6);
-    const Cell here = World.At(8, 6);
+    auto foot = Make(Azure, 5, 4);
+    const Cell here = World.At(5, 4);
     const auto at = [&](int32_t dx, int32_t dy) { return TheMap[Cell(int16_t(here.X + dx), int16_t(here.Y + dy))]; };
     ASSERT_GT(Xelorites.Count(), 0);
     ASSERT_NE(Xelorites[0]->Image, nullptr);

@@ -322,7 +322,7 @@ TEST_F(BuildingLogicTest, TurretAttacksAnEnemyTank)
 TEST_F(BuildingLogicTest, MissileLaunchSteps)
 {
     BuildingClass* silo = Put(Silo, Crimson, 6, 6);
-    UnitClass* tank = Vehicle(Azure, 14, 10);
+    UnitClass* tank = Vehicle(Azure, 15, 10);
     silo->Assign_Target(tank);
     silo->Set_Mission(MISSION_MISSILE);
     const int32_t bullets = Bullets.Count();
@@ -355,7 +355,7 @@ TEST_F(BuildingLogicTest, AlliedVehicleWaitsAtAClosedGateThatOpensAndCloses)
 {
     BuildingClass* gate = Put(Gate, Azure, 8, 6);
     UnitClass* own = Vehicle(Azure, 7, 6);
-    UnitClass* enemy = Vehicle(Crimson, 9, 8);
+    UnitClass* enemy = Vehicle(Crimson, 9, 7);
     const Cell cell = gate->Get_Cell();
     EXPECT_EQ(Building_Gate_Entry(*own, *gate), MOVE_CLOSED_GATE);
     EXPECT_EQ(Building_Gate_Entry(*enemy, *gate), enemy->Has_Weapon() ? MOVE_DESTROYABLE : MOVE_NO);

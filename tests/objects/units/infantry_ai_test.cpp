@@ -189,8 +189,8 @@ TEST_F(InfantryMoveTest, MoveVerdictOfWhoStandsThere)
     tank->Remove_From_Map();
 
     // An allied vehicle: standing still, or under way.
-    auto ally = World.Make_Unit(Tank, Azure, 8, 8);
-    CellClass& ally_cell = World.Cell(8, 8);
+    auto ally = World.Make_Unit(Tank, Azure, 8, 7);
+    CellClass& ally_cell = World.Cell(8, 7);
     EXPECT_EQ(rifle->Can_Enter_Cell(&ally_cell, 4, -1, 0, 1), MOVE_STANDING_FRIEND) << "standing";
     ally->Destination = &World.Cell(9, 9);
     ally->LocomotorFlagA = true;

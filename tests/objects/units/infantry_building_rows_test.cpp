@@ -559,7 +559,7 @@ TEST_F(InfantryBuildingRowsTest, VehicleCrewEscapesAsRealInfantry)
 {
     Set(Tank->Crewed, true);
     Set(Rules->CrewEscape, 1.0);
-    UnitClass* tank = World.Make_Unit(Tank, Crimson, 8, 8).release();
+    UnitClass* tank = World.Make_Unit(Tank, Crimson, 6, 7).release();
     const Cell at = tank->Get_Cell();
     int32_t damage = 10000;
     tank->Take_Damage(damage, 0, Rules->C4Warhead, nullptr, true, false);
@@ -579,7 +579,7 @@ TEST_F(InfantryBuildingRowsTest, TransportUnloadsInfantryOnItsBestSideNeverOntoA
     for (const bool bridge : {false, true}) {
         SCOPED_TRACE(bridge ? "best side a bridge" : "open ground");
         World.Clear_Infantry();
-        UnitClass* apc = Vehicle(Apc, Azure, 8, 8);
+        UnitClass* apc = Vehicle(Apc, Azure, 4, 12);
         const Cell here = apc->Get_Cell();
         apc->BodyFacing.Set_Immediate(DirStruct(0));
         // The side it backs towards; with a bridge deck there, the next
@@ -622,7 +622,7 @@ TEST_F(InfantryBuildingRowsTest, GunnerMansTheWeaponOfItsVehicle)
 {
     Set(Apc->Gunner, true);
     Set(Gunner->IFVMode, 2);
-    UnitClass* ifv = Vehicle(Apc, Azure, 8, 8);
+    UnitClass* ifv = Vehicle(Apc, Azure, 6, 7);
     InfantryClass* man = Aside(Gunner, Azure);
     InfantryClass* second = Aside(Rifle, Azure);
     ifv->Attach_Passenger(man);

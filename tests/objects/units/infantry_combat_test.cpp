@@ -90,7 +90,7 @@ protected:
 
 TEST_F(InfantryCombatTest, AHitFrightens)
 {
-    auto enemy = Make(Crimson, 8, 8);
+    auto enemy = Make(Crimson, 8, 7);
     struct Case {
         const char* What;
         bool Fearless, Fraidycat;

@@ -203,7 +203,7 @@ TEST_F(InfantryLaterTest, AnEngineerAtABridgeHutRepairsTheBridge)
     BuildingClass& repair_hut = As_Building(*building);
     auto* const engineer = new InfantryClass(Engineer, Azure);
     ASSERT_TRUE(World.Place(*engineer, 10, 10));
-    Placed other = Make(Engineer, Azure, 8, 10);
+    Placed other = Make(Engineer, Azure, 7, 10);
     other->Destination = &repair_hut;
 
     // Without the bridges' repair it goes on as at any other building.

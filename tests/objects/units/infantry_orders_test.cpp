@@ -323,9 +323,9 @@ TEST_F(InfantryOrdersTest, ThiefCursorOverVehicles)
     UnitTypeClass* const harv = World.Type<UnitTypeClass>("HARV");
     ASSERT_TRUE(tank && harv);
     Rifle->VehicleThief = true;
-    auto enemy_tank = World.Make_Unit(tank, Crimson, 8, 8);
-    auto enemy_harv = World.Make_Unit(harv, Crimson, 12, 8);
-    auto own_tank = World.Make_Unit(tank, Azure, 8, 12);
+    auto enemy_tank = World.Make_Unit(tank, Crimson, 8, 7);
+    auto enemy_harv = World.Make_Unit(harv, Crimson, 12, 7);
+    auto own_tank = World.Make_Unit(tank, Azure, 7, 12);
     InfantryClass& thief = Make(Azure);
     ASSERT_GT(Rules->HarvesterUnit.Count(), 0);
     const bool immune = Scen->Special.IsHarvesterImmune;

@@ -232,7 +232,7 @@ TEST_F(InfantryRowsTest, AllowedFriendlyTargetsTakeAllies)
 TEST_F(InfantryRowsTest, ADyingSoldierIsNoTarget)
 {
     InfantryClass& man = Make("RIFLE", Crimson, 6, 6);
-    auto tank = World.Make_Unit(Tank, Azure, 8, 8);
+    auto tank = World.Make_Unit(Tank, Azure, 8, 7);
     tank->Assign_Target(&man);
     EXPECT_EQ(tank->Target, &man);
     tank->Assign_Target(nullptr);
@@ -246,7 +246,7 @@ TEST_F(InfantryRowsTest, ADyingSoldierIsNoTarget)
 TEST_F(InfantryRowsTest, ADisguisedSoldierIsDrawnInTheColoursItCopied)
 {
     InfantryClass& spy = Make("SPY", Crimson, 6, 6);
-    InfantryClass& rifle = Make("RIFLE", Azure, 8, 8);
+    InfantryClass& rifle = Make("RIFLE", Azure, 8, 7);
     spy.Take_Disguise(&rifle);
     const auto scheme = [](const HouseClass* house) -> ConvertClass* {
         return ColorSchemes[house->ColorSchemeIndex]->Converter;
@@ -263,7 +263,7 @@ TEST_F(InfantryRowsTest, ADisguisedSoldierIsDrawnInTheColoursItCopied)
 TEST_F(InfantryRowsTest, AWalkersRollIsKeptGentle)
 {
     InfantryClass& man = Make("RIFLE", Azure, 6, 6);
-    auto tank = World.Make_Unit(Tank, Azure, 8, 8);
+    auto tank = World.Make_Unit(Tank, Azure, 8, 7);
     EXPECT_TRUE(TechnoMiscRows.Roll_Limited(man));
     EXPECT_FALSE(TechnoMiscRows.Roll_Limited(*tank));
     for (TechnoClass* techno : {static_cast<TechnoClass*>(&man), static_cast<TechnoClass*>(tank.get())}) {

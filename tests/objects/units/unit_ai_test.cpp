@@ -254,7 +254,7 @@ TEST_F(UnitAITest, TheFireChecksAnswerIsActedOn)
 {
     ScriptedUnit* tank = Make<ScriptedUnit>(Tank, Azure, 4, 6);
     ScriptedUnit* mcv = Make<ScriptedUnit>(Mcv, Azure, 4, 9);
-    UnitClass* enemy = Make(Tank, Crimson, 8, 8);
+    UnitClass* enemy = Make(Tank, Crimson, 8, 7);
     const DirStruct toward = tank->Direction_To(enemy);
 
     // Ready: it fires.
@@ -311,7 +311,7 @@ TEST_F(UnitAITest, TheFireChecksAnswerIsActedOn)
 TEST_F(UnitAITest, AVehicleThatMustDeployToFireDeploysFirst)
 {
     ScriptedUnit* tank = Make<ScriptedUnit>(Tank, Azure, 4, 6);
-    UnitClass* enemy = Make(Tank, Crimson, 8, 8);
+    UnitClass* enemy = Make(Tank, Crimson, 8, 7);
     // A DeployToFire type that may deploy where it stands.
     Tank->DeployToFire = true;
     tank->Assign_Target(enemy);
@@ -412,7 +412,7 @@ TEST_F(UnitAITest, VisceroidsMergeWithANeighbourOrWander)
     // A large one wanders to a neighbouring cell.
     Mcv->SmallVisceroid = false;
     Mcv->LargeVisceroid = true;
-    UnitClass* large = Make(Mcv, Azure, 8, 10);
+    UnitClass* large = Make(Mcv, Azure, 7, 10);
     large->Stage = 0;
     large->Visceroid_AI();
     if (large->WanderFacing == -1) {

@@ -255,8 +255,15 @@ TEST_F(UnitDeployTest, ComputerYardInAMultiplayerGameBecomesTheBaseCentre)
         ASSERT_NE(yard, nullptr);
         EXPECT_TRUE(yard->IsComputerBuilt);
         const Cell at = yard->Get_Cell();
-        EXPECT_EQ(Crimson->BaseCenter,
-                  game == GAME_NORMAL ? Coordinate() : Coordinate(at.X * 256 + 128, at.Y * 256 + 128, 0));
+        if (game == GAME_NORMAL) {
+            // The placement worked the centre out from the buildings.
+            const Coordinate placed = Crimson->BaseCenter;
+            Crimson->Recalc_Center();
+            EXPECT_NE(placed, Coordinate());
+            EXPECT_EQ(placed, Crimson->BaseCenter);
+        } else {
+            EXPECT_EQ(Crimson->BaseCenter, Coordinate(at.X * 256 + 128, at.Y * 256 + 128, 0));
+        }
         delete yard;
     }
 }
