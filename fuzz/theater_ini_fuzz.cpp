@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include "app/globals.h"
 #include "fuzz_check.h"
 #include "io/file/cd_file.h"
+#include "io/temp_folder.h"
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater_type.h"
 #include "map/theater/tile_sets.h"
@@ -20,19 +20,18 @@
 
 namespace {
 
-// A folder of its own, searched like the game disc, where the input
-// becomes the theater INI.
+// A folder of the run's own, searched like the game disc, where the input
+// becomes the theater INI; it goes when the run ends.
 const std::filesystem::path& Work_Folder()
 {
-    static const std::filesystem::path folder = [] {
-        std::error_code error;
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / "theater_ini_fuzz";
-        std::filesystem::create_directories(path, error);
-        CDFileClass::Set_Drive_Folder(0, path.c_str());
+    static const TempFolder folder;
+    static const std::filesystem::path path = [] {
+        Check(!folder.Path.empty());
+        CDFileClass::Set_Drive_Folder(0, folder.Path.c_str());
         CDFileClass::Set_CD_Drive(0);
-        return path;
+        return folder.Path;
     }();
-    return folder;
+    return path;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "map/map.h"
 
 #include "ai/house.h"
@@ -107,6 +108,24 @@ bool MapClass::Cell_Exists(const Cell& cell) const
     }
     const int32_t slot = Slot_Of(cell.X, cell.Y);
     return slot < Cells.Capacity && Cells.Items[slot] != nullptr;
+}
+
+// Most of the grid's 262,144 slots stay empty: the look for the next held
+// one is a plain pointer scan, left out of the sanitizers' and the fuzzers'
+// instrumentation, under which it would cost more than the passes it serves.
+#if defined(__clang__)
+__attribute__((noinline, no_sanitize("address", "coverage")))
+#endif
+int32_t MapClass::Next_Held_Slot(int32_t slot) const
+{
+    const int32_t slots = std::min(Cells.Capacity, GRID_SLOTS);
+    CellClass* const* const items = Cells.Items;
+    for (slot = std::max(slot, 0); slot < slots; ++slot) {
+        if (items[slot] != nullptr) {
+            return slot;
+        }
+    }
+    return GRID_SLOTS;
 }
 
 int32_t MapClass::Get_Height_At(const Coordinate& coord)

@@ -351,6 +351,12 @@ public:
     // vector is not sized.
     CellClass** Cell_Slot(const Cell& cell);
     bool Cell_Exists(const Cell& cell) const;
+    // The first slot from `slot` on (below GRID_SLOTS and the vector's size)
+    // that holds a cell; GRID_SLOTS when none does. The passes over the whole
+    // grid step with it:
+    //
+    //   for (int32_t s = Next_Held_Slot(0); s < GRID_SLOTS; s = Next_Held_Slot(s + 1)) { ... }
+    int32_t Next_Held_Slot(int32_t slot) const;
     // The ground height under the point.
     int32_t Get_Height_At(const Coordinate& coord);
 

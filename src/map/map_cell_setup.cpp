@@ -5,6 +5,7 @@
 #include "map/cell_flags.h"
 #include "map/map.h"
 #include "map/map_rows.h"
+#include "map/objects/xelorite.h"
 #include "objects/effects/anim.h"
 #include "rules/overlay_type.h"
 #include "scenario/t_event.h"
@@ -87,6 +88,12 @@ void MapClass::Setup_Cell_States()
         if (Is_Wall(*cell)) {
             cell->Assign_Wall_Owner();
         }
+    }
+    // Settled stages change which cells may still grow or spread: queues
+    // built before the pass follow the cells, as a load remakes them.
+    for (int32_t i = 0; i < Xelorites.Count(); ++i) {
+        Xelorites[i]->Rebuild_Growth_Queue();
+        Xelorites[i]->Rebuild_Spread_Queue();
     }
 }
 

@@ -198,18 +198,21 @@ void MapClass::Alloc_Cells()
 void MapClass::Free_Cells()
 {
     // No cell may point at a neighbour freed before it.
-    for (int32_t slot = 0; slot < Cells.Capacity; ++slot) {
-        if (CellClass* cell = Cells.Items[slot]) {
-            cell->FirstObject = nullptr;
-            cell->AltObject = nullptr;
-            cell->BridgeOwnerCell = nullptr;
-        }
+    for (int32_t slot = Next_Held_Slot(0); slot < GRID_SLOTS; slot = Next_Held_Slot(slot + 1)) {
+        CellClass* const cell = Cells.Items[slot];
+        cell->FirstObject = nullptr;
+        cell->AltObject = nullptr;
+        cell->BridgeOwnerCell = nullptr;
     }
-    for (int32_t slot = 0; slot < Cells.Capacity; ++slot) {
-        if (Cells.Items[slot] != nullptr) {
-            delete Cells.Items[slot];
-            Cells.Items[slot] = nullptr;
-        }
+    for (int32_t slot = Next_Held_Slot(0); slot < GRID_SLOTS; slot = Next_Held_Slot(slot + 1)) {
+        delete Cells.Items[slot];
+        Cells.Items[slot] = nullptr;
+    }
+    // Slots past the grid's own (a vector sized larger) hold no cell the
+    // map makes; they are freed alike.
+    for (int32_t slot = GRID_SLOTS; slot < Cells.Capacity; ++slot) {
+        delete Cells.Items[slot];
+        Cells.Items[slot] = nullptr;
     }
     if (Cells.Capacity < GRID_SLOTS) {
         Cells.Clear();
@@ -219,10 +222,8 @@ void MapClass::Free_Cells()
 
 void MapClass::Init_Cells()
 {
-    for (int32_t slot = 0; slot < Cells.Capacity && slot < GRID_SLOTS; ++slot) {
-        if (CellClass* cell = Cells.Items[slot]) {
-            cell->Reinitialise();
-        }
+    for (int32_t slot = Next_Held_Slot(0); slot < GRID_SLOTS; slot = Next_Held_Slot(slot + 1)) {
+        Cells.Items[slot]->Reinitialise();
     }
 }
 
@@ -291,9 +292,9 @@ bool MapClass::Resize_Map(const TRect<int32_t>& rect, bool fresh, int8_t level, 
     if (MapRows.Mark_All_Objects != nullptr) {
         MapRows.Mark_All_Objects(false);
     }
-    for (int32_t slot = 0; slot < GRID_SLOTS; ++slot) {
-        CellClass* cell = Cells.Items[slot];
-        if (cell != nullptr && !In_Map(cell->MapCoords)) {
+    for (int32_t slot = Next_Held_Slot(0); slot < GRID_SLOTS; slot = Next_Held_Slot(slot + 1)) {
+        CellClass* const cell = Cells.Items[slot];
+        if (!In_Map(cell->MapCoords)) {
             cell->Level = level;
         }
     }
@@ -391,17 +392,17 @@ bool MapClass::Resize_Map(const TRect<int32_t>& rect, bool fresh, int8_t level, 
 
     // Only the new diamond keeps cells (a fresh map too, so that the walk
     // ends after its last row).
-    for (int32_t slot = 0; slot < GRID_SLOTS; ++slot) {
+    for (int32_t slot = Next_Held_Slot(0); slot < GRID_SLOTS; slot = Next_Held_Slot(slot + 1)) {
         CellClass*& cell = Cells.Items[slot];
-        if (cell != nullptr && !In_Map(cell->MapCoords)) {
+        if (!In_Map(cell->MapCoords)) {
             delete cell;
             cell = nullptr;
         }
     }
     if (!fresh && MapRows.Drop_Stranded_Deck != nullptr) {
-        for (int32_t slot = 0; slot < GRID_SLOTS; ++slot) {
+        for (int32_t slot = Next_Held_Slot(0); slot < GRID_SLOTS; slot = Next_Held_Slot(slot + 1)) {
             CellClass* cell = Cells.Items[slot];
-            if (cell != nullptr && (cell->Flags2 & CELL2_BRIDGE_LEVEL) != 0 && cell->FirstObject == nullptr) {
+            if ((cell->Flags2 & CELL2_BRIDGE_LEVEL) != 0 && cell->FirstObject == nullptr) {
                 MapRows.Drop_Stranded_Deck(*cell);
             }
         }

@@ -305,4 +305,19 @@ TEST(WholeGameSave, DamagedSkirmishSavesLoadOrLeaveAnEmptyGame)
     }
 }
 
+// A world saved as soon as it is read loads back as the same world: its
+// resource queues, made again from the loaded cells, are the ones it had.
+// (The load makes the theater's tiles again, with new IDs: the types stay
+// out of the comparison.)
+TEST(WholeGameSave, AFreshWorldLoadsBackEqual)
+{
+    TestWorld world("tiny");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    const std::string dump = world.Dump();
+    const uint32_t digest = world.State_Digest(false);
+    ASSERT_TRUE(world.Save_Load());
+    EXPECT_EQ(world.Dump(), dump);
+    EXPECT_EQ(world.State_Digest(false), digest);
+}
+
 }  // namespace
