@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "audio/audio_engine.h"
 #include "audio/audio_event.h"
 #include "audio/audio_event_def.h"
 #include "audio/audio_handle.h"
@@ -16,7 +16,6 @@
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "display/mouse.h"
-#include "objects/core/save_stream.h"
 
 DynamicVectorClass<VocClass*> Vocs;
 VocDefaults VocSectionDefaults;
@@ -26,54 +25,6 @@ namespace {
 constexpr const char* SOUND_LIST = "SoundList";
 constexpr const char* DEFAULTS = "Defaults";
 constexpr int32_t VALUE_LENGTH = 2048;
-
-// The static sounds: a fixed pool (records never move, as the events keep
-// their handles' addresses), the ones in use in list order and the free ones.
-StaticSound* Pool = nullptr;
-std::vector<StaticSound*> InUse;
-std::vector<StaticSound*> FreeSounds;
-int32_t MaxInUse = 0;
-
-void Make_Pool()
-{
-    delete[] Pool;
-    Pool = new StaticSound[VocClass::STATIC_SOUNDS];
-    InUse.clear();
-    InUse.reserve(VocClass::STATIC_SOUNDS);
-    FreeSounds.clear();
-    FreeSounds.reserve(VocClass::STATIC_SOUNDS);
-    for (int32_t i = VocClass::STATIC_SOUNDS - 1; i >= 0; --i) {
-        FreeSounds.push_back(&Pool[i]);
-    }
-    MaxInUse = 0;
-}
-
-void Free_Pool()
-{
-    delete[] Pool;
-    Pool = nullptr;
-    InUse.clear();
-    FreeSounds.clear();
-}
-
-StaticSound* Take_Sound()
-{
-    if (FreeSounds.empty()) {
-        return nullptr;
-    }
-    StaticSound* sound = FreeSounds.back();
-    FreeSounds.pop_back();
-    AudioHandle_Init(sound->Handle);
-    sound->PauseCount = 0;
-    sound->Owner = 0;
-    return sound;
-}
-
-void Keep_Sound(StaticSound* sound)
-{
-    InUse.push_back(sound);
-    MaxInUse = std::max(MaxInUse, int32_t(InUse.size()));
-}
 
 // A value's words split at blanks, tabs and line ends.
 std::vector<std::string> Words(const GameINIClass& ini, const char* section, const char* entry)
@@ -258,7 +209,7 @@ bool VocClass::Read_INI(const GameINIClass& ini)
 
 void VocClass::Init(const GameINIClass& ini)
 {
-    Make_Pool();
+    Make_Static_Pool();
     AudioEvent_Static_Counts = [](int32_t& count, int32_t& max) {
         count = Static_Count();
         max = Static_Max();
@@ -282,8 +233,7 @@ void VocClass::Clear()
     while (Vocs.Count() > 0) {
         delete Vocs[Vocs.Count() - 1];
     }
-    Stop_All();
-    Free_Pool();
+    Free_Static_Pool();
 }
 
 int32_t VocClass::From_Name(const char* name)
@@ -438,131 +388,3 @@ AudioEvent* VocClass::Play_Attached(const Coordinate& coord, AudioHandle& handle
     return event;
 }
 
-AudioEvent* VocClass::Play_At_Checked(int32_t index, const Coordinate& coord, uint32_t owner)
-{
-    if (index < 0) {
-        return nullptr;
-    }
-    StaticSound* sound = Take_Sound();
-    if (sound == nullptr) {
-        return nullptr;
-    }
-    sound->Position = coord;
-    sound->Owner = owner;
-    AudioEvent* event = Play_At(index, sound->Position, sound->Handle);
-    Keep_Sound(sound);
-    return event;
-}
-
-void VocClass::Stop_At(const Coordinate& coord, uint32_t owner)
-{
-    for (StaticSound* sound : InUse) {
-        if ((sound->Owner & owner) != 0 && sound->Position == coord) {
-            AudioHandle_Stop(sound->Handle);
-        }
-    }
-}
-
-void VocClass::Stop_All()
-{
-    for (StaticSound* sound : InUse) {
-        AudioHandle_Stop_Now(sound->Handle);
-        FreeSounds.push_back(sound);
-    }
-    InUse.clear();
-}
-
-void VocClass::Update()
-{
-    size_t kept = 0;
-    for (size_t i = 0; i < InUse.size(); ++i) {
-        StaticSound* sound = InUse[i];
-        if (sound->PauseCount == 0) {
-            Play_Attached(sound->Position, sound->Handle);
-        }
-        if (AudioHandle_Get_Event(sound->Handle) != nullptr ||
-            AudioEventDef_Is_Endless(AudioHandle_Get_Definition(sound->Handle))) {
-            InUse[kept++] = sound;
-        } else {
-            FreeSounds.push_back(sound);
-        }
-    }
-    InUse.resize(kept);
-}
-
-void VocClass::Pause_All()
-{
-    for (StaticSound* sound : InUse) {
-        ++sound->PauseCount;
-        if (AudioEvent* event = AudioHandle_Get_Event(sound->Handle)) {
-            AudioEvent_Pause(event);
-        }
-    }
-}
-
-void VocClass::Resume_All()
-{
-    for (StaticSound* sound : InUse) {
-        if (sound->PauseCount > 0) {
-            --sound->PauseCount;
-            if (AudioEvent* event = AudioHandle_Get_Event(sound->Handle)) {
-                AudioEvent_Resume(event);
-            }
-        }
-    }
-}
-
-int32_t VocClass::Static_Count()
-{
-    return int32_t(InUse.size());
-}
-
-int32_t VocClass::Static_Max()
-{
-    return MaxInUse;
-}
-
-HRESULT VocClass::Save(IStream* stream)
-{
-    SaveStream out(stream);
-    out.Write(int32_t(InUse.size()));
-    for (StaticSound* sound : InUse) {
-        const AudioEventDef* def = AudioHandle_Get_Definition(sound->Handle);
-        out.Write(def != nullptr ? From_Name(AudioEventDef_Name(def)) : int32_t(-1));
-        out.Write(sound->Position.X);
-        out.Write(sound->Position.Y);
-        out.Write(sound->Position.Z);
-    }
-    return out.Result();
-}
-
-HRESULT VocClass::Load(IStream* stream)
-{
-    Stop_All();
-    Audio_Stop_All_Events();
-    LoadStream in(stream);
-    int32_t count = 0;
-    in.Read(count);
-    if (SUCCEEDED(in.Result()) && count < 0) {
-        return in.Fail(E_FAIL);
-    }
-    for (int32_t i = 0; i < count && SUCCEEDED(in.Result()); ++i) {
-        int32_t index = -1;
-        Coordinate where{};
-        in.Read(index);
-        in.Read(where.X);
-        in.Read(where.Y);
-        in.Read(where.Z);
-        if (FAILED(in.Result()) || !AudioEventDef_Is_Endless(Definition_Of(index))) {
-            continue;
-        }
-        StaticSound* sound = Take_Sound();
-        if (sound == nullptr) {
-            continue;
-        }
-        sound->Position = where;
-        Play_At(index, sound->Position, sound->Handle);
-        Keep_Sound(sound);
-    }
-    return in.Result();
-}

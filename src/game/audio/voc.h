@@ -111,6 +111,10 @@ public:
     AudioEventDef* Definition;
 
 private:
+    // The pool of STATIC_SOUNDS records, made by Init and freed by Clear.
+    static void Make_Static_Pool();
+    static void Free_Static_Pool();
+
     char MadeName[NAME_LENGTH + 1];
 };
 
