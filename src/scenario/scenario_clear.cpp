@@ -4,10 +4,12 @@
 #include "app/clear_lists.h"
 #include "app/globals.h"
 #include "audio/audio_engine.h"
+#include "audio/audio_level.h"
 #include "display/mouse.h"
 #include "display/tactical.h"
 #include "foundation/debug.h"
 #include "foundation/type_list.h"
+#include "game/audio/voc.h"
 #include "game/logic.h"
 #include "map/map.h"
 #include "map/objects/veinhole_monster.h"
@@ -117,6 +119,8 @@ void Clear_Scenario()
     LightApplication = false;
 
     Audio_Stop_All_Events();
+    VocClass::Stop_All();
+    AudioLevel_Set(&Audio_Game_Fader->Volume, 16384);
     PlayerPtr = nullptr;
     Scen->Reset();
     Run(ClearScenarioRows.Stop_Lightning_Storm);

@@ -253,10 +253,11 @@ struct TActionStepRows {
     // A text on the message list, in the colour scheme of that colour, for
     // `ticks` ticks.
     void (*Add_Message)(const WideChar* text, int32_t color, int32_t style, int32_t ticks) = nullptr;
-    // A sound without a position; a sound at a coordinate; every sound
-    // playing at exactly that coordinate stopped.
+    // A sound without a position; a sound kept at a coordinate with an
+    // owner mask (1 for sounds that Stop_Sounds_At may stop, 0 for the
+    // others); every such sound at exactly that coordinate stopped.
     void (*Play_Sound)(int32_t sound) = nullptr;
-    void (*Play_Sound_At)(int32_t sound, const Coordinate& where) = nullptr;
+    void (*Play_Sound_At)(int32_t sound, const Coordinate& where, uint32_t owner) = nullptr;
     void (*Stop_Sounds_At)(const Coordinate& where) = nullptr;
     // The theme played when the current one ends.
     void (*Queue_Song)(int32_t theme) = nullptr;

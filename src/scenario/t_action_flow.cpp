@@ -159,7 +159,7 @@ bool TAction_Sound(const TActionClass& action)
         }
         const int32_t pick = Scen->RandomNumber(0, static_cast<int32_t>(valid.size()) - 1);
         if (TActionRows.Play_Sound_At != nullptr) {
-            TActionRows.Play_Sound_At(action.Value, Scen->Get_Waypoint_Cell(valid[pick])->Center_Coord());
+            TActionRows.Play_Sound_At(action.Value, Scen->Get_Waypoint_Cell(valid[pick])->Center_Coord(), 0);
         }
         break;
     }
@@ -176,7 +176,7 @@ bool TAction_Sound(const TActionClass& action)
         Coordinate where;
         Scen->Get_Waypoint_Coord(where, action.Waypoint);
         if (play && TActionRows.Play_Sound_At != nullptr) {
-            TActionRows.Play_Sound_At(action.Value, where);
+            TActionRows.Play_Sound_At(action.Value, where, 1);
         } else if (!play && TActionRows.Stop_Sounds_At != nullptr) {
             TActionRows.Stop_Sounds_At(where);
         }

@@ -15,6 +15,8 @@
 #include "audio/wave_header.h"
 #include "audio/wave_writer.h"
 #include "ds_fixture.h"
+#include "event_fixture.h"
+#include "audio/audio_handle.h"
 #include "io/file/mix_file.h"
 #include "io/file/mix_writer.h"
 #include "platform/dsound/sdl_sound.h"
@@ -89,6 +91,49 @@ TEST(AudioThreads, MainStreamerAndAudioThreadShareAStream)
     mixer.join();
     EXPECT_FALSE(AudioStream_Is_Playing(stream));
     Audio_Shutdown();
+}
+
+// The audio thread's hooks move instances on (gaps, next samples, the end
+// of a sample) while the main thread updates, pauses and stops them: every
+// access on both sides is under the mixer lock.
+TEST(AudioThreads, EventHooksAndTheUpdateShareInstances)
+{
+    EventWorld world({"b1", "b2", "d1"}, 441);
+    ASSERT_TRUE(world.Ready);
+    AudioEventDef* drip = EventWorld::Define("Drip", {"b1", "b2", "d1"},
+                                             AUDIO_CONTROL_ALL | AUDIO_CONTROL_RANDOM | AUDIO_CONTROL_DECAY);
+    AudioEventDef_Set_Delay(drip, 0, 60);
+    AudioEventDef* spaced = EventWorld::Define("Spaced", {"b1", "b2"}, AUDIO_CONTROL_LOOP | AUDIO_CONTROL_RANDOM);
+    AudioEventDef_Set_Delay(spaced, 40, 80);
+    std::atomic<bool> done{false};
+    std::thread mixer([&done, &world] {
+        while (!done.load()) {
+            world.World.Backend.Advance(441);
+            TestClock::Advance(20);
+            Audio_Thread_Pass();
+        }
+    });
+    AudioHandle handle;
+    AudioHandle_Init(handle);
+    for (int round = 0; round < 200; ++round) {
+        if (round % 10 == 0) {
+            AudioEvent_Create(drip);
+            AudioHandle_Attach(handle, AudioEvent_Create(spaced), nullptr);
+        }
+        AudioEvent_Update();
+        if (round % 7 == 3) {
+            AudioEvent_Pause_All();
+            AudioEvent_Resume_All();
+        }
+        if (round % 10 == 9) {
+            AudioHandle_Stop(handle);
+        }
+        std::this_thread::yield();
+    }
+    done.store(true);
+    mixer.join();
+    AudioEvent_Stop_All();
+    EXPECT_EQ(AudioEvent_Live_Count(), 0);
 }
 
 // With their own threads the driver and the streamer start with the engine

@@ -60,9 +60,9 @@ protected:
     }
     static void Record_Sound_Services()
     {
-        TActionRows.Play_Sound_At = [](int32_t sound, const Coordinate& where) {
+        TActionRows.Play_Sound_At = [](int32_t sound, const Coordinate& where, uint32_t owner) {
             Calls().push_back("play " + std::to_string(sound) + " at " + std::to_string(where.X) + "," +
-                              std::to_string(where.Y));
+                              std::to_string(where.Y) + " owner " + std::to_string(owner));
         };
         TActionRows.Stop_Sounds_At = [](const Coordinate& where) {
             Calls().push_back("stop at " + std::to_string(where.X) + "," + std::to_string(where.Y));
@@ -304,7 +304,7 @@ TEST_F(ActionFlow, ASoundAtARandomWaypoint)
         }
         const Coordinate centre = Scen->Get_Waypoint_Cell(c.Waypoints[pick])->Center_Coord();
         EXPECT_EQ(Calls(), (std::vector<std::string>{"play 9 at " + std::to_string(centre.X) + "," +
-                                                     std::to_string(centre.Y)}));
+                                                     std::to_string(centre.Y) + " owner 0"}));
     }
     Scen->Clear_All_Waypoints();
 }
@@ -330,7 +330,7 @@ TEST_F(ActionFlow, SoundsAtAWaypointGoToTheBuildingThere)
     Run(ACTION_PLAY_SOUND_AT_WAYPOINT, 4, 6);
     Run(ACTION_STOP_SOUND_AT_WAYPOINT, 0, 6);
     const std::string where = std::to_string(open.X) + "," + std::to_string(open.Y);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"play 4 at " + where, "stop at " + where}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"play 4 at " + where + " owner 1", "stop at " + where}));
     Remove(power);
     Scen->Clear_All_Waypoints();
 }

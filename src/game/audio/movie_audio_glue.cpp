@@ -5,12 +5,14 @@
 #include "audio/audio_stream.h"
 #include "audio/ds_driver.h"
 #include "game/audio/audio_archive.h"
+#include "game/audio/sound_effect_rows.h"
 #include "graphics/movie/movie_audio_hooks.h"
 #include "graphics/movie/movie_play_hooks.h"
 
 void Install_Movie_Audio_Hooks()
 {
     Install_Audio_Rows();
+    Install_Sound_Effect_Rows();
     MovieAudio.Audio_Is_Available = Audio_Is_Available;
     MovieAudio.Audio_Get_Sound_Object = Audio_Get_Sound_Object;
     MovieAudio.Volume_To_Attenuation = Volume_To_Attenuation;

@@ -190,6 +190,9 @@ void FootClass::AI()
                 const int32_t pick = int32_t(uint32_t(NonSync_Random()) % uint32_t(type->MoveSound.Count()));
                 Play(type->MoveSound[pick], Coord, MoveSound);
                 IsMoveSoundPlaying = true;
+            } else if (IsMoveSoundPlaying) {
+                // The running sound follows the object.
+                VocClass::Play_Attached(Coord, MoveSound);
             }
             MoveSoundDelay = MOVE_SOUND_LINGER;
         }

@@ -8,6 +8,7 @@
 #include "ai/ai_trigger_type.h"
 #include "ai/factory.h"
 #include "ai/house.h"
+#include "game/audio/voc.h"
 #include "ai/script.h"
 #include "ai/script_type.h"
 #include "ai/super.h"
@@ -111,7 +112,6 @@ constexpr const char* RADAR = "Radar";
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
 constexpr const char* KAMIKAZE = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 constexpr const char* BOMBS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-constexpr const char* SOUNDS = "Sound definitions, audio events, play lists, sound effects";
 constexpr const char* SPEECH = "Speech, music themes, audio content";
 constexpr const char* INTERFACE_ART = "Interface artwork, frames, map-selection engine; UI art pack";
 
@@ -473,7 +473,7 @@ const SaveStepRow PutAllRows[] = {
     {"bombs", nullptr, BOMBS},
     {"registries 56 and 57", [](IStream* s) { return Save_Registries(s, 56, 57); }, nullptr},
     {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, true); }, nullptr},
-    {"sound effects", nullptr, SOUNDS},
+    {"sound effects", VocClass::Save, nullptr},
     {"announcer voice", nullptr, SPEECH},
     {"music themes", nullptr, SPEECH},
 };
@@ -597,7 +597,7 @@ const SaveStepRow GetAllRows[] = {
     {"bombs", nullptr, BOMBS},
     {"registries 56 and 57", [](IStream* s) { return Load_Registries(s, 56, 57); }, nullptr},
     {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, false); }, nullptr},
-    {"sound effects", nullptr, SOUNDS},
+    {"sound effects", VocClass::Load, nullptr},
     {"announcer voice", nullptr, SPEECH},
     {"music themes", nullptr, SPEECH},
     {"complete redraw", Redraw, nullptr},

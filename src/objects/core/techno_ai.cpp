@@ -141,6 +141,9 @@ void TechnoClass::AI()
                     VocClass::Play_At(type->TurretRotateSound, Coord, TurretSound);
                 }
                 TurretSoundIdle = 0;
+            } else {
+                // The running sound follows the techno.
+                VocClass::Play_Attached(Coord, TurretSound);
             }
         } else {
             AudioHandle_Stop(TurretSound);

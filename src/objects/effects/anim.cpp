@@ -306,8 +306,9 @@ void AnimClass::AI()
         return;
     }
     const int32_t sound = Start_Sound_Of(*Type);
+    // The sound Start began follows the animation.
     if (!IsSilent && sound != -1 && Delay == 0) {
-        VocClass::Play_At(sound, Center_Coord(), KeptSound);
+        VocClass::Play_Attached(Center_Coord(), KeptSound);
     }
     if (Type->IsFlamingGuy && AnimRows.Flaming_Guy != nullptr) {
         AnimRows.Flaming_Guy(*this);

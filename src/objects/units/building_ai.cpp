@@ -147,6 +147,8 @@ void BuildingClass::AI()
             }
         }
         RestartSound = operating;
+    } else {
+        VocClass::Play_Attached(Coord, WorkingSoundHandle);
     }
 
     // 2. The damage look.
