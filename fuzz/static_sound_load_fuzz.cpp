@@ -26,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         BufferStraw straw(text, int32_t(sizeof(text) - 1));
         ini.Load_Straw(straw, false, false);
         VocClass::Init(ini);
+        // Made once for the whole run: gone again before the leak check.
+        std::atexit([] {
+            VocClass::Clear();
+            AudioEvent_Shutdown();
+        });
         return true;
     }();
     (void)ready;
