@@ -18,6 +18,7 @@
 #include "io/file/bare_name.h"
 #include "io/file/game_file.h"
 #include "ui/mapsel/ms_font.h"
+#include "ui/screens/ui_art.h"
 
 UIMovieRowTable UIMovieRows;
 uint8_t MSPalette[768] = {};
@@ -190,19 +191,9 @@ MSShapeAnim::MSShapeAnim(const char* name, int32_t x, int32_t y, ConvertClass* c
     if (!Safe_Name(name)) {
         return;
     }
-    GameFileClass file(name);
-    if (!file.Is_Available()) {
-        return;
-    }
-    const int32_t size = file.Size();
-    bool allocated = false;
-    auto* data = static_cast<uint8_t*>(Load_File_Data(name, allocated));
-    if (data == nullptr) {
-        return;
-    }
-    Data = data;
-    OwnsShape = allocated;
-    Shape = size > 0 ? new (std::nothrow) ShapeFile(data, size) : nullptr;
+    Load_UI_Shape(name, Image);
+    Shape = Image.Shape;
+    OwnsShape = Image.Owned;
     if (Frame_Count() > 0) {
         LastFrame = uint32_t(Frame_Count() - 1);
     }
@@ -210,10 +201,7 @@ MSShapeAnim::MSShapeAnim(const char* name, int32_t x, int32_t y, ConvertClass* c
 
 MSShapeAnim::~MSShapeAnim()
 {
-    delete Shape;
-    if (OwnsShape) {
-        delete[] Data;
-    }
+    Free_UI_Shape(Image);
 }
 
 int32_t MSShapeAnim::Frame_Count() const
@@ -286,15 +274,24 @@ void MSShapeAnim::Draw(Surface& surface, const TRect<int>* clip)
     Draw_Frame(surface, Flags | 0x400);
 }
 
-bool MSShapeAnim::Update(Surface& surface, TRect<int>& changed)
+bool MSShapeAnim::Begin_Step(Surface& surface, TRect<int>& erased)
 {
-    changed = {};
     if (!IsActive || !Due()) {
         return false;
     }
     Restart(Rate);
-    const TRect<int> old_rect = Frame_Rect(Frame);
-    Erase(surface, old_rect);
+    erased = Frame_Rect(Frame);
+    Erase(surface, erased);
+    return true;
+}
+
+bool MSShapeAnim::Update(Surface& surface, TRect<int>& changed)
+{
+    changed = {};
+    TRect<int> old_rect;
+    if (!Begin_Step(surface, old_rect)) {
+        return false;
+    }
     ++Frame;
     if (Frame > LastFrame) {
         if (!Loop) {
@@ -333,12 +330,10 @@ void MSFadeAnim::Draw(Surface& surface, const TRect<int>* clip)
 bool MSFadeAnim::Update(Surface& surface, TRect<int>& changed)
 {
     changed = {};
-    if (!IsActive || !Due()) {
+    TRect<int> old_rect;
+    if (!Begin_Step(surface, old_rect)) {
         return false;
     }
-    Restart(Rate);
-    const TRect<int> old_rect = Frame_Rect(Frame);
-    Erase(surface, old_rect);
     Redraw_Others(List, surface, old_rect);
     ++Frame;
     if (Frame > LastFrame) {

@@ -8,6 +8,7 @@
 #include "foundation/vector.h"
 #include "foundation/wide_char.h"
 #include "graphics/shape/shape_flags.h"
+#include "ui/screens/ui_art.h"
 
 class BSurface;
 class ConvertClass;
@@ -93,7 +94,8 @@ public:
     // The frame's rectangle on the screen; empty past the count.
     TRect<int> Frame_Rect(uint32_t frame) const;
 
-    const uint8_t* Data = nullptr;
+    // The file image, as the artwork cache holds one.
+    UIShapeSlot Image;
     ShapeFile* Shape = nullptr;
     ConvertClass* Convert = nullptr;
     int32_t Rate = 0;
@@ -106,6 +108,9 @@ public:
     bool OwnsShape = false;
 
 protected:
+    // When due: the countdown restarted and the current frame erased, its
+    // rectangle in erased.
+    bool Begin_Step(Surface& surface, TRect<int>& erased);
     void Draw_Frame(Surface& surface, uint32_t flags);
     void Erase(Surface& surface, const TRect<int>& rect);
 };

@@ -243,36 +243,34 @@ void MSEngine::Copy_To_Primary(Surface& surface, const TRect<int>& rect, int32_t
 
 void MSEngine::Flush(Surface& surface)
 {
-    if (DirtyCount <= 0) {
-        return;
-    }
-    int32_t x = 0;
-    int32_t y = 0;
-    Window_Origin(x, y);
-    if (Mouse != nullptr) {
-        Mouse->Draw_Mouse(&surface, 0);
-    }
-    for (int32_t i = 0; i < DirtyCount; ++i) {
-        Copy_To_Primary(surface, DirtyRects[i], x, y);
-    }
-    DirtyCount = 0;
-    if (Mouse != nullptr) {
-        Mouse->Erase_Mouse(&surface, 0);
+    if (DirtyCount > 0) {
+        Copy_Out(surface, nullptr);
+        DirtyCount = 0;
     }
 }
 
 void MSEngine::Flush_Rect(Surface& surface, const TRect<int>& rect)
 {
-    if (rect.Width <= 0 || rect.Height <= 0) {
-        return;
+    if (rect.Width > 0 && rect.Height > 0) {
+        Copy_Out(surface, &rect);
     }
+}
+
+void MSEngine::Copy_Out(Surface& surface, const TRect<int>* rect)
+{
     int32_t x = 0;
     int32_t y = 0;
     Window_Origin(x, y);
     if (Mouse != nullptr) {
         Mouse->Draw_Mouse(&surface, 0);
     }
-    Copy_To_Primary(surface, rect, x, y);
+    if (rect != nullptr) {
+        Copy_To_Primary(surface, *rect, x, y);
+    } else {
+        for (int32_t i = 0; i < DirtyCount; ++i) {
+            Copy_To_Primary(surface, DirtyRects[i], x, y);
+        }
+    }
     if (Mouse != nullptr) {
         Mouse->Erase_Mouse(&surface, 0);
     }

@@ -84,4 +84,7 @@ public:
 private:
     void Remove_At(int32_t index);
     void Copy_To_Primary(Surface& surface, const TRect<int>& rect, int32_t x, int32_t y);
+    // The rectangle (null: every recorded one) to the primary surface, the
+    // cursor drawn into the surface meanwhile.
+    void Copy_Out(Surface& surface, const TRect<int>* rect);
 };

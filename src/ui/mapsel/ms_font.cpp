@@ -11,6 +11,7 @@
 #include "io/file/mix_file.h"
 #include "platform/win32/user/code_page.h"
 #include "ui/mapsel/ms_anim.h"
+#include "ui/screens/ui_art.h"
 
 int32_t MSFont::LiveCount = 0;
 
@@ -18,9 +19,7 @@ namespace {
 
 // The state every font shares.
 struct SharedFont {
-    const uint8_t* Data = nullptr;
-    ShapeFile* Shape = nullptr;
-    bool OwnsShape = false;
+    UIShapeSlot Image;
     ConvertClass* Convert = nullptr;
     uint8_t Color[3] = {};
     int32_t PixelColor = 0;
@@ -44,25 +43,12 @@ int32_t Glyph(uint8_t code)
 bool MSFont::Load(bool side_palette)
 {
     Release();
-    const char* name = "FULLFNT3.SHP";
-    GameFileClass file(name);
-    if (!file.Is_Available()) {
+    Load_UI_Shape("FULLFNT3.SHP", Shared.Image);
+    if (Shared.Image.Shape == nullptr) {
         return false;
     }
-    const int32_t size = file.Size();
-    bool allocated = false;
-    Shared.Data = static_cast<const uint8_t*>(Load_File_Data(name, allocated));
-    if (Shared.Data == nullptr) {
-        return false;
-    }
-    Shared.OwnsShape = allocated;
-    if (allocated) {
+    if (Shared.Image.Owned) {
         Mono_Printf("MSFont: AllocLoaded FULLFNT3.SHP\n");
-    }
-    Shared.Shape = size > 0 ? new (std::nothrow) ShapeFile(Shared.Data, size) : nullptr;
-    if (Shared.Shape == nullptr) {
-        Release();
-        return false;
     }
     GameFileClass palette_file(side_palette ? "SIDEFNT3.PAL" : "FULLFNT3.PAL");
     uint8_t bytes[768];
@@ -89,10 +75,7 @@ bool MSFont::Load(bool side_palette)
 void MSFont::Release()
 {
     delete Shared.Convert;
-    delete Shared.Shape;
-    if (Shared.OwnsShape) {
-        delete[] Shared.Data;
-    }
+    Free_UI_Shape(Shared.Image);
     Shared = SharedFont{};
 }
 
@@ -102,9 +85,9 @@ MSFont::MSFont(bool side_palette)
         Load(side_palette);
     }
     ++LiveCount;
-    Shape = Shared.Shape;
+    Shape = Shared.Image.Shape;
     Convert = Shared.Convert;
-    OwnsShape = Shared.OwnsShape;
+    OwnsShape = Shared.Image.Owned;
     for (int i = 0; i < 3; ++i) {
         Color[i] = Shared.Color[i];
     }
