@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "graphics/blit/convert.h"
+#include "graphics/movie/movie_handle.h"
+#include "graphics/movie/movie_test_files.h"
 #include "graphics/color/palette.h"
 #include "graphics/picture/pcx_encode.h"
 #include "graphics/shape/shape_writer.h"
 #include "ui/mapsel/mapsel_screen.h"
 #include "ui/mapsel/ms_engine.h"
+#include "ui/mapsel/ms_font.h"
 #include "ui/ui_art_files.h"
 
 namespace {
@@ -228,6 +232,80 @@ TEST_F(MSAnimTest, LoadPalette)
     for (const char* name : {"", "NONE.PAL", "../SIDEFNT3.PAL", "SHORT.PAL"}) {
         EXPECT_EQ(MS_Load_Palette(name), nullptr) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A VQA made by the encoder plays through the movie row into the
+// background and ends on its last-frame picture.
+TEST_F(MSAnimTest, MoviePlaysToItsLastFramePicture)
+{
+    TempFolder folder;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path);
+    Write_File("SHOW.VQA", Test_Movie(0, 32, 16, 3));
+    Write_File("SHOW.PCX", Red_Picture());
+    UIMovieRows.Create_Movie_Handle = Create_Movie_Handle;
+    {
+        MSVQAnim vqa("SHOW", AlternateSurface, nullptr, false);
+        ASSERT_NE(vqa.Movie, nullptr);
+        ASSERT_NE(vqa.LastFrame, nullptr);
+        EXPECT_EQ(vqa.Get_Rect(), (Rect{0, 40, 640, 400}));
+        int32_t frames = 0;
+        bool finished = false;
+        Rect changed;
+        for (int round = 0; round < 400 && !finished; ++round) {
+            finished = vqa.Update(*HiddenSurface, changed);
+            frames += changed.Is_Valid() ? 1 : 0;
+            Now += 40;
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_TRUE(vqa.Is_Done());
+        EXPECT_GE(frames, 2);
+        EXPECT_EQ(Shown(0, 40), 0xF800u);
+        EXPECT_EQ(AlternateSurface->Get_Pixel(Point2D(5, 43)), 0xF800u);
+    }
+    UIMovieRows.Create_Movie_Handle = nullptr;
+    std::filesystem::current_path(old);
+}
+
+}  // namespace
+
+namespace {
+
+// The typewriter text: wrapped to its box at spaces, one more character
+// each step, done three steps after the last one.
+TEST_F(MSAnimTest, PrintRevealsItsText)
+{
+    MSFont font(true);
+    // "AB CD" in a box 12 pixels wide: "AB" (8) fits, "AB CD" (20) does not.
+    MSPrintAnim print(u"AB CD", 10, 10, &font, {10, 10, 12, 40}, 0, 2, true, false);
+    EXPECT_TRUE(print.Text == u"AB\nCD\n");
+    Rect changed;
+    EXPECT_FALSE(print.Update(*HiddenSurface, changed));
+    EXPECT_TRUE(changed.Is_Empty());  // the first step waits its rate
+    int32_t steps = 0;
+    bool done = false;
+    while (!done && steps < 40) {
+        Advance_Ticks(2);
+        done = print.Update(*HiddenSurface, changed);
+        EXPECT_EQ(changed, (Rect{10, 10, 12, 40}));
+        ++steps;
+    }
+    // Six characters, then three more steps.
+    EXPECT_EQ(steps, 9);
+    // The second line, one font height down.
+    EXPECT_NE(Shown(11, 19), 0x0841u);
+
+    // The bitmap text without the program's font prints nothing and, not
+    // held, is done at once.
+    MSBitPrintAnim bit(u"TEXT", {0, 0, 50, 10}, 0);
+    EXPECT_TRUE(bit.Update(*HiddenSurface, changed));
+    bit.Set_Mode_Flag(true);
+    EXPECT_FALSE(bit.Update(*HiddenSurface, changed));
+    EXPECT_TRUE(bit.Is_Done());
 }
 
 }  // namespace
