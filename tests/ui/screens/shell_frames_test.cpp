@@ -9,6 +9,7 @@
 #include "graphics/shape/shape.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/video_helpers.h"
+#include "io/file/game_file.h"
 #include "ui/picture_check.h"
 #include "ui/screens/ui_art.h"
 #include "ui/ui_art_files.h"
@@ -293,6 +294,40 @@ TEST_F(ShellFrames, MissingPiecesAreSkipped)
     EXPECT_EQ(surface.Get_Pixel(Point2D(700, 100)), 0x1234u);
     // The lower strip is there (a grid line of its picture).
     EXPECT_NE(surface.Get_Pixel(Point2D(320, 550)), 0x1234u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every name of the cache's table is in the pack, with the frame counts the
+// frames draw (the animated buttons' resting frame 10, the lit top, the end
+// caps' frame 2, the radar's 33 opening frames).
+TEST_F(ShellFrames, ThePackHoldsEveryPiece)
+{
+    Screen(640, 480);
+    ASSERT_TRUE(Prepare_Neutral_Mixfile());
+    ASSERT_TRUE(Prepare_Side_Mixfiles(0));
+    for (const char* name : UIArtNames) {
+        EXPECT_TRUE(GameFileClass(name).Is_Available()) << name;
+    }
+    for (const char* name : {"FULLFNT3.SHP", "SIDEFNT3.PAL", "FULLFNT3.PAL", "MAPSEL.INI", "BTN-PLUS.SHP",
+                             "BTN-MINS.SHP", "DBAK6440.PCX", "TAB_TLU.PCX", "BUD_RI24.PCX", "KXNRESLK.PCX"}) {
+        EXPECT_TRUE(GameFileClass(name).Is_Available()) << name;
+    }
+    struct Frames {
+        const char* Name;
+        int32_t AtLeast;
+    };
+    for (const Frames& f : {Frames{"SDBTNANM.SHP", 17}, Frames{"SDTP.SHP", 2}, Frames{"SIDE1.SHP", 33},
+                            Frames{"LENDCAP.SHP", 3}}) {
+        UIShapeSlot slot;
+        Load_UI_Shape(f.Name, slot);
+        ASSERT_NE(slot.Shape, nullptr) << f.Name;
+        EXPECT_GE(slot.Shape->Get_Frame_Count(), f.AtLeast) << f.Name;
+        Free_UI_Shape(slot);
+    }
+    Release_Neutral_Mixfile();
 }
 
 }  // namespace
