@@ -74,6 +74,10 @@
 #include "scenario/scenario_start.h"
 #include "scenario/t_action.h"
 #include "ui/dialogs/dialog_hooks.h"
+#include "graphics/movie/movie_handle.h"
+#include "ui/mapsel/ms_anim.h"
+#include "ui/screens/ui_art.h"
+#include "ui/screens/ui_art_hooks.h"
 #include "ui/options.h"
 
 HINSTANCE ProgramInstance = nullptr;
@@ -524,12 +528,15 @@ void Install_Program_Hooks()
     Install_Movie_Audio_Hooks();
     Install_Scenario_Hooks();
     Install_Dialog_Hooks();
+    Install_UI_Art_Hooks();
+    ShutdownRows.Release_Interface_Artwork = Free_UI_Art;
     AudioRows.Mouse_Service = Mouse_Service;
     SaveGameRows.Allocate_Surfaces = [](const TRect<int32_t>& view) {
         return Allocate_Surfaces(ScreenRect, view, view, {0, 0, ScreenRect.Width - view.Width, ScreenRect.Height},
                                  false);
     };
     TActionRows.Play_Movie = Play_Movie_By_Number;
+    UIMovieRows.Create_Movie_Handle = Create_Movie_Handle;
     TeamScriptRows.Play_Movie = Play_Movie_By_Number;
     ScenarioStartRows.Play_Movie = Play_Movie_By_Number;
     SessionRows.Close_All_Movies = Close_All_Movies;

@@ -86,14 +86,14 @@ TEST(SoakStatus, AnInterruptedRunLeavesNoTemporaryFolder)
         std::_Exit(127);
     }
     ASSERT_GT(child, 0);
-    // Playing: the world's folders and its save folder are made.
+    // Playing: the world's profile folder and its save folder are made.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     size_t made = 0;
-    while (made < 3 && std::chrono::steady_clock::now() < deadline) {
+    while (made < 2 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         made = Folder_Names(scratch.string()).size();
     }
-    EXPECT_GE(made, 3u);
+    EXPECT_GE(made, 2u);
     ::kill(child, SIGTERM);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -312,9 +312,9 @@ std::vector<uint8_t> Archived_Bytes(const char* name)
     return bytes;
 }
 
-// The profiles carry the first side's archive only; a scenario whose player
-// is of the second side (or of no known house) opens the second's, which
-// the world makes with the first's interface settings. Once per process.
+// A scenario whose player is of the second side (or of no known house)
+// opens the second side's archive; a folder of files without one gets one
+// made with the first's interface settings. Once per process.
 bool Use_Second_Side(std::string& error)
 {
     FileStore& store = Store();

@@ -129,9 +129,15 @@ TEST(WholeGameSave, ALoadedBattleGoesOnAsOneGameInEveryProcess)
     EXPECT_EQ(Objects.Count(), objects);
     const std::vector<uint32_t> first = Next_Trail(world);
 
-    // The summary's game type is the loaded game's.
+    // The summary's game type is the loaded game's; the menus' artwork is
+    // let go after the load's refresh.
     Session.Type = GAME_SKIRMISH;
+    static int refreshes = 0;
+    refreshes = 0;
+    SaveGameRows.UI_Art_Refresh = [] { ++refreshes; };
     ASSERT_TRUE(Load_Game("world.sav"));
+    SaveGameRows.UI_Art_Refresh = nullptr;
+    EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(Session.Type, GAME_NORMAL);
     EXPECT_EQ(world.State_Digest(false), before);
     EXPECT_EQ(Next_Trail(world), first);

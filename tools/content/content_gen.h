@@ -68,6 +68,14 @@ struct WorldLine {
 // Every line of the text, with the empty one after a final newline.
 void Walk_World_Lines(const std::string& text, const std::function<void(const WorldLine&)>& visit);
 
+// The interface art pack every profile carries: loose files (the dialog,
+// loading, score and campaign-menu sets, the map-selection font and
+// MAPSEL.INI, the owner-drawn controls' pictures), the members of
+// "NEUTRAL.MIX" (the shell set) and of each side archive (the sidebar set,
+// tinted per side; without "UI.INI"). Each list sorted by name.
+bool Generate_UI_Art(FileList& loose, FileList& neutral, FileList& first_side, FileList& second_side,
+                     std::string* error = nullptr);
+
 // The rules profile's RULES.INI, ART.INI, AI.INI and SOUND.INI.
 bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string* error = nullptr);
 

@@ -37,6 +37,10 @@ BridgeCell Bridge_Cell(bool along_x, BridgePart part);
 // The INI's text as Save writes it, with its digest block last on request.
 std::vector<uint8_t> INI_Bytes(const GameINIClass& ini, bool with_digest = false);
 
+// The 3 × 5 pixels of a letter or digit (row by row, '1' set); all clear
+// for any other character.
+const char* Glyph(char ch);
+
 // The generator of an item: seeded with the CRC of (profile seed, name).
 uint32_t Item_Seed(const char* profile, const char* item);
 

@@ -56,7 +56,7 @@ std::string Without_Trailing_Slashes(std::string path)
 bool Generated_Name(const std::string& name)
 {
     return !name.empty() && name[0] != '.' && std::all_of(name.begin(), name.end(), [](char ch) {
-        return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '.';
+        return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '.' || ch == '-';
     });
 }
 
@@ -134,8 +134,9 @@ bool Add_Archive(FileList& out, const char* name, const FileList& members, std::
 }
 
 // The theater files and the unit palette in the archives the theater set-up
-// opens, the neutral archive and the first side's archive with its
-// interface settings.
+// opens; the interface art pack, its shell set in the neutral archive and
+// its sidebar set in each side's archive beside that side's interface
+// settings.
 bool Pack_Archives(FileList& out, FileList& theater, std::string* error)
 {
     std::map<std::string, FileList> archives;
@@ -156,9 +157,14 @@ bool Pack_Archives(FileList& out, FileList& theater, std::string* error)
         Sort_Files(members);
         if (!Add_Archive(out, name.c_str(), members, error)) return false;
     }
-    return Add_Archive(out, "NEUTRAL.MIX", {}, error) &&
-           Add_Archive(out, "SIDEC01.MIX", {{"UI.INI", std::vector<uint8_t>(UI_INI, UI_INI + std::strlen(UI_INI))}},
-                       error);
+    FileList neutral, first_side, second_side;
+    if (!Generate_UI_Art(out, neutral, first_side, second_side, error)) return false;
+    for (FileList* side : {&first_side, &second_side}) {
+        side->push_back({"UI.INI", std::vector<uint8_t>(UI_INI, UI_INI + std::strlen(UI_INI))});
+        Sort_Files(*side);
+    }
+    return Add_Archive(out, "NEUTRAL.MIX", neutral, error) && Add_Archive(out, "SIDEC01.MIX", first_side, error) &&
+           Add_Archive(out, "SIDEC02.MIX", second_side, error);
 }
 
 }  // namespace

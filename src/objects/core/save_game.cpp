@@ -608,13 +608,11 @@ const SaveStepRow GetAllRows[] = {
 // no code carries out yet.
 const RowOwner LaterParts[] = {
     {"Get_All: Clear_Scenario", SCENARIO_START},
-    {"Get_All: tactical rectangle", INTERFACE_ART},
     {"loose values: lightning storm", BOMBS},
     {"loose values: shared particle system", BOMBS},
     {"Load_Game: sidebar activation", SIDEBAR},
     {"Load_Game: sidebar artwork", SIDEBAR},
     {"Load_Game: radar image", RADAR},
-    {"Load_Game: interface artwork", INTERFACE_ART},
 };
 
 bool Run_Steps(std::span<const SaveStepRow> rows, IStream* stream, const char* sequence)
@@ -814,6 +812,7 @@ std::vector<RowOwner> Save_Game_Missing_Rows()
     for (const RowOwner& part : LaterParts) {
         missing.push_back(part);
     }
+    LIST_MISSING_ROW(missing, SaveGameRows, UI_Art_Refresh, INTERFACE_ART)
     return missing;
 }
 
@@ -998,6 +997,9 @@ bool Load_Game(const char* file_name)
     // known.
     VoxelAnimTypeClass::Share_After_Load();
     Post_Load_Refresh();
+    if (SaveGameRows.UI_Art_Refresh != nullptr) {
+        SaveGameRows.UI_Art_Refresh();
+    }
     GameMap.Init_IO();
     // The loaded game runs as a started one.
     GameActive = true;

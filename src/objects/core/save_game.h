@@ -87,6 +87,9 @@ HRESULT Load_Vector(IStream* stream, const SavedRegistry& registry);
 struct SaveGameRowTable {
     // The working surfaces made again for a tactical view of that size.
     bool (*Allocate_Surfaces)(const TRect<int32_t>& view) = nullptr;
+    // After a load's refresh: the menus' artwork goes, the game screen's
+    // stays.
+    void (*UI_Art_Refresh)() = nullptr;
 };
 extern SaveGameRowTable SaveGameRows;
 

@@ -680,16 +680,16 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
     // Steps run in part, the load's refresh.
     for (const std::string& part : {
              "Get_All: Clear_Scenario <- " + start,
-             "Get_All: tactical rectangle <- " + art,
              "loose values: lightning storm <- " + bombs,
              "loose values: shared particle system <- " + bombs,
              "Load_Game: sidebar activation <- " + sidebar,
              "Load_Game: sidebar artwork <- " + sidebar,
              std::string("Load_Game: radar image <- Radar"),
-             "Load_Game: interface artwork <- " + art,
          }) {
         expected.push_back(part);
     }
+    // The load's refresh of the interface artwork, a row of its own.
+    expected.push_back("UI_Art_Refresh <- " + art);
     EXPECT_EQ(rows, expected);
 }
 

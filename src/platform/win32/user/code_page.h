@@ -27,3 +27,8 @@ int32_t WideCharToMultiByte(uint32_t code_page, uint32_t flags, const char16_t* 
 // The byte-wise forms.
 std::u16string Widen_Latin1(std::string_view text);
 std::string Narrow_Latin1(std::u16string_view text);
+
+// One Windows-1252 byte in code page 437 (the OEM set, as CharToOemBuffA
+// turns it): bytes below 0x80 stay; the others become their code page 437
+// letter, else the letter without its accent, else '?'.
+uint8_t Char_To_Oem(uint8_t ch);
