@@ -11,23 +11,47 @@ namespace {
 // Candidate search: earlier positions with the same three leading bytes,
 // newest first. Only matches of 3 or more bytes are ever used, and the
 // longest one wins, the nearest among equals.
+//
+// A chain holds every earlier position of its hash, so the table's size only
+// changes how many others share a chain, never the match found: it grows
+// with the input, and both arrays are kept between calls, as a writer
+// compresses many small blocks in a row.
 struct MatchFinder {
-    static constexpr int HASH_BITS = 15;
-    std::vector<int32_t> Head = std::vector<int32_t>(1u << HASH_BITS, -1);
-    std::vector<int32_t> Previous;
+    static constexpr int MIN_HASH_BITS = 8;
+    static constexpr int MAX_HASH_BITS = 15;
+    std::vector<int32_t>& Head;
+    std::vector<int32_t>& Previous;  // written before it is read
     const uint8_t* In;
     int32_t Length;
+    int HashBits = MIN_HASH_BITS;
     int32_t Inserted = 0;  // positions below this are in the chains
 
     MatchFinder(const uint8_t* in, int32_t length)
-        : Previous(static_cast<size_t>(length), -1), In(in), Length(length)
+        : Head(Kept().Head), Previous(Kept().Previous), In(in), Length(length)
     {
+        while (HashBits < MAX_HASH_BITS && (int32_t{1} << HashBits) < length) {
+            ++HashBits;
+        }
+        Head.assign(size_t{1} << HashBits, -1);
+        if (Previous.size() < static_cast<size_t>(length)) {
+            Previous.resize(static_cast<size_t>(length));
+        }
     }
 
-    static uint32_t Hash(const uint8_t* p)
+    struct Arrays {
+        std::vector<int32_t> Head;
+        std::vector<int32_t> Previous;
+    };
+    static Arrays& Kept()
+    {
+        thread_local Arrays arrays;
+        return arrays;
+    }
+
+    uint32_t Hash(const uint8_t* p) const
     {
         const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-        return (v * 2654435761u) >> (32 - HASH_BITS);
+        return (v * 2654435761u) >> (32 - HashBits);
     }
 
     void Insert_Up_To(int32_t end)

@@ -487,20 +487,30 @@ bool OverlayClass::Read_INI(GameINIClass& ini)
 bool OverlayClass::Write_INI(GameINIClass& ini)
 {
     ini.Clear("OVERLAY");
-    std::vector<uint8_t> types(OVERLAY_PACK_SIZE, OVERLAY_PACK_NONE);
-    std::vector<uint8_t> datas(OVERLAY_PACK_SIZE, 0);
     int32_t refused = 0;
-    for (int32_t i = 0; i < OVERLAY_PACK_SIZE; ++i) {
-        CellClass** const slot = TheMap.Cell_Slot(Cell(i % OVERLAY_PACK_SIDE, i / OVERLAY_PACK_SIDE));
-        const CellClass* const cell = slot != nullptr && *slot != nullptr ? *slot : &MapClass::NullCell;
-        const int32_t overlay = cell->OverlayTypeIndex;
-        if (overlay >= OVERLAY_PACK_NONE) {
-            ++refused;
-        } else if (overlay >= 0) {
-            types[size_t(i)] = uint8_t(overlay);
-        }
-        datas[size_t(i)] = cell->OverlayData;
+    // A cell's overlay and data bytes; an overlay numbered past the pack's
+    // bytes is refused and written as none.
+    const auto bytes = [&refused](const CellClass& cell, uint8_t& type, uint8_t& data) {
+        const int32_t overlay = cell.OverlayTypeIndex;
+        refused += overlay >= OVERLAY_PACK_NONE ? 1 : 0;
+        type = overlay >= 0 && overlay < OVERLAY_PACK_NONE ? uint8_t(overlay) : OVERLAY_PACK_NONE;
+        data = cell.OverlayData;
+    };
+    // A slot without a cell writes the null cell; the held ones, found by a
+    // walk over the slots, their own. A position's byte and its cell share
+    // their index.
+    uint8_t none_type = OVERLAY_PACK_NONE;
+    uint8_t none_data = 0;
+    bytes(MapClass::NullCell, none_type, none_data);
+    const int32_t none_refused = refused;
+    std::vector<uint8_t> types(OVERLAY_PACK_SIZE, none_type);
+    std::vector<uint8_t> datas(OVERLAY_PACK_SIZE, none_data);
+    int32_t held = 0;
+    for (int32_t i = TheMap.Next_Held_Slot(0); i < OVERLAY_PACK_SIZE; i = TheMap.Next_Held_Slot(i + 1)) {
+        bytes(*TheMap.Cells.Items[i], types[size_t(i)], datas[size_t(i)]);
+        ++held;
     }
+    refused += none_refused * (OVERLAY_PACK_SIZE - held - 1);
     if (refused > 0) {
         Mono_Printf("%s: %d overlays numbered 255 or more do not fit; written as none\n", OVERLAY_PACK,
                     int(refused));

@@ -115,6 +115,21 @@ TEST(LCWTest, RoundTripsUpToTheLargestInput)
     EXPECT_EQ(LCW_Compress(nullptr, out.data(), 1), 0);
 }
 
+// The coder keeps its match tables between calls: a block codes the same
+// after larger and smaller ones as it does first.
+TEST(LCWTest, CodingDoesNotDependOnEarlierBlocks)
+{
+    const Bytes small = Structured_Bytes(300);
+    const Bytes first = Compress(small);
+    Compress(Structured_Bytes(65535));
+    Compress(Random_Bytes(70));
+    EXPECT_EQ(Compress(small), first);
+    const Bytes large = Structured_Bytes(20000);
+    const Bytes large_first = Compress(large);
+    Compress(small);
+    EXPECT_EQ(Compress(large), large_first);
+}
+
 // n + n/63 + 1 holds only for incompressible input; a crafted block needs
 // about 5n/4.
 TEST(LCWTest, WorstCaseIsAQuarterMore)
