@@ -42,6 +42,14 @@
 #include "objects/core/save_game.h"
 #include "foundation/crc.h"
 #include "game/audio/voc.h"
+#include "app/shell_rows.h"
+#include "audio/audio_engine.h"
+#include "audio/audio_event.h"
+#include "audio/ds_driver.h"
+#include "game/audio/audio_archive.h"
+#include "game/audio/sound_effect_rows.h"
+#include "platform/dsound/sound_backend.h"
+#include "scenario/t_action.h"
 #include "graphics/shape/color_scheme.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/convert_helpers.h"
@@ -1041,6 +1049,53 @@ void Drop_Stale_IDs()
 
 }  // namespace
 
+// The rows Open_Audio fills, as they were before.
+struct TestWorld::AudioRowsKept {
+    AudioEngineRows Audio = AudioRows;
+    HouseRowTable House = HouseRows;
+    ShellRowTable Shell = ShellRows;
+    SessionRowTable Session = SessionRows;
+    TActionStepRows TAction = TActionRows;
+};
+
+bool TestWorld::Open_Audio()
+{
+    if (Sound != nullptr) {
+        return Audio_Is_Available() && Audio_Bank != nullptr;
+    }
+    KeptRows = std::make_unique<AudioRowsKept>();
+    Sound = std::make_unique<NullSoundBackend>();
+    Sound->Set_Clocked(true);
+    Set_Sound_Backend(Sound.get());
+    Audio_Set_Threads(false);
+    Install_Audio_Rows();
+    Install_Sound_Effect_Rows();
+    Audio_Open_Bank(true);
+    GameINIClass sounds;
+    VocClass::Clear();
+    if (Load_INI(sounds, "SOUND.INI")) {
+        VocClass::Init(sounds);
+    }
+    return Audio_Is_Available() && Audio_Bank != nullptr;
+}
+
+void TestWorld::Close_Audio()
+{
+    if (Sound == nullptr) {
+        return;
+    }
+    Audio_Shutdown();
+    AudioRows = KeptRows->Audio;
+    HouseRows = KeptRows->House;
+    ShellRows = KeptRows->Shell;
+    SessionRows = KeptRows->Session;
+    TActionRows = KeptRows->TAction;
+    KeptRows.reset();
+    Set_Sound_Backend(nullptr);
+    Audio_Set_Threads(true);
+    Sound.reset();
+}
+
 TestWorld::~TestWorld()
 {
     if (!Owner) {
@@ -1095,6 +1150,7 @@ TestWorld::~TestWorld()
     delete Rules;
     Rules = nullptr;
     VocClass::Clear();
+    Close_Audio();
     // The rules' [Colors] made these; the next world makes them again.
     while (ColorSchemes.Count() > 0) {
         delete ColorSchemes[ColorSchemes.Count() - 1];

@@ -16,6 +16,7 @@
 #include "content/content_gen.h"
 #include "objects/units/unit.h"
 #include "net/session/session_data.h"
+#include "platform/dsound/null_sound.h"
 #include "scenario/scenario_file.h"
 
 class ConvertClass;
@@ -264,6 +265,20 @@ public:
     // a mode.
     bool Start_Forces(bool official = true);
 
+    // The sound engine over a null sound device (NullSoundBackend, moved
+    // only by Audio_Backend()->Advance), with the audio threads off so a
+    // test runs their pass (Audio_Thread_Pass): the engine's rows as the
+    // program installs them, Audio_Open_Bank(true), the profile's
+    // "AUDIO.MIX" bank, and the world's SOUND.INI read again so that every
+    // sound has its definition (its number stays). The world closes the
+    // engine and puts the rows back when it goes. False when the device or
+    // the bank did not open.
+    //
+    //   ASSERT_TRUE(world.Open_Audio());
+    //   VocClass::Play(VocClass::From_Name("GenericClick"));
+    bool Open_Audio();
+    NullSoundBackend* Audio_Backend() const { return Sound.get(); }
+
     // Picture (col, row) of a map cell.
     void Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const;
     const WorldPicture& Picture() const { return Layout; }
@@ -280,6 +295,11 @@ private:
     void Load(const std::string& profile, const std::string& map_name);
     void Fail(const std::string& problem);
 
+    void Close_Audio();
+
+    struct AudioRowsKept;
+    std::unique_ptr<NullSoundBackend> Sound;
+    std::unique_ptr<AudioRowsKept> KeptRows;
     std::unique_ptr<ABufferClass> Alpha;
     std::unique_ptr<ZBufferClass> Depth;
     WorldPicture Layout;

@@ -62,6 +62,14 @@ std::vector<StringText> Session_Texts();
 // list reads it; false when the bytes hold no INI text.
 bool Sign_Map(GeneratedFile& map);
 bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* error);
+// The sounds the rules name, in SOUND.INI's order.
+std::vector<std::string> Rules_Sound_Names();
+// SOUND.INI: "Defaults", the "SoundList" of the sounds in order and one
+// section per sound.
+void Put_Sound_INI(const std::vector<std::string>& sounds, FileList& out);
+// "AUDIO.MIX" holding the sample bank "audio": a short generated tone, PCM
+// or IMA ADPCM, for every sample those sections name.
+bool Add_Sample_Bank(const std::vector<std::string>& sounds, FileList& out, std::string* error);
 
 // The types of a rules profile by kind, in list order.
 struct RulesPlan {

@@ -197,7 +197,8 @@ bool Generate_Profile(const std::string& profile, FileList& out, std::string* er
     }
     FileList theater;
     if (!Generate_Rules(plan->Rules, out, error) || !Generate_Art(plan->Rules, out, error) ||
-        !Generate_Theater(theater, error) || !Pack_Archives(out, theater, error)) {
+        !Add_Sample_Bank(Rules_Sound_Names(), out, error) || !Generate_Theater(theater, error) ||
+        !Pack_Archives(out, theater, error)) {
         return false;
     }
     const bool demo = profile == "demo";

@@ -956,16 +956,19 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_AI_Definitions(ai, rules_profile);
     out.push_back({"AI.INI", INI_Bytes(ai)});
 
-    GameINIClass sound;
+    Put_Sound_INI(Rules_Sound_Names(), out);
+    return true;
+}
+
+std::vector<std::string> Rules_Sound_Names()
+{
     std::vector<std::string> sounds;
     for (const std::span<const RulesKey> keys : {Audio_Visual_Keys(), Crate_Rules_Keys()}) {
         for (const RulesKey& key : keys) {
             for (const std::string& name : Sound_Names(key)) sounds.push_back(name);
         }
     }
-    Put_List(sound, "SoundList", sounds);
-    out.push_back({"SOUND.INI", INI_Bytes(sound)});
-    return true;
+    return sounds;
 }
 
 }  // namespace content

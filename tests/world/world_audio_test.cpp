@@ -1,0 +1,172 @@
+// Sound on the loaded battle world: the generated sounds and their bank,
+// running sounds following their objects, trigger sounds, and the game's
+// checksums with and without the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/audio_event.h"
+#include "audio/audio_event_def.h"
+#include "audio/audio_handle.h"
+#include "audio/ds_driver.h"
+#include "ai/house.h"
+#include "display/tactical.h"
+#include "map/cell.h"
+#include "game/audio/voc.h"
+#include "audio/audio_level.h"
+#include "objects/core/mission_type.h"
+#include "objects/effects/anim.h"
+#include "rules/anim_type.h"
+#include "rules/unit_type.h"
+#include "world/test_world.h"
+
+namespace {
+
+std::vector<std::string> Sound_Names()
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < Vocs.Count(); ++i) names.push_back(Vocs[i]->Name());
+    return names;
+}
+
+// Every sound the rules name has a definition whose samples the bank holds,
+// under the number it had without the engine.
+TEST(WorldAudio, EverySoundIsEnabledFromTheGeneratedBank)
+{
+    TestWorld world("battle");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    const std::vector<std::string> before = Sound_Names();
+    ASSERT_GT(before.size(), 50u);
+    for (int32_t i = 0; i < Vocs.Count(); ++i) EXPECT_EQ(Vocs[i]->Definition, nullptr);
+
+    ASSERT_TRUE(world.Open_Audio());
+    EXPECT_EQ(Sound_Names(), before);
+    for (int32_t i = 0; i < Vocs.Count(); ++i) {
+        const AudioEventDef* def = Vocs[i]->Definition;
+        ASSERT_NE(def, nullptr) << before[size_t(i)];
+        EXPECT_NE(def->Enabled, 0) << before[size_t(i)];
+        EXPECT_GT(def->SampleCount, 0) << before[size_t(i)];
+    }
+    const AudioEventDef* storm = VocClass::From_Name("StormSound", VocClass::SOUND)->Definition;
+    EXPECT_TRUE(AudioEventDef_Is_Endless(storm));
+}
+
+// A view of 800 x 600 pixels over the battle world whose left edge lies
+// west of picture cell (col, row) and that holds the ford.
+void Open_View(TestWorld& world, int32_t col, int32_t row)
+{
+    if (TacticalMap == nullptr) TacticalMap = new Tactical();
+    TacticalRect = TRect<int32_t>(0, 0, 800, 600);
+    TacticalMap->Set_View_Rect(TacticalRect);
+    const ::Cell cell = world.At(col, row);
+    TacticalMap->Set_Tactical_Position(Coordinate{cell.X * 256 + 128, cell.Y * 256 + 128, 0});
+}
+
+int32_t Pan_Of(const AudioEvent* event)
+{
+    return AudioLevel_Get(&event->Levels.Pan);
+}
+
+// A vehicle driven across the view keeps one move-sound instance whose pan
+// follows it east; the sound ends a few frames after the vehicle stops.
+TEST(WorldAudio, AMovingVehicleKeepsOneMoveSoundThatFollowsIt)
+{
+    TestWorld world("battle");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    ASSERT_TRUE(world.Open_Audio());
+    UnitTypeClass* const type = world.Type<UnitTypeClass>("TANK");
+    ASSERT_NE(type, nullptr);
+    const TypeList<int32_t> kept = type->MoveSound;
+    type->MoveSound.Clear();
+    type->MoveSound.Add(VocClass::From_Name("BombTickingSound"));
+    std::unique_ptr<UnitClass> tank = world.Make_Unit(type, world.House("Azure"), 12, 23);
+    Open_View(world, 12, 23);
+
+    ASSERT_TRUE(world.Order(*tank, MISSION_MOVE, nullptr, &world.Cell(21, 23)));
+    const AudioEvent* instance = nullptr;
+    uint32_t generation = 0;
+    std::vector<int32_t> pans;
+    int32_t stopped = -1;
+    int32_t silent = -1;
+    Coordinate last = tank->Coord;
+    for (int32_t frame = 0; frame < 400 && silent < 0; ++frame) {
+        world.Frame(1);
+        Audio_Thread_Pass();
+        const bool moved = tank->Coord.X != last.X || tank->Coord.Y != last.Y;
+        last = tank->Coord;
+        const AudioEvent* event = AudioHandle_Get_Event(tank->MoveSound);
+        if (moved && event != nullptr) {
+            if (instance == nullptr) {
+                instance = event;
+                generation = event->Generation;
+            }
+            ASSERT_EQ(event, instance) << "frame " << frame;
+            ASSERT_EQ(event->Generation, generation) << "frame " << frame;
+            pans.push_back(Pan_Of(event));
+        }
+        if (!moved && instance != nullptr && stopped < 0) stopped = frame;
+        if (moved) stopped = -1;
+        if (stopped >= 0 && !AudioHandle_Is_Playing(tank->MoveSound)) silent = frame;
+    }
+    ASSERT_NE(instance, nullptr) << "the move sound never played";
+    ASSERT_GE(stopped, 0) << "the tank never stopped";
+    ASSERT_GE(silent, 0) << "the move sound outlived the move";
+    EXPECT_LE(silent - stopped, 4);
+    ASSERT_GE(pans.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(pans.begin(), pans.end()));
+    EXPECT_GT(pans.back(), pans.front() + 1000);
+    type->MoveSound = kept;
+    tank.reset();
+}
+
+bool Alive(const AnimClass* anim)
+{
+    for (int32_t i = 0; i < AnimList.Count(); ++i) {
+        if (AnimList[i] == anim && AnimList[i]->IsActive) return true;
+    }
+    return false;
+}
+
+// An animation's looping start sound is one instance over the animation's
+// whole life, however many frames follow it, and ends with it.
+TEST(WorldAudio, AnAnimationKeepsOneInstanceOfItsStartSound)
+{
+    TestWorld world("battle");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    ASSERT_TRUE(world.Open_Audio());
+    Open_View(world, 12, 23);
+    AnimTypeClass* const type = world.Type<AnimTypeClass>("EXPMED");
+    ASSERT_NE(type, nullptr);
+    const int32_t kept_start = type->StartSound;
+    type->StartSound = VocClass::From_Name("BombTickingSound");
+    world.Frame(1);
+    Audio_Thread_Pass();
+    const int32_t before = AudioEvent_Live_Count();
+
+    auto* anim = new AnimClass(type, world.Cell(14, 23).Center_Coord(), 0, 3, AnimClass::DEFAULT_FLAGS, 0);
+    const AudioEvent* instance = nullptr;
+    int32_t frames = 0;
+    for (; frames < 300 && Alive(anim); ++frames) {
+        world.Frame(1);
+        Audio_Thread_Pass();
+        if (!Alive(anim)) break;
+        const AudioEvent* event = AudioHandle_Get_Event(anim->KeptSound);
+        ASSERT_NE(event, nullptr) << "frame " << frames;
+        if (instance == nullptr) instance = event;
+        ASSERT_EQ(event, instance) << "frame " << frames;
+        ASSERT_EQ(AudioEvent_Live_Count(), before + 1) << "frame " << frames;
+    }
+    EXPECT_GT(frames, 5);
+    EXPECT_FALSE(Alive(anim));
+    for (int32_t i = 0; i < 5; ++i) {
+        world.Frame(1);
+        Audio_Thread_Pass();
+    }
+    EXPECT_EQ(AudioEvent_Live_Count(), before);
+    type->StartSound = kept_start;
+}
+
+}  // namespace
