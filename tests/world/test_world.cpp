@@ -1058,10 +1058,13 @@ struct TestWorld::AudioRowsKept {
     TActionStepRows TAction = TActionRows;
 };
 
-bool TestWorld::Open_Audio()
+bool TestWorld::Open_Audio(bool enabled)
 {
+    const auto opened = [enabled] {
+        return enabled ? Audio_Is_Available() && Audio_Bank != nullptr : !Audio_Is_Available();
+    };
     if (Sound != nullptr) {
-        return Audio_Is_Available() && Audio_Bank != nullptr;
+        return opened();
     }
     KeptRows = std::make_unique<AudioRowsKept>();
     Sound = std::make_unique<NullSoundBackend>();
@@ -1070,13 +1073,13 @@ bool TestWorld::Open_Audio()
     Audio_Set_Threads(false);
     Install_Audio_Rows();
     Install_Sound_Effect_Rows();
-    Audio_Open_Bank(true);
+    Audio_Open_Bank(enabled);
     GameINIClass sounds;
     VocClass::Clear();
     if (Load_INI(sounds, "SOUND.INI")) {
         VocClass::Init(sounds);
     }
-    return Audio_Is_Available() && Audio_Bank != nullptr;
+    return opened();
 }
 
 void TestWorld::Close_Audio()

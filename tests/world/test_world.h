@@ -272,11 +272,13 @@ public:
     // "AUDIO.MIX" bank, and the world's SOUND.INI read again so that every
     // sound has its definition (its number stays). The world closes the
     // engine and puts the rows back when it goes. False when the device or
-    // the bank did not open.
+    // the bank did not open. With `enabled` false the engine starts as
+    // "-noaudio" starts it (no device, no bank, no definitions): true when
+    // none opened.
     //
     //   ASSERT_TRUE(world.Open_Audio());
     //   VocClass::Play(VocClass::From_Name("GenericClick"));
-    bool Open_Audio();
+    bool Open_Audio(bool enabled = true);
     NullSoundBackend* Audio_Backend() const { return Sound.get(); }
 
     // Picture (col, row) of a map cell.

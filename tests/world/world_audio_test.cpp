@@ -21,6 +21,7 @@
 #include "objects/effects/anim.h"
 #include "rules/anim_type.h"
 #include "rules/unit_type.h"
+#include "scenario/t_action.h"
 #include "world/test_world.h"
 
 namespace {
@@ -167,6 +168,93 @@ TEST(WorldAudio, AnAnimationKeepsOneInstanceOfItsStartSound)
     }
     EXPECT_EQ(AudioEvent_Live_Count(), before);
     type->StartSound = kept_start;
+}
+
+void Frames(TestWorld& world, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        world.Frame(1);
+        Audio_Thread_Pass();
+    }
+}
+
+// The trigger actions' positioned sounds: a one-shot leaves the list once
+// played, the stop at a place ends only the sounds whose owner mask it
+// shares, and a save keeps the endless loop left.
+TEST(WorldAudio, TriggerSoundsAtAPlaceAreKeptStoppedAndSaved)
+{
+    TestWorld world("battle");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    ASSERT_TRUE(world.Open_Audio());
+    Open_View(world, 12, 23);
+    const int32_t loop = VocClass::From_Name("BombTickingSound");
+    const int32_t shot = VocClass::From_Name("GenericClick");
+    const Coordinate here = world.Cell(14, 23).Center_Coord();
+    const Coordinate there = world.Cell(16, 23).Center_Coord();
+    TActionRows.Play_Sound_At(loop, here, 0);
+    TActionRows.Play_Sound_At(loop, here, 1);
+    TActionRows.Play_Sound_At(shot, there, 1);
+    ASSERT_EQ(VocClass::Static_Count(), 3);
+    Frames(world, 20);
+    EXPECT_EQ(VocClass::Static_Count(), 2) << "the one-shot has played";
+
+    TActionRows.Stop_Sounds_At(there);
+    Frames(world, 2);
+    EXPECT_EQ(VocClass::Static_Count(), 2) << "nothing plays there";
+    TActionRows.Stop_Sounds_At(here);
+    Frames(world, 20);
+    ASSERT_EQ(VocClass::Static_Count(), 1) << "the sound of mask 0 stays";
+
+    ASSERT_TRUE(world.Save_Load());
+    Frames(world, 2);
+    EXPECT_EQ(VocClass::Static_Count(), 1);
+    EXPECT_GE(AudioEvent_Live_Count(), 1);
+    TActionRows.Stop_Sounds_At(here);
+    Frames(world, 2);
+    EXPECT_EQ(VocClass::Static_Count(), 1) << "saved with its mask";
+}
+
+// The game's checksums never depend on the sound engine: a thousand frames
+// with the engine on the null device, without any engine, and started as
+// "-noaudio" give the same world and trail.
+TEST(WorldAudio, ChecksumsAreTheSameWithAndWithoutSound)
+{
+    struct Run {
+        std::vector<uint32_t> Trail;
+        int32_t Crc = 0;
+    };
+    const auto run = [](int mode) {
+        TestWorld world("battle");
+        EXPECT_TRUE(world.Loaded()) << world.Error();
+        if (mode > 0) EXPECT_TRUE(world.Open_Audio(mode == 1));
+        // A vehicle on its way across the ford is heard (its move sound's
+        // pick draws from the unsynchronised generator).
+        UnitTypeClass* const type = world.Type<UnitTypeClass>("TANK");
+        type->MoveSound.Clear();
+        type->MoveSound.Add(VocClass::From_Name("BombTickingSound"));
+        type->MoveSound.Add(VocClass::From_Name("DigSound"));
+        std::unique_ptr<UnitClass> tank = world.Make_Unit(type, world.House("Azure"), 12, 23);
+        EXPECT_TRUE(world.Order(*tank, MISSION_MOVE, nullptr, &world.Cell(30, 23)));
+        Run out;
+        out.Crc = world.Crc();
+        world.Frame(1000);
+        out.Trail = world.Crc_Trail();
+        EXPECT_EQ(out.Trail.size(), 1000u);
+        if (mode == 1) {
+            static std::string report;
+            report.clear();
+            AudioEvent_Report_Counts([](const char* line) { report += std::string(line) + "\n"; });
+            EXPECT_EQ(report.find("AudioEvents : 00000 - Max: 00000"), std::string::npos) << "nothing was heard:\n" << report;
+        }
+        return out;
+    };
+    const Run silent = run(0);
+    const Run heard = run(1);
+    const Run no_audio = run(2);
+    EXPECT_EQ(heard.Crc, silent.Crc);
+    EXPECT_EQ(no_audio.Crc, silent.Crc);
+    EXPECT_TRUE(heard.Trail == silent.Trail);
+    EXPECT_TRUE(no_audio.Trail == silent.Trail);
 }
 
 }  // namespace
