@@ -15,6 +15,7 @@
 #include "ai/house.h"
 #include "display/tactical.h"
 #include "map/cell.h"
+#include "map/cell_flags.h"
 #include "game/audio/voc.h"
 #include "audio/audio_level.h"
 #include "objects/core/mission_type.h"
@@ -168,6 +169,36 @@ TEST(WorldAudio, AnAnimationKeepsOneInstanceOfItsStartSound)
     }
     EXPECT_EQ(AudioEvent_Live_Count(), before);
     type->StartSound = kept_start;
+}
+
+// A SHROUD sound is silent over a cell the player has not mapped and heard
+// once it is; a louder than full request plays at the sound's full level.
+TEST(WorldAudio, ShroudedSoundsAreHeardOnlyOverMappedCells)
+{
+    TestWorld world("battle");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    ASSERT_TRUE(world.Open_Audio());
+    Open_View(world, 40, 23);
+    const VocClass* const sound = VocClass::From_Name("GUITabSound", VocClass::SOUND);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->Definition->Type & AUDIO_TYPE_SHROUD, 0u);
+    CellClass& cell = world.Cell(40, 23);
+    ASSERT_EQ(cell.Flags & (CELL_MAPPED | CELL_SEEN), 0u) << "the far bank starts shrouded";
+    float volume = -1.0f;
+    int32_t pan = -1;
+    VocClass::Volume_At(cell.Center_Coord(), sound->Definition, volume, pan);
+    EXPECT_EQ(volume, 0.0f);
+    cell.Flags |= CELL_MAPPED;
+    VocClass::Volume_At(cell.Center_Coord(), sound->Definition, volume, pan);
+    EXPECT_FLOAT_EQ(volume, 1.0f);
+
+    const int32_t index = VocClass::From_Name("GUITabSound");
+    const AudioEvent* loud = VocClass::Play(index, VocClass::Pan(), VocClass::Volume(2.0f));
+    const AudioEvent* full = VocClass::Play(index, VocClass::Pan(), VocClass::Volume(1.0f));
+    ASSERT_NE(loud, nullptr);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(AudioLevel_Get(&loud->Levels.Volume), AudioLevel_Get(&full->Levels.Volume));
+    EXPECT_EQ(AudioLevel_Get(&full->Levels.Volume), AudioLevel_Current(&sound->Definition->Volume));
 }
 
 void Frames(TestWorld& world, int32_t n)
