@@ -43,6 +43,10 @@ constexpr uint32_t ODM_SET_NARROW_ONLY = 0x4D1;
 constexpr uint32_t ODM_PART_AT = 0x4E8;
 // lParam: {control, part, wide text}; the dialog fills the help text.
 constexpr uint32_t ODM_FILL_HELP = 0x4E9;
+// A check box's two variant bytes: lParam the flag; the second one read.
+constexpr uint32_t ODM_CHECK_SET_VARIANT_1 = 0x4E5;
+constexpr uint32_t ODM_CHECK_SET_VARIANT_2 = 0x4E6;
+constexpr uint32_t ODM_CHECK_VARIANT_2 = 0x4E7;
 // lParam: the wide characters an edit refuses (copied).
 constexpr uint32_t ODM_SET_EXCLUDED_CHARS = 0x4EB;
 // A text change stopped the window's running timed text.

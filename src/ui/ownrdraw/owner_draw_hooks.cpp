@@ -1,5 +1,6 @@
 #include "ui/ownrdraw/owner_draw_hooks.h"
 
+#include "ui/dialogs/window_helpers.h"
 #include "ui/dialogs/window_map.h"
 #include "ui/ownrdraw/subclass.h"
 
@@ -10,5 +11,6 @@ void Release_Owner_Draw()
     OwnerDraw_Old_Procs.Clear();
     OwnerDraw_NewEdit_Styles.Clear();
     OwnerDraw_Laid_Out_Dialog = nullptr;
+    Font_Cache_Free();
     OwnerDraw_Shutdown();
 }
