@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/window_helpers.h"
 #include "ui/dialogs/window_map.h"
+#include "ui/ownrdraw/pictures.h"
 #include "ui/ownrdraw/subclass.h"
 
 void Release_Owner_Draw()
@@ -12,5 +13,6 @@ void Release_Owner_Draw()
     OwnerDraw_NewEdit_Styles.Clear();
     OwnerDraw_Laid_Out_Dialog = nullptr;
     Font_Cache_Free();
+    OwnerDraw_Free_Images();
     OwnerDraw_Shutdown();
 }

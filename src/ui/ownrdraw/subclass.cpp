@@ -8,6 +8,7 @@
 #include "platform/win32/win32.h"
 #include "ui/dialogs/dialog_stack.h"
 #include "ui/ownrdraw/odm.h"
+#include "ui/ownrdraw/pictures.h"
 #include "ui/ownrdraw/window_proc.h"
 #include "ui/screens/ui_art.h"
 
@@ -154,6 +155,7 @@ bool OwnerDraw_Subclass_Dialog(HWND dialog, LPARAM value)
 
 bool OwnerDraw_Subclass_Window(HWND window, LPARAM)
 {
+    OwnerDraw_Load_Images();
     char name[129] = {};
     GetClassNameA(window, name, int32_t(sizeof(name)));
     const uint32_t style = uint32_t(GetWindowLongA(window, GWL_STYLE));
