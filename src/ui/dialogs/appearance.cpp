@@ -9,6 +9,7 @@
 #include "platform/win32/user/window_tree.h"
 #include "platform/win32/win32.h"
 #include "rules/rules.h"
+#include "ui/dialogs/window_helpers.h"
 #include "ui/ownrdraw/odm.h"
 #include "ui/ownrdraw/subclass.h"
 
@@ -107,13 +108,6 @@ TimedText Timed_Text_Or_Default(HWND dialog, HWND control)
     return value;
 }
 
-bool Class_Is(HWND window, const char* name)
-{
-    char class_name[64] = {};
-    GetClassNameA(window, class_name, int32_t(sizeof(class_name)));
-    return std::strcmp(class_name, name) == 0;
-}
-
 }  // namespace
 
 bool Dialog_Has_Help_Line(int32_t id)
@@ -203,14 +197,14 @@ int32_t Control_Variant(HWND window)
 
 bool Window_Takes_Text(HWND window)
 {
-    if (Class_Is(window, "Edit") || Class_Is(window, "NewEdit")) {
+    if (Window_Class_Is(window, "Edit") || Window_Class_Is(window, "NewEdit")) {
         return true;
     }
-    if (Class_Is(window, "ListBox")) {
+    if (Window_Class_Is(window, "ListBox")) {
         const OwnerDraw::WindowData* record = OwnerDraw_Find_Record(window);
         return record != nullptr && record->Kind == ODK_EDIT;
     }
-    if (Class_Is(window, "ComboBox")) {
+    if (Window_Class_Is(window, "ComboBox")) {
         return (uint32_t(GetWindowLongA(window, GWL_STYLE)) & 3) != CBS_DROPDOWNLIST;
     }
     return false;

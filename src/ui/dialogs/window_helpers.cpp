@@ -31,13 +31,6 @@ struct CachedFont {
 };
 std::vector<CachedFont> FontCache;
 
-bool Class_Is(HWND window, const char* name)
-{
-    char class_name[64] = {};
-    GetClassNameA(window, class_name, int32_t(sizeof(class_name)));
-    return std::strcmp(class_name, name) == 0;
-}
-
 // The child walks of a save or a restore, with their section.
 struct PlacementWalk {
     const char* Section;
@@ -57,12 +50,12 @@ void For_Root_Items(HWND tree, Visit visit)
 bool Save_Child(HWND child, LPARAM lparam)
 {
     const auto& walk = *reinterpret_cast<const PlacementWalk*>(lparam);
-    if (Class_Is(child, "SysTreeView32")) {
+    if (Window_Class_Is(child, "SysTreeView32")) {
         For_Root_Items(child, [&](LPARAM item, int32_t i) {
             const LRESULT state = SendMessageA(child, TVM_GETITEMSTATE, WPARAM(item), TVIS_EXPANDED);
             walk.Ini->Put_Bool(walk.Section, Format_Key("TV", i), (state & TVIS_EXPANDED) != 0);
         });
-    } else if (Class_Is(child, "SysListView32")) {
+    } else if (Window_Class_Is(child, "SysListView32")) {
         for (int32_t column = 0; column < LIST_COLUMNS; ++column) {
             walk.Ini->Put_Int(walk.Section, Format_Key("LV", column),
                               int32_t(SendMessageA(child, LVM_GETCOLUMNWIDTH, WPARAM(column), 0)));
@@ -74,12 +67,12 @@ bool Save_Child(HWND child, LPARAM lparam)
 bool Restore_Child(HWND child, LPARAM lparam)
 {
     const auto& walk = *reinterpret_cast<const PlacementWalk*>(lparam);
-    if (Class_Is(child, "SysTreeView32")) {
+    if (Window_Class_Is(child, "SysTreeView32")) {
         For_Root_Items(child, [&](LPARAM item, int32_t i) {
             const bool expand = walk.Ini->Get_Bool(walk.Section, Format_Key("TV", i), false);
             SendMessageA(child, TVM_EXPAND, expand ? TVE_EXPAND : TVE_COLLAPSE, item);
         });
-    } else if (Class_Is(child, "SysListView32")) {
+    } else if (Window_Class_Is(child, "SysListView32")) {
         for (int32_t column = 0; column < LIST_COLUMNS; ++column) {
             const int32_t current = int32_t(SendMessageA(child, LVM_GETCOLUMNWIDTH, WPARAM(column), 0));
             const int32_t width = walk.Ini->Get_Int(walk.Section, Format_Key("LV", column), current);
@@ -92,6 +85,13 @@ bool Restore_Child(HWND child, LPARAM lparam)
 }
 
 }  // namespace
+
+bool Window_Class_Is(HWND window, const char* name)
+{
+    char class_name[64] = {};
+    GetClassNameA(window, class_name, int32_t(sizeof(class_name)));
+    return std::strcmp(class_name, name) == 0;
+}
 
 bool Window_Rect_In_Parent(HWND window, RECT* rect)
 {
@@ -131,7 +131,7 @@ VersionInfo& Version_Info_Init(VersionInfo& info)
     info.Build = os.dwBuildNumber;
     info.Is9x = os.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
     info.IsNT = os.dwPlatformId == VER_PLATFORM_WIN32_NT;
-    std::strncpy(info.ServicePack, os.szCSDVersion, sizeof(info.ServicePack) - 1);
+    std::snprintf(info.ServicePack, sizeof(info.ServicePack), "%.127s", os.szCSDVersion);
     return info;
 }
 

@@ -7,6 +7,9 @@
 
 class INIClass;
 
+// The window's class name is exactly `name`.
+bool Window_Class_Is(HWND window, const char* name);
+
 // The window's rectangle in the main window's client coordinates; false
 // when it has none.
 bool Window_Rect_In_Parent(HWND window, RECT* rect);
