@@ -74,6 +74,7 @@
 #include "scenario/scenario_start.h"
 #include "scenario/t_action.h"
 #include "ui/dialogs/dialog_hooks.h"
+#include "ui/ownrdraw/owner_draw_hooks.h"
 #include "graphics/movie/movie_handle.h"
 #include "ui/mapsel/ms_anim.h"
 #include "ui/screens/ui_art.h"
@@ -528,6 +529,7 @@ void Install_Program_Hooks()
     Install_Movie_Audio_Hooks();
     Install_Scenario_Hooks();
     Install_Dialog_Hooks();
+    ShutdownRows.Release_Owner_Draw = Release_Owner_Draw;
     Install_UI_Art_Hooks();
     ShutdownRows.Release_Interface_Artwork = Free_UI_Art;
     AudioRows.Mouse_Service = Mouse_Service;

@@ -93,6 +93,7 @@
 #include "scenario/t_action.h"
 #include "scenario/trigger_rows.h"
 #include "ui/dialogs/dialog_rows.h"
+#include "ui/ownrdraw/owner_draw_rows.h"
 
 namespace {
 
@@ -236,6 +237,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(ObjectRows, Object_Missing_Rows),
     ROW_LIST(OverlayMarks, Overlay_Mark_Missing_Rows),
     ROW_LIST(OverlayRows, Overlay_Type_Missing_Rows),
+    ROW_LIST(OwnerDrawRows, Owner_Draw_Missing_Rows),
     ROW_LIST(RepaintRows, Repaint_Missing_Rows),
     ROW_LIST(RulesSaveRows, Missing_Rules_Save_Rows),
     ROW_LIST(SaveGameRows, Save_Game_Missing_Rows),

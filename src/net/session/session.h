@@ -76,6 +76,10 @@ public:
     void End_Play();
     bool Is_Playing() const { return InGame; }
 
+    // In-game dialogs keep their template layout, drawn over the game.
+    bool Is_Dialog_Layout_Scaled() const { return DialogLayoutScaled; }
+    bool DialogLayoutScaled = false;
+
     // The one loading-progress entry point, in percent; halved while a map
     // is generated.
     static void Loading_Callback(int32_t percent);

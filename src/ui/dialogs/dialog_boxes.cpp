@@ -5,6 +5,7 @@
 #include "platform/win32/win32.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/dialog_stack.h"
+#include "ui/ownrdraw/odm.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "net/session/session.h"
 #include "platform/win32/win32.h"
 #include "ui/dialogs/dialog_rows.h"
+#include "ui/ownrdraw/odm.h"
 
 DialogStackClass Dialog_Stack;
 

@@ -47,13 +47,6 @@ struct DialogInitRecord {
     LPARAM Parameter = 0;
 };
 
-// The owner-draw layer's private messages that the driver sends.
-constexpr uint32_t ODM_SET_TOP_WINDOW = 0x4A9;
-// A dialog is the top dialog again.
-constexpr uint32_t ODM_TOP_AGAIN = 0x4B0;
-// lParam: the wide text.
-constexpr uint32_t ODM_SET_TEXT_W = 0x4B2;
-
 // Creates dialog `id` (its low 16 bits) over the main window, hidden, on top
 // of the stack and in the pump's modeless list. None when the template is
 // missing, the creation fails or the stack is full; the stack is then as it

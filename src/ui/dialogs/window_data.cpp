@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "graphics/surface/bsurface.h"
 #include "graphics/text/bit_text.h"
 #include "ui/dialogs/window_map.h"
 
@@ -30,7 +31,51 @@ WindowData::WindowData(const WindowData& other) : WindowData()
 WindowData::~WindowData()
 {
     Free_Items();
+    Free_Background();
+    delete ExcludedChars;
     delete HelpText;
+}
+
+void WindowData::Reset()
+{
+    Free_Items();
+    Free_Background();
+    delete ExcludedChars;
+    ExcludedChars = nullptr;
+    static_cast<WindowDataFields&>(*this) = WindowDataFields();
+    Font = GameFont;
+    Text = WideString();
+    *HelpText = WideString();
+}
+
+void WindowData::Free_Background()
+{
+    if (Background != nullptr) {
+        delete Background;
+        Background = nullptr;
+        --OwnerDraw_Saved_Backgrounds;
+    }
+}
+
+void WindowData::Set_Background(BSurface* surface)
+{
+    if (surface == Background) {
+        return;
+    }
+    Free_Background();
+    if (surface != nullptr) {
+        Background = surface;
+        ++OwnerDraw_Saved_Backgrounds;
+    }
+}
+
+void WindowData::Set_Excluded_Chars(const WideChar* text)
+{
+    delete ExcludedChars;
+    ExcludedChars = nullptr;
+    if (text != nullptr && text[0] != 0) {
+        ExcludedChars = new WideString(text);
+    }
 }
 
 WindowData& WindowData::operator=(const WindowData& other)

@@ -3,6 +3,13 @@
 
 #include "foundation/wide_string.h"
 #include "objects/core/forward.h"
+#include "platform/win32/user/gdi.h"
+
+class ConvertClass;
+class ShapeFile;
+
+// Saved-background surfaces alive; each window's own Background counts here.
+inline int32_t OwnerDraw_Saved_Backgrounds = 0;
 
 namespace OwnerDraw {
 
@@ -22,14 +29,82 @@ struct ItemText {
 // The plain fields of a window's record, copied as one block by the
 // record's assignment: fields added here are copied with no further code.
 struct WindowDataFields {
-    // The window's kind (11: any other window).
-    int32_t Kind = 11;
+    // A drop-down: width of its scroll bar, 0 without one.
+    int32_t ScrollWidth = 0;
+    // A drop-down's scroll bar: the drop-down; a drop-down: its scroll bar.
+    HWND Owner = nullptr;
+    HWND Partner = nullptr;
+    // Non-zero: the window's paints are not drawn.
+    int32_t Suspended = 0;
+    // 1 when the text was given as 8-bit text.
+    int32_t TextIsNarrow = 0;
+    // A NewEdit: the style of the Edit it replaced.
+    uint32_t EditStyle = 0;
     // The font the window's text is measured and drawn with.
     BitFont* Font = nullptr;
+    // The window's kind (11: any other window).
+    int32_t Kind = 11;
+    // The template of the dialog the window belongs to.
+    int32_t DialogId = 0;
+    // Draws the window's artwork.
+    ConvertClass* Convert = nullptr;
+    // The animated picture: mode 1, 2 or 4 (0 none), its shape and frames.
+    int32_t AnimationMode = 0;
+    ShapeFile* AnimationShape = nullptr;
+    int32_t FrameCount = 0;
+    int32_t CurrentFrame = 0;
+    uint32_t AnimationStart = 0;
+    uint32_t FrameInterval = 0;
+    bool AnimationRunning = false;
     // Of an animated picture: the timed text's sound index.
     int32_t AnimationSpecial = -1;
+    // A dialog: 1 full-screen strip menu, 2 small framed; a push button: 1
+    // strip or back, 2 the same scaled, 3 framed small-dialog button.
+    int32_t FrameKind = 0;
+    // A child hidden while its dialog's strip slides.
+    bool FadeMark = false;
+    // A dialog: its opening slide plays at the first paint.
+    bool FadeEnabled = false;
+    // A dialog: a closing slide is asked for and not run yet.
+    bool FadePending = false;
+    // A button whose meaning is chosen at run time.
+    int32_t Variant = 0;
+    // 0-255: how much the background is darkened.
+    int32_t ShadeAlpha = 0;
+    // A combo box whose items carry a colour swatch.
+    bool HasSwatches = false;
     // Set for an ended modal dialog; the online dialogs set and clear it.
     bool OptionFlag = false;
+    // Per-dialog drawing choices.
+    bool ChatFlag = false;
+    bool LobbyFlag = false;
+    bool ScoreFlag = false;
+    bool MPScoreFlag = false;
+    // A strip control's distance from the strip's right edge; 0 centred.
+    int32_t StripInset = 0;
+    // The dialog's background for a 640-wide screen and for wider ones.
+    ShapeFile* DialogPicture = nullptr;
+    ShapeFile* DialogPictureLarge = nullptr;
+    // A drop-down: the item under the mouse and the first visible one.
+    int32_t HotItem = 0;
+    int32_t TopItem = 0;
+    // A combo box: the swatch colours of items 0-49.
+    COLORREF ItemColours[50] = {};
+    // A push button's face replacing pictures, plain and pressed.
+    BSurface* Picture = nullptr;
+    BSurface* PressedPicture = nullptr;
+    int32_t Tracking = 0;
+    int32_t NarrowOnly = 0;
+    // 1 from WM_SETFOCUS to WM_KILLFOCUS.
+    int32_t HasFocus = 0;
+    // Device-context state kept between ODM_SAVE_DC and ODM_RESTORE_DC.
+    HGDIOBJ SavedFont = nullptr;
+    int32_t SavedBkMode = 0;
+    COLORREF SavedBkColour = 0;
+    COLORREF SavedTextColour = 0;
+    // A dialog: 0 not painted, 1 first paint running, 2 painted, 3 painted
+    // after the opening slide.
+    int32_t PaintStage = 0;
 };
 
 // The owner-draw layer's record of one window. Construction takes the
@@ -40,8 +115,19 @@ public:
     WindowData(const WindowData& other);
     ~WindowData();
     // Copies the plain fields, a fresh copy of the text and of the items
-    // (which come out in reverse order); the help text stays this record's.
+    // (which come out in reverse order); the help text stays this record's,
+    // the background and the excluded characters are not copied.
     WindowData& operator=(const WindowData& other);
+
+    // Back to a new record: texts, items, background and excluded
+    // characters freed; the help text emptied.
+    void Reset();
+    // Deletes the saved background (the count goes down with it).
+    void Free_Background();
+    // Takes the surface as the saved background (the count goes up).
+    void Set_Background(BSurface* surface);
+    // A copy of the text; null or empty clears it.
+    void Set_Excluded_Chars(const WideChar* text);
 
     // Null or empty clears the text.
     void Set_Text(const WideChar* text);
@@ -62,6 +148,9 @@ public:
     WideString Text;
     ItemText* ItemTexts = nullptr;
     WideString* HelpText = nullptr;
+    // Owned: a copy of the record leaves them empty.
+    BSurface* Background = nullptr;
+    WideString* ExcludedChars = nullptr;
 
 private:
     void Free_Items();

@@ -14,6 +14,7 @@
 #include "ui/dialogs/dialog_modal.h"
 #include "ui/dialogs/dialog_test_support.h"
 #include "ui/dialogs/window_map.h"
+#include "ui/ownrdraw/odm.h"
 
 namespace {
 

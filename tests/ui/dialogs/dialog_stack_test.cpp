@@ -11,6 +11,7 @@
 #include "ui/dialogs/dialog_hooks.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/dialog_test_support.h"
+#include "ui/ownrdraw/odm.h"
 
 namespace {
 

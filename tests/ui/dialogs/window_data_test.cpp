@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/surface/bsurface.h"
 #include "graphics/text/bit_text.h"
 #include "ui/dialogs/dialog_modal.h"
 
@@ -158,6 +159,49 @@ TEST(WindowData, ListEntryInit)
     EXPECT_EQ(entry.EntryColour, -1);
     EXPECT_EQ(entry.EntryPicture, nullptr);
     EXPECT_EQ(entry.EntryValue, -1);
+}
+
+// The background and the excluded characters belong to one record: a copy
+// leaves them empty, a reset frees them, and the text is a copy of the
+// caller's (which may be gone by the time it is read).
+TEST(WindowData, OwnedMembersStayWithTheirRecord)
+{
+    const int32_t backgrounds = OwnerDraw_Saved_Backgrounds;
+    WindowData from;
+    from.Kind = 3;
+    from.Suspended = 1;
+    from.ItemColours[49] = 0x123456;
+    from.Set_Background(new BSurface(4, 4, 2));
+    {
+        std::u16string caller = u"<>|";
+        from.Set_Excluded_Chars(caller.c_str());
+        caller = u"xyz";
+    }
+    EXPECT_EQ(OwnerDraw_Saved_Backgrounds, backgrounds + 1);
+    ASSERT_NE(from.ExcludedChars, nullptr);
+    EXPECT_TRUE(*from.ExcludedChars == u"<>|");
+
+    WindowData copy(from);
+    EXPECT_EQ(copy.Kind, 3);
+    EXPECT_EQ(copy.ItemColours[49], 0x123456u);
+    EXPECT_EQ(copy.Background, nullptr);
+    EXPECT_EQ(copy.ExcludedChars, nullptr);
+
+    from.Set_Text(u"text");
+    *from.HelpText = u"help";
+    from.Reset();
+    EXPECT_EQ(OwnerDraw_Saved_Backgrounds, backgrounds);
+    EXPECT_EQ(from.Background, nullptr);
+    EXPECT_EQ(from.ExcludedChars, nullptr);
+    EXPECT_EQ(from.Kind, 11);
+    EXPECT_EQ(from.Suspended, 0);
+    EXPECT_EQ(from.ItemColours[49], 0u);
+    EXPECT_EQ(from.AnimationSpecial, -1);
+    EXPECT_TRUE(from.Text.Is_Empty());
+    ASSERT_NE(from.HelpText, nullptr);
+    EXPECT_TRUE(from.HelpText->Is_Empty());
+    from.Set_Excluded_Chars(u"");
+    EXPECT_EQ(from.ExcludedChars, nullptr);
 }
 
 }  // namespace

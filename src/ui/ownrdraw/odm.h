@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+
+// The owner-draw layer's private window messages. Other code sends them to
+// subclassed windows; a window that is not subclassed ignores them.
+
+// Sent once when a window is subclassed.
+constexpr uint32_t ODM_SUBCLASSED = 0x497;
+// lParam: the value. Answers the previous value.
+constexpr uint32_t ODM_SET_TRACKING = 0x49A;
+// lParam: a surface replacing a push button's face. Answers the previous one.
+constexpr uint32_t ODM_SET_PICTURE = 0x49C;
+// lParam: the value, also given to the partner window. Answers the previous.
+constexpr uint32_t ODM_SET_SUSPENDED = 0x49D;
+// wParam: the device context.
+constexpr uint32_t ODM_RESTORE_DC = 0x49E;
+constexpr uint32_t ODM_SAVE_DC = 0x49F;
+// 1 when the window has a partner.
+constexpr uint32_t ODM_HAS_PARTNER = 0x4A0;
+// Reaches the class procedure in place of WM_PAINT while painting is held.
+constexpr uint32_t ODM_PAINT_SUSPENDED = 0x4A5;
+// wParam: a window (0 this one); lParam: 0 remove, non-zero push.
+constexpr uint32_t ODM_SET_TOP_WINDOW = 0x4A9;
+// lParam: the pressed face. Answers the previous one.
+constexpr uint32_t ODM_SET_PRESSED_PICTURE = 0x4AA;
+// Sent to each child after its dialog's first complete paint.
+constexpr uint32_t ODM_FIRST_PAINT_DONE = 0x4AF;
+// A dialog is the top dialog again.
+constexpr uint32_t ODM_TOP_AGAIN = 0x4B0;
+// lParam: the wide text or null.
+constexpr uint32_t ODM_SET_TEXT_W = 0x4B2;
+// lParam: an OwnerDraw::TextRequest for wide text.
+constexpr uint32_t ODM_GET_TEXT_W = 0x4B3;
+// lParam: the 8-bit text or null.
+constexpr uint32_t ODM_SET_TEXT_A = 0x4B4;
+// lParam: an OwnerDraw::TextRequest for 8-bit text.
+constexpr uint32_t ODM_GET_TEXT_A = 0x4B5;
+// 1 when the text was not given as 8-bit text.
+constexpr uint32_t ODM_TEXT_IS_WIDE = 0x4CE;
+// wParam: the value. Answers the previous one.
+constexpr uint32_t ODM_SET_NARROW_ONLY = 0x4D1;
+// lParam: a mouse position; answers the part of the control there.
+constexpr uint32_t ODM_PART_AT = 0x4E8;
+// lParam: {control, part, wide text}; the dialog fills the help text.
+constexpr uint32_t ODM_FILL_HELP = 0x4E9;
+// A check box's two variant bytes: lParam the flag; the second one read.
+constexpr uint32_t ODM_CHECK_SET_VARIANT_1 = 0x4E5;
+constexpr uint32_t ODM_CHECK_SET_VARIANT_2 = 0x4E6;
+constexpr uint32_t ODM_CHECK_VARIANT_2 = 0x4E7;
+// lParam: the wide characters an edit refuses (copied).
+constexpr uint32_t ODM_SET_EXCLUDED_CHARS = 0x4EB;
+// A text change stopped the window's running timed text.
+constexpr uint32_t ODM_RESTART_TEXT = 0x4EE;

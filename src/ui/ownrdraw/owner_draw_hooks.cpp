@@ -1,0 +1,18 @@
+#include "ui/ownrdraw/owner_draw_hooks.h"
+
+#include "ui/dialogs/window_helpers.h"
+#include "ui/dialogs/window_map.h"
+#include "ui/ownrdraw/pictures.h"
+#include "ui/ownrdraw/subclass.h"
+
+void Release_Owner_Draw()
+{
+    OwnerDraw_Windows.Clear();
+    OwnerDraw_Class_Procs.Clear();
+    OwnerDraw_Old_Procs.Clear();
+    OwnerDraw_NewEdit_Styles.Clear();
+    OwnerDraw_Laid_Out_Dialog = nullptr;
+    Font_Cache_Free();
+    OwnerDraw_Free_Images();
+    OwnerDraw_Shutdown();
+}
