@@ -120,13 +120,13 @@ void Put_Sound_INI(const std::vector<std::string>& sounds, FileList& out)
                      {"FShift", i % 5 == 0 ? "-4 4" : "0 0"}};
         if (count > 1) keys.emplace_back("Control", "RANDOM");
         if (const SpecialSound* special = Special_Of(sounds[i])) {
-            for (const auto& [key, value] : special->Keys) {
+            for (const auto& entry : special->Keys) {
                 auto row = std::find_if(keys.begin(), keys.end(),
-                                        [&](const auto& kept) { return std::string(kept.first) == key; });
+                                        [&](const auto& kept) { return std::string(kept.first) == entry.first; });
                 if (row != keys.end()) {
-                    row->second = value;
+                    row->second = entry.second;
                 } else {
-                    keys.emplace_back(key, value);
+                    keys.emplace_back(entry.first, entry.second);
                 }
             }
         }
