@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/ima_adpcm_tables.h"
+
 struct AudioChannel;
 struct AudioFormat;
 struct DSDecoder;
@@ -49,10 +51,6 @@ struct DSDecoder {
     int32_t Predictor[2] = {};
     int32_t StepIndex[2] = {};
 };
-
-// The IMA ADPCM tables.
-extern const int16_t IMA_Step_Table[89];
-extern const int8_t IMA_Index_Table[16];
 
 // For the format of the channel's buffer (or its device's requested format
 // when the buffer has none); nothing when the channel has no buffer.

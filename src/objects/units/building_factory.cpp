@@ -2,7 +2,6 @@
 // product of its house out, the exit of vehicles and infantry, a weapons
 // factory's drive-out through its door, and what a factory building that
 // goes takes with it.
-#include <algorithm>
 #include <vector>
 
 #include "ai/factory.h"

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "foundation/byte_order.h"
+#include "foundation/ima_adpcm_tables.h"
 
 namespace {
 
@@ -17,15 +18,6 @@ uint8_t Clamp_Sample(int32_t value)
 
 constexpr int32_t STEP_COUNT = 89;
 
-constexpr int32_t STEP_SIZES[STEP_COUNT] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-
-constexpr int32_t INDEX_ADJUST[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
 
 // Per (step index, nibble): the signed difference, and the next step index
 // × 32, so that a sample costs two lookups.
@@ -38,7 +30,7 @@ constexpr ADPCMTables Make_Tables()
 {
     ADPCMTables t;
     for (int32_t index = 0; index < STEP_COUNT; ++index) {
-        const int32_t step = STEP_SIZES[index];
+        const int32_t step = IMA_Step_Table[index];
         for (int32_t nibble = 0; nibble < 16; ++nibble) {
             int32_t diff = step >> 3;
             if ((nibble & 4) != 0) {
@@ -50,7 +42,7 @@ constexpr ADPCMTables Make_Tables()
             if ((nibble & 1) != 0) {
                 diff += step >> 2;
             }
-            int32_t next = index + INDEX_ADJUST[nibble & 7];
+            int32_t next = index + IMA_Index_Table[nibble & 7];
             next = next < 0 ? 0 : next > STEP_COUNT - 1 ? STEP_COUNT - 1 : next;
             t.Difference[static_cast<size_t>(index * 16 + nibble)] = (nibble & 8) != 0 ? -diff : diff;
             t.NextIndex32[static_cast<size_t>(index * 16 + nibble)] = static_cast<uint16_t>(next * 32);
