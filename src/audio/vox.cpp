@@ -499,7 +499,7 @@ void VoxClass::Update()
 {
     AudioStream* stream = Queue.Speech;
     if (QuietMode || !Audio_Is_Available() || stream == nullptr || AudioStream_Is_Playing(stream) ||
-        Audio_Clock() <= AudioStream_Time(stream) + Queue.Gap || Queue.PauseCount != 0) {
+        Audio_Clock() < AudioStream_Time(stream) + Queue.Gap || Queue.PauseCount != 0) {
         return;
     }
     End_Current();
