@@ -108,6 +108,13 @@ protected:
         return started;
     }
 
+    // The battle world's player may run short of power once in a run.
+    static std::vector<std::string> Without_Power(std::vector<std::string> lines)
+    {
+        std::erase(lines, "EVA_LowPower");
+        return lines;
+    }
+
     static std::string Playing_File()
     {
         const FileClass* file = VoxClass::Speech_Stream()->File;
@@ -175,7 +182,7 @@ TEST_F(WorldSpeech, ATriggersLineCutsIn)
     action(PlayerPtr, nullptr, nullptr, cell);
     EXPECT_EQ(Playing_File(), "TRIGGER.WAV");
     EXPECT_TRUE(VoxClass::Is_Done(VoxClass::From_Name("EVA_Ready"))) << "the waiting line went";
-    EXPECT_TRUE(Frames(60).empty());
+    EXPECT_EQ(Without_Power(Frames(60)), std::vector<std::string>{});
 }
 
 TEST_F(WorldSpeech, EndOfPlayLeavesNoSpeechOrTaunt)
@@ -190,7 +197,7 @@ TEST_F(WorldSpeech, EndOfPlayLeavesNoSpeechOrTaunt)
     EXPECT_FALSE(AudioStream_Is_Playing(VoxClass::Taunt_Stream()));
     EXPECT_EQ(Playing_File(), "");
     EXPECT_EQ(VoxClass::Current(), nullptr);
-    EXPECT_TRUE(Frames(60).empty());
+    EXPECT_EQ(Without_Power(Frames(60)), std::vector<std::string>{});
 }
 
 TEST_F(WorldSpeech, ASaveGameEndsSpeech)
@@ -200,7 +207,11 @@ TEST_F(WorldSpeech, ASaveGameEndsSpeech)
     ASSERT_TRUE(World.Save_Load());
     EXPECT_EQ(VoxClass::Current(), nullptr);
     EXPECT_FALSE(VoxClass::Is_Speaking());
-    EXPECT_TRUE(Frames(60).empty());
+    EXPECT_EQ(Without_Power(Frames(60)), std::vector<std::string>{});
+    for (int32_t i = 0; i < 100 && VoxClass::Is_Speaking(); ++i) {
+        Frames(1);
+    }
+    Frames(30);
     VoxClass::Speak_Name("EVA_Ready");
     EXPECT_EQ(Playing_File(), "READY.WAV");
 }
