@@ -31,6 +31,7 @@
 #include "app/surfaces.h"
 #include "app/theater_setup.h"
 #include "audio/audio_engine.h"
+#include "audio/vox.h"
 #include "display/gscreen.h"
 #include "display/movie_display_glue.h"
 #include "foundation/debug.h"
@@ -532,6 +533,7 @@ void Install_Program_Hooks()
     ShutdownRows.Release_Owner_Draw = Release_Owner_Draw;
     Install_UI_Art_Hooks();
     ShutdownRows.Release_Interface_Artwork = Free_UI_Art;
+    ShutdownRows.Clear_Speech = VoxClass::Clear;
     AudioRows.Mouse_Service = Mouse_Service;
     SaveGameRows.Allocate_Surfaces = [](const TRect<int32_t>& view) {
         return Allocate_Surfaces(ScreenRect, view, view, {0, 0, ScreenRect.Width - view.Width, ScreenRect.Height},

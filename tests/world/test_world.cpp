@@ -26,7 +26,13 @@
 #include "ai/ai_trigger_type.h"
 #include "ai/factory.h"
 #include "ai/script.h"
+#include "ai/house_ai_rows.h"
 #include "ai/house_rows.h"
+#include "ai/super_fire_rows.h"
+#include "ai/super_rows.h"
+#include "app/setup_rows.h"
+#include "audio/vox.h"
+#include "game/chat_rows.h"
 #include "ai/script_type.h"
 #include "ai/super.h"
 #include "ai/task_force.h"
@@ -48,6 +54,7 @@
 #include "audio/ds_driver.h"
 #include "game/audio/audio_archive.h"
 #include "game/audio/sound_effect_rows.h"
+#include "game/audio/speech_rows.h"
 #include "platform/dsound/sound_backend.h"
 #include "scenario/t_action.h"
 #include "graphics/shape/color_scheme.h"
@@ -1056,6 +1063,11 @@ struct TestWorld::AudioRowsKept {
     ShellRowTable Shell = ShellRows;
     SessionRowTable Session = SessionRows;
     TActionStepRows TAction = TActionRows;
+    HouseAIRowTable HouseAI = HouseAIRows;
+    SuperRowTable Super = SuperRows;
+    SuperFireRowTable SuperFire = SuperFireRows;
+    ChatRowTable Chat = ChatRows;
+    SetupRowTable Setup = SetupRows;
 };
 
 bool TestWorld::Open_Audio(bool enabled)
@@ -1073,6 +1085,7 @@ bool TestWorld::Open_Audio(bool enabled)
     Audio_Set_Threads(false);
     Install_Audio_Rows();
     Install_Sound_Effect_Rows();
+    Install_Speech_Rows();
     Audio_Open_Bank(enabled);
     GameINIClass sounds;
     VocClass::Clear();
@@ -1093,6 +1106,12 @@ void TestWorld::Close_Audio()
     ShellRows = KeptRows->Shell;
     SessionRows = KeptRows->Session;
     TActionRows = KeptRows->TAction;
+    HouseAIRows = KeptRows->HouseAI;
+    SuperRows = KeptRows->Super;
+    SuperFireRows = KeptRows->SuperFire;
+    ChatRows = KeptRows->Chat;
+    SetupRows = KeptRows->Setup;
+    VoxClass::Clear();
     KeptRows.reset();
     Set_Sound_Backend(nullptr);
     Audio_Set_Threads(true);

@@ -20,6 +20,7 @@
 #include "app/globals.h"
 #include "app/side_archives.h"
 #include "app/theater_setup.h"
+#include "audio/vox.h"
 #include "display/mouse.h"
 #include "display/screen_rows.h"
 #include "display/tactical.h"
@@ -474,7 +475,7 @@ const SaveStepRow PutAllRows[] = {
     {"registries 56 and 57", [](IStream* s) { return Save_Registries(s, 56, 57); }, nullptr},
     {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, true); }, nullptr},
     {"sound effects", VocClass::Save, nullptr},
-    {"announcer voice", nullptr, SPEECH},
+    {"announcer voice", VoxClass::Save, nullptr},
     {"music themes", nullptr, SPEECH},
 };
 
@@ -598,7 +599,7 @@ const SaveStepRow GetAllRows[] = {
     {"registries 56 and 57", [](IStream* s) { return Load_Registries(s, 56, 57); }, nullptr},
     {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, false); }, nullptr},
     {"sound effects", VocClass::Load, nullptr},
-    {"announcer voice", nullptr, SPEECH},
+    {"announcer voice", VoxClass::Load, nullptr},
     {"music themes", nullptr, SPEECH},
     {"complete redraw", Redraw, nullptr},
     {"autosave taken", Mark_Autosave, nullptr},

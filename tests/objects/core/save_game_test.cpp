@@ -672,7 +672,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
         "radar events <- Radar",
         "kamikaze tracker <- " + kamikaze,
         "bombs <- " + bombs,
-        "announcer voice <- " + speech,
         "music themes <- " + speech,
     };
     std::vector<std::string> expected = steps;
