@@ -55,6 +55,11 @@
 #include "game/audio/audio_archive.h"
 #include "game/audio/sound_effect_rows.h"
 #include "game/audio/speech_rows.h"
+#include "audio/audio_stream.h"
+#include "game/audio/theme.h"
+#include "game/audio/theme_rows.h"
+#include "ai/team_script_rows.h"
+#include "scenario/scenario_start.h"
 #include "platform/dsound/sound_backend.h"
 #include "scenario/t_action.h"
 #include "graphics/shape/color_scheme.h"
@@ -1068,6 +1073,9 @@ struct TestWorld::AudioRowsKept {
     SuperFireRowTable SuperFire = SuperFireRows;
     ChatRowTable Chat = ChatRows;
     SetupRowTable Setup = SetupRows;
+    MainLoopRowTable MainLoop = MainLoopRows;
+    ScenarioStartRowTable ScenarioStart = ScenarioStartRows;
+    TeamScriptRowTable TeamScript = TeamScriptRows;
 };
 
 bool TestWorld::Open_Audio(bool enabled)
@@ -1086,6 +1094,7 @@ bool TestWorld::Open_Audio(bool enabled)
     Install_Audio_Rows();
     Install_Sound_Effect_Rows();
     Install_Speech_Rows();
+    Install_Theme_Rows();
     Audio_Open_Bank(enabled);
     GameINIClass sounds;
     VocClass::Clear();
@@ -1100,6 +1109,12 @@ void TestWorld::Close_Audio()
     if (Sound == nullptr) {
         return;
     }
+    // The music stream goes before the engine, as at the program's end;
+    // stopped first, since no audio pass would move its fade.
+    if (Theme.Stream != nullptr) {
+        AudioStream_Stop(Theme.Stream);
+    }
+    Theme.Free_All();
     Audio_Shutdown();
     AudioRows = KeptRows->Audio;
     HouseRows = KeptRows->House;
@@ -1112,6 +1127,9 @@ void TestWorld::Close_Audio()
     ChatRows = KeptRows->Chat;
     SetupRows = KeptRows->Setup;
     VoxClass::Clear();
+    MainLoopRows = KeptRows->MainLoop;
+    ScenarioStartRows = KeptRows->ScenarioStart;
+    TeamScriptRows = KeptRows->TeamScript;
     KeptRows.reset();
     Set_Sound_Backend(nullptr);
     Audio_Set_Threads(true);
