@@ -213,8 +213,7 @@ void ThemeClass::QueueSong(int32_t theme)
     if (Stream != nullptr) {
         Stop_Faded();
         if (AudioStream_Is_Playing(Stream)) {
-            AudioStream_Fade_Out(Stream);
-            Fading = true;
+            Fade_Out();
         }
     }
 }
@@ -231,13 +230,7 @@ int32_t ThemeClass::PlaySong(int32_t theme)
         }
     }
     if (Current != THEME_NONE) {
-        Mono_Printf("Theme::Stop(%d)\n", Score);
-        if (Stream != nullptr) {
-            AudioStream_Stop(Stream);
-        }
-        Current = THEME_NONE;
-        Score = THEME_NONE;
-        Pending = THEME_NONE;
+        Stop_Now();
     }
     Fading = false;
     if (theme == THEME_NONE || theme == THEME_QUIET) {
@@ -271,21 +264,25 @@ void ThemeClass::Stop(bool fade)
     if (!Guards_Pass() || Current == THEME_NONE) {
         return;
     }
-    bool faded = false;
     if (fade && Stream != nullptr) {
         Stop_Faded();
         if (AudioStream_Is_Playing(Stream)) {
             Mono_Printf("Theme::Stop(%d) - Fading\n", Score);
-            AudioStream_Fade_Out(Stream);
-            Fading = true;
-            faded = true;
+            Fade_Out();
+            Current = THEME_NONE;
+            Score = THEME_NONE;
+            Pending = THEME_NONE;
+            return;
         }
     }
-    if (!faded) {
-        Mono_Printf("Theme::Stop(%d)\n", Score);
-        if (Stream != nullptr) {
-            AudioStream_Stop(Stream);
-        }
+    Stop_Now();
+}
+
+void ThemeClass::Stop_Now()
+{
+    Mono_Printf("Theme::Stop(%d)\n", Score);
+    if (Stream != nullptr) {
+        AudioStream_Stop(Stream);
     }
     Current = THEME_NONE;
     Score = THEME_NONE;

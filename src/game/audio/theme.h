@@ -116,6 +116,8 @@ private:
     const ThemeControl* Control(int32_t theme) const;
     // A stream whose fade-out is over is stopped.
     void Stop_Faded();
+    // The stream stopped at once; nothing plays or waits.
+    void Stop_Now();
 };
 
 extern ThemeClass Theme;
