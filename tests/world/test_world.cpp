@@ -1126,10 +1126,10 @@ void TestWorld::Close_Audio()
     SuperFireRows = KeptRows->SuperFire;
     ChatRows = KeptRows->Chat;
     SetupRows = KeptRows->Setup;
-    VoxClass::Clear();
     MainLoopRows = KeptRows->MainLoop;
     ScenarioStartRows = KeptRows->ScenarioStart;
     TeamScriptRows = KeptRows->TeamScript;
+    VoxClass::Clear();
     KeptRows.reset();
     Set_Sound_Backend(nullptr);
     Audio_Set_Threads(true);
