@@ -146,7 +146,7 @@ bool SessionClass::Create_Connections()
         }
     }
     if (Type == GAME_INTERNET && RouterAllowed) {
-        LocalRouterAddress = IPXAddressClass{};
+        LocalRouterAddress = IPXAddressClass::Zero();
         ViaPacketRouter = true;
         Reserved_60 = 0;
         RouterWords[0] = 20;
