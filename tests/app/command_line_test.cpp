@@ -65,7 +65,7 @@ void Reset()
     Options.ScreenHeight = -1;
     IPXManager.Set_Socket(DEFAULT_SOCKET);
     Session.DestNetSet = 0;
-    Session.DestNetAddress = {};
+    Session.DestNetAddress = IPXAddressClass::Zero();
     Session.RouterAllowed = true;
     Session.IsStealth = false;
     Session.IsMessages = true;
