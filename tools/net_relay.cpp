@@ -195,6 +195,9 @@ int main(int argc, char** argv)
                              std::strerror(errno));
                 return 1;
             }
+            // Room for bursts; the system may grant less.
+            const int room = 1 << 20;
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof(room));
             fds[i * np + pi] = fd;
         }
     }

@@ -180,7 +180,8 @@ TEST(NetRelay, EqualSeedsGiveEqualFaults)
         EXPECT_NE(port, 0);
         TestPeer a(Ipv4(127, 0, 0, 1, port));
         TestPeer b(Ipv4(127, 0, 0, 2, port));
-        for (int i = 0; i < 300; ++i) {
+        // Few enough to fit the relay's socket buffer before it reads them.
+        for (int i = 0; i < 100; ++i) {
             a.Send({uint8_t(i)}, Ipv4(127, 0, 1, 2, port));
         }
         EXPECT_EQ(relay.Stop(), 0);
