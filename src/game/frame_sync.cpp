@@ -299,7 +299,7 @@ int32_t Router_Tables(ConnManClass& manager, const uint8_t* packet, int32_t leng
             peers[index].RouterResponse = value;
         }
         MaxRouterResponse = std::max(MaxRouterResponse, value);
-        if (e[1] != 0 && Session.Is_Host_House() && house != FallbackHouse) {
+        if (e[1] != 0 && Session.Is_Host_House() && house != Session.RouterHouseID && house != FallbackHouse) {
             FallbackHouse = house;
             OutList.Add(EventClass(Local_House(), EventType::FALLBACKHOST, uint32_t(house)));
         }
