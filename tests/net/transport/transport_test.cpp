@@ -228,6 +228,14 @@ TEST_F(TransportTest, IpxEmulationBindsTheNextPortBroadcastsAndSendsByNode)
     EXPECT_EQ(buffer[4], 2);
     EXPECT_EQ(std::memcmp(address + 4, b->LocalNode, 6), 0);
 
+    // A send the socket refuses (port 0) keeps its record for the next
+    // write event.
+    uint8_t nowhere[10] = {127, 0, 0, 1, 127, 0, 0, 1, 0, 0};
+    b->Write(reply.data(), int32_t(reply.size()), nowhere, 10, false, false);
+    EXPECT_EQ(b->OutBuffers.Count(), 1);
+    EXPECT_EQ(b->Stats.SendFailed, 1);
+    b->Clear_Out_Buffers();
+
     char text[64];
     EXPECT_TRUE(a->Get_Network_Card_Address_String(0, text, sizeof(text)));
     EXPECT_FALSE(a->Get_Network_Card_Address_String(0, text, 10));
