@@ -19,16 +19,6 @@ Ipv4Endpoint Node_Endpoint(const uint8_t node[6])
     return Ipv4(node[0], node[1], node[2], node[3], uint16_t(node[4] << 8 | node[5]));
 }
 
-int32_t Datagram_Of(const WinsockBufferType& record, uint8_t* out)
-{
-    out[0] = uint8_t(record.CRC);
-    out[1] = uint8_t(record.CRC >> 8);
-    out[2] = uint8_t(record.CRC >> 16);
-    out[3] = uint8_t(record.CRC >> 24);
-    std::memcpy(out + 4, record.Buffer, size_t(record.BufferLen));
-    return record.BufferLen + 4;
-}
-
 }  // namespace
 
 IPXInterfaceClass::IPXInterfaceClass() : IPXInterfaceClass(Test_Hooks()) {}
@@ -196,7 +186,7 @@ void IPXInterfaceClass::Handle_Write()
     uint8_t datagram[RECEIVE_SIZE];
     while (OutBuffers.Count() > 0) {
         WinsockBufferType* record = OutBuffers[0];
-        const int32_t length = Datagram_Of(*record, datagram);
+        const int32_t length = Frame_Datagram(*record, datagram);
         int32_t sent = 0;
         int32_t tried = 0;
         const uint16_t first = First_Port(uint16_t(SocketNumber));

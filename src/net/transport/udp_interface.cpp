@@ -65,21 +65,10 @@ void UDPInterfaceClass::Write(const void* buf, int32_t length, const void* addre
 
 void UDPInterfaceClass::Broadcast(const void* buf, int32_t length, bool alternate)
 {
-    if (buf == nullptr || length < 0 || length > MAX_PACKET) {
-        ++Stats.Oversized;
-        return;
-    }
     const std::vector<std::array<uint8_t, 4>>& list = Hooks.NetPeers.empty() ? BroadcastAddresses : Hooks.NetPeers;
     for (const std::array<uint8_t, 4>& entry : list) {
-        WinsockBufferType* record = Take_Record(alternate ? POOL_ALT : POOL_OUT);
-        if (record == nullptr) {
-            return;
-        }
-        std::memcpy(record->Buffer, buf, size_t(length));
-        record->BufferLen = length;
-        record->IsBroadcast = true;
-        std::memcpy(record->Address + 4, entry.data(), 4);
-        Queue_Out(record, alternate);
+        const uint8_t address[10] = {0, 0, 0, 0, entry[0], entry[1], entry[2], entry[3], 0, 0};
+        Queue_Packet(buf, length, address, sizeof(address), alternate, true, false);
         Pump();
     }
 }
@@ -154,12 +143,7 @@ void UDPInterfaceClass::Handle_Write(bool alternate)
     }
     WinsockBufferType* record = queue[0];
     uint8_t datagram[RECEIVE_SIZE];
-    datagram[0] = uint8_t(record->CRC);
-    datagram[1] = uint8_t(record->CRC >> 8);
-    datagram[2] = uint8_t(record->CRC >> 16);
-    datagram[3] = uint8_t(record->CRC >> 24);
-    std::memcpy(datagram + 4, record->Buffer, size_t(record->BufferLen));
-    if (winsock::Send_To(socket, datagram, record->BufferLen + 4, Destination_Of(*record, alternate)) ==
+    if (winsock::Send_To(socket, datagram, Frame_Datagram(*record, datagram), Destination_Of(*record, alternate)) ==
             SOCKET_ERROR &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
         ++Stats.SendFailed;

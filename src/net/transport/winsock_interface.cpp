@@ -200,18 +200,8 @@ int32_t WinsockInterfaceClass::Read(void* buf, int32_t* length, void* address, i
     return 0;
 }
 
-void WinsockInterfaceClass::Queue_Out(WinsockBufferType* record, bool alternate)
-{
-    Add_CRC(record);
-    (alternate ? AltOutBuffers : OutBuffers).Add(record);
-    const SOCKET socket = alternate ? AltSocket : Socket;
-    if (MainWindow != nullptr) {
-        SendMessageA(MainWindow, uint32_t(Get_Message_Number(socket)), WPARAM(socket), FD_WRITE);
-    }
-}
-
-void WinsockInterfaceClass::Write(const void* buf, int32_t length, const void* address, int32_t address_length,
-                                  bool alternate, bool direct)
+void WinsockInterfaceClass::Queue_Packet(const void* buf, int32_t length, const void* address,
+                                         int32_t address_length, bool alternate, bool broadcast, bool direct)
 {
     if (buf == nullptr || length < 0 || length > MAX_PACKET) {
         ++Stats.Oversized;
@@ -226,26 +216,36 @@ void WinsockInterfaceClass::Write(const void* buf, int32_t length, const void* a
     if (address != nullptr && address_length > 0) {
         std::memcpy(record->Address, address, size_t(address_length < 64 ? address_length : 64));
     }
-    record->IsBroadcast = false;
+    record->IsBroadcast = broadcast;
     record->IsDirect = direct;
-    Queue_Out(record, alternate);
+    Add_CRC(record);
+    (alternate ? AltOutBuffers : OutBuffers).Add(record);
+    const SOCKET socket = alternate ? AltSocket : Socket;
+    if (MainWindow != nullptr) {
+        SendMessageA(MainWindow, uint32_t(Get_Message_Number(socket)), WPARAM(socket), FD_WRITE);
+    }
+}
+
+int32_t WinsockInterfaceClass::Frame_Datagram(const WinsockBufferType& record, uint8_t out[RECEIVE_SIZE])
+{
+    out[0] = uint8_t(record.CRC);
+    out[1] = uint8_t(record.CRC >> 8);
+    out[2] = uint8_t(record.CRC >> 16);
+    out[3] = uint8_t(record.CRC >> 24);
+    std::memcpy(out + 4, record.Buffer, size_t(record.BufferLen));
+    return record.BufferLen + 4;
+}
+
+void WinsockInterfaceClass::Write(const void* buf, int32_t length, const void* address, int32_t address_length,
+                                  bool alternate, bool direct)
+{
+    Queue_Packet(buf, length, address, address_length, alternate, false, direct);
     Pump();
 }
 
 void WinsockInterfaceClass::Broadcast(const void* buf, int32_t length, bool alternate)
 {
-    if (buf == nullptr || length < 0 || length > MAX_PACKET) {
-        ++Stats.Oversized;
-        return;
-    }
-    WinsockBufferType* record = Take_Record(alternate ? POOL_ALT : POOL_OUT);
-    if (record == nullptr) {
-        return;
-    }
-    std::memcpy(record->Buffer, buf, size_t(length));
-    record->BufferLen = length;
-    record->IsBroadcast = true;
-    Queue_Out(record, alternate);
+    Queue_Packet(buf, length, nullptr, 0, alternate, true, false);
     Pump();
 }
 

@@ -119,9 +119,13 @@ protected:
     // (counted).
     WinsockBufferType* Take_Record(PoolType pool);
     void Release_Record(WinsockBufferType* record);
-    // Queues a record of the out or alternate pool and asks for the write
-    // event now.
-    void Queue_Out(WinsockBufferType* record, bool alternate);
+    // Queues a copy of the packet (and of the address, at most 64 bytes)
+    // for the primary or alternate socket and asks for the write event now.
+    // Nothing when it is too long or its queue is full (counted).
+    void Queue_Packet(const void* buf, int32_t length, const void* address, int32_t address_length, bool alternate,
+                      bool broadcast, bool direct);
+    // The datagram of a record: check word, then packet; its length.
+    static int32_t Frame_Datagram(const WinsockBufferType& record, uint8_t out[RECEIVE_SIZE]);
     // Receives one datagram of the socket into ReceiveBuffer; its length, or
     // -1 when none came (socket errors cleared, oversized ones counted).
     int32_t Receive_Datagram(SOCKET socket, Ipv4Endpoint& from);
