@@ -7,6 +7,7 @@
 
 #include "foundation/random.h"
 #include "game/chat_rows.h"
+#include "game/game_crc.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "net/session/session.h"
 #include "net/transport/comm_buffer.h"
@@ -582,6 +583,32 @@ TEST_F(GlobalChannelTest, RouterGamesStampTheReceiversBitOrDrop)
     EXPECT_TRUE(Spy.Log[1].Direct);
     EXPECT_EQ(Spy.Log[1].Packet[3], 0);
     EXPECT_TRUE(Spy.Log[1].To.Same_Bytes(Peer(6)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransportTest, TheMainWindowHandsOverOnlyTheTransportsMessages)
+{
+    EXPECT_EQ(Transport_Socket_Event(MainWindow, UDP_SOCKET_MESSAGE, 0, FD_READ), -1);
+    LoopbackFabric fabric;
+    LoopbackFabric::Install(&fabric);
+    auto t = std::make_unique<UDPInterfaceClass>(Bound_To(6));
+    ASSERT_TRUE(t->Open_Socket(0));
+    PacketTransport = t.get();
+    struct Case {
+        uint32_t Message;
+        int32_t Answer;
+    };
+    for (const Case& c : {Case{UDP_SOCKET_MESSAGE, 0}, Case{UDP_ALTERNATE_MESSAGE, 0}, Case{IPX_SOCKET_MESSAGE, -1},
+                          Case{WM_PAINT, -1}}) {
+        EXPECT_EQ(Transport_Socket_Event(MainWindow, c.Message, WPARAM(t->Socket), FD_READ), c.Answer) << c.Message;
+    }
+    // The sync dump names the transport's local addresses.
+    EXPECT_NE(Sync_Dump_Text(nullptr).find("Local address: 127.0.0.6\n"), std::string::npos);
+    PacketTransport = nullptr;
+    t->Shutdown();
 }
 
 }  // namespace
