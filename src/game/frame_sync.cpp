@@ -255,17 +255,20 @@ void Note_Their_Frame(PeerTiming& peer, int32_t index, int32_t reached, int32_t&
             result = RECEIVE_READY;
         }
         peer.TheirFrame = reached;
-        LagFrames[index] = std::max(0, GameFrame - reached);
+        LagFrames[index] = int32_t(std::clamp<int64_t>(int64_t(GameFrame) - reached, 0, INT32_MAX));
     }
 }
 
 int32_t Router_Tables(ConnManClass& manager, const uint8_t* packet, int32_t length, PeerTiming* peers,
                       uint32_t wait_start)
 {
+    if (length < 7) {
+        return RECEIVE_REFUSED;
+    }
     const bool frames = packet[0] == uint8_t(EventType::MEGAFRAMEINFO);
     const int32_t entry = frames ? 13 : 6;
     const int32_t count = packet[2];
-    if (length < 7 || count > std::min(8, (length - 7) / entry)) {
+    if (count > std::min(8, (length - 7) / entry)) {
         return RECEIVE_REFUSED;
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -284,7 +287,7 @@ int32_t Router_Tables(ConnManClass& manager, const uint8_t* packet, int32_t leng
                 continue;
             }
             PeerTiming& peer = peers[index];
-            Note_Their_Frame(peer, index, int32_t(Read_LE32(e)) - e[10], result);
+            Note_Their_Frame(peer, index, int32_t(Read_LE32(e) - e[10]), result);
             peer.TheirCommandCount = std::max<uint32_t>(peer.TheirCommandCount, Read_LE16(e + 8));
             if ((e[12] & 1) == 0) {
                 peer.SyncTime = int32_t(Get_Tick_Count() - wait_start);
@@ -614,7 +617,7 @@ int32_t Process_Receive_Packet(ConnManClass& manager, const uint8_t* packet, int
     }
     int32_t result = RECEIVE_NORMAL;
     PeerTiming& peer = peers[index];
-    Note_Their_Frame(peer, index, int32_t(Read_LE32(packet + 3)) - packet[13], result);
+    Note_Their_Frame(peer, index, int32_t(Read_LE32(packet + 3) - packet[13]), result);
     peer.TheirCommandCount = std::max<uint32_t>(peer.TheirCommandCount, Read_LE16(packet + 11));
     if (sync) {
         if (Read_LE32(packet + 7) != ScenarioCheckValue) {

@@ -408,6 +408,7 @@ TEST_F(FrameSyncTest, ReceivedPacketsUpdateThePeerTable)
     EXPECT_EQ(Peers[1].RouterResponse, 9u);
     table[2] = 2;  // two entries in a packet holding one
     EXPECT_EQ(Process_Receive_Packet(manager, table.data(), int32_t(table.size()), 1, Peers, Now), RECEIVE_REFUSED);
+    EXPECT_EQ(Process_Receive_Packet(manager, table.data(), 2, 1, Peers, Now), RECEIVE_REFUSED);  // no count byte room
     Session.ViaPacketRouter = false;
 
     // DoList full.
