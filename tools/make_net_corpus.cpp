@@ -1,15 +1,23 @@
-// Writes seed inputs for the connection and tagged-field fuzz targets:
+// Writes seed inputs for the connection, tagged-field and game packet fuzz
+// targets:
 //   make_net_corpus <corpus folder>
 // fills <corpus folder>/connection_fuzz/ with lists of datagrams (a length
-// byte, then the datagram) and <corpus folder>/tagged_packet_fuzz/ with
-// tagged-field messages.
+// byte, then the datagram), <corpus folder>/tagged_packet_fuzz/ with
+// tagged-field messages, frame_packet_fuzz/ and receive_packet_fuzz/ with
+// game packets made by the encoder (the latter behind a byte choosing
+// protocol, router flag and connection), and transport_receive_fuzz/ with
+// lists of datagrams as the transport receives them.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "corpus_writer.h"
+#include "foundation/byte_order.h"
 #include "foundation/field.h"
+#include "game/event.h"
+#include "game/frame_sync.h"
+#include "game/queue.h"
 #include "net/transport/connection.h"
 #include "online/tournament/packet.h"
 
@@ -26,6 +34,41 @@ void Add_Datagram(Bytes& list, uint16_t magic, uint8_t code, uint32_t id, size_t
     for (size_t i = 0; i < payload; ++i) {
         list.push_back(uint8_t(id + i));
     }
+}
+
+// A compressed packet of house 1 for frame 45 holding these events.
+Bytes Game_Packet(const std::vector<EventClass>& events)
+{
+    OutList.Clear();
+    for (const EventClass& e : events) {
+        OutList.Add(e);
+    }
+    Bytes packet(564);
+    const uint8_t head[FRAME_RECORD_SIZE] = {uint8_t(EventType::FRAMEINFO), 0, 1, 45, 0, 0, 0, 1, 2, 3, 4, 0, 0, 15};
+    std::copy(head, head + FRAME_RECORD_SIZE, packet.begin());
+    int32_t taken = 0;
+    const int32_t used = Build_Send_Packet(15, packet.data(), int32_t(packet.size()), FRAME_RECORD_SIZE, 1000, taken);
+    packet.resize(size_t(used));
+    OutList.Clear();
+    return packet;
+}
+
+EventClass Order(uint8_t unit, uint8_t mission)
+{
+    uint8_t r[EventClass::SIZE] = {};
+    r[0] = uint8_t(EventType::MEGAMISSION);
+    r[EventClass::HEADER] = unit;
+    r[EventClass::HEADER + 4] = 2;
+    r[EventClass::HEADER + 5] = mission;
+    return EventClass::From_Bytes(r);
+}
+
+EventClass Plain(EventType type, uint8_t first)
+{
+    uint8_t r[EventClass::SIZE] = {};
+    r[0] = uint8_t(type);
+    r[EventClass::HEADER] = first;
+    return EventClass::From_Bytes(r);
 }
 
 Bytes Flatten(PacketClass& packet)
@@ -87,5 +130,49 @@ int main(int argc, char** argv)
     for (PacketClass* packet : {&empty, &fields}) {
         maker.Save_Seed(folder, "tagged_packet_fuzz", index++, Flatten(*packet));
     }
+
+    // Game packets: runs, a run repeated by its unit list, plain events,
+    // attached data; a frame-sync record and a router timing table.
+    Clear_Unit_Lists();
+    const uint32_t handle = AttachedData.Add({5, 6, 7});
+    std::vector<Bytes> games;
+    games.push_back(Game_Packet({Order(1, 3), Order(2, 3), Order(3, 3), Order(1, 3), Order(2, 3), Order(3, 3)}));
+    games.push_back(Game_Packet({Plain(EventType::SELL, 9), Plain(EventType::RESPONSE_TIME, 0),
+                                 EventClass(1, EventType::ADDPLAYER, handle, 3u), Plain(EventType::EXIT, 0)}));
+    Clear_Unit_Lists();
+    AttachedData.Clear();
+    games.push_back({uint8_t(EventType::FRAMESYNC), 0, 1, 45, 0, 0, 0, 1, 2, 3, 4, 0, 0, 15});
+    Bytes timing = {uint8_t(EventType::PACKETTIMING), 0, 2, 0, 0, 0, 0};
+    timing.insert(timing.end(), {1, 1, 9, 0, 0, 0, 2, 0, 12, 0, 0, 0});
+    games.push_back(timing);
+    index = 0;
+    for (const Bytes& g : games) {
+        maker.Save_Seed(folder, "frame_packet_fuzz", index, g);
+        Bytes routed = {uint8_t(g[0] == uint8_t(EventType::PACKETTIMING) ? 0x06 : 0x04)};
+        routed.insert(routed.end(), g.begin(), g.end());
+        maker.Save_Seed(folder, "receive_packet_fuzz", index++, routed);
+    }
+
+    // Datagrams as the UDP transport receives them: a flags byte (bit 0 a
+    // correct check word, bits 1..3 the sender), a length byte, the check
+    // word and a connection or global-channel packet.
+    Bytes datagrams;
+    auto add = [&](uint8_t flags, const Bytes& packet) {
+        datagrams.push_back(flags);
+        datagrams.push_back(uint8_t(4 + packet.size()));
+        datagrams.insert(datagrams.end(), 4, 0);
+        datagrams.insert(datagrams.end(), packet.begin(), packet.end());
+    };
+    auto header = [](uint16_t magic, uint8_t code, uint32_t id, size_t extra) {
+        Bytes p(8 + extra, uint8_t(id));
+        CommHeaderType{magic, code, 0, id}.Write(p.data());
+        return p;
+    };
+    add(0x03, header(0x1111, PACKET_DATA_ACK, 0, 4));
+    add(0x03, header(0x1111, PACKET_DATA_ACK, 0, 4));
+    add(0x05, header(0x2222, PACKET_DATA_ACK, 7, 6));
+    add(0x01, header(0x2222, PACKET_DATA_NOACK, 8, 2));
+    add(0x02, header(0x1111, PACKET_DATA_NOACK, 1, 3));
+    maker.Save_Seed(folder, "transport_receive_fuzz", 0, datagrams);
     return maker.Status();
 }

@@ -288,7 +288,7 @@ bool Parse_Command_Line(int32_t count, char* words[])
             }
             continue;
         }
-        WinsockInterfaceClass::Set_Packet_Loss_Rate(0);
+        WinsockInterfaceClass::Set_Packet_Loss(0);
         if (Has(word, "-MPDEBUG")) {
             ExtraSyncLogging = true;
             MultiplayerDebug = true;
@@ -297,7 +297,7 @@ bool Parse_Command_Line(int32_t count, char* words[])
             const char* text = After(word, 6);
             int64_t rate = 0;
             if (Read_Decimal(text, INT16_MIN, INT16_MAX, rate)) {
-                WinsockInterfaceClass::Set_Packet_Loss_Rate(int32_t(rate));
+                WinsockInterfaceClass::Set_Packet_Loss(int32_t(rate));
             }
             continue;
         }

@@ -81,6 +81,7 @@
 #include "ui/mapsel/ms_anim.h"
 #include "ui/screens/ui_art.h"
 #include "ui/screens/ui_art_hooks.h"
+#include "net/transport/winsock_interface.h"
 #include "ui/options.h"
 
 HINSTANCE ProgramInstance = nullptr;
@@ -531,6 +532,7 @@ void Install_Program_Hooks()
     Install_Movie_Audio_Hooks();
     Install_Scenario_Hooks();
     Install_Dialog_Hooks();
+    Install_Transport_Hooks();
     ShutdownRows.Release_Owner_Draw = Release_Owner_Draw;
     Install_UI_Art_Hooks();
     ShutdownRows.Release_Interface_Artwork = Free_UI_Art;

@@ -28,6 +28,7 @@
 #include "game/game_loop.h"
 #include "game/logic.h"
 #include "game/main_game.h"
+#include "game/frame_sync.h"
 #include "game/main_loop.h"
 #include "game/queue_ai.h"
 #include "game/selection.h"
@@ -230,6 +231,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(InfantryStepRows, Infantry_Step_Missing_Rows),
     ROW_LIST(LogicRows, Logic_Missing_Rows),
     ROW_LIST(MPSetupRows, MP_Setup_Missing_Rows),
+    ROW_LIST(FrameSyncRows, Frame_Sync_Missing_Rows),
     ROW_LIST(MainGameRows, Main_Game_Missing_Rows),
     ROW_LIST(MainLoopRows, Main_Loop_Missing_Rows),
     ROW_LIST(MapRows, Map_Missing_Rows),

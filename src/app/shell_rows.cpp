@@ -4,7 +4,6 @@ ShellRowTable ShellRows;
 
 namespace {
 
-constexpr const char* TRANSPORT = "Datagram transport, sockets, IPX emulation, frame-sync packets";
 constexpr const char* CURSOR_TIPS = "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions";
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
 constexpr const char* DIALOGS = "Dialog manager stand-in, template compiler, dialog stack";
@@ -17,7 +16,6 @@ std::vector<ShellRowOwner> Missing_Shell_Rows()
 {
     std::vector<ShellRowOwner> missing;
 #define SHELL_ROW(name, owner) LIST_MISSING_ROW(missing, ShellRows, name, owner)
-    SHELL_ROW(Socket_Event, TRANSPORT)
     SHELL_ROW(Scroll_Window_Message, CURSOR_TIPS)
     SHELL_ROW(Scroll_Drag_Off, CURSOR_TIPS)
     SHELL_ROW(Tool_Tip_Create, CURSOR_TIPS)

@@ -27,6 +27,7 @@
 #include "map/objects/xelorite.h"
 #include "map/theater/light_source.h"
 #include "net/session/session.h"
+#include "net/transport/winsock_interface.h"
 #include "objects/core/foot.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/building_light.h"
@@ -170,8 +171,28 @@ void Session_Lines(std::string& out)
     Print(out, "Latency setting: %d\n", Session.LatencyFudge);
     Print(out, "Game speed setting: %d\n", Options.GameSpeed);
     Print(out, "FrameSendRate: %d\n", Session.FrameSendRate);
-    // Local addresses and the players' statistics come with the network
-    // transport; none are known until then.
+    if (PacketTransport != nullptr) {
+        for (int32_t i = 0; i < PacketTransport->Num_Local_Addresses(); ++i) {
+            if (const uint8_t* a = PacketTransport->Local_Address(i)) {
+                Print(out, "Local address: %d.%d.%d.%d\n", a[0], a[1], a[2], a[3]);
+            }
+        }
+    }
+    for (const SessionData::PlayerStats& stats : Session.Stats) {
+        if (stats.Name[0] == 0) {
+            continue;
+        }
+        Print(out, "\nName: %s\n", stats.Name);
+        Print(out, "Address: %d.%d.%d.%d\n", stats.Address[0], stats.Address[1], stats.Address[2],
+              stats.Address[3]);
+        Print(out, "Max avg round trip: %d\n", stats.MaxAvgRoundTrip);
+        Print(out, "Max round trip: %d\n", stats.MaxRoundTrip);
+        Print(out, "Resends: %d\n", stats.Resends);
+        Print(out, "Frame sync stalls: %d\n", stats.FrameSyncStalls);
+        Print(out, "Command cound stalls: %d\n", stats.CommandCountStalls);
+        Print(out, "Lost: %d\n", stats.Lost);
+        Print(out, "Percent lost: %d\n", stats.PercentLost);
+    }
 }
 
 // Cut to the field's length, always terminated.
@@ -625,7 +646,6 @@ bool Handle_Out_Of_Sync(const EventClass& record)
 std::vector<RowOwner> Missing_Sync_Dump_Rows()
 {
     std::vector<RowOwner> rows = {
-        {"Local address", "Datagram transport, sockets, IPX emulation, frame-sync packets"},
         {"Em Pulse table", "Radiation sites, temporal effects, bombs, EMP, lightning storm"},
     };
     if (Continue_Out_Of_Sync == nullptr) {

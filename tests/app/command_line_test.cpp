@@ -65,14 +65,14 @@ void Reset()
     Options.ScreenHeight = -1;
     IPXManager.Set_Socket(DEFAULT_SOCKET);
     Session.DestNetSet = 0;
-    Session.DestNetAddress = {};
+    Session.DestNetAddress = IPXAddressClass::Zero();
     Session.RouterAllowed = true;
     Session.IsStealth = false;
     Session.IsMessages = true;
     Session.OptionBits = 0;
     MultiplayerDebug = false;
     ExtraSyncLogging = false;
-    WinsockInterfaceClass::Set_Packet_Loss_Rate(LOSS_BEFORE);
+    WinsockInterfaceClass::Set_Packet_Loss(LOSS_BEFORE);
     GlobalSpecial.IsIntro = 0;
     GlobalOverride = true;
 }
@@ -100,7 +100,7 @@ State Snapshot(bool result)
     s.OptionBits = Session.OptionBits;
     s.MPDebug = MultiplayerDebug;
     s.SyncLog = ExtraSyncLogging;
-    s.Loss = WinsockInterfaceClass::PacketLossRate;
+    s.Loss = WinsockInterfaceClass::Get_Packet_Loss();
     s.Intro = GlobalSpecial.IsIntro != 0;
     s.Override = GlobalOverride;
     return s;
@@ -131,7 +131,7 @@ protected:
         Reset();
         ScreenIs16Bit = true;
         GlobalOverride = false;
-        WinsockInterfaceClass::Set_Packet_Loss_Rate(0);
+        WinsockInterfaceClass::Set_Packet_Loss(0);
     }
 };
 

@@ -74,7 +74,7 @@ TEST(EventRecord, EveryPayloadFormMatchesItsLayout)
         EventClass event;
         std::vector<uint8_t> bytes;
     };
-    IPXAddressClass address;
+    IPXAddressClass address = IPXAddressClass::Zero();
     address.NetworkNumber[0] = 0xA1;
     address.NetworkNumber[3] = 0xA4;
     address.NodeAddress[0] = 0x77;

@@ -78,6 +78,8 @@ SessionClass::SessionClass()
 
 SessionClass::~SessionClass()
 {
+    delete[] PacketBuffer;
+    PacketBuffer = nullptr;
     while (InitStrings.Count() > 0) {
         delete[] InitStrings[0];
         InitStrings.Delete(0);
@@ -146,7 +148,7 @@ bool SessionClass::Create_Connections()
         }
     }
     if (Type == GAME_INTERNET && RouterAllowed) {
-        LocalRouterAddress = IPXAddressClass{};
+        LocalRouterAddress = IPXAddressClass::Zero();
         ViaPacketRouter = true;
         Reserved_60 = 0;
         RouterWords[0] = 20;

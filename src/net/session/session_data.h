@@ -302,8 +302,9 @@ struct SessionData {
     int32_t GPacketLength = 0;
     IPXAddressClass GAddress;
     uint16_t GProductID = 0;
-    // The frame loop's.
-    int32_t Reserved_43[2] = {0, 564};
+    // The frame loop's packet buffer (owned by the session) and its size.
+    uint8_t* PacketBuffer = new uint8_t[564]();
+    int32_t PacketBufferSize = 564;
     // 44-48: the players heard in the LAN lobby, the games heard (entry 0 is
     // the lobby itself), the players of the game (entry 0 the local player).
     DynamicVectorClass<NodeNameType*> LobbyPlayers;

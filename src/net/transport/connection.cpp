@@ -328,7 +328,6 @@ bool ConnectionClass::Send(const void* /*buf*/, int32_t /*buflen*/, const void* 
 
 namespace {
 
-constexpr const char* TRANSPORT = "Datagram transport, sockets, IPX emulation, frame-sync packets";
 constexpr const char* SERIAL = "Serial port, modem settings, phone book, null-modem link";
 constexpr const char* MANAGER = "Connection manager, packet router, connection loss, kick voting";
 
@@ -337,7 +336,6 @@ constexpr const char* MANAGER = "Connection manager, packet router, connection l
 std::vector<ConnectionRowOwner> Missing_Connection_Rows()
 {
     std::vector<ConnectionRowOwner> missing = {
-        {"IPXConnClass::Send and IPXGlobalConnClass::Send (IPX and UDP datagrams)", TRANSPORT},
         {"NullModemConnClass::Send (serial frames)", SERIAL},
         {"connections made by the managers, with their RetryDelta, MaxRetries and Timeout", MANAGER},
     };

@@ -103,6 +103,9 @@ void Wait_Briefly()
         }
         wait = std::chrono::milliseconds(std::max(1, soonest));
     }
+    if (Socket_Events != nullptr && Socket_Events(int32_t(wait.count()))) {
+        return;
+    }
     std::unique_lock lock(q.Lock);
     q.Posting.wait_for(lock, wait);
 }
@@ -187,6 +190,7 @@ bool Bad_Filter(HWND window)
 namespace win32_layer {
 
 MessageTrace* Active_Trace = nullptr;
+bool (*Socket_Events)(int32_t wait_msec) = nullptr;
 
 void Queue_Input(const MSG& msg, std::shared_ptr<const KeyTable> keys, LRESULT hit_test)
 {
@@ -247,6 +251,9 @@ void Reset_Queue()
 bool PeekMessageA(MSG* msg, HWND window, uint32_t filter_min, uint32_t filter_max, uint32_t remove)
 {
     Drain_Input();
+    if (Socket_Events != nullptr) {
+        Socket_Events(0);
+    }
     if (msg == nullptr || Bad_Filter(window)) {
         return false;
     }

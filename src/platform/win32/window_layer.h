@@ -170,6 +170,11 @@ void Reset_Gdi();
 // window_system.cpp
 // Turns the backend's pending events into messages.
 void Drain_Input();
+
+// message_queue.cpp
+// Set by the socket layer once it starts: posts the sockets' due events,
+// waiting at most wait_msec for one; false while no socket is registered.
+extern bool (*Socket_Events)(int32_t wait_msec);
 // Brings a window's desktop window in step with it (SDL only).
 void Desktop_Window_Changed(HWND window);
 void Unbind_Desktop_Window(HWND window);

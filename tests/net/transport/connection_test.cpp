@@ -366,7 +366,6 @@ TEST_F(ConnectionTest, RowsLeftForLaterOwners)
         EXPECT_NE(std::string(row.Owner), "");
     }
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "IPXConnClass::Send and IPXGlobalConnClass::Send (IPX and UDP datagrams)",
                         "NullModemConnClass::Send (serial frames)",
                         "connections made by the managers, with their RetryDelta, MaxRetries and Timeout",
                         "Is_Router_Channel"}));
