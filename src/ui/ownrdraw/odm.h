@@ -1,6 +1,17 @@
 #pragma once
 #include <cstdint>
 
+namespace OwnerDraw {
+
+// A text read into the caller's buffer: at most Capacity − 1 units (bytes
+// or wide characters) and a terminator.
+struct TextRequest {
+    void* Buffer = nullptr;
+    int32_t Capacity = 0;
+};
+
+}  // namespace OwnerDraw
+
 // The owner-draw layer's private window messages. Other code sends them to
 // subclassed windows; a window that is not subclassed ignores them.
 

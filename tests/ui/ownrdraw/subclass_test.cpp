@@ -116,6 +116,12 @@ TEST(OwnerDrawSubclass, MissingRowsNameTheirOwners)
                             "Register_Classes", "Replace_Edit"}) {
         expected.push_back(std::string(row) + " | " + drop_downs);
     }
+    for (const char* row : {"Control_Tooltip", "Tooltip_Owner", "Tooltip_Forget", "Tooltip_Erase", "Tooltip_Draw"}) {
+        expected.push_back(std::string(row) + " | " + controls);
+    }
+    for (const char* row : {"Fade", "Mark_Fade_Child", "ComboDrop_Window_Proc", "Open_Drop_Down"}) {
+        expected.push_back(std::string(row) + " | " + drop_downs);
+    }
     EXPECT_EQ(rows, expected);
 }
 
@@ -237,10 +243,10 @@ TEST_F(SubclassTest, DialogAndChildrenGetRecordsProceduresAndTexts)
     EXPECT_EQ(OwnerDraw_Laid_Out_Dialog, dialog);
 
     // The class procedure answers; without one the old procedure does (the
-    // standard button keeps its check state).
+    // standard button keeps its pushed state).
     EXPECT_EQ(SendMessageA(ok, WM_USER + 1, 0, 0), 1);
-    SendMessageA(plain, WM_SETTEXT, 0, LPARAM("kept"));
-    EXPECT_EQ(SendMessageA(plain, WM_GETTEXTLENGTH, 0, 0), 4);
+    SendMessageA(plain, BM_SETSTATE, 1, 0);
+    EXPECT_EQ(SendMessageA(plain, BM_GETSTATE, 0, 0) & BST_PUSHED, BST_PUSHED);
 
     // Twice: the first old procedure stays.
     WNDPROC* old = nullptr;
