@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "game/input_recorder.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
-#include "graphics/video_helpers.h"
 #include "platform/win32/user/controls.h"
 #include "platform/win32/user/dialog_template_writer.h"
 #include "platform/win32/user/message_trace.h"
 #include "platform/win32/user/window_tree.h"
 #include "ui/dialogs/appearance.h"
-#include "ui/dialogs/dialog_test_support.h"
 #include "ui/ownrdraw/odm.h"
+#include "ui/ownrdraw/owner_draw_screen.h"
 #include "ui/ownrdraw/owner_draw_hooks.h"
 #include "ui/ownrdraw/subclass.h"
 
@@ -102,39 +100,20 @@ DialogItem Item(const char* class_name, uint32_t style, uint32_t id, int16_t x, 
     return item;
 }
 
-// A headless 640 × 480 screen with AlternateSurface, the dialog driver's
-// rows and owner drawing for buttons and statics.
-class WindowProcTest : public DialogTest {
+// Owner drawing for buttons and statics on a 640 × 480 screen, the dialog
+// driver's row filled.
+class WindowProcTest : public OwnerDrawScreenTest {
 protected:
     void SetUp() override
     {
-        DialogTest::SetUp();
-        Set_Video_Backend(&Display);
-        WindowedMode = true;
-        GameInFocus = true;
-        ASSERT_TRUE(Set_Video_Mode(nullptr, 640, 480, 16));
-        PrimarySurface = DSurface::Create_Primary(nullptr);
-        AlternateSurface = new DSurface(640, 480, true);
+        OwnerDrawScreenTest::SetUp();
         Install_Owner_Draw_Hooks();
         OwnerDrawRows.Owner_Drawn_Button_Proc = Painting_Control;
         OwnerDrawRows.Static_Proc = Painting_Control;
-        ASSERT_TRUE(InputRecorder_Init(32, 0));
         Painted.clear();
         First_Paint_Done.clear();
         Restarts = 0;
         OwnerDraw_Screen_Copies = 0;
-    }
-    void TearDown() override
-    {
-        Release_Owner_Draw();
-        OwnerDrawRows = OwnerDrawRowTable{};
-        InputRecorder_Shutdown();
-        delete AlternateSurface;
-        delete PrimarySurface;
-        AlternateSurface = PrimarySurface = nullptr;
-        Restore_Screen_Mode();
-        Set_Video_Backend(nullptr);
-        DialogTest::TearDown();
     }
 
     // A subclassed dialog at (x, y), 120 × 80 dialog units, with three
@@ -162,7 +141,6 @@ protected:
 
     static OwnerDraw::WindowData& Record(HWND window) { return *OwnerDraw_Find_Record(window); }
 
-    MemoryVideoBackend Display;
     std::vector<std::vector<uint8_t>> Images;
 };
 
