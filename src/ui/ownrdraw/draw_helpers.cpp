@@ -54,6 +54,19 @@ public:
 
 }  // namespace
 
+OwnerDrawColourSet OwnerDraw_Colours;
+OwnerDrawChannelMasks OwnerDraw_Channel_Masks;
+
+void OwnerDraw_Set_Dialog_Colours()
+{
+    static bool masks_taken = false;
+    OwnerDraw_Colours = OwnerDrawColourSet{};
+    if (!masks_taken) {
+        OwnerDraw_Channel_Masks = OwnerDraw_Init_Channel_Masks();
+        masks_taken = true;
+    }
+}
+
 OwnerDrawChannelMasks OwnerDraw_Init_Channel_Masks()
 {
     OwnerDrawChannelMasks masks;
@@ -68,9 +81,10 @@ uint16_t OwnerDraw_Colour_To_Pixel(COLORREF colour)
     return DSurface::Pack_RGB(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
-uint16_t OwnerDraw_Blend_Pixel(uint16_t pixel, uint16_t colour, int32_t alpha)
+namespace {
+
+uint16_t Blend_With(const OwnerDrawChannelMasks& masks, uint16_t pixel, uint16_t colour, int32_t alpha)
 {
-    const OwnerDrawChannelMasks masks = OwnerDraw_Init_Channel_Masks();
     uint32_t result = 0;
     for (uint16_t mask : {masks.Red, masks.Green, masks.Blue}) {
         const uint32_t c = colour & mask;
@@ -80,19 +94,28 @@ uint16_t OwnerDraw_Blend_Pixel(uint16_t pixel, uint16_t colour, int32_t alpha)
     return uint16_t(result);
 }
 
+}  // namespace
+
+uint16_t OwnerDraw_Blend_Pixel(uint16_t pixel, uint16_t colour, int32_t alpha)
+{
+    return Blend_With(OwnerDraw_Init_Channel_Masks(), pixel, colour, alpha);
+}
+
 bool OwnerDraw_Blend_Rect(const TRect<int>& rect, Surface& surface, uint16_t colour, int32_t alpha)
 {
     Locked lock(surface);
     if (lock.Base == nullptr) {
         return false;
     }
-    const int width = surface.Get_Width();
-    const int height = surface.Get_Height();
-    for (int y = rect.Y; y < rect.Y + rect.Height; ++y) {
-        for (int x = rect.X; x < rect.X + rect.Width; ++x) {
-            if (uint16_t* p = Pixel_At(lock.Base, surface.Get_Pitch(), width, height, x, y)) {
-                *p = OwnerDraw_Blend_Pixel(*p, colour, alpha);
-            }
+    const OwnerDrawChannelMasks masks = OwnerDraw_Init_Channel_Masks();
+    const int left = std::max(rect.X, 0);
+    const int top = std::max(rect.Y, 0);
+    const int right = std::min(rect.X + rect.Width, surface.Get_Width());
+    const int bottom = std::min(rect.Y + rect.Height, surface.Get_Height());
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(lock.Base + y * surface.Get_Pitch());
+        for (int x = left; x < right; ++x) {
+            row[x] = Blend_With(masks, row[x], colour, alpha);
         }
     }
     return true;
@@ -108,6 +131,7 @@ bool OwnerDraw_Draw_Line(Surface& surface, Point2D from, Point2D to, uint16_t co
     const int height = surface.Get_Height();
     const int pitch = surface.Get_Pitch();
     const bool bytes = surface.Get_Bytes_Per_Pixel() == 1;
+    const OwnerDrawChannelMasks masks = OwnerDraw_Init_Channel_Masks();
     auto plot = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= width || y >= height) {
             return;
@@ -115,7 +139,7 @@ bool OwnerDraw_Draw_Line(Surface& surface, Point2D from, Point2D to, uint16_t co
         if (bytes) {
             lock.Base[y * pitch + x] = uint8_t(colour & 0xFF);
         } else if (uint16_t* p = Pixel_At(lock.Base, pitch, width, height, x, y)) {
-            *p = OwnerDraw_Blend_Pixel(*p, colour, alpha);
+            *p = Blend_With(masks, *p, colour, alpha);
         }
     };
     const int dx = std::abs(to.X - from.X);
@@ -180,6 +204,7 @@ bool OwnerDraw_Fill_Progress(const TRect<int>& rect, Surface& surface, int32_t f
     }
     const int width = surface.Get_Width();
     const int height = surface.Get_Height();
+    const OwnerDrawChannelMasks masks = OwnerDraw_Init_Channel_Masks();
     const int band_top = rect.Height / 4;
     const int band_bottom = 3 * rect.Height / 4;
     for (int row = 0; row < rect.Height; ++row) {
@@ -190,7 +215,7 @@ bool OwnerDraw_Fill_Progress(const TRect<int>& rect, Surface& surface, int32_t f
             if (p == nullptr) {
                 continue;
             }
-            *p = plain ? colour : OwnerDraw_Blend_Pixel(*p, colour, 255 * (column + 1) / rect.Width);
+            *p = plain ? colour : Blend_With(masks, *p, colour, 255 * (column + 1) / rect.Width);
         }
     }
     return true;
@@ -435,20 +460,8 @@ void OwnerDraw_Draw_Shaded_Background(const TRect<int>& rect, HWND window, int32
             shade->Copy_From_Rect({0, 0, width, height}, *PrimarySurface, {control.left, control.top, width, height},
                                   false, true);
         }
-        Locked lock(*shade);
-        if (lock.Base != nullptr) {
-            const OwnerDrawChannelMasks masks = OwnerDraw_Init_Channel_Masks();
-            for (int y = 0; y < height; ++y) {
-                auto* row = reinterpret_cast<uint16_t*>(lock.Base + y * shade->Get_Pitch());
-                for (int x = 0; x < width; ++x) {
-                    uint32_t out = 0;
-                    for (uint16_t mask : {masks.Red, masks.Green, masks.Blue}) {
-                        out |= (((row[x] & mask) * uint32_t(255 - alpha)) >> 8) & mask;
-                    }
-                    row[x] = uint16_t(out);
-                }
-            }
-        }
+        // Blending with black: each channel × (255 − alpha) >> 8.
+        OwnerDraw_Blend_Rect({0, 0, width, height}, *shade, 0, alpha);
     }
     AlternateSurface->Copy_From_Rect(
         rect, *record->Background, {rect.X - control.left, rect.Y - control.top, rect.Width, rect.Height}, false,

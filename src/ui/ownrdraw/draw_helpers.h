@@ -27,6 +27,40 @@ uint16_t OwnerDraw_Blend_Pixel(uint16_t pixel, uint16_t colour, int32_t alpha);
 // The frame and highlight colour.
 constexpr COLORREF OWNER_DRAW_FRAME_COLOUR = 0x0000FF;
 
+// The colours the owner-drawn controls read, set at each subclassing.
+struct OwnerDrawColourSet {
+    // A drop-down's hot item; frames and highlights.
+    COLORREF Hot_Item = OWNER_DRAW_FRAME_COLOUR;
+    COLORREF Highlight = OWNER_DRAW_FRAME_COLOUR;
+    // Tips' and items' text.
+    COLORREF Text = 0x00FFFF;
+    COLORREF Tip_Background = 0x221B0B;
+    COLORREF Dark_Red = 0x00007F;
+    // An edit's input-method composition.
+    COLORREF Composition = 0x009F9F;
+    // An edit's caret.
+    COLORREF Caret = 0xFFFFFF;
+    COLORREF Grey = 0x808080;
+    COLORREF Deep_Red = 0x000060;
+    // A tab that is not selected.
+    COLORREF Inactive_Tab_Text = 0x00AAAA;
+    COLORREF Panel = 0x443716;
+    COLORREF Disabled_Text = 0x00009F;
+    COLORREF Disabled_Item_Text = 0x00009F;
+    // Pixels between a drop-down's items and its scroll-bar strip
+    // (2 × spacing + 18 wide).
+    int32_t Item_Spacing = 1;
+    // How much a disabled check box is darkened.
+    int32_t Disabled_Check_Alpha = 96;
+};
+extern OwnerDrawColourSet OwnerDraw_Colours;
+// The masks of the screen's format, computed by the first
+// OwnerDraw_Set_Dialog_Colours.
+extern OwnerDrawChannelMasks OwnerDraw_Channel_Masks;
+// Puts the colours back to the dialogs' own; the first call also takes
+// the channel masks.
+void OwnerDraw_Set_Dialog_Colours();
+
 // Every pixel of the rectangle blended with the colour. False when the
 // surface does not lock.
 bool OwnerDraw_Blend_Rect(const TRect<int>& rect, Surface& surface, uint16_t colour, int32_t alpha);

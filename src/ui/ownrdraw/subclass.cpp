@@ -7,6 +7,7 @@
 #include "platform/win32/user/window_tree.h"
 #include "platform/win32/win32.h"
 #include "ui/dialogs/dialog_stack.h"
+#include "ui/ownrdraw/draw_helpers.h"
 #include "ui/ownrdraw/odm.h"
 #include "ui/ownrdraw/pictures.h"
 #include "ui/ownrdraw/window_proc.h"
@@ -164,6 +165,7 @@ bool OwnerDraw_Subclass_Dialog(HWND dialog, LPARAM value)
 
 bool OwnerDraw_Subclass_Window(HWND window, LPARAM)
 {
+    OwnerDraw_Set_Dialog_Colours();
     OwnerDraw_Load_Images();
     char name[129] = {};
     GetClassNameA(window, name, int32_t(sizeof(name)));
