@@ -457,3 +457,44 @@ TEST_F(WindowProcTest, HooksFillTheDialogRow)
 }
 
 }  // namespace
+
+// The opening slide's steps, in order.
+std::vector<std::string> Slide_Steps;
+
+TEST_F(WindowProcTest, OpeningSlideRunsOnceAtTheFirstPaint)
+{
+    Slide_Steps.clear();
+    OwnerDrawRows.Fade = [](HWND dialog) {
+        Slide_Steps.push_back(IsWindowEnabled(dialog) ? "slide enabled" : "slide");
+    };
+    OwnerDrawRows.Mark_Fade_Child = [](HWND child, LPARAM mark) {
+        Slide_Steps.push_back("mark " + std::to_string(GetDlgCtrlID(child)) + "=" + std::to_string(mark));
+        return true;
+    };
+    HWND dialog = Make_Dialog(10, 10, 1);
+    Record(dialog).FadeEnabled = true;
+    Record(dialog).FrameKind = 1;
+    InvalidateRect(dialog, nullptr, false);
+    UpdateWindow(dialog);
+    EXPECT_EQ(Slide_Steps, (std::vector<std::string>{"mark 1=1", "mark 2=1", "mark 3=1", "slide", "mark 1=0",
+                                                     "mark 2=0", "mark 3=0"}));
+    EXPECT_TRUE(IsWindowEnabled(dialog));
+    EXPECT_EQ(Record(dialog).PaintStage, 3);
+    EXPECT_EQ(First_Paint_Done, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(OwnerDraw_Screen_Copies, 1);
+
+    // Painted again: no slide. With the scaled layout, none either.
+    Slide_Steps.clear();
+    Drain();
+    InvalidateRect(dialog, nullptr, false);
+    UpdateWindow(dialog);
+    EXPECT_TRUE(Slide_Steps.empty());
+    ShowWindow(dialog, SW_HIDE);
+    Session.DialogLayoutScaled = true;
+    ShowWindow(dialog, SW_SHOW);
+    InvalidateRect(dialog, nullptr, false);
+    UpdateWindow(dialog);
+    EXPECT_TRUE(Slide_Steps.empty());
+    EXPECT_EQ(Record(dialog).PaintStage, 2);
+    Session.DialogLayoutScaled = false;
+}
