@@ -498,3 +498,76 @@ TEST_F(WindowProcTest, OpeningSlideRunsOnceAtTheFirstPaint)
     EXPECT_EQ(Record(dialog).PaintStage, 2);
     Session.DialogLayoutScaled = false;
 }
+
+// Random messages on two dialogs never leave a paint or a guard entry
+// behind, and a destroyed window leaves no record.
+TEST_F(WindowProcTest, RandomMessagesLeaveNothingBehind)
+{
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        uint32_t state = seed * 2654435761u;
+        auto next = [&](uint32_t range) {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % range;
+        };
+        HWND dialogs[2] = {Make_Dialog(10, 10, 1, true), Make_Dialog(200, 60, 2)};
+        std::vector<HWND> windows;
+        for (HWND dialog : dialogs) {
+            windows.push_back(dialog);
+            for (int32_t id : {1, 2, 3, 1685}) {
+                if (HWND child = GetDlgItem(dialog, id); child != nullptr) {
+                    windows.push_back(child);
+                }
+            }
+        }
+        std::vector<HWND> destroyed;
+        for (int step = 0; step < 400; ++step) {
+            HWND window = windows[next(uint32_t(windows.size()))];
+            if (!IsWindow(window)) {
+                continue;
+            }
+            const LPARAM position = LPARAM(next(200) | (next(200) << 16));
+            switch (next(14)) {
+            case 0: SendMessageA(window, WM_MOUSEMOVE, 0, position); break;
+            case 1: SendMessageA(window, next(2) ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, position); break;
+            case 2: SendMessageA(window, next(2) ? WM_KEYDOWN : WM_CHAR, WPARAM('A' + next(26)), 0); break;
+            case 3: SendMessageA(window, WM_TIMER, 0, 0); break;
+            case 4: SendMessageA(window, ODM_SET_TEXT_W, 0, LPARAM(next(2) ? u"one" : u"")); break;
+            case 5: SendMessageA(window, ODM_SET_SUSPENDED, 0, LPARAM(next(2))); break;
+            case 6: SendMessageA(window, ODM_SET_TOP_WINDOW, 0, LPARAM(next(2))); break;
+            case 7: {
+                WideChar text[4];
+                OwnerDraw::TextRequest request{text, 4};
+                SendMessageA(window, ODM_GET_TEXT_W, 0, LPARAM(&request));
+                break;
+            }
+            case 8: ShowWindow(window, next(2) ? SW_HIDE : SW_SHOW); break;
+            case 9:
+                InvalidateRect(window, nullptr, false);
+                UpdateWindow(window);
+                break;
+            case 10: SendMessageA(window, WM_USER + 7, 0, 0); break;
+            case 11: Drain(); break;
+            case 12: SetFocus(window); break;
+            default:
+                if (next(8) == 0 && GetParent(window) != Main) {
+                    DestroyWindow(window);
+                    destroyed.push_back(window);
+                }
+                break;
+            }
+            ASSERT_EQ(OwnerDraw_Paint_Depth, 0) << step;
+            ASSERT_EQ(OwnerDraw_Active_Messages.Get_Count(), 0) << step;
+            for (HWND gone : destroyed) {
+                ASSERT_EQ(OwnerDraw_Find_Record(gone), nullptr);
+            }
+        }
+        for (HWND dialog : dialogs) {
+            DestroyWindow(dialog);
+        }
+        for (HWND window : windows) {
+            EXPECT_EQ(OwnerDraw_Find_Record(window), nullptr);
+        }
+        EXPECT_EQ(OwnerDraw_Top_Windows.Get_Count(), 0);
+    }
+}
