@@ -83,15 +83,13 @@ uint16_t OwnerDraw_Colour_To_Pixel(COLORREF colour)
 
 namespace {
 
-uint16_t Blend_With(const OwnerDrawChannelMasks& masks, uint16_t pixel, uint16_t colour, int32_t alpha)
+// One blend, the channels spelled out: this runs once a pixel.
+inline uint16_t Blend_With(const OwnerDrawChannelMasks& masks, uint16_t pixel, uint16_t colour, int32_t alpha)
 {
-    uint32_t result = 0;
-    for (uint16_t mask : {masks.Red, masks.Green, masks.Blue}) {
-        const uint32_t c = colour & mask;
-        const uint32_t p = pixel & mask;
-        result |= ((c * uint32_t(alpha) + p * uint32_t(255 - alpha)) >> 8) & mask;
-    }
-    return uint16_t(result);
+    const uint32_t a = uint32_t(alpha);
+    const uint32_t rest = uint32_t(255 - alpha);
+    const auto channel = [&](uint32_t mask) { return (((colour & mask) * a + (pixel & mask) * rest) >> 8) & mask; };
+    return uint16_t(channel(masks.Red) | channel(masks.Green) | channel(masks.Blue));
 }
 
 }  // namespace

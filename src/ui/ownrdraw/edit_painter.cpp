@@ -136,6 +136,6 @@ void Edit_Draw_Text(Surface& surface, TRect<int>& rect, const WideChar* text, in
         }
     }
     Edit_Caret_Hidden = 0;
-    // The line may have held a password: nothing of it stays on the stack.
-    Wipe_Text(buffer, sizeof(buffer));
+    // No copy of an edit's line outlives the call.
+    Wipe_Text(buffer, sizeof(WideChar) * size_t(total + 1));
 }
