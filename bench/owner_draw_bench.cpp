@@ -45,28 +45,35 @@ void Report(benchmark::State& state, Clock::duration ours, Clock::duration their
     }
 }
 
-void BM_Blend_Rect_vs_memcpy(benchmark::State& state)
+// Times `work` against memcpy of `bytes` bytes, turn about.
+template <class Work>
+void Run_Against_Memcpy(benchmark::State& state, size_t bytes, Work work)
 {
-    BSurface surface(640, 480, 2);
-    surface.Fill(0x7BEF);
-    const TRect<int> rect{170, 140, 300, 200};
-    const size_t row_bytes = size_t(rect.Width) * 2;
-    std::vector<uint8_t> source(row_bytes * size_t(rect.Height), 0x5A);
-    std::vector<uint8_t> reference(source.size());
+    std::vector<uint8_t> source(bytes, 0x5A);
+    std::vector<uint8_t> reference(bytes);
     Clock::duration ours{}, theirs{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        OwnerDraw_Blend_Rect(rect, surface, 0, 128);
+        work();
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
-        std::memcpy(reference.data(), source.data(), reference.size());
+        std::memcpy(reference.data(), source.data(), bytes);
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
         ours += t1 - t0;
         theirs += t2 - t1;
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * rect.Width * rect.Height);
     Report(state, ours, theirs);
+}
+
+void BM_Blend_Rect_vs_memcpy(benchmark::State& state)
+{
+    BSurface surface(640, 480, 2);
+    surface.Fill(0x7BEF);
+    const TRect<int> rect{170, 140, 300, 200};
+    Run_Against_Memcpy(state, size_t(rect.Width) * size_t(rect.Height) * 2,
+                       [&] { OwnerDraw_Blend_Rect(rect, surface, 0, 128); });
+    state.SetItemsProcessed(int64_t(state.iterations()) * rect.Width * rect.Height);
 }
 BENCHMARK(BM_Blend_Rect_vs_memcpy);
 
@@ -229,28 +236,15 @@ void BM_Warm_Repaint_vs_memcpy(benchmark::State& state)
     InvalidateRect(dialog, nullptr, false);
     UpdateWindow(dialog);
 
-    const size_t bytes = size_t(600) * 440 * 2;
-    std::vector<uint8_t> source(bytes, 0x5A);
-    std::vector<uint8_t> reference(bytes);
     const int32_t copies = OwnerDraw_Screen_Copies;
-    Clock::duration ours{}, theirs{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    Run_Against_Memcpy(state, size_t(600) * 440 * 2, [&] {
         InvalidateRect(dialog, nullptr, false);
         UpdateWindow(dialog);
         for (int32_t id = 1; id <= 50; ++id) {
             UpdateWindow(GetDlgItem(dialog, id));
         }
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        std::memcpy(reference.data(), source.data(), bytes);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        ours += t1 - t0;
-        theirs += t2 - t1;
-    }
-    Report(state, ours, theirs);
-    // One copy to the screen a repaint.
+    });
+    // Copies to the screen a repaint: the dialog's and each control's.
     state.counters["screen_copies"] =
         benchmark::Counter(double(OwnerDraw_Screen_Copies - copies), benchmark::Counter::kAvgIterations);
     DestroyWindow(dialog);
@@ -269,22 +263,8 @@ void BM_Shaded_Backdrop_vs_memcpy(benchmark::State& state)
     OwnerDraw_Draw_Background(dialog);
     const TRect<int> rect{60, 60, 300, 200};
     OwnerDraw_Draw_Shaded_Background(rect, edit, 96);
-    const size_t bytes = size_t(rect.Width) * size_t(rect.Height) * 2;
-    std::vector<uint8_t> source(bytes, 0x5A);
-    std::vector<uint8_t> reference(bytes);
-    Clock::duration ours{}, theirs{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        OwnerDraw_Draw_Shaded_Background(rect, edit, 96);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        std::memcpy(reference.data(), source.data(), bytes);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        ours += t1 - t0;
-        theirs += t2 - t1;
-    }
-    Report(state, ours, theirs);
+    Run_Against_Memcpy(state, size_t(rect.Width) * size_t(rect.Height) * 2,
+                       [&] { OwnerDraw_Draw_Shaded_Background(rect, edit, 96); });
     DestroyWindow(dialog);
 }
 BENCHMARK(BM_Shaded_Backdrop_vs_memcpy);

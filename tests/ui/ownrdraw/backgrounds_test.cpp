@@ -196,16 +196,6 @@ INT_PTR Background_Dialog(HWND dialog, uint32_t message, WPARAM, LPARAM)
     return 1;
 }
 
-DialogItem Control(const char* class_name, uint32_t style, uint32_t id)
-{
-    DialogItem item;
-    item.Class.Text.assign(class_name, class_name + std::char_traits<char>::length(class_name));
-    item.Style = WS_CHILD | WS_VISIBLE | style;
-    item.Id = id;
-    item.Width = 10;
-    item.Height = 10;
-    return item;
-}
 
 TEST(OwnerDrawWindowProc, DialogsPaintedOntoTheScreen)
 {
@@ -233,7 +223,8 @@ TEST(OwnerDrawWindowProc, DialogsPaintedOntoTheScreen)
             layout.Style = WS_CHILD | WS_VISIBLE;
             layout.Width = 100;
             layout.Height = 100;
-            layout.Items = {Control("Button", BS_OWNERDRAW, 1), Control("Static", 0, 2), Control("Static", 0, 3)};
+            layout.Items = {Test_Dialog_Item("Button", BS_OWNERDRAW, 1), Test_Dialog_Item("Static", 0, 2),
+                            Test_Dialog_Item("Static", 0, 3)};
             const std::vector<uint8_t> image = Write_Dialog_Template(layout);
             HWND dialog =
                 CreateDialogIndirectParamA(nullptr, image.data(), image.size(), MainWindow, Background_Dialog, 0);

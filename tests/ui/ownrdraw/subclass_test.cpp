@@ -127,14 +127,7 @@ TEST(OwnerDrawSubclass, MissingRowsNameTheirOwners)
 
 DialogItem Item(const char* class_name, uint32_t style, uint32_t id, const char16_t* title)
 {
-    DialogItem item;
-    item.Class.Text.assign(class_name, class_name + std::char_traits<char>::length(class_name));
-    item.Style = WS_CHILD | WS_VISIBLE | style;
-    item.Id = id;
-    item.Title.Text = title;
-    item.Width = 40;
-    item.Height = 12;
-    return item;
+    return Test_Dialog_Item(class_name, style, id, title);
 }
 
 // A 300 × 200 dialog with one control of several classes, a string table

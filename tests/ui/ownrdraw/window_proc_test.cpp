@@ -89,15 +89,7 @@ INT_PTR Painting_Dialog(HWND dialog, uint32_t message, WPARAM, LPARAM lparam)
 
 DialogItem Item(const char* class_name, uint32_t style, uint32_t id, int16_t x, int16_t y)
 {
-    DialogItem item;
-    item.Class.Text.assign(class_name, class_name + std::char_traits<char>::length(class_name));
-    item.Style = WS_CHILD | WS_VISIBLE | style;
-    item.Id = id;
-    item.X = x;
-    item.Y = y;
-    item.Width = 40;
-    item.Height = 12;
-    return item;
+    return Test_Dialog_Item(class_name, style, id, u"", x, y);
 }
 
 // Owner drawing for buttons and statics on a 640 × 480 screen, the dialog
