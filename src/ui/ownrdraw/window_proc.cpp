@@ -32,8 +32,6 @@ namespace {
 constexpr int32_t HELP_LINE_ID = 1685;
 // The text colour of edits drawn by their dialog.
 constexpr COLORREF EDIT_TEXT_COLOUR = 0x00FFFF;
-// A wide message's room when its sender gave none.
-constexpr int32_t HELP_ROOM = 512;
 
 // The application was active at the previous WM_PAINT.
 bool Was_Active = true;
@@ -307,7 +305,7 @@ void Repaint_Dialog_Above(HWND window, const RECT& rect)
 }
 
 // The dialog's opening slide, its strip children hidden meanwhile.
-void Run_Opening_Slide(HWND dialog, OwnerDraw::WindowData& record)
+void Run_Opening_Slide(HWND dialog)
 {
     if (OwnerDrawRows.Fade == nullptr) {
         return;
@@ -326,10 +324,10 @@ void Run_Opening_Slide(HWND dialog, OwnerDraw::WindowData& record)
     }
     EnableWindow(dialog, enabled);
     InvalidateRect(dialog, nullptr, false);
-    if (OwnerDraw::WindowData* same = OwnerDraw_Find_Record(dialog); same != nullptr) {
-        same->PaintStage = 3;
+    // The slide may have painted: the record is looked up again.
+    if (OwnerDraw::WindowData* record = OwnerDraw_Find_Record(dialog); record != nullptr) {
+        record->PaintStage = 3;
     }
-    (void)record;
 }
 
 // The dirty rectangle from AlternateSurface to the same place of the
@@ -377,11 +375,13 @@ LRESULT Paint(HWND window, WNDPROC procedure, bool subclassed, WPARAM wparam, LP
     HWND dialog = Owning_Dialog(window);
     LRESULT result = 0;
     if (window == dialog) {
-        OwnerDraw::WindowData& record = OwnerDraw_Make_Record(dialog);
-        if (record.PaintStage < 1) {
+        if (OwnerDraw_Make_Record(dialog).PaintStage < 1) {
             result = Call_Class_Proc(procedure, subclassed, window, WM_PAINT, wparam, lparam);
-            OwnerDraw_Make_Record(dialog).PaintStage = 1;
-            Repaint_Children(dialog);
+            // The paint may have destroyed the dialog, and its record.
+            if (OwnerDraw::WindowData* record = OwnerDraw_Find_Record(dialog); record != nullptr) {
+                record->PaintStage = 1;
+                Repaint_Children(dialog);
+            }
         } else {
             result = Call_Class_Proc(procedure, subclassed, window, WM_PAINT, wparam, lparam);
         }
@@ -402,7 +402,9 @@ LRESULT Paint(HWND window, WNDPROC procedure, bool subclassed, WPARAM wparam, LP
     }
 
     if (window == dialog && OwnerDraw_Paint_Depth > 1) {
-        OwnerDraw_Make_Record(dialog).PaintStage = 2;
+        if (OwnerDraw::WindowData* record = OwnerDraw_Find_Record(dialog); record != nullptr) {
+            record->PaintStage = 2;
+        }
     }
     --OwnerDraw_Paint_Depth;
     OwnerDraw::WindowData* owner = dialog != nullptr ? OwnerDraw_Find_Record(dialog) : nullptr;
@@ -412,7 +414,7 @@ LRESULT Paint(HWND window, WNDPROC procedure, bool subclassed, WPARAM wparam, LP
             owner->PaintStage = 2;
             if (window == dialog && !Session.Is_Dialog_Layout_Scaled() && owner->FadeEnabled &&
                 owner->FrameKind == 1 && IsWindowVisible(dialog)) {
-                Run_Opening_Slide(dialog, *owner);
+                Run_Opening_Slide(dialog);
             }
             Copy_Dirty_To_Screen(false);
             EnumChildWindows(window, Send_First_Paint_Done, 0);
