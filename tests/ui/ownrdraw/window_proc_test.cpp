@@ -12,6 +12,7 @@
 #include "platform/win32/user/message_trace.h"
 #include "platform/win32/user/window_tree.h"
 #include "ui/dialogs/appearance.h"
+#include "ui/dialogs/window_helpers.h"
 #include "ui/ownrdraw/odm.h"
 #include "ui/ownrdraw/owner_draw_screen.h"
 #include "ui/ownrdraw/owner_draw_hooks.h"
@@ -562,4 +563,93 @@ TEST_F(WindowProcTest, RandomMessagesLeaveNothingBehind)
         }
         EXPECT_EQ(OwnerDraw_Top_Windows.Get_Count(), 0);
     }
+}
+
+// The tip's steps around paints, in order.
+std::vector<std::string> Tip_Steps;
+HWND Tip_Owner = nullptr;
+
+TEST_F(WindowProcTest, TipErasedAroundAnOutermostPaintAndForgottenWithItsOwner)
+{
+    Tip_Steps.clear();
+    OwnerDrawRows.Tooltip_Erase = [](const RECT& rect) {
+        Tip_Steps.push_back("erase " + std::to_string(rect.right - rect.left));
+        return true;
+    };
+    OwnerDrawRows.Tooltip_Draw = [] { Tip_Steps.push_back("draw"); };
+    OwnerDrawRows.Tooltip_Owner = [] { return Tip_Owner; };
+    OwnerDrawRows.Tooltip_Forget = [] {
+        Tip_Steps.push_back("forget");
+        Tip_Owner = nullptr;
+    };
+    HWND dialog = Make_Dialog(10, 10, 1);
+    HWND button = GetDlgItem(dialog, 1);
+    RECT rect;
+    Window_Rect_In_Parent(button, &rect);
+    const int32_t wider = rect.right - rect.left + 1;
+    // The dialog's first paint repaints the controls within it: the tip is
+    // erased once, before it all, and drawn once after.
+    InvalidateRect(dialog, nullptr, false);
+    UpdateWindow(dialog);
+    ASSERT_EQ(Tip_Steps.size(), 2u);
+    EXPECT_EQ(Tip_Steps.back(), "draw");
+    Tip_Steps.clear();
+    InvalidateRect(button, nullptr, false);
+    UpdateWindow(button);
+    EXPECT_EQ(Tip_Steps, (std::vector<std::string>{"erase " + std::to_string(wider), "draw"}));
+
+    // The owner losing the focus takes its tip away.
+    Tip_Steps.clear();
+    Tip_Owner = button;
+    SendMessageA(GetDlgItem(dialog, 2), WM_KILLFOCUS, 0, 0);
+    EXPECT_TRUE(Tip_Steps.empty());
+    SendMessageA(button, WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(Tip_Steps, (std::vector<std::string>{"forget"}));
+}
+
+TEST_F(WindowProcTest, DropDownWindowsPaintAfterTheOtherControls)
+{
+    HWND dialog = Make_Dialog(10, 10, 1);
+    // Control 2 stands for a drop-down window: its old procedure is the
+    // drop-downs' own.
+    WNDPROC* old = nullptr;
+    ASSERT_TRUE(OwnerDraw_Old_Procs.Find(GetDlgItem(dialog, 2), old));
+    OwnerDrawRows.ComboDrop_Window_Proc = *old;
+    InvalidateRect(dialog, nullptr, false);
+    UpdateWindow(dialog);
+    EXPECT_EQ(Painted, (std::vector<std::string>{"D1", "1", "3", "2"}));
+}
+
+TEST_F(WindowProcTest, RedrawKeepsTheButtonStateAndRepaintsIt)
+{
+    HWND dialog = Make_Dialog(10, 10, 1);
+    InvalidateRect(dialog, nullptr, false);
+    UpdateWindow(dialog);
+    Painted.clear();
+    HWND button = GetDlgItem(dialog, 1);
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_BUTTON;
+    item.hwndItem = button;
+    item.itemState = ODS_SELECTED | ODS_CHECKED | ODS_FOCUS;
+    GetClientRect(button, &item.rcItem);
+    OwnerDraw_Redraw(&item);
+    EXPECT_EQ(Record(button).DrawState, int32_t(ODS_SELECTED | ODS_FOCUS));
+    EXPECT_EQ(Painted, (std::vector<std::string>{"1"}));
+    // Without the surfaces nothing happens.
+    DSurface* alternate = AlternateSurface;
+    AlternateSurface = nullptr;
+    item.itemState = 0;
+    OwnerDraw_Redraw(&item);
+    AlternateSurface = alternate;
+    EXPECT_EQ(Record(button).DrawState, int32_t(ODS_SELECTED | ODS_FOCUS));
+}
+
+TEST(OwnerDrawMouse, ReleasesNestAndNeverCountBelowZero)
+{
+    OwnerDraw_Reset_Window_Proc();
+    OwnerDraw_Release_Mouse();
+    OwnerDraw_Release_Mouse();
+    EXPECT_EQ(OwnerDraw_Recapture_Mouse(), 1);
+    EXPECT_EQ(OwnerDraw_Recapture_Mouse(), 0);
+    EXPECT_EQ(OwnerDraw_Recapture_Mouse(), 0);
 }
