@@ -532,6 +532,7 @@ void Install_Program_Hooks()
     Install_Movie_Audio_Hooks();
     Install_Scenario_Hooks();
     Install_Dialog_Hooks();
+    Install_Owner_Draw_Hooks();
     Install_Transport_Hooks();
     ShutdownRows.Release_Owner_Draw = Release_Owner_Draw;
     Install_UI_Art_Hooks();

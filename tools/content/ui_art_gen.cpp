@@ -222,10 +222,11 @@ struct PictureSize {
 };
 
 // The owner-drawn controls' pictures, in their set's order, with the sizes
-// their drawing takes (push-button pieces 24 and 30 high, tab pieces 24).
+// their drawing takes (push-button pieces 24 and 30 high with ends 7 and
+// 10 wide, tab pieces 24, check boxes 18 square, the backdrop a screen).
 std::vector<PictureSize> Gui_Pictures()
 {
-    std::vector<PictureSize> list = {{"DBAK6440", 640, 400}};
+    std::vector<PictureSize> list = {{"DBAK6440", 640, 480}};
     const auto add = [&](std::initializer_list<const char*> names, int width, int height) {
         for (const char* name : names) list.push_back({name, width, height});
     };
@@ -253,11 +254,12 @@ std::vector<PictureSize> Gui_Pictures()
     add({"TROFM"}, 32, 8);
     add({"SB_PSH_U", "SB_PSH_D", "SB_REL_U", "SB_REL_D"}, 16, 16);
     add({"BST_CHKD", "BST_UCHK", "BST_CHKG", "BST_UCKG"}, 16, 16);
-    add({"CCD_I", "CCE_I", "CUD_I", "CUE_I", "CCE_IR", "CCE_IL"}, 16, 16);
+    add({"CCD_I", "CCE_I", "CUD_I", "CUE_I", "CCE_IR", "CCE_IL"}, 18, 18);
     for (int height : {30, 24}) {
         for (const char* state : {"BUE", "BDE", "BUD"}) {
             for (const char* part : {"_LI", "_MI", "_RI"}) {
-                list.push_back({std::string(state) + part + std::to_string(height), part[1] == 'M' ? 32 : 8, height});
+                const int width = part[1] == 'M' ? 32 : part[1] == 'L' ? 7 : 10;
+                list.push_back({std::string(state) + part + std::to_string(height), width, height});
             }
         }
     }

@@ -6,8 +6,6 @@ namespace {
 
 constexpr const char* COMMON_PROC =
     "Drop-downs, tabs, edits, combo and list boxes, strip frames, full-screen layout, common dialog procedure";
-constexpr const char* OWNER_DRAW_CORE =
-    "Window records, window helpers, appearance tables, GUI pictures, owner-draw core";
 constexpr const char* ONLINE = "Online service stand-in, API, containers, sinks, client core, options, persona file";
 
 }  // namespace
@@ -19,7 +17,6 @@ std::vector<DialogRowOwner> Dialog_Missing_Rows()
     DIALOG_ROW(Fade_In_Async, COMMON_PROC)
     DIALOG_ROW(Scale_Children, COMMON_PROC)
     DIALOG_ROW(Dialog_Proc, COMMON_PROC)
-    DIALOG_ROW(Owner_Draw_Window_Proc, OWNER_DRAW_CORE)
     DIALOG_ROW(Online_Busy, ONLINE)
 #undef DIALOG_ROW
     return missing;

@@ -93,6 +93,9 @@ struct WindowDataFields {
     // A push button's face replacing pictures, plain and pressed.
     BSurface* Picture = nullptr;
     BSurface* PressedPicture = nullptr;
+    // A push button's state bits from WM_DRAWITEM: 1 selected, 4 disabled,
+    // 0x10 focus.
+    int32_t DrawState = 0;
     int32_t Tracking = 0;
     int32_t NarrowOnly = 0;
     // 1 from WM_SETFOCUS to WM_KILLFOCUS.

@@ -1,6 +1,17 @@
 #pragma once
 #include <cstdint>
 
+namespace OwnerDraw {
+
+// A text read into the caller's buffer: at most Capacity − 1 units (bytes
+// or wide characters) and a terminator.
+struct TextRequest {
+    void* Buffer = nullptr;
+    int32_t Capacity = 0;
+};
+
+}  // namespace OwnerDraw
+
 // The owner-draw layer's private window messages. Other code sends them to
 // subclassed windows; a window that is not subclassed ignores them.
 
@@ -35,6 +46,12 @@ constexpr uint32_t ODM_GET_TEXT_W = 0x4B3;
 constexpr uint32_t ODM_SET_TEXT_A = 0x4B4;
 // lParam: an OwnerDraw::TextRequest for 8-bit text.
 constexpr uint32_t ODM_GET_TEXT_A = 0x4B5;
+// wParam: an item's index; lParam: an OwnerDraw::TextRequest for its
+// text, wide or 8-bit, of a list box and of a combo box.
+constexpr uint32_t ODM_LIST_GET_TEXT_W = 0x4B6;
+constexpr uint32_t ODM_LIST_GET_TEXT_A = 0x4B7;
+constexpr uint32_t ODM_COMBO_GET_TEXT_A = 0x4BD;
+constexpr uint32_t ODM_COMBO_GET_TEXT_W = 0x4C3;
 // 1 when the text was not given as 8-bit text.
 constexpr uint32_t ODM_TEXT_IS_WIDE = 0x4CE;
 // wParam: the value. Answers the previous one.

@@ -7,6 +7,7 @@
 #include "platform/win32/user/window_tree.h"
 #include "platform/win32/win32.h"
 #include "ui/dialogs/dialog_stack.h"
+#include "ui/ownrdraw/draw_helpers.h"
 #include "ui/ownrdraw/odm.h"
 #include "ui/ownrdraw/pictures.h"
 #include "ui/ownrdraw/window_proc.h"
@@ -67,6 +68,15 @@ std::vector<RowOwner> Owner_Draw_Missing_Rows()
     OWNER_DRAW_ROW(Tab_Proc, DROP_DOWNS)
     OWNER_DRAW_ROW(Register_Classes, DROP_DOWNS)
     OWNER_DRAW_ROW(Replace_Edit, DROP_DOWNS)
+    OWNER_DRAW_ROW(Control_Tooltip, CONTROLS)
+    OWNER_DRAW_ROW(Tooltip_Owner, CONTROLS)
+    OWNER_DRAW_ROW(Tooltip_Forget, CONTROLS)
+    OWNER_DRAW_ROW(Tooltip_Erase, CONTROLS)
+    OWNER_DRAW_ROW(Tooltip_Draw, CONTROLS)
+    OWNER_DRAW_ROW(Fade, DROP_DOWNS)
+    OWNER_DRAW_ROW(Mark_Fade_Child, DROP_DOWNS)
+    OWNER_DRAW_ROW(ComboDrop_Window_Proc, DROP_DOWNS)
+    OWNER_DRAW_ROW(Open_Drop_Down, DROP_DOWNS)
 #undef OWNER_DRAW_ROW
     return missing;
 }
@@ -155,6 +165,7 @@ bool OwnerDraw_Subclass_Dialog(HWND dialog, LPARAM value)
 
 bool OwnerDraw_Subclass_Window(HWND window, LPARAM)
 {
+    OwnerDraw_Set_Dialog_Colours();
     OwnerDraw_Load_Images();
     char name[129] = {};
     GetClassNameA(window, name, int32_t(sizeof(name)));

@@ -260,7 +260,7 @@ TEST(DialogRows, MissingRowsAndTheirOwners)
         EXPECT_NE(std::string(row.Owner), "");
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"Fade_In_Async", "Scale_Children", "Dialog_Proc",
-                                              "Owner_Draw_Window_Proc", "Online_Busy"}));
+                                              "Online_Busy"}));
 }
 
 // The shell gets the top dialog, keyboard navigation and the version box;

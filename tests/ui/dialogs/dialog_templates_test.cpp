@@ -132,6 +132,26 @@ TEST(DialogTemplates, FixedIdsClassesAndKeys)
     }
 }
 
+// A game screen's push buttons are owner-drawn: a plain one gets no class
+// procedure and nothing draws it. The reference box, the crash box and the
+// debug output window are not game screens.
+TEST(DialogTemplates, ScreenPushButtonsAreOwnerDrawn)
+{
+    for (const ResourceEntry& entry : Resource_Entries()) {
+        if (entry.Type != RESOURCE_TYPE_DIALOG || entry.ID == 198 || entry.ID == 247 || entry.ID == 248) {
+            continue;
+        }
+        SCOPED_TRACE(entry.ID);
+        for (const DialogItem& item : Parsed(entry.ID).Items) {
+            const bool button = item.Class.Ordinal == 0x80 || Narrow(item.Class.Text) == "Button";
+            const uint32_t type = item.Style & 0xF;
+            if (button && (type == 0 || type == 1 || type == 0xB)) {
+                EXPECT_EQ(type, 0xBu) << item.Id;
+            }
+        }
+    }
+}
+
 // Every compiled template builds a dialog with all its controls.
 TEST_F(DialogTest, EveryTemplateBuilds)
 {

@@ -5,6 +5,8 @@
 #include "app/shell_test_support.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "net/session/session.h"
+#include "platform/win32/user/dialog.h"
+#include "platform/win32/window.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/dialog_stack.h"
 
@@ -52,3 +54,19 @@ protected:
 
     HWND Main = nullptr;
 };
+
+// A shown control of a test template: 40 × 12 dialog units at (x, y).
+inline DialogItem Test_Dialog_Item(const char* class_name, uint32_t style, uint32_t id, const char16_t* title = u"",
+                                   int16_t x = 0, int16_t y = 0)
+{
+    DialogItem item;
+    item.Class.Text.assign(class_name, class_name + std::char_traits<char>::length(class_name));
+    item.Style = WS_CHILD | WS_VISIBLE | style;
+    item.Id = id;
+    item.Title.Text = title;
+    item.X = x;
+    item.Y = y;
+    item.Width = 40;
+    item.Height = 12;
+    return item;
+}

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "graphics/picture/pcx_cache.h"
 #include "graphics/surface/bsurface.h"
@@ -48,6 +49,15 @@ TEST_F(PicturesTest, TheSetLoadsOnceAtTheFirstSubclassing)
     EXPECT_EQ(OwnerDraw_Get_Picture("tab_tlu.pcx")->Height, 24);
     EXPECT_EQ(OwnerDraw_Get_Picture("bue_mi30.pcx")->Height, 30);
     EXPECT_EQ(OwnerDraw_Get_Picture("bde_li24.pcx")->Height, 24);
+    // The sizes the pieces are drawn at: button ends 7 and 10 wide, an
+    // 18-pixel check box, a backdrop as large as the smallest screen.
+    const std::tuple<const char*, int, int> sizes[] = {{"bue_li30.pcx", 7, 30},  {"bud_ri24.pcx", 10, 24},
+                                                       {"bde_mi24.pcx", 32, 24}, {"cce_i.pcx", 18, 18},
+                                                       {"cue_i.pcx", 18, 18},    {"dbak6440.pcx", 640, 480}};
+    for (const auto& [name, width, height] : sizes) {
+        EXPECT_EQ(OwnerDraw_Get_Picture(name)->Width, width) << name;
+        EXPECT_EQ(OwnerDraw_Get_Picture(name)->Height, height) << name;
+    }
 
     // The release empties the cache; the next subclassing reads again.
     Release_Owner_Draw();

@@ -116,19 +116,18 @@ TEST(OwnerDrawSubclass, MissingRowsNameTheirOwners)
                             "Register_Classes", "Replace_Edit"}) {
         expected.push_back(std::string(row) + " | " + drop_downs);
     }
+    for (const char* row : {"Control_Tooltip", "Tooltip_Owner", "Tooltip_Forget", "Tooltip_Erase", "Tooltip_Draw"}) {
+        expected.push_back(std::string(row) + " | " + controls);
+    }
+    for (const char* row : {"Fade", "Mark_Fade_Child", "ComboDrop_Window_Proc", "Open_Drop_Down"}) {
+        expected.push_back(std::string(row) + " | " + drop_downs);
+    }
     EXPECT_EQ(rows, expected);
 }
 
 DialogItem Item(const char* class_name, uint32_t style, uint32_t id, const char16_t* title)
 {
-    DialogItem item;
-    item.Class.Text.assign(class_name, class_name + std::char_traits<char>::length(class_name));
-    item.Style = WS_CHILD | WS_VISIBLE | style;
-    item.Id = id;
-    item.Title.Text = title;
-    item.Width = 40;
-    item.Height = 12;
-    return item;
+    return Test_Dialog_Item(class_name, style, id, title);
 }
 
 // A 300 × 200 dialog with one control of several classes, a string table
@@ -237,10 +236,10 @@ TEST_F(SubclassTest, DialogAndChildrenGetRecordsProceduresAndTexts)
     EXPECT_EQ(OwnerDraw_Laid_Out_Dialog, dialog);
 
     // The class procedure answers; without one the old procedure does (the
-    // standard button keeps its check state).
+    // standard button keeps its pushed state).
     EXPECT_EQ(SendMessageA(ok, WM_USER + 1, 0, 0), 1);
-    SendMessageA(plain, WM_SETTEXT, 0, LPARAM("kept"));
-    EXPECT_EQ(SendMessageA(plain, WM_GETTEXTLENGTH, 0, 0), 4);
+    SendMessageA(plain, BM_SETSTATE, 1, 0);
+    EXPECT_EQ(SendMessageA(plain, BM_GETSTATE, 0, 0) & BST_PUSHED, BST_PUSHED);
 
     // Twice: the first old procedure stays.
     WNDPROC* old = nullptr;

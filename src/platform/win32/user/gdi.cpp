@@ -153,6 +153,11 @@ HGDIOBJ GetStockObject(int32_t index)
         return Stock_Font(Gdi().Gui, "MS Sans Serif");
     case ANSI_VAR_FONT:
         return Stock_Font(Gdi().AnsiVar, "MS Sans Serif");
+    case HOLLOW_BRUSH: {
+        // Brushes are never drawn with here: the handle only names it.
+        static int hollow = 0;
+        return &hollow;
+    }
     default:
         return nullptr;
     }

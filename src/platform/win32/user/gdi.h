@@ -24,6 +24,9 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 constexpr int32_t TRANSPARENT = 1;
 constexpr int32_t OPAQUE = 2;
 
+// GetStockObject's brush that paints nothing.
+constexpr int32_t HOLLOW_BRUSH = 5;
+constexpr int32_t NULL_BRUSH = HOLLOW_BRUSH;
 // GetStockObject's fonts.
 constexpr int32_t ANSI_VAR_FONT = 12;
 constexpr int32_t SYSTEM_FONT = 13;
