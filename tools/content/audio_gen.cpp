@@ -257,12 +257,6 @@ std::vector<MixMember> Wave_Members(const std::vector<AudioItem>& items)
     return members;
 }
 
-bool Put_INI(const char* name, const GameINIClass& ini, FileList& out)
-{
-    out.push_back({name, INI_Bytes(ini)});
-    return true;
-}
-
 }  // namespace
 
 bool Add_Demo_Audio(const std::vector<std::string>& sounds, FileList& out, std::string* error)
@@ -288,7 +282,9 @@ bool Add_Demo_Audio(const std::vector<std::string>& sounds, FileList& out, std::
         if (error != nullptr) *error = why;
         return false;
     }
-    return Put_INI("VAZ.INI", vaz, out) && Put_INI("THEME.INI", themes, out);
+    out.push_back({"VAZ.INI", INI_Bytes(vaz)});
+    out.push_back({"THEME.INI", INI_Bytes(themes)});
+    return true;
 }
 
 std::vector<StringText> Theme_Texts()
