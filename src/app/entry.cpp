@@ -31,11 +31,13 @@
 #include "app/surfaces.h"
 #include "app/theater_setup.h"
 #include "audio/audio_engine.h"
+#include "audio/vox.h"
 #include "display/gscreen.h"
 #include "display/movie_display_glue.h"
 #include "foundation/debug.h"
 #include "foundation/wide_string.h"
 #include "game/audio/movie_audio_glue.h"
+#include "game/audio/theme.h"
 #include "game/audio/voc.h"
 #include "game/game_services.h"
 #include "game/input_recorder.h"
@@ -532,6 +534,8 @@ void Install_Program_Hooks()
     ShutdownRows.Release_Owner_Draw = Release_Owner_Draw;
     Install_UI_Art_Hooks();
     ShutdownRows.Release_Interface_Artwork = Free_UI_Art;
+    ShutdownRows.Clear_Speech = VoxClass::Clear;
+    ShutdownRows.Free_Music_Themes = [] { Theme.Free_All(); };
     AudioRows.Mouse_Service = Mouse_Service;
     SaveGameRows.Allocate_Surfaces = [](const TRect<int32_t>& view) {
         return Allocate_Surfaces(ScreenRect, view, view, {0, 0, ScreenRect.Width - view.Width, ScreenRect.Height},

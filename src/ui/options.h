@@ -15,6 +15,9 @@ public:
     int32_t GameSpeed = 3;
     // The sidebar page may take video memory.
     bool AllowVRAMSidebar = false;
+    // The music switch: off, the game loop silences the music and a loaded
+    // game starts none.
+    bool InGameMusic = true;
 
     // A rate of frames per step, slowed or sped for the game speed.
     int32_t Scaled_Rate(int32_t rate) const;

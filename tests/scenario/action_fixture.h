@@ -20,7 +20,7 @@ protected:
         while (TeamTypes.Count() > 0) {
             delete TeamTypes[TeamTypes.Count() - 1];
         }
-        VoxClass::Names.Clear();
+        VoxClass::Clear();
         TActionRows = TActionStepRows();
     }
 };

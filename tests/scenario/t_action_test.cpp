@@ -50,7 +50,7 @@ TEST_F(ActionLines, FieldsReadAndWriteBack)
     for (const char* id : {"01000000", "01000001", "01000002", "01000003"}) {
         TeamTypeClass::Find_Or_Make(id);
     }
-    VoxClass::Names.Add("EVA_Hello");
+    new VoxClass("EVA_Hello");
     const struct {
         const char* Line;
         int32_t Value;

@@ -26,7 +26,13 @@
 #include "ai/ai_trigger_type.h"
 #include "ai/factory.h"
 #include "ai/script.h"
+#include "ai/house_ai_rows.h"
 #include "ai/house_rows.h"
+#include "ai/super_fire_rows.h"
+#include "ai/super_rows.h"
+#include "app/setup_rows.h"
+#include "audio/vox.h"
+#include "game/chat_rows.h"
 #include "ai/script_type.h"
 #include "ai/super.h"
 #include "ai/task_force.h"
@@ -48,6 +54,12 @@
 #include "audio/ds_driver.h"
 #include "game/audio/audio_archive.h"
 #include "game/audio/sound_effect_rows.h"
+#include "game/audio/speech_rows.h"
+#include "audio/audio_stream.h"
+#include "game/audio/theme.h"
+#include "game/audio/theme_rows.h"
+#include "ai/team_script_rows.h"
+#include "scenario/scenario_start.h"
 #include "platform/dsound/sound_backend.h"
 #include "scenario/t_action.h"
 #include "graphics/shape/color_scheme.h"
@@ -1056,6 +1068,14 @@ struct TestWorld::AudioRowsKept {
     ShellRowTable Shell = ShellRows;
     SessionRowTable Session = SessionRows;
     TActionStepRows TAction = TActionRows;
+    HouseAIRowTable HouseAI = HouseAIRows;
+    SuperRowTable Super = SuperRows;
+    SuperFireRowTable SuperFire = SuperFireRows;
+    ChatRowTable Chat = ChatRows;
+    SetupRowTable Setup = SetupRows;
+    MainLoopRowTable MainLoop = MainLoopRows;
+    ScenarioStartRowTable ScenarioStart = ScenarioStartRows;
+    TeamScriptRowTable TeamScript = TeamScriptRows;
 };
 
 bool TestWorld::Open_Audio(bool enabled)
@@ -1073,6 +1093,8 @@ bool TestWorld::Open_Audio(bool enabled)
     Audio_Set_Threads(false);
     Install_Audio_Rows();
     Install_Sound_Effect_Rows();
+    Install_Speech_Rows();
+    Install_Theme_Rows();
     Audio_Open_Bank(enabled);
     GameINIClass sounds;
     VocClass::Clear();
@@ -1087,12 +1109,27 @@ void TestWorld::Close_Audio()
     if (Sound == nullptr) {
         return;
     }
+    // The music stream goes before the engine, as at the program's end;
+    // stopped first, since no audio pass would move its fade.
+    if (Theme.Stream != nullptr) {
+        AudioStream_Stop(Theme.Stream);
+    }
+    Theme.Free_All();
     Audio_Shutdown();
     AudioRows = KeptRows->Audio;
     HouseRows = KeptRows->House;
     ShellRows = KeptRows->Shell;
     SessionRows = KeptRows->Session;
     TActionRows = KeptRows->TAction;
+    HouseAIRows = KeptRows->HouseAI;
+    SuperRows = KeptRows->Super;
+    SuperFireRows = KeptRows->SuperFire;
+    ChatRows = KeptRows->Chat;
+    SetupRows = KeptRows->Setup;
+    MainLoopRows = KeptRows->MainLoop;
+    ScenarioStartRows = KeptRows->ScenarioStart;
+    TeamScriptRows = KeptRows->TeamScript;
+    VoxClass::Clear();
     KeptRows.reset();
     Set_Sound_Backend(nullptr);
     Audio_Set_Threads(true);

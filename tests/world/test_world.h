@@ -270,8 +270,10 @@ public:
     // test runs their pass (Audio_Thread_Pass): the engine's rows as the
     // program installs them, Audio_Open_Bank(true), the profile's
     // "AUDIO.MIX" bank, and the world's SOUND.INI read again so that every
-    // sound has its definition (its number stays). The world closes the
-    // engine and puts the rows back when it goes. False when the device or
+    // sound has its definition (its number stays). The music player's rows
+    // are in too; it plays once THEME.INI is read and ThemeArchiveReady is
+    // set. The world empties the player, closes the engine and puts the
+    // rows back when it goes. False when the device or
     // the bank did not open. With `enabled` false the engine starts as
     // "-noaudio" starts it (no device, no bank, no definitions): true when
     // none opened.

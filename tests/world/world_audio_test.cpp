@@ -16,7 +16,16 @@
 #include "display/tactical.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
+#include "game/audio/theme.h"
 #include "game/audio/voc.h"
+#include "audio/audio_stream.h"
+#include "audio/wave_header.h"
+#include "audio/wave_writer.h"
+#include "io/file/mix_file.h"
+#include "io/file/mix_writer.h"
+#include "io/stream/buffer_straw.h"
+#include "io/text/game_ini.h"
+#include "ui/options.h"
 #include "audio/audio_level.h"
 #include "objects/core/mission_type.h"
 #include "objects/effects/anim.h"
@@ -286,6 +295,56 @@ TEST(WorldAudio, ChecksumsAreTheSameWithAndWithoutSound)
     EXPECT_EQ(no_audio.Crc, silent.Crc);
     EXPECT_TRUE(heard.Trail == silent.Trail);
     EXPECT_TRUE(no_audio.Trail == silent.Trail);
+}
+
+// With THEME.INI read and its archive open, the game loop's music step
+// starts a theme; a save and load goes on with the same theme and keeps
+// what was queued; with the music switch off the loop silences it.
+TEST(WorldAudio, MusicFollowsTheGameLoopAndSurvivesASaveAndLoad)
+{
+    TestWorld world("battle");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    ASSERT_TRUE(world.Open_Audio());
+    const std::vector<uint8_t> data(44100 * 20, 0x11);
+    const std::vector<uint8_t> wave = Build_Wave_Image(WAVE_TAG_PCM, 1, 22050, 16, 2, data);
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(Build_Mix_Image({{"MARCH.WAV", wave}, {"DRUMS.WAV", wave}}, {}, image));
+    MixFileClass archive("THEME.MIX", image, nullptr);
+    const std::string text = "[Themes]\n1=MARCH\n2=DRUMS\n[MARCH]\nSound=march\n[DRUMS]\nSound=drums\n";
+    GameINIClass ini;
+    BufferStraw straw(text.data(), int32_t(text.size()));
+    ini.Load_Straw(straw, false, false);
+    Theme.Read_Themes(ini);
+    struct Ready {
+        Ready() { ThemeArchiveReady = true; }
+        ~Ready()
+        {
+            ThemeArchiveReady = false;
+            Options.InGameMusic = true;
+        }
+    } ready;
+    Theme.Check_Files();
+    ASSERT_EQ(Theme.Seconds(1), 20);
+
+    world.Frame(3);
+    EXPECT_EQ(Theme.Current, 0);
+    ASSERT_NE(Theme.Stream, nullptr);
+    EXPECT_TRUE(AudioStream_Is_Playing(Theme.Stream));
+    // Saved while the first theme fades out for the one queued.
+    Theme.QueueSong(1);
+    const uint64_t started = AudioStream_Time(Theme.Stream);
+    ASSERT_TRUE(world.Save_Load());
+    EXPECT_EQ(Theme.Current, 0);
+    EXPECT_EQ(Theme.Score, 0);
+    EXPECT_EQ(Theme.Pending, 1);
+    EXPECT_TRUE(AudioStream_Is_Playing(Theme.Stream));
+    EXPECT_EQ(AudioStream_Time(Theme.Stream), started) << "not started again";
+
+    Options.InGameMusic = false;
+    world.Frame(1);
+    EXPECT_EQ(Theme.Current, THEME_NONE);
+    EXPECT_EQ(Theme.Pending, THEME_QUIET);
+    EXPECT_TRUE(Theme.Fading);
 }
 
 }  // namespace

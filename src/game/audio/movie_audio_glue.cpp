@@ -6,13 +6,20 @@
 #include "audio/ds_driver.h"
 #include "game/audio/audio_archive.h"
 #include "game/audio/sound_effect_rows.h"
+#include "game/audio/speech_rows.h"
+#include "game/audio/theme.h"
+#include "game/audio/theme_rows.h"
 #include "graphics/movie/movie_audio_hooks.h"
 #include "graphics/movie/movie_play_hooks.h"
+#include "graphics/movie/vqa_glue.h"
 
 void Install_Movie_Audio_Hooks()
 {
     Install_Audio_Rows();
     Install_Sound_Effect_Rows();
+    Install_Speech_Rows(&MoviePlay);
+    Install_Theme_Rows();
+    MovieShell.Queue_Song = [](int32_t theme) { Theme.QueueSong(theme); };
     MovieAudio.Audio_Is_Available = Audio_Is_Available;
     MovieAudio.Audio_Get_Sound_Object = Audio_Get_Sound_Object;
     MovieAudio.Volume_To_Attenuation = Volume_To_Attenuation;

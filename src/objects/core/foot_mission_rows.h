@@ -18,6 +18,8 @@ bool Infantry_Sabotage(FootClass& foot);
 void Infantry_Hunt(FootClass& foot);
 void Infantry_Head_For_Building(FootClass& foot, bool capture);
 bool Infantry_Is_Occupier(const FootClass& foot);
+// The vehicles' dock (objects/units/unit_dock.cpp).
+bool Unit_Dock_Reached(FootClass& foot, TechnoClass& dock);
 
 // Steps of the foot mission handlers that other parts of the game carry out
 // (objects/core/foot_missions.cpp). While an entry is null its step is
@@ -44,6 +46,10 @@ struct FootMissionStepRows {
     // Enter: the techno is busy at a dock, and its entering flag.
     bool (*Is_Busy)(const FootClass& foot) = nullptr;
     bool (*Is_Entering_Flag)(const FootClass& foot) = nullptr;
+    // Enter: the object already stands at rest where the dock that let it
+    // in takes it, with nowhere left to drive, so no arrival will come: it
+    // docks now. True when it did.
+    bool (*Dock_Reached)(FootClass& foot, TechnoClass& dock) = ::Unit_Dock_Reached;
     // Hunt: the cell of the coordinate the player's house keeps for
     // computer hunters; (0, 0) for none.
     Cell (*Hunt_Cell)(const HouseClass& player) = nullptr;

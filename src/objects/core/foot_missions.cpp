@@ -434,6 +434,10 @@ int32_t FootClass::Mission_Enter()
         Enter_Idle_Mode(false, true);
         return MissionDelay();
     }
+    if (Destination == nullptr && DestinationQueue.Count() == 0 && contact != nullptr &&
+        FootMissionRows.Dock_Reached != nullptr && FootMissionRows.Dock_Reached(*this, *contact)) {
+        return MissionDelay();
+    }
     if (Destination == nullptr && DestinationQueue.Count() > 0) {
         End_Piggyback_If_Done();
         AbstractClass* const next = DestinationQueue[0];

@@ -8,6 +8,7 @@
 #include "ai/ai_trigger_type.h"
 #include "ai/factory.h"
 #include "ai/house.h"
+#include "game/audio/theme.h"
 #include "game/audio/voc.h"
 #include "ai/script.h"
 #include "ai/script_type.h"
@@ -20,6 +21,7 @@
 #include "app/globals.h"
 #include "app/side_archives.h"
 #include "app/theater_setup.h"
+#include "audio/vox.h"
 #include "display/mouse.h"
 #include "display/screen_rows.h"
 #include "display/tactical.h"
@@ -112,7 +114,6 @@ constexpr const char* RADAR = "Radar";
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
 constexpr const char* KAMIKAZE = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 constexpr const char* BOMBS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-constexpr const char* SPEECH = "Speech, music themes, audio content";
 constexpr const char* INTERFACE_ART = "Interface artwork, frames, map-selection engine; UI art pack";
 
 // ---- the registries ----
@@ -474,8 +475,8 @@ const SaveStepRow PutAllRows[] = {
     {"registries 56 and 57", [](IStream* s) { return Save_Registries(s, 56, 57); }, nullptr},
     {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, true); }, nullptr},
     {"sound effects", VocClass::Save, nullptr},
-    {"announcer voice", nullptr, SPEECH},
-    {"music themes", nullptr, SPEECH},
+    {"announcer voice", VoxClass::Save, nullptr},
+    {"music themes", [](IStream* s) { return Theme.Save(s); }, nullptr},
 };
 
 // The running game emptied for a load (and after a failed one).
@@ -598,8 +599,8 @@ const SaveStepRow GetAllRows[] = {
     {"registries 56 and 57", [](IStream* s) { return Load_Registries(s, 56, 57); }, nullptr},
     {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, false); }, nullptr},
     {"sound effects", VocClass::Load, nullptr},
-    {"announcer voice", nullptr, SPEECH},
-    {"music themes", nullptr, SPEECH},
+    {"announcer voice", VoxClass::Load, nullptr},
+    {"music themes", [](IStream* s) { return Theme.Load(s); }, nullptr},
     {"complete redraw", Redraw, nullptr},
     {"autosave taken", Mark_Autosave, nullptr},
 };

@@ -243,6 +243,24 @@ void Unit_Building_Arrival(UnitClass& unit, int32_t kind)
     }
 }
 
+bool Unit_Dock_Reached(FootClass& foot, TechnoClass& dock)
+{
+    auto* const unit = dynamic_cast<UnitClass*>(&foot);
+    BuildingClass* const building = Building_Of(&dock);
+    if (unit == nullptr || building == nullptr || building->Type == nullptr || unit->Type == nullptr ||
+        unit->Destination != nullptr || Is_Moving(*unit) || unit->Mission != MISSION_ENTER ||
+        unit->Get_Cell() != Entry_Cell(*building, *unit)) {
+        return false;
+    }
+    // As if it had driven onto the dock: the arrival clears the destination.
+    unit->Assign_Destination(building, true);
+    if (unit->Destination != building) {
+        return false;
+    }
+    Unit_Building_Arrival(*unit, FootClass::CELL_SETTLED);
+    return true;
+}
+
 BuildingClass* Unit_Find_Repair_Depot(UnitClass& unit)
 {
     if (unit.Owner == nullptr) {

@@ -663,7 +663,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
     }
     const std::string start = "Team types, AI trigger types, the scenario file, start and clear, multiplayer set-up";
     const std::string bombs = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
-    const std::string speech = "Speech, music themes, audio content";
     const std::string art = "Interface artwork, frames, map-selection engine; UI art pack";
     const std::string sidebar = "Power bar, sidebar, cameo clicks, sidebar drawing";
     const std::string kamikaze = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
@@ -672,8 +671,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
         "radar events <- Radar",
         "kamikaze tracker <- " + kamikaze,
         "bombs <- " + bombs,
-        "announcer voice <- " + speech,
-        "music themes <- " + speech,
     };
     std::vector<std::string> expected = steps;
     expected.insert(expected.end(), steps.begin(), steps.end());

@@ -139,6 +139,27 @@ TEST_F(UnitHarvestDockTest, ReturnTakesAFreeRefineryInReachElseHeadsForItsQueuei
 // Docked, the harvester turns to the dock's facing, hands its load over
 // type by type while the refinery plays its docking, pouring and
 // undocking animations, and goes back to work.
+// Let in while already standing on the dock with nowhere to drive (pushed
+// there on its way in), it docks: no arrival would ever come, and the
+// refinery would stay taken.
+TEST_F(UnitHarvestDockTest, EntrantAlreadyOnTheDockDocksWithoutDriving)
+{
+    UnitClass* unit = Full_Harvester(DOCK_COL, DOCK_ROW);
+    ASSERT_EQ(unit->Transmit_To(RADIO_HELLO, Yours), RADIO_ROGER);
+    unit->Set_Mission(MISSION_ENTER);
+    ASSERT_EQ(unit->Destination, nullptr);
+    for (int32_t pass = 0; pass < 3 && unit->Get_Mission() == MISSION_ENTER; ++pass) {
+        unit->Mission_Enter();
+        if (unit->MissionQueue != MISSION_NONE && unit->Ready_To_Commence()) {
+            unit->Commence();
+        }
+    }
+    EXPECT_NE(unit->Get_Mission(), MISSION_ENTER);
+    EXPECT_EQ(unit->Get_Mission() == MISSION_UNLOAD || unit->MissionQueue == MISSION_UNLOAD, true);
+    EXPECT_EQ(unit->Destination, nullptr);
+    EXPECT_TRUE(Yours->Is_Contact(unit));
+}
+
 TEST_F(UnitHarvestDockTest, DumpTurnsHandsOverAndReturnsToHarvest)
 {
     constexpr int32_t SLOT_DOCKING = 7, SLOT_UNDOCKING = 8, SLOT_POURING = 10;
