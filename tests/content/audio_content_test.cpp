@@ -17,12 +17,16 @@
 #include "audio/audio_format.h"
 #include "audio/audio_stream.h"
 #include "audio/sample_bank.h"
+#include "audio/vox.h"
 #include "audio/wave_header.h"
 #include "content/content_gen.h"
+#include "game/audio/theme.h"
 #include "io/file/game_file.h"
 #include "io/file/mix_file.h"
 #include "io/stream/buffer_straw.h"
 #include "io/text/game_ini.h"
+#include "io/text/string_table.h"
+#include "rules/side.h"
 #include "world/test_world.h"
 
 namespace {
@@ -116,7 +120,7 @@ protected:
         ASSERT_TRUE(World.Open_Audio());
         ASSERT_TRUE(Load(Find(Demo(), "SOUND.INI"), Sound));
         ASSERT_TRUE(Load(Find(Demo(), "VAZ.INI"), Vaz));
-        ASSERT_TRUE(Load(Find(Demo(), "THEME.INI"), Theme));
+        ASSERT_TRUE(Load(Find(Demo(), "THEME.INI"), ThemeIni));
     }
 
     // The member's archive and its length in milliseconds; false when no
@@ -134,7 +138,7 @@ protected:
     }
 
     TestWorld World{"demo2"};
-    GameINIClass Sound, Vaz, Theme;
+    GameINIClass Sound, Vaz, ThemeIni;
 };
 
 TEST_F(DemoAudioWorld, EveryNamedFileIsInTheArchiveThatPlaysIt)
@@ -176,20 +180,57 @@ TEST_F(DemoAudioWorld, EveryNamedFileIsInTheArchiveThatPlaysIt)
     }
 
     MixFileClass music("THEME.MIX", nullptr);
-    const std::vector<std::string> themes = List(Theme, "Themes");
+    const std::vector<std::string> themes = List(ThemeIni, "Themes");
     EXPECT_EQ(themes, (std::vector<std::string>{"INTRO", "LOADING", "BLUEMARCH", "REDSTORM"}));
     int32_t repeating = 0;
     std::set<std::string> sides;
     for (const std::string& theme : themes) {
-        const std::string file = Text(Theme, theme.c_str(), "Sound") + ".WAV";
+        const std::string file = Text(ThemeIni, theme.c_str(), "Sound") + ".WAV";
         ASSERT_TRUE(Wave_In(file, archive, milliseconds)) << file;
         EXPECT_EQ(archive, &music) << file;
         EXPECT_NEAR(milliseconds, 20000, 250) << file;
-        repeating += Theme.Get_Bool(theme.c_str(), "Repeat", false);
-        if (Theme.Get_Bool(theme.c_str(), "Normal", true)) sides.insert(Text(Theme, theme.c_str(), "Side"));
+        repeating += ThemeIni.Get_Bool(theme.c_str(), "Repeat", false);
+        if (ThemeIni.Get_Bool(theme.c_str(), "Normal", true)) sides.insert(Text(ThemeIni, theme.c_str(), "Side"));
     }
     EXPECT_EQ(repeating, 1);
     EXPECT_EQ(sides, (std::set<std::string>{"Blue", "Red"})) << "a normal theme for each of the demo's sides";
+}
+
+// The speech and music players read the definitions as written: every line
+// keeps both files, every theme finds its file with its length, and the
+// side themes belong to the demo's two sides.
+TEST_F(DemoAudioWorld, TheSpeechAndMusicPlayersTakeTheDefinitions)
+{
+    VoxClass::Clear();
+    VoxClass::Init(Vaz);
+    ASSERT_EQ(size_t(Voxs.Count()), List(Vaz, "DialogList").size());
+    for (int32_t i = 0; i < Voxs.Count(); ++i) {
+        EXPECT_NE(Voxs[i]->Allied[0], 0) << Voxs[i]->Name;
+        EXPECT_NE(Voxs[i]->Russian[0], 0) << Voxs[i]->Name;
+    }
+    const VoxClass* lost = Voxs[VoxClass::From_Name("EVA_YouHaveLost")];
+    EXPECT_EQ(lost->Priority, SPEECH_CRITICAL);
+    EXPECT_EQ(Voxs[VoxClass::From_Name("EVA_ChronosphereReady")]->Type, SPEECH_QUEUE);
+    VoxClass::Clear();
+
+    MixFileClass music("THEME.MIX", nullptr);
+    StringTable_Shutdown();
+    ASSERT_NE(StringTable_Load("KVO.CSF"), 0);
+    ThemeArchiveReady = true;
+    Theme.Free_All();
+    Theme.Read_Themes(ThemeIni);
+    Theme.Check_Files();
+    ASSERT_EQ(Theme.Themes.Count(), 4);
+    for (int32_t i = 0; i < Theme.Themes.Count(); ++i) {
+        EXPECT_TRUE(Theme.Themes[i]->Available) << Theme.Theme_Id(i);
+        EXPECT_EQ(Theme.Seconds(i), 20) << Theme.Theme_Id(i);
+    }
+    EXPECT_EQ(Theme.Themes[Theme.From_Name("BLUEMARCH")]->Side, SideClass::Find_Or_Make_Index("Blue"));
+    EXPECT_EQ(Theme.Themes[Theme.From_Name("REDSTORM")]->Side, SideClass::Find_Or_Make_Index("Red"));
+    EXPECT_EQ(std::u16string(Theme.Display_Name(Theme.From_Name("REDSTORM"))), u"Red Storm") << "its label's text";
+    Theme.Free_All();
+    ThemeArchiveReady = false;
+    StringTable_Shutdown();
 }
 
 // The engine's streams find the files as the speech and music players ask
