@@ -76,6 +76,14 @@ void Walk_World_Lines(const std::string& text, const std::function<void(const Wo
 bool Generate_UI_Art(FileList& loose, FileList& neutral, FileList& first_side, FileList& second_side,
                      std::string* error = nullptr);
 
+// The demo's sounds that its audio set stores as IMA ADPCM, as mono 16-bit
+// samples before encoding, each with the name it is stored under.
+struct DemoPCM {
+    std::string Name;
+    std::vector<int16_t> Samples;
+};
+std::vector<DemoPCM> Demo_ADPCM_Sources();
+
 // The rules profile's RULES.INI, ART.INI, AI.INI and SOUND.INI.
 bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string* error = nullptr);
 

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "audio/sample_bank_writer.h"
 #include "content_gen.h"
+#include "io/file/mix_writer.h"
 
 class GameINIClass;
 struct TypeKey;
@@ -70,6 +72,26 @@ void Put_Sound_INI(const std::vector<std::string>& sounds, FileList& out);
 // "AUDIO.MIX" holding the sample bank "audio": a short generated tone, PCM
 // or IMA ADPCM, for every sample those sections name.
 bool Add_Sample_Bank(const std::vector<std::string>& sounds, FileList& out, std::string* error);
+// The samples those sections name, in bank order, with the sound of each.
+struct BankSampleName {
+    std::string Name;
+    std::string Sound;
+};
+std::vector<BankSampleName> Sound_Samples(const std::vector<std::string>& sounds);
+// A bank entry of mono 16-bit samples at the synthesiser's rate, PCM or IMA
+// ADPCM in 512-byte blocks.
+SampleBankSample Bank_Sample(const std::string& name, const std::vector<int16_t>& pcm, bool adpcm);
+// "AUDIO.MIX": the bank's "audio.bag" and "audio.idx" beside the other
+// members given.
+bool Pack_Sample_Bank(const std::vector<SampleBankSample>& samples, std::vector<MixMember> extra, FileList& out,
+                      std::string* error);
+
+// The demo's audio set: "AUDIO.MIX" (a bank of clicks, shots, explosions and
+// tones for every SOUND.INI sample, the announcer's lines of both sides and
+// the taunts), VAZ.INI, THEME.INI and "THEME.MIX" with the themes' files.
+bool Add_Demo_Audio(const std::vector<std::string>& sounds, FileList& out, std::string* error);
+// The string-table texts of the demo themes' display names.
+std::vector<StringText> Theme_Texts();
 
 // The types of a rules profile by kind, in list order.
 struct RulesPlan {

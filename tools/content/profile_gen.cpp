@@ -195,13 +195,13 @@ bool Generate_Profile(const std::string& profile, FileList& out, std::string* er
         if (error != nullptr) *error = "unknown profile '" + profile + "'";
         return false;
     }
+    const bool demo = profile == "demo";
     FileList theater;
     if (!Generate_Rules(plan->Rules, out, error) || !Generate_Art(plan->Rules, out, error) ||
-        !Add_Sample_Bank(Rules_Sound_Names(), out, error) || !Generate_Theater(theater, error) ||
-        !Pack_Archives(out, theater, error)) {
+        !(demo ? Add_Demo_Audio(Rules_Sound_Names(), out, error) : Add_Sample_Bank(Rules_Sound_Names(), out, error)) ||
+        !Generate_Theater(theater, error) || !Pack_Archives(out, theater, error)) {
         return false;
     }
-    const bool demo = profile == "demo";
     if (demo) {
         Generate_Start_Up_Strings(out);
         Generate_Session_Files(out);

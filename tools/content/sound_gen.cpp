@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_synth_writer.h"
 #include "audio/ima_adpcm_encoder.h"
 #include "audio/sample_bank.h"
 #include "audio/sample_bank_writer.h"
 #include "content_internal.h"
+#include "game/audio/audio_ini_writer.h"
 #include "io/file/mix_writer.h"
 #include "io/text/game_ini.h"
 
 namespace content {
 namespace {
 
-constexpr int32_t SAMPLE_RATE = 22050;
 // About 50 ms: long enough to span a few audio passes, short enough to keep
 // the bank small.
 constexpr int32_t TONE_FRAMES = 1024;
@@ -53,37 +54,11 @@ std::string Sample_Name(size_t sound, int32_t part)
     return text;
 }
 
-// A tone whose pitch and fade differ from sample to sample.
-std::vector<int16_t> Tone(size_t seed)
-{
-    std::vector<int16_t> frames(TONE_FRAMES);
-    const double step = 2.0 * M_PI * (220.0 + double(seed % 37) * 23.0) / SAMPLE_RATE;
-    for (int32_t i = 0; i < TONE_FRAMES; ++i) {
-        const double fade = 1.0 - double(i) / TONE_FRAMES;
-        frames[size_t(i)] = int16_t(std::lround(9000.0 * fade * std::sin(step * i)));
-    }
-    return frames;
-}
-
 // Every other sample PCM, the rest IMA ADPCM.
 SampleBankSample Sample_Of(const std::string& name, size_t seed)
 {
-    SampleBankSample sample;
-    sample.Name = name;
-    sample.Rate = SAMPLE_RATE;
-    const std::vector<int16_t> tone = Tone(seed);
-    if (seed % 2 == 0) {
-        sample.Flags = SAMPLE_16BIT;
-        for (const int16_t value : tone) {
-            sample.Data.push_back(uint8_t(uint16_t(value) & 0xFF));
-            sample.Data.push_back(uint8_t(uint16_t(value) >> 8));
-        }
-    } else {
-        sample.Flags = SAMPLE_16BIT | SAMPLE_IMA_ADPCM;
-        sample.BlockSize = IMA_BLOCK;
-        Encode_IMA_ADPCM(tone.data(), TONE_FRAMES, 1, IMA_BLOCK, sample.Data);
-    }
-    return sample;
+    const double frequency = 220.0 + double(seed % 37) * 23.0;
+    return Bank_Sample(name, Synthesise_Tone(frequency, TONE_FRAMES, 9000, true), seed % 2 != 0);
 }
 
 // A sound's samples: its own count of tones named after its place in the
@@ -98,31 +73,24 @@ int32_t Sample_Count(const std::string& sound, size_t index)
 
 void Put_Sound_INI(const std::vector<std::string>& sounds, FileList& out)
 {
-    GameINIClass ini;
-    ini.Put_Int("Defaults", "Volume", 80);
-    ini.Put_Int("Defaults", "Limit", 3);
-    ini.Put_Int("Defaults", "Range", 10);
-    ini.Put_String("Defaults", "Type", "SCREEN");
+    SoundINIImage image;
+    image.Defaults = {{"Volume", "80"}, {"Limit", "3"}, {"Range", "10"}, {"Type", "SCREEN"}};
     for (size_t i = 0; i < sounds.size(); ++i) {
-        ini.Put_String("SoundList", std::to_string(i + 1).c_str(), sounds[i].c_str());
-    }
-    for (size_t i = 0; i < sounds.size(); ++i) {
-        const char* section = sounds[i].c_str();
+        SoundINISound sound{sounds[i], {}, {}};
         const int32_t count = Sample_Count(sounds[i], i);
-        std::string names;
-        for (int32_t part = 0; part < count; ++part) names += (names.empty() ? "" : " ") + Sample_Name(i, part);
-        ini.Put_String(section, "Sounds", names.c_str());
-        ini.Put_Int(section, "Volume", 60 + int32_t(i * 7 % 41));
-        ini.Put_String(section, "Priority", Priorities[i % std::size(Priorities)]);
-        Rows keys = {{"Type", Types[i % std::size(Types)]},
-                     {"Limit", std::to_string(1 + i % 4)},
-                     {"Range", std::to_string(6 + i % 10)},
-                     {"FShift", i % 5 == 0 ? "-4 4" : "0 0"}};
+        for (int32_t part = 0; part < count; ++part) sound.Samples.push_back(Sample_Name(i, part));
+        AudioINIRows& keys = sound.Keys;
+        keys = {{"Volume", std::to_string(60 + int32_t(i * 7 % 41))},
+                {"Priority", Priorities[i % std::size(Priorities)]},
+                {"Type", Types[i % std::size(Types)]},
+                {"Limit", std::to_string(1 + i % 4)},
+                {"Range", std::to_string(6 + i % 10)},
+                {"FShift", i % 5 == 0 ? "-4 4" : "0 0"}};
         if (count > 1) keys.emplace_back("Control", "RANDOM");
         if (const SpecialSound* special = Special_Of(sounds[i])) {
             for (const auto& entry : special->Keys) {
                 auto row = std::find_if(keys.begin(), keys.end(),
-                                        [&](const auto& kept) { return std::string(kept.first) == entry.first; });
+                                        [&](const auto& kept) { return kept.first == entry.first; });
                 if (row != keys.end()) {
                     row->second = entry.second;
                 } else {
@@ -130,32 +98,67 @@ void Put_Sound_INI(const std::vector<std::string>& sounds, FileList& out)
                 }
             }
         }
-        for (const auto& [key, value] : keys) ini.Put_String(section, key, value.c_str());
+        image.Sounds.push_back(std::move(sound));
     }
+    GameINIClass ini;
+    // The rules' own sound names always write.
+    Write_Sound_INI(image, ini);
     out.push_back({"SOUND.INI", INI_Bytes(ini)});
 }
 
-bool Add_Sample_Bank(const std::vector<std::string>& sounds, FileList& out, std::string* error)
+std::vector<BankSampleName> Sound_Samples(const std::vector<std::string>& sounds)
 {
-    std::vector<SampleBankSample> samples;
+    std::vector<BankSampleName> samples;
     for (size_t i = 0; i < sounds.size(); ++i) {
         for (int32_t part = 0; part < Sample_Count(sounds[i], i); ++part) {
-            samples.push_back(Sample_Of(Sample_Name(i, part), samples.size()));
+            samples.push_back({Sample_Name(i, part), sounds[i]});
         }
     }
+    return samples;
+}
+
+SampleBankSample Bank_Sample(const std::string& name, const std::vector<int16_t>& pcm, bool adpcm)
+{
+    SampleBankSample sample;
+    sample.Name = name;
+    sample.Rate = SYNTH_RATE;
+    if (!adpcm) {
+        sample.Flags = SAMPLE_16BIT;
+        sample.Data = PCM_Bytes(pcm);
+    } else {
+        sample.Flags = SAMPLE_16BIT | SAMPLE_IMA_ADPCM;
+        sample.BlockSize = IMA_BLOCK;
+        Encode_IMA_ADPCM(pcm.data(), int32_t(pcm.size()), 1, IMA_BLOCK, sample.Data);
+    }
+    return sample;
+}
+
+bool Pack_Sample_Bank(const std::vector<SampleBankSample>& samples, std::vector<MixMember> extra, FileList& out,
+                      std::string* error)
+{
     std::vector<uint8_t> index, data;
     if (!Write_Sample_Bank(samples, 0, index, data)) {
         if (error != nullptr) *error = "the sample bank could not be written";
         return false;
     }
-    const std::vector<MixMember> members = {{"audio.bag", data}, {"audio.idx", index}};
+    extra.push_back({"audio.bag", std::move(data)});
+    extra.push_back({"audio.idx", std::move(index)});
     GeneratedFile archive{"AUDIO.MIX", {}};
-    if (!Build_Mix_Image(members, {}, archive.Bytes)) {
+    if (!Build_Mix_Image(extra, {}, archive.Bytes)) {
         if (error != nullptr) *error = "AUDIO.MIX could not be packed";
         return false;
     }
     out.push_back(std::move(archive));
     return true;
+}
+
+bool Add_Sample_Bank(const std::vector<std::string>& sounds, FileList& out, std::string* error)
+{
+    std::vector<SampleBankSample> samples;
+    for (const BankSampleName& sample : Sound_Samples(sounds)) {
+        samples.push_back(Sample_Of(sample.Name, samples.size()));
+    }
+    return Pack_Sample_Bank(samples, {}, out, error);
 }
 
 }  // namespace content

@@ -23,8 +23,8 @@ bool Generate_Start_Up_Strings(FileList& out)
     for (const auto& entry : TEXTS) {
         labels.push_back({entry.Label, {{entry.Text, {}}}});
     }
-    for (const StringText& entry : Session_Texts()) {
-        labels.push_back({entry.Label, {{entry.Text, {}}}});
+    for (const auto& texts : {Session_Texts(), Theme_Texts()}) {
+        for (const StringText& entry : texts) labels.push_back({entry.Label, {{entry.Text, {}}}});
     }
     out.push_back({"KVO.CSF", Write_CSF_Image(labels)});
     return true;
