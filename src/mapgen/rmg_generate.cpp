@@ -500,6 +500,9 @@ void RMG_Init_Map(RMGSettingsClass& g, bool preview)
     Scen->Red = Entry_Or(temperate ? g.TemperateAmbientRed : g.SnowAmbientRed, g.Time, MISSING_LIGHT);
     Scen->Green = Entry_Or(temperate ? g.TemperateAmbientGreen : g.SnowAmbientGreen, g.Time, MISSING_LIGHT);
     Scen->Blue = Entry_Or(temperate ? g.TemperateAmbientBlue : g.SnowAmbientBlue, g.Time, MISSING_LIGHT);
+    // As the scenario text says, so that a preview lights its map as the
+    // game start does.
+    Scen->Ground = 0;
     Scen->IonAmbient = 87;
     Scen->IonRed = 30;
     Scen->IonGreen = 40;

@@ -232,8 +232,10 @@ TEST_F(SeedStart, OneSeedGivesOneMapWhateverCameBefore)
     }
     ASSERT_TRUE(RMG_Generate(RMG_Settings, false, nullptr));
     EXPECT_EQ(RMG_Map_Hash(), first);
-    // The game start and a preview of the same settings build the same map.
+    // The game start and a preview of the same settings build the same
+    // map, lit alike.
     Scen->Clear_All_Waypoints();
+    Scen->Ground = 100;
     ASSERT_TRUE(RMG_Generate(RMG_Settings, true, nullptr));
     ASSERT_TRUE(RMG_Generate(RMG_Settings, false, nullptr));
     const int32_t game = RMG_Map_Hash();
