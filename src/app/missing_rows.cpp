@@ -40,6 +40,8 @@
 #include "map/theater/theater_rows.h"
 #include "net/modes/mode_rows.h"
 #include "net/modes/start_force_rows.h"
+#include "mapgen/rmg_generate.h"
+#include "mapgen/rmg_settings.h"
 #include "net/session/session.h"
 #include "net/transport/connection.h"
 #include "objects/core/capture_manager.h"
@@ -240,6 +242,8 @@ const MissingRowList LISTS[] = {
     ROW_LIST(OverlayMarks, Overlay_Mark_Missing_Rows),
     ROW_LIST(OverlayRows, Overlay_Type_Missing_Rows),
     ROW_LIST(OwnerDrawRows, Owner_Draw_Missing_Rows),
+    ROW_LIST(RMGDialogRows, RMG_Dialog_Missing_Rows),
+    ROW_LIST(RMGRows, RMG_Missing_Rows),
     ROW_LIST(RepaintRows, Repaint_Missing_Rows),
     ROW_LIST(RulesSaveRows, Missing_Rules_Save_Rows),
     ROW_LIST(SaveGameRows, Save_Game_Missing_Rows),
@@ -292,6 +296,7 @@ const MissingRowList LISTS[] = {
     OWN_LIST(Missing_Queue_Rows),
     OWN_LIST_BY(Missing_Rules_Callers, Field_Pairs<Missing_Rules_Callers, &RulesCaller::Reader, &RulesCaller::Caller>),
     OWN_LIST(Missing_Sync_Dump_Rows),
+    OWN_LIST(RMG_Missing_Steps),
     OWN_LIST(Scenario_Read_Missing_Steps),
     OWN_LIST(Scenario_Write_Missing_Steps),
     OWN_LIST(TAction_Missing_Actions),

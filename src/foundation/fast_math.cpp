@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "foundation/float_to_long.h"
 
@@ -163,4 +164,30 @@ float Fast_Sqrt(float x)
 double Fast_Sqrt(double x)
 {
     return Fast_Sqrt(static_cast<float>(x));
+}
+
+double Fixed_Log(double x)
+{
+    if (!(x > 0.0)) {
+        return x == 0.0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
+    }
+    if (x == std::numeric_limits<double>::infinity()) {
+        return x;
+    }
+    int exponent = 0;
+    double m = std::frexp(x, &exponent);  // exact: m in [0.5, 1)
+    if (m < 0.70710678118654752440) {
+        m *= 2.0;
+        --exponent;
+    }
+    // ln m = 2 atanh(s) with s = (m - 1) / (m + 1), |s| < 0.172: the odd
+    // series to s^31 is below a unit in the last place.
+    const double s = (m - 1.0) / (m + 1.0);
+    const double s2 = s * s;
+    double sum = 0.0;
+    for (int k = 31; k >= 1; k -= 2) {
+        sum = sum * s2 + 1.0 / double(k);
+    }
+    const double ln2 = 0.69314718055994530942;
+    return 2.0 * s * sum + double(exponent) * ln2;
 }

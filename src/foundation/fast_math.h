@@ -33,3 +33,9 @@ double Fast_Sqrt(T x)
 {
     return Fast_Sqrt(static_cast<double>(x));
 }
+
+// Natural logarithm in double arithmetic with a fixed order of operations
+// (an exact split into mantissa and power of two, then a series), so that
+// every processor gives the same bits; the C library's log takes other
+// paths on some. 0 gives -infinity, a negative argument or NaN gives NaN.
+double Fixed_Log(double x);

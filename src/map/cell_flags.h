@@ -15,6 +15,7 @@ inline constexpr uint32_t CELL_FLAGS_CLEARED = 0x1F;
 // CellClass::Flags2.
 inline constexpr uint32_t CELL2_FOG_EDGELESS = 0x01;      // fog cleared with no fog edge
 inline constexpr uint32_t CELL2_FOG_CLEAR = 0x02;         // fog cleared
+inline constexpr uint32_t CELL2_START_WAYPOINT = 0x04;    // the generator's start view waypoint; nothing reads it
 inline constexpr uint32_t CELL2_FLAG_STANDS = 0x10;       // a house's flag stands in the cell
 inline constexpr uint32_t CELL2_GAP_SHROUDED = 0x20;      // shrouded by a gap generator; re-shroud mark
 inline constexpr uint32_t CELL2_FOG_RETURN = 0x40;        // fog due to come back; sight clears it

@@ -742,7 +742,7 @@ const ScenarioWriteStep WriteSteps[] = {
 
 // The text into a temporary file of the user's map folder, renamed over
 // the named one: a failure leaves the old file as it was.
-bool Save_Into_Map_Folder(const GameINIClass& ini, const char* name)
+bool Save_Into_Map_Folder(const GameINIClass& ini, const char* name, bool with_digest)
 {
     const std::string folder = User_Map_Folder();
     ::mkdir(folder.c_str(), 0777);
@@ -751,7 +751,7 @@ bool Save_Into_Map_Folder(const GameINIClass& ini, const char* name)
     bool written = false;
     {
         RawFileClass file(temporary.c_str());
-        written = ini.Save(file, true) > 0;
+        written = ini.Save(file, with_digest) > 0;
         file.Close();
     }
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -765,6 +765,16 @@ bool Save_Into_Map_Folder(const GameINIClass& ini, const char* name)
 }  // namespace
 
 void (*ScenarioReadWatcher)(const ScenarioReadStep& step) = nullptr;
+
+bool Load_Scenario_File_Text(GameINIClass& ini, const char* name, bool check_digest)
+{
+    return Load_Scenario_Text(ini, name, check_digest);
+}
+
+bool Save_Map_Folder_File(const GameINIClass& ini, const char* name, bool with_digest)
+{
+    return Is_Scenario_File_Name(name) && Save_Into_Map_Folder(ini, name, with_digest);
+}
 
 std::span<const ScenarioReadStep> Scenario_Read_Steps()
 {
@@ -872,7 +882,7 @@ bool Write_Scenario_INI(const char* file_name, bool network_map)
         }
     }
     Write_Scenario_Sections(ini, network_map);
-    return Save_Into_Map_Folder(ini, file_name);
+    return Save_Into_Map_Folder(ini, file_name, true);
 }
 
 void Write_Scenario_Sections(GameINIClass& ini, bool network_map)

@@ -41,6 +41,12 @@ bool Is_Scenario_File_Name(const char* name);
 // Where written scenarios go and where a scenario is looked for after the
 // archives and the data folder: the user's map folder.
 const char* User_Map_Folder();
+// A scenario-named file's text, found as a scenario is (archives, data
+// folder, then the user's map folder); false when none can be read.
+bool Load_Scenario_File_Text(GameINIClass& ini, const char* name, bool check_digest);
+// The text into the user's map folder under a scenario name, through a
+// temporary file renamed over; false when refused or not written.
+bool Save_Map_Folder_File(const GameINIClass& ini, const char* name, bool with_digest);
 
 // A step of the reading, in its order: its number in the reading's order,
 // what it does, and the call (null while its owner, Owner, has not built

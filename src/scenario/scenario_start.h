@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/row_owner.h"
+#include "mapgen/rmg_generate.h"
 
 // The name ends in ".SED" (case ignored): a seed of the map generator.
 bool Is_Seed_File_Name(const char* name);
@@ -42,7 +43,7 @@ struct ScenarioStartRowTable {
     void (*Loading_End)() = nullptr;
     // A seed file read and its map generated, ending with Post_Read_Setup
     // (official); false when the file cannot be read.
-    bool (*Generate_From_Seed)(const char* name) = nullptr;
+    bool (*Generate_From_Seed)(const char* name) = RMG_Start_From_Seed;
     // The in-game message list over the tactical view.
     void (*Message_List_Init)() = nullptr;
     // Internet games of several players: every other player's address

@@ -212,14 +212,14 @@ TEST_F(StartTest, TheOpeningMovieIsTheIntroElseTheBriefing)
     for (const auto& c : cases) {
         Movies().clear();
         Themes().clear();
-        // The seed cannot be generated yet: the start stops after the movie.
-        EXPECT_FALSE(Start_Scenario(c.Name, false, -1)) << c.Name;
+        // A seed without its section generates the default map.
+        EXPECT_TRUE(Start_Scenario(c.Name, false, -1)) << c.Name;
         EXPECT_EQ(Movies(), c.Played) << c.Name;
         EXPECT_EQ(Themes(), std::vector<std::string>{"LOADING"}) << c.Name;
         EXPECT_STREQ(Scen->ScenarioName, c.Name);
     }
     // A name of any case is started in upper case.
-    EXPECT_FALSE(Start_Scenario("none.sed", false, 4));
+    EXPECT_TRUE(Start_Scenario("none.sed", false, 4));
     EXPECT_STREQ(Scen->ScenarioName, "NONE.SED");
     EXPECT_EQ(Scen->CampaignIndex, 4);
     std::filesystem::current_path(before);
@@ -413,8 +413,6 @@ TEST(ScenarioStartRows, TheStepsOfLaterOwnersAreListed)
                         "Loading_Begin <- " + loading,
                         "Loading_Fill <- " + loading,
                         "Loading_End <- " + loading,
-                        "Generate_From_Seed <- Random maps I: settings, seed files, RMG.INI, driver, map "
-                        "initialisation, height grid, tile stamping",
                         "Message_List_Init <- Gadgets and the message list",
                         "Add_Broadcast_Addresses <- " + connections,
                         "Network_Loading_Done <- " + connections,

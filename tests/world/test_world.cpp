@@ -45,6 +45,7 @@
 #include "graphics/surface/dsurface.h"
 #include "map/cell_draw.h"
 #include "map/theater/theater_rows.h"
+#include "mapgen/map_seed.h"
 #include "objects/core/save_game.h"
 #include "foundation/crc.h"
 #include "game/audio/voc.h"
@@ -932,6 +933,21 @@ TestWorld::TestWorld(SkirmishTag, const std::string& map, int32_t slots, const s
     }
     Drop_Reader_View();
     IsLoaded = true;
+}
+
+TestWorld TestWorld::From_Seed(const MapSeedClass& settings, const std::string& world, int32_t slots)
+{
+    const MapSeedClass seed = settings;
+    return TestWorld(SkirmishTag{}, world, std::max(slots, 1), [seed, slots] {
+        MapSeedClass file = seed;
+        if (!file.Save_File("RANDMAP.SED", nullptr)) {
+            ADD_FAILURE() << "test world: RANDMAP.SED cannot be written into " << User_Map_Folder();
+        }
+        Scen->Set_Scenario_Name("RANDMAP.SED");
+        if (slots == 0) {
+            Session.Type = GAME_NORMAL;
+        }
+    });
 }
 
 bool TestWorld::Start_Forces(bool official)

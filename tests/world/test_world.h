@@ -20,6 +20,7 @@
 #include "scenario/scenario_file.h"
 
 class ConvertClass;
+class MapSeedClass;
 class LightConvertClass;
 class ShapeFile;
 class Surface;
@@ -260,6 +261,14 @@ public:
     //   TestWorld w = TestWorld::Start_Skirmish("demo4", 4);
     static TestWorld Start_Skirmish(const std::string& map, int32_t slots,
                                     const std::function<void()>& setup = {});
+    // A random map: the settings saved as "RANDMAP.SED" in the user's map
+    // folder (the caller points XDG_DATA_HOME at a folder of its own) and
+    // started as Start_Skirmish starts a map, in a skirmish of `slots` slots
+    // over the standard world's rules and data; 0 slots: a single-player
+    // game.
+    //
+    //   TestWorld w = TestWorld::From_Seed(settings, "tiny", 2);
+    static TestWorld From_Seed(const MapSeedClass& settings, const std::string& world, int32_t slots);
     // The current mode's Assign_Start_Points, then its Generate_Units, on
     // the houses of the world: what Generate_Units answers; false without
     // a mode.

@@ -633,6 +633,36 @@ bool Known_Rules(const std::string& rules_profile)
     return rules_profile == "tiny" || rules_profile == "demo";
 }
 
+// The map generator's tuning: light by time of day (four times), the
+// vegetation limits by map type (five types), and lamps of the profile's
+// own building types.
+std::vector<uint8_t> RMG_INI_Bytes(const std::vector<std::string>& buildings)
+{
+    GameINIClass ini;
+    constexpr const char* G = "General";
+    ini.Put_Int(G, "RMGMinimumXelorite", 2000);
+    ini.Put_Int(G, "RMGMaximumXelorite", 5000);
+    ini.Put_String(G, "RMGLevelLightSettings", "0,0,5,10");
+    ini.Put_String(G, "RMGVegetationMinimums", "10,20,20,20,30");
+    ini.Put_String(G, "RMGVegetationMaximums", "40,60,60,60,80");
+    ini.Put_String(G, "TemperateAmbientLight", "85,100,75,45");
+    ini.Put_String(G, "SnowAmbientLight", "80,95,70,40");
+    ini.Put_String(G, "TemperateAmbientRed", "100,100,110,80");
+    ini.Put_String(G, "TemperateAmbientGreen", "100,100,90,80");
+    ini.Put_String(G, "TemperateAmbientBlue", "100,100,80,120");
+    ini.Put_String(G, "SnowAmbientRed", "95,100,105,80");
+    ini.Put_String(G, "SnowAmbientGreen", "100,100,95,85");
+    ini.Put_String(G, "SnowAmbientBlue", "110,105,95,125");
+    ini.Put_Int(G, "MaxTrees", 400);
+    std::string lamps;
+    for (size_t i = 0; i < buildings.size() && i < 2; ++i) {
+        lamps += (i != 0 ? "," : "") + buildings[i];
+    }
+    ini.Put_String(G, "TemperateOrePatchLamps", lamps.c_str());
+    ini.Put_String(G, "SnowOrePatchLamps", lamps.c_str());
+    return INI_Bytes(ini);
+}
+
 bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string* error)
 {
     if (!Known_Rules(rules_profile)) {
@@ -955,6 +985,9 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     GameINIClass ai;
     Put_AI_Definitions(ai, rules_profile);
     out.push_back({"AI.INI", INI_Bytes(ai)});
+    if (rules_profile == "tiny" || rules_profile == "demo") {
+        out.push_back({"RMG.INI", RMG_INI_Bytes(plan.Buildings)});
+    }
 
     Put_Sound_INI(Rules_Sound_Names(), out);
     return true;

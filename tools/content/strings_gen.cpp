@@ -18,6 +18,28 @@ bool Generate_Start_Up_Strings(FileList& out)
         {"TXT_DLL_INVALID", u"%s is too old: version %d.%d or later of %s is required."},
         {"TXT_VIDEO_ERROR", u"No display mode could be set."},
         {"TXT_INVALIDMODE", u"The screen must run at 16 bits a pixel."},
+        // The random map generator's description and setting values.
+        {"TXT_RANDOM_MAP_DESCRIPTION", u"Random map"},
+        {"TXT_MAP_ARCHIPELAGO", u"Archipelago"},
+        {"TXT_MAP_CONTINENT", u"Continent"},
+        {"TXT_MAP_TEAM_CONTINENTS", u"Team continents"},
+        {"TXT_MAP_INLAND", u"Inland"},
+        {"TXT_MAP_MOUNTAINOUS", u"Mountainous"},
+        {"TXT_RESOURCE_LOW", u"Low"},
+        {"TXT_RESOURCE_MODERATE", u"Moderate"},
+        {"TXT_RESOURCE_HIGH", u"High"},
+        {"TXT_RESOURCE_EXTREME", u"Extreme"},
+        {"Name:Temperate", u"Temperate"},
+        {"Name:Snow", u"Snow"},
+        {"Name:Urban", u"Urban"},
+        {"TXT_TIME_MORNING", u"Morning"},
+        {"TXT_TIME_AFTERNOON", u"Afternoon"},
+        {"TXT_TIME_DUSK", u"Dusk"},
+        {"TXT_TIME_NIGHT", u"Night"},
+        {"TXT_MAPSIZE_SMALL", u"Small"},
+        {"TXT_MAPSIZE_MEDIUM", u"Medium"},
+        {"TXT_MAPSIZE_LARGE", u"Large"},
+        {"TXT_MAPSIZE_VERY_LARGE", u"Very large"},
     };
     std::vector<StringFileLabel> labels;
     for (const auto& entry : TEXTS) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <iterator>
 
 #include "content_internal.h"
@@ -273,12 +274,28 @@ BridgeCell Bridge_Cell(bool along_x, BridgePart part)
     return {Theater_Set_Start("BridgeSet") + piece, uint8_t(sub)};
 }
 
+// The ground the map generator's height smoothing may reshape, and the sets
+// it stamps (kept loaded for it).
+bool Is_Key_Of(const char* key, std::initializer_list<const char*> keys)
+{
+    for (const char* k : keys) {
+        if (std::strcmp(key, k) == 0) return true;
+    }
+    return false;
+}
+
 bool Generate_Theater(FileList& out, std::string* error)
 {
     TheaterImage theater;
     for (size_t s = 0; s < std::size(Plan); ++s) {
         theater.General.emplace_back(Plan[s].Key, int32_t(s));
-        theater.Sets.push_back(Theater_Set(Plan[s].SetName, Plan[s].FileName, Plan[s].Tiles));
+        TheaterSetImage set = Theater_Set(Plan[s].SetName, Plan[s].FileName, Plan[s].Tiles);
+        set.Section.Morphable = Is_Key_Of(Plan[s].Key, {"ClearTile", "RoughTile", "SandTile", "GreenTile", "PaveTile",
+                                                        "ClearToRoughLat", "ClearToSandLat", "ClearToGreenLat",
+                                                        "ClearToPaveLat", "RampBase"});
+        set.Section.RequiredForRMG =
+            set.Section.Morphable || Is_Key_Of(Plan[s].Key, {"WaterSet", "ShorePieces", "CliffSet", "WaterCliffs"});
+        theater.Sets.push_back(set);
     }
     for (const auto& [key, tile] : BridgeTiles) theater.General.emplace_back(key, tile);
     std::string ini;
