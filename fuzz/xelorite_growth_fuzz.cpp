@@ -51,7 +51,8 @@ void Check_Map()
     }
     TheMap.Reset_Cell_Iterator();
     while (const CellClass* cell = TheMap.Next_Cell()) {
-        if (cell->Get_Xelorite_Type() != -1 && cell->OverlayData >= XeloriteClass::STAGES) {
+        // The stage first: the type's look-up is the dearer half.
+        if (cell->OverlayData >= XeloriteClass::STAGES && cell->Get_Xelorite_Type() != -1) {
             std::abort();
         }
     }

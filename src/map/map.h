@@ -76,8 +76,11 @@ public:
     virtual void Set_Map_Dimensions(const TRect<int32_t>& rect);
 
     // The passability and subzone grids for the map size, every entry
-    // outside; then the zone data through its rows.
-    void Init_Zone_Grids();
+    // outside; then the zone data through its rows. With `zones` false the
+    // cells' states are set up but the links, zones and subzones are left
+    // (the subzone layers emptied) for a Rebuild_Zone_Data that follows
+    // once the cells hold their ground.
+    void Init_Zone_Grids(bool zones = true);
     // The two grids alone; false when memory ran out.
     bool Size_Zone_Grids();
     // The cell's entry of the passability and subzone grids:
