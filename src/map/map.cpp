@@ -147,6 +147,23 @@ int32_t MapClass::Next_Held_Slot(int32_t slot) const
     return GRID_SLOTS;
 }
 
+#if defined(__clang__)
+__attribute__((noinline, no_sanitize("address", "coverage")))
+#endif
+int32_t MapClass::Next_Inside_Entry(int32_t index) const
+{
+    const PassabilityEntry* const grid = PassabilityGrid;
+    if (grid == nullptr) {
+        return PassabilityGridSize;
+    }
+    for (index = std::max(index, 0); index < PassabilityGridSize; ++index) {
+        if (grid[index].Passability != PASSABILITY_OUTSIDE) {
+            return index;
+        }
+    }
+    return PassabilityGridSize;
+}
+
 int32_t MapClass::Get_Height_At(const Coordinate& coord)
 {
     return Cell_At_Coord(coord)->Height_At(coord);

@@ -360,6 +360,10 @@ public:
     //
     //   for (int32_t s = Next_Held_Slot(0); s < GRID_SLOTS; s = Next_Held_Slot(s + 1)) { ... }
     int32_t Next_Held_Slot(int32_t slot) const;
+    // The first zone-grid entry from `index` on whose class is not outside;
+    // PassabilityGridSize when none is. The zone and subzone builds pass the
+    // grid's outside entries, most of a long thin map's, with it.
+    int32_t Next_Inside_Entry(int32_t index) const;
     // The ground height under the point.
     int32_t Get_Height_At(const Coordinate& coord);
 
