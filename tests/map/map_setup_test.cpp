@@ -278,6 +278,30 @@ TEST_F(MapSetupTest, HeldSlotWalkFindsEverySlotInOrder)
     }
 }
 
+// The pass over the zone grid stops at each entry of a class other than
+// outside, in order, the grid's first and last among them.
+TEST_F(MapSetupTest, InsideEntryWalkFindsEveryEntryInOrder)
+{
+    Make_Map(20, 20);
+    TheMap.Init_Zone_Grids(false);
+    const int32_t size = TheMap.PassabilityGridSize;
+    const std::vector<std::vector<int32_t>> cases = {{}, {0}, {size - 1}, {1, 2, 40, 41, 42, 900, size - 2}};
+    for (const std::vector<int32_t>& inside : cases) {
+        for (int32_t i = 0; i < size; ++i) {
+            TheMap.PassabilityGrid[i].Passability = PASSABILITY_OUTSIDE;
+        }
+        for (int32_t i : inside) {
+            TheMap.PassabilityGrid[i].Passability = i % 2 == 0 ? PASSABILITY_OPEN : PASSABILITY_WATER;
+        }
+        std::vector<int32_t> walked;
+        for (int32_t i = TheMap.Next_Inside_Entry(0); i < size; i = TheMap.Next_Inside_Entry(i + 1)) {
+            walked.push_back(i);
+        }
+        EXPECT_EQ(walked, inside);
+    }
+    EXPECT_EQ(TheMap.Next_Inside_Entry(size), size);
+}
+
 // Free_Cells leaves a vector of GRID_SLOTS null entries whatever it held;
 // Init_Cells puts every cell back to its defaults.
 TEST_F(MapSetupTest, CellsFreedAndReset)
