@@ -21,26 +21,41 @@ struct MatchFinder {
     static constexpr int MAX_HASH_BITS = 15;
     std::vector<int32_t>& Head;
     std::vector<int32_t>& Previous;  // written before it is read
+    std::vector<int32_t>& RunStart;
+    std::vector<int32_t>& RunEnd;
     const uint8_t* In;
     int32_t Length;
     int HashBits = MIN_HASH_BITS;
     int32_t Inserted = 0;  // positions below this are in the chains
 
     MatchFinder(const uint8_t* in, int32_t length)
-        : Head(Kept().Head), Previous(Kept().Previous), In(in), Length(length)
+        : Head(Kept().Head), Previous(Kept().Previous), RunStart(Kept().RunStart), RunEnd(Kept().RunEnd), In(in),
+          Length(length)
     {
         while (HashBits < MAX_HASH_BITS && (int32_t{1} << HashBits) < length) {
             ++HashBits;
         }
         Head.assign(size_t{1} << HashBits, -1);
-        if (Previous.size() < static_cast<size_t>(length)) {
-            Previous.resize(static_cast<size_t>(length));
+        for (std::vector<int32_t>* list : {&Previous, &RunStart, &RunEnd}) {
+            if (list->size() < static_cast<size_t>(length)) {
+                list->resize(static_cast<size_t>(length));
+            }
+        }
+        // The first and last positions of the run of equal bytes each
+        // position is in.
+        for (int32_t i = 0; i < length; ++i) {
+            RunStart[size_t(i)] = i > 0 && in[i - 1] == in[i] ? RunStart[size_t(i) - 1] : i;
+        }
+        for (int32_t i = length - 1; i >= 0; --i) {
+            RunEnd[size_t(i)] = i + 1 < length && in[i + 1] == in[i] ? RunEnd[size_t(i) + 1] : i;
         }
     }
 
     struct Arrays {
         std::vector<int32_t> Head;
         std::vector<int32_t> Previous;
+        std::vector<int32_t> RunStart;
+        std::vector<int32_t> RunEnd;
     };
     static Arrays& Kept()
     {
@@ -72,16 +87,54 @@ struct MatchFinder {
         }
         Insert_Up_To(current);
         const int32_t limit = Length - current;
-        int32_t best = 2;
-        for (int32_t p = Head[Hash(In + current)]; p >= 0; p = Previous[static_cast<size_t>(p)]) {
-            // Only a match longer than best can win; best < limit here.
-            if (In[p + best] != In[current + best]) {
-                continue;
-            }
+        const auto match = [&](int32_t p) {
             int32_t n = 0;
             while (n < limit && In[p + n] == In[current + n]) {
                 ++n;
             }
+            return n;
+        };
+        // The bytes at current open with `lead` copies of one byte. Inside a
+        // run of that byte every position (newest first) is a candidate in a
+        // row: its match is the run's rest while that is shorter than lead,
+        // lead plus what follows both where the rest equals lead, and lead
+        // where it is longer. The run is judged at once, as its walk would.
+        const uint8_t first = In[current];
+        const int32_t lead = std::min(RunEnd[size_t(current)] - current + 1, limit);
+        int32_t best = 2;
+        for (int32_t p = Head[Hash(In + current)]; p >= 0; p = Previous[static_cast<size_t>(p)]) {
+            if (lead >= 3 && In[p] == first && RunEnd[size_t(p)] >= p + 2) {
+                // Candidates p, p - 1, ... down to the run's first position
+                // that starts three of the byte.
+                const int32_t start = RunStart[size_t(p)];
+                const int32_t rest = RunEnd[size_t(p)] - p + 1;  // at p; one more each step down
+                int32_t n;
+                int32_t at;
+                if (rest >= lead) {
+                    at = p;
+                    n = rest == lead ? match(p) : lead;
+                } else if (rest + (p - start) >= lead) {
+                    at = p - (lead - rest);
+                    n = match(at);
+                } else {
+                    at = start;
+                    n = rest + (p - start);
+                }
+                if (n > best) {
+                    best = n;
+                    best_position = at;
+                    if (n == limit) {
+                        break;
+                    }
+                }
+                p = start;
+                continue;
+            }
+            // Only a match longer than best can win; best < limit here.
+            if (In[p + best] != In[current + best]) {
+                continue;
+            }
+            const int32_t n = match(p);
             if (n > best) {
                 best = n;
                 best_position = p;
