@@ -56,7 +56,8 @@ inline void Make_Grid_Map(int32_t width, int32_t height)
     TheMap.ZoneConnections.Clear();
     TheMap.Resize_Map(TRect<int32_t>(0, 0, width, height), true, 0, false);
     TheMap.Set_Map_Dimensions(TRect<int32_t>(0, 0, width, height));
-    TheMap.Init_Zone_Grids();
+    // Paint_Grid_Map builds the zones once the classes are painted.
+    TheMap.Init_Zone_Grids(false);
 }
 
 // Sets a cell's class and level, in the cell and in the map's grids.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/globals.h"
 #include "foundation/countdown.h"
@@ -42,16 +43,27 @@ void Check_Queue(int32_t count, const BinaryHeapClass<CellQueueRecord>* heap, co
     }
 }
 
-void Check_Map()
+// The map's cells in walk order: the frames change none of them.
+std::vector<const CellClass*> Map_Cells()
+{
+    std::vector<const CellClass*> cells;
+    TheMap.Reset_Cell_Iterator();
+    while (const CellClass* cell = TheMap.Next_Cell()) {
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+void Check_Map(const std::vector<const CellClass*>& cells)
 {
     for (int32_t i = 0; i < Xelorites.Count(); ++i) {
         const XeloriteClass& type = *Xelorites[i];
         Check_Queue(type.GrowthCount, type.GrowthHeap, type.GrowthPool);
         Check_Queue(type.SpreadCount, type.SpreadHeap, type.SpreadPool);
     }
-    TheMap.Reset_Cell_Iterator();
-    while (const CellClass* cell = TheMap.Next_Cell()) {
-        if (cell->Get_Xelorite_Type() != -1 && cell->OverlayData >= XeloriteClass::STAGES) {
+    for (const CellClass* cell : cells) {
+        // The stage first: the type's look-up is the dearer half.
+        if (cell->OverlayData >= XeloriteClass::STAGES && cell->Get_Xelorite_Type() != -1) {
             std::abort();
         }
     }
@@ -99,10 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         Seed_Fields();
         XeloriteClass::Init_Growth_All();
         XeloriteClass::Init_Spread_All();
+        const std::vector<const CellClass*> cells = Map_Cells();
         for (GameFrame = 0; GameFrame < FRAMES; ++GameFrame) {
             XeloriteClass::Growth_AI();
             XeloriteClass::Spread_AI();
-            Check_Map();
+            Check_Map(cells);
         }
         XeloriteClass::Clear_Spread_All();
         XeloriteClass::Clear_Growth_All();

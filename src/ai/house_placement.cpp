@@ -131,11 +131,8 @@ void HouseClass::Refresh_Base_Cells()
         return;
     }
     const uint32_t bit = uint32_t(1) << ID;
-    const int32_t slots = std::min(TheMap.Cells.Capacity, MapClass::GRID_SLOTS);
-    for (int32_t slot = 0; slot < slots; ++slot) {
-        if (CellClass* const cell = TheMap.Cells[slot]) {
-            cell->HouseMarks &= ~bit;
-        }
+    for (int32_t slot = TheMap.Next_Held_Slot(0); slot < MapClass::GRID_SLOTS; slot = TheMap.Next_Held_Slot(slot + 1)) {
+        TheMap.Cells.Items[slot]->HouseMarks &= ~bit;
     }
     const TypeList<BuildingClass*>& owned = BuildingLists[OwnedBuildings];
     const auto each_foundation_cell = [&owned](auto&& visit) {

@@ -248,10 +248,9 @@ void HouseClass::Place_Nodes_On_Buildings()
 
 void HouseClass::Track_Owned_Walls()
 {
-    const int32_t slots = std::min(TheMap.Cells.Capacity, MapClass::GRID_SLOTS);
-    for (int32_t slot = 0; slot < slots; ++slot) {
-        const CellClass* const cell = TheMap.Cells[slot];
-        if (cell == nullptr || cell->OverlayOwnerIndex != ID || cell->OverlayTypeIndex < 0 ||
+    for (int32_t slot = TheMap.Next_Held_Slot(0); slot < MapClass::GRID_SLOTS; slot = TheMap.Next_Held_Slot(slot + 1)) {
+        const CellClass* const cell = TheMap.Cells.Items[slot];
+        if (cell->OverlayOwnerIndex != ID || cell->OverlayTypeIndex < 0 ||
             cell->OverlayTypeIndex >= OverlayTypeRegistry.Count()) {
             continue;
         }

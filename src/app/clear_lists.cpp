@@ -33,6 +33,7 @@
 #include "objects/effects/rad_site.h"
 #include "objects/effects/wave.h"
 #include "rules/side.h"
+#include "rules/type_registry.h"
 #include "scenario/tag.h"
 #include "scenario/trigger.h"
 
@@ -181,6 +182,9 @@ void Clear_Object_Lists()
     Run(SetupRows.Clear_Line_Trails);
     Run(SetupRows.Clear_Laser_Drawings);
 
+    // The rules' registries go in bulk: one by one, each type's removal
+    // would walk every holder of type pointers, the other types among them.
+    Empty_Type_Registries();
     Delete_All(AbstractTypes);
 
     delete TacticalMap;

@@ -169,9 +169,11 @@ bool DisplayClass::Read_INI(GameINIClass& ini)
     }
 
     Init_Cells();
-    if (!Resize_Map(size, true, 0, true)) {
+    // The zones are built once, below, from the cells' own ground.
+    if (!Resize_Map(size, true, 0, false)) {
         return false;
     }
+    Init_Zone_Grids(false);
 
     const int32_t level = ini.Get_Int(MAP, "Level", 0);
     char fill[FILL_LENGTH];
@@ -236,6 +238,7 @@ bool DisplayClass::Read_INI(GameINIClass& ini)
     for (int32_t version = 1; version <= ISO_PACK_VERSIONS; ++version) {
         if (Read_IsoMapPack_Section(*this, ini, version) < 0) {
             Mono_Printf("Map: %s is cut short\n", IsoMapPackSections[version - 1]);
+            Rebuild_Zone_Data();
             return false;
         }
     }

@@ -381,15 +381,12 @@ bool DisplayClass::Sight_Cell(Cell cell, HouseClass* house, bool cover)
 
 void DisplayClass::Shroud_Regrow()
 {
-    // Every position of the grid on the map diamond, by rows.
+    // Every cell of the grid on the map diamond, by rows (the slots' order).
     const auto each_cell = [this](auto action) {
-        for (int32_t y = 0; y < GRID_SIDE; ++y) {
-            for (int32_t x = 0; x < GRID_SIDE; ++x) {
-                const Cell position(x, y);
-                CellClass* cell = (*this)[position];
-                if (In_Map(position) && Writable(cell)) {
-                    action(position, *cell);
-                }
+        for (int32_t slot = Next_Held_Slot(0); slot < GRID_SLOTS; slot = Next_Held_Slot(slot + 1)) {
+            const Cell position(slot % GRID_SIDE, slot / GRID_SIDE);
+            if (In_Map(position)) {
+                action(position, *Cells.Items[slot]);
             }
         }
     };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include "map/map.h"
 
 #include "ai/house.h"
@@ -120,12 +121,47 @@ int32_t MapClass::Next_Held_Slot(int32_t slot) const
 {
     const int32_t slots = std::min(Cells.Capacity, GRID_SLOTS);
     CellClass* const* const items = Cells.Items;
-    for (slot = std::max(slot, 0); slot < slots; ++slot) {
+    slot = std::max(slot, 0);
+    // Empty runs are passed a block at a time: the block's pointers OR-ed
+    // together, a loop without an early exit that the compiler widens.
+    constexpr int32_t BLOCK = 32;
+    for (; slot < slots && slot % BLOCK != 0; ++slot) {
+        if (items[slot] != nullptr) {
+            return slot;
+        }
+    }
+    for (; slot + BLOCK <= slots; slot += BLOCK) {
+        uintptr_t any = 0;
+        for (int32_t i = 0; i < BLOCK; ++i) {
+            any |= reinterpret_cast<uintptr_t>(items[slot + i]);
+        }
+        if (any != 0) {
+            break;
+        }
+    }
+    for (; slot < slots; ++slot) {
         if (items[slot] != nullptr) {
             return slot;
         }
     }
     return GRID_SLOTS;
+}
+
+#if defined(__clang__)
+__attribute__((noinline, no_sanitize("address", "coverage")))
+#endif
+int32_t MapClass::Next_Inside_Entry(int32_t index) const
+{
+    const PassabilityEntry* const grid = PassabilityGrid;
+    if (grid == nullptr) {
+        return PassabilityGridSize;
+    }
+    for (index = std::max(index, 0); index < PassabilityGridSize; ++index) {
+        if (grid[index].Passability != PASSABILITY_OUTSIDE) {
+            return index;
+        }
+    }
+    return PassabilityGridSize;
 }
 
 int32_t MapClass::Get_Height_At(const Coordinate& coord)

@@ -76,8 +76,11 @@ public:
     virtual void Set_Map_Dimensions(const TRect<int32_t>& rect);
 
     // The passability and subzone grids for the map size, every entry
-    // outside; then the zone data through its rows.
-    void Init_Zone_Grids();
+    // outside; then the zone data through its rows. With `zones` false the
+    // cells' states are set up but the links, zones and subzones are left
+    // (the subzone layers emptied) for a Rebuild_Zone_Data that follows
+    // once the cells hold their ground.
+    void Init_Zone_Grids(bool zones = true);
     // The two grids alone; false when memory ran out.
     bool Size_Zone_Grids();
     // The cell's entry of the passability and subzone grids:
@@ -357,6 +360,10 @@ public:
     //
     //   for (int32_t s = Next_Held_Slot(0); s < GRID_SLOTS; s = Next_Held_Slot(s + 1)) { ... }
     int32_t Next_Held_Slot(int32_t slot) const;
+    // The first zone-grid entry from `index` on whose class is not outside;
+    // PassabilityGridSize when none is. The zone and subzone builds pass the
+    // grid's outside entries, most of a long thin map's, with it.
+    int32_t Next_Inside_Entry(int32_t index) const;
     // The ground height under the point.
     int32_t Get_Height_At(const Coordinate& coord);
 

@@ -238,7 +238,11 @@ int32_t MapClass::Get_Lowest_Level()
     if (LowestLevel < LEVEL_UNKNOWN) {
         return LowestLevel;
     }
-    for (int32_t i = 0; i < Cells.Capacity; ++i) {
+    for (int32_t i = Next_Held_Slot(0); i < GRID_SLOTS; i = Next_Held_Slot(i + 1)) {
+        Lower_Lowest_Level(Cells.Items[i]->Level);
+    }
+    // Slots past the grid's own (a vector sized larger) are read alike.
+    for (int32_t i = GRID_SLOTS; i < Cells.Capacity; ++i) {
         if (Cells[i] != nullptr) {
             Lower_Lowest_Level(Cells[i]->Level);
         }

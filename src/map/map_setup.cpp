@@ -242,17 +242,28 @@ bool MapClass::Size_Zone_Grids()
     return PassabilityGrid != nullptr && SubzoneGrid != nullptr;
 }
 
-void MapClass::Init_Zone_Grids()
+void MapClass::Init_Zone_Grids(bool zones)
 {
     Size_Zone_Grids();
 
     if (MapRows.Path_Map_Size != nullptr) {
         MapRows.Path_Map_Size(MapRect);
     }
-    for (auto* step : {MapRows.Size_Subzone_Layers, MapRows.Setup_Cell_States, MapRows.Find_Bridge_Links,
-                       MapRows.Build_Zones, MapRows.Build_Subzone_Layers}) {
+    for (auto* step : {MapRows.Size_Subzone_Layers, MapRows.Setup_Cell_States}) {
         if (step != nullptr) {
             step(*this);
+        }
+    }
+    if (zones) {
+        for (auto* step : {MapRows.Find_Bridge_Links, MapRows.Build_Zones, MapRows.Build_Subzone_Layers}) {
+            if (step != nullptr) {
+                step(*this);
+            }
+        }
+    } else {
+        // Records of the old map's blocks would name entries of the new grid.
+        for (auto& layer : SubzoneLayers) {
+            layer.Clear();
         }
     }
     if (MapRows.Path_Clear_Cache != nullptr) {

@@ -102,20 +102,15 @@ void MapClass::Local_Area_Flags(std::vector<uint8_t>& flags)
         return;
     }
     flags.resize(size_t(PassabilityGridSize), 0);
-    // By X + Y, then X: the order of the cell walk, in which the cells lie.
     const int32_t side = MapRect.Width + MapRect.Height + 1;
-    for (int32_t sum = 0; sum <= 2 * (side - 1); ++sum) {
-        for (int32_t x = std::max(0, sum - side + 1); x <= std::min(sum, side - 1); ++x) {
-            const int32_t y = sum - x;
-            const int32_t index = side * y + x;
-            if (index >= PassabilityGridSize || PassabilityGrid[index].Passability == PASSABILITY_OUTSIDE) {
-                continue;
-            }
-            CellClass* const* const slot = Cell_Slot(Cell(x, y));
-            if (slot != nullptr && *slot != nullptr) {
-                const CellClass& cell = **slot;
-                flags[size_t(index)] = Area_Test(LocalRect, x, y, true, cell.Level, cell.SlopeType) ? 2 : 1;
-            }
+    const int32_t entries = std::min(PassabilityGridSize, side * side);
+    for (int32_t index = Next_Inside_Entry(0); index < entries; index = Next_Inside_Entry(index + 1)) {
+        const int32_t x = index % side;
+        const int32_t y = index / side;
+        CellClass* const* const slot = Cell_Slot(Cell(x, y));
+        if (slot != nullptr && *slot != nullptr) {
+            const CellClass& cell = **slot;
+            flags[size_t(index)] = Area_Test(LocalRect, x, y, true, cell.Level, cell.SlopeType) ? 2 : 1;
         }
     }
 }
@@ -170,20 +165,21 @@ void MapClass::Build_Subzone_Layer(int32_t layer)
     const int32_t side = MapRect.Width + MapRect.Height + 1;
     const int32_t s = Block_Side(layer);
     int32_t number = 1;
-    for (int32_t y = 0; y < side; ++y) {
-        for (int32_t x = 0; x < side; ++x) {
-            const int32_t index = side * y + x;
-            if (PassabilityGrid[index].Passability == PASSABILITY_OUTSIDE || SubzoneGrid[index].Subzone[layer] != 0) {
-                continue;
-            }
-            const Cell cell(x, y);
-            const TRect<int32_t> block(x - x % s, y - y % s, s, s);
-            FloodPairs.clear();
-            const int32_t run = Flood_Subzone(&SubzoneGrid[index], layer, number, block, cell);
-            Add_Subzone_Record(*this, layer, index, cell);
-            ++number;
-            x += run;
+    // Row by row; a seed's run is passed, within its row.
+    const int32_t entries = std::min(PassabilityGridSize, side * side);
+    for (int32_t index = Next_Inside_Entry(0); index < entries; index = Next_Inside_Entry(index + 1)) {
+        if (SubzoneGrid[index].Subzone[layer] != 0) {
+            continue;
         }
+        const int32_t x = index % side;
+        const int32_t y = index / side;
+        const Cell cell(x, y);
+        const TRect<int32_t> block(x - x % s, y - y % s, s, s);
+        FloodPairs.clear();
+        const int32_t run = Flood_Subzone(&SubzoneGrid[index], layer, number, block, cell);
+        Add_Subzone_Record(*this, layer, index, cell);
+        ++number;
+        index = std::min(index + run, side * (y + 1) - 1);
     }
     SubzoneCount[layer] = number;
     Connect_Bridge_Subzones(layer);

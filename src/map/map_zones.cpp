@@ -276,9 +276,9 @@ int32_t MapClass::Build_Zones()
     int32_t n = 1;
     int32_t largest = -1;
     int32_t best = -1;
-    for (int32_t i = 0; i < size; ++i) {
+    for (int32_t i = Next_Inside_Entry(0); i < size; i = Next_Inside_Entry(i + 1)) {
         PassabilityEntry& entry = PassabilityGrid[i];
-        if (entry.Passability == PASSABILITY_OUTSIDE || entry.Region != 0) {
+        if (entry.Region != 0) {
             continue;
         }
         if (n > MAX_REGIONS) {

@@ -231,6 +231,77 @@ TEST_F(MapSetupTest, ZoneGridsStartOutside)
     EXPECT_EQ(Trace(), std::vector<std::string>{"technos"});
 }
 
+// Without the zones the grids are sized and the cells set up, and the old
+// map's subzone records go: the caller builds the rest.
+TEST_F(MapSetupTest, ZoneGridsWithoutZonesLeaveTheBuildToTheCaller)
+{
+    Make_Map(20, 20);
+    TheMap.SubzoneLayers[0].Add(SubzoneTrackingStruct());
+    TheMap.SubzoneLayers[2].Add(SubzoneTrackingStruct());
+    Record_Rows();
+    TheMap.Init_Zone_Grids(false);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"path size 20x20", "layer growth", "cell states", "path cache"}));
+    for (const auto& layer : TheMap.SubzoneLayers) {
+        EXPECT_EQ(layer.Count(), 0);
+    }
+    ASSERT_EQ(TheMap.PassabilityGridSize, 41 * 41);
+    for (int32_t i = 0; i < TheMap.PassabilityGridSize; ++i) {
+        ASSERT_EQ(TheMap.PassabilityGrid[i].Passability, PASSABILITY_OUTSIDE);
+    }
+}
+
+// The walk over held slots finds each held slot once, in order, wherever it
+// lies against the blocks the empty runs are passed in.
+TEST_F(MapSetupTest, HeldSlotWalkFindsEverySlotInOrder)
+{
+    const std::vector<std::vector<int32_t>> cases = {
+        {},
+        {0},
+        {MapClass::GRID_SLOTS - 1},
+        {1, 31, 32, 33},
+        {63, 64, 95, 96, 4000, 4031, MapClass::GRID_SLOTS - 33, MapClass::GRID_SLOTS - 32},
+    };
+    TheMap.Free_Cells();
+    for (const std::vector<int32_t>& held : cases) {
+        for (int32_t slot : held) {
+            TheMap.Cells.Items[slot] = new CellClass();
+        }
+        std::vector<int32_t> walked;
+        for (int32_t s = TheMap.Next_Held_Slot(0); s < MapClass::GRID_SLOTS; s = TheMap.Next_Held_Slot(s + 1)) {
+            walked.push_back(s);
+        }
+        EXPECT_EQ(walked, held);
+        for (int32_t slot : held) {
+            EXPECT_EQ(TheMap.Next_Held_Slot(slot), slot);
+        }
+        TheMap.Free_Cells();
+    }
+}
+
+// The pass over the zone grid stops at each entry of a class other than
+// outside, in order, the grid's first and last among them.
+TEST_F(MapSetupTest, InsideEntryWalkFindsEveryEntryInOrder)
+{
+    Make_Map(20, 20);
+    TheMap.Init_Zone_Grids(false);
+    const int32_t size = TheMap.PassabilityGridSize;
+    const std::vector<std::vector<int32_t>> cases = {{}, {0}, {size - 1}, {1, 2, 40, 41, 42, 900, size - 2}};
+    for (const std::vector<int32_t>& inside : cases) {
+        for (int32_t i = 0; i < size; ++i) {
+            TheMap.PassabilityGrid[i].Passability = PASSABILITY_OUTSIDE;
+        }
+        for (int32_t i : inside) {
+            TheMap.PassabilityGrid[i].Passability = i % 2 == 0 ? PASSABILITY_OPEN : PASSABILITY_WATER;
+        }
+        std::vector<int32_t> walked;
+        for (int32_t i = TheMap.Next_Inside_Entry(0); i < size; i = TheMap.Next_Inside_Entry(i + 1)) {
+            walked.push_back(i);
+        }
+        EXPECT_EQ(walked, inside);
+    }
+    EXPECT_EQ(TheMap.Next_Inside_Entry(size), size);
+}
+
 // Free_Cells leaves a vector of GRID_SLOTS null entries whatever it held;
 // Init_Cells puts every cell back to its defaults.
 TEST_F(MapSetupTest, CellsFreedAndReset)

@@ -41,6 +41,30 @@ TEST(WorldZones, ThePlateauRampAndTheWaterStrip)
     EXPECT_GT(TheMap.SubzoneCount[1], TheMap.SubzoneCount[2]);
 }
 
+// The reader builds the zones once, from the cells' own ground: building
+// them again numbers every region and subzone alike.
+TEST(WorldZones, AReadWorldHoldsTheZonesItsGroundGives)
+{
+    for (const char* name : {"tiny", "battle"}) {
+        SCOPED_TRACE(name);
+        TestWorld w(name);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        const auto zones = [&w] {
+            std::string all;
+            for (int32_t layer = -1; layer < MapClass::SUBZONE_LAYERS; ++layer) {
+                all += w.Dump_Regions(layer) + "\n";
+            }
+            for (int32_t layer = 0; layer < MapClass::SUBZONE_LAYERS; ++layer) {
+                all += std::to_string(TheMap.SubzoneLayers[layer].Count()) + " ";
+            }
+            return all + std::to_string(TheMap.ZoneConnections.Count());
+        };
+        const std::string read = zones();
+        ASSERT_TRUE(TheMap.Rebuild_Zone_Data());
+        EXPECT_EQ(zones(), read);
+    }
+}
+
 // A run of '=' is a bridge: its end cells are the heads, on the banks; the
 // cells between, the deck, stand in the river. Only the link joins the
 // banks.

@@ -14,20 +14,24 @@ namespace {
 //
 // A chain holds every earlier position of its hash, so the table's size only
 // changes how many others share a chain, never the match found: it grows
-// with the input, and both arrays are kept between calls, as a writer
+// with the input, and the arrays are kept between calls, as a writer
 // compresses many small blocks in a row.
 struct MatchFinder {
     static constexpr int MIN_HASH_BITS = 8;
     static constexpr int MAX_HASH_BITS = 15;
     std::vector<int32_t>& Head;
     std::vector<int32_t>& Previous;  // written before it is read
+    std::vector<int32_t>& RunStart;
+    std::vector<int32_t>& RunEnd;
+    std::vector<int32_t>& Noted;  // the first positions of the runs found
     const uint8_t* In;
     int32_t Length;
     int HashBits = MIN_HASH_BITS;
     int32_t Inserted = 0;  // positions below this are in the chains
 
     MatchFinder(const uint8_t* in, int32_t length)
-        : Head(Kept().Head), Previous(Kept().Previous), In(in), Length(length)
+        : Head(Kept().Head), Previous(Kept().Previous), RunStart(Kept().RunStart), RunEnd(Kept().RunEnd),
+          Noted(Kept().Noted), In(in), Length(length)
     {
         while (HashBits < MAX_HASH_BITS && (int32_t{1} << HashBits) < length) {
             ++HashBits;
@@ -36,11 +40,53 @@ struct MatchFinder {
         if (Previous.size() < static_cast<size_t>(length)) {
             Previous.resize(static_cast<size_t>(length));
         }
+        // The runs' bounds are found as the search meets them: a block that
+        // is one run is coded without any.
+        if (RunStart.size() < static_cast<size_t>(length)) {
+            RunStart.assign(static_cast<size_t>(length), -1);
+            RunEnd.resize(static_cast<size_t>(length));
+        }
+    }
+
+    // The noted runs are cleared for the next input.
+    ~MatchFinder()
+    {
+        for (const int32_t first : Noted) {
+            for (int32_t i = first; i <= RunEnd[size_t(first)]; ++i) {
+                RunStart[size_t(i)] = -1;
+            }
+        }
+        Noted.clear();
+    }
+
+    // The first and last positions of the run of equal bytes that holds
+    // `at`, noted for each of its positions.
+    void Find_Run(int32_t at)
+    {
+        if (RunStart[size_t(at)] >= 0) {
+            return;
+        }
+        int32_t first = at;
+        while (first > 0 && In[first - 1] == In[at]) {
+            --first;
+        }
+        int32_t last = at;
+        while (last + 1 < Length && In[last + 1] == In[at]) {
+            ++last;
+        }
+        for (int32_t i = first; i <= last; ++i) {
+            RunStart[size_t(i)] = first;
+            RunEnd[size_t(i)] = last;
+        }
+        Noted.push_back(first);
     }
 
     struct Arrays {
         std::vector<int32_t> Head;
         std::vector<int32_t> Previous;
+        std::vector<int32_t> RunStart;
+        std::vector<int32_t> RunEnd;
+        std::vector<int32_t> Noted;
     };
     static Arrays& Kept()
     {
@@ -72,16 +118,56 @@ struct MatchFinder {
         }
         Insert_Up_To(current);
         const int32_t limit = Length - current;
-        int32_t best = 2;
-        for (int32_t p = Head[Hash(In + current)]; p >= 0; p = Previous[static_cast<size_t>(p)]) {
-            // Only a match longer than best can win; best < limit here.
-            if (In[p + best] != In[current + best]) {
-                continue;
-            }
+        const auto match = [&](int32_t p) {
             int32_t n = 0;
             while (n < limit && In[p + n] == In[current + n]) {
                 ++n;
             }
+            return n;
+        };
+        // The bytes at current open with `lead` copies of one byte. Inside a
+        // run of that byte every position (newest first) is a candidate in a
+        // row: its match is the run's rest while that is shorter than lead,
+        // lead plus what follows both where the rest equals lead, and lead
+        // where it is longer. The run is judged at once, as its walk would.
+        const uint8_t first = In[current];
+        Find_Run(current);
+        const int32_t lead = std::min(RunEnd[size_t(current)] - current + 1, limit);
+        int32_t best = 2;
+        for (int32_t p = Head[Hash(In + current)]; p >= 0; p = Previous[static_cast<size_t>(p)]) {
+            if (lead >= 3 && In[p] == first && In[p + 1] == first && In[p + 2] == first) {
+                Find_Run(p);
+                // Candidates p, p - 1, ... down to the run's first position
+                // that starts three of the byte.
+                const int32_t start = RunStart[size_t(p)];
+                const int32_t rest = RunEnd[size_t(p)] - p + 1;  // at p; one more each step down
+                int32_t n;
+                int32_t at;
+                if (rest >= lead) {
+                    at = p;
+                    n = rest == lead ? match(p) : lead;
+                } else if (rest + (p - start) >= lead) {
+                    at = p - (lead - rest);
+                    n = match(at);
+                } else {
+                    at = start;
+                    n = rest + (p - start);
+                }
+                if (n > best) {
+                    best = n;
+                    best_position = at;
+                    if (n == limit) {
+                        break;
+                    }
+                }
+                p = start;
+                continue;
+            }
+            // Only a match longer than best can win; best < limit here.
+            if (In[p + best] != In[current + best]) {
+                continue;
+            }
+            const int32_t n = match(p);
             if (n > best) {
                 best = n;
                 best_position = p;
@@ -93,6 +179,21 @@ struct MatchFinder {
         return best >= 3 ? best : 0;
     }
 };
+
+// How many bytes from `at` on (at most `most`) equal the one at `at`. A
+// plain scan, left out of the sanitizers' and the fuzzers' instrumentation:
+// a block of one byte is one long run.
+#if defined(__clang__)
+__attribute__((noinline, no_sanitize("address", "coverage")))
+#endif
+int32_t Run_Length(const uint8_t* in, int32_t at, int32_t most)
+{
+    int32_t run = 1;
+    while (run < most && in[at + run] == in[at]) {
+        ++run;
+    }
+    return run;
+}
 
 // Writes a 16-bit operand and moves past it.
 void Put16(uint8_t*& out, int32_t value)
@@ -125,10 +226,7 @@ int32_t LCW_Compress(const void* source, void* destination, int32_t length)
     while (current < length) {
         const int32_t remaining = length - current;
         if (remaining >= 65 && in[current + 64] == in[current]) {
-            int32_t run = 1;
-            while (run < remaining && in[current + run] == in[current]) {
-                ++run;
-            }
+            const int32_t run = Run_Length(in, current, remaining);
             if (run >= 65) {
                 *out++ = 0xFE;
                 Put16(out, run);

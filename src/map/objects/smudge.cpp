@@ -179,10 +179,9 @@ void SmudgeClass::Write_INI(GameINIClass& ini)
     int32_t number = 0;
     // The grid holds the cell at (X, Y) in slot (Y << 9) + X: rows of Y,
     // then X, and only positions with a cell.
-    const int32_t slots = std::min(TheMap.Cells.Capacity, MapClass::GRID_SLOTS);
-    for (int32_t slot = 0; slot < slots; ++slot) {
-        const CellClass* const cell = TheMap.Cells[slot];
-        if (cell == nullptr || cell->SmudgeData != 0) {
+    for (int32_t slot = TheMap.Next_Held_Slot(0); slot < MapClass::GRID_SLOTS; slot = TheMap.Next_Held_Slot(slot + 1)) {
+        const CellClass* const cell = TheMap.Cells.Items[slot];
+        if (cell->SmudgeData != 0) {
             continue;
         }
         const int32_t index = cell->SmudgeTypeIndex;

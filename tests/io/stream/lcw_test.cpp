@@ -115,6 +115,120 @@ TEST(LCWTest, RoundTripsUpToTheLargestInput)
     EXPECT_EQ(LCW_Compress(nullptr, out.data(), 1), 0);
 }
 
+// The encoder's commands with its match search done the slow way: every
+// earlier position that starts with the same three bytes is tried, newest
+// first, and a longer match replaces the best.
+Bytes Compress_Slowly(const Bytes& in)
+{
+    const int32_t length = static_cast<int32_t>(in.size());
+    if (length == 0) {
+        return {0x80};
+    }
+    Bytes out{0x81, in[0]};
+    int32_t literal = 0;  // the current literal's command byte, or -1
+    const auto put16 = [&out](int32_t value) {
+        out.push_back(uint8_t(value));
+        out.push_back(uint8_t(value >> 8));
+    };
+    for (int32_t current = 1; current < length;) {
+        const int32_t remaining = length - current;
+        if (remaining >= 65 && in[size_t(current) + 64] == in[size_t(current)]) {
+            int32_t run = 1;
+            while (run < remaining && in[size_t(current + run)] == in[size_t(current)]) {
+                ++run;
+            }
+            if (run >= 65) {
+                out.push_back(0xFE);
+                put16(run);
+                out.push_back(in[size_t(current)]);
+                current += run;
+                literal = -1;
+                continue;
+            }
+        }
+        int32_t best = 2;
+        int32_t position = 0;
+        for (int32_t p = std::min(current - 1, length - 3); remaining >= 3 && p >= 0; --p) {
+            int32_t n = 0;
+            while (n < remaining && in[size_t(p + n)] == in[size_t(current + n)]) {
+                ++n;
+            }
+            if (n > best) {
+                best = n;
+                position = p;
+                if (n == remaining) {
+                    break;
+                }
+            }
+        }
+        if (best < 3) {
+            if (literal < 0 || out[size_t(literal)] == 0xBF) {
+                literal = static_cast<int32_t>(out.size());
+                out.push_back(0x80);
+            }
+            ++out[size_t(literal)];
+            out.push_back(in[size_t(current++)]);
+            continue;
+        }
+        const int32_t distance = current - position;
+        if (best <= 10 && distance <= 4095) {
+            out.push_back(uint8_t((best - 3) << 4 | distance >> 8));
+            out.push_back(uint8_t(distance));
+        } else if (best <= 64) {
+            out.push_back(uint8_t(0xC0 | (best - 3)));
+            put16(position);
+        } else {
+            out.push_back(0xFF);
+            put16(best);
+            put16(position);
+        }
+        current += best;
+        literal = -1;
+    }
+    out.push_back(0x80);
+    return out;
+}
+
+// Runs of one byte, long and short, before, after and inside others of the
+// same byte: the search judges a run at once and must find what trying each
+// of its positions finds.
+TEST(LCWTest, MatchesAmongRunsAreTheLongestAndNearest)
+{
+    std::vector<Bytes> cases = {
+        // An earlier run longer than the one at hand, one as long, one shorter.
+        {'x', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'y', 'a', 'a', 'a', 'a', 'a', 'z'},
+        {'x', 'a', 'a', 'a', 'a', 'a', 'y', 'a', 'a', 'a', 'a', 'a', 'y', 'q'},
+        {'x', 'a', 'a', 'a', 'y', 'a', 'a', 'a', 'a', 'a', 'a', 'z'},
+        // A run that reaches the end.
+        {'b', 'b', 'b', 'c', 'b', 'b', 'b', 'b'},
+    };
+    uint32_t state = 7;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 16; };
+    for (int32_t shape = 0; shape < 12; ++shape) {
+        Bytes in(size_t(300 + 100 * shape), 0xFF);
+        for (size_t i = 0; i < in.size(); ++i) {
+            // Sparse marks on a background, runs of a few bytes, or both.
+            const uint32_t r = next();
+            if (shape % 3 == 0 && r % 23 == 0) {
+                in[i] = uint8_t(r % 5);
+            } else if (shape % 3 == 1) {
+                in[i] = uint8_t(i / (1 + r % 4) % 2);
+            } else if (shape % 3 == 2 && r % 7 == 0) {
+                std::fill_n(in.begin() + ptrdiff_t(i), std::min<size_t>(r % 90, in.size() - i), uint8_t(r % 2));
+            }
+        }
+        cases.push_back(in);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Compress(cases[i]), Compress_Slowly(cases[i]));
+        Bytes back;
+        ASSERT_EQ(Uncompress(Compress(cases[i]), back, static_cast<int32_t>(cases[i].size())),
+                  static_cast<int32_t>(cases[i].size()));
+        EXPECT_EQ(back, cases[i]);
+    }
+}
+
 // The coder keeps its match tables between calls: a block codes the same
 // after larger and smaller ones as it does first.
 TEST(LCWTest, CodingDoesNotDependOnEarlierBlocks)
