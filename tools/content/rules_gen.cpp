@@ -103,6 +103,11 @@ constexpr KeyText RulesTypeTexts[] = {
     {"UnloadingHarvester", "HARV"},
     {"DropPodPuff", "SMOKE"},
     {"BarrelExplode", "EXPMED"},
+    // A falling bridge deck throws debris and explodes.
+    {"MetallicDebris", "EXPSMALL"},
+    {"BridgeExplosions", "EXPMED,EXPLARGE"},
+    // A warhead of its own, so that no ordinary blast always breaks bridges.
+    {"IonCannonWarhead", "SA"},
     {"BarrelDebris", "TurretBits,Meteor"},
     {"BarrelParticle", "Sparks"},
     {"DropPod", "EXPSMALL,EXPMED"},
