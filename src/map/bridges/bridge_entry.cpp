@@ -66,9 +66,12 @@ bool High_Bridge_Broken(const CellClass& cell, int32_t place)
         if (!link.Active) {
             return true;
         }
-        if (q == link.A) {
+        // The links of a span's pieces share their anchor cells: a step
+        // past the previous link's end lands one cell into this one.
+        const Cell back = Step(q, Opposite(d));
+        if (q == link.A || back == link.A) {
             q = Step(link.B, d);
-        } else if (q == link.B) {
+        } else if (q == link.B || back == link.B) {
             q = Step(link.A, d);
         } else {
             return true;
