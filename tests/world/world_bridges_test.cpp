@@ -12,9 +12,16 @@
 #include "map/map.h"
 #include "objects/core/game_flags.h"
 #include "objects/effects/combat.h"
+#include "objects/effects/combat_rows.h"
 #include "rules/rules.h"
+#include "rules/building_type.h"
 #include "rules/unit_type.h"
 #include "rules/warhead_type.h"
+#include "rules/weapon_type.h"
+#include "objects/units/building.h"
+#include "objects/units/infantry.h"
+#include "objects/units/infantry_step_rows.h"
+#include "objects/units/unit.h"
 #include "scenario/scenario.h"
 #include "test_world.h"
 
@@ -420,6 +427,59 @@ TEST(WorldBridges, GapCellsBandTheBrokenLinks)
     // Ends on neither one row nor one column: the walk still ends.
     TheMap.Spring_Bridge_Tags(w.At(1, 1), w.At(4, 5));
     TheMap.ZoneConnections.Clear();
+}
+
+// A tank shells the middle piece of a bridge until it falls; the hut's
+// engineer then puts it back.
+TEST(WorldBridges, ATankShootsTheBridgeDownAndAnEngineerRepairsIt)
+{
+    TestWorld w = TestWorld::From_Text(
+        "world fight\nrules tiny\nplayer Azure\n"
+        "house Azure country=Azure credits=0 control=player\n"
+        "house Civilian country=Civilian credits=0 control=computer\n"
+        "objects\nAzure TANK 4,8\nAzure TANK 6,8\nAzure ENGINEER 2,5\nCivilian CABHUT 0,6\n"
+        "picture\n..~~~~~..\n..~~~~~..\n.=======.\n..~~~~~..\n..~~~~~..\n.........\n.........\n.........\n"
+        ".........\n");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    ASSERT_EQ(Units.Count(), 2);
+    UnitClass* const tanks[2] = {Units[0], Units[1]};
+    InfantryClass* engineer = Infantry.Count() > 0 ? Infantry[0] : nullptr;
+    BuildingClass* hut = Buildings.Count() > 0 ? Buildings[0] : nullptr;
+    ASSERT_NE(engineer, nullptr);
+    ASSERT_NE(hut, nullptr);
+    ASSERT_TRUE(hut->Type->BridgeRepairHut);
+
+    // Shells that break bridges, and a bridge that gives way to every one.
+    Scen->Special.IsDestroyableBridges = true;
+    WarheadTypeClass* const warhead = w.Type<WeaponTypeClass>("Cannon")->Warhead;
+    const bool wall = warhead->Wall;
+    warhead->Wall = true;
+    const int32_t strength = Rules->BridgeStrength;
+    Rules->BridgeStrength = 1;
+    const bridge::Family& family = bridge::CONCRETE;
+    CellClass& piece = w.Cell(4, 4);
+    // Each tank shells the piece once: the first hit breaks it, the second
+    // brings it down.
+    for (UnitClass* tank : tanks) {
+        const int32_t variant = bridge::Middle_Variant(family, piece, 1);
+        ASSERT_TRUE(w.Order(*tank, MISSION_ATTACK, &piece));
+        for (int32_t frame = 0; frame < 600 && bridge::Middle_Variant(family, piece, 1) == variant; ++frame) {
+            w.Frame();
+        }
+        EXPECT_EQ(bridge::Middle_Variant(family, piece, 1), variant + 1 + (variant == bridge::INTACT ? 2 : 0));
+    }
+    EXPECT_EQ(bridge::Middle_Variant(family, piece, 1), bridge::COLLAPSED);
+    EXPECT_TRUE(TheMap.Bridge_Needs_Repair(w.At(7, 2)));
+    warhead->Wall = wall;
+    Rules->BridgeStrength = strength;
+    for (UnitClass* tank : tanks) {
+        ASSERT_TRUE(w.Order(*tank, MISSION_GUARD, nullptr));
+    }
+    w.Frame();
+
+    InfantryStepRows.Repair_Bridge(*engineer, *hut);
+    EXPECT_EQ(bridge::Middle_Variant(family, piece, 1), bridge::INTACT);
+    EXPECT_FALSE(TheMap.Bridge_Needs_Repair(w.At(7, 2)));
 }
 
 }  // namespace
