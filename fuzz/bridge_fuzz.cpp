@@ -73,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     // Links between cells the input names, some of them broken.
     TheMap.ZoneConnections.Clear();
+    if (size == 0) {
+        return 0;
+    }
     const int32_t links = *data++ % 4;
     --size;
     for (int32_t i = 0; i < links && size >= 3; ++i) {

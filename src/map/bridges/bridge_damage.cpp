@@ -354,7 +354,7 @@ bool MapClass::Collapse_Unsupported_Span(const Family& family, const Cell& start
             if (Client_Point(start, height, s) && Client_Point(end, height, e)) {
                 const TRect<int32_t> area(std::min(s.X, e.X) - 64, std::min(s.Y, e.Y) - 64,
                                           std::abs(s.X - e.X) + 128, std::abs(s.Y - e.Y) + 128);
-                Union_Into(*rect, area);
+                Union_Rect(*rect, *rect, area);
             }
         }
         Cell u = start;

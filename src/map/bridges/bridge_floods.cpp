@@ -59,31 +59,6 @@ bool In_Bounds(const Cell& cell)
     return cell.X >= b.X && cell.X <= b.X + b.Width && cell.Y >= b.Y && cell.Y <= b.Y + b.Height;
 }
 
-void Union_Into(TRect<int32_t>& r, const TRect<int32_t>& s)
-{
-    if (s.Width <= 0 || s.Height <= 0) {
-        return;
-    }
-    if (r.Width <= 0 || r.Height <= 0) {
-        r = s;
-        return;
-    }
-    if (s.X < r.X) {
-        r.Width += r.X - s.X;
-        r.X = s.X;
-    }
-    if (s.Y < r.Y) {
-        r.Height += r.Y - s.Y;
-        r.Y = s.Y;
-    }
-    if (r.X + r.Width < s.X + s.Width) {
-        r.Width = s.X - r.X + s.Width + 1;
-    }
-    if (r.Y + r.Height < s.Y + s.Height) {
-        r.Height = s.Y - r.Y + s.Height + 1;
-    }
-}
-
 IsometricTileTypeClass* Tile_Type(const CellClass& cell)
 {
     const int32_t tile = cell.IsoTileTypeIndex;

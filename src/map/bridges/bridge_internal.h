@@ -20,9 +20,6 @@ void Redraw_On_Screen(const CellClass& cell);
 bool Client_Point(const Cell& cell, int32_t height, Point2D& out);
 // Whether the cell lies in the map's cell bounds, edges included.
 bool In_Bounds(const Cell& cell);
-// R grown by S: left and top move out, then the far edges reach one past
-// S's where S reaches further.
-void Union_Into(TRect<int32_t>& r, const TRect<int32_t>& s);
 // The tile type under the cell, null for an index outside the catalogue.
 IsometricTileTypeClass* Tile_Type(const CellClass& cell);
 // The full redraw of the view.

@@ -76,7 +76,7 @@ TRect<int32_t> Draw_Rect(const Cell& middle)
 void Redraw_Section(const TRect<int32_t>& before, const Cell& middle)
 {
     TRect<int32_t> area = before;
-    Union_Into(area, Draw_Rect(middle));
+    Union_Rect(area, area, Draw_Rect(middle));
     if (area.Width > 0 && area.Height > 0) {
         area.X -= TacticalRect.X;
         area.Y -= TacticalRect.Y;
@@ -206,7 +206,7 @@ void Repair_Span(const Family& family, const OverlayAxis& axis, const Cell& m)
             // The scenario's generator, so that every peer draws alike.
             next = axis.Intact + (Scen != nullptr ? Scen->RandomNumber(0, INTACT_VARIANTS - 1) : 0);
             changed = true;
-            Union_Into(update, axis.AlongX ? TRect<int32_t>(s.X, s.Y - 1, 1, 3) : TRect<int32_t>(s.X - 1, s.Y, 3, 1));
+            Union_Rect(update, update, axis.AlongX ? TRect<int32_t>(s.X, s.Y - 1, 1, 3) : TRect<int32_t>(s.X - 1, s.Y, 3, 1));
         } else if (v == axis.EndLow || v == axis.EndLow + 1) {
             next = axis.EndLow;
         } else if (v == axis.EndHigh || v == axis.EndHigh + 1) {
