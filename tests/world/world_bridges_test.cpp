@@ -483,3 +483,24 @@ TEST(WorldBridges, ATankShootsTheBridgeDownAndAnEngineerRepairsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A tag on a cell of an overlay bridge hears the bridge break.
+TEST(WorldBridges, ABreakingBridgeSpringsTheTagsAlongIt)
+{
+    TestWorld w = TestWorld::From_Text(
+        "world sprung\nplayer Azure\nhouse Azure country=Azure control=player\n"
+        "celltag 4,2 Span\n"
+        "triggers\nTriggers B1=Azure,<none>,Span,0,1,1,1,0\nEvents B1=1,31,0,0\nTags Span=0,Span,B1\n"
+        "picture\n.~~~~~.\n.-----.\n.~~~~~.\n");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    const std::string before = w.Tags();
+    EXPECT_FALSE(TheMap.Damage_Bridge_At(w.At(3, 1)));
+    EXPECT_EQ(w.Tags(), before) << "a damaged section breaks nothing yet";
+    EXPECT_TRUE(TheMap.Damage_Bridge_At(w.At(3, 1)));
+    // The one-shot trigger went off.
+    EXPECT_NE(w.Tags().find("[B1 on destroyed"), std::string::npos) << w.Tags();
+}
+
+}  // namespace
