@@ -504,3 +504,35 @@ TEST(WorldBridges, ABreakingBridgeSpringsTheTagsAlongIt)
 }
 
 }  // namespace
+
+namespace {
+
+// Only the first ten ground objects of a cell settle.
+TEST(WorldBridges, SettlingDropsTheFirstTenObjects)
+{
+    TestWorld w = TestWorld::From_Text("world settle\nplayer Azure\nhouse Azure country=Azure control=player\n"
+                                       "picture\n.....\n.....\n.....\n");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    auto* const type = w.Type<UnitTypeClass>("TANK");
+    CellClass& cell = w.Cell(2, 1);
+    std::vector<std::unique_ptr<TechnoClass>> objects;
+    for (int32_t i = 0; i < 12; ++i) {
+        objects.push_back(w.Make(type, w.House("Azure"), 2, 1));
+        cell.Add_Object(objects.back().get(), false);
+        objects.back()->Set_Height(100);
+    }
+    std::vector<ObjectClass*> chain;
+    for (ObjectClass* object = cell.FirstObject; object != nullptr; object = object->Next) {
+        chain.push_back(object);
+    }
+    ASSERT_EQ(chain.size(), 12u);
+    cell.Settle_Objects();
+    for (size_t i = 0; i < chain.size(); ++i) {
+        EXPECT_EQ(chain[i]->Get_Height(), i < 10 ? 0 : 100) << i;
+    }
+    for (auto& object : objects) {
+        cell.Remove_Object(object.get(), false);
+    }
+}
+
+}  // namespace

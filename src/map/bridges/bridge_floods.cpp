@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 #include "app/globals.h"
@@ -106,18 +107,21 @@ using namespace bridge;
 namespace {
 
 // The 8-connected group of cells holding the start cell's tile, depth first
-// in direction order, each cell visited once: `change` answers whether it
-// changed the cell, and only changed cells lead on.
+// in direction order: `change` answers whether it changed the cell, and only
+// changed cells lead on. Each cell changes once, even when the attribute pass
+// hands it its old tile back (a tile index outside the catalogue).
 template <typename Change>
 void Flood_Tile(CellClass& start, int32_t tile, Change change)
 {
     std::vector<CellClass*> stack{&start};
+    std::unordered_set<const CellClass*> changed;
     while (!stack.empty()) {
         CellClass& cell = *stack.back();
         stack.pop_back();
-        if (!change(cell)) {
+        if (changed.count(&cell) != 0 || !change(cell)) {
             continue;
         }
+        changed.insert(&cell);
         // Pushed last to first so that direction 0 is taken first.
         for (int32_t d = 7; d >= 0; --d) {
             CellClass* const next = Held(Step(cell.MapCoords, d));
