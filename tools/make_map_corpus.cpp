@@ -6,7 +6,8 @@
 // theater and the fields of every cell of an 8 x 8 map (flat ground, a
 // rough patch by the shore, a plateau with ramps, tunnels), and
 // <corpus folder>/map_resize_fuzz/ with resize steps (grow, shrink, move the
-// corner, refused sizes).
+// corner, refused sizes), and <corpus folder>/bridge_fuzz/ with bridge maps
+// (pieces, decks and overlay bridges in rows) and every bridge operation.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -213,6 +214,35 @@ std::vector<Bytes> Resize_Steps()
 
 }  // namespace
 
+// bridge_fuzz's input: the bridge keys, 10 bytes a cell, the links, then
+// operations (kind, cell) over all nine kinds.
+std::vector<Bytes> Bridge_Maps()
+{
+    std::vector<Bytes> seeds;
+    for (int32_t variant = 0; variant < 3; ++variant) {
+        Bytes bytes = {1, 17, 1, 2, 3, 3, 4, 5, 6, 6, 7, 12};
+        for (int32_t i = 0; i < 64; ++i) {
+            const bool deck = variant != 2 && i % 8 >= 2 && i % 8 <= 5;
+            const int32_t overlay = variant == 2 ? 74 + i % 28 : (deck ? 24 + variant : -1);
+            bytes.push_back(uint8_t(variant == 2 ? 0xFF : 1 + (i * 3 + variant) % 16));
+            bytes.push_back(uint8_t(i % 10));
+            bytes.push_back(uint8_t(variant));
+            const uint32_t flags = deck ? (i % 2 == 0 ? 0x180u : 0x100u) | (variant == 0 ? 0x800u : 0u) : 0u;
+            bytes.insert(bytes.end(), {uint8_t(flags), uint8_t(flags >> 8), uint8_t(flags >> 16)});
+            Append_LE16(bytes, uint16_t(int16_t(overlay)));
+            bytes.push_back(uint8_t(variant == 1 ? 9 + i % 9 : i % 9));
+            bytes.push_back(uint8_t(deck && i % 2 != 0 ? i - 1 : 0xFF));
+        }
+        bytes.insert(bytes.end(), {2, 10, 14, 0, 18, 22, 1});
+        for (int32_t op = 0; op < 18; ++op) {
+            bytes.push_back(uint8_t(op % 9 + (op >= 9 ? 0x80 : 0)));
+            bytes.push_back(uint8_t(op * 5 + variant));
+        }
+        seeds.push_back(bytes);
+    }
+    return seeds;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -224,6 +254,7 @@ int main(int argc, char** argv)
     TheMap.Alloc_Cells();
     maker.Save_Seeds(folder, "cell_load_fuzz", Cell_Records());
     maker.Save_Seeds(folder, "cell_attributes_fuzz", Attribute_Maps());
+    maker.Save_Seeds(folder, "bridge_fuzz", Bridge_Maps());
     TheMap.Free_Cells();
     maker.Save_Seeds(folder, "map_resize_fuzz", Resize_Steps());
     return maker.Status();

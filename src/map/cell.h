@@ -83,6 +83,27 @@ public:
     void Set_RadSite(RadSiteClass* site) { RadSite = site; }
     RadSiteClass* Get_RadSite() const { return RadSite; }
     int32_t Has_Bridge_Deck() const;
+    // Bridge decks (map/cell_bridge.cpp). The deck of the bridge piece this
+    // cell holds goes up (intact) or down along direction 0..7: this cell,
+    // the two ahead and the one behind carry it, the third ahead loses its
+    // colour pulse, and for direction 6 the cell behind and one east lies in
+    // its shadow. Cells off the grid are left alone. A deck taken down
+    // collapses the contents of each deck cell.
+    void Set_Bridge_Deck(int32_t direction, bool intact);
+    // The deck over the cell went: the ground chain is crushed, the deck
+    // chain falls, the cell joins MapClass::CollapsedDeckCells and debris
+    // may fly. Nothing while the map is being edited.
+    void Collapse_Contents();
+    // After the ground changed: what can no longer enter the cell (move
+    // result 7), and the movers of the 5 x 5 cells around heading into it
+    // that could not enter, are killed.
+    void Check_Stranded_Objects();
+    // After a bridge changed: while something occupies the deck, every mover
+    // of the 5 x 5 cells around heading onto it is killed.
+    void Update_After_Bridge_Change();
+    // The first ten ground objects drop to the ground; vehicles and
+    // aircraft take the cell's slope.
+    void Settle_Objects();
     // The ground height at a lepton point inside the cell; a slope past the
     // table counts as flat.
     int32_t Height_At(const Coordinate& coord) const;

@@ -23,7 +23,10 @@ inline constexpr uint32_t CELL2_BRIDGE_LEVEL = 0x80;      // holds a bridge piec
 inline constexpr uint32_t CELL2_BRIDGE_DECK = 0x100;      // a bridge deck lies over the cell
 inline constexpr uint32_t CELL2_BRIDGE_200 = 0x200;       // a bridge bit of the deck code
 inline constexpr uint32_t CELL2_BRIDGE_GAP = 0x400;       // in the band across a broken bridge link
-inline constexpr uint32_t CELL2_BRIDGE_AXIS = 0x800;      // the deck or gap band's axis; the bridges give its sense
+// Set on the deck cells of an axis-1 bridge (it runs along X and lays its
+// deck with direction 0) and on the gap cells of a link along X: with it the
+// bridge searches walk gap cells along Y and look for the head toward -X.
+inline constexpr uint32_t CELL2_BRIDGE_AXIS = 0x800;
 inline constexpr uint32_t CELL2_BRIDGE_1000 = 0x1000;     // a bridge bit of the deck code; no colour pulse
 inline constexpr uint32_t CELL2_SECOND_VARIANT = 0x2000;  // second (damaged) image of the tile where it has one
 inline constexpr uint32_t CELL2_VEIN_VISITED = 0x8000;    // visited by the vein flood

@@ -11,6 +11,10 @@
 #include "map/zone_records.h"
 #include "rules/speed_type.h"
 
+namespace bridge {
+struct Family;
+}
+
 // The cell grid and the map rectangles: the screen layer that holds the map.
 //
 // The map is a diamond on a square of 512 x 512 cell positions; entry
@@ -138,6 +142,61 @@ public:
     bool Bridge_Links_Down(const Cell& cell);
     // Switched on; true when the zones still part the ends of one of them.
     bool Bridge_Links_Up(const Cell& cell);
+
+    // Bridges (map/bridges/), each operation for a family of bridge::Family
+    // (bridge_vocab.h). Every bridge hit enters through Damage_Bridge_At.
+    //
+    // Floods over the 8-connected cells holding the cell's tile: the
+    // damaged-form flag (a cell whose sub-tile has no damaged form starts
+    // none), and a tile replaced by another (Recalc_Attributes with the
+    // level hint on each).
+    void Set_Tile_Damaged(const Cell& cell, bool damaged);
+    void Replace_Tile_Region(const Cell& cell, int32_t tile, int32_t level_hint);
+    // The far support of a span walked in direction 2 or 4.
+    static bool Is_Bridge_Anchor(int32_t number, int32_t direction, const CellClass& cell);
+    // Every tagged cell of the span from a to b (b's own row left out) and
+    // the lanes beside it springs its bridge event.
+    void Spring_Bridge_Tags(Cell a, Cell b);
+    // A hit on a middle piece or deck cell of the family; true only when a
+    // deck cell fell.
+    bool Damage_Bridge_Piece(const bridge::Family& family, const Cell& cell);
+    // Drops the stretches of deck cut off on both sides near the cell.
+    void Check_Bridge_Support(const bridge::Family& family, const Cell& cell);
+    // From the head or middle piece `start` along direction 2 or 4; true
+    // when a deck cell fell. `rect` grows by the span's screen area.
+    bool Collapse_Unsupported_Span(const bridge::Family& family, const Cell& start, int32_t direction,
+                                   TRect<int32_t>* rect);
+    // Span repair from a head or middle piece along direction 2 or 4.
+    void Repair_Bridge_Span(const bridge::Family& family, const Cell& start, int32_t direction,
+                            TRect<int32_t>* rect);
+    void Repair_All_Bridges();
+    void Repair_Bridge_Near(const bridge::Family& family, const Cell& centre);
+    // The side masks of an overlay-bridge section's neighbours.
+    static int32_t Bridge_Overlay_Sides_X(const bridge::Family& family, const Cell& cell);
+    static int32_t Bridge_Overlay_Sides_Y(const bridge::Family& family, const Cell& cell);
+    // Overlay bridges: a hit on any cell of a section (true: it broke), and
+    // the repair of the span through it.
+    bool Damage_Overlay_Bridge(const bridge::Family& family, const Cell& cell);
+    void Repair_Overlay_Bridge(const bridge::Family& family, const Cell& cell);
+    // The overlay bridge through the cell broken from its end nearer the
+    // section's middle.
+    void Destroy_Overlay_Bridge(const bridge::Family& family, const Cell& cell);
+    // The one entry of every bridge hit: the kind of bridge at the cell
+    // takes the hit; false when it belongs to none.
+    bool Damage_Bridge_At(const Cell& cell);
+    // Whether a bridge near the cell has a broken part.
+    bool Bridge_Needs_Repair(const Cell& cell);
+    // At scenario start: the band of cells under each broken bridge link.
+    void Mark_Bridge_Gap_Cells();
+    // The whole bridge near the cell broken at both ends, or repaired; the
+    // family as Bridge_Family_Near chooses.
+    void Destroy_Bridge_At(const bridge::Family& family, const Cell& cell);
+    void Repair_Bridge_At(const bridge::Family& family, const Cell& cell);
+    // The wood family when any of the 5 x 5 cells around holds a wood bridge
+    // tile or wood overlay bridge, else the concrete one.
+    static const bridge::Family& Bridge_Family_Near(const Cell& cell);
+    // A deck cell, a tile of either bridge set, or an overlay bridge.
+    static bool Is_Bridge_Part(const CellClass& cell);
 
     // Subzones (map/map_subzones.cpp): layer L cuts the grid into aligned
     // blocks of 2^(L+1) cells a side.

@@ -124,7 +124,6 @@ namespace {
 constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
 constexpr const char* PIXEL_PULSES = "pixel pulses";
 constexpr const char* RADAR = "radar";
-constexpr const char* BRIDGES = "bridges";
 constexpr const char* RADAR_VIEW = "Radar";
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
@@ -138,7 +137,6 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     MAP_ROW(Release_Light, LIGHTING)
     MAP_ROW(Delete_Pixel_FX, PIXEL_PULSES)
     MAP_ROW(Radar_Large_Map, RADAR)
-    MAP_ROW(Drop_Stranded_Deck, BRIDGES)
     MAP_ROW(Radar_Mark_Cell, RADAR_VIEW)
     MAP_ROW(Radar_Plot_Cell, RADAR_VIEW)
     MAP_ROW(Radar_Refresh_Image, RADAR_VIEW)

@@ -80,6 +80,8 @@ void Map_Release_Light(LightConvertClass* converter);
 TRect<int32_t> Map_Cell_Rect(CellClass& cell);
 // The cell set-up pass (map/map_cell_setup.cpp).
 void Map_Setup_Cell_States(MapClass& map);
+// Resize_Map's deck step (map/cell_bridge.cpp).
+void Map_Raise_Bridge_Deck(CellClass& cell);
 // The tube network's answers (locomotion/tube.cpp): every tube's cells
 // move by the offset; the cell gets a tube without steps.
 void Map_Shift_Tubes(Cell offset);
@@ -142,8 +144,9 @@ struct MapStepRows {
     void (*Shift_Animations)(const Coordinate& shift) = ::Shift_Animations;
     // Objects with a cell off the new diamond are taken off and deleted.
     void (*Remove_Objects_Off_Map)() = Map_Remove_Objects_Off_Map;
-    // A bridge-piece cell left without objects drops its deck.
-    void (*Drop_Stranded_Deck)(CellClass& cell) = nullptr;
+    // A bridge-piece cell left without objects puts its deck up again, in
+    // the direction the overlay placement laid it.
+    void (*Drop_Stranded_Deck)(CellClass& cell) = Map_Raise_Bridge_Deck;
 
     // Spots: the building is a gate type whose gate is open now.
     bool (*Is_Open_Gate)(const ObjectClass& building) = nullptr;

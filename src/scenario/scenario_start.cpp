@@ -347,6 +347,8 @@ void Prepare_Scenario()
     if (!TheMap.Rebuild_Zone_Data()) {
         Mono_Printf("Prepare_Scenario: the zones could not all be built\n");
     }
+    // The links exist now; a bridge broken in the map file gets its gap.
+    TheMap.Mark_Bridge_Gap_Cells();
     Run(ScenarioStartRows.Make_Gas_Cloud);
     Place_Ore_Twinkles();
     Logic_Set_Blink_Delay(LogicBlink.Delay);

@@ -12,6 +12,7 @@
 
 #include "map/cell.h"
 #include "map/cell_flags.h"
+#include "map/theater/tile_sets.h"
 #include "map/map.h"
 #include "rules/movement_zone_type.h"
 #include "world/test_world.h"
@@ -54,12 +55,29 @@ const char* const Picture =
     "..|^/.....\n"
     "..|||.....\n"
     "...~~~~...\n"
-    "..======..\n"
+    "..~~~~~~..\n"
     "...~~~~...\n"
     "..........\n";
 
-// The generator lays the bridge's pieces; the deck over the water, along
-// X, is set by hand, as the bridge code will.
+// A bridge along row 4 laid by hand, one cell of a piece each: the near
+// head's centre, the middle pieces' cells beside their anchors, the far
+// head's anchor; no deck yet.
+void Lay_Pieces(TestWorld& w)
+{
+    const auto tile = [&w](int32_t col, int32_t tile, int32_t sub) {
+        w.Cell(col, 4).IsoTileTypeIndex = BridgeSet + tile;
+        w.Cell(col, 4).IsoTileSubIndex = uint8_t(sub);
+    };
+    tile(2, 0, 7);
+    for (int32_t col = 3; col <= 6; ++col) {
+        tile(col, 6, 5);
+    }
+    tile(7, 2, 4);
+    EXPECT_TRUE(TheMap.Rebuild_Zone_Data());
+}
+
+// The deck over the water, along X, is set by hand, as the bridge code
+// will.
 void Lay_Deck(TestWorld& w)
 {
     for (int32_t col = 3; col <= 6; ++col) {
@@ -72,6 +90,7 @@ TEST_F(MapCheckTest, AConnectedWorldWritesAnEmptyReport)
 {
     TestWorld w = TestWorld::From_Text(Picture);
     ASSERT_TRUE(w.Loaded()) << w.Error();
+    Lay_Pieces(w);
     {
         std::ofstream earlier("MapCheck.txt");
         earlier << "an earlier report\n";
@@ -106,6 +125,7 @@ TEST_F(MapCheckTest, AConnectionTheZonesKeepIsReported)
 {
     TestWorld w = TestWorld::From_Text(Picture);
     ASSERT_TRUE(w.Loaded()) << w.Error();
+    Lay_Pieces(w);
     // The finest layer forgets that two subzones of the open ground touch.
     const Cell a = w.At(8, 6);
     const int32_t sa = TheMap.SubzoneGrid[TheMap.Zone_Grid_Index(a)].Subzone[0];
@@ -141,6 +161,7 @@ TEST_F(MapCheckTest, AReportThatCannotBeOpenedChecksNothing)
 {
     TestWorld w = TestWorld::From_Text(Picture);
     ASSERT_TRUE(w.Loaded()) << w.Error();
+    Lay_Pieces(w);
     std::filesystem::create_directory("MapCheck.txt");
     EXPECT_FALSE(TheMap.Map_Check());
     EXPECT_TRUE(std::filesystem::is_directory("MapCheck.txt"));

@@ -20,7 +20,6 @@ TEST(MapRows, StepsStillMissing)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Delete_Pixel_FX: pixel pulses",
                            "Radar_Large_Map: radar",
-                           "Drop_Stranded_Deck: bridges",
                            "Radar_Mark_Cell: Radar",
                            "Radar_Plot_Cell: Radar",
                            "Radar_Refresh_Image: Radar",

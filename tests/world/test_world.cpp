@@ -539,6 +539,23 @@ char Ground_Char(const CellClass& cell)
     if (tile == CellClass::CLEAR_TILE) {
         return '.';
     }
+    // A high bridge's run is its symbol; the rest of its pieces stand on
+    // the water (middle pieces) or the banks (the heads).
+    for (const auto& [key, symbol] : {std::pair<const char*, char>{"BridgeSet", '='}, {"WoodBridgeSet", '+'}}) {
+        const int32_t start = Set_Start(key);
+        if (!In_Tile_Set(tile, start, 16) || IsoTileTypes[tile] == nullptr || IsoTileTypes[tile]->Width <= 0) {
+            continue;
+        }
+        const int32_t place = tile - start;
+        const int32_t width = IsoTileTypes[tile]->Width;
+        const int32_t height = IsoTileTypes[tile]->Height;
+        const int32_t sub = cell.IsoTileSubIndex;
+        const bool along_x = place <= 2 || (place >= 6 && place <= 10);
+        if (along_x ? sub / width == height / 2 : sub % width == width / 2) {
+            return symbol;
+        }
+        return place >= 6 ? '~' : '.';
+    }
     for (const content::LegendRow& row : content::World_Legend()) {
         if (row.Kind == content::LegendKind::Reserved || row.Kind == content::LegendKind::Tree ||
             row.Kind == content::LegendKind::Veinhole || row.Kind == content::LegendKind::Vein ||

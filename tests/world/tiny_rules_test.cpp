@@ -337,7 +337,8 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_TRUE(resource.NoUseTileLandType && resource.DrawFlat);
     EXPECT_TRUE(OverlayTypeRegistry[126]->IsVeins);
     EXPECT_TRUE(OverlayTypeRegistry[167]->IsVeinholeMonster);
-    EXPECT_EQ(OverlayTypeRegistry[100]->Land, LAND_ROAD);
+    EXPECT_EQ(OverlayTypeRegistry[99]->Land, LAND_ROAD);
+    EXPECT_EQ(OverlayTypeRegistry[100]->Land, LAND_WATER);
     EXPECT_EQ(OverlayTypeRegistry[239]->Land, LAND_CLEAR);
     EXPECT_EQ(OverlayTypeRegistry[239]->Strength, 1);
     // The frames' colour; the resource runs swap green and blue.

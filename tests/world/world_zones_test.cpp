@@ -65,30 +65,32 @@ TEST(WorldZones, AReadWorldHoldsTheZonesItsGroundGives)
     }
 }
 
-// A run of '=' is a bridge: its end cells are the heads, on the banks; the
-// cells between, the deck, stand in the river. Only the link joins the
-// banks.
+// A run of '=' is a high bridge: a head, a middle piece over the river and
+// a far head. Their link cells (the near head's centre, the middle piece's
+// pier and the far head's anchor) are joined piece by piece; only the links
+// join the banks across the open water beside the pier.
 TEST(WorldZones, ABridgeJoinsTheBanksOfARiver)
 {
     struct Case {
         const char* Picture;
-        int32_t NearCol, NearRow, FarCol, FarRow;
+        int32_t NearCol, NearRow, PierCol, PierRow, FarCol, FarRow;
     };
     const Case cases[] = {
-        {"...~~~~...\n...~~~~...\n..======..\n...~~~~...\n", 2, 2, 7, 2},
-        {"....\n..=.\n~~=~\n~~=~\n~~=~\n..=.\n....\n", 2, 1, 2, 5},
+        {"..~~~~~..\n..~~~~~..\n.=======.\n..~~~~~..\n..~~~~~..\n", 2, 2, 4, 2, 6, 2},
+        {".....\n..=..\n~~=~~\n~~=~~\n~~=~~\n~~=~~\n~~=~~\n..=..\n.....\n", 2, 2, 2, 4, 2, 6},
     };
     for (const Case& c : cases) {
         TestWorld w = TestWorld::From_Text(std::string("world bridge\npicture\n") + c.Picture);
         ASSERT_TRUE(w.Loaded()) << w.Error();
-        EXPECT_NE(w.Dump().find(std::string("picture\n") + c.Picture), std::string::npos) << w.Dump();
         const Cell near = w.At(c.NearCol, c.NearRow);
         const Cell far = w.At(c.FarCol, c.FarRow);
-        const Cell deck = w.At((c.NearCol + c.FarCol) / 2, (c.NearRow + c.FarRow) / 2);
+        const Cell pier = w.At(c.PierCol, c.PierRow);
+        const Cell deck = w.At(c.PierCol + (c.PierRow == c.NearRow ? 1 : 0), c.PierRow + (c.PierRow == c.NearRow ? 0 : 1));
         const Cell first_bank = w.At(0, 0);
         const Cell other_bank = w.At(w.Picture().Geometry.Columns - 1, w.Picture().Geometry.Rows - 1);
-        ASSERT_EQ(TheMap.ZoneConnections.Count(), 1) << c.Picture;
-        EXPECT_EQ(TheMap.ZoneConnections[0], (ZoneConnectionClass{near, far, true, ZoneConnectionClass::BRIDGE}));
+        ASSERT_EQ(TheMap.ZoneConnections.Count(), 2) << c.Picture;
+        EXPECT_EQ(TheMap.ZoneConnections[0], (ZoneConnectionClass{near, pier, true, ZoneConnectionClass::BRIDGE}));
+        EXPECT_EQ(TheMap.ZoneConnections[1], (ZoneConnectionClass{pier, far, true, ZoneConnectionClass::BRIDGE}));
         EXPECT_EQ(TheMap.Zone_At(deck, NORMAL, false), 1) << w.Dump_Regions();
         EXPECT_TRUE(TheMap.Is_Zone_Reachable(first_bank, other_bank, NORMAL, false, false, false)) << w.Dump_Regions();
 

@@ -115,7 +115,8 @@ enum class LegendKind : uint8_t {
     Cliff,     // rock: the cliff piece of its raised corners
     Ramp,      // a slope of its raised corners
     Waypoint,  // clear ground holding the digit's waypoint
-    Bridge,    // a bridge set piece: a straight run's ends are its heads, the cells between its deck
+    Bridge,    // a high bridge of the row's set: a straight run of whole pieces under a deck
+    LowBridge, // an overlay bridge over water: a straight run of three-cell sections
     Resource,  // clear ground holding a field of the first resource type, its stage settled by its neighbours
     Wall,      // clear ground holding a piece of the legend's wall
     Tree,      // clear ground holding the first terrain type's tree

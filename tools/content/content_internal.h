@@ -26,15 +26,16 @@ std::span<const TheaterSetPlan> Theater_Plan();
 // The first tile index of the set named by the [General] key; -1 for none.
 int32_t Theater_Set_Start(const char* key);
 
-// The bridge set piece of a picture's bridge cell: the tile index and the
-// sub-tile that make it the near head, a deck cell or the far head of a
-// bridge along X or along Y.
-enum class BridgePart : uint8_t { NEAR, DECK, FAR };
-struct BridgeCell {
+// A whole piece of a bridge set: its tile index and its size in cells
+// (Width along X). A high bridge along X or Y is a near head, middle pieces
+// and a far head.
+enum class BridgePart : uint8_t { NEAR, MIDDLE, FAR };
+struct BridgePiece {
     int32_t Tile;
-    uint8_t SubTile;
+    int32_t Width;
+    int32_t Height;
 };
-BridgeCell Bridge_Cell(bool along_x, BridgePart part);
+BridgePiece Bridge_Piece(bool wood, bool along_x, BridgePart part);
 
 // The INI's text as Save writes it, with its digest block last on request.
 std::vector<uint8_t> INI_Bytes(const GameINIClass& ini, bool with_digest = false);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "content_internal.h"
@@ -42,7 +43,12 @@ constexpr LegendRow Legend[] = {
     {'$', LegendKind::Resource, "ClearTile", nullptr, "resource: a field of the first resource type"},
     {'#', LegendKind::Wall, "ClearTile", nullptr, "wall"},
     {'T', LegendKind::Tree, "ClearTile", nullptr, "tree"},
-    {'=', LegendKind::Bridge, "BridgeSet", nullptr, "bridge: a straight run, heads at its two ends"},
+    {'=', LegendKind::Bridge, "BridgeSet", nullptr,
+     "bridge: a straight run of 5 + 2n cells along X or Y, a head, n middle pieces and a far head under a deck"},
+    {'+', LegendKind::Bridge, "WoodBridgeSet", nullptr, "wood bridge: as '=' of the wood bridge set"},
+    {'-', LegendKind::LowBridge, "WaterSet", nullptr,
+     "wood overlay bridge over water: a straight run, its cells the middle lane of three-cell sections"},
+    {'%', LegendKind::LowBridge, "WaterSet", nullptr, "concrete overlay bridge over water: as '-'"},
     {'V', LegendKind::Veinhole, "ClearTile", nullptr, "veinhole: a veinhole monster"},
     {'v', LegendKind::Vein, "ClearTile", nullptr, "vein: a cell of full veins"},
     {'@', LegendKind::Tunnel, "Tunnels", nullptr,
@@ -480,36 +486,6 @@ uint32_t Raised_Corners(const Grid& grid, int c, int r)
     return corners;
 }
 
-// Whether picture cell (c, r) is a bridge cell; false outside the picture.
-bool Bridge_At(const Grid& grid, int c, int r)
-{
-    return c >= 0 && r >= 0 && c < grid.Columns && r < grid.Rows && grid.Symbol(c, r) == '=';
-}
-
-// A bridge cell with a bridge cell beside it along X runs along X; any
-// other runs along Y (picture columns are X, rows Y).
-bool Bridge_Along_X(const Grid& grid, int c, int r)
-{
-    return Bridge_At(grid, c - 1, r) || Bridge_At(grid, c + 1, r);
-}
-
-// The piece of the bridge cell at (c, r): the first cell of its run is the
-// near head, the last the far head, those between the deck.
-BridgeCell Bridge_Piece_At(const Grid& grid, int c, int r, int line)
-{
-    const bool along_x = Bridge_Along_X(grid, c, r);
-    const int dc = along_x ? 1 : 0, dr = along_x ? 0 : 1;
-    const bool before = Bridge_At(grid, c - dc, r - dr);
-    const bool after = Bridge_At(grid, c + dc, r + dr);
-    if (!before && !after) {
-        Fail_At(line, "bridge at " + Cell_Text(c, r) + " is a single cell: a bridge needs two heads");
-    }
-    if (!along_x && ((before && Bridge_Along_X(grid, c, r - 1)) || (after && Bridge_Along_X(grid, c, r + 1)))) {
-        Fail_At(line, "bridge at " + Cell_Text(c, r) + " runs along Y into a bridge along X");
-    }
-    return Bridge_Cell(along_x, !before ? BridgePart::NEAR : !after ? BridgePart::FAR : BridgePart::DECK);
-}
-
 std::string Upper(std::string text)
 {
     for (char& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
@@ -524,6 +500,119 @@ uint8_t Overlay_Number(const char* id)
         if (plan[i].Id == id) return uint8_t(i);
     }
     throw Failure{std::string("the overlay list holds no ") + id};
+}
+
+// Whether picture cell (c, r) holds the bridge symbol; false outside the
+// picture.
+bool Bridge_At(const Grid& grid, int c, int r, char symbol)
+{
+    return c >= 0 && r >= 0 && c < grid.Columns && r < grid.Rows && grid.Symbol(c, r) == symbol;
+}
+
+// A bridge cell with a cell of its bridge beside it along X runs along X;
+// any other runs along Y (picture columns are X, rows Y).
+bool Bridge_Along_X(const Grid& grid, int c, int r)
+{
+    const char symbol = grid.Symbol(c, r);
+    return Bridge_At(grid, c - 1, r, symbol) || Bridge_At(grid, c + 1, r, symbol);
+}
+
+// A tile and sub-tile a bridge lays on a map cell.
+struct Stamp {
+    int32_t Tile;
+    uint8_t SubTile;
+};
+struct BridgeLayout {
+    std::map<std::pair<int32_t, int32_t>, Stamp> Tiles;  // by map cell (x, y)
+};
+
+// The run of bridge cells that starts at (c, r): its length and axis; 0 when
+// (c, r) does not start one.
+int Bridge_Run(const Grid& grid, int c, int r, bool& along_x)
+{
+    const char symbol = grid.Symbol(c, r);
+    along_x = Bridge_Along_X(grid, c, r);
+    const int dc = along_x ? 1 : 0, dr = along_x ? 0 : 1;
+    if (Bridge_At(grid, c - dc, r - dr, symbol)) return 0;
+    int length = 1;
+    while (Bridge_At(grid, c + dc * length, r + dr * length, symbol)) ++length;
+    return length;
+}
+
+// A bridge cell needs a neighbour of its run, and a run along Y meets no
+// run along X.
+void Check_Bridge_Cell(const Grid& grid, int c, int r, int line)
+{
+    const char symbol = grid.Symbol(c, r);
+    const bool along_x = Bridge_Along_X(grid, c, r);
+    const int dc = along_x ? 1 : 0, dr = along_x ? 0 : 1;
+    const bool before = Bridge_At(grid, c - dc, r - dr, symbol);
+    const bool after = Bridge_At(grid, c + dc, r + dr, symbol);
+    if (!before && !after) {
+        Fail_At(line, "bridge at " + Cell_Text(c, r) + " is a single cell: a bridge needs two heads");
+    }
+    if (!along_x && ((before && Bridge_Along_X(grid, c, r - 1)) || (after && Bridge_Along_X(grid, c, r + 1)))) {
+        Fail_At(line, "bridge at " + Cell_Text(c, r) + " runs along Y into a bridge along X");
+    }
+}
+
+// A high bridge from picture cell (c, r), `length` cells along its axis:
+// its pieces stamped across it, its deck overlays on the cells from the
+// near head's span cell to the one before the far head's anchor.
+void Lay_High_Bridge(const Grid& grid, const WorldGeometry& geometry, int c, int r, int length, bool along_x,
+                     int line, BridgeLayout& layout, std::vector<uint8_t>& overlays, std::vector<uint8_t>& data)
+{
+    const bool wood = grid.Symbol(c, r) == '+';
+    const BridgePiece near = Bridge_Piece(wood, along_x, BridgePart::NEAR);
+    const BridgePiece middle = Bridge_Piece(wood, along_x, BridgePart::MIDDLE);
+    const BridgePiece far = Bridge_Piece(wood, along_x, BridgePart::FAR);
+    const int near_length = along_x ? near.Width : near.Height;
+    const int middle_length = along_x ? middle.Width : middle.Height;
+    const int far_length = along_x ? far.Width : far.Height;
+    const int rest = length - near_length - far_length;
+    if (rest < 0 || rest % middle_length != 0) {
+        Fail_At(line, "bridge at " + Cell_Text(c, r) + " is " + std::to_string(length) +
+                          " cells long: whole pieces need " + std::to_string(near_length + far_length) + " + " +
+                          std::to_string(middle_length) + "n");
+    }
+    int32_t x0 = 0, y0 = 0;
+    geometry.Picture_To_Cell(c, r, x0, y0);
+    // Each piece centred across the run.
+    const auto stamp = [&](const BridgePiece& piece, int along) {
+        const int across = (along_x ? piece.Height : piece.Width) / 2;
+        for (int row = 0; row < piece.Height; ++row) {
+            for (int column = 0; column < piece.Width; ++column) {
+                const int32_t x = along_x ? x0 + along + column : x0 - across + column;
+                const int32_t y = along_x ? y0 - across + row : y0 + along + row;
+                layout.Tiles[{x, y}] = Stamp{piece.Tile, uint8_t(row * piece.Width + column)};
+            }
+        }
+    };
+    stamp(near, 0);
+    for (int along = near_length; along < length - far_length; along += middle_length) stamp(middle, along);
+    stamp(far, length - far_length);
+    const uint8_t deck = Overlay_Number(wood ? (along_x ? "BRIDGEB1" : "BRIDGEB2") : (along_x ? "BRIDGE1" : "BRIDGE2"));
+    for (int along = near_length - 1; along < length - far_length; ++along) {
+        const int32_t x = along_x ? x0 + along : x0;
+        const int32_t y = along_x ? y0 : y0 + along;
+        overlays[size_t(y) * OVERLAY_PACK_SIDE + size_t(x)] = deck;
+        data[size_t(y) * OVERLAY_PACK_SIDE + size_t(x)] = along_x ? 0 : 9;
+    }
+}
+
+// An overlay bridge from picture cell (c, r): the two span heads, which the
+// overlay placement joins with sections (the low end's first).
+void Lay_Low_Bridge(const Grid& grid, const WorldGeometry& geometry, int c, int r, int length, bool along_x,
+                    std::vector<uint8_t>& overlays)
+{
+    const bool wood = grid.Symbol(c, r) == '-';
+    const int first = wood ? 0x7A : 0xE9;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    geometry.Picture_To_Cell(c, r, x0, y0);
+    geometry.Picture_To_Cell(along_x ? c + length - 1 : c, along_x ? r : r + length - 1, x1, y1);
+    // Heads by the way each continues: toward +X, -X, +Y, -Y.
+    overlays[size_t(y0) * OVERLAY_PACK_SIDE + size_t(x0)] = uint8_t(first + (along_x ? 1 : 2));
+    overlays[size_t(y1) * OVERLAY_PACK_SIDE + size_t(x1)] = uint8_t(first + (along_x ? 0 : 3));
 }
 
 // The overlays of the picture's '$' and '#' cells and of the crate lines,
@@ -792,7 +881,6 @@ void Build_Scenario(const World& world, GeneratedFile& out)
 
     // Each picture cell must lie in the local area with its height.
     std::vector<uint32_t> corners(grid.Symbols.size(), 0);
-    std::vector<BridgeCell> bridges(grid.Symbols.size(), BridgeCell{0, 0});
     const std::vector<int32_t> tunnels = Tunnel_Tiles(world, grid);
     int waypoint_cells[10];
     std::fill(std::begin(waypoint_cells), std::end(waypoint_cells), -1);
@@ -813,7 +901,8 @@ void Build_Scenario(const World& world, GeneratedFile& out)
             if (ch == '/' && Ramp_Of_Corners(raised) == 0) {
                 Fail_At(line, "ramp at " + Cell_Text(c, r) + " has no slope for its higher neighbours");
             }
-            if (ch == '=') bridges[i] = Bridge_Piece_At(grid, c, r, line);
+            const LegendKind kind = Legend_Row(ch)->Kind;
+            if (kind == LegendKind::Bridge || kind == LegendKind::LowBridge) Check_Bridge_Cell(grid, c, r, line);
             if (ch >= '0' && ch <= '9') {
                 if (waypoint_cells[ch - '0'] >= 0) {
                     const int first = waypoint_cells[ch - '0'];
@@ -825,12 +914,29 @@ void Build_Scenario(const World& world, GeneratedFile& out)
         }
     }
 
-    // Every cell of the diamond takes its nearest picture cell.
-    std::vector<IsoMapPackRecord> records;
     // Each position's overlay number and data; the packs are written only
     // for a map that holds an overlay.
     std::vector<uint8_t> overlays(OVERLAY_PACK_SIZE, OVERLAY_PACK_NONE);
     std::vector<uint8_t> overlay_data(OVERLAY_PACK_SIZE, 0);
+    BridgeLayout bridges;
+    for (int r = 0; r < grid.Rows; ++r) {
+        for (int c = 0; c < grid.Columns; ++c) {
+            const LegendKind kind = Legend_Row(grid.Symbol(c, r))->Kind;
+            if (kind != LegendKind::Bridge && kind != LegendKind::LowBridge) continue;
+            const int line = world.PictureLine + 1 + r;
+            bool along_x = false;
+            const int length = Bridge_Run(grid, c, r, along_x);
+            if (length == 0) continue;
+            if (kind == LegendKind::Bridge) {
+                Lay_High_Bridge(grid, geometry, c, r, length, along_x, line, bridges, overlays, overlay_data);
+            } else {
+                Lay_Low_Bridge(grid, geometry, c, r, length, along_x, overlays);
+            }
+        }
+    }
+
+    // Every cell of the diamond takes its nearest picture cell.
+    std::vector<IsoMapPackRecord> records;
     for (int32_t y = 0; y <= W + H; ++y) {
         for (int32_t x = 0; x <= W + H; ++x) {
             const int32_t row = x + y - W;
@@ -858,9 +964,14 @@ void Build_Scenario(const World& world, GeneratedFile& out)
                 } else if (legend.Kind == LegendKind::Tunnel) {
                     record.Tile += tunnels[i];
                 } else {
-                    record.Tile = bridges[i].Tile;
-                    record.SubTile = bridges[i].SubTile;
+                    record.Tile = Theater_Set_Start("ClearTile");
                 }
+            }
+            // A bridge's pieces cover the cells across it too.
+            const auto stamp = bridges.Tiles.find({x, y});
+            if (stamp != bridges.Tiles.end()) {
+                record.Tile = stamp->second.Tile;
+                record.SubTile = stamp->second.SubTile;
             }
             if (record.Tile == Theater_Set_Start("ClearTile") && record.Level <= 0) continue;
             records.push_back(record);

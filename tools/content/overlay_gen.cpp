@@ -78,15 +78,22 @@ std::vector<OverlayPlanRow> Build_Plan()
         {{"DamageLevels", "3"}}, 48);
     set(26, "FENC", {{"Wall", "yes"}, {"Land", "Wall"}, {"Strength", "100"}, {"Crushable", "yes"}, {"Armor", "wood"}},
         {}, 16);
-    // Bridge decks: the high bridge's two and the low bridge's two.
-    set(24, "BRIDGE1", {{"Land", "Road"}, {"Strength", "1000"}}, {}, 1);
-    set(25, "BRIDGE2", {{"Land", "Road"}, {"Strength", "1000"}}, {}, 1);
-    set(237, "BRIDGEB1", {{"Land", "Road"}, {"Strength", "1000"}}, {}, 1);
-    set(238, "BRIDGEB2", {{"Land", "Road"}, {"Strength", "1000"}}, {}, 1);
+    // Bridge decks: the high bridge's two and the wood bridge's two. The
+    // ground under a deck keeps its own land; the deck is walked through
+    // the bridge links.
+    for (const auto& [index, id] : {std::pair<int32_t, const char*>{24, "BRIDGE1"}, {25, "BRIDGE2"},
+                                    {237, "BRIDGEB1"}, {238, "BRIDGEB2"}}) {
+        set(index, id, {{"Land", "Road"}, {"Strength", "1000"}, {"NoUseTileLandType", "no"}}, {}, 1);
+    }
     for (const RunOf& run : Runs) {
         for (int32_t n = 0; n < run.Count; ++n) {
             set(run.First + n, Numbered(run.Prefix, n + 1), run.Rules, {}, run.Frames);
         }
+    }
+    // An overlay bridge's broken sections (the last two of each set) leave
+    // the water open.
+    for (const int32_t broken : {100, 101, 231, 232}) {
+        plan[size_t(broken)].Rules = {{"Land", "Water"}};
     }
     set(126, "VEINS", {{"IsVeins", "yes"}, {"Land", "Rough"}}, {}, 1);
     // The veinhole and the ground around it.

@@ -31,7 +31,7 @@ const RulesPlan TinyPlan = {
     {"TANK", "HARV", "APC", "MCV", "BOAT", "WEEDER"},
     {"RIFLE", "ENGINEER", "PSI", "SPY", "THIEF", "COMMANDO", "GUNNER", "CIVILIAN", "CYBORG", "FROGMAN"},
     {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE", "DEPOT",
-     "WEEDBAY", "RADAR"},
+     "WEEDBAY", "RADAR", "CABHUT"},
     {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE", "PSIWARN"},
 };
 
@@ -103,6 +103,11 @@ constexpr KeyText RulesTypeTexts[] = {
     {"UnloadingHarvester", "HARV"},
     {"DropPodPuff", "SMOKE"},
     {"BarrelExplode", "EXPMED"},
+    // A falling bridge deck throws debris and explodes.
+    {"MetallicDebris", "EXPSMALL"},
+    {"BridgeExplosions", "EXPMED,EXPLARGE"},
+    // A warhead of its own, so that no ordinary blast always breaks bridges.
+    {"IonCannonWarhead", "SA"},
     {"BarrelDebris", "TurretBits,Meteor"},
     {"BarrelParticle", "Sparks"},
     {"DropPod", "EXPSMALL,EXPMED"},
@@ -894,6 +899,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"RADAR", {{"Strength", "600"}, {"Armor", "wood"}, {"Cost", "1000"}, {"Power", "-40"}, {"Radar", "yes"}, {"Spyable", "yes"}, {"Capturable", "yes"}, {"BuildCat", "Infrastructure"}}},
         // A civilian house that infantry may garrison.
         {"CIVHOUSE", {{"Strength", "400"}, {"Armor", "wood"}, {"Cost", "0"}, {"Power", "0"}, {"CanBeOccupied", "yes"}, {"MaxNumberOccupants", "3"}, {"BuildCat", "DontCare"}}},
+        // An engineer that enters it repairs the bridge beside it.
+        {"CABHUT", {{"Strength", "400"}, {"Armor", "concrete"}, {"Cost", "0"}, {"Power", "0"}, {"BridgeRepairHut", "yes"}, {"TechLevel", "-1"}, {"BuildCat", "DontCare"}}},
         // Repairs one docked vehicle at a time for money.
         {"DEPOT", {{"Strength", "800"}, {"Armor", "wood"}, {"Cost", "1200"}, {"Power", "-30"}, {"UnitRepair", "yes"}, {"NumberOfDocks", "1"}, {"BuildCat", "Infrastructure"}}},
         // The demo's: raises what its house's harvesters bring in.
@@ -926,6 +933,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         // One animation with its damaged and garrisoned names.
         {"CIVHOUSE", {{"Foundation", "2x2"}, {"Buildup", "CIVHOUSEMK"}, {"AnimIdle", "0,1,0"}, {"AnimActive", "0,1,0"}, {"ActiveAnim", "SMOKE"}, {"ActiveAnimDamaged", "EXPSMALL"}, {"ActiveAnimGarrisoned", "EXPMED"}, {"ActiveAnimX", "8"}, {"ActiveAnimY", "-12"}}},
         {"DEPOT", {{"Foundation", "2x2"}, {"Buildup", "DEPOTMK"}, {"DockingOffset0", "128,128,0"}}},
+        {"CABHUT", {{"Foundation", "1x1"}}},
         {"WEEDBAY", {{"Foundation", "2x2"}, {"Buildup", "WEEDBAYMK"}}},
         {"RADAR", {{"Foundation", "2x2"}, {"Buildup", "RADARMK"}}},
         {"PURIFIER", {{"Foundation", "2x2"}, {"Buildup", "PURIFIERMK"}}},

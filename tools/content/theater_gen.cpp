@@ -210,10 +210,19 @@ std::vector<uint8_t> Tile_Bytes(const TheaterSetPlan& set, int32_t tile)
             TileSubTileImage sub;
             Default_SubTile_Box(column, row, image.Height, sub.X, sub.Y);
             sub.TerrainType = shown.Terrain;
+            // A standing middle piece rests on a pier at its anchor; the
+            // collapsed one leaves open water.
+            if (Is_Bridge_Set(key) && tile >= MIDDLE_X && tile != MIDDLE_X + 4 && tile != MIDDLE_Y + 4 &&
+                n == (tile < MIDDLE_Y ? 4 : 2)) {
+                sub.TerrainType = ground.Terrain;
+            }
             sub.RampType = ramp;
             std::memcpy(sub.RadarLeft, shown.Radar, 3);
             std::memcpy(sub.RadarRight, shown.Radar, 3);
             sub.Pixels = Diamond(shown, Item_Seed("theater", item), lat_mask, raised);
+            // The heads and far ends show their damage; middle pieces have
+            // variants of their own.
+            sub.Damaged = Is_Bridge_Set(key) && tile < MIDDLE_X;
             image.SubTiles.push_back(sub);
         }
     }
@@ -255,23 +264,13 @@ int32_t Theater_Set_Start(const char* key)
     return -1;
 }
 
-BridgeCell Bridge_Cell(bool along_x, BridgePart part)
+BridgePiece Bridge_Piece(bool wood, bool along_x, BridgePart part)
 {
     const int32_t piece = part == BridgePart::NEAR  ? (along_x ? NEAR_X : NEAR_Y)
                           : part == BridgePart::FAR ? (along_x ? FAR_X : FAR_Y)
                                                     : (along_x ? MIDDLE_X : MIDDLE_Y);
     const BridgeShape& shape = BridgeShapes[piece];
-    // The first column's (X) or row's (Y) middle cell: a far head's or a
-    // middle piece's anchor.
-    const int32_t anchor = along_x ? shape.Height / 2 * shape.Width : shape.Width / 2;
-    int32_t sub = anchor;
-    if (part == BridgePart::NEAR) {
-        sub = shape.Height / 2 * shape.Width + shape.Width / 2;
-    } else if (part == BridgePart::DECK) {
-        // Beside the anchor, along the bridge: no head the link walk stops on.
-        sub = anchor + (along_x ? 1 : shape.Width);
-    }
-    return {Theater_Set_Start("BridgeSet") + piece, uint8_t(sub)};
+    return {Theater_Set_Start(wood ? "WoodBridgeSet" : "BridgeSet") + piece, shape.Width, shape.Height};
 }
 
 // The ground the map generator's height smoothing may reshape, and the sets

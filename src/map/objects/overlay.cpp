@@ -38,8 +38,6 @@ OverlayMarkRows OverlayMarks;
 
 namespace {
 
-constexpr const char* BRIDGES = "Bridges";
-
 // A cell animation stands this far from the object's coordinate.
 constexpr int32_t CELL_ANIM_SHIFT = 0x180;
 constexpr uint32_t RENDER_FLAGS = 0xE00;
@@ -107,7 +105,6 @@ int32_t Next_Byte_Not(const uint8_t* plane, int32_t at, int32_t end, uint8_t non
 std::vector<RowOwner> Overlay_Mark_Missing_Rows()
 {
     std::vector<RowOwner> missing;
-    LIST_MISSING_ROW(missing, OverlayMarks, Set_Bridge_Deck, BRIDGES);
     return missing;
 }
 

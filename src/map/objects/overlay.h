@@ -127,6 +127,9 @@ private:
 void Place_Vein_In_Cell(CellClass& cell);
 bool Veinhole_Accepts_Cell(CellClass& cell);
 void Make_Veinhole_Monster_In_Cell(CellClass& cell);
+// The deck step of a bridge-deck overlay (map/cell_bridge.cpp): both
+// families lay their deck alike.
+void Place_Bridge_Deck_In_Cell(CellClass& cell, int32_t direction, bool intact, bool second_family);
 
 // Steps of overlay placement that other parts of the game carry out; while
 // an entry is null its step is skipped: no deck changes, no veins, no
@@ -134,7 +137,8 @@ void Make_Veinhole_Monster_In_Cell(CellClass& cell);
 struct OverlayMarkRows {
     // The bridge deck of the cell's state: direction 0 or 6, intact; the
     // second family's deck for overlays 0xED and 0xEE.
-    void (*Set_Bridge_Deck)(CellClass& cell, int32_t direction, bool intact, bool second_family) = nullptr;
+    void (*Set_Bridge_Deck)(CellClass& cell, int32_t direction, bool intact,
+                            bool second_family) = Place_Bridge_Deck_In_Cell;
     // Veins outside scenario set-up: the cell's vein placement.
     void (*Place_Vein)(CellClass& cell) = Place_Vein_In_Cell;
     // The veinhole: whether the cell may take one, and its monster there.

@@ -303,7 +303,7 @@ int32_t Combat_Damage_Area(const Coordinate& coord, int32_t damage, TechnoClass*
     }
 
     if (Scen != nullptr && Scen->Special.IsDestroyableBridges && warhead->Wall &&
-        CombatRows.Bridge_Damage != nullptr && Is_Bridge_Cell(*centre_cell)) {
+        CombatRows.Bridge_Damage != nullptr && MapClass::Is_Bridge_Part(*centre_cell)) {
         CombatRows.Bridge_Damage(coord, damage, *warhead, bridge_level);
     }
 

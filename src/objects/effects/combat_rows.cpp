@@ -4,7 +4,6 @@ CombatStepRows CombatRows;
 
 namespace {
 
-constexpr const char* BRIDGES = "Bridges";
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 constexpr const char* TACTICAL = "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
 
@@ -14,7 +13,6 @@ std::vector<RowOwner> Combat_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define COMBAT_ROW(name, owner) LIST_MISSING_ROW(missing, CombatRows, name, owner)
-    COMBAT_ROW(Bridge_Damage, BRIDGES)
     COMBAT_ROW(Barrel_Debris, PARTICLES)
     COMBAT_ROW(Warhead_Particle, PARTICLES)
     COMBAT_ROW(Light_Budget_Spent, TACTICAL)

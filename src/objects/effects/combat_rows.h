@@ -13,6 +13,9 @@ bool Combat_Explode_Overlay(CellClass& cell);
 // A techno rocks away from the blast (objects/core/techno_misc.cpp).
 void Techno_Apply_Blast_Tilt(TechnoClass& techno, const Coordinate& blast, float strength);
 
+// The explosion's hits on the bridge at its cell (map/bridges/bridge_rows.cpp).
+void Combat_Bridge_Damage(const Coordinate& coord, int32_t damage, WarheadTypeClass& warhead, bool bridge_level);
+
 // Steps of an explosion that other parts of the game carry out. While an
 // entry is null its step is skipped: the cell's overlay, its bridge and its
 // exploding barrels are left alone, nothing rocks, no particle is spawned
@@ -27,7 +30,8 @@ struct CombatStepRows {
     void (*Apply_Blast_Tilt)(TechnoClass& techno, const Coordinate& blast, float strength) = ::Techno_Apply_Blast_Tilt;
     // Area damage, Wall warheads where bridges may fall: the bridge of the
     // cell at `coord` takes the explosion (its strength draw included).
-    void (*Bridge_Damage)(const Coordinate& coord, int32_t damage, WarheadTypeClass& warhead, bool bridge_level) = nullptr;
+    void (*Bridge_Damage)(const Coordinate& coord, int32_t damage, WarheadTypeClass& warhead,
+                          bool bridge_level) = Combat_Bridge_Damage;
     // Area damage: the cell's overlay explodes (its type has "Explodes")
     // and is removed; true when it did.
     bool (*Explode_Overlay)(CellClass& cell) = Combat_Explode_Overlay;

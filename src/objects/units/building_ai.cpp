@@ -22,7 +22,6 @@ std::vector<RowOwner> Building_AI_Missing_Rows()
 {
     constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, BuildingAIRows, Repair_Bridge, "Bridges");
     LIST_MISSING_ROW(list, BuildingAIRows, Free_Aircraft, AIRCRAFT);
     LIST_MISSING_ROW(list, BuildingAIRows, Exit_Aircraft, AIRCRAFT);
     return list;

@@ -23,6 +23,9 @@ int32_t House_Place_Computer_Building(BuildingClass& yard, TechnoClass& building
 int32_t Building_Survivor_Count(const BuildingClass& building);
 void Building_Garrison_Update(BuildingClass& building);
 
+// The bridge near a repair hut repaired (map/bridges/bridge_rows.cpp).
+void Hut_Repair_Bridge(BuildingClass& hut);
+
 struct BuildingAIStepRows {
     // Step 6: how many survivors the dying building lets out, and letting
     // them out.
@@ -36,7 +39,7 @@ struct BuildingAIStepRows {
     // Step 9: a factory building's production step.
     void (*Factory_AI)(BuildingClass& building) = ::Building_Factory_AI;
     // Step 10: a bridge repair hut's wait has run out.
-    void (*Repair_Bridge)(BuildingClass& building) = nullptr;
+    void (*Repair_Bridge)(BuildingClass& building) = Hut_Repair_Bridge;
     // Step 12: the occupants' muzzle fire while the building has a target.
     void (*Occupant_Fire)(BuildingClass& building) = ::Infantry_Occupant_Fire;
     // Construction complete: the type's free aircraft.

@@ -8,6 +8,9 @@
 // The teams' answers (ai/team_member_rows.cpp).
 bool Team_Is_Loadable(const FootClass& foot);
 
+// Whether a bridge near the cell has a broken part (map/bridges/bridge_rows.cpp).
+bool Map_Bridge_Down_Near(Cell cell);
+
 // Steps of the infantry's orders and cursor that later work supplies. While
 // an entry is null: a jump-jet infantry keeps its locomotor when it takes a
 // destination, no bomb counts as armed (no DisarmBomb), no bridge counts as
@@ -21,7 +24,7 @@ struct InfantryActionRowTable {
     // The object carries a bomb that is armed.
     bool (*Carries_Armed_Bomb)(const ObjectClass& object) = nullptr;
     // A destroyed bridge lies next to the cell.
-    bool (*Bridge_Down_Near)(Cell cell) = nullptr;
+    bool (*Bridge_Down_Near)(Cell cell) = Map_Bridge_Down_Near;
     bool (*Planning_Mode)() = nullptr;
     // The foot's team is of a type that lets its members be loaded.
     bool (*Team_Loadable)(const FootClass& foot) = ::Team_Is_Loadable;

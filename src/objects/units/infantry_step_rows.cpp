@@ -11,7 +11,6 @@ std::vector<RowOwner> Infantry_Step_Missing_Rows()
     LIST_MISSING_ROW(list, InfantryStepRows, Jump_Jet_Recheck, "Hover, jump-jet and mech locomotors");
     LIST_MISSING_ROW(list, InfantryStepRows, Parasite_Victim,
                      "Ion blasts, alpha-light shapes, building lights, parasites and grapple");
-    LIST_MISSING_ROW(list, InfantryStepRows, Repair_Bridge, "Bridges");
     LIST_MISSING_ROW(list, InfantryStepRows, Team_Attention, "Teams and team script actions 0–29");
     return list;
 }

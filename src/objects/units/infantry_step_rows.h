@@ -7,6 +7,9 @@
 // The teams' answers (ai/team_member_rows.cpp).
 void Team_Member_Needs_Strength(FootClass& member);
 
+// The bridge near the engineer repaired (map/bridges/bridge_rows.cpp).
+void Engineer_Repair_Bridge(InfantryClass& engineer, BuildingClass& hut);
+
 // Steps of an infantry's per-frame logic, arrival and move verdict that
 // later work supplies. While an entry is null: no temporal weapon runs,
 // only an infantry warping in moves while warped, a jump-jet infantry keeps
@@ -25,7 +28,7 @@ struct InfantryStepRowTable {
     ObjectClass* (*Parasite_Victim)(const ParasiteClass& parasite) = nullptr;
     // An engineer at a bridge-repair hut: the bridge at the engineer's cell
     // (wooden when one lies within two cells, else concrete) is repaired.
-    void (*Repair_Bridge)(InfantryClass& engineer, BuildingClass& hut) = nullptr;
+    void (*Repair_Bridge)(InfantryClass& engineer, BuildingClass& hut) = Engineer_Repair_Bridge;
     // A team member whose flag asks for it marks its team as needing
     // attention.
     void (*Team_Attention)(FootClass& member) = ::Team_Member_Needs_Strength;

@@ -60,7 +60,152 @@ bool Same_Bridge(const UnitClass& unit, const Cell& here, const Cell& there)
     return int32_t(Fast_Sqrt(dx * dx + dy * dy)) <= 2;
 }
 
+// The legs of a tunnelling trip as they are planned, and the searches its
+// cases share.
+struct TunnelPlan {
+    UnitClass& Unit;
+    AbstractClass* Target;
+    Cell Here;
+    Cell There;
+
+    void Append(const Cell& cell) const { Unit.PlannedQueue.Add(TheMap[cell]); }
+    // The last leg goes on the list; the first comes off it.
+    AbstractClass* Finish(AbstractClass* last) const
+    {
+        Unit.PlannedQueue.Add(last);
+        AbstractClass* const first = Unit.PlannedQueue[0];
+        Unit.PlannedQueue.Delete(0);
+        return first;
+    }
+    AbstractClass* Finish() const { return Finish(Target); }
+    // Where the vehicle goes under or comes up near a cell.
+    static Cell Dig(const Cell& near)
+    {
+        return TheMap.Find_Nearby_Cell(near, SPEED_TRACK, TheMap.Zone_At(near, MZONE_NORMAL, false), MZONE_NORMAL,
+                                       false, 1, 1, false, true, true, true, Cell(0, 0), false);
+    }
+    Cell Surface(bool same_level) const
+    {
+        return TheMap.Find_Nearby_Cell(There, SPEED_TRACK, 0xFFFF, MZONE_NORMAL, Unit.OnBridge, 1, 1, false,
+                                       same_level, true, true, Cell(0, 0), false);
+    }
+    AbstractClass* Fallback(bool same_level) const
+    {
+        const Cell cell = TheMap.Find_Nearby_Cell(There, SPEED_TRACK, TheMap.Zone_At(Here, MZONE_NORMAL, Unit.OnBridge),
+                                                  MZONE_NORMAL, Unit.OnBridge, 1, 1, false, same_level, false, true,
+                                                  Cell(0, 0), false);
+        if (cell == Cell(0, 0) || Unit.Get_Height() < 0) {
+            return nullptr;
+        }
+        return Finish(TheMap[cell]);
+    }
+    bool Reach(bool here_deck, bool there_deck) const
+    {
+        return TheMap.Is_Zone_Reachable(Here, There, MZONE_NORMAL, here_deck, there_deck, false);
+    }
+    // After a pair of digs that did not both succeed, `down` the one at the
+    // start: down, then up at a surface cell, else the fallback.
+    AbstractClass* Surface_Or_Fallback(const Cell& down, bool surface_level, bool fallback_level) const
+    {
+        if (down != Cell(0, 0)) {
+            const Cell out = Surface(surface_level);
+            if (out != Cell(0, 0) && out != down) {
+                Append(down);
+                return Finish(TheMap[out]);
+            }
+        }
+        return Fallback(fallback_level);
+    }
+};
+
 }  // namespace
+
+AbstractClass* Unit_Bridge_Tunnel_Route(UnitClass& unit, AbstractClass* target)
+{
+    const Cell here = unit.Get_Cell();
+    const Cell there = Cell_Of(target->Center_Coord());
+    const TunnelPlan plan{unit, target, here, there};
+    const Cell none(0, 0);
+    // The ground cells where the bridges at the two ends meet the ground.
+    const Cell p = TheMap.Bridge_End_For_Unit(here, there);
+    const Cell q = TheMap.Bridge_End_For_Unit(there, there);
+    const auto unless_start = [&](const Cell& cell) {
+        if (cell != here) {
+            plan.Append(cell);
+        }
+    };
+    const bool burrow_here = Can_Burrow_At(here) || unit.Get_Height() < 0;
+    const bool bridge_there = Has_Bridge(there);
+    const bool burrow_there = Can_Burrow_At(there);
+
+    if (unit.OnBridge) {
+        const Cell end = bridge_there ? q : there;
+        if (!unit.Is_Long_Trip(p, end)) {
+            unless_start(p);
+            if (bridge_there) {
+                plan.Append(q);
+            }
+            return plan.Finish();
+        }
+        const Cell down = TunnelPlan::Dig(p);
+        if (!bridge_there && burrow_there) {
+            if (down != none) {
+                plan.Append(down);
+                return plan.Finish();
+            }
+            if (plan.Reach(true, false)) {
+                unless_start(p);
+                return plan.Finish();
+            }
+            return plan.Fallback(true);
+        }
+        const Cell up = TunnelPlan::Dig(end);
+        if (down != none && up != none) {
+            plan.Append(down);
+            plan.Append(up);
+            return plan.Finish();
+        }
+        if (plan.Reach(true, bridge_there)) {
+            unless_start(p);
+            if (bridge_there) {
+                plan.Append(q);
+            }
+            return plan.Finish();
+        }
+        return plan.Surface_Or_Fallback(down, !bridge_there, true);
+    }
+    if (!bridge_there) {
+        return plan.Finish();
+    }
+    if (!unit.Is_Long_Trip(here, q)) {
+        unless_start(q);
+        return plan.Finish();
+    }
+    const Cell up = TunnelPlan::Dig(q);
+    if (burrow_here) {
+        if (up != none) {
+            plan.Append(up);
+            return plan.Finish();
+        }
+        if (plan.Reach(false, true)) {
+            unless_start(q);
+            return plan.Finish();
+        }
+        const Cell out = plan.Surface(false);
+        return out != none ? plan.Finish(TheMap[out]) : plan.Fallback(true);
+    }
+    const Cell down = TunnelPlan::Dig(here);
+    if (down != none && up != none) {
+        plan.Append(down);
+        plan.Append(up);
+        return plan.Finish();
+    }
+    if (plan.Reach(false, true)) {
+        unless_start(q);
+        return plan.Finish();
+    }
+    return plan.Surface_Or_Fallback(down, false, false);
+}
 
 void UnitClass::Assign_Destination(AbstractClass* target, bool flag)
 {
@@ -223,35 +368,13 @@ AbstractClass* UnitClass::Plan_Tunnel_Route(AbstractClass* target)
     }
     const bool burrow_here = Can_Burrow_At(here) || Get_Height() < 0;
     const bool burrow_there = Can_Burrow_At(there);
-
-    const auto append = [this](const Cell& cell) { PlannedQueue.Add(TheMap[cell]); };
-    const auto finish = [this](AbstractClass* last) {
-        PlannedQueue.Add(last);
-        AbstractClass* const first = PlannedQueue[0];
-        PlannedQueue.Delete(0);
-        return first;
-    };
-    // Where the vehicle goes under or comes up near a cell.
-    const auto dig = [](const Cell& near) {
-        return TheMap.Find_Nearby_Cell(near, SPEED_TRACK, TheMap.Zone_At(near, MZONE_NORMAL, false), MZONE_NORMAL,
-                                       false, 1, 1, false, true, true, true, Cell(0, 0), false);
-    };
-    const auto surface = [&]() {
-        return TheMap.Find_Nearby_Cell(there, SPEED_TRACK, 0xFFFF, MZONE_NORMAL, OnBridge, 1, 1, false, false, true,
-                                       true, Cell(0, 0), false);
-    };
-    const auto fallback = [&]() -> AbstractClass* {
-        const Cell cell = TheMap.Find_Nearby_Cell(there, SPEED_TRACK, TheMap.Zone_At(here, MZONE_NORMAL, OnBridge),
-                                                  MZONE_NORMAL, OnBridge, 1, 1, false, false, false, true,
-                                                  Cell(0, 0), false);
-        if (cell == Cell(0, 0) || Get_Height() < 0) {
-            return nullptr;
-        }
-        return finish(TheMap[cell]);
-    };
-    const auto reach = [&](bool here_deck, bool there_deck) {
-        return TheMap.Is_Zone_Reachable(here, there, MZONE_NORMAL, here_deck, there_deck, false);
-    };
+    const TunnelPlan plan{*this, target, here, there};
+    const auto append = [&plan](const Cell& cell) { plan.Append(cell); };
+    const auto finish = [&plan](AbstractClass* last) { return plan.Finish(last); };
+    const auto dig = [](const Cell& near) { return TunnelPlan::Dig(near); };
+    const auto surface = [&plan]() { return plan.Surface(false); };
+    const auto fallback = [&plan]() { return plan.Fallback(false); };
+    const auto reach = [&plan](bool here_deck, bool there_deck) { return plan.Reach(here_deck, there_deck); };
     const Cell none(0, 0);
 
     if (burrow_here && burrow_there) {
@@ -290,12 +413,5 @@ AbstractClass* UnitClass::Plan_Tunnel_Route(AbstractClass* target)
     if (reach(true, true)) {
         return finish(target);
     }
-    if (down != none) {
-        const Cell out = surface();
-        if (out != none && out != down) {
-            append(down);
-            return finish(TheMap[out]);
-        }
-    }
-    return fallback();
+    return plan.Surface_Or_Fallback(down, false, false);
 }

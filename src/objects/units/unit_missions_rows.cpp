@@ -14,7 +14,6 @@ UnitMissionStepRows UnitMissionRows;
 std::vector<RowOwner> Unit_Mission_Missing_Rows()
 {
     constexpr const char* TUNNELS = "Tunnel, drop-pod and teleport locomotors";
-    constexpr const char* BRIDGES = "Bridges";
 
     const UnitMissionStepRows& rows = UnitMissionRows;
     std::vector<RowOwner> list;
@@ -22,7 +21,6 @@ std::vector<RowOwner> Unit_Mission_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Finish_Surfacing, TUNNELS);
     LIST_MISSING_ROW(list, rows, Teleporter_Locomotor, TUNNELS);
     LIST_MISSING_ROW(list, rows, Tunnel_Or_Drive, TUNNELS);
-    LIST_MISSING_ROW(list, rows, Bridge_Tunnel_Route, BRIDGES);
     return list;
 }
 

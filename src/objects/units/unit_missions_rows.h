@@ -12,6 +12,10 @@ void Building_Release_Unloading_Dock(UnitClass& unit);
 // refinery in a new destination (objects/units/unit_dock.cpp).
 bool Unit_Dock_Destination(UnitClass& unit, AbstractClass*& target);
 
+// The bridge cases of UnitClass::Plan_Tunnel_Route: the bridge ends stand in
+// for the cells on a bridge (objects/units/unit_destination.cpp).
+AbstractClass* Unit_Bridge_Tunnel_Route(UnitClass& unit, AbstractClass* target);
+
 // Steps of the vehicle's missions and destination assignment that other
 // parts of the game carry out (objects/units/unit_destination.cpp). While
 // an entry is null its step is skipped: no building gives up a docked
@@ -38,7 +42,7 @@ struct UnitMissionStepRows {
     void (*Tunnel_Or_Drive)(UnitClass& unit, AbstractClass* target) = nullptr;
     // The tunnel legs of a trip that starts or ends on a bridge; the first
     // leg, null for no route.
-    AbstractClass* (*Bridge_Tunnel_Route)(UnitClass& unit, AbstractClass* target) = nullptr;
+    AbstractClass* (*Bridge_Tunnel_Route)(UnitClass& unit, AbstractClass* target) = Unit_Bridge_Tunnel_Route;
 };
 extern UnitMissionStepRows UnitMissionRows;
 

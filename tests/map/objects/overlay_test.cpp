@@ -460,10 +460,7 @@ struct RowCalls {
 TEST_F(OverlayTest, DecksVeinsAndVeinholesGoThroughTheirRows)
 {
     ASSERT_TRUE(World.Loaded()) << World.Error();
-    const std::vector<RowOwner> missing = Overlay_Mark_Missing_Rows();
-    ASSERT_EQ(missing.size(), 1u);
-    EXPECT_STREQ(missing[0].Row, "Set_Bridge_Deck");
-    EXPECT_STREQ(missing[0].Owner, "Bridges");
+    EXPECT_TRUE(Overlay_Mark_Missing_Rows().empty());
     OverlayMarks.Place_Vein = nullptr;
     OverlayMarks.Veinhole_Accepts = nullptr;
     OverlayMarks.Make_Veinhole_Monster = nullptr;

@@ -357,7 +357,6 @@ TEST_F(CombatArea, LightSpots)
 TEST(CombatRows, StepsStillMissing)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Bridge_Damage", "Bridges"},
         {"Barrel_Debris", "Particles, particle systems, bouncing and voxel debris"},
         {"Warhead_Particle", "Particles, particle systems, bouncing and voxel debris"},
         {"Light_Budget_Spent",

@@ -88,7 +88,6 @@ TEST(BuildingLogicRows, StepsOfLaterWorkAreListed)
 {
     constexpr const char* AIRCRAFT = "Aircraft I and the fly locomotor";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Repair_Bridge", "Bridges"},
         {"Free_Aircraft", AIRCRAFT},
         {"Exit_Aircraft", AIRCRAFT},
     };

@@ -79,8 +79,7 @@ TEST(InfantryStepRows, LaterStepsAreListed)
     EXPECT_EQ(rows, "Temporal_AI -> Radiation sites, temporal effects, bombs, EMP, lightning storm\n"
                     "Warp_Moves -> Radiation sites, temporal effects, bombs, EMP, lightning storm\n"
                     "Jump_Jet_Recheck -> Hover, jump-jet and mech locomotors\n"
-                    "Parasite_Victim -> Ion blasts, alpha-light shapes, building lights, parasites and grapple\n"
-                    "Repair_Bridge -> Bridges\n");
+                    "Parasite_Victim -> Ion blasts, alpha-light shapes, building lights, parasites and grapple\n");
 }
 
 // A stand-in of a class whose persistence is not made yet.
@@ -207,6 +206,8 @@ TEST_F(InfantryLaterTest, AnEngineerAtABridgeHutRepairsTheBridge)
     other->Destination = &repair_hut;
 
     // Without the bridges' repair it goes on as at any other building.
+    const auto repair = InfantryStepRows.Repair_Bridge;
+    InfantryStepRows.Repair_Bridge = nullptr;
     EXPECT_FALSE(engineer->Arrive_At_Building(repair_hut));
     EXPECT_TRUE(engineer->IsActive);
 
@@ -219,6 +220,7 @@ TEST_F(InfantryLaterTest, AnEngineerAtABridgeHutRepairsTheBridge)
     EXPECT_EQ(Asked::Who, &repair_hut);
     EXPECT_FALSE(engineer->IsActive);
     EXPECT_EQ(other->Destination, nullptr) << "every infantry forgets the hut";
+    InfantryStepRows.Repair_Bridge = repair;
     Power->BridgeRepairHut = hut;
     building->Remove_From_Map();
 }

@@ -282,7 +282,7 @@ TEST_F(InfantryOrdersTest, EngineerCursorOverBuildings)
     EXPECT_EQ(engineer.What_Action_Object(ours.get(), true), ActionType::NoGRepair);
     InfantryActionRows.Bridge_Down_Near = [](Cell) { return true; };
     EXPECT_EQ(engineer.What_Action_Object(ours.get(), true), ActionType::GRepair);
-    InfantryActionRows.Bridge_Down_Near = nullptr;
+    InfantryActionRows.Bridge_Down_Near = Map_Bridge_Down_Near;
     Power->BridgeRepairHut = false;
     Rules->EngineerCaptureLevel = level;
 }
@@ -400,7 +400,6 @@ TEST(InfantryActionRows, LaterStepsAreListed)
     }
     EXPECT_EQ(rows, "Jump_Jet_Switch -> Hover, jump-jet and mech locomotors\n"
                     "Carries_Armed_Bomb -> Radiation sites, temporal effects, bombs, EMP, lightning storm\n"
-                    "Bridge_Down_Near -> Bridges\n"
                     "Planning_Mode -> Command bar, credits counter, planning model and building plans\n");
 }
 

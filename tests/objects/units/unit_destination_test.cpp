@@ -285,8 +285,34 @@ TEST(UnitMissionRows, StillMissing)
                         "Finish_Surfacing: " + tunnels,
                         "Teleporter_Locomotor: " + tunnels,
                         "Tunnel_Or_Drive: " + tunnels,
-                        "Bridge_Tunnel_Route: Bridges",
                     }));
+}
+
+// A tunnelling trip onto a bridge deck goes by the ground end of the bridge
+// there: the deck is no place to come up.
+TEST(UnitBridgeRoute, ATripOntoADeckGoesByTheBridgesEnd)
+{
+    TestWorld w = TestWorld::From_Text(
+        "world route\nplayer Azure\nhouse Azure country=Azure credits=0 control=player\npicture\n"
+        "..~~~~~..\n..~~~~~..\n.=======.\n..~~~~~..\n..~~~~~..\n.........\n");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    Register_Class_Factories();
+    {
+        auto tank = w.Make_Unit(w.Type<UnitTypeClass>("TANK"), w.House("Azure"), 0, 5);
+        ASSERT_NE(tank, nullptr);
+        CellClass* const target = &w.Cell(5, 2);
+        ASSERT_NE(target->Has_Bridge_Deck(), 0);
+        const Cell end = TheMap.Bridge_End_For_Unit(target->MapCoords, target->MapCoords);
+        ASSERT_NE(end, tank->Get_Cell());
+        AbstractClass* const first = tank->Plan_Tunnel_Route(target);
+        EXPECT_EQ(first, TheMap[end]);
+        ASSERT_EQ(tank->PlannedQueue.Count(), 1);
+        EXPECT_EQ(tank->PlannedQueue[0], target);
+        // Off every bridge the landed cases plan alone: the target, one leg.
+        tank->PlannedQueue.Clear();
+        EXPECT_EQ(tank->Plan_Tunnel_Route(&w.Cell(1, 5)), &w.Cell(1, 5));
+    }
+    Revoke_Class_Factories();
 }
 
 }  // namespace
