@@ -331,9 +331,8 @@ HTREEITEM Hit_Test(const TreeViewState& state, HWND window, TVHITTESTINFO& info)
 {
     RECT client{};
     GetClientRect(window, &client);
-    info.flags = 0;
     info.hItem = nullptr;
-    info.flags |= info.pt.y < 0 ? TVHT_ABOVE : info.pt.y >= client.bottom ? TVHT_BELOW : 0;
+    info.flags = info.pt.y < 0 ? TVHT_ABOVE : info.pt.y >= client.bottom ? TVHT_BELOW : 0;
     info.flags |= info.pt.x < 0 ? TVHT_TOLEFT : info.pt.x >= client.right ? TVHT_TORIGHT : 0;
     if (info.flags != 0) {
         return nullptr;
