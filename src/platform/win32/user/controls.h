@@ -5,8 +5,8 @@
 
 // The standard control classes of the dialog manager: Button, Static, Edit,
 // ListBox, ComboBox, ScrollBar, msctls_trackbar32, msctls_progress32,
-// msctls_hotkey32, SysListView32 (column widths) and SysTreeView32 (items and
-// their expand state). They keep state and answer messages; they draw
+// msctls_hotkey32, SysListView32 (column widths) and SysTreeView32 (items,
+// their expand state and lines). They keep state and answer messages; they draw
 // nothing (the game paints every control itself). Narrow texts are Latin-1
 // bytes, kept as given.
 
