@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "user_control_fixture.h"
 
 namespace {
@@ -271,6 +273,173 @@ TEST_F(ControlsTest, TreeViewKeepsItemsAndTheirExpandedState)
     EXPECT_EQ(SendMessageA(tree, TVM_DELETEITEM, 0, LPARAM(TVI_ROOT)), 1);
     EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(Next(tree, TVGN_DROPHILITE, nullptr), nullptr);
+}
+
+
+RECT Item_Rect(HWND tree, HTREEITEM item, bool label, LRESULT* result = nullptr)
+{
+    RECT rect{};
+    std::memcpy(&rect, &item, sizeof(item));
+    const LRESULT answer = SendMessageA(tree, TVM_GETITEMRECT, label ? 1 : 0, LPARAM(&rect));
+    if (result != nullptr) {
+        *result = answer;
+    }
+    return rect;
+}
+
+TEST_F(ControlsTest, TreeViewLaysOutItsVisibleItemsInLines)
+{
+    // Three lines of 16 pixels show.
+    const HWND tree = Make("SysTreeView32", 0, 5, "", {10, 20, 310, 68});
+    const HTREEITEM a = Insert(tree, TVI_ROOT, "alpha");
+    const HTREEITEM a1 = Insert(tree, a, "a-one");
+    const HTREEITEM a2 = Insert(tree, a, "a-two");
+    const HTREEITEM b = Insert(tree, TVI_ROOT, "beta");
+    const HTREEITEM c = Insert(tree, TVI_ROOT, "gamma");
+    const HTREEITEM hidden = Insert(tree, b, "hidden");
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(a));
+
+    auto hit = [&](int32_t x, int32_t y, uint32_t& flags) {
+        TVHITTESTINFO info;
+        info.pt = POINT{x, y};
+        const auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_HITTEST, 0, LPARAM(&info)));
+        EXPECT_EQ(item, info.hItem);
+        flags = info.flags;
+        return item;
+    };
+    struct Hit {
+        int32_t Scroll;  // lines scrolled down before (negative: up)
+        int32_t X, Y;
+        HTREEITEM Item;
+        uint32_t Flags;
+    };
+    const Hit hits[] = {
+        {0, 5, 0, a, TVHT_ONITEM},
+        {0, 299, 31, a1, TVHT_ONITEM},
+        {0, 0, 47, a2, TVHT_ONITEM},
+        {0, 5, -1, nullptr, TVHT_ABOVE},
+        {0, 5, 48, nullptr, TVHT_BELOW},
+        {0, -3, 60, nullptr, TVHT_BELOW | TVHT_TOLEFT},
+        {0, 300, 5, nullptr, TVHT_TORIGHT},
+        {1, 5, 0, a1, TVHT_ONITEM},
+        // Scrolling stops once the last line shows.
+        {5, 5, 0, a2, TVHT_ONITEM},
+        {0, 5, 32, c, TVHT_ONITEM},
+        {-1, 5, 0, a1, TVHT_ONITEM},
+        {-5, 5, 0, a, TVHT_ONITEM},
+    };
+    for (size_t i = 0; i < std::size(hits); ++i) {
+        SCOPED_TRACE(i);
+        const Hit& h = hits[i];
+        for (int32_t step = 0; step < std::abs(h.Scroll); ++step) {
+            SendMessageA(tree, WM_VSCROLL, h.Scroll < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+        }
+        uint32_t flags = 0;
+        EXPECT_EQ(hit(h.X, h.Y, flags), h.Item);
+        EXPECT_EQ(flags, h.Flags);
+    }
+
+    SendMessageA(tree, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(Next(tree, TVGN_FIRSTVISIBLE, nullptr), a1);
+    struct Rect {
+        HTREEITEM Item;
+        bool Label;
+        LRESULT Result;
+        RECT Rect;
+    };
+    const Rect rects[] = {
+        {a1, false, 1, {0, 0, 300, 16}},
+        {a1, true, 1, {19, 0, 300, 16}},
+        {a, false, 1, {0, -16, 300, 0}},  // scrolled out of the client area
+        {c, true, 1, {0, 48, 300, 64}},
+        {hidden, false, 0, {}},           // under a collapsed item
+    };
+    for (const Rect& r : rects) {
+        SCOPED_TRACE(r.Item == a1 ? "a1" : "other");
+        LRESULT result = 0;
+        const RECT rect = Item_Rect(tree, r.Item, r.Label, &result);
+        EXPECT_EQ(result, r.Result);
+        if (r.Result != 0) {
+            EXPECT_EQ(rect, r.Rect);
+        }
+    }
+    // Fewer lines than the client shows: the top comes back.
+    SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, LPARAM(a));
+    EXPECT_EQ(Next(tree, TVGN_FIRSTVISIBLE, nullptr), a);
+    EXPECT_EQ(Item_Rect(tree, c, false), (RECT{0, 32, 300, 48}));
+}
+
+TEST_F(ControlsTest, TreeViewKeepsPicturesAndGivesDragImages)
+{
+    const HWND tree = Make("SysTreeView32", 0, 5, "", {10, 20, 310, 68});
+    const HTREEITEM a = Insert(tree, TVI_ROOT, "alpha");
+    const HTREEITEM a1 = Insert(tree, a, "a-one");
+    TVITEMA item;
+    item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    item.hItem = a1;
+    item.iImage = 3;
+    item.iSelectedImage = 4;
+    EXPECT_EQ(SendMessageA(tree, TVM_SETITEMA, 0, LPARAM(&item)), 1);
+    item.mask = TVIF_IMAGE;
+    item.iImage = 7;
+    SendMessageA(tree, TVM_SETITEMA, 0, LPARAM(&item));
+    TVITEMA read;
+    read.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    read.hItem = a1;
+    ASSERT_EQ(SendMessageA(tree, TVM_GETITEMA, 0, LPARAM(&read)), 1);
+    EXPECT_EQ(read.iImage, 7);
+    EXPECT_EQ(read.iSelectedImage, 4);
+
+    EXPECT_EQ(SendMessageA(tree, TVM_CREATEDRAGIMAGE, 0, LPARAM(0x777)), 0);
+    auto* images = reinterpret_cast<HIMAGELIST>(SendMessageA(tree, TVM_CREATEDRAGIMAGE, 0, LPARAM(a1)));
+    ASSERT_NE(images, nullptr);
+    EXPECT_FALSE(ImageList_BeginDrag(images, 1, 0, 0));
+    EXPECT_FALSE(ImageList_DragEnter(tree, 1, 2));  // no drag on
+    ASSERT_TRUE(ImageList_BeginDrag(images, 0, 3, 4));
+    EXPECT_FALSE(ImageList_BeginDrag(images, 0, 0, 0));
+    EXPECT_TRUE(ImageList_DragEnter(tree, 5, 6));
+    EXPECT_TRUE(ImageList_DragMove(7, 8));
+    POINT point;
+    POINT hotspot;
+    HIMAGELIST dragged = ImageList_GetDragImage(&point, &hotspot);
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_NE(dragged, images);
+    EXPECT_EQ(point, (POINT{7, 8}));
+    EXPECT_EQ(hotspot, (POINT{3, 4}));
+    // The source may go at once; the drag's own list stays until the end.
+    EXPECT_TRUE(ImageList_Destroy(images));
+    EXPECT_FALSE(ImageList_Destroy(images));
+    EXPECT_FALSE(ImageList_Destroy(dragged));
+    EXPECT_FALSE(ImageList_DragLeave(Parent));
+    EXPECT_TRUE(ImageList_DragLeave(tree));
+    ImageList_EndDrag();
+    EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
+    EXPECT_FALSE(ImageList_Destroy(dragged));
+}
+
+TEST_F(ControlsTest, TreeViewEditsALabelInAnEdit)
+{
+    const HWND tree = Make("SysTreeView32", 0, 5, "", {10, 20, 310, 68});
+    Insert(tree, TVI_ROOT, "alpha");
+    const HTREEITEM b = Insert(tree, TVI_ROOT, "beta");
+    EXPECT_EQ(SendMessageA(tree, TVM_GETEDITCONTROL, 0, 0), 0);
+    const auto edit = reinterpret_cast<HWND>(SendMessageA(tree, TVM_EDITLABELA, 0, LPARAM(b)));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(tree, TVM_GETEDITCONTROL, 0, 0)), edit);
+    EXPECT_EQ(GetParent(edit), tree);
+    char text[16] = {};
+    GetWindowTextA(edit, text, int32_t(sizeof(text)));
+    EXPECT_STREQ(text, "beta");
+    RECT rect{};
+    GetWindowRect(edit, &rect);
+    RECT tree_rect{};
+    GetWindowRect(tree, &tree_rect);
+    EXPECT_EQ(rect.top - tree_rect.top, 16);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(SendMessageA(tree, TVM_ENDEDITLABELNOW, 0, 0), 1);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(SendMessageA(tree, TVM_GETEDITCONTROL, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(tree, TVM_ENDEDITLABELNOW, 0, 0), 0);
 }
 
 }  // namespace

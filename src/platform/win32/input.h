@@ -156,6 +156,16 @@ bool SetCursorPos(int32_t x, int32_t y);
 // shows while it is not negative.
 int32_t ShowCursor(bool show);
 
+// The system's arrow and no-entry cursors, the only ones LoadCursorA gives
+// (with no instance; null for any other).
+inline const char* const IDC_ARROW = reinterpret_cast<const char*>(uintptr_t(32512));
+inline const char* const IDC_NO = reinterpret_cast<const char*>(uintptr_t(32648));
+HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
+// The cursor's shape is kept and answered back, not shown: the desktop's
+// cursor keeps the backend's shape. Returns the previous shape.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
 // The desktop's size (the full-screen client area is the same: there is no
 // task bar or caption here), drag distance 4, swapped buttons, a three-button
 // mouse with a wheel; 0 for any other index.

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "platform/win32/input.h"
 #include "platform/win32/input_record.h"
@@ -21,6 +22,7 @@ struct InputState {
     std::atomic<int32_t> DisplayCount{0};
     std::atomic<int32_t> DesktopWidth{1024};
     std::atomic<int32_t> DesktopHeight{768};
+    HCURSOR Shape = nullptr;
 };
 
 InputState& State()
@@ -110,6 +112,7 @@ void Reset_Input_State()
     s.DisplayCount = 0;
     s.DesktopWidth = 1024;
     s.DesktopHeight = 768;
+    s.Shape = nullptr;
 }
 
 }  // namespace win32_layer
@@ -159,6 +162,32 @@ int32_t ShowCursor(bool show)
     const int32_t count = State().DisplayCount += show ? 1 : -1;
     Desktop_Show_Cursor(count >= 0);
     return count;
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, const char* name)
+{
+    // Distinct handles that nothing reads through.
+    static char cursors[2];
+    if (instance != nullptr) {
+        return nullptr;
+    }
+    if (name == IDC_ARROW) {
+        return reinterpret_cast<HCURSOR>(&cursors[0]);
+    }
+    if (name == IDC_NO) {
+        return reinterpret_cast<HCURSOR>(&cursors[1]);
+    }
+    return nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    return std::exchange(State().Shape, cursor);
+}
+
+HCURSOR GetCursor()
+{
+    return State().Shape;
 }
 
 int32_t GetSystemMetrics(int32_t index)

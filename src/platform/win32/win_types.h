@@ -23,6 +23,8 @@ struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
 struct HDC__;
 using HDC = HDC__*;
+struct IMAGELIST__;
+using HIMAGELIST = IMAGELIST__*;
 
 struct POINT {
     int32_t x = 0;

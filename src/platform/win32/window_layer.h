@@ -167,6 +167,12 @@ void Reset_Dialog_Manager();
 // user/gdi.cpp
 void Reset_Gdi();
 
+// user/image_list.cpp
+// A live list of `count` images of the size.
+HIMAGELIST Make_Image_List(int32_t width, int32_t height, int32_t count);
+// Destroys every list and ends the drag.
+void Reset_Image_Lists();
+
 // window_system.cpp
 // Turns the backend's pending events into messages.
 void Drain_Input();

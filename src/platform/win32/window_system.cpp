@@ -160,6 +160,7 @@ void Reset_Window_Layer()
     Reset_Windows();
     Reset_Dialog_Manager();
     Reset_Gdi();
+    Reset_Image_Lists();
     Reset_Queue();
     Reset_Input_State();
     Reset_Translator();

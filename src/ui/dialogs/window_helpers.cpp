@@ -1,10 +1,12 @@
 #include "ui/dialogs/window_helpers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "graphics/mouse/mouse_cursor.h"
@@ -84,7 +86,31 @@ bool Restore_Child(HWND child, LPARAM lparam)
     return true;
 }
 
+// The next tick of the auto-scroll timer, for a cursor this many pixels
+// outside the tree.
+uint32_t Scroll_Interval(int32_t distance)
+{
+    return uint32_t(std::max(5, 500 - 40 * distance));
+}
+
+// The parent's answer for the current target; no target allows nothing.
+bool Drop_Allowed(const TreeViewDragState& drag)
+{
+    return drag.Target != nullptr && SendMessageA(GetParent(drag.Tree), TREE_DRAG_QUERY_DROP, WPARAM(drag.Item),
+                                                  LPARAM(drag.Target)) != 0;
+}
+
+// The image is placed relative to the tree's window rectangle.
+POINT Image_Point(HWND tree, POINT screen)
+{
+    RECT rect{};
+    GetWindowRect(tree, &rect);
+    return POINT{screen.x - rect.left, screen.y - rect.top};
+}
+
 }  // namespace
+
+TreeViewDragState TreeView_Drag;
 
 bool Window_Class_Is(HWND window, const char* name)
 {
@@ -279,4 +305,139 @@ uint32_t Memory_Touch_Pages(const void* start, size_t length)
         sum += bytes[offset];
     }
     return sum;
+}
+
+bool TreeView_Begin_Drag(HWND tree, HTREEITEM item, POINT point)
+{
+    if (TreeView_Drag.Dragging) {
+        return false;
+    }
+    auto* images = reinterpret_cast<HIMAGELIST>(SendMessageA(tree, TVM_CREATEDRAGIMAGE, 0, LPARAM(item)));
+    if (images == nullptr) {
+        return false;
+    }
+    if (!ImageList_BeginDrag(images, 0, 0, 0)) {
+        ImageList_Destroy(images);
+        return false;
+    }
+    ClientToScreen(tree, &point);
+    const POINT at = Image_Point(tree, point);
+    ImageList_DragEnter(tree, at.x, at.y);
+    HWND parent = GetParent(tree);
+    SetCapture(parent);
+    SetTimer(parent, TREE_DRAG_TIMER, Scroll_Interval(0), nullptr);
+    TreeView_Drag = TreeViewDragState{true, tree, images, item, nullptr};
+    return true;
+}
+
+void TreeView_Drag_Move(POINT point)
+{
+    TreeViewDragState& drag = TreeView_Drag;
+    if (!drag.Dragging) {
+        return;
+    }
+    ClientToScreen(GetParent(drag.Tree), &point);
+    const POINT at = Image_Point(drag.Tree, point);
+    ImageList_DragMove(at.x, at.y);
+    TVHITTESTINFO hit;
+    hit.pt = point;
+    ScreenToClient(drag.Tree, &hit.pt);
+    auto* target = reinterpret_cast<HTREEITEM>(SendMessageA(drag.Tree, TVM_HITTEST, 0, LPARAM(&hit)));
+    if (target != drag.Target) {
+        SendMessageA(drag.Tree, TVM_SELECTITEM, TVGN_DROPHILITE, LPARAM(target));
+        drag.Target = target;
+    }
+    SetCursor(LoadCursorA(nullptr, Drop_Allowed(drag) ? IDC_ARROW : IDC_NO));
+}
+
+void TreeView_Drag_Scroll()
+{
+    const TreeViewDragState& drag = TreeView_Drag;
+    if (!drag.Dragging) {
+        return;
+    }
+    POINT cursor;
+    GetCursorPos(&cursor);
+    ScreenToClient(drag.Tree, &cursor);
+    RECT client{};
+    GetClientRect(drag.Tree, &client);
+    int32_t distance = 0;
+    uint32_t code = SB_LINEUP;
+    if (cursor.y < 0) {
+        distance = -cursor.y;
+    } else if (cursor.y >= client.bottom) {
+        distance = cursor.y - client.bottom + 1;
+        code = SB_LINEDOWN;
+    } else {
+        return;
+    }
+    SendMessageA(drag.Tree, WM_VSCROLL, code, 0);
+    SetTimer(GetParent(drag.Tree), TREE_DRAG_TIMER, Scroll_Interval(distance), nullptr);
+}
+
+bool TreeView_End_Drag()
+{
+    const TreeViewDragState drag = TreeView_Drag;
+    if (!drag.Dragging) {
+        return false;
+    }
+    TreeView_Drag = TreeViewDragState{};
+    ImageList_DragLeave(drag.Tree);
+    ImageList_EndDrag();
+    ImageList_Destroy(drag.Images);
+    HWND parent = GetParent(drag.Tree);
+    ReleaseCapture();
+    KillTimer(parent, TREE_DRAG_TIMER);
+    SendMessageA(drag.Tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
+    if (!Drop_Allowed(drag)) {
+        return false;
+    }
+    SendMessageA(parent, TREE_DRAG_DROP, WPARAM(drag.Item), LPARAM(drag.Target));
+    return true;
+}
+
+void TreeView_Item_Expanded(HWND tree, HTREEITEM item, int32_t open_image, int32_t closed_image)
+{
+    const LRESULT state = SendMessageA(tree, TVM_GETITEMSTATE, WPARAM(item), TVIS_EXPANDED);
+    TVITEMA change;
+    change.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    change.hItem = item;
+    change.iImage = (state & TVIS_EXPANDED) != 0 ? open_image : closed_image;
+    change.iSelectedImage = change.iImage;
+    SendMessageA(tree, TVM_SETITEMA, 0, LPARAM(&change));
+}
+
+void TreeView_Begin_Label_Edit(HWND tree, int32_t limit)
+{
+    HWND edit = reinterpret_cast<HWND>(SendMessageA(tree, TVM_GETEDITCONTROL, 0, 0));
+    if (edit != nullptr) {
+        SendMessageA(edit, EM_LIMITTEXT, WPARAM(limit), 0);
+    }
+}
+
+bool TreeView_End_Label_Edit(HWND tree, HTREEITEM item, const char* text, char* buffer, int32_t capacity)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (blank(*text)) {
+        ++text;
+    }
+    size_t length = std::strlen(text);
+    while (length > 0 && blank(text[length - 1])) {
+        --length;
+    }
+    if (buffer != nullptr && capacity > 0) {
+        length = std::min(length, size_t(capacity - 1));
+        std::memcpy(buffer, text, length);
+        buffer[length] = 0;
+    }
+    std::string label(text, length);
+    TVITEMA change;
+    change.mask = TVIF_HANDLE | TVIF_TEXT;
+    change.hItem = item;
+    change.pszText = label.data();
+    SendMessageA(tree, TVM_SETITEMA, 0, LPARAM(&change));
+    return true;
 }

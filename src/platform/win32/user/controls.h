@@ -5,8 +5,8 @@
 
 // The standard control classes of the dialog manager: Button, Static, Edit,
 // ListBox, ComboBox, ScrollBar, msctls_trackbar32, msctls_progress32,
-// msctls_hotkey32, SysListView32 (column widths) and SysTreeView32 (items and
-// their expand state). They keep state and answer messages; they draw
+// msctls_hotkey32, SysListView32 (column widths) and SysTreeView32 (items,
+// their expand state and lines). They keep state and answer messages; they draw
 // nothing (the game paints every control itself). Narrow texts are Latin-1
 // bytes, kept as given.
 
@@ -416,7 +416,25 @@ struct LVCOLUMNA {
     int32_t iOrder = 0;
 };
 
-// SysTreeView32: items and their expand state only.
+// Image lists keep the size and number of their images only: nothing is
+// drawn, so a drag of an image keeps its state (the window entered, the
+// point, whether it shows) and shows nothing.
+// False for a list that is not live.
+bool ImageList_Destroy(HIMAGELIST list);
+// Copies the image into the drag's own list; false while a drag is on.
+bool ImageList_BeginDrag(HIMAGELIST list, int32_t index, int32_t hotspot_x, int32_t hotspot_y);
+// The point is relative to the window's top-left corner (not its client
+// area's), as for ImageList_DragMove.
+bool ImageList_DragEnter(HWND lock, int32_t x, int32_t y);
+bool ImageList_DragMove(int32_t x, int32_t y);
+bool ImageList_DragLeave(HWND lock);
+void ImageList_EndDrag();
+// The drag's own list (null with no drag on), its point and hot spot.
+HIMAGELIST ImageList_GetDragImage(POINT* point, POINT* hotspot);
+
+// SysTreeView32: items with their expand state and pictures, laid out one
+// fixed-height line per visible item from the first visible one (scrolled
+// by WM_VSCROLL's SB_LINEUP and SB_LINEDOWN), and the label edit.
 struct TREEITEM__;
 using HTREEITEM = TREEITEM__*;
 inline const HTREEITEM TVI_ROOT = reinterpret_cast<HTREEITEM>(intptr_t(-0x10000));
@@ -428,12 +446,21 @@ constexpr uint32_t TV_FIRST = 0x1100;
 constexpr uint32_t TVM_INSERTITEMA = TV_FIRST + 0;
 constexpr uint32_t TVM_DELETEITEM = TV_FIRST + 1;
 constexpr uint32_t TVM_EXPAND = TV_FIRST + 2;
+// lParam: a RECT whose first bytes hold the item; wParam non-zero: its
+// label only.
+constexpr uint32_t TVM_GETITEMRECT = TV_FIRST + 4;
 constexpr uint32_t TVM_GETCOUNT = TV_FIRST + 5;
 constexpr uint32_t TVM_GETNEXTITEM = TV_FIRST + 10;
 constexpr uint32_t TVM_SELECTITEM = TV_FIRST + 11;
 constexpr uint32_t TVM_GETITEMA = TV_FIRST + 12;
 constexpr uint32_t TVM_SETITEMA = TV_FIRST + 13;
+constexpr uint32_t TVM_EDITLABELA = TV_FIRST + 14;
+constexpr uint32_t TVM_GETEDITCONTROL = TV_FIRST + 15;
+constexpr uint32_t TVM_HITTEST = TV_FIRST + 17;
+// lParam: the item. A list of one image, the size of its label, that the
+// caller destroys.
 constexpr uint32_t TVM_CREATEDRAGIMAGE = TV_FIRST + 18;
+constexpr uint32_t TVM_ENDEDITLABELNOW = TV_FIRST + 22;
 constexpr uint32_t TVM_GETITEMSTATE = TV_FIRST + 39;
 
 constexpr uint32_t TVE_COLLAPSE = 0x0001;
@@ -445,6 +472,7 @@ constexpr uint32_t TVGN_NEXT = 0x0001;
 constexpr uint32_t TVGN_PREVIOUS = 0x0002;
 constexpr uint32_t TVGN_PARENT = 0x0003;
 constexpr uint32_t TVGN_CHILD = 0x0004;
+constexpr uint32_t TVGN_FIRSTVISIBLE = 0x0005;
 constexpr uint32_t TVGN_DROPHILITE = 0x0008;
 constexpr uint32_t TVGN_CARET = 0x0009;
 
@@ -473,6 +501,22 @@ struct TVITEMA {
     int32_t iSelectedImage = 0;
     int32_t cChildren = 0;
     LPARAM lParam = 0;
+};
+
+// TVM_HITTEST's flags.
+constexpr uint32_t TVHT_NOWHERE = 0x0001;
+constexpr uint32_t TVHT_ONITEMICON = 0x0002;
+constexpr uint32_t TVHT_ONITEMLABEL = 0x0004;
+constexpr uint32_t TVHT_ONITEM = 0x0046;
+constexpr uint32_t TVHT_ABOVE = 0x0100;
+constexpr uint32_t TVHT_BELOW = 0x0200;
+constexpr uint32_t TVHT_TORIGHT = 0x0400;
+constexpr uint32_t TVHT_TOLEFT = 0x0800;
+
+struct TVHITTESTINFO {
+    POINT pt;
+    uint32_t flags = 0;
+    HTREEITEM hItem = nullptr;
 };
 
 struct TVINSERTSTRUCTA {
