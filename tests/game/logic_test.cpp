@@ -128,8 +128,6 @@ TEST_F(LogicTest, PassRunsEveryPartInItsOrder)
     RecObject first("object 1");
     RecObject second("object 2");
     RecAnim flash("local anim");
-    RadSites.Add(&site_1);
-    RadSites.Add(&site_2);
     ASSERT_TRUE(Logic.Submit(&first));
     ASSERT_TRUE(Logic.Submit(&second));
     SecondaryAnims.Add(&flash);
@@ -160,8 +158,6 @@ TEST_F(LogicTest, PassRunsEveryPartInItsOrder)
     Logic.Remove(&first);
     Logic.Remove(&second);
     Factories.Delete(&factory);
-    RadSites.Delete(&site_1);
-    RadSites.Delete(&site_2);
     delete late;
 }
 
@@ -295,10 +291,9 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
                            row("Ion_Blast_AI", ION_BLASTS),
                            row("Alpha_Shape_AI", ION_BLASTS),
                        }));
-    // Radiation sites run but do nothing until their class answers AI.
     const slot_check::Slot slots[] = {
         BUILT(TeamClass, AI),
-        PENDING(RadSiteClass, AI, EFFECTS),
+        BUILT(RadSiteClass, AI),
     };
     slot_check::Expect_Slots(slots);
 }

@@ -278,7 +278,6 @@ std::vector<RowOwner> Bullet_Missing_Rows()
                      "Ion blasts, alpha-light shapes, building lights, parasites and grapple");
     LIST_MISSING_ROW(list, BulletRows, Temporal, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Disarm_Bomb, RADIATION);
-    LIST_MISSING_ROW(list, BulletRows, Irradiate, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Nuke_Flash, RADIATION);
     return list;
 }

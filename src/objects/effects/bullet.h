@@ -9,6 +9,7 @@
 #include "objects/core/com_identity.h"
 #include "objects/core/object.h"
 #include "objects/effects/fuse.h"
+#include "objects/effects/rad_site.h"
 
 // A projectile in flight: carries a weapon's damage and warhead from the
 // firer to a target, frame by frame, then detonates through the area-damage
@@ -164,7 +165,7 @@ struct BulletStepRows {
     // "MakesDisguise": the firer takes the target's disguise.
     void (*Take_Disguise)(TechnoClass& firer, ObjectClass& target) = nullptr;
     // The weapon's RadLevel: radiation at the cell with that spread.
-    void (*Irradiate)(const Cell& cell, int32_t level, int32_t spread) = nullptr;
+    void (*Irradiate)(const Cell& cell, int32_t level, int32_t spread) = ::RadSite_Irradiate;
     // A "NUKE" warhead arrives: the screen flash.
     void (*Nuke_Flash)() = nullptr;
     // The rules' NukeWarhead went off: the owner's house hears of it.

@@ -739,7 +739,6 @@ TEST(BulletRows, LaterOwnersAreListed)
                           "Parasite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                           "Temporal: " + radiation,
                           "Disarm_Bomb: " + radiation,
-                          "Irradiate: " + radiation,
                           "Nuke_Flash: " + radiation,
                       }));
 }
