@@ -27,6 +27,7 @@
 #include "objects/effects/anim.h"
 #include "objects/effects/bullet.h"
 #include "objects/effects/rad_site.h"
+#include "objects/effects/temporal.h"
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
 #include "objects/units/unit.h"
@@ -81,6 +82,7 @@ const ClassFactoryRow Rows[] = {
     {12, "XeloriteClass", XeloriteClass::ClassID, Make_Class_Factory<TClassFactory<XeloriteClass>>},
     {13, "TubeClass", TubeClass::ClassID, Make_Class_Factory<TClassFactory<TubeClass>>},
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
+    {17, "TemporalClass", TemporalClass::ClassID, Make_Class_Factory<TClassFactory<TemporalClass>>},
     {19, "CaptureManagerClass", CaptureManagerClass::ClassID, Make_Class_Factory<TClassFactory<CaptureManagerClass>>},
     {22, "RadSiteClass", RadSiteClass::ClassID, Make_Class_Factory<TClassFactory<RadSiteClass>>},
     {23, "TEventClass", TEventClass::ClassID, Make_Class_Factory<TClassFactory<TEventClass>>},

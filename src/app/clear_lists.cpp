@@ -31,6 +31,7 @@
 #include "objects/effects/bullet.h"
 #include "objects/effects/particle_system.h"
 #include "objects/effects/rad_site.h"
+#include "objects/effects/temporal.h"
 #include "objects/effects/wave.h"
 #include "rules/side.h"
 #include "scenario/tag.h"
@@ -168,7 +169,9 @@ void Clear_Object_Lists()
     // Electromagnetic pulses have no registry yet.
     Delete_All(CaptureManagers);
     Delete_All(Parasites);
-    // Temporal beams have no registry yet.
+    // A techno deletes its own temporal effect; one that no techno held
+    // goes here.
+    Delete_All(Temporals);
     Delete_All(SpawnManagers);
     Delete_All(ReservedObjects);
     Delete_Dead_Objects();

@@ -160,7 +160,6 @@ std::vector<RowOwner> Techno_Damage_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define DAMAGE_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoDamageRows, name, owner)
-    DAMAGE_ROW(Is_Erased, EFFECTS)
     DAMAGE_ROW(Remove_Fire_System, PARTICLES)
     DAMAGE_ROW(Voxel_Debris, PARTICLES)
     DAMAGE_ROW(Leave_Team, TEAMS)

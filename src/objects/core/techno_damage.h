@@ -6,6 +6,7 @@
 #include "foundation/row_owner.h"
 #include "objects/core/damage_result_type.h"
 #include "objects/core/forward.h"
+#include "objects/effects/temporal_answers.h"
 
 // Calls for help against the source, and the retaliation or moving aside
 // of a hit techno (techno_target.cpp).
@@ -33,7 +34,7 @@ void Team_Member_Damaged(FootClass& member, DamageResultType result, TechnoClass
 // building stays as drawn.
 struct TechnoDamageStepRows {
     // Take_Damage: the techno is being erased by a temporal weapon.
-    bool (*Is_Erased)(const TechnoClass& techno) = nullptr;
+    bool (*Is_Erased)(const TechnoClass& techno) = ::Temporal_Is_Erased;
     // Take_Damage: readiness fell; the reload countdown is set again.
     void (*Reset_Reload)(TechnoClass& techno) = Techno_Reset_Reload;
     // Take_Damage: a building dies after `delay` frames instead of now

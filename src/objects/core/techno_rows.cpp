@@ -18,7 +18,6 @@ std::vector<RowOwner> Techno_Life_Missing_Rows()
     TECHNO_ROW(Add_Bomb_Spotter, EFFECTS)
     TECHNO_ROW(Make_Spawn_Manager, SPAWNS)
     TECHNO_ROW(Make_Parasite, PARASITES)
-    TECHNO_ROW(Make_Temporal, EFFECTS)
     TECHNO_ROW(Release_Planning_Token, PLANNING)
 #undef TECHNO_ROW
     return missing;

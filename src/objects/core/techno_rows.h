@@ -3,6 +3,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/temporal_answers.h"
 
 // The attached effect is told to leave the game.
 void Techno_Remove_Attached_Effect(AnimClass& effect);
@@ -21,7 +22,7 @@ struct TechnoLifeStepRows {
     void (*Make_Parasite)(TechnoClass& techno) = nullptr;
     // Init: the temporal helper of a techno whose first warhead is temporal,
     // its warp per step set from the weapon's damage.
-    TemporalClass* (*Make_Temporal)(TechnoClass& techno, int32_t damage) = nullptr;
+    TemporalClass* (*Make_Temporal)(TechnoClass& techno, int32_t damage) = ::Temporal_Make;
     // Destructor: the techno's planning token goes.
     void (*Release_Planning_Token)(TechnoClass& techno) = nullptr;
     // Destructor: the attached effect leaves the game.

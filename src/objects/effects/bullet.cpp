@@ -276,7 +276,6 @@ std::vector<RowOwner> Bullet_Missing_Rows()
     LIST_MISSING_ROW(list, BulletRows, Plant_Bomb, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Parasite,
                      "Ion blasts, alpha-light shapes, building lights, parasites and grapple");
-    LIST_MISSING_ROW(list, BulletRows, Temporal, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Disarm_Bomb, RADIATION);
     LIST_MISSING_ROW(list, BulletRows, Nuke_Flash, RADIATION);
     return list;

@@ -10,6 +10,7 @@
 #include "objects/core/object.h"
 #include "objects/effects/fuse.h"
 #include "objects/effects/rad_site.h"
+#include "objects/effects/temporal_answers.h"
 
 // A projectile in flight: carries a weapon's damage and warhead from the
 // firer to a target, frame by frame, then detonates through the area-damage
@@ -159,7 +160,7 @@ struct BulletStepRows {
     // "Parasite": the firer's parasite latches onto the target.
     void (*Parasite)(TechnoClass& firer, ObjectClass& target) = nullptr;
     // "Temporal": the firer starts erasing the target.
-    void (*Temporal)(TechnoClass& firer, ObjectClass& target) = nullptr;
+    void (*Temporal)(TechnoClass& firer, ObjectClass& target) = ::Temporal_Fire;
     // "BombDisarm": the bomb on the target is disarmed.
     void (*Disarm_Bomb)(ObjectClass& target) = nullptr;
     // "MakesDisguise": the firer takes the target's disguise.

@@ -442,7 +442,6 @@ TEST(TechnoDamageRows, StepsStillMissing)
     const char* const particles = "Particles, particle systems, bouncing and voxel debris";
     const char* const parasites = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Is_Erased", effects},
         {"Remove_Fire_System", particles},
         {"Voxel_Debris", particles},
         {"Carrier_Died", effects},

@@ -670,7 +670,6 @@ TEST(TechnoRows, StepsStillMissing)
                   "Add_Bomb_Spotter: " + effects,
                   "Make_Spawn_Manager: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                   "Make_Parasite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
-                  "Make_Temporal: " + effects,
                   "Release_Planning_Token: Command bar, credits counter, planning model and building plans",
               }));
 }

@@ -737,7 +737,6 @@ TEST(BulletRows, LaterOwnersAreListed)
     EXPECT_EQ(listed, (std::vector<std::string>{
                           "Plant_Bomb: " + radiation,
                           "Parasite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
-                          "Temporal: " + radiation,
                           "Disarm_Bomb: " + radiation,
                           "Nuke_Flash: " + radiation,
                       }));

@@ -243,6 +243,8 @@ TEST_F(RadSiteTest, ARadiationShellHurtsTheSoldiersInItsCells)
         share = 1.0;
     }
     Rules->RadSiteWarhead = sickness;
+    Rules->MaxDamage = 1000;
+    Scen->Special.IsInert = false;
     weapon->RadLevel = 100;
     weapon->Warhead = sickness;
     HouseClass* const azure = World.House("Azure");
