@@ -25,6 +25,7 @@
 #include "objects/core/capture_manager.h"
 #include "objects/core/cstream.h"
 #include "objects/effects/anim.h"
+#include "objects/effects/bomb.h"
 #include "objects/effects/bullet.h"
 #include "objects/effects/rad_site.h"
 #include "objects/effects/temporal.h"
@@ -84,6 +85,7 @@ const ClassFactoryRow Rows[] = {
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
     {17, "TemporalClass", TemporalClass::ClassID, Make_Class_Factory<TClassFactory<TemporalClass>>},
     {19, "CaptureManagerClass", CaptureManagerClass::ClassID, Make_Class_Factory<TClassFactory<CaptureManagerClass>>},
+    {21, "BombClass", BombClass::ClassID, Make_Class_Factory<TClassFactory<BombClass>>},
     {22, "RadSiteClass", RadSiteClass::ClassID, Make_Class_Factory<TClassFactory<RadSiteClass>>},
     {23, "TEventClass", TEventClass::ClassID, Make_Class_Factory<TClassFactory<TEventClass>>},
     {24, "VoxelAnimTypeClass", VoxelAnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<VoxelAnimTypeClass>>},

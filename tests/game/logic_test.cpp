@@ -282,7 +282,6 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
     const auto row = [](const char* name, const char* owner) { return std::string(name) + " <- " + owner; };
     EXPECT_EQ(missing, (std::vector<std::string>{
                            row("Storm_Ambient_Duration", EFFECTS),
-                           row("Bomb_List_AI", EFFECTS),
                            row("Kamikaze_AI", KAMIKAZE),
                            row("Spot_Light_AI", SPOTLIGHTS),
                            row("Laser_Draw_AI", WAVES),

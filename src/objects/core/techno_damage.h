@@ -6,6 +6,7 @@
 #include "foundation/row_owner.h"
 #include "objects/core/damage_result_type.h"
 #include "objects/core/forward.h"
+#include "objects/effects/bomb_answers.h"
 #include "objects/effects/temporal_answers.h"
 
 // Calls for help against the source, and the retaliation or moving aside
@@ -49,7 +50,7 @@ struct TechnoDamageStepRows {
     // Take_Damage, on death: a passenger leaves its team.
     void (*Leave_Team)(FootClass& passenger) = ::Team_Member_Leave;
     // Take_Damage, on death: the bomb the techno carries learns it died.
-    void (*Carrier_Died)(BombClass& bomb) = nullptr;
+    void (*Carrier_Died)(BombClass& bomb) = ::Bomb_Detonate;
     // Take_Damage: the techno uncloaks.
     void (*Uncloak)(TechnoClass& techno) = Techno_Uncloak;
     // Take_Damage: the damage smoke comes or goes with the health.

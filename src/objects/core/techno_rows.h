@@ -3,6 +3,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/bomb_answers.h"
 #include "objects/effects/temporal_answers.h"
 
 // The attached effect is told to leave the game.
@@ -13,7 +14,7 @@ void Techno_Remove_Attached_Effect(AnimClass& effect);
 // manager, parasite or temporal helper is made, no planning token is let go.
 struct TechnoLifeStepRows {
     // Init: a type with BombSight watches for planted bombs.
-    void (*Add_Bomb_Spotter)(TechnoClass& techno) = nullptr;
+    void (*Add_Bomb_Spotter)(TechnoClass& techno) = ::Bomb_Add_Spotter;
     // Init: the spawn manager of a type with Spawns; null when none could
     // be made.
     SpawnManagerClass* (*Make_Spawn_Manager)(TechnoClass& techno) = nullptr;

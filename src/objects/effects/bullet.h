@@ -10,6 +10,7 @@
 #include "objects/core/object.h"
 #include "objects/effects/fuse.h"
 #include "objects/effects/rad_site.h"
+#include "objects/effects/bomb_answers.h"
 #include "objects/effects/temporal_answers.h"
 
 // A projectile in flight: carries a weapon's damage and warhead from the
@@ -154,7 +155,7 @@ struct BulletStepRows {
     // success (the capture sound then plays).
     bool (*Mind_Control)(TechnoClass& firer, TechnoClass& target) = ::Capture_By;
     // "TavoBomb": the firer plants a bomb on the target.
-    void (*Plant_Bomb)(TechnoClass& firer, ObjectClass& target) = nullptr;
+    void (*Plant_Bomb)(TechnoClass& firer, ObjectClass& target) = ::Bomb_Plant;
     // "ElectricAssault": an infantry firer charges a building.
     void (*Electric_Assault)(ObjectClass& building, TechnoClass& firer) = ::Building_Electric_Assault;
     // "Parasite": the firer's parasite latches onto the target.
@@ -162,7 +163,7 @@ struct BulletStepRows {
     // "Temporal": the firer starts erasing the target.
     void (*Temporal)(TechnoClass& firer, ObjectClass& target) = ::Temporal_Fire;
     // "BombDisarm": the bomb on the target is disarmed.
-    void (*Disarm_Bomb)(ObjectClass& target) = nullptr;
+    void (*Disarm_Bomb)(ObjectClass& target) = ::Bomb_Disarm_On;
     // "MakesDisguise": the firer takes the target's disguise.
     void (*Take_Disguise)(TechnoClass& firer, ObjectClass& target) = nullptr;
     // The weapon's RadLevel: radiation at the cell with that spread.
