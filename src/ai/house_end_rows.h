@@ -3,6 +3,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/temporal_answers.h"
 
 // The teams' answers (ai/team_member_rows.cpp).
 void Team_Leave(TeamClass& team, FootClass& member);
@@ -13,7 +14,7 @@ void Team_Leave(TeamClass& team, FootClass& member);
 // as it is.
 struct HouseEndRowTable {
     // A techno about to be destroyed stops the temporal effect it drives.
-    void (*Stop_Temporal)(TemporalClass& effect) = nullptr;
+    void (*Stop_Temporal)(TemporalClass& effect) = ::Temporal_Let_Go;
     // A foot object leaves its team.
     void (*Leave_Team)(TeamClass& team, FootClass& member) = ::Team_Leave;
     // The session's game mode is co-operative and wins together.

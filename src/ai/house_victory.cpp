@@ -39,7 +39,6 @@ HouseEndRowTable HouseEndRows = [] {
 std::vector<RowOwner> House_End_Missing_Rows()
 {
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, HouseEndRows, Stop_Temporal, "Radiation sites, temporal effects, bombs, EMP, lightning storm");
     LIST_MISSING_ROW(list, HouseEndRows, Leave_Team, "Teams and team script actions 0–29");
     LIST_MISSING_ROW(list, HouseEndRows, Is_Cooperative_Win,
                      "Session, game modes, teams, start points and forces, map list, settings file");

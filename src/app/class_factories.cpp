@@ -25,7 +25,10 @@
 #include "objects/core/capture_manager.h"
 #include "objects/core/cstream.h"
 #include "objects/effects/anim.h"
+#include "objects/effects/bomb.h"
 #include "objects/effects/bullet.h"
+#include "objects/effects/rad_site.h"
+#include "objects/effects/temporal.h"
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
 #include "objects/units/unit.h"
@@ -80,7 +83,10 @@ const ClassFactoryRow Rows[] = {
     {12, "XeloriteClass", XeloriteClass::ClassID, Make_Class_Factory<TClassFactory<XeloriteClass>>},
     {13, "TubeClass", TubeClass::ClassID, Make_Class_Factory<TClassFactory<TubeClass>>},
     {16, "WaypointPathClass", WaypointPathClass::ClassID, Make_Class_Factory<TClassFactory<WaypointPathClass>>},
+    {17, "TemporalClass", TemporalClass::ClassID, Make_Class_Factory<TClassFactory<TemporalClass>>},
     {19, "CaptureManagerClass", CaptureManagerClass::ClassID, Make_Class_Factory<TClassFactory<CaptureManagerClass>>},
+    {21, "BombClass", BombClass::ClassID, Make_Class_Factory<TClassFactory<BombClass>>},
+    {22, "RadSiteClass", RadSiteClass::ClassID, Make_Class_Factory<TClassFactory<RadSiteClass>>},
     {23, "TEventClass", TEventClass::ClassID, Make_Class_Factory<TClassFactory<TEventClass>>},
     {24, "VoxelAnimTypeClass", VoxelAnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<VoxelAnimTypeClass>>},
     {26, "TActionClass", TActionClass::ClassID, Make_Class_Factory<TClassFactory<TActionClass>>},

@@ -28,9 +28,12 @@
 #include "objects/core/techno.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/building_light.h"
+#include "objects/effects/bomb.h"
+#include "objects/effects/bomb_list.h"
 #include "objects/effects/bullet.h"
 #include "objects/effects/particle_system.h"
 #include "objects/effects/rad_site.h"
+#include "objects/effects/temporal.h"
 #include "objects/effects/wave.h"
 #include "rules/side.h"
 #include "rules/type_registry.h"
@@ -169,7 +172,12 @@ void Clear_Object_Lists()
     // Electromagnetic pulses have no registry yet.
     Delete_All(CaptureManagers);
     Delete_All(Parasites);
-    // Temporal beams have no registry yet.
+    // A techno deletes its own temporal effect; one that no techno held
+    // goes here.
+    Delete_All(Temporals);
+    // The bomb list holds no bomb once they are gone.
+    BombList.BombList_Clear();
+    Delete_All(Bombs);
     Delete_All(SpawnManagers);
     Delete_All(ReservedObjects);
     Delete_Dead_Objects();

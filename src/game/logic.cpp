@@ -327,7 +327,6 @@ std::vector<LogicRowOwner> Logic_Missing_Rows()
     std::vector<LogicRowOwner> missing;
 #define LOGIC_ROW(name, owner) LIST_MISSING_ROW(missing, LogicRows, name, owner)
     LOGIC_ROW(Storm_Ambient_Duration, EFFECTS)
-    LOGIC_ROW(Bomb_List_AI, EFFECTS)
     LOGIC_ROW(Kamikaze_AI, KAMIKAZE)
     LOGIC_ROW(Spot_Light_AI, SPOTLIGHTS)
     LOGIC_ROW(Laser_Draw_AI, WAVES)

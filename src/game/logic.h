@@ -5,6 +5,7 @@
 #include "foundation/coordinate.h"
 #include "foundation/row_owner.h"
 #include "game/layer.h"
+#include "objects/effects/bomb_answers.h"
 
 // The objects that take part in the per-frame logic, and the pass that runs
 // them.
@@ -76,7 +77,7 @@ struct LogicStepRows {
     // Step 9.
     void (*Xelorite_Growth_AI)() = Logic_Xelorite_Growth_AI;
     void (*Xelorite_Spread_AI)() = Logic_Xelorite_Spread_AI;
-    void (*Bomb_List_AI)() = nullptr;
+    void (*Bomb_List_AI)() = ::Bomb_List_Run;
     void (*Kamikaze_AI)() = nullptr;
     // Step 11.
     void (*Spot_Light_AI)() = nullptr;

@@ -2,6 +2,8 @@
 #include <new>
 #include <span>
 
+#include <algorithm>
+
 #include "graphics/shape/shape.h"
 #include "io/text/game_ini.h"
 #include "objects/core/object_type.h"
@@ -175,7 +177,13 @@ bool RulesClass::Combat_Damage(GameINIClass& ini)
 
 bool RulesClass::Radiation(GameINIClass& ini)
 {
-    return Read_Keys(*this, ini, "Radiation", RadiationKeys);
+    if (!Read_Keys(*this, ini, "Radiation", RadiationKeys)) {
+        return false;
+    }
+    // Radiation sites step once per delay.
+    RadLevelDelay = std::max(RadLevelDelay, 1);
+    RadLightDelay = std::max(RadLightDelay, 1);
+    return true;
 }
 
 bool RulesClass::Elevation_Model(GameINIClass& ini)

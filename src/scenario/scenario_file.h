@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/row_owner.h"
+#include "objects/effects/bomb_answers.h"
 
 class GameINIClass;
 
@@ -77,7 +78,7 @@ std::vector<RowOwner> Scenario_Write_Missing_Steps();
 // steps are skipped.
 struct ClearScenarioRowTable {
     void (*Stop_Lightning_Storm)() = nullptr;
-    void (*Clear_Bombs)() = nullptr;
+    void (*Clear_Bombs)() = ::Bomb_List_Clear;
     void (*Delete_Gas_Cloud)() = nullptr;
     void (*Init_Campaigns)() = nullptr;
 };

@@ -231,7 +231,6 @@ TEST(HouseEndRows, StillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     EXPECT_EQ(missing, (Strings{
-                           "Stop_Temporal: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                            "Radar_Map_Available: Radar",
                        }));
 }

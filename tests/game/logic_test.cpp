@@ -128,8 +128,6 @@ TEST_F(LogicTest, PassRunsEveryPartInItsOrder)
     RecObject first("object 1");
     RecObject second("object 2");
     RecAnim flash("local anim");
-    RadSites.Add(&site_1);
-    RadSites.Add(&site_2);
     ASSERT_TRUE(Logic.Submit(&first));
     ASSERT_TRUE(Logic.Submit(&second));
     SecondaryAnims.Add(&flash);
@@ -160,8 +158,6 @@ TEST_F(LogicTest, PassRunsEveryPartInItsOrder)
     Logic.Remove(&first);
     Logic.Remove(&second);
     Factories.Delete(&factory);
-    RadSites.Delete(&site_1);
-    RadSites.Delete(&site_2);
     delete late;
 }
 
@@ -286,7 +282,6 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
     const auto row = [](const char* name, const char* owner) { return std::string(name) + " <- " + owner; };
     EXPECT_EQ(missing, (std::vector<std::string>{
                            row("Storm_Ambient_Duration", EFFECTS),
-                           row("Bomb_List_AI", EFFECTS),
                            row("Kamikaze_AI", KAMIKAZE),
                            row("Spot_Light_AI", SPOTLIGHTS),
                            row("Laser_Draw_AI", WAVES),
@@ -295,10 +290,9 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
                            row("Ion_Blast_AI", ION_BLASTS),
                            row("Alpha_Shape_AI", ION_BLASTS),
                        }));
-    // Radiation sites run but do nothing until their class answers AI.
     const slot_check::Slot slots[] = {
         BUILT(TeamClass, AI),
-        PENDING(RadSiteClass, AI, EFFECTS),
+        BUILT(RadSiteClass, AI),
     };
     slot_check::Expect_Slots(slots);
 }

@@ -71,6 +71,10 @@ TEST_F(RulesCombatTest, EachReaderNeedsItsSectionAndAbsentKeysKeepTheirFields)
             if (text.starts_with(std::string(test.Key) + "=")) {
                 text = std::string(test.Key) + "=7";
             }
+            // Read radiation delays are at least 1.
+            if (text == "RadLevelDelay=0" || text == "RadLightDelay=0") {
+                text.back() = '1';
+            }
         }
         EXPECT_EQ(Texts(Object, test.Keys()), expected);
     }

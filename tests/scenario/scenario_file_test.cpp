@@ -55,7 +55,6 @@ TEST(ScenarioFile, StepsStillMissingWithTheirOwners)
     EXPECT_EQ(Listed(Clear_Scenario_Missing_Rows()),
               (std::vector<std::string>{
                   "Stop_Lightning_Storm <- " + bombs,
-                  "Clear_Bombs <- " + bombs,
                   "Delete_Gas_Cloud <- Particles, particle systems, bouncing and voxel debris",
                   "Init_Campaigns <- Game initialisation, campaign list, game settings; demo content v2",
               }));

@@ -159,7 +159,6 @@ bool Capture_By(TechnoClass& firer, TechnoClass& target)
 std::vector<RowOwner> Capture_Missing_Callers()
 {
     return {
-        {"Free_Controlled", "Radiation sites, temporal effects, bombs, EMP, lightning storm"},
         {"Draw_Link", "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans"},
     };
 }

@@ -15,6 +15,7 @@
 #include "objects/core/rtti.h"
 #include "objects/core/techno_tracker.h"
 #include "objects/core/techno_type.h"
+#include "objects/effects/bomb_answers.h"
 #include "objects/units/aircraft.h"
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
@@ -68,7 +69,7 @@ constexpr ServiceRow ServiceRows[] = {
      }},
     // The scenario's shared gas-cloud particle system.
     {"gas cloud", nullptr},
-    {"bomb list", nullptr},
+    {"bomb list", ::Bomb_List_Forget},
     {"kamikaze tracker", nullptr},
     // The region lists of TechnoTracker.
     {"techno tracker", [](AbstractClass* object, bool) { TechnoTracker.Detach(object); }},

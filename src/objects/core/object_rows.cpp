@@ -4,7 +4,6 @@ ObjectStepRows ObjectRows;
 
 namespace {
 
-constexpr const char* BOMBS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* ALPHA = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
 constexpr const char* WAVES = "Waves and screen effect lines";
 
@@ -14,7 +13,6 @@ std::vector<ObjectRowOwner> Object_Missing_Rows()
 {
     std::vector<ObjectRowOwner> missing;
 #define OBJECT_ROW(name, owner) LIST_MISSING_ROW(missing, ObjectRows, name, owner)
-    OBJECT_ROW(Release_Bomb, BOMBS)
     OBJECT_ROW(Make_Alpha_Shape, ALPHA)
     OBJECT_ROW(Make_Line_Trail, WAVES)
     OBJECT_ROW(Release_Trail, WAVES)

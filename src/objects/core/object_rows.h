@@ -6,6 +6,7 @@
 #include "foundation/point.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/bomb_answers.h"
 
 // The techno's answers to the rows below (objects/core/techno.cpp): a
 // techno may drop into a cell its type could drive into now, and cannot be
@@ -62,7 +63,7 @@ struct ObjectStepRows {
     // A tag's attach count changes by `delta`.
     void (*Tag_Attach_Count)(TagClass& tag, int32_t delta) = ::Count_Tag_Holder;
     // Un_Init: the attached bomb lets go of the object and stops ticking.
-    void (*Release_Bomb)(ObjectClass& object) = nullptr;
+    void (*Release_Bomb)(ObjectClass& object) = ::Bomb_Disarm_On;
     // Place_On_Map: a terrain object joins Logic only when its type spawns
     // the resource; true while empty.
     bool (*Terrain_In_Logic)(const ObjectClass& object) = ::Terrain_In_Logic;

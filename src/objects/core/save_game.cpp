@@ -185,7 +185,7 @@ const SavedRegistry Registries[] = {
     Registry<WaveClass, Waves>(51, "WaveClass"),
     Registry<CaptureManagerClass, CaptureManagers>(52, "CaptureManagerClass"),
     Registry<ParasiteClass, Parasites>(53, "ParasiteClass"),
-    Unlisted<TemporalClass>(54, "TemporalClass"),
+    Registry<TemporalClass, Temporals>(54, "TemporalClass"),
     Registry<SpawnManagerClass, SpawnManagers>(55, "SpawnManagerClass"),
     // Nothing fills it and no class may appear in it: its count keeps the
     // records after it in step.

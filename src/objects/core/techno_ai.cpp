@@ -27,7 +27,6 @@ TechnoAIStepRows TechnoAIRows;
 namespace {
 
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
-constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 
 // A predicted strength still owed this much catches up from here.
@@ -112,7 +111,6 @@ bool Healer_Drops_Target(const TechnoClass& techno)
 std::vector<RowOwner> Techno_AI_Missing_Rows()
 {
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, TechnoAIRows, Bomb_Update, EFFECTS);
     LIST_MISSING_ROW(list, TechnoAIRows, Spawn_Update, SPAWNS);
     LIST_MISSING_ROW(list, TechnoAIRows, Damage_Sparks, PARTICLES);
     LIST_MISSING_ROW(list, TechnoAIRows, Stop_EMP_Sparkles, PARTICLES);

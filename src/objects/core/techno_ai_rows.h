@@ -3,6 +3,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/bomb_answers.h"
 
 // A mobile techno's locomotor powers on (objects/core/foot.cpp).
 void Foot_Power_On(TechnoClass& foot);
@@ -30,7 +31,7 @@ struct TechnoAIStepRows {
     // Self-repair is due this frame.
     bool (*Should_Self_Heal)(const TechnoClass& techno) = ::Techno_Should_Self_Heal;
     // The attached bomb goes off when its time has come.
-    void (*Bomb_Update)(BombClass& bomb) = nullptr;
+    void (*Bomb_Update)(BombClass& bomb) = ::Bomb_Update_Due;
     // The spawn manager's own frame.
     void (*Spawn_Update)(SpawnManagerClass& manager) = nullptr;
     // A damaged type's sparks: the chance, the draw and the spark system

@@ -6,6 +6,8 @@
 #include "foundation/row_owner.h"
 #include "objects/core/damage_result_type.h"
 #include "objects/core/forward.h"
+#include "objects/effects/bomb_answers.h"
+#include "objects/effects/temporal_answers.h"
 
 // Calls for help against the source, and the retaliation or moving aside
 // of a hit techno (techno_target.cpp).
@@ -33,7 +35,7 @@ void Team_Member_Damaged(FootClass& member, DamageResultType result, TechnoClass
 // building stays as drawn.
 struct TechnoDamageStepRows {
     // Take_Damage: the techno is being erased by a temporal weapon.
-    bool (*Is_Erased)(const TechnoClass& techno) = nullptr;
+    bool (*Is_Erased)(const TechnoClass& techno) = ::Temporal_Is_Erased;
     // Take_Damage: readiness fell; the reload countdown is set again.
     void (*Reset_Reload)(TechnoClass& techno) = Techno_Reset_Reload;
     // Take_Damage: a building dies after `delay` frames instead of now
@@ -48,7 +50,7 @@ struct TechnoDamageStepRows {
     // Take_Damage, on death: a passenger leaves its team.
     void (*Leave_Team)(FootClass& passenger) = ::Team_Member_Leave;
     // Take_Damage, on death: the bomb the techno carries learns it died.
-    void (*Carrier_Died)(BombClass& bomb) = nullptr;
+    void (*Carrier_Died)(BombClass& bomb) = ::Bomb_Detonate;
     // Take_Damage: the techno uncloaks.
     void (*Uncloak)(TechnoClass& techno) = Techno_Uncloak;
     // Take_Damage: the damage smoke comes or goes with the health.

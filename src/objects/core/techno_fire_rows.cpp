@@ -9,7 +9,6 @@ std::vector<RowOwner> Techno_Fire_Missing_Rows()
     constexpr const char* WAVES = "Waves and screen effect lines";
     constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
     constexpr const char* TEAMS = "Teams and team script actions 0–29";
-    constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 
     const TechnoFireStepRows& rows = TechnoFireRows;
     std::vector<RowOwner> list;
@@ -21,7 +20,6 @@ std::vector<RowOwner> Techno_Fire_Missing_Rows()
     LIST_MISSING_ROW(list, rows, Team_Of, TEAMS);
     LIST_MISSING_ROW(list, rows, Team_Fired_Once, TEAMS);
     LIST_MISSING_ROW(list, rows, Spawn_Detach, SPAWNS);
-    LIST_MISSING_ROW(list, rows, Temporal_Detach, EFFECTS);
     LIST_MISSING_ROW(list, rows, Parasite_Detach, PARASITES);
     return list;
 }

@@ -6,6 +6,7 @@
 #include "foundation/point.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/temporal_answers.h"
 
 // The techno's answer (objects/core/techno_orders.cpp).
 void Techno_Restore_Mission(TechnoClass& techno);
@@ -65,7 +66,7 @@ struct TechnoFireStepRows {
     // Detach: the spawn manager and the temporal helper let go of the
     // object.
     void (*Spawn_Detach)(SpawnManagerClass& manager, AbstractClass* object) = nullptr;
-    void (*Temporal_Detach)(TemporalClass& helper, AbstractClass* object) = nullptr;
+    void (*Temporal_Detach)(TemporalClass& helper, AbstractClass* object) = ::Temporal_Detach;
     // Detach of a foot object: the parasite of the living attacker that
     // holds it lets go of the object too.
     void (*Parasite_Detach)(FootClass& attacker, AbstractClass* object) = nullptr;

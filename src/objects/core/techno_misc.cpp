@@ -31,8 +31,6 @@ std::vector<RowOwner> Techno_Misc_Missing_Rows()
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, TechnoMiscRows, Next_Planned_Order,
                      "Command bar, credits counter, planning model and building plans");
-    LIST_MISSING_ROW(list, TechnoMiscRows, Temporal_Has_Target,
-                     "Radiation sites, temporal effects, bombs, EMP, lightning storm");
     LIST_MISSING_ROW(list, TechnoMiscRows, Alternate_Mode_On,
                      "Command bar, credits counter, planning model and building plans");
     return list;

@@ -3,6 +3,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/temporal_answers.h"
 
 // Steps of the techno's small operations that other parts of the game carry
 // out. While an entry is null its step is skipped: planning mode gives no
@@ -19,7 +20,7 @@ struct TechnoMiscStepRows {
     // limit.
     bool (*Roll_Limited)(const TechnoClass& foot) = ::Foot_Roll_Limited;
     // Has_Temporal_Target: the temporal helper holds a target.
-    bool (*Temporal_Has_Target)(const TemporalClass& temporal) = nullptr;
+    bool (*Temporal_Has_Target)(const TemporalClass& temporal) = ::Temporal_Holds_Target;
     // Substitute_Action: the command bar's alternate command mode is on.
     bool (*Alternate_Mode_On)() = nullptr;
 };

@@ -4,7 +4,6 @@ TechnoLifeStepRows TechnoLifeRows;
 
 namespace {
 
-constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
 constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
@@ -15,10 +14,8 @@ std::vector<RowOwner> Techno_Life_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define TECHNO_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoLifeRows, name, owner)
-    TECHNO_ROW(Add_Bomb_Spotter, EFFECTS)
     TECHNO_ROW(Make_Spawn_Manager, SPAWNS)
     TECHNO_ROW(Make_Parasite, PARASITES)
-    TECHNO_ROW(Make_Temporal, EFFECTS)
     TECHNO_ROW(Release_Planning_Token, PLANNING)
 #undef TECHNO_ROW
     return missing;

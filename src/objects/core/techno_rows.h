@@ -3,6 +3,8 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/bomb_answers.h"
+#include "objects/effects/temporal_answers.h"
 
 // The attached effect is told to leave the game.
 void Techno_Remove_Attached_Effect(AnimClass& effect);
@@ -12,7 +14,7 @@ void Techno_Remove_Attached_Effect(AnimClass& effect);
 // manager, parasite or temporal helper is made, no planning token is let go.
 struct TechnoLifeStepRows {
     // Init: a type with BombSight watches for planted bombs.
-    void (*Add_Bomb_Spotter)(TechnoClass& techno) = nullptr;
+    void (*Add_Bomb_Spotter)(TechnoClass& techno) = ::Bomb_Add_Spotter;
     // Init: the spawn manager of a type with Spawns; null when none could
     // be made.
     SpawnManagerClass* (*Make_Spawn_Manager)(TechnoClass& techno) = nullptr;
@@ -21,7 +23,7 @@ struct TechnoLifeStepRows {
     void (*Make_Parasite)(TechnoClass& techno) = nullptr;
     // Init: the temporal helper of a techno whose first warhead is temporal,
     // its warp per step set from the weapon's damage.
-    TemporalClass* (*Make_Temporal)(TechnoClass& techno, int32_t damage) = nullptr;
+    TemporalClass* (*Make_Temporal)(TechnoClass& techno, int32_t damage) = ::Temporal_Make;
     // Destructor: the techno's planning token goes.
     void (*Release_Planning_Token)(TechnoClass& techno) = nullptr;
     // Destructor: the attached effect leaves the game.

@@ -7,13 +7,11 @@ TechnoWeaponStepRows TechnoWeaponRows{
 
 std::vector<RowOwner> Techno_Weapon_Missing_Rows()
 {
-    constexpr const char* TEMPORAL = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
     constexpr const char* PARASITES = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
 
     const TechnoWeaponStepRows& rows = TechnoWeaponRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Temporal_Target, TEMPORAL);
     LIST_MISSING_ROW(list, rows, Spawn_Ready, SPAWNS);
     LIST_MISSING_ROW(list, rows, Parasite_Refuses, PARASITES);
     LIST_MISSING_ROW(list, rows, Aircraft_Secondary, "Aircraft I and the fly locomotor");

@@ -4,6 +4,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/temporal_answers.h"
 
 // The techno's answer (objects/core/techno_cloak.cpp): its cloak hides it
 // from the house.
@@ -29,7 +30,7 @@ struct TechnoWeaponStepRows {
     // Can_Fire: the target is hidden from the house by its cloak.
     bool (*Hidden_From)(const TechnoClass& target, const HouseClass* house) = Techno_Hidden_From;
     // Can_Fire: the temporal helper's target; null while it holds none.
-    AbstractClass* (*Temporal_Target)(const TemporalClass& helper) = nullptr;
+    AbstractClass* (*Temporal_Target)(const TemporalClass& helper) = ::Temporal_Target_Of;
     // Can_Fire: a spawn is ready to launch.
     bool (*Spawn_Ready)(const SpawnManagerClass& manager) = nullptr;
     // Can_Fire: the vehicle's current animation frame; -1 for none.

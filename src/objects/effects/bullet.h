@@ -9,6 +9,9 @@
 #include "objects/core/com_identity.h"
 #include "objects/core/object.h"
 #include "objects/effects/fuse.h"
+#include "objects/effects/rad_site.h"
+#include "objects/effects/bomb_answers.h"
+#include "objects/effects/temporal_answers.h"
 
 // A projectile in flight: carries a weapon's damage and warhead from the
 // firer to a target, frame by frame, then detonates through the area-damage
@@ -152,19 +155,19 @@ struct BulletStepRows {
     // success (the capture sound then plays).
     bool (*Mind_Control)(TechnoClass& firer, TechnoClass& target) = ::Capture_By;
     // "TavoBomb": the firer plants a bomb on the target.
-    void (*Plant_Bomb)(TechnoClass& firer, ObjectClass& target) = nullptr;
+    void (*Plant_Bomb)(TechnoClass& firer, ObjectClass& target) = ::Bomb_Plant;
     // "ElectricAssault": an infantry firer charges a building.
     void (*Electric_Assault)(ObjectClass& building, TechnoClass& firer) = ::Building_Electric_Assault;
     // "Parasite": the firer's parasite latches onto the target.
     void (*Parasite)(TechnoClass& firer, ObjectClass& target) = nullptr;
     // "Temporal": the firer starts erasing the target.
-    void (*Temporal)(TechnoClass& firer, ObjectClass& target) = nullptr;
+    void (*Temporal)(TechnoClass& firer, ObjectClass& target) = ::Temporal_Fire;
     // "BombDisarm": the bomb on the target is disarmed.
-    void (*Disarm_Bomb)(ObjectClass& target) = nullptr;
+    void (*Disarm_Bomb)(ObjectClass& target) = ::Bomb_Disarm_On;
     // "MakesDisguise": the firer takes the target's disguise.
     void (*Take_Disguise)(TechnoClass& firer, ObjectClass& target) = nullptr;
     // The weapon's RadLevel: radiation at the cell with that spread.
-    void (*Irradiate)(const Cell& cell, int32_t level, int32_t spread) = nullptr;
+    void (*Irradiate)(const Cell& cell, int32_t level, int32_t spread) = ::RadSite_Irradiate;
     // A "NUKE" warhead arrives: the screen flash.
     void (*Nuke_Flash)() = nullptr;
     // The rules' NukeWarhead went off: the owner's house hears of it.

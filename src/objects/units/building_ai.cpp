@@ -9,6 +9,7 @@
 #include "objects/core/game_flags.h"
 #include "objects/core/mission_type.h"
 #include "objects/effects/anim.h"
+#include "objects/effects/temporal.h"
 #include "objects/units/building.h"
 #include "objects/units/building_ai_rows.h"
 #include "rules/building_type.h"
@@ -130,6 +131,13 @@ void BuildingClass::Produce_Cash()
 
 void BuildingClass::AI()
 {
+    // A warped building is erased in its own frames, as a mobile object is.
+    if (TemporalTargetingMe != nullptr) {
+        TemporalTargetingMe->AI();
+        if (!IsActive) {
+            return;
+        }
+    }
     if (Type == nullptr) {
         TechnoClass::AI();
         return;

@@ -320,8 +320,12 @@ void InfantryClass::AI()
                           0);
         }
     }
-    if (TemporalImUsing != nullptr && InfantryStepRows.Temporal_AI != nullptr) {
-        InfantryStepRows.Temporal_AI(*TemporalImUsing);
+    // The chain erasing the infantry takes its step in the infantry's frame.
+    if (TemporalTargetingMe != nullptr && InfantryStepRows.Temporal_AI != nullptr) {
+        InfantryStepRows.Temporal_AI(*TemporalTargetingMe);
+        if (!IsActive) {
+            return;
+        }
     }
     const bool warp_moves =
         Is_Being_Warped() && InfantryStepRows.Warp_Moves != nullptr && InfantryStepRows.Warp_Moves(*this);

@@ -6,7 +6,6 @@ std::vector<RowOwner> Infantry_Step_Missing_Rows()
 {
     constexpr const char* TEMPORAL = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, InfantryStepRows, Temporal_AI, TEMPORAL);
     LIST_MISSING_ROW(list, InfantryStepRows, Warp_Moves, TEMPORAL);
     LIST_MISSING_ROW(list, InfantryStepRows, Jump_Jet_Recheck, "Hover, jump-jet and mech locomotors");
     LIST_MISSING_ROW(list, InfantryStepRows, Parasite_Victim,

@@ -3,6 +3,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/temporal_answers.h"
 
 // The teams' answers (ai/team_member_rows.cpp).
 void Team_Member_Needs_Strength(FootClass& member);
@@ -18,7 +19,7 @@ void Engineer_Repair_Bridge(InfantryClass& engineer, BuildingClass& hut);
 // that a member wants attention.
 struct InfantryStepRowTable {
     // The temporal weapon object the infantry owns runs its own logic.
-    void (*Temporal_AI)(TemporalClass& temporal) = nullptr;
+    void (*Temporal_AI)(TemporalClass& temporal) = ::Temporal_Run;
     // The techno's warp-movement flag: a warped infantry moves on.
     bool (*Warp_Moves)(const TechnoClass& techno) = nullptr;
     // A jump-jet infantry within JUMP_JET_RECHECK leptons of its navigation

@@ -29,12 +29,10 @@ UnitAIStepRows UnitAIRows;
 
 std::vector<RowOwner> Unit_AI_Missing_Rows()
 {
-    constexpr const char* TEMPORAL = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
     constexpr const char* TEAMS = "Teams and team script actions 0–29";
     constexpr const char* HARVESTING = "Harvesting and deploying, building capture, crate pick-up";
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, UnitAIRows, Temporal_Steps, TEMPORAL);
     LIST_MISSING_ROW(list, UnitAIRows, Spawn_Update, SPAWNS);
     LIST_MISSING_ROW(list, UnitAIRows, Team_Leaving, TEAMS);
     LIST_MISSING_ROW(list, UnitAIRows, Clear_Refinery_Dock, HARVESTING);

@@ -4,6 +4,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/temporal_answers.h"
 
 // The nearest powered repair depot of the vehicle's house that takes it in,
 // by the dock rule (objects/units/unit_dock.cpp); null for none.
@@ -23,7 +24,7 @@ void Team_Member_Leaving_Map(UnitClass& unit);
 // a refinery's dock.
 struct UnitAIStepRows {
     // The temporal and warp steps that come first; true ends the frame.
-    bool (*Temporal_Steps)(UnitClass& unit) = nullptr;
+    bool (*Temporal_Steps)(UnitClass& unit) = ::Temporal_Unit_Steps;
     // The owner wants its vehicle that deploys into a construction yard to
     // look for a place to deploy.
     bool (*Wants_Base_Deploy)(const UnitClass& unit) = ::House_Wants_Base_Deploy;

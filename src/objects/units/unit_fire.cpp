@@ -37,8 +37,6 @@ UnitFireRowTable UnitFireRows;
 std::vector<RowOwner> Unit_Fire_Missing_Rows()
 {
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, UnitFireRows, Temporal_Owner,
-                     "Radiation sites, temporal effects, bombs, EMP, lightning storm");
     return list;
 }
 

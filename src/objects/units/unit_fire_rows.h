@@ -4,6 +4,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/temporal_answers.h"
 
 // A trigger of the tag hands it to a survivor (scenario/tag_reports.cpp).
 bool Tag_Passes_To_Survivor(const TagClass& tag);
@@ -17,7 +18,7 @@ struct UnitFireRowTable {
     // set.
     bool (*Tag_Holds_Last_Line)(const TagClass& tag) = Tag_Passes_To_Survivor;
     // The temporal helper now fires for `owner`.
-    void (*Temporal_Owner)(TemporalClass& helper, TechnoClass& owner) = nullptr;
+    void (*Temporal_Owner)(TemporalClass& helper, TechnoClass& owner) = ::Temporal_Set_Owner;
 };
 extern UnitFireRowTable UnitFireRows;
 std::vector<RowOwner> Unit_Fire_Missing_Rows();

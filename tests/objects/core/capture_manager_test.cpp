@@ -262,7 +262,6 @@ TEST(CaptureManagerCallers, LeftToTheirOwners)
     }
     EXPECT_EQ(callers,
               (std::vector<std::string>{
-                  "Free_Controlled: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                   "Draw_Link: Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans",
               }));
 }

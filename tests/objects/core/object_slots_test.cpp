@@ -128,11 +128,9 @@ TEST(ObjectRows, StepsStillMissing)
     for (const ObjectRowOwner& row : Object_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string bombs = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     const std::string waves = "Waves and screen effect lines";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Release_Bomb: " + bombs,
                   "Make_Alpha_Shape: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                   "Make_Line_Trail: " + waves,
                   "Release_Trail: " + waves,

@@ -355,7 +355,6 @@ TEST(TechnoAIRows, StepsStillMissing)
     const std::string particles = "Particles, particle systems, bouncing and voxel debris";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Bomb_Update: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                   "Spawn_Update: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                   "Damage_Sparks: " + particles,
                   "Stop_EMP_Sparkles: " + particles,

@@ -438,14 +438,11 @@ TEST_F(TechnoDamage, DelayedKillOfABuilding)
 // Steps of damage and death that later work fills, by its title.
 TEST(TechnoDamageRows, StepsStillMissing)
 {
-    const char* const effects = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     const char* const particles = "Particles, particle systems, bouncing and voxel debris";
     const char* const parasites = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Is_Erased", effects},
         {"Remove_Fire_System", particles},
         {"Voxel_Debris", particles},
-        {"Carrier_Died", effects},
         {"Damage_Smoke", particles},
         {"Refresh_Radar_Statistics", "Radar"},
         {"Parasite_Hit", parasites},

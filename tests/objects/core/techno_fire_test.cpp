@@ -607,7 +607,6 @@ TEST(TechnoWeaponRows, StepsLeftForTheirOwners)
         rows.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::vector<std::string> expected = {
-        "Temporal_Target: Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Spawn_Ready: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Parasite_Refuses: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
         "Aircraft_Secondary: Aircraft I and the fly locomotor",

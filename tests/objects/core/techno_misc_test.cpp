@@ -555,7 +555,6 @@ TEST(TechnoMiscRows, StepsStillMissing)
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Next_Planned_Order: Command bar, credits counter, planning model and building plans",
-                           "Temporal_Has_Target: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                            "Alternate_Mode_On: Command bar, credits counter, planning model and building plans",
                        }));
 }

@@ -513,7 +513,6 @@ TEST(TechnoFireRows, StepsStillMissing)
                   "Beam_Effect: " + waves,
                   "Parasite_Launch: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
                   "Spawn_Detach: " + spawns,
-                  "Temporal_Detach: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                   "Parasite_Detach: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
               }));
 }

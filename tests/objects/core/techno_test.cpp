@@ -664,13 +664,10 @@ TEST(TechnoRows, StepsStillMissing)
     for (const RowOwner& row : Techno_Life_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string effects = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Add_Bomb_Spotter: " + effects,
                   "Make_Spawn_Manager: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                   "Make_Parasite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
-                  "Make_Temporal: " + effects,
                   "Release_Planning_Token: Command bar, credits counter, planning model and building plans",
               }));
 }

@@ -735,11 +735,7 @@ TEST(BulletRows, LaterOwnersAreListed)
     }
     const std::string radiation = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     EXPECT_EQ(listed, (std::vector<std::string>{
-                          "Plant_Bomb: " + radiation,
                           "Parasite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
-                          "Temporal: " + radiation,
-                          "Disarm_Bomb: " + radiation,
-                          "Irradiate: " + radiation,
                           "Nuke_Flash: " + radiation,
                       }));
 }

@@ -76,8 +76,7 @@ TEST(InfantryStepRows, LaterStepsAreListed)
     for (const RowOwner& row : Infantry_Step_Missing_Rows()) {
         rows += std::string(row.Row) + " -> " + row.Owner + "\n";
     }
-    EXPECT_EQ(rows, "Temporal_AI -> Radiation sites, temporal effects, bombs, EMP, lightning storm\n"
-                    "Warp_Moves -> Radiation sites, temporal effects, bombs, EMP, lightning storm\n"
+    EXPECT_EQ(rows, "Warp_Moves -> Radiation sites, temporal effects, bombs, EMP, lightning storm\n"
                     "Jump_Jet_Recheck -> Hover, jump-jet and mech locomotors\n"
                     "Parasite_Victim -> Ion blasts, alpha-light shapes, building lights, parasites and grapple\n");
 }
@@ -109,13 +108,13 @@ TEST_F(InfantryLaterTest, TheFrameAsksTheTemporalTeamAndWarpRows)
 {
     Placed man = Make(Rifle, Azure, 4, 6);
     Unsaved<TemporalClass> temporal;
-    man->TemporalImUsing = &temporal;
+    man->TemporalTargetingMe = &temporal;
     InfantryStepRows.Temporal_AI = [](TemporalClass& t) { Asked::Note(&t); };
     Asked::Reset();
     man->AI();
     EXPECT_EQ(Asked::Count, 1);
     EXPECT_EQ(Asked::Who, &temporal);
-    man->TemporalImUsing = nullptr;
+    man->TemporalTargetingMe = nullptr;
 
     // Only a member of a team tells it.
     InfantryStepRows.Team_Attention = [](FootClass& member) { Asked::Note(&member); };

@@ -487,7 +487,6 @@ TEST_F(UnitAITest, ATrainsWagonsAreItsLinkedVehicles)
 TEST(UnitAIRows, StillMissing)
 {
     const std::vector<std::string> expected = {
-        "Temporal_Steps Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Spawn_Update Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Clear_Refinery_Dock Harvesting and deploying, building capture, crate pick-up",
     };

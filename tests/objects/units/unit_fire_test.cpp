@@ -708,7 +708,6 @@ TEST(UnitFireRows, StillMissing)
         rows.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::vector<std::string> expected = {
-        "Temporal_Owner: Radiation sites, temporal effects, bombs, EMP, lightning storm",
     };
     EXPECT_EQ(rows, expected);
 }
