@@ -227,12 +227,13 @@ LRESULT OwnerDraw_Scroll_Bar_Proc(HWND window, uint32_t message, WPARAM wparam, 
     }
     case SBM_SETRANGE:
         record.RangeMax = int32_t(lparam);
-        record.Position = std::min(record.Position, record.RangeMax);
+        record.Position = std::clamp(record.Position, 0, std::max(0, record.RangeMax));
         break;
     case SBM_SETSCROLLINFO:
         if (const auto* info = reinterpret_cast<const SCROLLINFO*>(lparam); info != nullptr) {
             record.RangeMax = info->nMax;
-            record.Position = info->nPos;
+            // Kept inside the range the thumb can show.
+            record.Position = std::clamp(info->nPos, 0, record.RangeMax == 0 ? 100 : std::max(1, record.RangeMax));
         }
         break;
     case WM_LBUTTONDOWN: {

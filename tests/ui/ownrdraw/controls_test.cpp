@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/side_archives.h"
+#include "content_internal.h"
+#include "io/file/ram_file.h"
+#include "io/text/string_file.h"
 #include "foundation/clock.h"
 #include "graphics/shape/shape.h"
 #include "graphics/surface/bsurface.h"
@@ -475,6 +478,60 @@ TEST_F(ControlsTest, TrackbarReadsTheStandardControlFirst)
     EXPECT_EQ(Record(bar).RangeSpan, 20);
 }
 
+// Random presses, moves, releases, lost captures, timers and ranges (none,
+// one value, reversed) keep the value inside its range and end with the
+// capture released.
+TEST_F(ControlsTest, ValueControlsSurviveRandomInput)
+{
+    HWND dialog = Make_Dialog({Item("ScrollBar", SBS_VERT, 9, 4, 4, 12, 150),
+                               Item("msctls_trackbar32", 0, 10, 40, 4, 160, 16)});
+    HWND bar = GetDlgItem(dialog, 9);
+    HWND slider = GetDlgItem(dialog, 10);
+    Record(bar).Owner = dialog;
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    const int32_t ranges[][2] = {{0, 0}, {0, 1}, {5, -5}, {-20, 20}, {0, 100}};
+    for (int step = 0; step < 3000; ++step) {
+        HWND target = next(2) == 0 ? bar : slider;
+        const LPARAM point = At(int(next(200)) - 20, int(next(200)) - 20);
+        switch (next(9)) {
+        case 0: SendMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, point); break;
+        case 1: SendMessageA(target, WM_MOUSEMOVE, next(2) != 0 ? MK_LBUTTON : 0, point); break;
+        case 2: SendMessageA(target, WM_LBUTTONUP, 0, point); break;
+        case 3: SendMessageA(target, WM_LBUTTONDBLCLK, MK_LBUTTON, point); break;
+        case 4: ReleaseCapture(); break;
+        case 5: Now += next(600); Pump_Timers(); break;
+        case 6: {
+            const auto& range = ranges[next(5)];
+            SendMessageA(bar, SBM_SETRANGE, 0, range[1]);
+            SendMessageA(slider, TBM_SETRANGE, 0, MAKELPARAM(uint32_t(range[0]) & 0xFFFF, uint32_t(range[1]) & 0xFFFF));
+            break;
+        }
+        case 7: SendMessageA(slider, ODM_SET_STEP, 0, LPARAM(next(7)) - 1); break;
+        default:
+            SetCursorPos(int(next(300)), int(next(300)));
+            InvalidateRect(target, nullptr, false);
+            Pump_Paints();
+            break;
+        }
+        const OwnerDraw::WindowData& scroll = Record(bar);
+        const int32_t m = scroll.RangeMax == 0 ? 100 : std::max(1, scroll.RangeMax);
+        ASSERT_GE(scroll.Position, 0) << step;
+        ASSERT_LE(scroll.Position, m) << step;
+        const OwnerDraw::WindowData& track = Record(slider);
+        ASSERT_GE(track.Position, 0) << step;
+        ASSERT_LE(track.Position, std::max(0, track.RangeSpan)) << step;
+    }
+    SendMessageA(bar, WM_LBUTTONUP, 0, 0);
+    SendMessageA(slider, WM_LBUTTONUP, 0, 0);
+    EXPECT_NE(GetCapture(), bar);
+    EXPECT_NE(GetCapture(), slider);
+    ReleaseCapture();
+}
+
 TEST(OwnerDrawHotkey, Names)
 {
     struct Case {
@@ -497,10 +554,27 @@ TEST(OwnerDrawHotkey, Names)
     }
 }
 
-TEST(OwnerDrawTooltips, KeyTable)
+TEST(OwnerDrawTooltips, KeyTableAndTheDemoTexts)
 {
     EXPECT_EQ(Tooltip_Table_Keys(), 313);
     EXPECT_EQ(Tooltip_Table_Rows(), 702);
+
+    content::FileList files;
+    ASSERT_TRUE(content::Generate_Start_Up_Strings(files));
+    ASSERT_EQ(files.back().Name, "KVO.CSF");
+    std::vector<uint8_t> bytes = files.back().Bytes;
+    RAMFileClass file(bytes.data(), int32_t(bytes.size()));
+    ASSERT_TRUE(file.Open(FILE_READ));
+    CSFHeader header;
+    ASSERT_TRUE(Read_CSF_Header(file, header));
+    std::vector<StringFileLabel> labels;
+    Read_CSF_Labels(file, header.LabelCount, header.StringCount, labels);
+    std::vector<std::string> names;
+    for (const StringFileLabel& label : labels) names.push_back(label.Name);
+    for (int32_t i = 0; i < Tooltip_Table_Keys(); ++i) {
+        EXPECT_NE(std::find(names.begin(), names.end(), Tooltip_Table_Key(i)), names.end()) << Tooltip_Table_Key(i);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "GUI:ToolTip"), names.end());
 }
 
 TEST_F(ControlsTest, TooltipKeys)
