@@ -15,7 +15,9 @@
 #include "graphics/text/font_writer.h"
 #include "platform/win32/user/controls.h"
 #include "platform/win32/user/dialog_template_writer.h"
+#include "graphics/movie/movie_handle.h"
 #include "rules/rules.h"
+#include "ui/mapsel/ms_anim.h"
 #include "ui/dialogs/appearance.h"
 #include "ui/dialogs/window_helpers.h"
 #include "ui/ownrdraw/button.h"
@@ -332,6 +334,87 @@ TEST_F(ControlsTest, StaticWithoutMoviePlayerStaysBlank)
     EXPECT_EQ(Record(stage).Movie, nullptr);
     SendMessageA(stage, ODM_PLAY_MOVIE, 99, 0);
     EXPECT_EQ(Record(stage).Movie, nullptr);
+}
+
+// A movie of three frames that counts what was asked of it.
+int32_t Movies_Alive = 0;
+class CountedMovie : public MovieHandle {
+public:
+    CountedMovie()
+    {
+        Width = 64;
+        Height = 48;
+        ++Movies_Alive;
+    }
+    ~CountedMovie() override { --Movies_Alive; }
+    bool Advance_Frame() override { return ++Frame <= 3; }
+    bool Is_Finished() override { return Frame >= 3; }
+    void Set_Frame(int frame) override
+    {
+        Frame = frame;
+        ++Rewinds;
+    }
+    int Frame = 0;
+    int Rewinds = 0;
+};
+CountedMovie* Last_Movie = nullptr;
+MovieHandle* Open_Counted(const char* name, Surface*, const TRect<int>*)
+{
+    if (std::string(name) == "missing") {
+        return nullptr;
+    }
+    Last_Movie = new CountedMovie;
+    return Last_Movie;
+}
+
+TEST_F(ControlsTest, MoviesLoopOrEndInsideTheStatic)
+{
+    UIMovieRows.Create_Movie_Handle = Open_Counted;
+    HWND dialog = Make_Dialog({Item("Static", 0, 7, 4, 4, 120, 60)});
+    HWND stage = GetDlgItem(dialog, 7);
+    SendMessageA(stage, ODM_PLAY_MOVIE_NAMED, 0, LPARAM("missing"));
+    EXPECT_EQ(Record(stage).Movie, nullptr);
+
+    SendMessageA(stage, ODM_LOOP_MOVIE, 1, 0);
+    SendMessageA(stage, ODM_PLAY_MOVIE_NAMED, 0, LPARAM("intro"));
+    ASSERT_NE(Record(stage).Movie, nullptr);
+    RECT client;
+    GetClientRect(stage, &client);
+    EXPECT_EQ(client.right, 64) << "the control takes the movie's size";
+    for (int tick = 0; tick < 4; ++tick) {
+        Now += 34;
+        Pump_Timers();
+    }
+    EXPECT_EQ(Movies_Alive, 1);
+    EXPECT_GE(Last_Movie->Rewinds, 1);
+
+    SendMessageA(stage, ODM_LOOP_MOVIE, 0, 0);
+    SendMessageA(stage, ODM_PLAY_MOVIE_NAMED, 0, LPARAM("outro"));
+    EXPECT_EQ(Movies_Alive, 1) << "the old movie ended";
+    for (int tick = 0; tick < 4; ++tick) {
+        Now += 34;
+        Pump_Timers();
+    }
+    EXPECT_EQ(Record(stage).Movie, nullptr);
+    EXPECT_EQ(Movies_Alive, 0);
+    UIMovieRows.Create_Movie_Handle = nullptr;
+}
+
+TEST_F(ControlsTest, MissingPiecesLeaveTheFrames)
+{
+    OwnerDraw_Free_Images();
+    HWND dialog = Make_Dialog({Item("ScrollBar", SBS_VERT, 9, 4, 4, 12, 150),
+                               Item("Button", BS_OWNERDRAW, 1, 40, 4, 60, 14, u"Go")});
+    HWND bar = GetDlgItem(dialog, 9);
+    InvalidateRect(bar, nullptr, false);
+    UpdateWindow(bar);
+    InvalidateRect(GetDlgItem(dialog, 1), nullptr, false);
+    UpdateWindow(GetDlgItem(dialog, 1));
+    TRect<int> rect;
+    ASSERT_TRUE(OwnerDraw_Control_Rect(bar, rect));
+    // The frame ring lies on the bar's edge.
+    EXPECT_EQ(AlternateSurface->Get_Pixel({rect.X, rect.Y + rect.Height / 2}),
+              unsigned(OwnerDraw_Colour_To_Pixel(OWNER_DRAW_FRAME_COLOUR)));
 }
 
 TEST(OwnerDrawScrollThumb, HeightAndTravel)
