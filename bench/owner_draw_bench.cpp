@@ -33,6 +33,7 @@
 #include "ui/ownrdraw/owner_draw_rows.h"
 #include "ui/ownrdraw/subclass.h"
 #include "ui/ownrdraw/window_proc.h"
+#include "owner_draw_screen.h"
 
 namespace {
 
@@ -136,42 +137,6 @@ void BM_Edit_Draw_Text_vs_Text_Extent(benchmark::State& state)
 }
 BENCHMARK(BM_Edit_Draw_Text_vs_Text_Extent);
 
-// A headless 640 × 480 screen with a main window and AlternateSurface.
-class Screen {
-public:
-    Screen()
-    {
-        Reset_Window_Layer();
-        Set_Video_Backend(&Display);
-        Set_Video_Mode(nullptr, 640, 480, 16);
-        PrimarySurface = DSurface::Create_Primary(nullptr);
-        AlternateSurface = new DSurface(640, 480, true);
-        WNDCLASSA window_class;
-        window_class.lpfnWndProc = DefWindowProcA;
-        window_class.lpszClassName = "OwnerDrawBench";
-        RegisterClassA(&window_class);
-        MainWindow = CreateWindowExA(0, "OwnerDrawBench", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                                     nullptr, nullptr, nullptr);
-        GameInFocus = true;
-    }
-    ~Screen()
-    {
-        Release_Owner_Draw();
-        OwnerDrawRows = OwnerDrawRowTable{};
-        DestroyWindow(MainWindow);
-        MainWindow = nullptr;
-        delete AlternateSurface;
-        delete PrimarySurface;
-        AlternateSurface = PrimarySurface = nullptr;
-        Restore_Screen_Mode();
-        Set_Video_Backend(nullptr);
-        Reset_Window_Layer();
-    }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
-
-    MemoryVideoBackend Display;
-};
 
 // A control darkens its part of the dialog and bevels it; the hovered one
 // gets a frame too.

@@ -61,6 +61,9 @@ struct StringText {
     const char16_t* Text;
 };
 std::vector<StringText> Session_Texts();
+// A short text for each control tip's key (those of the key table and of
+// the rows decided at run time) and for the tip's "GUI:ToolTip" heading.
+std::vector<std::pair<std::string, std::u16string>> Tooltip_Texts();
 // The map file's text written again with its digest block last, as the map
 // list reads it; false when the bytes hold no INI text.
 bool Sign_Map(GeneratedFile& map);

@@ -2,9 +2,60 @@
 // show, so that the program reaches its game set-up on the demo data, and
 // the names of the multiplayer modes and maps.
 #include "content_internal.h"
+#include <cctype>
+#include <sstream>
+
 #include "io/text/string_file_writer.h"
 
+extern const char Content_Tooltip_Keys[];
+
 namespace content {
+
+namespace {
+
+// "STT:MainButtonMovies" → "Main button movies".
+std::u16string Words_Of(const std::string& key)
+{
+    const size_t colon = key.find(':');
+    const std::string name = colon == std::string::npos ? key : key.substr(colon + 1);
+    std::u16string text;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i > 0 && std::isupper(uint8_t(c)) && !std::isupper(uint8_t(name[i - 1]))) {
+            text += u' ';
+            text += char16_t(std::tolower(uint8_t(c)));
+        } else {
+            text += char16_t(i == 0 ? c : (std::isupper(uint8_t(c)) ? std::tolower(uint8_t(c)) : c));
+        }
+    }
+    return text + u".";
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::u16string>> Tooltip_Texts()
+{
+    std::vector<std::pair<std::string, std::u16string>> texts{{"GUI:ToolTip", u"Tip: "}};
+    const auto add = [&](const std::string& key) {
+        for (const auto& entry : texts) {
+            if (entry.first == key) return;
+        }
+        texts.push_back({key, Words_Of(key)});
+    };
+    std::istringstream table(Content_Tooltip_Keys);
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t last = line.rfind(' ');
+        if (last != std::string::npos) add(line.substr(last + 1));
+    }
+    for (const char* key : {"STT:ConfirmExitButtonLeaveEx", "STT:ConfirmExitButtonLeave", "STT:Empty",
+                            "STT:ConfirmExitButtonObserve", "STT:ConfirmExitButtonRestart", "KXN:FLTMatchBack",
+                            "STT:KXNMatchCancel", "FLT:FactionSelectToolTip"}) {
+        add(key);
+    }
+    return texts;
+}
 
 bool Generate_Start_Up_Strings(FileList& out)
 {
@@ -47,6 +98,10 @@ bool Generate_Start_Up_Strings(FileList& out)
     }
     for (const auto& texts : {Session_Texts(), Theme_Texts()}) {
         for (const StringText& entry : texts) labels.push_back({entry.Label, {{entry.Text, {}}}});
+    }
+    const auto tips = Tooltip_Texts();
+    for (const auto& [label, text] : tips) {
+        labels.push_back({label, {{text, {}}}});
     }
     out.push_back({"KVO.CSF", Write_CSF_Image(labels)});
     return true;

@@ -79,6 +79,8 @@ public:
     // In-game dialogs keep their template layout, drawn over the game.
     bool Is_Dialog_Layout_Scaled() const { return DialogLayoutScaled; }
     bool DialogLayoutScaled = false;
+    // The online match being arranged (2: a quick match); 0 none.
+    int32_t MatchKind = 0;
 
     // The one loading-progress entry point, in percent; halved while a map
     // is generated.

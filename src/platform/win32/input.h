@@ -178,6 +178,11 @@ int32_t GetSystemMetrics(int32_t index);
 // VK_CONTROL, VK_MENU map to their left key; only MAPVK_VSC_TO_VK_EX tells
 // left from right. 0 when there is none.
 uint32_t MapVirtualKeyA(uint32_t code, uint32_t map_type);
+// The US keyboard's name of the key whose scan code is in bits 16-23 of
+// lparam, bit 24 the extended flag; bit 25 names Shift, Ctrl and Alt alike
+// on either side. At most size - 1 characters and a terminator; the count
+// written, 0 (an empty text) for a key without a name.
+int32_t GetKeyNameTextA(int32_t lparam, char* buffer, int32_t size);
 // The character of a key press under the 256-byte key state (Shift, Caps
 // Lock's toggle, Ctrl+letter as 1..26): 1 with it in chars[0], or 0 (no
 // character, a release: bit 15 of scan_code).

@@ -56,6 +56,7 @@ constexpr uint32_t WM_NOTIFY = 0x004E;
 constexpr uint32_t WM_NCCREATE = 0x0081;
 constexpr uint32_t WM_NCDESTROY = 0x0082;
 constexpr uint32_t WM_NCHITTEST = 0x0084;
+constexpr uint32_t WM_NCPAINT = 0x0085;
 constexpr uint32_t WM_GETDLGCODE = 0x0087;
 constexpr uint32_t WM_NCACTIVATE = 0x0086;
 constexpr uint32_t WM_KEYFIRST = 0x0100;

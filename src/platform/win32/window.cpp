@@ -37,6 +37,8 @@ struct WindowTables {
     // is then only remembered, until the focus comes back.
     bool FocusLost = false;
     int32_t WithUpdate = 0;
+    // LockWindowUpdate's window: it and its children are not painted.
+    HWND Locked = nullptr;
 };
 
 WindowTables& Tables()
@@ -518,7 +520,7 @@ HWND Window_To_Paint(HWND filter)
     // Shown windows of the tree, each before its children.
     const auto search = [](const auto& self, HWND window) -> HWND {
         const WindowRecord* record = Find_Window(window);
-        if ((record->Style & WS_VISIBLE) == 0) {
+        if ((record->Style & WS_VISIBLE) == 0 || window == Tables().Locked) {
             return nullptr;
         }
         if (record->HasUpdate) {
@@ -630,6 +632,7 @@ void Reset_Windows()
     t.AppActive = false;
     t.FocusLost = false;
     t.WithUpdate = 0;
+    t.Locked = nullptr;
 }
 
 }  // namespace win32_layer
@@ -1324,15 +1327,48 @@ bool ValidateRect(HWND window, const RECT* rect)
     return true;
 }
 
+namespace {
+
+bool Is_Under_Lock(HWND window)
+{
+    for (HWND w = window; w != nullptr && Tables().Locked != nullptr; w = GetParent(w)) {
+        if (w == Tables().Locked) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool UpdateWindow(HWND window)
 {
     const WindowRecord* record = Find_Window(window);
     if (record == nullptr) {
         return false;
     }
-    if (record->HasUpdate && IsWindowVisible(window)) {
+    if (record->HasUpdate && IsWindowVisible(window) && !Is_Under_Lock(window)) {
         Send(window, WM_PAINT);
     }
+    return true;
+}
+
+bool LockWindowUpdate(HWND window)
+{
+    WindowTables& t = Tables();
+    if (window == nullptr) {
+        HWND unlocked = t.Locked;
+        t.Locked = nullptr;
+        // What changed under the lock shows now.
+        if (unlocked != nullptr && IsWindow(unlocked)) {
+            InvalidateRect(unlocked, nullptr, true);
+        }
+        return true;
+    }
+    if (t.Locked != nullptr || !IsWindow(window)) {
+        return false;
+    }
+    t.Locked = window;
     return true;
 }
 

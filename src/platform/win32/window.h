@@ -271,6 +271,10 @@ bool InvalidateRect(HWND window, const RECT* rect, bool erase);
 bool ValidateRect(HWND window, const RECT* rect);
 // Sends WM_PAINT now when the window has an update rectangle.
 bool UpdateWindow(HWND window);
+// While a window is locked neither it nor its children are painted; null
+// unlocks and invalidates the window that was locked.
+// False when another window is locked or the window does not exist.
+bool LockWindowUpdate(HWND window);
 // False when there is none (rect is then empty).
 bool GetUpdateRect(HWND window, RECT* rect, bool erase);
 // Hands out the update rectangle and a DC, validates the rectangle, and

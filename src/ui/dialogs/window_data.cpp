@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "graphics/movie/movie_handle.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/text/bit_text.h"
 #include "ui/dialogs/window_map.h"
@@ -34,6 +35,7 @@ WindowData::~WindowData()
     Free_Background();
     delete ExcludedChars;
     delete HelpText;
+    delete Movie;
 }
 
 void WindowData::Reset()
@@ -42,6 +44,8 @@ void WindowData::Reset()
     Free_Background();
     delete ExcludedChars;
     ExcludedChars = nullptr;
+    delete Movie;
+    Movie = nullptr;
     static_cast<WindowDataFields&>(*this) = WindowDataFields();
     Font = GameFont;
     Text = WideString();

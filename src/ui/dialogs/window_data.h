@@ -6,6 +6,7 @@
 #include "platform/win32/user/gdi.h"
 
 class ConvertClass;
+class MovieHandle;
 class ShapeFile;
 
 // Saved-background surfaces alive; each window's own Background counts here.
@@ -108,6 +109,58 @@ struct WindowDataFields {
     // A dialog: 0 not painted, 1 first paint running, 2 painted, 3 painted
     // after the opening slide.
     int32_t PaintStage = 0;
+
+    // A push button's flashing: the timer runs; the lit phase.
+    bool Blinking = false;
+    bool BlinkPhase = false;
+    // A check box's picture variants.
+    bool CheckVariantA = false;
+    bool CheckVariantB = false;
+
+    // A static: its movie restarts at its end.
+    int32_t MovieLoops = 0;
+    ConvertClass* AnimationConvert = nullptr;
+    // The static frees its AnimationShape.
+    bool OwnsAnimationShape = false;
+    // The timed text: characters shown (0 all), the tick, characters per
+    // tick, ticks after the whole text and the sound per paint (-1 none).
+    int32_t TimedCount = 0;
+    int32_t TimedInterval = 0;
+    int32_t TimedStep = 0;
+    int32_t TimedExtra = 0;
+    int32_t TimedSound = -1;
+    // Told of each new frame of the animated shape; null none.
+    HWND FrameNotify = nullptr;
+    int32_t LineValue = 12;
+    bool FillBackground = false;
+    COLORREF FillColour = 0;
+    COLORREF TextColour = 0x00FFFF;
+
+    // The value controls: the left button went down here and is held; the
+    // thumb follows the mouse.
+    bool ButtonDown = false;
+    bool Dragging = false;
+    int32_t RangeMin = 0;
+    // A scroll bar: 0 stands for 100.
+    int32_t RangeMax = 0;
+    // A trackbar: maximum - minimum; 0 not yet read from the control.
+    int32_t RangeSpan = 0;
+    // A trackbar's is relative to RangeMin.
+    int32_t Position = 0;
+    bool UpPressed = false;
+    bool DownPressed = false;
+    // After a drag the capture goes back to the Owner.
+    bool ReturnCapture = false;
+    // A trackbar's thumb from the track's left end, pixels.
+    int32_t ThumbOffset = 0;
+    // Values snap to multiples of it; 0 not set yet.
+    int32_t Step = 0;
+    bool ShowValue = false;
+    // No click on changes made with the mouse.
+    bool Silent = false;
+    // A trackbar took its range from the standard control (a range set to
+    // no width later stays so).
+    bool RangeKnown = false;
 };
 
 // The owner-draw layer's record of one window. Construction takes the
@@ -154,6 +207,8 @@ public:
     // Owned: a copy of the record leaves them empty.
     BSurface* Background = nullptr;
     WideString* ExcludedChars = nullptr;
+    // A static's movie; a copy of the record has none.
+    MovieHandle* Movie = nullptr;
 
 private:
     void Free_Items();

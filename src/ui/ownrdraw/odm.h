@@ -68,3 +68,36 @@ constexpr uint32_t ODM_CHECK_VARIANT_2 = 0x4E7;
 constexpr uint32_t ODM_SET_EXCLUDED_CHARS = 0x4EB;
 // A text change stopped the window's running timed text.
 constexpr uint32_t ODM_RESTART_TEXT = 0x4EE;
+
+// A static's text colour (wParam a COLORREF, -1 the owner-draw text
+// colour); a list's or combo box's item colour.
+constexpr uint32_t ODM_SET_TEXT_COLOUR = 0x498;
+// A trackbar's step (lParam), its value box (lParam) and its click (wParam
+// 0 silent).
+constexpr uint32_t ODM_SET_STEP = 0x4AB;
+constexpr uint32_t ODM_SHOW_VALUE = 0x4AC;
+constexpr uint32_t ODM_SET_SOUND = 0x4AE;
+// A static's fill colour (lParam), from its next paint.
+constexpr uint32_t ODM_SET_FILL = 0x4B1;
+// A scroll bar's capture goes back to its Owner after a drag (lParam).
+constexpr uint32_t ODM_RETURN_CAPTURE = 0x4D2;
+// An animated-shape static: start, stop, set frame (wParam), the frame
+// (answer, -1 not animated), the window told of frames (wParam).
+constexpr uint32_t ODM_START_ANIMATION = 0x4D3;
+constexpr uint32_t ODM_STOP_ANIMATION = 0x4D4;
+constexpr uint32_t ODM_SET_FRAME = 0x4D5;
+constexpr uint32_t ODM_GET_FRAME = 0x4D6;
+constexpr uint32_t ODM_SET_FRAME_NOTIFY = 0x4D7;
+// Sent to that window after each new frame: wParam the frame, lParam the
+// static.
+constexpr uint32_t ODM_FRAME_SHOWN = 0x4D8;
+// A push button's flashing: lParam 1 on, else off.
+constexpr uint32_t ODM_FLASH = 0x4DC;
+// A static's movie: by number (wParam, the rules' movie list), pause,
+// resume, stop, loop (wParam), by name (lParam, 8-bit).
+constexpr uint32_t ODM_PLAY_MOVIE = 0x4DF;
+constexpr uint32_t ODM_PAUSE_MOVIE = 0x4E0;
+constexpr uint32_t ODM_RESUME_MOVIE = 0x4E1;
+constexpr uint32_t ODM_STOP_MOVIE = 0x4E2;
+constexpr uint32_t ODM_LOOP_MOVIE = 0x4E3;
+constexpr uint32_t ODM_PLAY_MOVIE_NAMED = 0x4E4;

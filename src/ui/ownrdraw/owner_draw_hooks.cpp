@@ -5,6 +5,7 @@
 #include "ui/dialogs/window_map.h"
 #include "ui/ownrdraw/pictures.h"
 #include "ui/ownrdraw/subclass.h"
+#include "ui/ownrdraw/tooltips.h"
 #include "ui/ownrdraw/window_proc.h"
 
 void Release_Owner_Draw()
@@ -17,10 +18,12 @@ void Release_Owner_Draw()
     OwnerDraw_Laid_Out_Dialog = nullptr;
     Font_Cache_Free();
     OwnerDraw_Free_Images();
+    OwnerDraw_Tooltip_Clear();
     OwnerDraw_Shutdown();
 }
 
 void Install_Owner_Draw_Hooks()
 {
     DialogRows.Owner_Draw_Window_Proc = OwnerDraw_Window_Proc;
+    Install_Owner_Draw_Control_Rows();
 }

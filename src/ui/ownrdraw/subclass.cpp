@@ -18,7 +18,6 @@ OwnerDraw::WindowMap<uint32_t> OwnerDraw_NewEdit_Styles;
 
 namespace {
 
-constexpr const char* CONTROLS = "Owner-drawn buttons, statics, scroll/progress/trackbars, hot keys, tool tips";
 constexpr const char* DROP_DOWNS =
     "Drop-downs, tabs, edits, combo and list boxes, strip frames, full-screen layout, common dialog procedure";
 
@@ -52,15 +51,6 @@ std::vector<RowOwner> Owner_Draw_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define OWNER_DRAW_ROW(name, owner) LIST_MISSING_ROW(missing, OwnerDrawRows, name, owner)
-    OWNER_DRAW_ROW(Owner_Drawn_Button_Proc, CONTROLS)
-    OWNER_DRAW_ROW(Check_Box_Proc, CONTROLS)
-    OWNER_DRAW_ROW(Radio_Button_Proc, CONTROLS)
-    OWNER_DRAW_ROW(Group_Box_Proc, CONTROLS)
-    OWNER_DRAW_ROW(Static_Proc, CONTROLS)
-    OWNER_DRAW_ROW(Scroll_Bar_Proc, CONTROLS)
-    OWNER_DRAW_ROW(Progress_Bar_Proc, CONTROLS)
-    OWNER_DRAW_ROW(Trackbar_Proc, CONTROLS)
-    OWNER_DRAW_ROW(Hot_Key_Proc, CONTROLS)
     OWNER_DRAW_ROW(Edit_Proc, DROP_DOWNS)
     OWNER_DRAW_ROW(NewEdit_Proc, DROP_DOWNS)
     OWNER_DRAW_ROW(Combo_Box_Proc, DROP_DOWNS)
@@ -68,11 +58,6 @@ std::vector<RowOwner> Owner_Draw_Missing_Rows()
     OWNER_DRAW_ROW(Tab_Proc, DROP_DOWNS)
     OWNER_DRAW_ROW(Register_Classes, DROP_DOWNS)
     OWNER_DRAW_ROW(Replace_Edit, DROP_DOWNS)
-    OWNER_DRAW_ROW(Control_Tooltip, CONTROLS)
-    OWNER_DRAW_ROW(Tooltip_Owner, CONTROLS)
-    OWNER_DRAW_ROW(Tooltip_Forget, CONTROLS)
-    OWNER_DRAW_ROW(Tooltip_Erase, CONTROLS)
-    OWNER_DRAW_ROW(Tooltip_Draw, CONTROLS)
     OWNER_DRAW_ROW(Fade, DROP_DOWNS)
     OWNER_DRAW_ROW(Mark_Fade_Child, DROP_DOWNS)
     OWNER_DRAW_ROW(ComboDrop_Window_Proc, DROP_DOWNS)

@@ -100,7 +100,6 @@ TEST(OwnerDrawSubclass, ClassNameChoosesKindAndProcedure)
 TEST(OwnerDrawSubclass, MissingRowsNameTheirOwners)
 {
     OwnerDrawRows = OwnerDrawRowTable{};
-    const std::string controls = "Owner-drawn buttons, statics, scroll/progress/trackbars, hot keys, tool tips";
     const std::string drop_downs =
         "Drop-downs, tabs, edits, combo and list boxes, strip frames, full-screen layout, common dialog procedure";
     std::vector<std::string> rows;
@@ -108,18 +107,9 @@ TEST(OwnerDrawSubclass, MissingRowsNameTheirOwners)
         rows.push_back(std::string(row.Row) + " | " + row.Owner);
     }
     std::vector<std::string> expected;
-    for (const char* row : {"Owner_Drawn_Button_Proc", "Check_Box_Proc", "Radio_Button_Proc", "Group_Box_Proc",
-                            "Static_Proc", "Scroll_Bar_Proc", "Progress_Bar_Proc", "Trackbar_Proc", "Hot_Key_Proc"}) {
-        expected.push_back(std::string(row) + " | " + controls);
-    }
     for (const char* row : {"Edit_Proc", "NewEdit_Proc", "Combo_Box_Proc", "List_Box_Proc", "Tab_Proc",
-                            "Register_Classes", "Replace_Edit"}) {
-        expected.push_back(std::string(row) + " | " + drop_downs);
-    }
-    for (const char* row : {"Control_Tooltip", "Tooltip_Owner", "Tooltip_Forget", "Tooltip_Erase", "Tooltip_Draw"}) {
-        expected.push_back(std::string(row) + " | " + controls);
-    }
-    for (const char* row : {"Fade", "Mark_Fade_Child", "ComboDrop_Window_Proc", "Open_Drop_Down"}) {
+                            "Register_Classes", "Replace_Edit", "Fade", "Mark_Fade_Child", "ComboDrop_Window_Proc",
+                            "Open_Drop_Down"}) {
         expected.push_back(std::string(row) + " | " + drop_downs);
     }
     EXPECT_EQ(rows, expected);
