@@ -40,7 +40,6 @@ constexpr const char* CAMPAIGNS = "Game initialisation, campaign list, game sett
 constexpr const char* RANDOM_MAPS =
     "Random maps I: settings, seed files, RMG.INI, driver, map initialisation, height grid, tile stamping";
 constexpr const char* DIALOGS = "Keyboard, sound, options and video dialogs, in-game menu, end credits, drop-ship";
-constexpr const char* MESSAGES = "Gadgets and the message list";
 constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
 constexpr const char* MUSIC = "Speech, music themes, audio content";
 constexpr const char* LOADING = "Loading screens, campaign map select, graphic menus, score screens";
@@ -369,7 +368,6 @@ std::vector<RowOwner> Scenario_Start_Missing_Rows()
     LIST_MISSING_ROW(missing, rows, Loading_Fill, LOADING);
     LIST_MISSING_ROW(missing, rows, Loading_End, LOADING);
     LIST_MISSING_ROW(missing, rows, Generate_From_Seed, RANDOM_MAPS);
-    LIST_MISSING_ROW(missing, rows, Message_List_Init, MESSAGES);
     LIST_MISSING_ROW(missing, rows, Add_Broadcast_Addresses, CONNECTIONS);
     LIST_MISSING_ROW(missing, rows, Network_Loading_Done, CONNECTIONS);
     LIST_MISSING_ROW(missing, rows, Wait_Network_Players, CONNECTIONS);

@@ -415,7 +415,6 @@ TEST(ScenarioStartRows, TheStepsOfLaterOwnersAreListed)
                         "Loading_End <- " + loading,
                         "Generate_From_Seed <- Random maps I: settings, seed files, RMG.INI, driver, map "
                         "initialisation, height grid, tile stamping",
-                        "Message_List_Init <- Gadgets and the message list",
                         "Add_Broadcast_Addresses <- " + connections,
                         "Network_Loading_Done <- " + connections,
                         "Wait_Network_Players <- " + connections,

@@ -263,8 +263,8 @@ struct SessionData {
                                 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    // The in-game message list.
-    MessageListClass Messages;
+    // The in-game message list: the one global list, never a second.
+    static inline MessageListClass& Messages = MessageList;
     // The last chat line sent or shown; always terminated.
     WideChar LastMessage[112] = {};
     // Taunts are played in local-network and in online games.
