@@ -10,6 +10,7 @@
 #include "game/keyboard.h"
 #include "graphics/mouse/mouse_cursor.h"
 #include "ui/control.h"
+#include "ui/gadgets/shape_button.h"
 #include "ui/gadgets/toggle.h"
 
 #include "slot_check.h"
@@ -236,6 +237,31 @@ TEST_F(GadgetTest, ButtonsReportOnTheRelease)
     ControlClass right(9, 0, 0, 10, 10, GadgetClass::RIGHTPRESS | GadgetClass::RIGHTRELEASE);
     right.Action(GadgetClass::RIGHTRELEASE, key);
     EXPECT_EQ(key, 9 | 0xC000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShapeButton, FlashingFramesAndTheDisabledLook)
+{
+    ShapeButtonClass button(3, nullptr, 0, 0, 10, 10);
+    button.FlashFrames = 1;
+    EXPECT_TRUE(button.Set_Flash(2, 0, false));
+    EXPECT_FALSE(button.Set_Flash(5, 0, true)) << "already flashing";
+    std::vector<int32_t> frames;
+    for (int i = 0; i < 4; ++i) {
+        button.Flash_AI();
+        frames.push_back(button.Shape_Frame());
+        if (i == 1) {
+            button.IsOn = 1;
+        }
+    }
+    EXPECT_EQ(frames, (std::vector<int32_t>{0, 3, 4, 1}));
+    button.Disable();
+    EXPECT_TRUE(button.Flash_AI()) << "a disabled button stops flashing";
+    EXPECT_FALSE(button.Is_Flashing());
+    EXPECT_EQ(button.Shape_Frame(), 2);
 }
 
 }  // namespace
