@@ -201,6 +201,14 @@ int32_t Wide_VFormat(WideChar* out, int32_t capacity, const WideChar* format, va
     return used;
 }
 
+void Print_Formatted(Point2D& out, const WideChar* format, Surface* surface, const TRect<int32_t>& window,
+                     const Point2D& point, uint32_t pixel, uint32_t background, uint32_t flags, va_list args)
+{
+    WideChar text[TEXT_PRINT_ROOM];
+    Wide_VFormat(text, TEXT_PRINT_ROOM, format, args);
+    Text_Print_Core(out, text, surface, window, point, pixel, background, flags, 1);
+}
+
 }  // namespace
 
 BitFont* Current_Font(uint32_t)
@@ -318,23 +326,21 @@ int32_t Wide_Format(WideChar* out, int32_t capacity, const WideChar* format, ...
 Point2D& Text_Print(Point2D& out, const WideChar* format, Surface* surface, const TRect<int32_t>& window,
                     const Point2D& point, int32_t scheme, uint32_t background, uint32_t flags, ...)
 {
-    WideChar text[TEXT_PRINT_ROOM];
     va_list args;
     va_start(args, flags);
-    Wide_VFormat(text, TEXT_PRINT_ROOM, format, args);
+    Print_Formatted(out, format, surface, window, point, Scheme_Pixel(scheme), background, flags, args);
     va_end(args);
-    return Text_Print_Core(out, text, surface, window, point, Scheme_Pixel(scheme), background, flags, 1);
+    return out;
 }
 
 Point2D& Text_Printf_Color(Point2D& out, const WideChar* format, Surface* surface, const TRect<int32_t>& window,
                            const Point2D& point, uint32_t colour, uint32_t background, uint32_t flags, ...)
 {
-    WideChar text[TEXT_PRINT_ROOM];
     va_list args;
     va_start(args, flags);
-    Wide_VFormat(text, TEXT_PRINT_ROOM, format, args);
+    Print_Formatted(out, format, surface, window, point, colour, background, flags, args);
     va_end(args);
-    return Text_Print_Core(out, text, surface, window, point, colour, background, flags, 1);
+    return out;
 }
 
 Point2D& Text_Print_Tabbed_Core(Point2D& out, const WideChar* text, Surface* surface, const TRect<int32_t>& window,
