@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "display/drawing_surface.h"
 #include "foundation/clock.h"
 #include "display/screen_rows.h"
 #include "game/chat_rows.h"
@@ -14,6 +16,8 @@
 #include "scenario/t_action.h"
 #include "foundation/tick_timer.h"
 #include "graphics/convert_helpers.h"
+#include "graphics/shape/color_scheme.h"
+#include "graphics/surface/bsurface.h"
 #include "graphics/text/bit_font.h"
 #include "graphics/text/bit_text.h"
 #include "graphics/text/font_helpers.h"
@@ -243,6 +247,32 @@ TEST_F(MessageListTest, RowsReachTheList)
     MainLoopRows = loop;
     ScenarioStartRows = start;
     TActionRows = actions;
+}
+
+// A label types itself out one character per 16 ms, asking for the typing
+// sound until it is done.
+TEST_F(MessageListTest, LabelsTypeOnAtTheClock)
+{
+    BSurface page(200, 20, 2);
+    ColorScheme::TargetSurface = &page;
+    PaletteClass palette;
+    auto* grey = new ColorScheme("Grey", HSVClass(0, 0, 255), palette, palette, 1, true);
+    ColorScheme::TargetSurface = nullptr;
+    Surface* const saved = DrawingSurface;
+    DrawingSurface = &page;
+    TextLabelClass label(u"abc", 0, 0, 0, 0);
+    label.IsTyping = 1;
+    label.LastTime = Now;
+    std::vector<int32_t> shown;
+    for (int i = 0; i < 5; ++i) {
+        label.Draw_Me(true);
+        shown.push_back(label.TypedChars);
+        Now += 16;
+    }
+    EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Typed, 3);
+    DrawingSurface = saved;
+    delete grey;
 }
 
 }  // namespace
