@@ -39,7 +39,6 @@ std::vector<RowOwner> House_AI_Missing_Rows()
     LIST_MISSING_ROW(list, HouseAIRows, Is_Speaking, SPEECH);
     LIST_MISSING_ROW(list, HouseAIRows, Flash_Money, "Command bar, credits counter, planning model and building plans");
     LIST_MISSING_ROW(list, HouseRows, Speak_Name, SPEECH);
-    LIST_MISSING_ROW(list, HouseRows, Add_Message, "Gadgets and the message list");
     LIST_MISSING_ROW(list, HouseRows, Super_Strip_Redraw, SIDEBAR);
     LIST_MISSING_ROW(list, HouseRows, Sidebar_Redraw, SIDEBAR);
     return list;

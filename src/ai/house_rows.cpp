@@ -20,7 +20,6 @@ std::vector<HouseRowOwner> House_Missing_Rows()
         const char* Owner;
     } rows[] = {
         {"Speak_Name", HouseRows.Speak_Name != nullptr, "speech"},
-        {"Add_Message", HouseRows.Add_Message != nullptr, "message list"},
         {"Refresh_Technos", HouseRows.Refresh_Technos != nullptr, "display objects"},
         {"Refresh_Objects", HouseRows.Refresh_Objects != nullptr, "display objects"},
         {"Radar_Event", HouseRows.Radar_Event != nullptr, "Radar"},

@@ -76,6 +76,7 @@
 #include "scenario/scenario_start.h"
 #include "scenario/t_action.h"
 #include "ui/dialogs/dialog_hooks.h"
+#include "ui/gadgets/gadget_hooks.h"
 #include "ui/ownrdraw/owner_draw_hooks.h"
 #include "graphics/movie/movie_handle.h"
 #include "ui/mapsel/ms_anim.h"
@@ -532,6 +533,7 @@ void Install_Program_Hooks()
     Install_Movie_Audio_Hooks();
     Install_Scenario_Hooks();
     Install_Dialog_Hooks();
+    Install_Gadget_Hooks();
     Install_Owner_Draw_Hooks();
     Install_Transport_Hooks();
     ShutdownRows.Release_Owner_Draw = Release_Owner_Draw;

@@ -7,7 +7,6 @@ namespace {
 constexpr const char* MAP_GRID = "Map grid, cell record, cell contents and cell steps";
 constexpr const char* WINDOW_LAYER =
     "Window and message layer, keyboard queue, main window, pump, IME, debug screen, command line, machine profile";
-constexpr const char* GADGETS = "gadgets";
 constexpr const char* RENDERER = "tactical renderer";
 constexpr const char* SELECTION_BAND = "picking and the selection band";
 constexpr const char* SIDEBAR = "sidebar";
@@ -27,9 +26,6 @@ std::vector<ScreenRowOwner> Screen_Missing_Rows()
 #define SCREEN_ROW(name, owner) LIST_MISSING_ROW(missing, ScreenRows, name, owner)
     SCREEN_ROW(Redraw_Stamp, MAP_GRID)
     SCREEN_ROW(Keyboard_Key, WINDOW_LAYER)
-    SCREEN_ROW(Gadget_Input, GADGETS)
-    SCREEN_ROW(Gadget_Draw_All, GADGETS)
-    SCREEN_ROW(Message_List_Draw, GADGETS)
     SCREEN_ROW(Tactical_Render, RENDERER)
     SCREEN_ROW(Sidebar_Drew, SIDEBAR)
     SCREEN_ROW(Tool_Tips_Draw, CURSOR_TIPS)
@@ -41,7 +37,6 @@ std::vector<ScreenRowOwner> Screen_Missing_Rows()
     SCREEN_ROW(Click_Gadget, CURSOR_TIPS)
     SCREEN_ROW(Click_Gadget_Place, CURSOR_TIPS)
     SCREEN_ROW(Tool_Tip_View, CURSOR_TIPS)
-    SCREEN_ROW(Message_List_Setup, GADGETS)
     SCREEN_ROW(Band_Clear, SELECTION_BAND)
     SCREEN_ROW(Radar_Ignore_Release, RADAR)
     SCREEN_ROW(Radar_Click, RADAR)

@@ -6,7 +6,6 @@ namespace {
 
 constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
 constexpr const char* SERIAL = "Serial port, modem settings, phone book, null-modem link";
-constexpr const char* MESSAGE_LIST = "Gadgets and the message list";
 constexpr const char* BEACONS = "Running/input/drawing plans, player list, beacons";
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
 constexpr const char* SPEECH = "Speech, music themes, audio content";
@@ -30,11 +29,6 @@ std::vector<RowOwner> Chat_Missing_Rows()
     CHAT_ROW(Stamp_Connection, CONNECTIONS)
     CHAT_ROW(Handle_Global_Message, SESSION)
     CHAT_ROW(Serial_Send_Packet, SERIAL)
-    CHAT_ROW(Input, MESSAGE_LIST)
-    CHAT_ROW(Input_Char, MESSAGE_LIST)
-    CHAT_ROW(Add_Edit, MESSAGE_LIST)
-    CHAT_ROW(Get_Edit_Text, MESSAGE_LIST)
-    CHAT_ROW(Pending_Text, MESSAGE_LIST)
     CHAT_ROW(Beacon_Is_Placing, BEACONS)
     CHAT_ROW(Beacon_Place, BEACONS)
     CHAT_ROW(Beacon_Remove, BEACONS)

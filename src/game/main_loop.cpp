@@ -438,7 +438,6 @@ std::vector<RowOwner> Main_Loop_Missing_Rows()
     constexpr const char* MUSIC = "Speech, music themes, audio content";
     constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
     constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
-    constexpr const char* MESSAGES = "Gadgets and the message list";
     std::vector<RowOwner> missing;
 #define LOOP_ROW(name, owner) LIST_MISSING_ROW(missing, MainLoopRows, name, owner)
     LOOP_ROW(Theme_Music, MUSIC)
@@ -449,8 +448,6 @@ std::vector<RowOwner> Main_Loop_Missing_Rows()
     LOOP_ROW(Draw_Stats, CONNECTIONS)
     LOOP_ROW(Flush_Planned_Orders, PLANNING)
     LOOP_ROW(Planning_AI, PLANNING)
-    LOOP_ROW(Message_List_Manage, MESSAGES)
-    LOOP_ROW(Print_Text, MESSAGES)
 #undef LOOP_ROW
     return missing;
 }

@@ -38,7 +38,6 @@ namespace {
 
 constexpr const char* CAMPAIGNS = "Game initialisation, campaign list, game settings; demo content v2";
 constexpr const char* DIALOGS = "Keyboard, sound, options and video dialogs, in-game menu, end credits, drop-ship";
-constexpr const char* MESSAGES = "Gadgets and the message list";
 constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
 constexpr const char* MUSIC = "Speech, music themes, audio content";
 constexpr const char* LOADING = "Loading screens, campaign map select, graphic menus, score screens";
@@ -368,7 +367,6 @@ std::vector<RowOwner> Scenario_Start_Missing_Rows()
     LIST_MISSING_ROW(missing, rows, Loading_Begin, LOADING);
     LIST_MISSING_ROW(missing, rows, Loading_Fill, LOADING);
     LIST_MISSING_ROW(missing, rows, Loading_End, LOADING);
-    LIST_MISSING_ROW(missing, rows, Message_List_Init, MESSAGES);
     LIST_MISSING_ROW(missing, rows, Add_Broadcast_Addresses, CONNECTIONS);
     LIST_MISSING_ROW(missing, rows, Network_Loading_Done, CONNECTIONS);
     LIST_MISSING_ROW(missing, rows, Wait_Network_Players, CONNECTIONS);

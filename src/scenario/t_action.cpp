@@ -621,13 +621,11 @@ std::vector<RowOwner> TAction_Missing_Rows()
 {
     std::vector<RowOwner> missing;
     constexpr const char* RADAR = "Radar";
-    constexpr const char* MESSAGES = "Gadgets and the message list";
     constexpr const char* SOUNDS = "Sound definitions, audio events, play lists, sound effects";
     constexpr const char* SPEECH = "Speech, music themes, audio content";
     constexpr const char* TABS = "Command bar, credits counter, planning model and building plans";
 #define TACTION_ROW(name, owner) LIST_MISSING_ROW(missing, TActionRows, name, owner)
     TACTION_ROW(Queue_Radar_Movie, RADAR)
-    TACTION_ROW(Add_Message, MESSAGES)
     TACTION_ROW(Play_Sound, SOUNDS)
     TACTION_ROW(Play_Sound_At, SOUNDS)
     TACTION_ROW(Stop_Sounds_At, SOUNDS)

@@ -488,7 +488,6 @@ TEST_F(HouseAITest, MissingRowsNameTheirOwners)
                          "Is_Speaking: Speech, music themes, audio content",
                          "Flash_Money: Command bar, credits counter, planning model and building plans",
                          "Speak_Name: Speech, music themes, audio content",
-                         "Add_Message: Gadgets and the message list",
                          "Super_Strip_Redraw: Power bar, sidebar, cameo clicks, sidebar drawing",
                          "Sidebar_Redraw: Power bar, sidebar, cameo clicks, sidebar drawing",
                      }));

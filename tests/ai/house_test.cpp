@@ -433,7 +433,7 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     const std::string sidebar = "Power bar, sidebar, cameo clicks, sidebar drawing";
-    EXPECT_EQ(missing, (std::vector<std::string>{"Speak_Name: speech", "Add_Message: message list",
+    EXPECT_EQ(missing, (std::vector<std::string>{"Speak_Name: speech",
                                                  "Refresh_Technos: display objects",
                                                  "Refresh_Objects: display objects", "Radar_Event: Radar",
                                                  "Play_Sound: Sound definitions, audio events, play lists, "

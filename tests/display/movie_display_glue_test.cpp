@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "display/movie_display_glue.h"
 #include "display/screen_helpers.h"
 #include "foundation/clock.h"
 #include "game/game_loop.h"
 #include "graphics/movie/movie_play_hooks.h"
 #include "graphics/movie/vqa_glue.h"
+#include "graphics/text/bit_font.h"
+#include "graphics/text/bit_text.h"
 #include "graphics/video_helpers.h"
+#include "ui/gadgets/text_label.h"
+#include "ui/message_list.h"
 
 namespace {
 
@@ -46,6 +52,17 @@ TEST_F(MovieDisplayGlueTest, MoviesReachTheScreen)
     }
     GameModeWord = 0;
     GameStateCode = 0;
+
+    // Subtitles go on the message list without a sender.
+    BitFont font;
+    BitFont* const saved_font = GameFont;
+    GameFont = &font;
+    MessageList.Init(0, 0, 6, 98, 18, -1, -1, true, 20, 98, 640);
+    MoviePlay.Add_Message(u"Subtitle", 0, 0x4046, 60);
+    const TextLabelClass* line = MessageList.Get_Label(0);
+    EXPECT_TRUE(line != nullptr && std::u16string(line->Text) == u"Subtitle" && line->Style == (0x4046u | 0x8000u));
+    MessageList.Init(0, 0, 6, 98, 18, -1, -1, true, 20, 98, 640);
+    GameFont = saved_font;
 
     GameMap.RedrawLevel = 0;
     Movie_Flag_To_Redraw(1);

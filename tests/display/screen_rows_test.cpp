@@ -188,9 +188,6 @@ TEST(ScreenRows, StepsStillMissing)
                                "command line, machine profile";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Keyboard_Key: " + window,
-                           "Gadget_Input: gadgets",
-                           "Gadget_Draw_All: gadgets",
-                           "Message_List_Draw: gadgets",
                            "Tactical_Render: tactical renderer",
                            "Sidebar_Drew: sidebar",
                            "Tool_Tips_Draw: cursor, tooltip and scrolling",
@@ -201,7 +198,6 @@ TEST(ScreenRows, StepsStillMissing)
                            "Click_Gadget: cursor, tooltip and scrolling",
                            "Click_Gadget_Place: cursor, tooltip and scrolling",
                            "Tool_Tip_View: cursor, tooltip and scrolling",
-                           "Message_List_Setup: gadgets",
                            "Band_Clear: picking and the selection band",
                            "Radar_Ignore_Release: radar",
                            "Radar_Click: radar",

@@ -333,11 +333,6 @@ TEST(ChatRows, MissingRowsAndTheirOwners)
                         "Handle_Global_Message -> Session, game modes, teams, start points and forces, map list, "
                         "settings file",
                         "Serial_Send_Packet -> Serial port, modem settings, phone book, null-modem link",
-                        "Input -> Gadgets and the message list",
-                        "Input_Char -> Gadgets and the message list",
-                        "Add_Edit -> Gadgets and the message list",
-                        "Get_Edit_Text -> Gadgets and the message list",
-                        "Pending_Text -> Gadgets and the message list",
                         "Beacon_Is_Placing -> Running/input/drawing plans, player list, beacons",
                         "Beacon_Place -> Running/input/drawing plans, player list, beacons",
                         "Beacon_Remove -> Running/input/drawing plans, player list, beacons",

@@ -511,7 +511,6 @@ TEST(GameLoopRows, RowsOfLaterOwners)
     };
     const std::string connections = "Connection manager, packet router, connection loss, kick voting";
     const std::string planning = "Command bar, credits counter, planning model and building plans";
-    const std::string messages = "Gadgets and the message list";
     EXPECT_EQ(names(Main_Loop_Missing_Rows()),
               (std::vector<std::string>{
                   "Theme_Music <- Speech, music themes, audio content",
@@ -522,8 +521,6 @@ TEST(GameLoopRows, RowsOfLaterOwners)
                   "Draw_Stats <- " + connections,
                   "Flush_Planned_Orders <- " + planning,
                   "Planning_AI <- " + planning,
-                  "Message_List_Manage <- " + messages,
-                  "Print_Text <- " + messages,
               }));
     const std::string options = "Keyboard, sound, options and video dialogs, in-game menu, end credits, drop-ship";
     const std::string ending = "Reinforcements, remaining trigger actions, mission end, carry-over, neurons";

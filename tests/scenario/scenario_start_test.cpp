@@ -413,7 +413,6 @@ TEST(ScenarioStartRows, TheStepsOfLaterOwnersAreListed)
                         "Loading_Begin <- " + loading,
                         "Loading_Fill <- " + loading,
                         "Loading_End <- " + loading,
-                        "Message_List_Init <- Gadgets and the message list",
                         "Add_Broadcast_Addresses <- " + connections,
                         "Network_Loading_Done <- " + connections,
                         "Wait_Network_Players <- " + connections,

@@ -356,7 +356,6 @@ TEST_F(ActionLines, NumbersAndServicesLeftToLaterWork)
     const std::string speech = "Speech, music themes, audio content";
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "Queue_Radar_Movie <- Radar",
-                        "Add_Message <- Gadgets and the message list",
                         "Play_Sound <- " + sounds,
                         "Play_Sound_At <- " + sounds,
                         "Stop_Sounds_At <- " + sounds,

@@ -78,8 +78,6 @@ SessionClass::SessionClass()
 
 SessionClass::~SessionClass()
 {
-    delete[] PacketBuffer;
-    PacketBuffer = nullptr;
     while (InitStrings.Count() > 0) {
         delete[] InitStrings[0];
         InitStrings.Delete(0);

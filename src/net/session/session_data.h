@@ -263,8 +263,8 @@ struct SessionData {
                                 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    // The in-game message list.
-    MessageListClass Messages;
+    // The in-game message list: the one global list, never a second.
+    static inline MessageListClass& Messages = MessageList;
     // The last chat line sent or shown; always terminated.
     WideChar LastMessage[112] = {};
     // Taunts are played in local-network and in online games.
@@ -302,9 +302,11 @@ struct SessionData {
     int32_t GPacketLength = 0;
     IPXAddressClass GAddress;
     uint16_t GProductID = 0;
-    // The frame loop's packet buffer (owned by the session) and its size.
-    uint8_t* PacketBuffer = new uint8_t[564]();
-    int32_t PacketBufferSize = 564;
+    // The frame loop's packet buffer and its size; held in the record, so
+    // that copies of a record neither share nor lose it.
+    static constexpr int32_t PACKET_BUFFER_SIZE = 564;
+    uint8_t PacketBuffer[PACKET_BUFFER_SIZE] = {};
+    int32_t PacketBufferSize = PACKET_BUFFER_SIZE;
     // 44-48: the players heard in the LAN lobby, the games heard (entry 0 is
     // the lobby itself), the players of the game (entry 0 the local player).
     DynamicVectorClass<NodeNameType*> LobbyPlayers;
