@@ -18,7 +18,7 @@ ItemText* Add(WindowData& record, const std::u16string& text, uint32_t second)
 {
     ItemText* item = record.Add_Item(uint32_t(text.size()));
     std::copy(text.begin(), text.end(), item->Text);
-    item->Second = second;
+    item->IsWide = second;
     return item;
 }
 
@@ -74,7 +74,7 @@ TEST(WindowData, AssignmentCopiesTextsAndItemsReversed)
     EXPECT_TRUE(to.HelpText->Is_Empty());
     EXPECT_EQ(Texts(to), (std::vector<std::u16string>{u"one", u"two", u"three"}));
     for (const ItemText* item = to.ItemTexts; item != nullptr; item = item->Next) {
-        EXPECT_EQ(item->Second, 7u);
+        EXPECT_EQ(item->IsWide, 7u);
         const ItemText* original = from.Find_Item(item->Handle);
         ASSERT_NE(original, nullptr);
         EXPECT_NE(original, item);
@@ -111,7 +111,7 @@ TEST(WindowData, ItemHandlesSurviveCopies)
     const ItemText* found = record.Find_Item(item_data);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(std::u16string(found->Text), u"first");
-    EXPECT_EQ(found->Second, 1u);
+    EXPECT_EQ(found->IsWide, 1u);
 
     WindowData other;
     ItemText* unrelated = Add(other, u"x", 0);
