@@ -229,6 +229,10 @@ TEST_F(ComboListTest, DropDownSizesItsBarByTheItems)
     EXPECT_EQ(SendMessageA(drop, CB_GETTOPINDEX, 0, 0), 0);
     SendMessageA(drop, CB_SETTOPINDEX, 1000, 0);
     EXPECT_EQ(SendMessageA(drop, CB_GETTOPINDEX, 0, 0), 12 - 3);
+    // The combo answers for a point over its open list.
+    const int32_t below = Client(combo).bottom + 2;
+    EXPECT_EQ(SendMessageA(combo, ODM_PART_AT, 0, At(5, below)), 9);
+    EXPECT_EQ(SendMessageA(combo, ODM_PART_AT, 0, At(5, below + h)), 10);
 
     SendMessageA(combo, CB_SHOWDROPDOWN, 0, 0);
     EXPECT_FALSE(IsWindow(drop));
@@ -236,6 +240,38 @@ TEST_F(ComboListTest, DropDownSizesItsBarByTheItems)
     EXPECT_EQ(Record(combo).DropDown, nullptr);
     EXPECT_EQ(OwnerDraw_Find_Record(drop), nullptr);
     EXPECT_EQ(OwnerDraw_Open_Drop_Down(Dialog), nullptr);
+    EXPECT_EQ(SendMessageA(combo, ODM_PART_AT, 0, At(5, below)), -1);
+
+    // Destroying the combo closes its list.
+    drop = Open(combo);
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(OwnerDraw_Open_Drop_Down(Dialog), drop);
+    DestroyWindow(combo);
+    EXPECT_FALSE(IsWindow(drop));
+    EXPECT_EQ(ComboDrop_Window, nullptr);
+}
+
+// The dialog's first paint draws an open list after its other controls.
+TEST_F(ComboListTest, OpenListPaintsOverTheControlsBelow)
+{
+    Dialog = Make_Dialog({{"ComboBox", CBS_DROPDOWNLIST, 5, {20, 20, 220, 300}},
+                          {"ListBox", LBS_NOTIFY, 6, {20, 60, 220, 200}}});
+    HWND combo = GetDlgItem(Dialog, 5);
+    for (int i = 0; i < 8; ++i) {
+        Add(combo, u"Item");
+    }
+    HWND drop = Open(combo);
+    ASSERT_NE(drop, nullptr);
+    Record(drop).HotItem = 2;
+    const TRect<int> rect = Screen_Rect(drop);
+    const int x = rect.X + rect.Width - 3;
+    const int y = rect.Y + 2 * (LINE + 6) + 2;
+    ASSERT_GE(y, Screen_Rect(GetDlgItem(Dialog, 6)).Y);
+    AlternateSurface->Fill(0);
+    Record(Dialog).PaintStage = 0;
+    InvalidateRect(Dialog, nullptr, false);
+    UpdateWindow(Dialog);
+    EXPECT_EQ(Pixel(x, y), OwnerDraw_Colour_To_Pixel(0x0000FF));
 }
 
 TEST_F(ComboListTest, DropDownClicks)
@@ -363,6 +399,18 @@ TEST_F(ComboListTest, DropDownPaintsItsRows)
         EXPECT_NE(row_pixel(row), hot) << row;
     }
     EXPECT_NE(Pixel(rect.X + 2, rect.Y + rect.Height + 1), hot);
+
+    // The background: the dialog's picture under the list, darkened once.
+    auto* picture = new BSurface(600, 440, 2);
+    picture->Fill(0xFFFF);
+    Record(Dialog).Set_Background(picture);
+    Record(drop).Free_Background();
+    Record(drop).ShadeAlpha = 128;
+    Record(drop).HotItem = -1;
+    InvalidateRect(drop, nullptr, false);
+    UpdateWindow(drop);
+    EXPECT_EQ(Pixel(rect.X + rect.Width - 2, rect.Y + 1), OwnerDraw_Blend_Pixel(0xFFFF, 0, 128));
+    EXPECT_EQ(Record(drop).Background->Get_Pixel({0, 0}), OwnerDraw_Blend_Pixel(0xFFFF, 0, 128));
 }
 
 // The items' data are the callers' (pointer-sized); the standard control
@@ -592,8 +640,11 @@ TEST_F(ComboListTest, ListColumnsAndMeters)
         int32_t Filled;
     };
     // A value past the full bar is drawn full, inside its cell.
-    const Case cases[] = {{250, RGB(0, 192, 0), 8}, {-1, RGB(0, 0, 192), 32}, {5000, RGB(192, 0, 0), 32}};
-    for (int row = 0; row < 3; ++row) {
+    const Case cases[] = {{250, RGB(0, 192, 0), 8},
+                          {-1, RGB(0, 0, 192), 32},
+                          {5000, RGB(192, 0, 0), 32},
+                          {INT32_MAX, RGB(192, 0, 0), 32}};
+    for (int row = 0; row < 4; ++row) {
         meter.EntryValue = cases[row].Value;
         meter.EntryHelp = row == 0 ? u"Quarter" : u"";
         ASSERT_EQ(SendMessageA(list, ODM_LIST_SET_ENTRY, MAKEWPARAM(100, uint32_t(row)), LPARAM(&meter)), 0);
@@ -609,7 +660,7 @@ TEST_F(ComboListTest, ListColumnsAndMeters)
     UpdateWindow(list);
     const TRect<int> rect = Screen_Rect(list);
     const int32_t h = LINE + 2;
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 4; ++row) {
         const Case& c = cases[row];
         const int y = rect.Y + 1 + row * h + 6;
         const int x = rect.X + 1 + 100;
