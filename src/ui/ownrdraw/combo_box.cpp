@@ -244,12 +244,11 @@ void Close_List(HWND window)
 
 LRESULT Set_Selection(HWND window, WPARAM wparam, LPARAM lparam)
 {
-    OwnerDraw::WindowData* record = OwnerDraw_Find_Record(window);
     const int32_t index = int32_t(wparam);
     const int32_t count = OwnerDraw_Item_Count(window);
+    // An index without an item selects none, as the standard control does.
     const int32_t chosen = index >= 0 && index < count ? index : -1;
-    record = OwnerDraw_Find_Record(window);
-    if (record != nullptr) {
+    if (OwnerDraw::WindowData* record = OwnerDraw_Find_Record(window); record != nullptr) {
         record->CurrentSelection = chosen;
     }
     const OwnerDraw::ItemText* node = OwnerDraw_Item_Node(window, chosen);
@@ -318,8 +317,8 @@ LRESULT Add_Message(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
     const WideString text = wide ? WideString(reinterpret_cast<const WideChar*>(lparam))
                                  : OwnerDraw_Widen_Text(reinterpret_cast<const char*>(lparam));
     const int32_t index = insert ? int32_t(wparam) : -1;
-    // An insert before the selection moves it with its item.
     const LRESULT added = OwnerDraw_Add_Item(window, index, text.Peek(), wide);
+    // An item before the selection moves it with its item.
     OwnerDraw::WindowData* record = OwnerDraw_Find_Record(window);
     if (added >= 0 && record != nullptr && record->CurrentSelection >= int32_t(added)) {
         ++record->CurrentSelection;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/main_window.h"
 #include "app/surfaces.h"
 #include "game/input_recorder.h"
 #include "game/main_loop.h"

@@ -261,7 +261,7 @@ ListColumn* Find_Column(WindowData& record, int32_t x)
     return nullptr;
 }
 
-LRESULT Set_Entry(HWND window, WindowData& record, WPARAM wparam, LPARAM lparam)
+LRESULT Set_Entry(HWND window, WPARAM wparam, LPARAM lparam)
 {
     const int32_t x = int16_t(LOWORD(wparam));
     const int32_t row = HIWORD(wparam);
@@ -279,7 +279,6 @@ LRESULT Set_Entry(HWND window, WindowData& record, WPARAM wparam, LPARAM lparam)
         column->Cells.push_back(empty);
     }
     column->Cells[size_t(row)] = *entry;
-    (void)record;
     return 0;
 }
 
@@ -665,7 +664,7 @@ LRESULT Handle(HWND window, WindowData& record, uint32_t message, WPARAM wparam,
         }
         return -1;
     case ODM_LIST_SET_ENTRY:
-        return Set_Entry(window, record, wparam, lparam);
+        return Set_Entry(window, wparam, lparam);
     case ODM_LIST_ENTRY_HELP:
         return Entry_Help(window, wparam, lparam);
     case ODM_LIST_FIND_PREFIX_A:
