@@ -172,6 +172,8 @@ TEST(WindowData, OwnedMembersStayWithTheirRecord)
     from.Suspended = 1;
     from.ItemColours[49] = 0x123456;
     from.Set_Background(new BSurface(4, 4, 2));
+    from.SelectionList = {0, 1};
+    from.Columns.push_back({40, 0, std::vector<OwnerDraw::ListEntry>(2)});
     {
         std::u16string caller = u"<>|";
         from.Set_Excluded_Chars(caller.c_str());
@@ -186,6 +188,10 @@ TEST(WindowData, OwnedMembersStayWithTheirRecord)
     EXPECT_EQ(copy.ItemColours[49], 0x123456u);
     EXPECT_EQ(copy.Background, nullptr);
     EXPECT_EQ(copy.ExcludedChars, nullptr);
+    // A list's arrays and columns are copied with it.
+    EXPECT_EQ(copy.SelectionList, from.SelectionList);
+    ASSERT_EQ(copy.Columns.size(), 1u);
+    EXPECT_EQ(copy.Columns[0].Cells.size(), 2u);
 
     from.Set_Text(u"text");
     *from.HelpText = u"help";
@@ -196,6 +202,8 @@ TEST(WindowData, OwnedMembersStayWithTheirRecord)
     EXPECT_EQ(from.Kind, 11);
     EXPECT_EQ(from.Suspended, 0);
     EXPECT_EQ(from.ItemColours[49], 0u);
+    EXPECT_TRUE(from.SelectionList.empty());
+    EXPECT_TRUE(from.Columns.empty());
     EXPECT_EQ(from.AnimationSpecial, -1);
     EXPECT_TRUE(from.Text.Is_Empty());
     ASSERT_NE(from.HelpText, nullptr);
