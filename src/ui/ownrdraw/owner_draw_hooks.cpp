@@ -3,6 +3,7 @@
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/window_helpers.h"
 #include "ui/dialogs/window_map.h"
+#include "ui/ownrdraw/combo_drop.h"
 #include "ui/ownrdraw/pictures.h"
 #include "ui/ownrdraw/subclass.h"
 #include "ui/ownrdraw/tooltips.h"
@@ -26,4 +27,5 @@ void Install_Owner_Draw_Hooks()
 {
     DialogRows.Owner_Draw_Window_Proc = OwnerDraw_Window_Proc;
     Install_Owner_Draw_Control_Rows();
+    Install_Combo_List_Tab_Rows();
 }
