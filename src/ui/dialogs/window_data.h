@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "foundation/wide_string.h"
+#include "ui/dialogs/edit_buffer.h"
 #include "objects/core/forward.h"
 #include "platform/win32/user/gdi.h"
 
@@ -161,6 +162,18 @@ struct WindowDataFields {
     // A trackbar took its range from the standard control (a range set to
     // no width later stays so).
     bool RangeKnown = false;
+
+    // The edits (Edit and NewEdit): the caret in characters, the first
+    // visible character, the length limit (0 none) and the caret's blink
+    // phase (1 hidden). An Edit holds its focus and its tab stop back until
+    // its dialog's first paint.
+    int32_t CaretPos = 0;
+    int32_t ScrollPos = 0;
+    int32_t TextLimit = 0;
+    int32_t CaretPhase = 0;
+    bool FocusWanted = false;
+    bool FirstPaintDone = false;
+    bool HadTabStop = false;
 };
 
 // The owner-draw layer's record of one window. Construction takes the
@@ -171,12 +184,13 @@ public:
     WindowData(const WindowData& other);
     ~WindowData();
     // Copies the plain fields, a fresh copy of the text and of the items
-    // (which come out in reverse order); the help text stays this record's,
-    // the background and the excluded characters are not copied.
+    // (which come out in reverse order); the help text and the edit text
+    // stay this record's, the background and the excluded characters are
+    // not copied.
     WindowData& operator=(const WindowData& other);
 
     // Back to a new record: texts, items, background and excluded
-    // characters freed; the help text emptied.
+    // characters freed; the help text emptied, the edit text wiped.
     void Reset();
     // Deletes the saved background (the count goes down with it).
     void Free_Background();
@@ -209,6 +223,8 @@ public:
     WideString* ExcludedChars = nullptr;
     // A static's movie; a copy of the record has none.
     MovieHandle* Movie = nullptr;
+    // A NewEdit's text; a copy of the record starts empty.
+    EditBuffer EditText;
 
 private:
     void Free_Items();
