@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "foundation/clock.h"
+#include "graphics/surface/dsurface.h"
 #include "platform/win32/user/controls.h"
 #include "platform/win32/user/dialog_template_writer.h"
 #include "platform/win32/window_system.h"
 #include "ui/dialogs/window_data.h"
 #include "ui/dialogs/window_helpers.h"
+#include "ui/ownrdraw/control_paint.h"
+#include "ui/ownrdraw/draw_helpers.h"
 #include "ui/ownrdraw/newedit.h"
 #include "ui/ownrdraw/odm.h"
 #include "ui/ownrdraw/owner_draw_screen.h"
@@ -141,6 +144,31 @@ protected:
     HWND Dialog = nullptr;
     bool Focus_Before = false;
 };
+
+// "ComboDropWin" takes the drop-down row's procedure once that is filled.
+TEST_F(EditTest, ClassesRegisterOnceTheirProceduresExist)
+{
+    static int32_t created = 0;
+    created = 0;
+    OwnerDrawRows.ComboDrop_Window_Proc = nullptr;
+    OwnerDraw_Forget_Classes();
+    OwnerDraw_Register_Classes();
+    const auto make = [&](const char* name) {
+        return CreateWindowExA(0, name, nullptr, WS_CHILD, 0, 0, 10, 10, Main, nullptr, nullptr, nullptr);
+    };
+    HWND edit = make("NewEdit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(edit, GWLP_WNDPROC)), NewEdit_Default_Proc);
+    EXPECT_EQ(make("ComboDropWin"), nullptr);
+
+    OwnerDrawRows.ComboDrop_Window_Proc = [](HWND window, uint32_t message, WPARAM wparam, LPARAM lparam) {
+        created += message == WM_CREATE ? 1 : 0;
+        return DefWindowProcA(window, message, wparam, lparam);
+    };
+    OwnerDraw_Register_Classes();
+    EXPECT_NE(make("ComboDropWin"), nullptr);
+    EXPECT_EQ(created, 1);
+}
 
 TEST_F(EditTest, VisibleEnabledEditsBecomeNewEditsUnderTheirIds)
 {
@@ -315,6 +343,26 @@ TEST_F(EditTest, NewEditKeepsTheFocusAndBlinksEverySecond)
     Now += 3000;
     Pump_Timers();
     EXPECT_EQ(record->CaretPhase, 0);
+}
+
+// Both kinds paint a frame in the frame colour where the Edit was, over
+// the darkened backdrop.
+TEST_F(EditTest, EditsPaintTheirFrameWhereTheEditWas)
+{
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced);
+        AlternateSurface->Fill(0x8410);
+        HWND edit = replaced ? New_Edit() : Plain_Edit();
+        SendMessageA(edit, ODM_SET_TEXT_W, 0, LPARAM(u"abc"));
+        Paint();
+        TRect<int> rect;
+        ASSERT_TRUE(OwnerDraw_Control_Rect(edit, rect));
+        const unsigned frame = OwnerDraw_Colour_To_Pixel(OWNER_DRAW_FRAME_COLOUR);
+        EXPECT_EQ(AlternateSurface->Get_Pixel({rect.X - 1, rect.Y + rect.Height / 2}), frame);
+        EXPECT_EQ(AlternateSurface->Get_Pixel({rect.X + rect.Width / 2, rect.Y + rect.Height}), frame);
+        EXPECT_NE(AlternateSurface->Get_Pixel({rect.X + rect.Width - 2, rect.Y + 2}), frame);
+        DestroyWindow(Dialog);
+    }
 }
 
 // A password leaves no copy in the record's text; its reads go to the
