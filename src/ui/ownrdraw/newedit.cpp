@@ -6,6 +6,7 @@
 #include "platform/win32/user/controls.h"
 #include "platform/win32/user/dialog.h"
 #include "platform/win32/win32.h"
+#include "ui/dialogs/window_helpers.h"
 #include "ui/ownrdraw/owner_draw_rows.h"
 #include "ui/ownrdraw/subclass.h"
 
@@ -63,7 +64,11 @@ bool OwnerDraw_Replace_Edit(HWND child, LPARAM)
         GetClassNameA(child, name, int32_t(sizeof(name))) != 4 || std::strcmp(name, "Edit") != 0) {
         return true;
     }
+    // A combo box's own edit stays an Edit: the combo box drives it.
     HWND dialog = GetParent(child);
+    if (dialog == nullptr || Window_Class_Is(dialog, "ComboBox")) {
+        return true;
+    }
     RECT rect{};
     GetWindowRect(child, &rect);
     POINT corner{rect.left, rect.top};

@@ -16,7 +16,7 @@ void OwnerDraw_Forget_Classes();
 LRESULT NewEdit_Default_Proc(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam);
 
 // A child-enumeration callback (always true): a visible, enabled child of
-// class "Edit" gives way to a NewEdit, a list box at its place with its ID,
+// class "Edit", not a combo box's own, gives way to a NewEdit, a list box at its place with its ID,
 // shown and enabled, entered in OwnerDraw_NewEdit_Styles with the Edit's
 // style. The Edit stays, hidden and disabled, under the list box's ID.
 bool OwnerDraw_Replace_Edit(HWND child, LPARAM value);

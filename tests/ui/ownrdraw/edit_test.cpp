@@ -174,7 +174,9 @@ TEST_F(EditTest, VisibleEnabledEditsBecomeNewEditsUnderTheirIds)
 {
     DialogItem hidden = Edit_Item(0, 102);
     hidden.Style &= ~WS_VISIBLE;
-    Make_Dialog({Edit_Item(WS_TABSTOP | ES_PASSWORD), Edit_Item(WS_DISABLED, 101), hidden, Edit_Item(WS_TABSTOP, 103)});
+    DialogItem combo = Test_Dialog_Item("ComboBox", CBS_DROPDOWN, 104, u"", 10, 100);
+    Make_Dialog({Edit_Item(WS_TABSTOP | ES_PASSWORD), Edit_Item(WS_DISABLED, 101), hidden, Edit_Item(WS_TABSTOP, 103),
+                 combo});
     HWND edit = GetDlgItem(Dialog, EDIT_ID);
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(Window_Class_Is(edit, "ListBox"));
@@ -210,6 +212,10 @@ TEST_F(EditTest, VisibleEnabledEditsBecomeNewEditsUnderTheirIds)
     // A disabled or hidden Edit stays an Edit.
     EXPECT_TRUE(Window_Class_Is(GetDlgItem(Dialog, 101), "Edit"));
     EXPECT_TRUE(Window_Class_Is(GetDlgItem(Dialog, 102), "Edit"));
+    HWND combo_edit = GetWindow(GetDlgItem(Dialog, 104), GW_CHILD);
+    ASSERT_NE(combo_edit, nullptr);
+    EXPECT_TRUE(Window_Class_Is(combo_edit, "Edit"));
+    EXPECT_TRUE(IsWindowVisible(combo_edit));
 
     DestroyWindow(Dialog);
     EXPECT_EQ(OwnerDraw_NewEdit_Styles.Get_Count(), 0);
