@@ -6,6 +6,19 @@
 
 namespace OwnerDraw {
 
+namespace {
+
+void Free_Block(WideChar* block, int32_t units)
+{
+    Wipe_Text(block, sizeof(WideChar) * size_t(units));
+    if (EditBuffer_Free_Spy != nullptr) {
+        EditBuffer_Free_Spy(block, units);
+    }
+    delete[] block;
+}
+
+}  // namespace
+
 void EditBuffer::Reserve(int32_t count)
 {
     if (count + 1 <= Room) {
@@ -15,8 +28,7 @@ void EditBuffer::Reserve(int32_t count)
     auto* units = new WideChar[size_t(room)]();
     if (Units != nullptr) {
         std::copy(Units, Units + Count + 1, units);
-        Wipe_Text(Units, sizeof(WideChar) * size_t(Room));
-        delete[] Units;
+        Free_Block(Units, Room);
     }
     Units = units;
     Room = room;
@@ -68,8 +80,7 @@ void EditBuffer::Truncate(int32_t count)
 void EditBuffer::Wipe()
 {
     if (Units != nullptr) {
-        Wipe_Text(Units, sizeof(WideChar) * size_t(Room));
-        delete[] Units;
+        Free_Block(Units, Room);
     }
     Units = nullptr;
     Count = 0;

@@ -5,6 +5,10 @@
 
 namespace OwnerDraw {
 
+// Shown every block an EditBuffer frees, just before it goes (a test spy);
+// null none.
+inline void (*EditBuffer_Free_Spy)(const WideChar* block, int32_t units) = nullptr;
+
 // The text a game-drawn edit keeps. It may hold a password, so no copy of
 // it is left behind in freed memory: every block it gives up is zeroed
 // first, and so is the last one when it is emptied or destroyed.

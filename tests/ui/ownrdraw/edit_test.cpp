@@ -385,10 +385,28 @@ TEST_F(EditTest, PasswordTextLivesOnlyInTheEditBuffer)
     SendMessageA(plain, ODM_SET_TEXT_W, 0, LPARAM(u"name"));
     EXPECT_TRUE(OwnerDraw_Find_Record(plain)->Text == u"name");
 
-    OwnerDraw::WindowData record;
-    record.EditText.Assign(u"secret");
-    record.Reset();
-    EXPECT_EQ(record.EditText.Length(), 0);
+    DestroyWindow(Dialog);
+
+    // Every block the text leaves, as it grows and when the window goes, is
+    // zero before it is freed.
+    static int32_t freed = 0;
+    static int32_t dirty = 0;
+    freed = dirty = 0;
+    OwnerDraw::EditBuffer_Free_Spy = [](const WideChar* block, int32_t units) {
+        ++freed;
+        for (int32_t i = 0; i < units; ++i) {
+            dirty += block[i] != 0 ? 1 : 0;
+        }
+    };
+    HWND typed = New_Edit(ES_PASSWORD);
+    for (int32_t i = 0; i < 40; ++i) {
+        SendMessageA(typed, WM_CHAR, 'p', 0);
+    }
+    EXPECT_EQ(Wide_Text(typed).size(), 40u);
+    DestroyWindow(Dialog);
+    OwnerDraw::EditBuffer_Free_Spy = nullptr;
+    EXPECT_GE(freed, 3);
+    EXPECT_EQ(dirty, 0);
 }
 
 TEST_F(EditTest, EditGetWideTextFoldsLinesIntoOneEndingWithinTheSize)
