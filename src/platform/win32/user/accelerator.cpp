@@ -47,7 +47,8 @@ HACCEL CreateAcceleratorTableA(const ACCEL* entries, int32_t count)
 bool DestroyAcceleratorTable(HACCEL table)
 {
     auto& tables = Tables();
-    const auto found = std::find_if(tables.begin(), tables.end(), [&](const auto& each) { return each.get() == table; });
+    const auto found =
+        std::find_if(tables.begin(), tables.end(), [&](const auto& each) { return each.get() == table; });
     if (found == tables.end()) {
         return false;
     }
