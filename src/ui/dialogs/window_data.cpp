@@ -53,6 +53,7 @@ void WindowData::Reset()
     Font = GameFont;
     Text = WideString();
     *HelpText = WideString();
+    EditText.Wipe();
 }
 
 void WindowData::Free_Background()

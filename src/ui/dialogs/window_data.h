@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/wide_string.h"
+#include "ui/dialogs/edit_buffer.h"
 #include "objects/core/forward.h"
 #include "platform/win32/user/gdi.h"
 
@@ -174,6 +175,18 @@ struct WindowDataFields {
     HWND DropDown = nullptr;
     // The selected item, -1 none.
     int32_t CurrentSelection = -1;
+
+    // The edits (Edit and NewEdit): the caret in characters, the first
+    // visible character, the length limit (0 none) and the caret's blink
+    // phase (1 hidden). An Edit holds its focus and its tab stop back until
+    // its dialog's first paint.
+    int32_t CaretPos = 0;
+    int32_t ScrollPos = 0;
+    int32_t TextLimit = 0;
+    int32_t CaretPhase = 0;
+    bool FocusWanted = false;
+    bool FirstPaintDone = false;
+    bool HadTabStop = false;
 };
 
 // One cell of an owner-drawn list's column: the lobby, online, phone-book
@@ -206,12 +219,13 @@ public:
     ~WindowData();
     // Copies the plain fields, a fresh copy of the text, of the items
     // (which come out in reverse order) and of the list's arrays and
-    // columns; the help text stays this record's,
-    // the background and the excluded characters are not copied.
+    // columns; the help text and the edit text stay this record's, the
+    // background and the excluded characters are not copied.
     WindowData& operator=(const WindowData& other);
 
     // Back to a new record: texts, items, list arrays, columns, background
-    // and excluded characters freed; the help text emptied.
+    // and excluded characters freed; the help text emptied, the edit text
+    // wiped.
     void Reset();
     // Deletes the saved background (the count goes down with it).
     void Free_Background();
@@ -249,6 +263,8 @@ public:
     std::vector<COLORREF> ItemColourList;
     std::vector<int32_t> SelectionList;
     std::vector<ListColumn> Columns;
+    // A NewEdit's text; a copy of the record starts empty.
+    EditBuffer EditText;
 
 private:
     void Free_Items();

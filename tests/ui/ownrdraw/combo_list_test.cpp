@@ -504,7 +504,9 @@ TEST_F(ComboListTest, DropDownComboHandsItsTextToTheEdit)
     EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 1, 0), 0);
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
     EXPECT_TRUE(Record(edit).Text == u"Second");
-    // The edit's change reaches the dialog as the combo's.
+    // The edit's change reaches the dialog as the combo's (setting the text
+    // above has notified already).
+    Dialog_Heard.clear();
     SendMessageA(combo, WM_COMMAND, MAKEWPARAM(Combo_Edit_Id, EN_CHANGE), LPARAM(edit));
     ASSERT_EQ(Dialog_Heard.size(), 1u);
     EXPECT_EQ(Dialog_Heard[0].WParam, MAKEWPARAM(5, CBN_EDITCHANGE));

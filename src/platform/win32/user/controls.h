@@ -17,8 +17,12 @@ void Register_Standard_Controls();
 
 // An Edit (or a combo box's edit) that holds a password: its text is what the
 // program reads back through WM_GETTEXT, and nothing else of the window
-// layer ever shows it. False for any other window.
+// layer ever shows it. A window of another class answers through
+// Edit_Password_Stand_In, else false.
 bool Edit_Is_Password(HWND window);
+// Whether a window that stands in for an Edit (the game's own text entry)
+// holds a password; null: no window stands in for one.
+inline bool (*Edit_Password_Stand_In)(HWND window) = nullptr;
 
 // Messages the controls send to their parent or answer.
 constexpr uint32_t WM_DRAWITEM = 0x002B;
