@@ -22,6 +22,8 @@
 #include "audio/audio_engine.h"
 #include "display/map_section_rows.h"
 #include "display/screen_rows.h"
+#include "display/spotlight.h"
+#include "display/tactical_pick.h"
 #include "game/chat_rows.h"
 #include "game/event_rows.h"
 #include "game/game_crc.h"
@@ -261,6 +263,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(SuperFireRows, Super_Fire_Missing_Rows),
     ROW_LIST(SuperRows, Super_Missing_Rows),
     ROW_LIST(TActionRows, TAction_Missing_Rows),
+    ROW_LIST(TacticalPickRows, Tactical_Pick_Missing_Rows),
     ROW_LIST(TeamRows, Team_Missing_Rows),
     ROW_LIST(TeamScriptRows, Team_Script_Missing_Rows),
     ROW_LIST(TechnoAIRows, Techno_AI_Missing_Rows),
@@ -299,6 +302,7 @@ const MissingRowList LISTS[] = {
     OWN_LIST(RMG_Missing_Steps),
     OWN_LIST(Scenario_Read_Missing_Steps),
     OWN_LIST(Scenario_Write_Missing_Steps),
+    OWN_LIST(Spot_Light_Missing_Callers),
     OWN_LIST(TAction_Missing_Actions),
 };
 

@@ -622,8 +622,8 @@ TEST(ShutdownRows, RowsStillMissing)
                          "Release_Graphic_Text <- " + init,
                          "Release_Session <- " + session,
                          "Delete_Keyboard_Commands <- " + keys,
-                         "Release_Spotlights_And_Ion_Blasts <- Tactical renderer, picking and band selection, "
-                         "overlays, pixel pulses, spotlights, spans",
+                         "Release_Ion_Blasts <- Ion blasts, alpha-light shapes, building lights, parasites and "
+                         "grapple",
                          "Release_Radar <- radar",
                          "Delete_Palette_Converters <- " + init,
                          "Delete_Game_Archives <- " + init,
