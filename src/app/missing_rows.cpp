@@ -23,6 +23,7 @@
 #include "display/map_section_rows.h"
 #include "display/screen_rows.h"
 #include "display/spotlight.h"
+#include "display/tactical_pass2.h"
 #include "display/tactical_pick.h"
 #include "game/chat_rows.h"
 #include "game/event_rows.h"
@@ -263,6 +264,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(SuperFireRows, Super_Fire_Missing_Rows),
     ROW_LIST(SuperRows, Super_Missing_Rows),
     ROW_LIST(TActionRows, TAction_Missing_Rows),
+    ROW_LIST(TacticalPass2Rows, Tactical_Pass2_Missing_Rows),
     ROW_LIST(TacticalPickRows, Tactical_Pick_Missing_Rows),
     ROW_LIST(TeamRows, Team_Missing_Rows),
     ROW_LIST(TeamScriptRows, Team_Script_Missing_Rows),

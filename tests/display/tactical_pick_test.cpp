@@ -196,6 +196,50 @@ TEST_F(PlateauPick, ClickCellPicksTheRaisedCellOverTheGroundBehind)
     }
 }
 
+class BridgePick : public PickTest {
+protected:
+    TestWorld World = TestWorld::From_Text(FLAT);
+};
+
+// A deck laid along Y (its direction bit set) over five cells: the deck is
+// drawn four levels up; a point on the deck cell's own ground is the water
+// beside it, which gives the neighbour toward +X unless that neighbour lies
+// two levels off.
+TEST_F(BridgePick, DeckIsFourLevelsUpAndTheWaterBesideItGoesToTheNeighbour)
+{
+    ASSERT_TRUE(World.Loaded()) << World.Error();
+    const Cell deck = World.At(4, 3);
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+        TheMap[Cell(deck.X, deck.Y + dy)]->Flags2 |= CELL2_BRIDGE_DECK | CELL2_BRIDGE_AXIS;
+    }
+    const Point2D centre = Client_Of(Centre_Of(deck));
+    const Cell beside(deck.X + 1, deck.Y);
+    struct Case {
+        const char* Name;
+        Point2D Client;
+        int8_t BesideLevel;
+        Cell Expected;
+    };
+    const Case cases[] = {
+        {"on the deck", centre - Point2D(0, 60), 0, deck},
+        {"on the deck, its lower half", centre - Point2D(0, 50), 0, deck},
+        {"the water under the deck", centre, 0, beside},
+        {"the water, the neighbour one level up", centre, 1, beside},
+        {"the water, the neighbour two levels up", centre, 2, deck},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TheMap[beside]->Level = c.BesideLevel;
+        EXPECT_EQ(View.Click_Cell(Surface_Of(c.Client)), c.Expected);
+    }
+    TheMap[beside]->Level = 0;
+    // Without the deck the first point is plain ground two cells behind.
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+        TheMap[Cell(deck.X, deck.Y + dy)]->Flags2 &= ~(CELL2_BRIDGE_DECK | CELL2_BRIDGE_AXIS);
+    }
+    EXPECT_EQ(View.Click_Cell(Surface_Of(centre - Point2D(0, 60))), Cell(deck.X - 2, deck.Y - 2));
+}
+
 // Tanks of two houses on a flat world, the player's house Azure.
 class UnitPick : public PickTest {
 protected:
