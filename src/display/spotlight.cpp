@@ -1,6 +1,7 @@
 #include "display/spotlight.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "display/drawing_surface.h"

@@ -7,8 +7,13 @@
 
 #include "app/class_factories.h"
 #include "app/globals.h"
+#include "display/drawing_surface.h"
 #include "display/tactical.h"
 #include "game/main_loop.h"
+#include "graphics/blit/convert.h"
+#include "graphics/color/palette.h"
+#include "graphics/convert_helpers.h"
+#include "graphics/surface/bsurface.h"
 #include "game/selection.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
@@ -381,6 +386,40 @@ TEST_F(UnitPick, UnselectIfNotOwnDropsALoneStranger)
         Tactical::Tactical_Unselect_All();
         EXPECT_EQ(CurrentObjects.Count(), 0);
     }
+}
+
+// The outline in palette entry 15, inside the tactical rectangle, whose
+// origin moves it on the surface.
+TEST_F(PickTest, DrawBandOutlinesTheBandInEntryFifteen)
+{
+    Use_565();
+    PaletteClass palette;
+    palette[15] = RGBClass(248, 0, 248);
+    BSurface page(840, 620, 2);
+    ConvertClass converter(palette, palette, page, 1, false);
+    ConvertClass* const kept_drawer = PaletteDrawer;
+    Surface* const kept_surface = DrawingSurface;
+    PaletteDrawer = &converter;
+    DrawingSurface = &page;
+    const unsigned colour = DSurface::Pack_RGB(248, 0, 248);
+
+    View.Draw_Band();
+    EXPECT_EQ(page.Get_Pixel(Point2D(16, 8)), 0u);
+    // Drawn right to left and upward: the same outline.
+    View.Band_Start(Point2D(60, 50));
+    View.Band_Update(Point2D(20, 30));
+    View.Draw_Band();
+    const int32_t x0 = TacticalRect.X + 20, y0 = TacticalRect.Y + 30;
+    const int32_t x1 = TacticalRect.X + 60, y1 = TacticalRect.Y + 50;
+    for (const Point2D& p : {Point2D(x0, y0), Point2D(x1, y0), Point2D(x0, y1), Point2D(x1, y1), Point2D(x0 + 7, y0),
+                             Point2D(x0, y0 + 9)}) {
+        EXPECT_EQ(page.Get_Pixel(p), colour) << p.X << "," << p.Y;
+    }
+    EXPECT_EQ(page.Get_Pixel(Point2D(x0 + 1, y0 + 1)), 0u);
+    EXPECT_EQ(page.Get_Pixel(Point2D(x1 + 1, y0)), 0u);
+    EXPECT_EQ(page.Get_Pixel(Point2D(x0 - 1, y0)), 0u);
+    PaletteDrawer = kept_drawer;
+    DrawingSurface = kept_surface;
 }
 
 }  // namespace
