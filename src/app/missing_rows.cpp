@@ -22,7 +22,9 @@
 #include "audio/audio_engine.h"
 #include "display/map_section_rows.h"
 #include "display/screen_rows.h"
+#include "display/spotlight.h"
 #include "display/tactical_pass2.h"
+#include "display/tactical_pick.h"
 #include "game/chat_rows.h"
 #include "game/event_rows.h"
 #include "game/game_crc.h"
@@ -261,8 +263,9 @@ const MissingRowList LISTS[] = {
     ROW_LIST(StartForceRows, Start_Force_Missing_Rows),
     ROW_LIST(SuperFireRows, Super_Fire_Missing_Rows),
     ROW_LIST(SuperRows, Super_Missing_Rows),
-    ROW_LIST(TacticalPass2Rows, Tactical_Pass2_Missing_Rows),
     ROW_LIST(TActionRows, TAction_Missing_Rows),
+    ROW_LIST(TacticalPass2Rows, Tactical_Pass2_Missing_Rows),
+    ROW_LIST(TacticalPickRows, Tactical_Pick_Missing_Rows),
     ROW_LIST(TeamRows, Team_Missing_Rows),
     ROW_LIST(TeamScriptRows, Team_Script_Missing_Rows),
     ROW_LIST(TechnoAIRows, Techno_AI_Missing_Rows),
@@ -301,6 +304,7 @@ const MissingRowList LISTS[] = {
     OWN_LIST(RMG_Missing_Steps),
     OWN_LIST(Scenario_Read_Missing_Steps),
     OWN_LIST(Scenario_Write_Missing_Steps),
+    OWN_LIST(Spot_Light_Missing_Callers),
     OWN_LIST(TAction_Missing_Actions),
 };
 

@@ -129,6 +129,32 @@ public:
     // The cell whose raised image covers the point's cell on screen: the
     // point's own cell unless higher ground in front of it is drawn over it.
     static Cell Covering_Cell(const Coordinate& coord);
+    // ---- Picking and band ----
+    // The cell under a surface point, raised cells and bridge decks in front
+    // of it taking it first.
+    Cell Click_Cell(const Point2D& surface) const;
+    // The object under a client point: the nearest pickable object drawn
+    // within about 14 pixels, else the first object of the cell under it.
+    ObjectClass* Object_At_Client(const Point2D& client) const;
+    // The band runs while BandStart is not (0, 0).
+    bool Band_Active() const { return BandStart != Point2D(); }
+    void Band_Start(const Point2D& client);
+    void Band_Update(const Point2D& client);
+    // Ends the band, its rectangle handed to Select_In_Rect.
+    void Band_Select(void (*callback)(ObjectClass& object));
+    void Band_Clear();
+    // Some drawn object on the map lies in the band.
+    bool Band_Has_Objects() const;
+    // The band's outline on the current drawing surface.
+    void Draw_Band() const;
+    // The drawn objects on the map inside a client rectangle (right and
+    // bottom edges excluded), in list order: each goes to the callback, or
+    // without one is selected when it is the player's to select.
+    void Select_In_Rect(const TRect<int32_t>& rect, void (*callback)(ObjectClass& object));
+    static void Tactical_Unselect_All();
+    // A lone selected object of another house is unselected: true then.
+    static bool Unselect_If_Not_Own();
+
     // Queues a cell whose look changed for the next render, once a game
     // frame: only a revealed cell or one flagged as needing it, never while
     // the whole view is to be redrawn, and only near the view. A cell past

@@ -42,6 +42,7 @@
 #include "display/drawing_surface.h"
 #include "display/mouse.h"
 #include "display/tactical.h"
+#include "display/tactical_pick.h"
 #include "graphics/surface/dsurface.h"
 #include "map/cell_draw.h"
 #include "map/theater/theater_rows.h"
@@ -432,6 +433,7 @@ void Start_Screen()
     Use_565();
     static BSurface screen(8, 8, 2);
     ColorScheme::TargetSurface = &screen;
+    Install_Tactical_Pick_Rows();
     if (TheMap.Cells.Capacity < MapClass::GRID_SLOTS) {
         TheMap.Alloc_Cells();
     }
