@@ -34,6 +34,7 @@
 #include "audio/vox.h"
 #include "display/gscreen.h"
 #include "display/movie_display_glue.h"
+#include "display/tactical_overlays.h"
 #include "foundation/debug.h"
 #include "foundation/wide_string.h"
 #include "game/audio/movie_audio_glue.h"
@@ -538,6 +539,7 @@ void Install_Program_Hooks()
     Install_Transport_Hooks();
     ShutdownRows.Release_Owner_Draw = Release_Owner_Draw;
     Install_UI_Art_Hooks();
+    Install_Tactical_Overlay_Rows();
     ShutdownRows.Release_Interface_Artwork = Free_UI_Art;
     ShutdownRows.Clear_Speech = VoxClass::Clear;
     ShutdownRows.Free_Music_Themes = [] { Theme.Free_All(); };
