@@ -511,6 +511,15 @@ void Tactical::Draw_Placement(bool late)
     if (GameMap.PlaceType != nullptr && GameMap.CursorList != nullptr && Mouse_In_View()) {
         const Cell base = Cell_Plus(GameMap.CursorCell, GameMap.CursorOffset);
         Draw_Footprint(*this, base, GameMap.CursorList, late);
+        // While editing, the object itself stands at the cell's corner.
+        if (MapEditing && GameMap.PlaceObject != nullptr && GameMap.PlaceType->Get_RTTI() != RTTI_ISOTILETYPE) {
+            const Cell cell = GameMap.CursorCell;
+            Coordinate corner(cell.X * 256, cell.Y * 256, 0);
+            corner.Z = TheMap.Get_Height_At(corner);
+            Point2D client;
+            Coord_To_Client(corner, client);
+            GameMap.PlaceObject->Render(client, TacticalRect);
+        }
         if (const BuildingTypeClass* const type = Pending_Building_Type()) {
             Draw_Connection_Previews(*this, *type, GameMap.CursorCell);
         }
@@ -623,6 +632,7 @@ void Tactical::Draw_Resource_Sparkles(const TRect<int32_t>& rect)
             if (!GlintRows.Count_Down(*object.PixelFX, elapsed)) {
                 continue;
             }
+            // The pixel by the cell's centre: a glint off the rectangle waits.
             Point2D offset;
             RGBClass color;
             GlintRows.Pixel(*object.PixelFX, offset, color);
@@ -633,8 +643,7 @@ void Tactical::Draw_Resource_Sparkles(const TRect<int32_t>& rect)
             }
             GlintRows.Update(*object.PixelFX, elapsed);
             GlintRows.Pixel(*object.PixelFX, offset, color);
-            surface->Put_Pixel(Point2D(box.X + 30 + offset.X, box.Y + 15 + offset.Y),
-                               DSurface::Pack_RGB(color.Red, color.Green, color.Blue));
+            surface->Put_Pixel(at, DSurface::Pack_RGB(color.Red, color.Green, color.Blue));
         }
     }
 }
