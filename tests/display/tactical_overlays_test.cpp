@@ -464,6 +464,86 @@ TEST_F(Overlays, ConnectionPreviewsRunToTheNextPieceOfTheSameKind)
     GameMap.Set_Cursor_Shape(nullptr);
 }
 
+// An object that notes the view's calls.
+class Noted : public ObjectClass {
+public:
+    Noted(RTTIType kind, const Coordinate& at, std::string& log) : Kind(kind), Log(log)
+    {
+        Coord = at;
+        InLimbo = false;
+        IsTechno = kind == RTTI_UNIT ? 1 : 0;
+        IsFoot = kind == RTTI_UNIT ? 1 : 0;
+    }
+    HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
+    HRESULT Save(IStream*, int32_t) override { return E_NOTIMPL; }
+    HRESULT Load(IStream*) override { return E_NOTIMPL; }
+    RTTIType Get_RTTI() const override { return Kind; }
+    int32_t Size_Of() const override { return sizeof(*this); }
+    Coordinate Center_Coord() const override { return Coord; }
+    bool Draw_Clipped(TRect<int32_t>&, bool force, int32_t extra) override
+    {
+        Log += force ? "drawn " : "asked ";
+        Log += std::to_string(extra) + ";";
+        return true;
+    }
+    void Draw_Selection_Box(const Point2D&, const TRect<int32_t>&) override { Log += "box;"; }
+    void Draw_Overlays(const Point2D&, const TRect<int32_t>&) override { Log += "marks;"; }
+
+    RTTIType Kind;
+    std::string& Log;
+};
+
+TEST_F(Overlays, ObjectsOfTheLayersAreDrawnByKindAndBuildingsJoinTheVisibleList)
+{
+    TestWorld world = TestWorld::From_Text(WORLD);
+    ASSERT_NO_FATAL_FAILURE(Look(world));
+    struct Case {
+        const char* Name;
+        RTTIType Kind;
+        Coordinate At;
+        const char* Calls;
+    };
+    const Coordinate here = Centre(10, 10);
+    // Nine cells right of the view's right edge: beyond its margins.
+    const Coordinate beyond = View->Client_To_Coord(Point2D(WIDTH - 1, HEIGHT / 2)) +
+                              Coordinate(9 * 256, -9 * 256, 0);
+    const Case cases[] = {
+        {"a vehicle in view", RTTI_UNIT, here, "box;drawn 0;marks;"},
+        {"a vehicle past the margins", RTTI_UNIT, beyond, ""},
+        {"an animation", RTTI_ANIM, here, "drawn 0;"},
+        {"a smudge in view", RTTI_SMUDGE, here, "box;drawn 0;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string log;
+        Noted object(c.Kind, c.At, log);
+        DisplayClass::Layer[LAYER_GROUND].Add(&object);
+        View->Draw_Objects(true);
+        DisplayClass::Layer[LAYER_GROUND].Delete(&object);
+        EXPECT_EQ(log, c.Calls);
+    }
+
+    // Buildings: one in view joins the list at its client point, one in
+    // limbo or off the window does not.
+    BuildingTypeClass* const power = World->Type<BuildingTypeClass>("POWER");
+    auto in_view = World->Make(power, Azure, 10, 10);
+    auto far_off = World->Make(power, Azure, 1, 1);
+    auto lifted = World->Make(power, Azure, 12, 6);
+    in_view->IsVisible = far_off->IsVisible = lifted->IsVisible = true;
+    lifted->Remove_From_Map();
+    lifted->InLimbo = true;
+    View->VisibleObjectCount = 0;
+    const Point2D client = Tactical::Coord_To_Pixel(in_view->Coord) - View->TopLeft;
+    View->Register_Visible_Buildings(TRect<int32_t>(client.X - 50, client.Y - 50, 100, 100));
+    ASSERT_EQ(View->Visible_Object_Count(), 1);
+    EXPECT_EQ(View->Visible_Object(0), in_view.get());
+    // The window's edges count.
+    View->VisibleObjectCount = 0;
+    View->Register_Visible_Buildings(TRect<int32_t>(client.X, client.Y, 0, 0));
+    EXPECT_EQ(View->Visible_Object_Count(), 1);
+    View->VisibleObjectCount = 0;
+}
+
 // Glints that count what they are asked.
 struct FakeGlints {
     static inline std::vector<int32_t> Made;
