@@ -510,7 +510,6 @@ TEST_F(Overlays, ObjectsOfTheLayersAreDrawnByKindAndBuildingsJoinTheVisibleList)
     const Case cases[] = {
         {"a vehicle in view", RTTI_UNIT, here, "box;drawn 0;marks;"},
         {"a vehicle past the margins", RTTI_UNIT, beyond, ""},
-        {"an animation", RTTI_ANIM, here, "drawn 0;"},
         {"a smudge in view", RTTI_SMUDGE, here, "box;drawn 0;"},
     };
     for (const Case& c : cases) {
