@@ -36,6 +36,7 @@
 #include "display/movie_display_glue.h"
 #include "display/spotlight.h"
 #include "display/tactical_pick.h"
+#include "display/tactical_overlays.h"
 #include "foundation/debug.h"
 #include "foundation/wide_string.h"
 #include "game/audio/movie_audio_glue.h"
@@ -548,6 +549,7 @@ void Install_Program_Hooks()
     ShutdownRows.Release_Owner_Draw = Release_Owner_Draw;
     Install_UI_Art_Hooks();
     Install_Tactical_Pick_Rows();
+    Install_Tactical_Overlay_Rows();
     ShutdownRows.Release_Interface_Artwork = Free_UI_Art;
     ShutdownRows.Clear_Speech = VoxClass::Clear;
     ShutdownRows.Free_Music_Themes = [] { Theme.Free_All(); };

@@ -25,6 +25,7 @@
 #include "display/spotlight.h"
 #include "display/tactical_pass2.h"
 #include "display/tactical_pick.h"
+#include "display/tactical_overlays.h"
 #include "game/chat_rows.h"
 #include "game/event_rows.h"
 #include "game/game_crc.h"
@@ -226,6 +227,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(FootMissionRows, Foot_Mission_Missing_Rows),
     ROW_LIST(FootMoveRows, Foot_Move_Missing_Rows),
     ROW_LIST(GameModeRows, Game_Mode_Missing_Rows),
+    ROW_LIST(GlintRows, Glint_Missing_Rows),
     ROW_LIST(HouseAIRows, House_AI_Missing_Rows),
     ROW_LIST(HouseEndRows, House_End_Missing_Rows),
     ROW_LIST(HouseHelperRows, House_Helper_Missing_Rows),

@@ -161,6 +161,37 @@ public:
     // the queue's room is dropped, its flag cleared all the same.
     void Mark_Cell_Dirty(CellClass* cell);
 
+    // ---- Overlays (display/tactical_overlays.cpp) ----
+    // The drawers of the overlay pass, on DrawingSurface within the
+    // tactical rectangle. The late argument is false before the objects are
+    // drawn and true after the band.
+    // Every object of the five display layers; force goes to Draw_Clipped.
+    void Draw_Objects(bool force);
+    // Buildings live in the terrain image: those on the map, shown, whose
+    // projection lies in the window (client pixels) join the visible-object
+    // list.
+    void Register_Visible_Buildings(const TRect<int32_t>& window);
+    // The player's waypoint paths: flags over shrouded points only when
+    // late, over the others only when not; lines over the shroud likewise.
+    void Draw_Waypoint_Paths(bool late);
+    // From each selected own factory to its rally point.
+    void Draw_Rally_Lines(bool late);
+    // The placement squares of the pending building, its connection
+    // previews and the queued placement's squares.
+    void Draw_Placement(bool late);
+    // The selected buildings' ranges and the pending building's pulsing
+    // range circle.
+    void Draw_Range_Indicators();
+    // The glints of resource and water cells within the rectangle (client
+    // pixels), straight into the 16-bit surface; only at the detail setting
+    // and frame rate that allow them.
+    void Draw_Resource_Sparkles(const TRect<int32_t>& rect);
+    // The pending building's circle moves toward black by this / 256, by
+    // RANGE_PULSE_STEP a call, turning at 0 and 100.
+    static constexpr int32_t RANGE_PULSE_STEP = 10;
+    static inline int32_t RangePulse = 0;
+    static inline bool RangePulseRising = true;
+
     // The dirty-area list (display/dirty_area.h), reachable through the view.
     static void Register_Dirty_Area(TRect<int32_t> rect, bool redraw_shroud);
     static void Clear_Dirty_Areas();

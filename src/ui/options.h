@@ -18,6 +18,8 @@ public:
     // The music switch: off, the game loop silences the music and a loaded
     // game starts none.
     bool InGameMusic = true;
+    // The pending building's range circle; not kept in the settings file.
+    bool ShowPlacementRange = true;
 
     // A rate of frames per step, slowed or sped for the game speed.
     int32_t Scaled_Rate(int32_t rate) const;

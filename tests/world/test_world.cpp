@@ -21,6 +21,7 @@
 #include "app/clear_lists.h"
 #include "app/side_archives.h"
 #include "app/theater_setup.h"
+#include "display/tactical_overlays.h"
 #include "platform/com/class_objects.h"
 #include "ai/house.h"
 #include "ai/ai_trigger_type.h"
@@ -1016,6 +1017,8 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
 {
     std::string error;
     Start_Screen();
+    // The map view's overlays, for the worlds that draw.
+    Install_Tactical_Overlay_Rows();
     if ((!FromFolder && !Use_Profile(profile, error)) || !Start_Rules(Layout.Rules, error) ||
         !Use_Second_Side(error)) {
         Fail(error);
