@@ -33,9 +33,9 @@ SliderClass::SliderClass(uint32_t id, int32_t x, int32_t y, int32_t width, int32
         MinusGadget = Make_Button(id, "BTN-MINS.SHP", x - 6, y);
         for (ShapeButtonClass* button : {PlusGadget, MinusGadget}) {
             button->Make_Peer(*this);
-            button->Add(*this);
             button->Flag_To_Redraw();
         }
+        Link_Buttons();
     }
     Thumb = 1;
     Recalc_Thumb();
@@ -46,6 +46,54 @@ SliderClass::~SliderClass()
 {
     delete PlusGadget;
     delete MinusGadget;
+}
+
+void SliderClass::Unlink_Buttons()
+{
+    for (ShapeButtonClass* button : {PlusGadget, MinusGadget}) {
+        if (button != nullptr) {
+            button->Remove();
+        }
+    }
+}
+
+void SliderClass::Link_Buttons()
+{
+    for (ShapeButtonClass* button : {PlusGadget, MinusGadget}) {
+        if (button != nullptr) {
+            button->Add(*this);
+        }
+    }
+}
+
+LinkClass& SliderClass::Add(LinkClass& list)
+{
+    Unlink_Buttons();
+    GaugeClass::Add(list);
+    Link_Buttons();
+    return Head_Of_List();
+}
+
+LinkClass& SliderClass::Add_Tail(LinkClass& list)
+{
+    Unlink_Buttons();
+    GaugeClass::Add_Tail(list);
+    Link_Buttons();
+    return Head_Of_List();
+}
+
+LinkClass& SliderClass::Add_Head(LinkClass& list)
+{
+    Unlink_Buttons();
+    GaugeClass::Add_Head(list);
+    Link_Buttons();
+    return *this;
+}
+
+LinkClass* SliderClass::Remove()
+{
+    Unlink_Buttons();
+    return GaugeClass::Remove();
 }
 
 void SliderClass::Recalc_Thumb()

@@ -18,6 +18,11 @@ public:
     SliderClass& operator=(const SliderClass&) = delete;
     ~SliderClass() override;
 
+    // A free slider's buttons travel with it, right after it.
+    LinkClass& Add(LinkClass& list) override;
+    LinkClass& Add_Tail(LinkClass& list) override;
+    LinkClass& Add_Head(LinkClass& list) override;
+    LinkClass* Remove() override;
     void Peer_To_Peer(uint32_t flags, int32_t& key, GadgetClass& sender) override;
     bool Draw_Me(bool forced) override;
     bool Action(uint32_t flags, int32_t& key) override;
@@ -41,6 +46,8 @@ public:
     int32_t ThumbStart = 0;
 
 private:
+    void Unlink_Buttons();
+    void Link_Buttons();
     // A value past the maximum less the visible amount is pulled back.
     void Limit_Value();
 };

@@ -137,8 +137,8 @@ TEST_F(GaugeTest, EmptyRangesHoldZeroAtTheStart)
     }
 }
 
-// A free slider's buttons step it by one; they are parts of it, and a list
-// holding them is freed once.
+// A free slider's buttons step it by one; they are parts of it that travel
+// with it, and a list holding them is freed once.
 TEST_F(GaugeTest, FreeSliderButtonsStepAndGoWithIt)
 {
     auto* slider = new SliderClass(3, 20, 0, 60, 8);
@@ -155,9 +155,21 @@ TEST_F(GaugeTest, FreeSliderButtonsStepAndGoWithIt)
         button->Action(GadgetClass::LEFTRELEASE, key);
     }
     EXPECT_EQ(slider->Get_Value(), 1);
-    auto* after = new ControlClass(9, 0, 40, 10, 10, GadgetClass::LEFTPRESS);
-    after->Add_Tail(*slider);
-    slider->Delete_List();
+
+    // Linked into a list, the buttons follow the slider there and out.
+    auto* head = new ControlClass(9, 0, 40, 10, 10, GadgetClass::LEFTPRESS);
+    auto* after = new ControlClass(8, 0, 60, 10, 10, GadgetClass::LEFTPRESS);
+    after->Add_Tail(*head);
+    slider->Add(*head);
+    EXPECT_EQ(head->Get_Next(), slider);
+    EXPECT_EQ(slider->PlusGadget->Get_Next(), after);
+    slider->Remove();
+    EXPECT_EQ(head->Get_Next(), after);
+    EXPECT_EQ(slider->PlusGadget->Get_Prev(), nullptr);
+    slider->Add_Tail(*head);
+    EXPECT_EQ(after->Get_Next(), slider);
+    EXPECT_EQ(slider->MinusGadget->Get_Prev(), slider);
+    head->Delete_List();
 }
 
 // The pointer turns to the knob nearest to the mouse; the dial reports
