@@ -25,6 +25,7 @@
 #include "ui/gadgets/text_button.h"
 #include "ui/message_list.h"
 #include "bench_font.h"
+#include "../tests/graphics/convert_helpers.h"
 
 namespace {
 
@@ -43,12 +44,7 @@ class Screen {
 public:
     Screen()
     {
-        DDPIXELFORMAT format;
-        format.dwRGBBitCount = 16;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-        DSurface::Set_Pixel_Format(format);
+        Use_565();
         Load_Bench_Font(Font);
         GameFont = &Font;
         GameText = &Printer;
@@ -134,6 +130,29 @@ BENCHMARK(BM_Gadget_Frame_vs_Walk);
 // The six lines' rectangles of a 640-pixel list, 19 rows each.
 constexpr size_t LINE_BYTES = size_t(6) * 640 * 19 * 2;
 
+// Times `ours` against memcpy of the lines' rectangles, on a list set up
+// before and after.
+template <class Work>
+void Against_Line_Copy(benchmark::State& state, Work ours)
+{
+    std::vector<uint8_t> source(LINE_BYTES, 0x5A);
+    std::vector<uint8_t> reference(LINE_BYTES);
+    Clock::duration mine{}, theirs{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours();
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        std::memcpy(reference.data(), source.data(), LINE_BYTES);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        mine += t1 - t0;
+        theirs += t2 - t1;
+    }
+    Report(state, mine, theirs);
+    MessageList.Init(0, 0, 6, 98, 18, -1, -1, true, 20, 98, 640);
+}
+
 void BM_Add_Message_vs_memcpy(benchmark::State& state)
 {
     Screen screen;
@@ -142,21 +161,9 @@ void BM_Add_Message_vs_memcpy(benchmark::State& state)
     for (int i = 0; i < 200; ++i) {
         text.push_back(i % 7 == 6 ? u' ' : char16_t(u'a' + i % 26));
     }
-    std::vector<uint8_t> source(LINE_BYTES, 0x5A);
-    std::vector<uint8_t> reference(LINE_BYTES);
-    Clock::duration ours{}, theirs{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    Against_Line_Copy(state, [&] {
         benchmark::DoNotOptimize(MessageList.Add_Message("Azure", 1, text.c_str(), 0, 0x8000, -1, true));
-        const auto t1 = Clock::now();
-        std::memcpy(reference.data(), source.data(), LINE_BYTES);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        ours += t1 - t0;
-        theirs += t2 - t1;
-    }
-    Report(state, ours, theirs);
-    MessageList.Init(0, 0, 6, 98, 18, -1, -1, true, 20, 98, 640);
+    });
 }
 BENCHMARK(BM_Add_Message_vs_memcpy);
 
@@ -167,22 +174,7 @@ void BM_Message_Draw_vs_memcpy(benchmark::State& state)
     for (int i = 0; i < 6; ++i) {
         MessageList.Add_Message(nullptr, i, u"A translucent line of the message list", 0, 0x8000, -1, true);
     }
-    std::vector<uint8_t> source(LINE_BYTES, 0x5A);
-    std::vector<uint8_t> reference(LINE_BYTES);
-    Clock::duration ours{}, theirs{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        MessageList.Draw();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        std::memcpy(reference.data(), source.data(), LINE_BYTES);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        ours += t1 - t0;
-        theirs += t2 - t1;
-    }
-    Report(state, ours, theirs);
-    MessageList.Init(0, 0, 6, 98, 18, -1, -1, true, 20, 98, 640);
+    Against_Line_Copy(state, [] { MessageList.Draw(); });
 }
 BENCHMARK(BM_Message_Draw_vs_memcpy);
 

@@ -17,6 +17,7 @@
 #include "ui/gadgets/text_label.h"
 #include "ui/message_list.h"
 
+#include "../tests/graphics/convert_helpers.h"
 #include "../tools/message_list_ops.h"
 #include "fuzz_check.h"
 
@@ -56,12 +57,7 @@ private:
 struct Screen {
     Screen()
     {
-        DDPIXELFORMAT format;
-        format.dwRGBBitCount = 16;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-        DSurface::Set_Pixel_Format(format);
+        Use_565();
         FontDescription description;
         description.BytesPerRow = 1;
         description.Rows = 2;

@@ -140,7 +140,6 @@ bool ListClass::Add_Scroll_Bar()
     UpGadget.Make_Peer(*this);
     DownGadget.Make_Peer(*this);
     ScrollGadget.Make_Peer(*this);
-    // Linked in only when the list itself is in a list or alone.
     Link_Parts();
     Flag_To_Redraw();
     ScrollGadget.Set_Maximum(Count());
