@@ -46,6 +46,8 @@ public:
     {
         Use_565();
         Load_Bench_Font(Font);
+        // In place of the printer's own font, which it frees at the end.
+        delete GameFont;
         GameFont = &Font;
         GameText = &Printer;
         DrawingSurface = &Page;

@@ -54,10 +54,12 @@ private:
     size_t At = 0;
 };
 
+// The printer owns GameFont: both live as long as the process.
 struct Screen {
     Screen()
     {
         Use_565();
+        GameText = new BitText;
         FontDescription description;
         description.BytesPerRow = 1;
         description.Rows = 2;
@@ -71,15 +73,12 @@ struct Screen {
         }
         std::vector<uint8_t> bytes = Build_Range_Font(description);
         RAMFileClass file(bytes.data(), int32_t(bytes.size()));
-        Check(Font.Load(file));
-        GameFont = &Font;
-        GameText = &Printer;
-        DrawingSurface = &Page;
+        delete GameFont;
+        GameFont = new BitFont;
+        Check(GameFont->Load(file));
+        DrawingSurface = new BSurface(640, 120, 2);
         Set_Clock_Source(&Clock);
     }
-    BitFont Font;
-    BitText Printer;
-    BSurface Page{640, 120, 2};
 };
 
 void Init(uint8_t config)
