@@ -1,9 +1,11 @@
 #include "ui/ownrdraw/owner_draw_hooks.h"
 
+#include "ui/dialogs/dialog_proc.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/window_helpers.h"
 #include "ui/dialogs/window_map.h"
 #include "ui/ownrdraw/pictures.h"
+#include "ui/ownrdraw/strip.h"
 #include "ui/ownrdraw/subclass.h"
 #include "ui/ownrdraw/tooltips.h"
 #include "ui/ownrdraw/window_proc.h"
@@ -19,6 +21,7 @@ void Release_Owner_Draw()
     Font_Cache_Free();
     OwnerDraw_Free_Images();
     OwnerDraw_Tooltip_Clear();
+    OwnerDraw_Free_Strip_Art();
     OwnerDraw_Shutdown();
 }
 
@@ -26,4 +29,5 @@ void Install_Owner_Draw_Hooks()
 {
     DialogRows.Owner_Draw_Window_Proc = OwnerDraw_Window_Proc;
     Install_Owner_Draw_Control_Rows();
+    Install_Strip_Layout_Rows();
 }

@@ -58,8 +58,6 @@ std::vector<RowOwner> Owner_Draw_Missing_Rows()
     OWNER_DRAW_ROW(Tab_Proc, DROP_DOWNS)
     OWNER_DRAW_ROW(Register_Classes, DROP_DOWNS)
     OWNER_DRAW_ROW(Replace_Edit, DROP_DOWNS)
-    OWNER_DRAW_ROW(Fade, DROP_DOWNS)
-    OWNER_DRAW_ROW(Mark_Fade_Child, DROP_DOWNS)
     OWNER_DRAW_ROW(ComboDrop_Window_Proc, DROP_DOWNS)
     OWNER_DRAW_ROW(Open_Drop_Down, DROP_DOWNS)
 #undef OWNER_DRAW_ROW
