@@ -1,6 +1,7 @@
 #include "ui/ownrdraw/strip.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/globals.h"
 #include "app/message_pump.h"
@@ -38,9 +39,11 @@ constexpr uint32_t CLOSING_POLL_MS = 16;
 constexpr int32_t PICTURE_AREA_ID = 1818;
 constexpr ShapeFlags SLIDE_FLAGS = ShapeFlags(0x400);
 
-// The strip animation's shape file; the emblem loaded from it.
+// The strip animation's shape file; the emblem loaded from it, over a copy
+// of its bytes of its own (the archive that held them may close).
 const char* StripAnimationName = "SDWRNANM.SHP";
-UIShapeSlot StripEmblem;
+std::vector<uint8_t> StripEmblemBytes;
+std::unique_ptr<ShapeFile> StripEmblem;
 
 int32_t Dialog_Id_Of(HWND dialog)
 {
@@ -410,15 +413,31 @@ bool OwnerDraw_Has_Back_Button(HWND dialog)
 
 ShapeFile* OwnerDraw_Strip_Emblem()
 {
-    if (StripEmblem.Shape == nullptr) {
-        Load_UI_Shape(StripAnimationName, StripEmblem);
+    if (StripEmblem != nullptr) {
+        return StripEmblem.get();
     }
-    return StripEmblem.Shape;
+    GameFileClass file(StripAnimationName);
+    if (!file.Is_Available() || file.Size() <= 0) {
+        return nullptr;
+    }
+    const int32_t size = file.Size();
+    bool allocated = false;
+    auto* data = static_cast<uint8_t*>(Load_File_Data(StripAnimationName, allocated));
+    if (data == nullptr) {
+        return nullptr;
+    }
+    StripEmblemBytes.assign(data, data + size);
+    if (allocated) {
+        delete[] data;
+    }
+    StripEmblem = std::make_unique<ShapeFile>(StripEmblemBytes.data(), size);
+    return StripEmblem.get();
 }
 
 void OwnerDraw_Free_Strip_Art()
 {
-    Free_UI_Shape(StripEmblem);
+    StripEmblem.reset();
+    StripEmblemBytes.clear();
 }
 
 bool OwnerDraw_Start_Animation(HWND child, LPARAM)
