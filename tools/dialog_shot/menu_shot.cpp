@@ -12,6 +12,7 @@
 #include "io/text/string_table.h"
 #include "platform/win32/user/dialog.h"
 #include "ui/dialogs/dialog_proc.h"
+#include "app/globals.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/dialog_stack.h"
 #include "ui/ownrdraw/owner_draw_hooks.h"
