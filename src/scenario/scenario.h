@@ -228,6 +228,9 @@ public:
     int32_t NukeAmbientChangeRate;
     bool LoadingScenario;
     int32_t InitTime;
+    // A scenario file has been read (not saved); the score screens choose
+    // their picture's place by it.
+    bool ScenarioFileRead = false;
     int16_t Stage;
     bool InputLocked;
     int32_t ParTimeEasy;

@@ -822,6 +822,7 @@ bool Read_Scenario_INI(const char* file_name, bool)
         return false;
     }
     Copy_Text(Scen->ScenarioName, sizeof(Scen->ScenarioName), file_name);
+    Scen->ScenarioFileRead = true;
     return Read_Scenario_INI(ini, false);
 }
 

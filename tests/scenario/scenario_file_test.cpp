@@ -222,7 +222,9 @@ TEST_F(MapFolderTest, NamesFromDataMustBeBareScenarioNames)
         EXPECT_FALSE(Read_Scenario_INI(name));
     }
     EXPECT_FALSE(Read_Scenario_INI(nullptr));
+    Scen->ScenarioFileRead = false;
     EXPECT_FALSE(Read_Scenario_INI("NOSUCH.MAP"));
+    EXPECT_FALSE(Scen->ScenarioFileRead);
     EXPECT_FALSE(Write_Scenario_INI(nullptr, false));
     EXPECT_EQ(Files(), std::vector<std::string>{});
     // Nothing was read over the world.
@@ -235,6 +237,8 @@ TEST_F(MapFolderTest, NamesFromDataMustBeBareScenarioNames)
     // archives.
     ASSERT_TRUE(Read_Scenario_INI("tiny.map"));
     EXPECT_STREQ(Scen->ScenarioName, "tiny.map");
+    // The score screens place their picture by it.
+    EXPECT_TRUE(Scen->ScenarioFileRead);
     EXPECT_GT(Houses.Count(), 0);
 }
 

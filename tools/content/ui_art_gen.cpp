@@ -156,13 +156,16 @@ constexpr PieceSize PIECES[] = {
     {"SIDE2B.SHP", 168, 50, 1},    {"SIDE3.SHP", 168, 20, 1},      {"ADDON.SHP", 168, 10, 1},
     {"LSPACER.SHP", 1280, 32, 1},  {"LENDCAP.SHP", 16, 32, 3},     {"BTTNBKGD.SHP", 40, 32, 1},
     {"RENDCAP.SHP", 16, 32, 1},
+    // The strip's animated emblem.
+    {"SDWRNANM.SHP", 94, 60, 8},
     // The gadgets' slider buttons and list arrows.
     {"BTN-PLUS.SHP", 8, 8, 2},     {"BTN-MINS.SHP", 8, 8, 2},      {"BTN-UP.SHP", 12, 12, 2},
     {"BTN-DN.SHP", 12, 12, 2},
 };
 
 constexpr const char* SHELL_SET[] = {"SDBTNANM", "SDMPBTN", "SDWRNTMP", "MNSCRNS", "MNSCRNL", "SDTP", "SDBTNBKGD",
-                                     "SDBTM",    "LWSCRNS", "LWSCRNL",  "SHELL",   "SHELL2", "SDBTNANM"};
+                                     "SDBTM",    "LWSCRNS", "LWSCRNL",  "SHELL",   "SHELL2", "SDBTNANM",
+                                     "SDWRNANM"};
 constexpr const char* SIDEBAR_SET[] = {"SIDEBTTN", "BKGDSM", "BKGDMD", "BKGDLG",  "CREDITS", "TOP",
                                        "RADAR",    "SIDE1",  "SIDE2",  "SIDE2B",  "SIDE3",   "ADDON",
                                        "LSPACER",  "LENDCAP", "BTTNBKGD", "RENDCAP", "SIDEBAR", "UIBKGD"};

@@ -68,6 +68,9 @@ constexpr uint32_t ODM_CHECK_VARIANT_2 = 0x4E7;
 constexpr uint32_t ODM_SET_EXCLUDED_CHARS = 0x4EB;
 // A text change stopped the window's running timed text.
 constexpr uint32_t ODM_RESTART_TEXT = 0x4EE;
+// A dialog's strip has slid in / out.
+constexpr uint32_t ODM_SLID_IN = 0x4EC;
+constexpr uint32_t ODM_SLID_OUT = 0x4ED;
 
 // A static's text colour (wParam a COLORREF, -1 the owner-draw text
 // colour); a list's or combo box's item colour.

@@ -1,5 +1,6 @@
 #include "ui/ownrdraw/owner_draw_hooks.h"
 
+#include "ui/dialogs/dialog_proc.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/window_helpers.h"
 #include "ui/dialogs/window_map.h"
@@ -7,6 +8,7 @@
 #include "ui/ownrdraw/edit.h"
 #include "ui/ownrdraw/newedit.h"
 #include "ui/ownrdraw/pictures.h"
+#include "ui/ownrdraw/strip.h"
 #include "ui/ownrdraw/subclass.h"
 #include "ui/ownrdraw/tooltips.h"
 #include "ui/ownrdraw/window_proc.h"
@@ -23,6 +25,7 @@ void Release_Owner_Draw()
     Font_Cache_Free();
     OwnerDraw_Free_Images();
     OwnerDraw_Tooltip_Clear();
+    OwnerDraw_Free_Strip_Art();
     OwnerDraw_Shutdown();
 }
 
@@ -32,4 +35,5 @@ void Install_Owner_Draw_Hooks()
     Install_Owner_Draw_Control_Rows();
     Install_Combo_List_Tab_Rows();
     Install_Edit_Rows();
+    Install_Strip_Layout_Rows();
 }

@@ -18,9 +18,6 @@ OwnerDraw::WindowMap<uint32_t> OwnerDraw_NewEdit_Styles;
 
 namespace {
 
-constexpr const char* DROP_DOWNS =
-    "Drop-downs, tabs, edits, combo and list boxes, strip frames, full-screen layout, common dialog procedure";
-
 // The longest window text subclassing reads as a string-table key.
 constexpr int32_t KEY_ROOM = 2048;
 
@@ -49,12 +46,8 @@ bool Unsubclass_Window_Callback(HWND window, LPARAM)
 
 std::vector<RowOwner> Owner_Draw_Missing_Rows()
 {
-    std::vector<RowOwner> missing;
-#define OWNER_DRAW_ROW(name, owner) LIST_MISSING_ROW(missing, OwnerDrawRows, name, owner)
-    OWNER_DRAW_ROW(Fade, DROP_DOWNS)
-    OWNER_DRAW_ROW(Mark_Fade_Child, DROP_DOWNS)
-#undef OWNER_DRAW_ROW
-    return missing;
+    // Every row's owner has come: Install_Owner_Draw_Hooks fills them all.
+    return {};
 }
 
 OwnerDrawClassChoice OwnerDraw_Choose_Class(const char* name, uint32_t style)

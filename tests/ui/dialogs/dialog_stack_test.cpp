@@ -259,8 +259,7 @@ TEST(DialogRows, MissingRowsAndTheirOwners)
         rows.push_back(row.Row);
         EXPECT_NE(std::string(row.Owner), "");
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{"Fade_In_Async", "Scale_Children", "Dialog_Proc",
-                                              "Online_Busy"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Online_Busy"}));
 }
 
 // The shell gets the top dialog, keyboard navigation and the version box;

@@ -53,10 +53,10 @@ TEST(DialogTemplates, StillMissing)
     EXPECT_TRUE(built.empty()) << "a template the screens do not use: " << *built.begin();
     EXPECT_EQ(missing, (std::vector<uint32_t>{
                            107, 115, 148, 163, 181, 182, 183, 184, 187, 188, 189, 194, 195, 196, 201, 206, 207,
-                           208, 211, 213, 214, 215, 217, 225, 226, 230, 231, 234, 236, 237, 238, 239, 241, 242,
-                           243, 244, 245, 251, 252, 254, 255, 256, 257, 258, 259, 261, 264, 268, 270, 271, 274,
-                           275, 276, 277, 278, 279, 284, 285, 286, 287, 288, 289, 290, 293, 294, 297, 692, 693,
-                           700, 3002, 3003, 3014, 3015}));
+                           208, 211, 213, 214, 215, 217, 225, 230, 231, 234, 236, 237, 238, 239, 241, 242, 243,
+                           244, 245, 251, 252, 254, 255, 258, 259, 261, 264, 268, 270, 271, 274, 275, 276, 277,
+                           278, 279, 284, 285, 286, 287, 288, 289, 290, 293, 294, 297, 692, 693, 700, 3002,
+                           3003, 3014, 3015}));
 }
 
 // The built templates: form, style, size, caption and each control's id,
@@ -268,6 +268,48 @@ TEST_F(DialogTest, EveryTemplateBuilds)
         GetClientRect(dialog, &client);
         EXPECT_EQ(client.right, rect.right);
         DestroyWindow(dialog);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The main, single-player and movies menus: full-screen child dialogs with
+// the strip's title, buttons and help line.
+TEST(DialogTemplates, MainMenus)
+{
+    struct Menu {
+        uint32_t ID;
+        std::vector<std::pair<uint32_t, std::string>> Controls;  // id, text key
+    };
+    const Menu menus[] = {
+        {226,
+         {{1684, "GUI:MainMenu"}, {1667, "GUI:SinglePlayer"}, {1668, "GUI:KXOnline"}, {1400, "GUI:Network"},
+          {1670, "GUI:MoviesAndCredits"}, {1372, "GUI:Options"}, {1006, "GUI:ExitGame"}, {1685, "GUI:Blank"},
+          {1818, ""}, {1820, ""}, {1821, "GUI:Blank"}}},
+        {256,
+         {{1684, "GUI:SinglePlayerMenu"}, {1672, "GUI:NewCampaign"}, {1673, "GUI:LoadSavedGame"},
+          {1401, "GUI:Skirmish"}, {1670, "GUI:MainMenu"}, {1685, "GUI:Blank"}, {1818, ""}, {1820, ""}}},
+        {257,
+         {{1684, "GUI:MoviesAndCredits"}, {1677, "GUI:SneakPeeks"}, {1678, "GUI:PlayMovies"},
+          {1679, "GUI:ViewCredits"}, {1670, "GUI:MainMenu"}, {1685, "GUI:Blank"}, {1818, ""}, {1820, ""}}},
+    };
+    for (const Menu& menu : menus) {
+        SCOPED_TRACE(menu.ID);
+        const DialogTemplate t = Parsed(menu.ID);
+        EXPECT_EQ(t.Style, 0x40000040u);
+        EXPECT_EQ(t.Width, 426);
+        EXPECT_EQ(t.Height, 295);
+        ASSERT_EQ(t.Items.size(), menu.Controls.size());
+        for (size_t i = 0; i < t.Items.size(); ++i) {
+            const DialogItem& item = t.Items[i];
+            EXPECT_EQ(item.Id, menu.Controls[i].first);
+            EXPECT_EQ(Narrow(item.Title.Text), menu.Controls[i].second);
+            const bool button = item.Class.Ordinal == 0x80;
+            EXPECT_EQ(button ? item.Style & 0xF : 0xBu, 0xBu) << item.Id;
+            EXPECT_EQ(button || item.Class.Ordinal == 0x82, true) << item.Id;
+        }
     }
 }
 

@@ -97,20 +97,26 @@ TEST(OwnerDrawSubclass, ClassNameChoosesKindAndProcedure)
     EXPECT_EQ(OwnerDraw_Choose_Class("Edit", 0).Procedure, nullptr);
 }
 
-TEST(OwnerDrawSubclass, MissingRowsNameTheirOwners)
+TEST(OwnerDrawSubclass, StartUpFillsEveryClassProcedureAndStep)
 {
     OwnerDrawRows = OwnerDrawRowTable{};
-    const std::string drop_downs =
-        "Drop-downs, tabs, edits, combo and list boxes, strip frames, full-screen layout, common dialog procedure";
-    std::vector<std::string> rows;
-    for (const RowOwner& row : Owner_Draw_Missing_Rows()) {
-        rows.push_back(std::string(row.Row) + " | " + row.Owner);
+    EXPECT_TRUE(Owner_Draw_Missing_Rows().empty());
+    Install_Owner_Draw_Hooks();
+    const OwnerDrawRowTable& rows = OwnerDrawRows;
+    for (const WNDPROC procedure :
+         {rows.Owner_Drawn_Button_Proc, rows.Check_Box_Proc, rows.Radio_Button_Proc, rows.Group_Box_Proc,
+          rows.Static_Proc, rows.Scroll_Bar_Proc, rows.Progress_Bar_Proc, rows.Trackbar_Proc, rows.Hot_Key_Proc,
+          rows.Edit_Proc, rows.NewEdit_Proc, rows.Combo_Box_Proc, rows.List_Box_Proc, rows.Tab_Proc,
+          rows.ComboDrop_Window_Proc}) {
+        EXPECT_NE(procedure, nullptr);
     }
-    std::vector<std::string> expected;
-    for (const char* row : {"Fade", "Mark_Fade_Child"}) {
-        expected.push_back(std::string(row) + " | " + drop_downs);
-    }
-    EXPECT_EQ(rows, expected);
+    EXPECT_NE(rows.Register_Classes, nullptr);
+    EXPECT_NE(rows.Replace_Edit, nullptr);
+    EXPECT_NE(rows.Fade, nullptr);
+    EXPECT_NE(rows.Mark_Fade_Child, nullptr);
+    EXPECT_NE(rows.Open_Drop_Down, nullptr);
+    Release_Owner_Draw();
+    OwnerDrawRows = OwnerDrawRowTable{};
 }
 
 DialogItem Item(const char* class_name, uint32_t style, uint32_t id, const char16_t* title)

@@ -158,6 +158,10 @@ HGDIOBJ GetStockObject(int32_t index)
         static int hollow = 0;
         return &hollow;
     }
+    case BLACK_BRUSH: {
+        static int black = 0;
+        return &black;
+    }
     default:
         return nullptr;
     }

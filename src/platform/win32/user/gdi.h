@@ -24,6 +24,8 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 constexpr int32_t TRANSPARENT = 1;
 constexpr int32_t OPAQUE = 2;
 
+// GetStockObject's black brush.
+constexpr int32_t BLACK_BRUSH = 4;
 // GetStockObject's brush that paints nothing.
 constexpr int32_t HOLLOW_BRUSH = 5;
 constexpr int32_t NULL_BRUSH = HOLLOW_BRUSH;
