@@ -63,6 +63,22 @@ std::vector<StringText> Dialog_Texts()
     return {
         // A static whose text the code sets: blank until then.
         {"GUI:Blank", u" "},
+        // The main, single-player and movies menus.
+        {"GUI:MainMenu", u"Main Menu"},
+        {"GUI:SinglePlayer", u"Single Player"},
+        {"GUI:KXOnline", u"Online"},
+        {"GUI:Network", u"Network"},
+        {"GUI:MoviesAndCredits", u"Movies & Credits"},
+        {"GUI:Options", u"Options"},
+        {"GUI:ExitGame", u"Exit Game"},
+        {"GUI:Version", u"Version"},
+        {"GUI:SinglePlayerMenu", u"Single Player"},
+        {"GUI:NewCampaign", u"New Campaign"},
+        {"GUI:LoadSavedGame", u"Load Saved Game"},
+        {"GUI:Skirmish", u"Skirmish"},
+        {"GUI:SneakPeeks", u"Sneak Peeks"},
+        {"GUI:PlayMovies", u"Play Movies"},
+        {"GUI:ViewCredits", u"View Credits"},
         {"GUI:OK", u"OK"},
         {"GUI:Cancel", u"Cancel"},
         {"GUI:Back", u"Back"},
@@ -128,33 +144,8 @@ bool Generate_Start_Up_Strings(FileList& out)
         {"TXT_MAPSIZE_LARGE", u"Large"},
         {"TXT_MAPSIZE_VERY_LARGE", u"Very large"},
     };
-    // The main, single-player and movies menus.
-    static const struct {
-        const char* Label;
-        const char16_t* Text;
-    } MENU_TEXTS[] = {
-        {"GUI:Blank", u""},
-        {"GUI:MainMenu", u"Main Menu"},
-        {"GUI:SinglePlayer", u"Single Player"},
-        {"GUI:KXOnline", u"Online"},
-        {"GUI:Network", u"Network"},
-        {"GUI:MoviesAndCredits", u"Movies & Credits"},
-        {"GUI:Options", u"Options"},
-        {"GUI:ExitGame", u"Exit Game"},
-        {"GUI:Version", u"Version"},
-        {"GUI:SinglePlayerMenu", u"Single Player"},
-        {"GUI:NewCampaign", u"New Campaign"},
-        {"GUI:LoadSavedGame", u"Load Saved Game"},
-        {"GUI:Skirmish", u"Skirmish"},
-        {"GUI:SneakPeeks", u"Sneak Peeks"},
-        {"GUI:PlayMovies", u"Play Movies"},
-        {"GUI:ViewCredits", u"View Credits"},
-    };
     std::vector<StringFileLabel> labels;
     for (const auto& entry : TEXTS) {
-        labels.push_back({entry.Label, {{entry.Text, {}}}});
-    }
-    for (const auto& entry : MENU_TEXTS) {
         labels.push_back({entry.Label, {{entry.Text, {}}}});
     }
     for (const auto& texts : {Session_Texts(), Theme_Texts()}) {
