@@ -331,7 +331,6 @@ std::vector<LogicRowOwner> Logic_Missing_Rows()
     LOGIC_ROW(Spot_Light_AI, SPOTLIGHTS)
     LOGIC_ROW(Laser_Draw_AI, WAVES)
     LOGIC_ROW(Lightning_Storm_AI, EFFECTS)
-    LOGIC_ROW(EM_Pulse_AI, EFFECTS)
     LOGIC_ROW(Ion_Blast_AI, ION_BLASTS)
     LOGIC_ROW(Alpha_Shape_AI, ION_BLASTS)
 #undef LOGIC_ROW

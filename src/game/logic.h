@@ -6,6 +6,7 @@
 #include "foundation/row_owner.h"
 #include "game/layer.h"
 #include "objects/effects/bomb_answers.h"
+#include "objects/effects/em_pulse_answers.h"
 
 // The objects that take part in the per-frame logic, and the pass that runs
 // them.
@@ -84,7 +85,7 @@ struct LogicStepRows {
     void (*Laser_Draw_AI)() = nullptr;
     void (*Lightning_Storm_AI)() = nullptr;
     // Step 13, after the light sources.
-    void (*EM_Pulse_AI)() = nullptr;
+    void (*EM_Pulse_AI)() = ::EMPulse_Update_All;
     // Step 16, before the tactical view.
     void (*Ion_Blast_AI)() = nullptr;
     void (*Alpha_Shape_AI)() = nullptr;

@@ -286,7 +286,6 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
                            row("Spot_Light_AI", SPOTLIGHTS),
                            row("Laser_Draw_AI", WAVES),
                            row("Lightning_Storm_AI", EFFECTS),
-                           row("EM_Pulse_AI", EFFECTS),
                            row("Ion_Blast_AI", ION_BLASTS),
                            row("Alpha_Shape_AI", ION_BLASTS),
                        }));

@@ -175,7 +175,7 @@ const SavedRegistry Registries[] = {
     Registry<BuildingLightClass, BuildingLights>(41, "BuildingLightClass"),
     Registry<SideClass, SideHeap>(42, "SideClass"),
     Registry<XeloriteClass, Xelorites>(43, "XeloriteClass"),
-    Unlisted<EMPulseClass>(44, "EMPulseClass"),
+    Registry<EMPulseClass, EMPulses>(44, "EMPulseClass"),
     Registry<SuperWeaponTypeClass, SuperWeaponTypeHeap>(45, "SuperWeaponTypeClass"),
     Registry<SuperClass, SuperHeap>(46, "SuperClass"),
     Registry<TerrainTypeClass, TerrainTypeHeap>(47, "TerrainTypeClass"),
