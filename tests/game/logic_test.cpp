@@ -281,11 +281,9 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
     }
     const auto row = [](const char* name, const char* owner) { return std::string(name) + " <- " + owner; };
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           row("Storm_Ambient_Duration", EFFECTS),
                            row("Kamikaze_AI", KAMIKAZE),
                            row("Spot_Light_AI", SPOTLIGHTS),
                            row("Laser_Draw_AI", WAVES),
-                           row("Lightning_Storm_AI", EFFECTS),
                            row("Ion_Blast_AI", ION_BLASTS),
                            row("Alpha_Shape_AI", ION_BLASTS),
                        }));

@@ -57,6 +57,7 @@
 #include "objects/effects/building_light.h"
 #include "objects/effects/bullet.h"
 #include "objects/effects/em_pulse.h"
+#include "objects/effects/lightning_storm.h"
 #include "objects/effects/particle.h"
 #include "objects/effects/particle_system.h"
 #include "objects/effects/rad_site.h"
@@ -609,7 +610,6 @@ const SaveStepRow GetAllRows[] = {
 // no code carries out yet.
 const RowOwner LaterParts[] = {
     {"Get_All: Clear_Scenario", SCENARIO_START},
-    {"loose values: lightning storm", BOMBS},
     {"loose values: shared particle system", BOMBS},
     {"Load_Game: sidebar activation", SIDEBAR},
     {"Load_Game: sidebar artwork", SIDEBAR},
@@ -737,6 +737,12 @@ HRESULT Save_Misc_Values(IStream* stream)
     out.Write(GameFrame);
     Save_List(out, CurrentObjects);
     Transfer_Land(out);
+    if (FAILED(out.Result())) {
+        return out.Result();
+    }
+    if (const HRESULT storm = LightningStorm::Save(stream); FAILED(storm)) {
+        return storm;
+    }
     Save_List(out, TagListB);
     Save_List(out, TagListA);
     Transfer_Powerups(out);
@@ -766,8 +772,13 @@ HRESULT Load_Misc_Values(IStream* stream)
         return E_FAIL;
     }
     GameFrame = frame;
-    if (FAILED(Load_List(in, CurrentObjects, MAX_LIST_COUNT)) || FAILED(Transfer_Land(in)) ||
-        FAILED(Load_List(in, TagListB, MAX_LIST_COUNT)) || FAILED(Load_List(in, TagListA, MAX_LIST_COUNT)) ||
+    if (FAILED(Load_List(in, CurrentObjects, MAX_LIST_COUNT)) || FAILED(Transfer_Land(in))) {
+        return in.Result();
+    }
+    if (const HRESULT storm = LightningStorm::Load(stream); FAILED(storm)) {
+        return storm;
+    }
+    if (FAILED(Load_List(in, TagListB, MAX_LIST_COUNT)) || FAILED(Load_List(in, TagListA, MAX_LIST_COUNT)) ||
         FAILED(Transfer_Powerups(in)) || FAILED(Transfer_Missions(in))) {
         return in.Result();
     }
