@@ -54,6 +54,8 @@
 #include "objects/core/techno_tracker.h"
 #include "objects/effects/alpha_shape.h"
 #include "objects/effects/anim.h"
+#include "objects/effects/bomb.h"
+#include "objects/effects/bomb_list.h"
 #include "objects/effects/building_light.h"
 #include "objects/effects/bullet.h"
 #include "objects/effects/em_pulse.h"
@@ -454,6 +456,25 @@ HRESULT Transfer_Skirmish_Options(IStream* stream, bool saving)
     return S_OK;
 }
 
+// The bomb objects as a registry of their own, then the bomb list.
+const SavedRegistry BombObjects = Registry<BombClass, Bombs>(0, "BombClass");
+
+HRESULT Save_Bombs(IStream* stream)
+{
+    if (const HRESULT result = Save_Vector(stream, BombObjects); FAILED(result)) {
+        return result;
+    }
+    return BombList.BombList_Save(stream);
+}
+
+HRESULT Load_Bombs(IStream* stream)
+{
+    if (const HRESULT result = Load_Vector(stream, BombObjects); FAILED(result)) {
+        return result;
+    }
+    return BombList.BombList_Load(stream);
+}
+
 const SaveStepRow PutAllRows[] = {
     {"scenario", Save_Scenario, nullptr},
     {"end of mission", [](IStream* s) { return EndGame.Save(s); }, nullptr},
@@ -472,7 +493,7 @@ const SaveStepRow PutAllRows[] = {
     {"registries 52 to 55", [](IStream* s) { return Save_Registries(s, 52, 55); }, nullptr},
     {"techno tracker", [](IStream* s) { return TechnoTracker.Save(s); }, nullptr},
     {"kamikaze tracker", nullptr, KAMIKAZE},
-    {"bombs", nullptr, BOMBS},
+    {"bombs", Save_Bombs, nullptr},
     {"registries 56 and 57", [](IStream* s) { return Save_Registries(s, 56, 57); }, nullptr},
     {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, true); }, nullptr},
     {"sound effects", VocClass::Save, nullptr},
@@ -596,7 +617,7 @@ const SaveStepRow GetAllRows[] = {
     {"registries 52 to 55", [](IStream* s) { return Load_Registries(s, 52, 55); }, nullptr},
     {"techno tracker", Load_Tracker, nullptr},
     {"kamikaze tracker", nullptr, KAMIKAZE},
-    {"bombs", nullptr, BOMBS},
+    {"bombs", Load_Bombs, nullptr},
     {"registries 56 and 57", [](IStream* s) { return Load_Registries(s, 56, 57); }, nullptr},
     {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, false); }, nullptr},
     {"sound effects", VocClass::Load, nullptr},

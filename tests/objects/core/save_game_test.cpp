@@ -703,7 +703,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
     const std::vector<std::string> steps = {
         "radar events <- Radar",
         "kamikaze tracker <- " + kamikaze,
-        "bombs <- " + bombs,
     };
     std::vector<std::string> expected = steps;
     expected.insert(expected.end(), steps.begin(), steps.end());
