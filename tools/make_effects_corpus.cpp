@@ -3,7 +3,8 @@
 // fills <corpus folder>/effects_load_fuzz/ with saved records, each after
 // the byte that picks its reader: a bomb list with bombs and sighters, an
 // idle and a raging storm with clouds, a temporal effect, a pulse, a
-// radiation site and a bomb.
+// radiation site and a bomb; and <corpus folder>/detonate_fuzz/ with
+// detonate orders.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -106,5 +107,10 @@ int main(int argc, char** argv)
     }
     CorpusWriter::Maker maker("make_effects_corpus");
     maker.Save_Seeds(argv[1], "effects_load_fuzz", Seeds());
+    // Detonate orders: the kinds, the rules' flags, then sender and carrier
+    // pairs.
+    maker.Save_Seeds(argv[1], "detonate_fuzz",
+                     {Bytes{0x00, 0x01, 0, 0, 1, 0, 0, 1, 2, 2}, Bytes{0x55, 0x03, 1, 1, 0, 2, 1, 3, 0, 4},
+                      Bytes{0xFF, 0x02, 0, 0, 0, 1, 1, 2}});
     return maker.Status();
 }
