@@ -12,6 +12,7 @@
 #include "map/map.h"
 #include "objects/core/game_flags.h"
 #include "objects/effects/bomb.h"
+#include "objects/effects/bomb_list.h"
 #include "objects/effects/bullet.h"
 #include "objects/effects/combat.h"
 #include "objects/effects/combat_rows.h"
@@ -568,9 +569,9 @@ TEST(WorldBridges, ABombOnARepairHutBringsItsBridgeDown)
             building->AttachedBomb->Detonate();
             EXPECT_EQ(b.Banks_Joined(), !hut);
             type->BridgeRepairHut = false;
-            while (Bombs.Count() > 0) {
-                delete Bombs[0];
-            }
+            // The spent bomb goes with the list's next pass.
+            BombList.BombList_AI();
+            EXPECT_EQ(Bombs.Count(), 0);
             building->Remove_From_Map();
         }
     }
