@@ -262,6 +262,20 @@ void Building_Go_Online(TechnoClass& techno)
     }
 }
 
+void Building_Go_Offline(TechnoClass& techno)
+{
+    auto* const building = dynamic_cast<BuildingClass*>(&techno);
+    if (building == nullptr) {
+        return;
+    }
+    if (building->Light != nullptr) {
+        building->Light->Disable(false);
+    }
+    if (building->Owner != nullptr) {
+        building->Owner->PowerRecalcNeeded = true;
+    }
+}
+
 void House_Recheck_Radar(HouseClass& owner)
 {
     owner.RadarRecalcNeeded = true;

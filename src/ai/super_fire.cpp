@@ -264,11 +264,6 @@ double Drain_Ratio()
 std::vector<RowOwner> Super_Fire_Missing_Rows()
 {
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, SuperFireRows, LightningStorm_Start, STORM);
-    LIST_MISSING_ROW(list, SuperFireRows, LightningStorm_Is_Active, STORM);
-    LIST_MISSING_ROW(list, SuperFireRows, LightningStorm_In_Progress, STORM);
-    LIST_MISSING_ROW(list, SuperFireRows, LightningStorm_Request_Stop, STORM);
-    LIST_MISSING_ROW(list, SuperFireRows, LightningStorm_Print_Active, STORM);
     LIST_MISSING_ROW(list, SuperFireRows, Chrono_Teleport, TELEPORT);
     LIST_MISSING_ROW(list, SuperFireRows, Send_Paradrop_Plane, REINFORCEMENTS);
     LIST_MISSING_ROW(list, SuperFireRows, Speech_Remove, SPEECH);

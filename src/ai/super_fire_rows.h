@@ -5,6 +5,7 @@
 #include "foundation/coordinate.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/lightning_storm.h"
 
 // What a fired super weapon has other parts of the game do. While an entry
 // is null its step is skipped: no storm rages (so none is ever in progress),
@@ -14,15 +15,16 @@
 struct SuperFireRowTable {
     // A storm at the cell for `duration` frames, or after `deferment` frames,
     // owned by the house.
-    void (*LightningStorm_Start)(int32_t duration, int32_t deferment, Cell cell, HouseClass* owner) = nullptr;
+    void (*LightningStorm_Start)(int32_t duration, int32_t deferment, Cell cell, HouseClass* owner) =
+        &LightningStorm::Start;
     // A storm rages now.
-    bool (*LightningStorm_Is_Active)() = nullptr;
+    bool (*LightningStorm_Is_Active)() = &LightningStorm::Is_Active;
     // A storm rages or waits to start: no second one is called.
-    bool (*LightningStorm_In_Progress)() = nullptr;
+    bool (*LightningStorm_In_Progress)() = &LightningStorm::In_Progress;
     // Asks a raging storm to end; true when one was active.
-    bool (*LightningStorm_Request_Stop)() = nullptr;
+    bool (*LightningStorm_Request_Stop)() = &LightningStorm::Request_Stop;
     // "Msg:LightningStormActive" in the message list, in the player's colour.
-    void (*LightningStorm_Print_Active)() = nullptr;
+    void (*LightningStorm_Print_Active)() = &LightningStorm::Print_Active;
     // The chrono warp's move of one object: a teleport locomotor piggybacks
     // its own, the object's warp flag and destination coordinate are set
     // and it heads for the destination cell.

@@ -27,6 +27,7 @@
 #include "objects/effects/anim.h"
 #include "objects/effects/bomb.h"
 #include "objects/effects/bullet.h"
+#include "objects/effects/em_pulse.h"
 #include "objects/effects/rad_site.h"
 #include "objects/effects/temporal.h"
 #include "objects/units/building.h"
@@ -78,6 +79,7 @@ const ClassFactoryRow Rows[] = {
     {6, "SuperClass", SuperClass::ClassID, Make_Class_Factory<TClassFactory<SuperClass>>},
     {7, "Tactical", Tactical::ClassID, Make_Class_Factory<TClassFactory<Tactical>>},
     {8, "CellClass", CellClass::ClassID, Make_Class_Factory<TClassFactory<CellClass>>},
+    {9, "EMPulseClass", EMPulseClass::ClassID, Make_Class_Factory<TClassFactory<EMPulseClass>>},
     {10, "LightSourceClass", LightSourceClass::ClassID, Make_Class_Factory<TClassFactory<LightSourceClass>>},
     {11, "SideClass", SideClass::ClassID, Make_Class_Factory<TClassFactory<SideClass>>},
     {12, "XeloriteClass", XeloriteClass::ClassID, Make_Class_Factory<TClassFactory<XeloriteClass>>},

@@ -32,6 +32,7 @@
 #include "objects/effects/bomb.h"
 #include "objects/effects/bomb_list.h"
 #include "objects/effects/bullet.h"
+#include "objects/effects/em_pulse.h"
 #include "objects/effects/particle_system.h"
 #include "objects/effects/rad_site.h"
 #include "objects/effects/temporal.h"
@@ -170,7 +171,7 @@ void Clear_Object_Lists()
     Delete_All(Scripts);
     Delete_All(RadSites);
     Delete_All(LightSources);
-    // Electromagnetic pulses have no registry yet.
+    Delete_All(EMPulses);
     Delete_All(CaptureManagers);
     Delete_All(Parasites);
     // A techno deletes its own temporal effect; one that no techno held

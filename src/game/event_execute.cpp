@@ -40,7 +40,6 @@ namespace {
 
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-constexpr const char* RADIATION = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
 constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
 
@@ -634,7 +633,6 @@ std::vector<EventRowOwner> Event_Missing_Rows()
     EVENT_ROW(Planning_Execute, PLANNING)
     EVENT_ROW(No_Deploy_Cell, BUILDINGS)
     EVENT_ROW(Spawn_Recall, "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager")
-    EVENT_ROW(Detonate, RADIATION)
     EVENT_ROW(Remove_Player, CONNECTIONS)
     EVENT_ROW(About_To_Exit, CONNECTIONS)
     EVENT_ROW(Address_Change, CONNECTIONS)

@@ -4,6 +4,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/bomb_answers.h"
 
 struct Cell;
 enum RTTIType : int32_t;
@@ -96,8 +97,8 @@ struct EventRowTable {
     void (*Special_Place)(HouseClass& house, int32_t index, Cell cell) = ::House_Place_Special;
 
     // DETONATE: the techno carries a bomb; the row sets it off when the
-    // bomb belongs to the house.
-    void (*Detonate)(HouseClass& house, TechnoClass& object) = nullptr;
+    // bomb belongs to the house and the rules allow its kind.
+    void (*Detonate)(HouseClass& house, TechnoClass& object) = ::Bomb_Detonate_Order;
 
     // SAVEGAME.
     void (*Save_Game)() = ::Save_Network_Game;

@@ -324,11 +324,8 @@ std::vector<LogicRowOwner> Logic_Missing_Rows()
 {
     std::vector<LogicRowOwner> missing;
 #define LOGIC_ROW(name, owner) LIST_MISSING_ROW(missing, LogicRows, name, owner)
-    LOGIC_ROW(Storm_Ambient_Duration, EFFECTS)
     LOGIC_ROW(Kamikaze_AI, KAMIKAZE)
     LOGIC_ROW(Laser_Draw_AI, WAVES)
-    LOGIC_ROW(Lightning_Storm_AI, EFFECTS)
-    LOGIC_ROW(EM_Pulse_AI, EFFECTS)
     LOGIC_ROW(Ion_Blast_AI, ION_BLASTS)
     LOGIC_ROW(Alpha_Shape_AI, ION_BLASTS)
 #undef LOGIC_ROW

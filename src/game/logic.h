@@ -7,6 +7,8 @@
 #include "foundation/row_owner.h"
 #include "game/layer.h"
 #include "objects/effects/bomb_answers.h"
+#include "objects/effects/em_pulse_answers.h"
+#include "objects/effects/lightning_storm.h"
 
 // The objects that take part in the per-frame logic, and the pass that runs
 // them.
@@ -74,7 +76,7 @@ struct LogicStepRows {
     bool (*Tag_Spring)(TagClass& tag, int32_t event, ObjectClass* object, Cell cell) = Tag_Spring_For_Logic;
     // Step 8: while the lightning storm is in either active state, true and
     // the scenario's storm ambient duration in frames.
-    bool (*Storm_Ambient_Duration)(int32_t& frames) = nullptr;
+    bool (*Storm_Ambient_Duration)(int32_t& frames) = &LightningStorm::Ambient_Duration;
     // Step 9.
     void (*Xelorite_Growth_AI)() = Logic_Xelorite_Growth_AI;
     void (*Xelorite_Spread_AI)() = Logic_Xelorite_Spread_AI;
@@ -83,9 +85,9 @@ struct LogicStepRows {
     // Step 11.
     void (*Spot_Light_AI)() = SpotLightClass::Update_All;
     void (*Laser_Draw_AI)() = nullptr;
-    void (*Lightning_Storm_AI)() = nullptr;
+    void (*Lightning_Storm_AI)() = &LightningStorm::AI;
     // Step 13, after the light sources.
-    void (*EM_Pulse_AI)() = nullptr;
+    void (*EM_Pulse_AI)() = ::EMPulse_Update_All;
     // Step 16, before the tactical view.
     void (*Ion_Blast_AI)() = nullptr;
     void (*Alpha_Shape_AI)() = nullptr;

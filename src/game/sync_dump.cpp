@@ -32,6 +32,7 @@
 #include "objects/effects/anim.h"
 #include "objects/effects/building_light.h"
 #include "objects/effects/bullet.h"
+#include "objects/effects/em_pulse.h"
 #include "objects/effects/particle.h"
 #include "objects/effects/particle_system.h"
 #include "objects/effects/voxel_anim.h"
@@ -496,8 +497,7 @@ void Crc_Tables(std::string& out)
     Table(out, crc, Heading("Tube"), Tubes);
     Table(out, crc, Heading("Sides"), SideHeap);
     Table(out, crc, Heading("Xelorite"), Xelorites);
-    // A table whose registry is not built yet is headed, with no rows.
-    Table_Head(out, Heading("Em Pulse").c_str());
+    Table(out, crc, Heading("Em Pulse"), EMPulses);
 }
 
 }  // namespace
@@ -645,9 +645,7 @@ bool Handle_Out_Of_Sync(const EventClass& record)
 
 std::vector<RowOwner> Missing_Sync_Dump_Rows()
 {
-    std::vector<RowOwner> rows = {
-        {"Em Pulse table", "Radiation sites, temporal effects, bombs, EMP, lightning storm"},
-    };
+    std::vector<RowOwner> rows;
     if (Continue_Out_Of_Sync == nullptr) {
         rows.push_back({"Continue_Out_Of_Sync", "Connection manager, packet router, connection loss, kick voting"});
     }

@@ -1,5 +1,7 @@
 #include "rules/rules.h"
 
+#include <algorithm>
+
 #include "io/text/game_ini.h"
 #include "rules/aircraft_type.h"
 #include "rules/building_type.h"
@@ -302,5 +304,11 @@ std::span<const RulesKey> General_Keys()
 
 bool RulesClass::General(GameINIClass& ini)
 {
-    return Read_Keys(*this, ini, "General", GeneralKeys);
+    if (!Read_Keys(*this, ini, "General", GeneralKeys)) {
+        return false;
+    }
+    // The storm divides the frame number by these.
+    LightningHitDelay = std::max(LightningHitDelay, 1);
+    LightningScatterDelay = std::max(LightningScatterDelay, 1);
+    return true;
 }

@@ -104,7 +104,6 @@ ClearScenarioRowTable ClearScenarioRows;
 std::vector<RowOwner> Clear_Scenario_Missing_Rows()
 {
     std::vector<RowOwner> missing;
-    LIST_MISSING_ROW(missing, ClearScenarioRows, Stop_Lightning_Storm, BOMBS)
     LIST_MISSING_ROW(missing, ClearScenarioRows, Delete_Gas_Cloud, PARTICLES)
     LIST_MISSING_ROW(missing, ClearScenarioRows, Init_Campaigns, CAMPAIGNS)
     return missing;

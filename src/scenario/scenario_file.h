@@ -5,6 +5,7 @@
 
 #include "foundation/row_owner.h"
 #include "objects/effects/bomb_answers.h"
+#include "objects/effects/lightning_storm.h"
 
 class GameINIClass;
 
@@ -77,7 +78,7 @@ std::vector<RowOwner> Scenario_Write_Missing_Steps();
 // A step of Clear_Scenario carried out by a later part of the game; null
 // steps are skipped.
 struct ClearScenarioRowTable {
-    void (*Stop_Lightning_Storm)() = nullptr;
+    void (*Stop_Lightning_Storm)() = &LightningStorm::Clear;
     void (*Clear_Bombs)() = ::Bomb_List_Clear;
     void (*Delete_Gas_Cloud)() = nullptr;
     void (*Init_Campaigns)() = nullptr;

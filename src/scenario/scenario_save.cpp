@@ -17,6 +17,7 @@
 #include "map/objects/xelorite.h"
 #include "map/path/astar.h"
 #include "objects/effects/anim.h"
+#include "objects/effects/lightning_storm.h"
 #include "objects/core/save_game.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
@@ -205,7 +206,7 @@ constexpr PostLoadRow PostLoadRows[] = {
     // The path finder sized for the loaded map and its subzones.
     {"path finder", Path_Finder_Refresh},
     // The lightning storm's lighting applied again.
-    {"storm lighting", nullptr},
+    {"storm lighting", &LightningStorm::Update_Lighting},
     // The animations' types learn their stage counts again.
     {"animations", Anims_Post_Load},
     {"complete redraw", [] { GameMap.Flag_To_Redraw(1); }},

@@ -422,11 +422,7 @@ TEST(SuperFireRows, StepsStillMissingWithTheirOwners)
     for (const RowOwner& row : Super_Fire_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string storm = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "LightningStorm_Start: " + storm, "LightningStorm_Is_Active: " + storm,
-                           "LightningStorm_In_Progress: " + storm, "LightningStorm_Request_Stop: " + storm,
-                           "LightningStorm_Print_Active: " + storm,
                            "Chrono_Teleport: Tunnel, drop-pod and teleport locomotors",
                            "Send_Paradrop_Plane: Reinforcements, remaining trigger actions, mission end, carry-over, "
                            "neurons",

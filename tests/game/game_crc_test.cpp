@@ -357,7 +357,6 @@ TEST(GameCrc, DumpRowsLeftForLaterWorkNameTheirOwners)
         rows.push_back(std::string(row.Row) + " -> " + row.Owner);
     }
     const std::vector<std::string> expected = {
-        "Em Pulse table -> Radiation sites, temporal effects, bombs, EMP, lightning storm",
         "Continue_Out_Of_Sync -> Connection manager, packet router, connection loss, kick voting",
     };
     EXPECT_EQ(rows, expected);

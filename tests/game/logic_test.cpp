@@ -279,11 +279,8 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
     }
     const auto row = [](const char* name, const char* owner) { return std::string(name) + " <- " + owner; };
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           row("Storm_Ambient_Duration", EFFECTS),
                            row("Kamikaze_AI", KAMIKAZE),
                            row("Laser_Draw_AI", WAVES),
-                           row("Lightning_Storm_AI", EFFECTS),
-                           row("EM_Pulse_AI", EFFECTS),
                            row("Ion_Blast_AI", ION_BLASTS),
                            row("Alpha_Shape_AI", ION_BLASTS),
                        }));

@@ -222,23 +222,13 @@ TEST_F(CellLightTest, TheDisplayRelightsEveryCell)
     }
 }
 
-// The storm's questions are unanswered until its owner arrives, and the
-// scenario's own pair applies; each answer picks its pair once given.
+// While the storm's questions are unanswered the scenario's own pair
+// applies; each answer picks its pair once given.
 TEST_F(CellLightTest, LevelTermFollowsTheStormAnswers)
 {
-    const std::vector<std::string> left_for_owners = {
-        "StormLighting answers and the storm state of the level term: Radiation sites, temporal effects, bombs, "
-        "EMP, lightning storm",
-    };
-    std::string listed;
-    for (const std::string& row : left_for_owners) {
-        listed += (listed.empty() ? "" : "; ") + row;
-    }
-    std::cout << "Lighting rows left for their owners: " << listed << "\n";
-    RecordProperty("left_for_owners", listed);
-    EXPECT_EQ(StormLighting.LightningStorm_Is_Active, nullptr);
-    EXPECT_EQ(StormLighting.LightningStorm_Check_State, nullptr);
-
+    const StormLightingHooks saved = StormLighting;
+    StormLighting.LightningStorm_Is_Active = nullptr;
+    StormLighting.LightningStorm_Check_State = nullptr;
     Scenario->Level = 10;
     Scenario->IonLevel = 20;
     Scenario->IonGround = 0;
@@ -250,7 +240,6 @@ TEST_F(CellLightTest, LevelTermFollowsTheStormAnswers)
 
     static bool active = false;
     static bool state_one = false;
-    const StormLightingHooks saved = StormLighting;
     StormLighting.LightningStorm_Is_Active = [] { return active; };
     StormLighting.LightningStorm_Check_State = [] { return state_one; };
     state_one = true;

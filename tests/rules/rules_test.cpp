@@ -109,6 +109,22 @@ TEST_F(RulesTest, GeneralWithoutItsSectionChangesNothing)
     EXPECT_EQ(General_Texts(Object), before);
 }
 
+// The storm divides the frame number by its two delays: read as 0 or less
+// they are 1.
+TEST_F(RulesTest, TheStormDelaysAreAtLeastOne)
+{
+    GameINIClass ini;
+    Load_Text(ini, "[General]\nLightningHitDelay=0\nLightningScatterDelay=-5\n");
+    ASSERT_TRUE(Object.General(ini));
+    EXPECT_EQ(Object.LightningHitDelay, 1);
+    EXPECT_EQ(Object.LightningScatterDelay, 1);
+    GameINIClass good;
+    Load_Text(good, "[General]\nLightningHitDelay=7\nLightningScatterDelay=3\n");
+    ASSERT_TRUE(Object.General(good));
+    EXPECT_EQ(Object.LightningHitDelay, 7);
+    EXPECT_EQ(Object.LightningScatterDelay, 3);
+}
+
 struct ConversionCase {
     const char* Key;
     const char* Value;

@@ -51,10 +51,8 @@ TEST(ScenarioFile, StepsStillMissingWithTheirOwners)
                   "the network map's preview <- " + loading,
                   "AircraftClass::Write_INI <- Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
               }));
-    const std::string bombs = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     EXPECT_EQ(Listed(Clear_Scenario_Missing_Rows()),
               (std::vector<std::string>{
-                  "Stop_Lightning_Storm <- " + bombs,
                   "Delete_Gas_Cloud <- Particles, particle systems, bouncing and voxel debris",
                   "Init_Campaigns <- Game initialisation, campaign list, game settings; demo content v2",
               }));

@@ -271,12 +271,12 @@ TEST_F(ScenarioTest, RowsStillMissingWithTheirOwners)
     std::sort(missing.begin(), missing.end());
     EXPECT_EQ(missing, expected);
 
-    // Radar; lightning storm: its lighting.
+    // Radar.
     Strings steps;
     for (const char* name : Missing_Post_Load_Steps()) {
         steps.push_back(name);
     }
-    EXPECT_EQ(steps, (Strings{"radar", "storm lighting"}));
+    EXPECT_EQ(steps, (Strings{"radar"}));
     Post_Load_Refresh();
 }
 

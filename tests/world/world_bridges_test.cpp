@@ -11,10 +11,14 @@
 #include "map/cell_flags.h"
 #include "map/map.h"
 #include "objects/core/game_flags.h"
+#include "objects/effects/bomb.h"
+#include "objects/effects/bomb_list.h"
+#include "objects/effects/bullet.h"
 #include "objects/effects/combat.h"
 #include "objects/effects/combat_rows.h"
 #include "rules/rules.h"
 #include "rules/building_type.h"
+#include "rules/infantry_type.h"
 #include "rules/unit_type.h"
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
@@ -532,6 +536,44 @@ TEST(WorldBridges, SettlingDropsTheFirstTenObjects)
     }
     for (auto& object : objects) {
         cell.Remove_Object(object.get(), false);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A bomb that goes off on a bridge repair hut brings the bridge beside it
+// down, wooden or concrete; on another building it leaves the bridge.
+TEST(WorldBridges, ABombOnARepairHutBringsItsBridgeDown)
+{
+    for (const HighCase& c : HighCases) {
+        if (!c.AlongX) {
+            continue;
+        }
+        for (const bool hut : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (hut ? ", hut" : ", other building"));
+            HighBridge b(c);
+            ASSERT_TRUE(b.World.Loaded()) << b.World.Error();
+            Scen->Special.IsDestroyableBridges = true;
+            BuildingTypeClass* const type = b.World.Type<BuildingTypeClass>("POWER");
+            InfantryTypeClass* const rifle = b.World.Type<InfantryTypeClass>("RIFLE");
+            ASSERT_TRUE(type != nullptr && rifle != nullptr);
+            type->BridgeRepairHut = hut;
+            // On the far bank, three cells from the deck.
+            auto building = b.World.Make(type, b.World.House("Azure"), 8, 2);
+            auto planter = b.World.Make(rifle, b.World.House("Crimson"), 0, 0);
+            ASSERT_TRUE(b.Banks_Joined());
+            BulletRows.Plant_Bomb(*planter, *building);
+            ASSERT_NE(building->AttachedBomb, nullptr);
+            building->AttachedBomb->Detonate();
+            EXPECT_EQ(b.Banks_Joined(), !hut);
+            type->BridgeRepairHut = false;
+            // The spent bomb goes with the list's next pass.
+            BombList.BombList_AI();
+            EXPECT_EQ(Bombs.Count(), 0);
+            building->Remove_From_Map();
+        }
     }
 }
 

@@ -354,7 +354,8 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
     ok = ok && Add_Overlay_Art(out, error);
     ok = ok && Add_Shape(out, "XXICON.SHP", 60, 48, 1, "XX", 64, error);
     ok = ok && Add_Shape(out, "STRIKEICON.SHP", 60, 48, 1, "ST", 64, error);
-    ok = ok && Add_Shape(out, "BOMBCURS.SHP", 32, 32, 4, "", 240, error);
+    // The bomb icon: twelve countdown frames, then the death bomb's.
+    ok = ok && Add_Shape(out, "BOMBCURS.SHP", 32, 32, 13, "", 240, error);
     // Pips, health bar pips and rank badges: frames 0 to 18.
     ok = ok && Add_Solid_Shape(out, "PIPS.SHP", 4, 4, 19, 64, false, error);
     ok = ok && Add_Solid_Shape(out, "PIPS2.SHP", 6, 4, 19, 64, false, error);

@@ -54,9 +54,12 @@
 #include "objects/core/techno_tracker.h"
 #include "objects/effects/alpha_shape.h"
 #include "objects/effects/anim.h"
+#include "objects/effects/bomb.h"
+#include "objects/effects/bomb_list.h"
 #include "objects/effects/building_light.h"
 #include "objects/effects/bullet.h"
 #include "objects/effects/em_pulse.h"
+#include "objects/effects/lightning_storm.h"
 #include "objects/effects/particle.h"
 #include "objects/effects/particle_system.h"
 #include "objects/effects/rad_site.h"
@@ -175,7 +178,7 @@ const SavedRegistry Registries[] = {
     Registry<BuildingLightClass, BuildingLights>(41, "BuildingLightClass"),
     Registry<SideClass, SideHeap>(42, "SideClass"),
     Registry<XeloriteClass, Xelorites>(43, "XeloriteClass"),
-    Unlisted<EMPulseClass>(44, "EMPulseClass"),
+    Registry<EMPulseClass, EMPulses>(44, "EMPulseClass"),
     Registry<SuperWeaponTypeClass, SuperWeaponTypeHeap>(45, "SuperWeaponTypeClass"),
     Registry<SuperClass, SuperHeap>(46, "SuperClass"),
     Registry<TerrainTypeClass, TerrainTypeHeap>(47, "TerrainTypeClass"),
@@ -453,6 +456,25 @@ HRESULT Transfer_Skirmish_Options(IStream* stream, bool saving)
     return S_OK;
 }
 
+// The bomb objects as a registry of their own, then the bomb list.
+const SavedRegistry BombObjects = Registry<BombClass, Bombs>(0, "BombClass");
+
+HRESULT Save_Bombs(IStream* stream)
+{
+    if (const HRESULT result = Save_Vector(stream, BombObjects); FAILED(result)) {
+        return result;
+    }
+    return BombList.BombList_Save(stream);
+}
+
+HRESULT Load_Bombs(IStream* stream)
+{
+    if (const HRESULT result = Load_Vector(stream, BombObjects); FAILED(result)) {
+        return result;
+    }
+    return BombList.BombList_Load(stream);
+}
+
 const SaveStepRow PutAllRows[] = {
     {"scenario", Save_Scenario, nullptr},
     {"end of mission", [](IStream* s) { return EndGame.Save(s); }, nullptr},
@@ -471,7 +493,7 @@ const SaveStepRow PutAllRows[] = {
     {"registries 52 to 55", [](IStream* s) { return Save_Registries(s, 52, 55); }, nullptr},
     {"techno tracker", [](IStream* s) { return TechnoTracker.Save(s); }, nullptr},
     {"kamikaze tracker", nullptr, KAMIKAZE},
-    {"bombs", nullptr, BOMBS},
+    {"bombs", Save_Bombs, nullptr},
     {"registries 56 and 57", [](IStream* s) { return Save_Registries(s, 56, 57); }, nullptr},
     {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, true); }, nullptr},
     {"sound effects", VocClass::Save, nullptr},
@@ -595,7 +617,7 @@ const SaveStepRow GetAllRows[] = {
     {"registries 52 to 55", [](IStream* s) { return Load_Registries(s, 52, 55); }, nullptr},
     {"techno tracker", Load_Tracker, nullptr},
     {"kamikaze tracker", nullptr, KAMIKAZE},
-    {"bombs", nullptr, BOMBS},
+    {"bombs", Load_Bombs, nullptr},
     {"registries 56 and 57", [](IStream* s) { return Load_Registries(s, 56, 57); }, nullptr},
     {"skirmish options", [](IStream* s) { return Transfer_Skirmish_Options(s, false); }, nullptr},
     {"sound effects", VocClass::Load, nullptr},
@@ -609,7 +631,6 @@ const SaveStepRow GetAllRows[] = {
 // no code carries out yet.
 const RowOwner LaterParts[] = {
     {"Get_All: Clear_Scenario", SCENARIO_START},
-    {"loose values: lightning storm", BOMBS},
     {"loose values: shared particle system", BOMBS},
     {"Load_Game: sidebar activation", SIDEBAR},
     {"Load_Game: sidebar artwork", SIDEBAR},
@@ -737,6 +758,12 @@ HRESULT Save_Misc_Values(IStream* stream)
     out.Write(GameFrame);
     Save_List(out, CurrentObjects);
     Transfer_Land(out);
+    if (FAILED(out.Result())) {
+        return out.Result();
+    }
+    if (const HRESULT storm = LightningStorm::Save(stream); FAILED(storm)) {
+        return storm;
+    }
     Save_List(out, TagListB);
     Save_List(out, TagListA);
     Transfer_Powerups(out);
@@ -766,8 +793,13 @@ HRESULT Load_Misc_Values(IStream* stream)
         return E_FAIL;
     }
     GameFrame = frame;
-    if (FAILED(Load_List(in, CurrentObjects, MAX_LIST_COUNT)) || FAILED(Transfer_Land(in)) ||
-        FAILED(Load_List(in, TagListB, MAX_LIST_COUNT)) || FAILED(Load_List(in, TagListA, MAX_LIST_COUNT)) ||
+    if (FAILED(Load_List(in, CurrentObjects, MAX_LIST_COUNT)) || FAILED(Transfer_Land(in))) {
+        return in.Result();
+    }
+    if (const HRESULT storm = LightningStorm::Load(stream); FAILED(storm)) {
+        return storm;
+    }
+    if (FAILED(Load_List(in, TagListB, MAX_LIST_COUNT)) || FAILED(Load_List(in, TagListA, MAX_LIST_COUNT)) ||
         FAILED(Transfer_Powerups(in)) || FAILED(Transfer_Missions(in))) {
         return in.Result();
     }

@@ -6,7 +6,6 @@ std::vector<RowOwner> Techno_Action_Missing_Rows()
 {
     const TechnoActionStepRows& rows = TechnoActionRows;
     std::vector<RowOwner> list;
-    LIST_MISSING_ROW(list, rows, Has_Detonatable_Bomb, "Radiation sites, temporal effects, bombs, EMP, lightning storm");
     LIST_MISSING_ROW(list, rows, Aircraft_Is_Carrier, "Aircraft I and the fly locomotor");
     return list;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/row_owner.h"
+#include "objects/effects/bomb_answers.h"
 
 class TechnoClass;
 
@@ -16,7 +17,7 @@ bool Unit_Deploy_Test(const TechnoClass& unit);
 struct TechnoActionStepRows {
     // The techno carries a bomb planted by a player-controlled house that
     // the rules let the player set off.
-    bool (*Has_Detonatable_Bomb)(const TechnoClass& techno) = nullptr;
+    bool (*Has_Detonatable_Bomb)(const TechnoClass& techno) = ::Bomb_Is_Detonatable;
     // A unit's deploy state (negative while it is not deploying) and its
     // own deploy test.
     int32_t (*Unit_Deploy_State)(const TechnoClass& unit) = ::Unit_Deploy_State;

@@ -113,7 +113,6 @@ std::vector<RowOwner> Techno_AI_Missing_Rows()
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, TechnoAIRows, Spawn_Update, SPAWNS);
     LIST_MISSING_ROW(list, TechnoAIRows, Damage_Sparks, PARTICLES);
-    LIST_MISSING_ROW(list, TechnoAIRows, Stop_EMP_Sparkles, PARTICLES);
     return list;
 }
 

@@ -4,12 +4,16 @@
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
 #include "objects/effects/bomb_answers.h"
+#include "objects/effects/em_pulse_answers.h"
 
 // A mobile techno's locomotor powers on (objects/core/foot.cpp).
 void Foot_Power_On(TechnoClass& foot);
 // A building back from paralysis comes online: its light, its house's
 // power recount. A radar building's house looks at its radar again.
 void Building_Go_Online(TechnoClass& building);
+// A building struck by a pulse goes offline: its light off, its house's
+// power recount (which leaves paralysed buildings out).
+void Building_Go_Offline(TechnoClass& building);
 void House_Recheck_Radar(HouseClass& owner);
 // The techno's tilt and self-repair (objects/core/techno_misc.cpp).
 void Techno_Update_Tilt(TechnoClass& techno);
@@ -43,9 +47,9 @@ struct TechnoAIStepRows {
     void (*Recheck_Radar)(HouseClass& owner) = ::House_Recheck_Radar;
     // End of paralysis: the mobile techno's locomotor powers on.
     void (*Power_On)(TechnoClass& foot) = ::Foot_Power_On;
-    // End of paralysis: the paralysis sparkle systems on the techno stop
-    // emitting.
-    void (*Stop_EMP_Sparkles)(TechnoClass& techno) = nullptr;
+    // End of paralysis: the pulse's sparkle animations on the techno end
+    // after their current pass.
+    void (*Stop_EMP_Sparkles)(TechnoClass& techno) = ::EMPulse_Stop_Sparkles;
 };
 extern TechnoAIStepRows TechnoAIRows;
 

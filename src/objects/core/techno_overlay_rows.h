@@ -7,6 +7,7 @@
 #include "foundation/rect.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/bomb_answers.h"
 
 // A building's repair wrench (objects/units/building_draw.cpp) and occupant
 // count (objects/units/building_combat.cpp).
@@ -25,7 +26,7 @@ void Infantry_Draw_Mark(TechnoClass& infantry, const Point2D& point, const TRect
 struct TechnoOverlayStepRows {
     // Draw_Overlays: the icon of the bomb the techno carries, at `point`
     // (the callers checked that it shows and its cell is not shrouded).
-    void (*Draw_Bomb_Icon)(TechnoClass& techno, const Point2D& point, const TRect<int32_t>& clip) = nullptr;
+    void (*Draw_Bomb_Icon)(TechnoClass& techno, const Point2D& point, const TRect<int32_t>& clip) = ::Bomb_Draw_Icon;
     // Draw_Overlays: a building that is being repaired shows the repair
     // indicator at `point`.
     void (*Draw_Repair_Indicator)(TechnoClass& building, const Point2D& point,

@@ -23,6 +23,7 @@
 #include "objects/core/techno.h"
 #include "objects/core/techno_overlay_rows.h"
 #include "objects/effects/anim.h"
+#include "objects/effects/bomb.h"
 #include "rules/building_type.h"
 #include "rules/house_type.h"
 #include "rules/infantry_type.h"
@@ -33,7 +34,6 @@ TechnoOverlayStepRows TechnoOverlayRows;
 
 namespace {
 
-constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* SPAWNS = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
 
 constexpr uint32_t PIP_FLAGS = 0x600;
@@ -204,7 +204,6 @@ std::vector<RowOwner> Techno_Overlay_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define OVERLAY_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoOverlayRows, name, owner)
-    OVERLAY_ROW(Draw_Bomb_Icon, EFFECTS)
     OVERLAY_ROW(Spawns_At_Home, SPAWNS)
 #undef OVERLAY_ROW
     return missing;
@@ -214,6 +213,18 @@ void TechnoClass::Draw_Selection_Box(const Point2D&, const TRect<int32_t>&)
 {
     if (IsSelected && Get_RTTI() == RTTI_BUILDING) {
         Draw_Box(*this);
+    }
+}
+
+void Bomb_Draw_Icon(TechnoClass& carrier, const Point2D& point, const TRect<int32_t>& clip)
+{
+    const ShapeFile* const icon = Rules != nullptr ? Rules->TavoIcon : nullptr;
+    if (icon == nullptr || carrier.AttachedBomb == nullptr) {
+        return;
+    }
+    const int32_t frame = carrier.AttachedBomb->Get_Icon_Frame();
+    if (frame >= 0 && frame < icon->Get_Frame_Count()) {
+        Draw_Frame(icon, frame, point, clip);
     }
 }
 

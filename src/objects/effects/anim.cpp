@@ -1,3 +1,4 @@
+#include "objects/effects/lightning_storm.h"
 #include "objects/effects/anim.h"
 
 #include <algorithm>
@@ -204,6 +205,8 @@ AnimClass::AnimClass(AnimTypeClass* type, const Coordinate& coord, int32_t delay
 AnimClass::~AnimClass()
 {
     Detach_This_From_All(this, true);
+    // The storm's lists hold clouds and bolts without owning them.
+    LightningStorm::Forget(this);
     Release_Glued();
     if (GameActive) {
         if (AttachedTo != nullptr) {

@@ -15,6 +15,8 @@
 #include "objects/core/techno.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/combat.h"
+#include "objects/units/building.h"
+#include "rules/building_type.h"
 #include "rules/rules.h"
 
 DynamicVectorClass<BombClass*> Bombs;
@@ -68,12 +70,21 @@ void BombClass::Detonate()
     Release_Target();
     IsDone = true;
     if (!target->InLimbo && Rules != nullptr) {
+        // Taken before the damage, which may destroy the hut.
+        const auto* const building = target->Get_RTTI() == RTTI_BUILDING ? dynamic_cast<BuildingClass*>(target) : nullptr;
+        const bool hut = building != nullptr && building->Type != nullptr && building->Type->BridgeRepairHut;
+        const Cell hut_cell = target->Get_Cell();
         const Coordinate at = target->Center_Coord();
         Combat_Damage_Area(at, Rules->TavoDamage, Planter, Rules->TavoWarhead, true);
         const CellClass* const cell = TheMap.Cell_At_Coord(at);
         const LandType land = cell != nullptr ? cell->LandType : LAND_CLEAR;
         if (AnimTypeClass* const type = Combat_Anim_For_Damage(Rules->TavoDamage, Rules->TavoWarhead, land, at)) {
             new AnimClass(type, at, 0, 1, 0x2600, Combat_Anim_Z_Adjust());
+        }
+        // A hut's bridge comes down with it, wooden or not as the bridge
+        // near it is.
+        if (hut) {
+            TheMap.Destroy_Bridge_At(MapClass::Bridge_Family_Near(hut_cell), hut_cell);
         }
     }
     Planter = nullptr;

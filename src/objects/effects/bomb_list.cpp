@@ -190,6 +190,41 @@ void Bomb_Detonate(BombClass& bomb)
     bomb.Detonate();
 }
 
+namespace {
+
+// The rules let a bomb of this kind be set off by order.
+bool Detonation_Allowed(const BombClass& bomb)
+{
+    if (Rules == nullptr) {
+        return false;
+    }
+    return bomb.Get_Kind() == BombClass::DEATH ? Rules->CanDetonateDeathBomb : Rules->CanDetonateTimeBomb;
+}
+
+}  // namespace
+
+// Every machine decides the same from the event's house: a bomb of another
+// house, or of a kind the rules keep, is left alone.
+void Bomb_Detonate_Order(HouseClass& house, TechnoClass& object)
+{
+    BombClass* const bomb = object.AttachedBomb;
+    if (bomb == nullptr || bomb->House != &house || !Detonation_Allowed(*bomb)) {
+        return;
+    }
+    bomb->Detonate();
+}
+
+bool Bomb_Is_Detonatable(const TechnoClass& carrier)
+{
+    const BombClass* const bomb = carrier.AttachedBomb;
+    return bomb != nullptr && bomb->House != nullptr && bomb->House->Is_Player_Control() && Detonation_Allowed(*bomb);
+}
+
+bool Bomb_Is_Armed_On(const ObjectClass& object)
+{
+    return object.AttachedBomb != nullptr && !object.AttachedBomb->IsDone;
+}
+
 void Bomb_Add_Spotter(TechnoClass& techno)
 {
     BombList.BombList_Add_Sighter(&techno);

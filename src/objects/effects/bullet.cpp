@@ -275,7 +275,6 @@ std::vector<RowOwner> Bullet_Missing_Rows()
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, BulletRows, Parasite,
                      "Ion blasts, alpha-light shapes, building lights, parasites and grapple");
-    LIST_MISSING_ROW(list, BulletRows, Nuke_Flash, RADIATION);
     return list;
 }
 

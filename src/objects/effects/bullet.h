@@ -8,6 +8,7 @@
 #include "foundation/vector.h"
 #include "objects/core/com_identity.h"
 #include "objects/core/object.h"
+#include "objects/effects/lightning_storm.h"
 #include "objects/effects/fuse.h"
 #include "objects/effects/rad_site.h"
 #include "objects/effects/bomb_answers.h"
@@ -169,7 +170,7 @@ struct BulletStepRows {
     // The weapon's RadLevel: radiation at the cell with that spread.
     void (*Irradiate)(const Cell& cell, int32_t level, int32_t spread) = ::RadSite_Irradiate;
     // A "NUKE" warhead arrives: the screen flash.
-    void (*Nuke_Flash)() = nullptr;
+    void (*Nuke_Flash)() = &LightningStorm::Flash;
     // The rules' NukeWarhead went off: the owner's house hears of it.
     void (*Nuke_Detonated)(HouseClass& house, const Cell& cell) = ::House_Nuke_Detonated;
     // A building that absorbs projectiles receives the bullet; true when it

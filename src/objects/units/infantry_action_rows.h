@@ -4,6 +4,7 @@
 #include "foundation/coordinate.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
+#include "objects/effects/bomb_answers.h"
 
 // The teams' answers (ai/team_member_rows.cpp).
 bool Team_Is_Loadable(const FootClass& foot);
@@ -22,7 +23,7 @@ struct InfantryActionRowTable {
     // its cell and the destination's.
     void (*Jump_Jet_Switch)(InfantryClass& infantry, AbstractClass* destination) = nullptr;
     // The object carries a bomb that is armed.
-    bool (*Carries_Armed_Bomb)(const ObjectClass& object) = nullptr;
+    bool (*Carries_Armed_Bomb)(const ObjectClass& object) = ::Bomb_Is_Armed_On;
     // A destroyed bridge lies next to the cell.
     bool (*Bridge_Down_Near)(Cell cell) = Map_Bridge_Down_Near;
     bool (*Planning_Mode)() = nullptr;

@@ -27,8 +27,6 @@ std::vector<RowOwner> Infantry_Action_Missing_Rows()
 {
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, InfantryActionRows, Jump_Jet_Switch, "Hover, jump-jet and mech locomotors");
-    LIST_MISSING_ROW(list, InfantryActionRows, Carries_Armed_Bomb,
-                     "Radiation sites, temporal effects, bombs, EMP, lightning storm");
     LIST_MISSING_ROW(list, InfantryActionRows, Planning_Mode,
                      "Command bar, credits counter, planning model and building plans");
     LIST_MISSING_ROW(list, InfantryActionRows, Team_Loadable, "Teams and team script actions 0–29");

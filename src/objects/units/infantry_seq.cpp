@@ -42,8 +42,6 @@ std::vector<RowOwner> Infantry_Draw_Missing_Rows()
 {
     std::vector<RowOwner> list;
     LIST_MISSING_ROW(list, InfantryDrawRows, Draw_Drop_Pod, "Tunnel, drop-pod and teleport locomotors");
-    LIST_MISSING_ROW(list, InfantryDrawRows, Storm_Ambient,
-                     "Radiation sites, temporal effects, bombs, EMP, lightning storm");
     return list;
 }
 

@@ -1,6 +1,7 @@
 // The save-game file outside a running world: registry records, the loose
 // values, file names, the failures of both sequences and the steps still
 // carried out by nobody.
+#include "objects/effects/lightning_storm.h"
 #include "objects/core/save_game.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,9 @@ protected:
         std::copy(std::begin(Missions), std::end(Missions), std::begin(MissionControl));
         GameFrame = 0;
         InputLocked = false;
+        LightningStorm::Deferment = 0;
+        LightningStorm::Duration = -1;
+        LightningStorm::StormCell = Cell(0, 0);
         SaveGameTest::TearDown();
     }
 
@@ -223,6 +227,17 @@ protected:
         }
         MissionControl[1].Rate = 2.0;
         InputLocked = true;
+        // A storm waiting 0x55 frames to start.
+        LightningStorm::IsActive = false;
+        LightningStorm::StartFrame = -1;
+        LightningStorm::Duration = 300;
+        LightningStorm::Deferment = 0x55;
+        LightningStorm::StopRequested = false;
+        LightningStorm::FlashStartFrame = -1;
+        LightningStorm::FlashDuration = -1;
+        LightningStorm::FlashState = 0;
+        LightningStorm::StormCell = Cell(0x12, 0x34);
+        LightningStorm::Owner = nullptr;
     }
 
     // The same state as bytes, field by field.
@@ -239,6 +254,18 @@ protected:
             bytes.push_back(land == LAND_COUNT - 1 ? 1 : 0);
             Put_Zeros(bytes, 3);
         }
+        // The storm: active, start, duration, deferment, stop, flash start,
+        // flash duration, flash state, cell, owner, the three lists.
+        bytes.push_back(0);
+        Put32(bytes, 0xFFFFFFFFu);
+        Put32(bytes, 300);
+        Put32(bytes, 0x55);
+        bytes.push_back(0);
+        Put32(bytes, 0xFFFFFFFFu);
+        Put32(bytes, 0xFFFFFFFFu);
+        Put32(bytes, 0);
+        Put32(bytes, 0x00340012);
+        Put_Zeros(bytes, 4 * 4);
         Put32(bytes, 0);  // frame-checked tags
         Put32(bytes, 0);  // cell-checked tags
         for (int32_t i = 0; i < POWERUP_COUNT; ++i) {
@@ -269,7 +296,9 @@ protected:
 
     // Where the record's parts begin.
     static constexpr std::size_t LAND_AT = 16;
-    static constexpr std::size_t WEIGHTS_AT = LAND_AT + 432 + 8;
+    static constexpr std::size_t STORM_AT = LAND_AT + 432;
+    static constexpr std::size_t TAGS_AT = STORM_AT + 46;
+    static constexpr std::size_t WEIGHTS_AT = TAGS_AT + 8;
     static constexpr std::size_t ANIMS_AT = WEIGHTS_AT + 76;
     static constexpr std::size_t MISSIONS_AT = ANIMS_AT + 76 + 152 + 19;
     static constexpr std::size_t LOCK_AT = MISSIONS_AT + 960;
@@ -303,6 +332,8 @@ TEST_F(LooseValuesTest, TheRecordIsWrittenFieldByFieldAndReadBack)
     EXPECT_EQ(PowerupTable.WaterOK[POWERUP_COUNT - 1], 1);
     EXPECT_EQ(MissionControl[1].Rate, 2.0);
     EXPECT_TRUE(InputLocked);
+    EXPECT_EQ(LightningStorm::Deferment, 0x55);
+    EXPECT_EQ(LightningStorm::StormCell, Cell(0x12, 0x34));
 }
 
 TEST_F(LooseValuesTest, HostileValuesAreRefusedAndTheTablesKept)
@@ -321,7 +352,9 @@ TEST_F(LooseValuesTest, HostileValuesAreRefusedAndTheTablesKept)
         {"a negative selection", 12, 0xFFFFFFFFu},
         {"a land speed above 1", LAND_AT, 0x40000000u},
         {"a land speed that is no number", LAND_AT, 0x7FC00000u},
-        {"a tag list past the data", LAND_AT + 432, 0x00100000u},
+        {"a storm list past the data", STORM_AT + 34, 0x00100000u},
+        {"a flash state past 2", STORM_AT + 22, 3},
+        {"a tag list past the data", TAGS_AT, 0x00100000u},
         {"a negative crate share", WEIGHTS_AT, 0xFFFFFFFFu},
         {"a crate share past the rules' maximum", WEIGHTS_AT, RulesClass::MAX_POWERUP_SHARE + 1},
         // No animation type is loaded.
@@ -670,14 +703,12 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
     const std::vector<std::string> steps = {
         "radar events <- Radar",
         "kamikaze tracker <- " + kamikaze,
-        "bombs <- " + bombs,
     };
     std::vector<std::string> expected = steps;
     expected.insert(expected.end(), steps.begin(), steps.end());
     // Steps run in part, the load's refresh.
     for (const std::string& part : {
              "Get_All: Clear_Scenario <- " + start,
-             "loose values: lightning storm <- " + bombs,
              "loose values: shared particle system <- " + bombs,
              "Load_Game: sidebar activation <- " + sidebar,
              "Load_Game: sidebar artwork <- " + sidebar,

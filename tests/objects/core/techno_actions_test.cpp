@@ -493,7 +493,6 @@ TEST(TechnoActionRows, StepsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Has_Detonatable_Bomb: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                            "Aircraft_Is_Carrier: Aircraft I and the fly locomotor",
                        }));
 }

@@ -357,7 +357,6 @@ TEST(TechnoAIRows, StepsStillMissing)
               (std::vector<std::string>{
                   "Spawn_Update: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                   "Damage_Sparks: " + particles,
-                  "Stop_EMP_Sparkles: " + particles,
               }));
 }
 

@@ -539,7 +539,6 @@ TEST(TechnoOverlayRows, StepsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Draw_Bomb_Icon: Radiation sites, temporal effects, bombs, EMP, lightning storm",
                            "Spawns_At_Home: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
                        }));
 }

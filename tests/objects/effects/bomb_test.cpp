@@ -9,11 +9,16 @@
 #include "app/globals.h"
 #include "map/cell.h"
 #include "objects/core/detach.h"
+#include "objects/core/techno_action_rows.h"
 #include "objects/core/techno_ai_rows.h"
 #include "objects/core/techno_damage.h"
 #include "objects/effects/bomb.h"
 #include "objects/effects/bomb_list.h"
 #include "objects/effects/bullet.h"
+#include "objects/units/infantry.h"
+#include "objects/units/infantry_action_rows.h"
+#include "objects/units/unit.h"
+#include "game/event_rows.h"
 #include "platform/com/memory_stream.h"
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
@@ -203,6 +208,80 @@ TEST_F(BombTest, FizzlesDisarmsAndOutlivesItsPlanter)
     EXPECT_LT(orphan.Strength, strength);
     BombList.BombList_AI();
     EXPECT_EQ(Bombs.Count(), 0);
+}
+
+// Only the bomb's own house may set it off by order, and only a kind the
+// rules allow; the order is offered to the player on the same terms.
+TEST_F(BombTest, TheDetonateOrderActsForTheBombsHouseAndAllowedKinds)
+{
+    struct Case {
+        const char* Name;
+        bool OwnHouse;
+        int32_t Kind;
+        bool TimeAllowed;
+        bool DeathAllowed;
+        bool Offered;
+        bool GoesOff;
+    };
+    // The bombs are Azure's; the order comes from Azure or Crimson.
+    const Case cases[] = {
+        {"own timed bomb", true, BombClass::TIMED, true, false, true, true},
+        {"timed bombs kept by the rules", true, BombClass::TIMED, false, true, false, false},
+        {"an order from another house", false, BombClass::TIMED, true, true, true, false},
+        {"own death bomb", true, BombClass::DEATH, false, true, true, true},
+        {"death bombs kept by the rules", true, BombClass::DEATH, true, false, false, false},
+    };
+    TechnoClass& planter = Make(Rifle, Azure, 4, 4);
+    for (const Case& c : cases) {
+        TechnoClass& carrier = Make(Tank, Crimson, 10, 10);
+        BulletRows.Plant_Bomb(planter, carrier);
+        BombClass* const bomb = carrier.AttachedBomb;
+        ASSERT_NE(bomb, nullptr) << c.Name;
+        bomb->Kind = c.Kind;
+        Rules->CanDetonateTimeBomb = c.TimeAllowed;
+        Rules->CanDetonateDeathBomb = c.DeathAllowed;
+        EXPECT_TRUE(InfantryActionRows.Carries_Armed_Bomb(carrier)) << c.Name;
+        // Azure is the player: its bombs are offered when allowed.
+        EXPECT_EQ(TechnoActionRows.Has_Detonatable_Bomb(carrier), c.Offered) << c.Name;
+        EventRows.Detonate(c.OwnHouse ? *Azure : *Crimson, carrier);
+        EXPECT_EQ(bomb->IsDone, c.GoesOff) << c.Name;
+        EXPECT_EQ(InfantryActionRows.Carries_Armed_Bomb(carrier), !c.GoesOff) << c.Name;
+        bomb->Disarm();
+        BombList.BombList_AI();
+    }
+    // A computer house's bomb is never offered to the player.
+    TechnoClass& theirs = Make(Rifle, Crimson, 6, 4);
+    TechnoClass& target = Make(Tank, Azure, 12, 12);
+    Rules->CanDetonateTimeBomb = true;
+    BulletRows.Plant_Bomb(theirs, target);
+    EXPECT_FALSE(TechnoActionRows.Has_Detonatable_Bomb(target));
+}
+
+// A game saved with a bomb on a vehicle loads with the bomb, its carrier's
+// reference and the list, and the same state.
+TEST_F(BombTest, ASavedGameKeepsItsPlantedBombs)
+{
+    ASSERT_GT(Infantry.Count(), 0);
+    ASSERT_GT(Units.Count(), 0);
+    InfantryClass* const planter = Infantry[0];
+    UnitClass* const carrier = Units[0];
+    const int32_t carrier_id = carrier->ID;
+    BulletRows.Plant_Bomb(*planter, *carrier);
+    ASSERT_NE(carrier->AttachedBomb, nullptr);
+    const int32_t due = carrier->AttachedBomb->DetonationFrame;
+    const uint32_t before = World.State_Digest(false);
+    ASSERT_TRUE(World.Save_Load());
+    EXPECT_EQ(World.State_Digest(false), before);
+    ASSERT_EQ(Bombs.Count(), 1);
+    ASSERT_EQ(BombList.Planted.Count(), 1);
+    BombClass* const bomb = BombList.Planted[0];
+    EXPECT_EQ(bomb, Bombs[0]);
+    ASSERT_NE(bomb->Target, nullptr);
+    EXPECT_EQ(bomb->Target->ID, carrier_id);
+    EXPECT_EQ(bomb->Target->AttachedBomb, bomb);
+    EXPECT_EQ(bomb->Planter, Infantry[0]);
+    EXPECT_EQ(bomb->House, Infantry[0]->Owner_House());
+    EXPECT_EQ(bomb->DetonationFrame, due);
 }
 
 // A list whose counts run past the stream is refused before anything is

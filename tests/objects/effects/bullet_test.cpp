@@ -733,10 +733,8 @@ TEST(BulletRows, LaterOwnersAreListed)
     for (const RowOwner& row : Bullet_Missing_Rows()) {
         listed.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string radiation = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     EXPECT_EQ(listed, (std::vector<std::string>{
                           "Parasite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
-                          "Nuke_Flash: " + radiation,
                       }));
 }
 

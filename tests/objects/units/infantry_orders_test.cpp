@@ -399,7 +399,6 @@ TEST(InfantryActionRows, LaterStepsAreListed)
         rows += std::string(row.Row) + " -> " + row.Owner + "\n";
     }
     EXPECT_EQ(rows, "Jump_Jet_Switch -> Hover, jump-jet and mech locomotors\n"
-                    "Carries_Armed_Bomb -> Radiation sites, temporal effects, bombs, EMP, lightning storm\n"
                     "Planning_Mode -> Command bar, credits counter, planning model and building plans\n");
 }
 

@@ -387,7 +387,6 @@ TEST(InfantryDrawRows, StillMissing)
     }
     const std::vector<std::string> expected = {
         "Draw_Drop_Pod: Tunnel, drop-pod and teleport locomotors",
-        "Storm_Ambient: Radiation sites, temporal effects, bombs, EMP, lightning storm",
     };
     EXPECT_EQ(rows, expected);
 }
