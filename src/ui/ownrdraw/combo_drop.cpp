@@ -4,7 +4,6 @@
 
 #include "app/surfaces.h"
 #include "game/input_recorder.h"
-#include "game/main_loop.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
@@ -20,6 +19,7 @@
 #include "ui/ownrdraw/list_box.h"
 #include "ui/ownrdraw/odm.h"
 #include "ui/ownrdraw/owner_draw_rows.h"
+#include "ui/ownrdraw/strip.h"
 #include "ui/ownrdraw/subclass.h"
 #include "ui/ownrdraw/tab.h"
 #include "ui/ownrdraw/window_proc.h"
@@ -393,7 +393,7 @@ LRESULT ComboDrop_Window_Proc(HWND window, uint32_t message, WPARAM wparam, LPAR
     case WM_TIMER:
         if (GetCapture() == window) {
             ReleaseCapture();
-            Frame_Sleep(0);
+            OwnerDraw_Wait(0);
             SetCapture(window);
         }
         return Default(window, message, wparam, lparam);
