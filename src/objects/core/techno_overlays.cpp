@@ -243,7 +243,7 @@ void TechnoClass::Draw_Overlays(const Point2D& point, const TRect<int32_t>& clip
             Draw_Box(*this);
         }
         if (Strength > 0 && (Allied_With_Player(*this) || (Rules != nullptr && Rules->EnemyHealth))) {
-            Draw_Nothing();
+            Draw_Destination_Marks();
             Draw_Health_Bar(point, clip, false);
         }
     }

@@ -621,7 +621,7 @@ TEST(TechnoSlots, OwnOperationsBuiltAndPending)
         BUILT(TechnoClass, Disguise_Blink_Flags),
         BUILT(TechnoClass, Sees_True_Self),
         BUILT(TechnoClass, Draw_Voxel),
-        BUILT(TechnoClass, Draw_Nothing),
+        BUILT(TechnoClass, Draw_Destination_Marks),
         BUILT(TechnoClass, Draw_Health_Bar),
         BUILT(TechnoClass, Draw_Pips),
         BUILT(TechnoClass, Draw_Insignia),
