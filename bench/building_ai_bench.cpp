@@ -79,7 +79,7 @@ void BM_Building_AI_Against_Empty_Call(benchmark::State& state)
         [&] {
             for (int32_t frame = 0; frame < FRAMES; ++frame) {
                 for (TechnoClass* techno : technos) {
-                    techno->Draw_Nothing();
+                    techno->Draw_Destination_Marks();
                 }
                 benchmark::ClobberMemory();
                 ++GameFrame;

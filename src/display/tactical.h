@@ -184,6 +184,8 @@ public:
     // both flash arguments, the text blinks once a second in scheme 0.
     void Draw_Timer_Text(int32_t row, int32_t scheme, int32_t seconds, const WideChar* label,
                          uint64_t* flash_time = nullptr, bool* flash_flag = nullptr) const;
+    // The timer line's text into out (capacity units with the terminator).
+    static void Timer_Text(WideChar* out, int32_t capacity, const WideChar* label, int32_t seconds);
     // The mission timer, the supers' and the houses' blackout timers.
     void Draw_Timer_Texts() const;
     void Draw_Centre_Message(const char16_t* text) const;
@@ -191,7 +193,9 @@ public:
     // of the frame then redraw everything.
     static bool IsFullRedraw;
     // A test's look at the passes: each pass and region as it is taken (the
-    // pass's name and the rectangle). Null in the game.
+    // pass's name and the rectangle; for a "timer" line its point, the
+    // seconds shown as the width and the scheme as the height). Null in the
+    // game.
     static inline void (*Region_Trace)(const char* pass, const TRect<int32_t>& rect) = nullptr;
 
     struct VisibleObjectStruct {

@@ -5,6 +5,7 @@
 #include "display/display.h"
 #include "display/drawing_surface.h"
 #include "display/tactical.h"
+#include "display/tactical_pass2.h"
 #include "graphics/surface/ring_buffer.h"
 #include "map/cell.h"
 #include "map/cell_draw.h"
@@ -146,6 +147,13 @@ void For_Regions(Tactical& view, const char* pass, const TRect<int32_t>& v, cons
     For_Regions(view, pass, v, h, forced, order, draw, [&](CellClass&, const TRect<int32_t>& box) { draw(box); });
 }
 
+void Alpha_Shapes(const TRect<int32_t>& rect)
+{
+    if (TacticalPass2Rows.Draw_Alpha_Shapes != nullptr) {
+        TacticalPass2Rows.Draw_Alpha_Shapes(rect);
+    }
+}
+
 void Reset_Ring(RingBufferClass* ring, const TRect<int32_t>& rect)
 {
     if (ring != nullptr) {
@@ -205,9 +213,13 @@ void Tactical::Draw_Shroud_Pass(const TRect<int32_t>& v, const TRect<int32_t>& h
     }
     for (int32_t i = 0; i < DirtyCellCount; ++i) {
         if (CellClass* const cell = DirtyCells[i]) {
-            const TRect<int32_t> box = Cell_Box(*this, *cell);
-            Trace("shroud", box);
-            cell->Draw_Shroud_Fog(Draw_Point(box), Rect_Intersect(box, View()));
+            // An opened cell draws no darkness of its own: what covered it
+            // goes first, and the cells meeting its box darken it again.
+            const TRect<int32_t> box = Rect_Intersect(Cell_Box(*this, *cell), View());
+            if (!box.Is_Empty()) {
+                Reset_Ring(ABuffer, box);
+                take(box);
+            }
         }
     }
     if (!v.Is_Empty()) take(v);
@@ -279,6 +291,7 @@ void Tactical::Draw_Shroud_In_Rect(const TRect<int32_t>& rect)
             cell.Draw_Shroud_Fog(Draw_Point(Cell_Box(*this, cell)), rect);
         }
     });
+    Alpha_Shapes(rect);
 }
 
 void Tactical::Draw_Overlays_In_Rect(const TRect<int32_t>& rect)

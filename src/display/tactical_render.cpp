@@ -265,22 +265,27 @@ void Tactical::Draw_Timer_Texts() const
     }
 }
 
+void Tactical::Timer_Text(WideChar* out, int32_t capacity, const WideChar* label, int32_t seconds)
+{
+    const int32_t hours = seconds / 3600;
+    const int32_t minutes = (seconds / 60) % 60;
+    const int32_t secs = seconds % 60;
+    const WideChar* const name = label != nullptr ? label : u"";
+    if (hours != 0) {
+        Wide_Format(out, capacity, u"%s  %d:%02d:%02d", name, hours, minutes, secs);
+    } else {
+        Wide_Format(out, capacity, u"%s  %02d:%02d", name, minutes, secs);
+    }
+}
+
 void Tactical::Draw_Timer_Text(int32_t row, int32_t scheme, int32_t seconds, const WideChar* label,
                                uint64_t* flash_time, bool* flash_flag) const
 {
     if (CompositeSurface == nullptr) {
         return;
     }
-    const int32_t hours = seconds / 3600;
-    const int32_t minutes = (seconds / 60) % 60;
-    const int32_t secs = seconds % 60;
-    const WideChar* const name = label != nullptr ? label : u"";
     WideChar text[TEXT_PRINT_ROOM];
-    if (hours != 0) {
-        Wide_Format(text, TEXT_PRINT_ROOM, u"%s  %d:%02d:%02d", name, hours, minutes, secs);
-    } else {
-        Wide_Format(text, TEXT_PRINT_ROOM, u"%s  %02d:%02d", name, minutes, secs);
-    }
+    Timer_Text(text, TEXT_PRINT_ROOM, label, seconds);
     if (seconds == 0 && flash_time != nullptr && flash_flag != nullptr) {
         const uint64_t now = Get_Msec_Count();
         if (now > *flash_time) {
@@ -294,6 +299,9 @@ void Tactical::Draw_Timer_Text(int32_t row, int32_t scheme, int32_t seconds, con
     const TRect<int32_t> view = TacticalRect;
     const int32_t line = GameFont != nullptr ? GameFont->LineHeight : 0;
     const Point2D at(view.Width - 3, view.Height - (line + 2) * (row + 1));
+    if (Region_Trace != nullptr) {
+        Region_Trace("timer", TRect<int32_t>(at.X, at.Y, seconds, scheme));
+    }
     Point2D printed;
     Scheme_Text_Print(printed, text, CompositeSurface, view, at, scheme, 0, TIMER_PRINT_FLAGS);
 }

@@ -388,6 +388,15 @@ void Drop_World_Tile_Surface()
     WorldTileSurface = nullptr;
 }
 
+}  // namespace
+
+void Drop_World_Tiles()
+{
+    Drop_World_Tile_Surface();
+}
+
+namespace {
+
 DrawSpy* ActiveSpy = nullptr;
 
 void Spy_Shape(Surface* surface, ConvertClass* converter, const ShapeFile* shape, int32_t frame,
@@ -1174,6 +1183,7 @@ TestWorld::~TestWorld()
     if (!Owner) {
         return;
     }
+    Screen.reset();
     if (SessionSet) {
         Clear_Pointer_List(Session.Players);
         Session.GameMode = nullptr;
