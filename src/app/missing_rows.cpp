@@ -22,6 +22,7 @@
 #include "audio/audio_engine.h"
 #include "display/map_section_rows.h"
 #include "display/screen_rows.h"
+#include "display/tactical_pass2.h"
 #include "game/chat_rows.h"
 #include "game/event_rows.h"
 #include "game/game_crc.h"
@@ -261,6 +262,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(SuperFireRows, Super_Fire_Missing_Rows),
     ROW_LIST(SuperRows, Super_Missing_Rows),
     ROW_LIST(TActionRows, TAction_Missing_Rows),
+    ROW_LIST(TacticalPass2Rows, Tactical_Pass2_Missing_Rows),
     ROW_LIST(TeamRows, Team_Missing_Rows),
     ROW_LIST(TeamScriptRows, Team_Script_Missing_Rows),
     ROW_LIST(TechnoAIRows, Techno_AI_Missing_Rows),
