@@ -176,8 +176,8 @@ public:
     void Draw_Tile_Extras_In_Rect(const TRect<int32_t>& rect);
     void Draw_Static_Terrain(const TRect<int32_t>& rect);
     void Draw_Buildings_In_Rect(const TRect<int32_t>& rect);
-    // A dirty cell's tile at its box (when it is low enough to show there),
-    // then the raised cells in front of it that cover that place.
+    // The tiles seen in a dirty cell's box, then the raised cells in front
+    // of it that cover that place, again on top.
     void Draw_Dirty_Cell_Tile(CellClass& cell, const TRect<int32_t>& box);
     // One timer line, right-aligned at row `row` from the view's bottom:
     // "label  h:mm:ss", or "label  mm:ss" under an hour. At 0 seconds, with

@@ -23,7 +23,6 @@ namespace {
 constexpr int32_t CELL_W = 60;
 constexpr int32_t CELL_H = 30;
 constexpr int32_t ROW_PIXELS = 15;
-constexpr int32_t LEVEL_PX = 15;
 // How far in front of a dirty cell raised ground may cover it.
 constexpr int32_t FRONT_STEPS = 12;
 
@@ -285,10 +284,10 @@ void Tactical::Draw_Tiles_In_Rect(const TRect<int32_t>& rect)
 void Tactical::Draw_Shroud_In_Rect(const TRect<int32_t>& rect)
 {
     Walk_Cells(*this, rect, TILE_WALK, [&](CellClass& cell) {
-        TRect<int32_t> box = Cell_Box(*this, cell);
-        box.Y -= LEVEL_PX * cell.Level;
+        // The darkness lies on the flat box, whatever the cell's height.
+        const TRect<int32_t> box = Cell_Box(*this, cell);
         if (!Rect_Intersect(box, rect).Is_Empty()) {
-            cell.Draw_Shroud_Fog(Draw_Point(Cell_Box(*this, cell)), rect);
+            cell.Draw_Shroud_Fog(Draw_Point(box), rect);
         }
     });
     Alpha_Shapes(rect);
@@ -366,9 +365,9 @@ void Tactical::Draw_Buildings_In_Rect(const TRect<int32_t>& rect)
 void Tactical::Draw_Dirty_Cell_Tile(CellClass& cell, const TRect<int32_t>& box)
 {
     const TRect<int32_t> t = View();
-    if (cell.Level < 2) {
-        cell.Draw_Tile(Draw_Point(box), Rect_Intersect(box, t));
-    }
+    // The shroud pass drew the darkness of the whole box again, so every
+    // tile seen in it is drawn again through it, not the cell's own alone.
+    Draw_Tiles_In_Rect(Rect_Intersect(box, t));
     const Cell at = cell.MapCoords;
     for (int32_t k = 0; k < FRONT_STEPS; ++k) {
         const int32_t threshold = 2 * k;

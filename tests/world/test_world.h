@@ -311,8 +311,9 @@ public:
     uint32_t Shown_Pixel(int32_t x, int32_t y) const;
     // The last shown frame as 0xFFRRGGBB rows, top first, with its size.
     std::vector<uint32_t> Shown_Frame(int32_t& width, int32_t& height) const;
-    // Whether a screen is up.
+    // Whether a screen is up, and how many frames it has shown.
     bool Has_Screen() const { return Screen != nullptr; }
+    int32_t Shown_Frames() const;
 
     // Picture (col, row) of a map cell.
     void Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const;

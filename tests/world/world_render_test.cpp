@@ -35,7 +35,7 @@ namespace {
 // The frame of demo2 after 60 frames of a two-player skirmish, the view on
 // the player's forces. When the picture changes on purpose, take the value
 // the failure prints (XE_FRAME_PNG=folder shows the frame).
-constexpr uint32_t DEMO2_FRAME_CRC = 0x7b9ce2fe;
+constexpr uint32_t DEMO2_FRAME_CRC = 0xc79ad6a2;
 
 std::string Hex(uint32_t value)
 {
@@ -87,10 +87,6 @@ struct PassTrace {
     static inline PassTrace* Active = nullptr;
 };
 
-void PrintTo(const PassTrace::Entry& e, std::ostream* out)
-{
-    *out << e.Pass << " {" << e.Rect.X << ", " << e.Rect.Y << ", " << e.Rect.Width << ", " << e.Rect.Height << "}";
-}
 
 // How many pixels two frames differ in, with the first one.
 std::string Frame_Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int32_t width)
@@ -119,7 +115,9 @@ TEST(WorldRender, Demo2FrameMatchesItsChecksumInAnyProcess)
     const auto render = [] {
         TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
         if (!world.Loaded()) return uint32_t(0);
+        // The screen brings the view; it goes to the player's forces.
         world.Render();
+        GameMap.Center_On_Owned();
         world.Frame(60);
         return world.Render();
     };
@@ -147,8 +145,12 @@ TEST(WorldRender, RenderingChangesNoGameState)
     TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
     ASSERT_TRUE(world.Loaded());
     world.Render(800, 600);
+    const int32_t shown = world.Shown_Frames();
     world.Frame(300);
     EXPECT_EQ(world.Crc_Trail(), plain);
+    // Every frame was drawn and shown (the display takes at most one a
+    // few milliseconds of the game's clock).
+    EXPECT_GT(world.Shown_Frames(), shown);
 }
 
 class BattleRender : public ::testing::Test {
@@ -272,7 +274,7 @@ TEST_F(BattleRender, IncrementalFramesEqualAForcedRedraw)
     HouseClass* const player = PlayerPtr;
     ASSERT_NE(player, nullptr);
     std::vector<std::pair<BuildingClass*, Coordinate>> lifted;
-    for (int32_t step = 0; step < 60; ++step) {
+    const auto change_something = [&] {
         switch (random() % 4) {
         case 0:
             Move_View(int32_t(random() % 81) - 40, int32_t(random() % 81) - 40);
@@ -281,9 +283,13 @@ TEST_F(BattleRender, IncrementalFramesEqualAForcedRedraw)
             GameMap.Map_Cell(World.At(int32_t(random() % 24), int32_t(random() % 24)), player);
             break;
         case 2: {
+            // An overlay put down or taken away, as the map's overlay code
+            // asks for the cell to be drawn again before and after.
             CellClass& cell = World.Cell(int32_t(random() % 24), int32_t(random() % 24));
             cell.Redraw_Cell();
-            cell.SmudgeTypeIndex = -1;
+            const int32_t kinds = OverlayTypeRegistry.Count();
+            cell.OverlayTypeIndex = cell.OverlayTypeIndex == -1 && kinds > 0 ? int32_t(random() % kinds) : -1;
+            cell.OverlayData = 0;
             cell.Redraw_Cell();
             break;
         }
@@ -301,12 +307,21 @@ TEST_F(BattleRender, IncrementalFramesEqualAForcedRedraw)
             }
             break;
         }
+    };
+    for (int32_t round = 0; round < 3; ++round) {
+        for (int32_t step = 0; step < 50; ++step) {
+            change_something();
+            World.Render(800, 600);
+            // One render a game frame, as in the game: a cell is queued
+            // once a frame.
+            ++GameFrame;
+        }
+        const std::vector<uint32_t> incremental = Frame();
+        GameMap.Flag_To_Redraw(2);
         World.Render(800, 600);
+        EXPECT_EQ(Frame_Difference(incremental, Frame(), 800), "") << "round " << round;
+        ++GameFrame;
     }
-    const std::vector<uint32_t> incremental = Frame();
-    GameMap.Flag_To_Redraw(2);
-    World.Render(800, 600);
-    EXPECT_EQ(Frame_Difference(incremental, Frame(), 800), "");
     for (auto& [building, coord] : lifted) building->Place_On_Map(coord, 0);
 }
 
@@ -384,9 +399,9 @@ TEST_F(BattleRender, TimerAtZeroFlashesOnTheClock)
     Set_Clock_Source(nullptr);
 }
 
-// A dirty cell's tile, then what stands in front of it high enough to cover
-// its place: (dx, dy) from the cell, its level and slope, and whether it is
-// drawn again.
+// A dirty cell's box, then what stands in front of it high enough to cover
+// it, drawn again on top: (dx, dy) from the cell, its level and slope, and
+// whether it is drawn again after the box.
 TEST(TacticalDirtyCell, RaisedCellsInFrontAreDrawnAfterIt)
 {
     const struct {
@@ -415,16 +430,27 @@ TEST(TacticalDirtyCell, RaisedCellsInFrontAreDrawnAfterIt)
         CellClass& front = *TheMap[Cell(at.X + c.Dx, at.Y + c.Dy)];
         front.Level = int8_t(cell.Level + c.Level);
         front.SlopeType = c.Slope;
-        DrawSpy spy;
-        TacticalMap->Draw_Dirty_Cell_Tile(cell, TRect<int32_t>(0, 0, 60, 30));
-        ASSERT_GE(spy.SubTiles.size(), 1u) << c.What;
-        EXPECT_EQ(spy.SubTiles.size(), c.Drawn ? 2u : 1u) << c.What;
-        if (c.Drawn && spy.SubTiles.size() == 2) {
-            const Point2D p = Tactical::Cell_Offset_To_Pixel(front.MapCoords.X, front.MapCoords.Y);
-            const Point2D expected(p.X - TacticalMap->TopLeft.X - 30,
-                                   p.Y - TacticalMap->TopLeft.Y - 15 * front.Level + TacticalRect.Y);
-            EXPECT_EQ(spy.SubTiles[1].At, expected) << c.What;
+        Point2D p;
+        TacticalMap->Coord_To_Client(Coordinate(at.X * 256, at.Y * 256, 0), p);
+        const TRect<int32_t> box(p.X - 30, p.Y, 60, 30);
+        std::vector<DrawSpy::SubTileCall> expected;
+        {
+            DrawSpy spy;
+            TacticalMap->Draw_Tiles_In_Rect(box);
+            expected = spy.SubTiles;
         }
+        ASSERT_FALSE(expected.empty()) << c.What;
+        DrawSpy spy;
+        TacticalMap->Draw_Dirty_Cell_Tile(cell, box);
+        if (c.Drawn) {
+            ASSERT_EQ(spy.SubTiles.size(), expected.size() + 1) << c.What;
+            const Point2D q = Tactical::Cell_Offset_To_Pixel(front.MapCoords.X, front.MapCoords.Y);
+            const Point2D point(q.X - TacticalMap->TopLeft.X - 30,
+                                q.Y - TacticalMap->TopLeft.Y - 15 * front.Level + TacticalRect.Y);
+            EXPECT_EQ(spy.SubTiles.back().At, point) << c.What;
+            spy.SubTiles.pop_back();
+        }
+        EXPECT_EQ(spy.SubTiles, expected) << c.What;
     }
 }
 

@@ -160,6 +160,11 @@ uint32_t TestWorld::Render(int32_t width, int32_t height)
     return uint32_t(crc.Value());
 }
 
+int32_t TestWorld::Shown_Frames() const
+{
+    return Screen != nullptr ? Screen->Display.Presents : 0;
+}
+
 uint32_t TestWorld::Shown_Pixel(int32_t x, int32_t y) const
 {
     return Screen != nullptr ? Screen->Display.Frame_Color(x, y) : 0;
