@@ -3,7 +3,9 @@
 // fills <corpus folder>/display_load_fuzz/ with the display layers' saved
 // records (all empty, a few objects in each, one object in two layers) and
 // <corpus folder>/tactical_load_fuzz/ with saved views (as made, and one
-// panning to a target with a centre message, dirty cells and a drag band).
+// panning to a target with a centre message, dirty cells and a drag band),
+// and <corpus folder>/polygon_spans_fuzz/ with point lists (a triangle, a
+// flat-topped square, a non-convex zigzag; small and wide coordinates).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -79,6 +81,34 @@ std::vector<Bytes> View_Records()
     return records;
 }
 
+// A mode byte (bit 0: 32-bit coordinates) and the points.
+Bytes Points_Seed(bool wide, const std::vector<int32_t>& coords)
+{
+    Bytes bytes{uint8_t(wide ? 1 : 0)};
+    for (int32_t c : coords) {
+        if (wide) {
+            const uint32_t u = uint32_t(c);
+            for (int shift = 0; shift < 32; shift += 8) {
+                bytes.push_back(uint8_t(u >> shift));
+            }
+        } else {
+            bytes.push_back(uint8_t(int8_t(c)));
+        }
+    }
+    return bytes;
+}
+
+std::vector<Bytes> Polygon_Seeds()
+{
+    return {
+        Points_Seed(false, {0, 0, 10, 10, 0, 10}),
+        Points_Seed(false, {2, 3, 8, 3, 8, 7, 2, 7}),
+        Points_Seed(false, {0, 0, 50, 100, 0, 10, -50, 100, -30, 100, -20, 10, -10, 100}),
+        Points_Seed(true, {0, 0, 700, 1400, -300, 1400}),
+        Points_Seed(true, {-2147483647 - 1, 0, 2147483647, 5, 0, 9}),
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -91,5 +121,6 @@ int main(int argc, char** argv)
     CorpusWriter::Maker maker("make_display_corpus");
     maker.Save_Seeds(folder, "display_load_fuzz", Layer_Records());
     maker.Save_Seeds(folder, "tactical_load_fuzz", View_Records());
+    maker.Save_Seeds(folder, "polygon_spans_fuzz", Polygon_Seeds());
     return maker.Status();
 }

@@ -9,6 +9,7 @@
 #include "ai/team.h"
 #include "app/globals.h"
 #include "app/setup_rows.h"
+#include "display/spotlight.h"
 #include "display/tactical.h"
 #include "game/command.h"
 #include "game/logic.h"
@@ -181,7 +182,7 @@ void Clear_Object_Lists()
     Delete_All(SpawnManagers);
     Delete_All(ReservedObjects);
     Delete_Dead_Objects();
-    // Spotlights have no registry yet.
+    SpotLightClass::Delete_All();
     Delete_All(FoggedObjects);
     // Alpha shapes have no registry yet.
     Delete_All(Terrains);

@@ -34,6 +34,9 @@
 #include "audio/vox.h"
 #include "display/gscreen.h"
 #include "display/movie_display_glue.h"
+#include "display/spotlight.h"
+#include "display/tactical_pick.h"
+#include "display/tactical_overlays.h"
 #include "foundation/debug.h"
 #include "foundation/wide_string.h"
 #include "game/audio/movie_audio_glue.h"
@@ -97,6 +100,13 @@ StartupProbes StartupProbe;
 ShutdownRowTable ShutdownRows = [] {
     ShutdownRowTable rows;
     rows.Delete_Multiplayer_Game_Modes = MultiplayerGameMode::Delete_Modes;
+    rows.Release_Spotlights_And_Ion_Blasts = [] {
+        SpotLightClass::Delete_All();
+        SpotLightClass::Free_Art();
+        if (ShutdownRows.Release_Ion_Blasts != nullptr) {
+            ShutdownRows.Release_Ion_Blasts();
+        }
+    };
     return rows;
 }();
 
@@ -538,6 +548,8 @@ void Install_Program_Hooks()
     Install_Transport_Hooks();
     ShutdownRows.Release_Owner_Draw = Release_Owner_Draw;
     Install_UI_Art_Hooks();
+    Install_Tactical_Pick_Rows();
+    Install_Tactical_Overlay_Rows();
     ShutdownRows.Release_Interface_Artwork = Free_UI_Art;
     ShutdownRows.Clear_Speech = VoxClass::Clear;
     ShutdownRows.Free_Music_Themes = [] { Theme.Free_All(); };
@@ -835,8 +847,7 @@ std::vector<RowOwner> Shutdown_Missing_Rows()
     SHUTDOWN_ROW(Release_Graphic_Text, INIT_GAME)
     SHUTDOWN_ROW(Release_Session, SESSION)
     SHUTDOWN_ROW(Delete_Keyboard_Commands, KEYS)
-    SHUTDOWN_ROW(Release_Spotlights_And_Ion_Blasts,
-                 "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans")
+    SHUTDOWN_ROW(Release_Ion_Blasts, "Ion blasts, alpha-light shapes, building lights, parasites and grapple")
     SHUTDOWN_ROW(Release_Radar, RADAR)
     SHUTDOWN_ROW(Delete_Palette_Converters, INIT_GAME)
     SHUTDOWN_ROW(Delete_Game_Archives, INIT_GAME)

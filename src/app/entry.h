@@ -98,7 +98,9 @@ struct ShutdownRowTable {
     void (*Release_Session)() = nullptr;
     void (*Delete_Color_Schemes)() = nullptr;
     void (*Delete_Keyboard_Commands)() = nullptr;
+    // Every spotlight and their art, then Release_Ion_Blasts.
     void (*Release_Spotlights_And_Ion_Blasts)() = nullptr;
+    void (*Release_Ion_Blasts)() = nullptr;
     void (*Release_Radar)() = nullptr;
     void (*Delete_Palette_Converters)() = nullptr;
     void (*Delete_Game_Archives)() = nullptr;

@@ -2,9 +2,6 @@
 #include "foundation/vector.h"
 #include "platform/win32/win_types.h"
 
-struct HACCEL__;
-using HACCEL = HACCEL__*;
-
 // An accelerator table and the window that gets its commands.
 struct AcceleratorTracker {
     HACCEL Table = nullptr;

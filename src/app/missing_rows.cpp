@@ -22,7 +22,10 @@
 #include "audio/audio_engine.h"
 #include "display/map_section_rows.h"
 #include "display/screen_rows.h"
+#include "display/spotlight.h"
 #include "display/tactical_pass2.h"
+#include "display/tactical_pick.h"
+#include "display/tactical_overlays.h"
 #include "game/chat_rows.h"
 #include "game/event_rows.h"
 #include "game/game_crc.h"
@@ -224,6 +227,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(FootMissionRows, Foot_Mission_Missing_Rows),
     ROW_LIST(FootMoveRows, Foot_Move_Missing_Rows),
     ROW_LIST(GameModeRows, Game_Mode_Missing_Rows),
+    ROW_LIST(GlintRows, Glint_Missing_Rows),
     ROW_LIST(HouseAIRows, House_AI_Missing_Rows),
     ROW_LIST(HouseEndRows, House_End_Missing_Rows),
     ROW_LIST(HouseHelperRows, House_Helper_Missing_Rows),
@@ -263,6 +267,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(SuperRows, Super_Missing_Rows),
     ROW_LIST(TActionRows, TAction_Missing_Rows),
     ROW_LIST(TacticalPass2Rows, Tactical_Pass2_Missing_Rows),
+    ROW_LIST(TacticalPickRows, Tactical_Pick_Missing_Rows),
     ROW_LIST(TeamRows, Team_Missing_Rows),
     ROW_LIST(TeamScriptRows, Team_Script_Missing_Rows),
     ROW_LIST(TechnoAIRows, Techno_AI_Missing_Rows),
@@ -301,6 +306,7 @@ const MissingRowList LISTS[] = {
     OWN_LIST(RMG_Missing_Steps),
     OWN_LIST(Scenario_Read_Missing_Steps),
     OWN_LIST(Scenario_Write_Missing_Steps),
+    OWN_LIST(Spot_Light_Missing_Callers),
     OWN_LIST(TAction_Missing_Actions),
 };
 

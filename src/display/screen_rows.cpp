@@ -8,7 +8,6 @@ constexpr const char* MAP_GRID = "Map grid, cell record, cell contents and cell 
 constexpr const char* WINDOW_LAYER =
     "Window and message layer, keyboard queue, main window, pump, IME, debug screen, command line, machine profile";
 constexpr const char* RENDERER = "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
-constexpr const char* SELECTION_BAND = "picking and the selection band";
 constexpr const char* SIDEBAR = "sidebar";
 constexpr const char* COMMAND_BAR = "command bar";
 constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
@@ -37,7 +36,6 @@ std::vector<ScreenRowOwner> Screen_Missing_Rows()
     SCREEN_ROW(Click_Gadget, CURSOR_TIPS)
     SCREEN_ROW(Click_Gadget_Place, CURSOR_TIPS)
     SCREEN_ROW(Tool_Tip_View, CURSOR_TIPS)
-    SCREEN_ROW(Band_Clear, SELECTION_BAND)
     SCREEN_ROW(Radar_Ignore_Release, RADAR)
     SCREEN_ROW(Radar_Click, RADAR)
     SCREEN_ROW(Player_Building_Count, HOUSES)

@@ -26,6 +26,8 @@ bool Player_Take_Waypoint_Path();
 void Tactical_Render_Row(Surface* surface, bool forced, int32_t pass);
 // Empties the selection (game/selection.cpp).
 void Unselect_All();
+// The map view drops its band, when there is a view (display/tactical_band.cpp).
+void Tactical_Band_Clear();
 // The placement footprint's shroud test past its trivial cases
 // (display/display_shroud.cpp): no cell of it shrouded at its centre, or a
 // building type that lays its own tile.
@@ -93,7 +95,7 @@ struct ScreenChainRows {
     void (*Message_List_Setup)(const TRect<int32_t>& rect) = nullptr;
     // Abort_Drag_Select: the view drops its band; the radar ignores the next
     // left release.
-    void (*Band_Clear)() = nullptr;
+    void (*Band_Clear)() = Tactical_Band_Clear;
     void (*Radar_Ignore_Release)() = nullptr;
     // Set_Cursor_Pos: the cell under a screen pixel by the radar, (0, 0)
     // when it has none.

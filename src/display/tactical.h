@@ -132,11 +132,68 @@ public:
     // The cell whose raised image covers the point's cell on screen: the
     // point's own cell unless higher ground in front of it is drawn over it.
     static Cell Covering_Cell(const Coordinate& coord);
+    // ---- Picking and band ----
+    // The cell under a surface point, raised cells and bridge decks in front
+    // of it taking it first.
+    Cell Click_Cell(const Point2D& surface) const;
+    // The object under a client point: the nearest pickable object drawn
+    // within about 14 pixels, else the first object of the cell under it.
+    ObjectClass* Object_At_Client(const Point2D& client) const;
+    // The band runs while BandStart is not (0, 0).
+    bool Band_Active() const { return BandStart != Point2D(); }
+    void Band_Start(const Point2D& client);
+    void Band_Update(const Point2D& client);
+    // Ends the band, its rectangle handed to Select_In_Rect.
+    void Band_Select(void (*callback)(ObjectClass& object));
+    void Band_Clear();
+    // Some drawn object on the map lies in the band.
+    bool Band_Has_Objects() const;
+    // The band's outline on the current drawing surface.
+    void Draw_Band() const;
+    // The drawn objects on the map inside a client rectangle (right and
+    // bottom edges excluded), in list order: each goes to the callback, or
+    // without one is selected when it is the player's to select.
+    void Select_In_Rect(const TRect<int32_t>& rect, void (*callback)(ObjectClass& object));
+    static void Tactical_Unselect_All();
+    // A lone selected object of another house is unselected: true then.
+    static bool Unselect_If_Not_Own();
+
     // Queues a cell whose look changed for the next render, once a game
     // frame: only a revealed cell or one flagged as needing it, never while
     // the whole view is to be redrawn, and only near the view. A cell past
     // the queue's room is dropped, its flag cleared all the same.
     void Mark_Cell_Dirty(CellClass* cell);
+
+    // ---- Overlays (display/tactical_overlays.cpp) ----
+    // The drawers of the overlay pass, on DrawingSurface within the
+    // tactical rectangle. The late argument is false before the objects are
+    // drawn and true after the band.
+    // Every object of the five display layers; force goes to Draw_Clipped.
+    void Draw_Objects(bool force);
+    // Buildings live in the terrain image: those on the map, shown, whose
+    // projection lies in the window (client pixels) join the visible-object
+    // list.
+    void Register_Visible_Buildings(const TRect<int32_t>& window);
+    // The player's waypoint paths: flags over shrouded points only when
+    // late, over the others only when not; lines over the shroud likewise.
+    void Draw_Waypoint_Paths(bool late);
+    // From each selected own factory to its rally point.
+    void Draw_Rally_Lines(bool late);
+    // The placement squares of the pending building, its connection
+    // previews and the queued placement's squares.
+    void Draw_Placement(bool late);
+    // The selected buildings' ranges and the pending building's pulsing
+    // range circle.
+    void Draw_Range_Indicators();
+    // The glints of resource and water cells within the rectangle (client
+    // pixels), straight into the 16-bit surface; only at the detail setting
+    // and frame rate that allow them.
+    void Draw_Resource_Sparkles(const TRect<int32_t>& rect);
+    // The pending building's circle moves toward black by this / 256, by
+    // RANGE_PULSE_STEP a call, turning at 0 and 100.
+    static constexpr int32_t RANGE_PULSE_STEP = 10;
+    static inline int32_t RangePulse = 0;
+    static inline bool RangePulseRising = true;
 
     // The dirty-area list (display/dirty_area.h), reachable through the view.
     static void Register_Dirty_Area(TRect<int32_t> rect, bool redraw_shroud);

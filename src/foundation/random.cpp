@@ -66,3 +66,4 @@ int32_t R250RandomClass::operator()(int32_t min, int32_t max)
 R250RandomClass GlobalRandom{0};
 R250RandomClass NonSync_Random{0};
 PlainRandomClass PlainRandom{0};
+RuntimeRandomClass RuntimeRandom{1};

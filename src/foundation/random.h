@@ -18,6 +18,8 @@
 //                     generator's local settings.
 //   PlainRandom       the linear congruential generator below, for values no
 //                     two players need to agree on (the view shake).
+//   RuntimeRandom     the runtime's shared generator: glints and spotlights,
+//                     which stay out of every checksum and save.
 //   HashRandomClass   counter-based: a draw depends only on (seed, index).
 
 // Pseudo-DES hash: four rounds mixing the pair with fixed constants.  Returns
@@ -90,9 +92,25 @@ public:
     uint32_t Seed;
 };
 
+// The runtime's shared generator: Seed = Seed × 214013 + 2531011 (mod 2^32);
+// a draw is bits 16 to 30 of the new seed, 0..32767.
+class RuntimeRandomClass {
+public:
+    explicit RuntimeRandomClass(uint32_t seed = 1) : Seed(seed) {}
+
+    int32_t operator()()
+    {
+        Seed = Seed * 214013u + 2531011u;
+        return int32_t((Seed >> 16) & 0x7FFF);
+    }
+
+    uint32_t Seed;
+};
+
 extern R250RandomClass GlobalRandom;
 extern R250RandomClass NonSync_Random;
 extern PlainRandomClass PlainRandom;
+extern RuntimeRandomClass RuntimeRandom;
 
 // The absolute value of one raw draw, taken in 64 bits so that 0x80000000
 // gives 2,147,483,648 rather than overflowing, reduced modulo `bound`.

@@ -52,3 +52,21 @@ inline int Wide_Compare(const WideChar* a, const WideChar* b) noexcept
     }
     return static_cast<int>(*a) - static_cast<int>(*b);
 }
+
+// As Wide_Compare with the letters A to Z folded to lower case.
+inline int Wide_Compare_No_Case(const WideChar* a, const WideChar* b) noexcept
+{
+    static constexpr WideChar empty[1] = {0};
+    const auto fold = [](WideChar c) { return c >= u'A' && c <= u'Z' ? WideChar(c - u'A' + u'a') : c; };
+    if (a == nullptr) {
+        a = empty;
+    }
+    if (b == nullptr) {
+        b = empty;
+    }
+    while (*a != 0 && fold(*a) == fold(*b)) {
+        ++a;
+        ++b;
+    }
+    return static_cast<int>(fold(*a)) - static_cast<int>(fold(*b));
+}

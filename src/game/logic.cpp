@@ -315,8 +315,6 @@ namespace {
 
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* KAMIKAZE = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
-constexpr const char* SPOTLIGHTS =
-    "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
 constexpr const char* WAVES = "Waves and screen effect lines";
 constexpr const char* ION_BLASTS = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
 
@@ -328,7 +326,6 @@ std::vector<LogicRowOwner> Logic_Missing_Rows()
 #define LOGIC_ROW(name, owner) LIST_MISSING_ROW(missing, LogicRows, name, owner)
     LOGIC_ROW(Storm_Ambient_Duration, EFFECTS)
     LOGIC_ROW(Kamikaze_AI, KAMIKAZE)
-    LOGIC_ROW(Spot_Light_AI, SPOTLIGHTS)
     LOGIC_ROW(Laser_Draw_AI, WAVES)
     LOGIC_ROW(Lightning_Storm_AI, EFFECTS)
     LOGIC_ROW(EM_Pulse_AI, EFFECTS)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/coordinate.h"
+#include "display/spotlight.h"
 #include "foundation/row_owner.h"
 #include "game/layer.h"
 #include "objects/effects/bomb_answers.h"
@@ -80,7 +81,7 @@ struct LogicStepRows {
     void (*Bomb_List_AI)() = ::Bomb_List_Run;
     void (*Kamikaze_AI)() = nullptr;
     // Step 11.
-    void (*Spot_Light_AI)() = nullptr;
+    void (*Spot_Light_AI)() = SpotLightClass::Update_All;
     void (*Laser_Draw_AI)() = nullptr;
     void (*Lightning_Storm_AI)() = nullptr;
     // Step 13, after the light sources.

@@ -10,6 +10,7 @@ int32_t SelectionCommandState = 0;
 SelectionStepRows SelectionRows;
 bool AttackMoveArmed = false;
 bool UnitResponse = true;
+bool TypeSelectHeld = false;
 
 bool Is_Attack_Move_Active()
 {
@@ -33,7 +34,7 @@ void Set_Selection_Group_State(int32_t state)
     SelectionCommandState = state;
 }
 
-void Unselect_All()
+void Unselect_All_Quietly()
 {
     while (CurrentObjects.Count() > 0) {
         const int32_t count = CurrentObjects.Count();
@@ -47,6 +48,11 @@ void Unselect_All()
         }
     }
     Set_Selection_Group_State(0);
+}
+
+void Unselect_All()
+{
+    Unselect_All_Quietly();
     if (SelectionRows.Beacon_Selection_Gone != nullptr) {
         SelectionRows.Beacon_Selection_Gone();
     }

@@ -21,6 +21,15 @@ extern bool UnitResponse;
 // Unselects the selected objects, first to last; then the selection-group
 // state is 0 and the beacons are told.
 void Unselect_All();
+// The same without telling the beacons (the map view's own unselect-all).
+void Unselect_All_Quietly();
+
+// The type-select key is down: clicks and bands collect types instead of
+// selecting. Is_Type_Select_Held answers it, and Select_Type adds a type by
+// its name to the types to select; the keyboard commands build both.
+extern bool TypeSelectHeld;
+bool Is_Type_Select_Held();
+void Select_Type(const char* type_name);
 
 // Steps of the selection that other parts of the game carry out; a null one
 // is skipped.

@@ -122,7 +122,6 @@ int32_t Map_Zone_At(const Cell& cell, int32_t movement_zone, bool bridge)
 namespace {
 
 constexpr const char* LIGHTING = "Cell lighting, light sources, cell drawing";
-constexpr const char* PIXEL_PULSES = "pixel pulses";
 constexpr const char* RADAR = "radar";
 constexpr const char* RADAR_VIEW = "Radar";
 constexpr const char* BUILDINGS =
@@ -135,7 +134,6 @@ std::vector<MapRowOwner> Map_Missing_Rows()
     std::vector<MapRowOwner> missing;
 #define MAP_ROW(name, owner) LIST_MISSING_ROW(missing, MapRows, name, owner)
     MAP_ROW(Release_Light, LIGHTING)
-    MAP_ROW(Delete_Pixel_FX, PIXEL_PULSES)
     MAP_ROW(Radar_Large_Map, RADAR)
     MAP_ROW(Radar_Mark_Cell, RADAR_VIEW)
     MAP_ROW(Radar_Plot_Cell, RADAR_VIEW)

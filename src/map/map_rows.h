@@ -38,6 +38,8 @@ void Create_Tile_Animation(CellClass& cell, IsometricTileTypeClass& tile);
 // The map's own zone steps, as the rows below call them.
 void Map_Size_Subzone_Layers(MapClass& map);
 void Map_Find_Bridge_Links(MapClass& map);
+// The colour pulses' own deletion (display/pixel_fx.cpp).
+void Delete_Pixel_FX(PixelFXClass* effect);
 void Map_Build_Zones(MapClass& map);
 void Map_Build_Subzone_Layers(MapClass& map);
 int32_t Map_Zone_At(const Cell& cell, int32_t movement_zone, bool bridge);
@@ -102,7 +104,7 @@ struct MapStepRows {
     // The cell's destructor: its lit converter loses a user while a game is
     // in progress; its colour pulse is deleted.
     void (*Release_Light)(LightConvertClass* converter) = Map_Release_Light;
-    void (*Delete_Pixel_FX)(PixelFXClass* effect) = nullptr;
+    void (*Delete_Pixel_FX)(PixelFXClass* effect) = ::Delete_Pixel_FX;
 
     // Set_Tag and Detach: the tag's attach count changes by `change`.
     void (*Count_Tag)(TagClass& tag, int32_t change) = Count_Tag_Holder;

@@ -40,7 +40,8 @@ public:
     // possibly replaced by the gadget that took it.
     virtual int32_t Input();
     virtual void Draw_All(bool forced);
-    // Destroys every gadget of the list (they must be heap-made).
+    // Destroys every gadget of the list (they must be heap-made) but the
+    // parts, which go with their owners.
     virtual void Delete_List();
     // The first gadget from this one on with that ID; null for 0.
     virtual GadgetClass* Extract_Gadget(uint32_t id);
@@ -82,6 +83,9 @@ public:
     uint8_t IsSticky = 0;
     uint8_t IsDisabled = 0;
     uint32_t Flags = 0;
+    // A part of another gadget (a slider's buttons, a list's arrows), which
+    // destroys it: Delete_List leaves it to its owner.
+    uint8_t IsPart = 0;
 
     // The gadget holding the mouse from a press to the release.
     static GadgetClass* StuckOn;

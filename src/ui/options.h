@@ -17,14 +17,13 @@ public:
     int32_t ScrollMethod = 0;
     int32_t ScrollRate = 3;
     bool ToolTips = true;
-    // The placement cursor shows the building's range; not in the settings
-    // file.
-    bool ShowPlacementRange = true;
     // The sidebar page may take video memory.
     bool AllowVRAMSidebar = false;
     // The music switch: off, the game loop silences the music and a loaded
     // game starts none.
     bool InGameMusic = true;
+    // The pending building's range circle; not kept in the settings file.
+    bool ShowPlacementRange = true;
 
     // A rate of frames per step, slowed or sped for the game speed.
     int32_t Scaled_Rate(int32_t rate) const;

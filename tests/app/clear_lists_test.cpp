@@ -11,6 +11,7 @@
 #include "app/setup_rows.h"
 #include "app/shell_rows.h"
 #include "display/display.h"
+#include "display/spotlight.h"
 #include "display/tactical.h"
 #include "game/command.h"
 #include "game/logic.h"
@@ -61,6 +62,7 @@ TEST(ClearObjectLists, EmptiesEveryRegistryInOrder)
     ASSERT_GT(TargetIndex.Count, 0);
     // A bullet's Release keeps it: it is deleted all the same.
     new BulletClass();
+    new SpotLightClass(Coordinate(3000, 3000, 0), 40);
     auto* probe = new Probe(world.Type<UnitTypeClass>("TANK"), world.House("Azure"));
     Logic.Submit(probe);
     ASSERT_GT(Bullets.Count(), 0);
@@ -89,7 +91,7 @@ TEST(ClearObjectLists, EmptiesEveryRegistryInOrder)
         {"Scripts", Scripts.Count()},       {"RadSites", RadSites.Count()},
         {"LightSources", LightSources.Count()}, {"FoggedObjects", FoggedObjects.Count()},
         {"Terrains", Terrains.Count()},     {"AbstractTypes", AbstractTypes.Count()},
-        {"DeadObjects", DeadObjects.Count()},
+        {"DeadObjects", DeadObjects.Count()}, {"SpotLights", SpotLights.Count()},
     };
     for (const auto& [name, count] : counts) {
         EXPECT_EQ(count, 0) << name;

@@ -21,6 +21,7 @@
 #include "app/exit_program.h"
 #include "app/init_game.h"
 #include "audio/audio_engine.h"
+#include "display/spotlight.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "io/fifo_guard.h"
 #include "io/file/mix_writer.h"
@@ -589,6 +590,31 @@ TEST(ModeChoice, TheToggleStartsAt640x400AndFallsBackTo640x480)
     }
 }
 
+// The spotlights' release: every light, their art, then the ion blasts'.
+TEST(ShutdownRows, SpotlightsGoBeforeTheIonBlasts)
+{
+    static int32_t lights_at_ion_blasts = -1;
+    static uint8_t art_at_ion_blasts = 1;
+    const ShutdownRowTable kept = ShutdownRows;
+    ShutdownRows.Release_Ion_Blasts = [] {
+        lights_at_ion_blasts = SpotLights.Count();
+        art_at_ion_blasts = SpotLightClass::Map_Pixel(63, 128, 64);
+    };
+    SpotLightClass::Build_Art();
+    ASSERT_NE(SpotLightClass::Map_Pixel(63, 128, 64), 0);
+    new SpotLightClass(Coordinate(), 10);
+    new SpotLightClass(Coordinate(), 20);
+    ASSERT_NE(ShutdownRows.Release_Spotlights_And_Ion_Blasts, nullptr);
+    ShutdownRows.Release_Spotlights_And_Ion_Blasts();
+    EXPECT_EQ(lights_at_ion_blasts, 0);
+    EXPECT_EQ(art_at_ion_blasts, 0);
+    // Again with nothing left, and without the ion blasts' row.
+    ShutdownRows.Release_Ion_Blasts = nullptr;
+    ShutdownRows.Release_Spotlights_And_Ion_Blasts();
+    EXPECT_EQ(SpotLights.Count(), 0);
+    ShutdownRows = kept;
+}
+
 // The releases of shut-down and Release_Globals that later owners fill in;
 // each leaves this list when its owner arrives.
 TEST(ShutdownRows, RowsStillMissing)
@@ -622,8 +648,8 @@ TEST(ShutdownRows, RowsStillMissing)
                          "Release_Graphic_Text <- " + init,
                          "Release_Session <- " + session,
                          "Delete_Keyboard_Commands <- " + keys,
-                         "Release_Spotlights_And_Ion_Blasts <- Tactical renderer, picking and band selection, "
-                         "overlays, pixel pulses, spotlights, spans",
+                         "Release_Ion_Blasts <- Ion blasts, alpha-light shapes, building lights, parasites and "
+                         "grapple",
                          "Release_Radar <- radar",
                          "Delete_Palette_Converters <- " + init,
                          "Delete_Game_Archives <- " + init,

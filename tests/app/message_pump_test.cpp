@@ -8,6 +8,7 @@
 #include "app/shell_test_support.h"
 #include "game/input_recorder.h"
 #include "graphics/surface/ddraw_setup.h"
+#include "platform/win32/user/accelerator.h"
 
 namespace {
 
@@ -141,6 +142,48 @@ TEST_F(MessagePumpTest, AcceleratorsAndToolTipsSeeTheMessages)
     EXPECT_EQ(translated, (std::vector<HWND>{target, target}));
     ASSERT_EQ(Log.size(), 1u);
     EXPECT_EQ(Log[0].Message, WM_USER);
+}
+
+// The window layer's tables: Ctrl+S becomes command 1234 for the table's
+// window, with 1 in the high word; S alone and Ctrl+Shift+S stay keys.
+TEST_F(MessagePumpTest, AcceleratorTableTurnsItsKeyIntoACommand)
+{
+    static std::vector<WPARAM> commands;
+    commands.clear();
+    HWND target = Make_Window([](HWND window, uint32_t message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+        if (message == WM_COMMAND) {
+            commands.push_back(wparam);
+        }
+        return Logging_Proc(window, message, wparam, lparam);
+    });
+    SetFocus(Main);
+    const ACCEL entries[] = {{FVIRTKEY | FCONTROL, 'S', 1234}, {FVIRTKEY | FALT, 'S', 99}};
+    HACCEL table = CreateAcceleratorTableA(entries, 2);
+    ASSERT_NE(table, nullptr);
+    ShellRows.Translate_Accelerator = TranslateAcceleratorA;
+    Add_Accelerator(target, table);
+
+    Inject_Input(Key_Record(usage::S, true));
+    Inject_Input(Key_Record(usage::S, false));
+    Inject_Input(Key_Record(usage::LEFT_CTRL, true));
+    Inject_Input(Key_Record(usage::S, true));
+    Inject_Input(Key_Record(usage::S, false));
+    Inject_Input(Key_Record(usage::LEFT_SHIFT, true));
+    Inject_Input(Key_Record(usage::S, true));
+    Message_Pump();
+    EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(1234, 1)}));
+    size_t keys = 0;
+    for (const Received& received : Log) {
+        keys += received.Window == Main && received.Message == WM_KEYDOWN ? 1 : 0;
+    }
+    // S, Ctrl, Shift and Ctrl+Shift+S reach the focus; Ctrl+S does not.
+    EXPECT_EQ(keys, 4u);
+
+    EXPECT_TRUE(DestroyAcceleratorTable(table));
+    EXPECT_FALSE(DestroyAcceleratorTable(table));
+    MSG msg{Main, WM_KEYDOWN, 'S', 0};
+    EXPECT_FALSE(TranslateAcceleratorA(target, table, &msg));
+    EXPECT_EQ(CreateAcceleratorTableA(entries, 0), nullptr);
 }
 
 TEST_F(MessagePumpTest, RemovalKeepsTheOrderOfTheOthers)

@@ -14,6 +14,7 @@
 namespace usage {
 constexpr uint16_t A = 0x04;
 constexpr uint16_t Q = 0x14;
+constexpr uint16_t S = 0x16;
 constexpr uint16_t ENTER = 0x28;
 constexpr uint16_t ESCAPE = 0x29;
 constexpr uint16_t TAB = 0x2B;

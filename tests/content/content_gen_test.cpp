@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,40 @@
 #include "rules/weapon_type.h"
 #include "mkcontent_main.h"
 #include "tools/tool_run.h"
+#include "content_internal.h"
+#include "io/resources.h"
+#include "platform/win32/user/dialog.h"
 
 namespace {
 
 using content::Corners_Of_Ramp;
 using content::Ramp_Of_Corners;
+
+// Every "GUI:" key of the program's dialog templates has a text in the
+// demo's string table, once.
+TEST(ContentStrings, EveryTemplateKeyHasOneText)
+{
+    std::set<std::string> labels;
+    for (const content::StringText& entry : content::Dialog_Texts()) {
+        EXPECT_TRUE(labels.insert(entry.Label).second) << entry.Label;
+        EXPECT_NE(std::u16string(entry.Text), u"") << entry.Label;
+    }
+    for (const auto& [label, text] : content::Tooltip_Texts()) {
+        labels.insert(label);
+    }
+    for (const ResourceEntry& entry : Resource_Entries()) {
+        DialogTemplate parsed;
+        if (entry.Type != RESOURCE_TYPE_DIALOG || !Parse_Dialog_Template(entry.Data, entry.Size, parsed)) {
+            continue;
+        }
+        for (const DialogItem& item : parsed.Items) {
+            const std::string key(item.Title.Text.begin(), item.Title.Text.end());
+            if (key.starts_with("GUI:")) {
+                EXPECT_TRUE(labels.contains(key)) << entry.ID << " " << key;
+            }
+        }
+    }
+}
 
 // Corner bits: 1 north, 2 east, 4 south, 8 west.
 TEST(ContentRamp, EachSlopeHasItsRaisedCorners)

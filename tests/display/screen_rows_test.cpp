@@ -197,7 +197,6 @@ TEST(ScreenRows, StepsStillMissing)
                            "Click_Gadget: cursor, tooltip and scrolling",
                            "Click_Gadget_Place: cursor, tooltip and scrolling",
                            "Tool_Tip_View: cursor, tooltip and scrolling",
-                           "Band_Clear: picking and the selection band",
                            "Radar_Ignore_Release: radar",
                            "Radar_Click: radar",
                            "Beacon_Allowed: beacons",

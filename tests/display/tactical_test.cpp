@@ -1,5 +1,7 @@
 #include "display/tactical.h"
+#include "display/tactical_overlays.h"
 #include "display/tactical_pass2.h"
+#include "display/tactical_pick.h"
 
 #include <gtest/gtest.h>
 
@@ -585,37 +587,31 @@ TEST_F(TacticalTest, LoadRefusesBadRecords)
 // leaves this list when its owner fills it.
 TEST(TacticalPass2Rows, StepsStillMissing)
 {
+    // What start-up installs of the map view's own drawing.
+    const TacticalPass2RowTable kept = TacticalPass2Rows;
+    Install_Tactical_Overlay_Rows();
+    Install_Tactical_Pick_Rows();
     std::vector<std::string> missing;
     for (const RowOwner& row : Tactical_Pass2_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string renderer =
-        "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
     const std::string ion = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
     const std::string lines = "Waves and screen effect lines";
     const std::string plans = "Running/input/drawing plans, player list, beacons";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Register_Visible_Buildings: " + renderer,
-                           "Draw_Waypoint_Paths: " + renderer,
-                           "Draw_Rally_Lines: " + renderer,
-                           "Draw_Placement: " + renderer,
                            "Draw_Ion_Blasts: " + ion,
-                           "Draw_Objects: " + renderer,
-                           "Draw_Spot_Lights: " + renderer,
                            "Draw_Laser_Lines: " + lines,
                            "Draw_Electric_Bolts: " + lines,
                            "Draw_Line_Trails: " + lines,
                            "Draw_Radiation_Beams: " + lines,
-                           "Draw_Range_Indicators: " + renderer,
                            "Draw_Beacons: " + plans,
-                           "Draw_Band: " + renderer,
                            "Is_Planning_Mode_Active: Command bar, credits counter, planning model and building plans",
                            "Planning_Draw_Shadows: " + plans,
                            "Planning_Draw_Plans: " + plans,
                            "Planning_Draw_Highlights: " + plans,
-                           "Draw_Resource_Sparkles: " + renderer,
                            "Draw_Alpha_Shapes: " + ion,
                        }));
+    TacticalPass2Rows = kept;
 }
 
 }  // namespace

@@ -136,6 +136,15 @@ TEST(PlainRandomClass, ResultIsBitsTenToTwentyFourOfTheSeed)
     EXPECT_EQ(r.Seed, 0xD6651C2Cu);
 }
 
+// Worked by hand: 1 × 214013 + 2531011 = 0x0029E2C0, bits 16-30 = 41; the
+// later seeds wrap modulo 2^32.
+TEST(RuntimeRandomClass, ResultIsBitsSixteenToThirtyOfTheSeed)
+{
+    RuntimeRandomClass r(1);
+    const int32_t expected[] = {41, 18467, 6334, 26500, 19169};
+    for (int32_t e : expected) EXPECT_EQ(r(), e);
+}
+
 }  // namespace
 
 TEST(RandomAbs, TakesTheDrawsMagnitudeInSixtyFourBitsThenTheModulo)

@@ -268,8 +268,6 @@ TEST_F(LogicTest, AmbientLightStepsTowardItsTarget)
 
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* KAMIKAZE = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
-constexpr const char* SPOTLIGHTS =
-    "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
 constexpr const char* WAVES = "Waves and screen effect lines";
 constexpr const char* ION_BLASTS = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
 
@@ -283,7 +281,6 @@ TEST(LogicRowsTest, StepsLeftToLaterWork)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            row("Storm_Ambient_Duration", EFFECTS),
                            row("Kamikaze_AI", KAMIKAZE),
-                           row("Spot_Light_AI", SPOTLIGHTS),
                            row("Laser_Draw_AI", WAVES),
                            row("Lightning_Storm_AI", EFFECTS),
                            row("EM_Pulse_AI", EFFECTS),

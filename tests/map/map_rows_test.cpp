@@ -18,7 +18,6 @@ TEST(MapRows, StepsStillMissing)
     const std::string buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Delete_Pixel_FX: pixel pulses",
                            "Radar_Large_Map: radar",
                            "Radar_Mark_Cell: Radar",
                            "Radar_Plot_Cell: Radar",

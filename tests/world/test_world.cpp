@@ -21,6 +21,7 @@
 #include "app/clear_lists.h"
 #include "app/side_archives.h"
 #include "app/theater_setup.h"
+#include "display/tactical_overlays.h"
 #include "platform/com/class_objects.h"
 #include "ai/house.h"
 #include "ai/ai_trigger_type.h"
@@ -42,6 +43,7 @@
 #include "display/drawing_surface.h"
 #include "display/mouse.h"
 #include "display/tactical.h"
+#include "display/tactical_pick.h"
 #include "graphics/surface/dsurface.h"
 #include "map/cell_draw.h"
 #include "map/theater/theater_rows.h"
@@ -441,6 +443,7 @@ void Start_Screen()
     Use_565();
     static BSurface screen(8, 8, 2);
     ColorScheme::TargetSurface = &screen;
+    Install_Tactical_Pick_Rows();
     if (TheMap.Cells.Capacity < MapClass::GRID_SLOTS) {
         TheMap.Alloc_Cells();
     }
@@ -1023,6 +1026,8 @@ void TestWorld::Load(const std::string& profile, const std::string& map_name)
 {
     std::string error;
     Start_Screen();
+    // The map view's overlays, for the worlds that draw.
+    Install_Tactical_Overlay_Rows();
     if ((!FromFolder && !Use_Profile(profile, error)) || !Start_Rules(Layout.Rules, error) ||
         !Use_Second_Side(error)) {
         Fail(error);
@@ -1293,7 +1298,7 @@ uint32_t TestWorld::Frame_Clock()
     return VirtualMsec;
 }
 
-void TestWorld::Frame(int32_t n)
+void TestWorld::Use_Virtual_Clock()
 {
     if (!ClockInstalled) {
         VirtualMsec = 0;
@@ -1301,6 +1306,11 @@ void TestWorld::Frame(int32_t n)
         Frame_Sleep = Virtual_Sleep;
         ClockInstalled = true;
     }
+}
+
+void TestWorld::Frame(int32_t n)
+{
+    Use_Virtual_Clock();
     GameInFocus = true;
     for (int32_t i = 0; i < n && GameActive; ++i) {
         Main_Loop();

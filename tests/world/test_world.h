@@ -292,7 +292,8 @@ public:
     bool Open_Audio(bool enabled = true);
     NullSoundBackend* Audio_Backend() const { return Sound.get(); }
 
-    // The game's screen for pictures of the map view. The first call starts
+    // The game's screen for pictures of the map view (on the clock of Frame,
+    // which it installs when Frame has not). The first call starts
     // a headless screen of that size (a memory display in 16 bits, 5-6-5;
     // the primary, composite, tile and sidebar pages; the drawing
     // converters from "PALETTE.PAL" and "MOUSEPAL.PAL"; the view over the
@@ -333,6 +334,8 @@ private:
 
     void Close_Audio();
     bool Open_Screen(int32_t width, int32_t height);
+    // The clock of Frame, from 0; installed once.
+    void Use_Virtual_Clock();
 
     struct WorldScreen;
     struct ScreenDeleter {

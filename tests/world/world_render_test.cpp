@@ -27,15 +27,16 @@
 #include "rules/building_type.h"
 #include "rules/overlay_type.h"
 #include "scenario/scenario.h"
+#include "ui/options.h"
 #include "world/child_trail.h"
 #include "world/test_world.h"
 
 namespace {
 
 // The frame of demo2 after 60 frames of a two-player skirmish, the view on
-// the player's forces. When the picture changes on purpose, take the value
+// the player's forces, at the lowest detail (no glints). When the picture changes on purpose, take the value
 // the failure prints (XE_FRAME_PNG=folder shows the frame).
-constexpr uint32_t DEMO2_FRAME_CRC = 0xc79ad6a2;
+constexpr uint32_t DEMO2_FRAME_CRC = 0xe1515f45;
 
 std::string Hex(uint32_t value)
 {
@@ -121,11 +122,14 @@ TEST(WorldRender, Demo2FrameMatchesItsChecksumInAnyProcess)
         world.Frame(60);
         return world.Render();
     };
+    const int32_t detail = Options.DetailLevel;
+    Options.DetailLevel = 0;
     const uint32_t here = render();
     EXPECT_EQ(here, DEMO2_FRAME_CRC) << "demo2's frame is now " << Hex(here);
     const std::optional<std::vector<uint32_t>> child = Trail_From_Child([&render] {
         return std::vector<uint32_t>{render()};
     });
+    Options.DetailLevel = detail;
     ASSERT_TRUE(child.has_value());
     EXPECT_EQ(*child, std::vector<uint32_t>{here});
 }
@@ -273,6 +277,9 @@ TEST_F(BattleRender, IncrementalFramesEqualAForcedRedraw)
     std::mt19937 random(98);
     HouseClass* const player = PlayerPtr;
     ASSERT_NE(player, nullptr);
+    // Glints live in the frame only: off, as at the lowest detail.
+    const int32_t detail = Options.DetailLevel;
+    Options.DetailLevel = 0;
     std::vector<std::pair<BuildingClass*, Coordinate>> lifted;
     const auto change_something = [&] {
         switch (random() % 4) {
@@ -323,6 +330,7 @@ TEST_F(BattleRender, IncrementalFramesEqualAForcedRedraw)
         ++GameFrame;
     }
     for (auto& [building, coord] : lifted) building->Place_On_Map(coord, 0);
+    Options.DetailLevel = detail;
 }
 
 // The timer lines: the mission timer takes the bottom row when it runs, the

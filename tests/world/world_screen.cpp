@@ -10,6 +10,7 @@
 #include "display/mouse.h"
 #include "display/tactical.h"
 #include "foundation/crc.h"
+#include "foundation/random.h"
 #include "graphics/blit/convert.h"
 #include "graphics/color/palette.h"
 #include "graphics/mouse/mouse_cursor.h"
@@ -95,6 +96,8 @@ bool TestWorld::Open_Screen(int32_t width, int32_t height)
     if (ZBuffer == Depth.get()) ZBuffer = nullptr;
     if (ABuffer == Alpha.get()) ABuffer = nullptr;
 
+    // What the screen draws over time goes by the clock of the frames.
+    Use_Virtual_Clock();
     Screen.reset(new WorldScreen);
     Set_Video_Backend(&Screen->Display);
     WindowedMode = true;
@@ -124,8 +127,9 @@ bool TestWorld::Open_Screen(int32_t width, int32_t height)
         TacticalMap = new Tactical();
     }
     GameMap.Set_View_Dimensions(0, 0, width, height);
-    // TODO: reseed the glints' and spotlights' own generator with 1 once it
-    // is in.
+    // The glints and spotlights draw from their own generator: the same
+    // pictures from the same start.
+    RuntimeRandom = RuntimeRandomClass(1);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "content_internal.h"
+#include "display/mouse_table.h"
 #include "foundation/random.h"
 #include "graphics/shape/shape_writer.h"
 #include "graphics/voxel/voxel_writer.h"
@@ -216,6 +217,66 @@ bool Add_Place_Shape(FileList& out, std::string* error)
     return Put_Shape(out, "PLACE.SHP", width, height, images, error);
 }
 
+// The cursors: 450 frames of 55 x 40, each an outline with its number, the
+// small forms the control table names a quarter of the size in the middle,
+// and the waypoint flag, a pole with a pennant in the path colours 1 to 8
+// of the cursor palette.
+bool Add_Mouse_Shape(FileList& out, std::string* error)
+{
+    constexpr int width = 55, height = 40, frames = 450;
+    std::vector<bool> small(frames, false);
+    for (const MouseControlStruct& row : MouseControl) {
+        if (row.SmallFrame >= 0 && row.SmallFrame < frames) small[size_t(row.SmallFrame)] = true;
+    }
+    const int flag = Get_Mouse_Start(MOUSE_WAYPOINT);
+    std::vector<ShapeFrameImage> images;
+    for (int f = 0; f < frames; ++f) {
+        ShapeFrameImage frame;
+        frame.Width = width;
+        frame.Height = height;
+        frame.Packed = true;
+        frame.Pixels.assign(size_t(width * height), 0);
+        const auto put = [&](int x, int y, uint8_t color) {
+            if (x >= 0 && x < width && y >= 0 && y < height) frame.Pixels[size_t(y * width + x)] = color;
+        };
+        int left = 0, top = 0, right = width - 1, bottom = height - 1;
+        if (small[size_t(f)]) {
+            left = width * 3 / 8;
+            top = height * 3 / 8;
+            right = left + width / 4;
+            bottom = top + height / 4;
+        }
+        if (f == flag) {
+            for (int y = 8; y < 30; ++y) put(27, y, 15);
+            for (int y = 8; y < 16; ++y) {
+                for (int x = 28; x < 40; ++x) put(x, y, uint8_t(1 + (x - 28) * 8 / 12));
+            }
+        } else {
+            for (int x = left; x <= right; ++x) {
+                put(x, top, 15);
+                put(x, bottom, 15);
+            }
+            for (int y = top; y <= bottom; ++y) {
+                put(left, y, 15);
+                put(right, y, 15);
+            }
+        }
+        const std::string number = std::to_string(f);
+        int x0 = left + 2;
+        for (char ch : number) {
+            const char* rows = Glyph(ch);
+            for (int y = 0; y < 5; ++y) {
+                for (int x = 0; x < 3; ++x) {
+                    if (rows[y * 3 + x] == '1') put(x0 + x, bottom - 6 + y, 15);
+                }
+            }
+            x0 += 4;
+        }
+        images.push_back(std::move(frame));
+    }
+    return Put_Shape(out, "MOUSE.SHP", width, height, images, error);
+}
+
 // The theater's ramp depth shapes "SLOP01Z.TEM" to "SLOP04Z.TEM": one raw
 // frame over a cell's diamond box of signed depth corrections that grow
 // toward the ramp's high side (along X, along Y, against X, against Y).
@@ -332,7 +393,7 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
     ok = ok && Add_Solid_Shape(out, "TALKBUBL.SHP", 16, 16, 4, 200, true, error);
     ok = ok && Add_Darkness_Shape(out, "SHROUD.SHP", 0x00, error) && Add_Darkness_Shape(out, "FOG.SHP", 0x20, error) &&
          Add_Place_Shape(out, error);
-    ok = ok && Add_Ramp_Depth_Shapes(out, error);
+    ok = ok && Add_Ramp_Depth_Shapes(out, error) && Add_Mouse_Shape(out, error);
     return ok;
 }
 

@@ -64,6 +64,8 @@ std::vector<StringText> Session_Texts();
 // A short text for each control tip's key (those of the key table and of
 // the rows decided at run time) and for the tip's "GUI:ToolTip" heading.
 std::vector<std::pair<std::string, std::u16string>> Tooltip_Texts();
+// The texts of the dialog templates' keys.
+std::vector<StringText> Dialog_Texts();
 // The map file's text written again with its digest block last, as the map
 // list reads it; false when the bytes hold no INI text.
 bool Sign_Map(GeneratedFile& map);

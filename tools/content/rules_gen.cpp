@@ -31,7 +31,7 @@ const RulesPlan TinyPlan = {
     {"TANK", "HARV", "APC", "MCV", "BOAT", "WEEDER"},
     {"RIFLE", "ENGINEER", "PSI", "SPY", "THIEF", "COMMANDO", "GUNNER", "CIVILIAN", "CYBORG", "FROGMAN"},
     {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE", "DEPOT",
-     "WEEDBAY", "RADAR", "CABHUT"},
+     "WEEDBAY", "RADAR", "CABHUT", "FENCEPOST"},
     {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE", "PSIWARN"},
 };
 
@@ -905,6 +905,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"DEPOT", {{"Strength", "800"}, {"Armor", "wood"}, {"Cost", "1200"}, {"Power", "-30"}, {"UnitRepair", "yes"}, {"NumberOfDocks", "1"}, {"BuildCat", "Infrastructure"}}},
         // The demo's: raises what its house's harvesters bring in.
         {"PURIFIER", {{"Strength", "800"}, {"Armor", "wood"}, {"Cost", "2500"}, {"Power", "-40"}, {"OrePurifier", "yes"}, {"Prerequisite", "REFINERY"}, {"BuildCat", "Resource"}}},
+        // Posts of a fence that connect across up to four free cells.
+        {"FENCEPOST", {{"Strength", "400"}, {"Armor", "concrete"}, {"Cost", "200"}, {"Power", "-10"}, {"LaserFencePost", "yes"}, {"GuardRange", "4"}, {"BuildCat", "Combat"}}},
         // Takes the veins a weeder brings into the house's weed store.
         {"WEEDBAY", {{"Strength", "600"}, {"Armor", "wood"}, {"Cost", "1000"}, {"Power", "-20"}, {"Weeder", "yes"}, {"DockUnload", "yes"}, {"NumberOfDocks", "1"}, {"BuildCat", "Resource"}}},
     };
@@ -934,6 +936,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"CIVHOUSE", {{"Foundation", "2x2"}, {"Buildup", "CIVHOUSEMK"}, {"AnimIdle", "0,1,0"}, {"AnimActive", "0,1,0"}, {"ActiveAnim", "SMOKE"}, {"ActiveAnimDamaged", "EXPSMALL"}, {"ActiveAnimGarrisoned", "EXPMED"}, {"ActiveAnimX", "8"}, {"ActiveAnimY", "-12"}}},
         {"DEPOT", {{"Foundation", "2x2"}, {"Buildup", "DEPOTMK"}, {"DockingOffset0", "128,128,0"}}},
         {"CABHUT", {{"Foundation", "1x1"}}},
+        {"FENCEPOST", {{"Foundation", "1x1"}}},
         {"WEEDBAY", {{"Foundation", "2x2"}, {"Buildup", "WEEDBAYMK"}}},
         {"RADAR", {{"Foundation", "2x2"}, {"Buildup", "RADARMK"}}},
         {"PURIFIER", {{"Foundation", "2x2"}, {"Buildup", "PURIFIERMK"}}},

@@ -2,6 +2,7 @@
 // show, so that the program reaches its game set-up on the demo data, and
 // the names of the multiplayer modes and maps.
 #include "content_internal.h"
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -57,6 +58,41 @@ std::vector<std::pair<std::string, std::u16string>> Tooltip_Texts()
     return texts;
 }
 
+std::vector<StringText> Dialog_Texts()
+{
+    return {
+        // A static whose text the code sets: blank until then.
+        {"GUI:Blank", u" "},
+        {"GUI:OK", u"OK"},
+        {"GUI:Cancel", u"Cancel"},
+        {"GUI:Back", u"Back"},
+        {"GUI:Close", u"Close"},
+        {"GUI:Apply", u"Apply"},
+        {"GUI:Send", u"Send"},
+        {"GUI:Find", u"Find"},
+        {"GUI:IPXLan", u"Local network"},
+        {"GUI:UDPInternet", u"Internet"},
+        {"GUI:Users", u"Users"},
+        {"GUI:Nickname", u"Nickname"},
+        {"GUI:Password", u"Password"},
+        {"GUI:MaxPlayers", u"Most players"},
+        {"GUI:Search", u"Ladder search"},
+        {"GUI:CreateNewChan", u"New channel"},
+        {"GUI:ChannelName", u"Channel name"},
+        {"GUI:SelectMultiplayerMap", u"Choose a map"},
+        {"GUI:DisplayOptions", u"Display"},
+        {"GUI:Resolution", u"Screen size"},
+        {"GUI:WorkingPleaseWait", u"Working, please wait"},
+        {"GUI:AvailableServers", u"Servers"},
+        {"GUI:Login", u"Log in"},
+        {"GUI:NewAccount", u"New account"},
+        {"GUI:EditAccount", u"Account"},
+        {"GUI:TwoPlayer", u"Two players"},
+        {"GUI:FourPlayer", u"Four players"},
+        {"GUI:PageBuddy", u"Page a buddy"},
+    };
+}
+
 bool Generate_Start_Up_Strings(FileList& out)
 {
     static const struct {
@@ -102,6 +138,14 @@ bool Generate_Start_Up_Strings(FileList& out)
     const auto tips = Tooltip_Texts();
     for (const auto& [label, text] : tips) {
         labels.push_back({label, {{text, {}}}});
+    }
+    // A key the lists above already give keeps its first text.
+    for (const StringText& entry : Dialog_Texts()) {
+        const bool known = std::any_of(labels.begin(), labels.end(),
+                                       [&](const StringFileLabel& label) { return label.Name == entry.Label; });
+        if (!known) {
+            labels.push_back({entry.Label, {{entry.Text, {}}}});
+        }
     }
     out.push_back({"KVO.CSF", Write_CSF_Image(labels)});
     return true;

@@ -179,6 +179,10 @@ public:
     bool Is_Allowed_To_Select() const override { return IsAllowedToSelect; }
     // Foot objects are drawn by their concrete classes.
     void Draw_It(const Point2D&, const TRect<int32_t>&) override {}
+    // While the object has a destination: small squares in its owner's
+    // colour on CompositeSurface at its place and at the destination's
+    // (raised by a bridge deck on a bridge cell).
+    void Draw_Destination_Marks() override;
     Cell Get_Tracked_Cell() const override { return TrackedCell; }
     void Set_Tracked_Cell(const Cell& cell) override { TrackedCell = cell; }
 

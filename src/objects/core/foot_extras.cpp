@@ -1,10 +1,48 @@
 // What a foot object answers its locomotor while it moves: the next queued
 // destination and the hand-back from a carrier, whether it may set off,
-// and the notices the infantry class turns into animation.
+// and the notices the infantry class turns into animation; the marks of
+// where it goes.
 #include <cstdint>
 
+#include "ai/house.h"
+#include "display/tactical.h"
 #include "foundation/coordinate.h"
+#include "graphics/surface/dsurface.h"
+#include "map/map.h"
 #include "objects/core/foot.h"
+#include "objects/units/move_queries.h"
+
+namespace {
+
+// Half the side of a destination mark.
+constexpr int32_t MARK_HALF = 1;
+
+void Mark_At(const Coordinate& coord, uint32_t color)
+{
+    Point2D client;
+    if (TacticalMap == nullptr || CompositeSurface == nullptr || !TacticalMap->Coord_To_Client(coord, client)) {
+        return;
+    }
+    // Within the view's window, in client pixels.
+    const TRect<int32_t> square(client.X - MARK_HALF, client.Y - MARK_HALF, 2 * MARK_HALF + 1, 2 * MARK_HALF + 1);
+    CompositeSurface->Fill_Rect_Clipped(TacticalRect, square, color);
+}
+
+}  // namespace
+
+void FootClass::Draw_Destination_Marks()
+{
+    if (Destination == nullptr || Owner == nullptr) {
+        return;
+    }
+    const uint32_t color = DSurface::Pack_RGB(Owner->HouseColor.Red, Owner->HouseColor.Green, Owner->HouseColor.Blue);
+    Coordinate target = Destination->Center_Coord();
+    if (CellClass* const cell = TheMap.Cell_At_Coord(target); cell != nullptr && Is_Bridge_Cell(*cell)) {
+        target.Z += BRIDGE_HEIGHT;
+    }
+    Mark_At(Render_Coord(), color);
+    Mark_At(target, color);
+}
 
 bool FootClass::Next_Navigation(int32_t, int32_t)
 {

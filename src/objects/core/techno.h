@@ -630,7 +630,7 @@ public:
     virtual void Remove_Gap();
     // One round back when the reload countdown ran out.
     virtual void Reload();
-    // Nothing for a techno; a mover marks where it stands and where it goes.
+    // Nothing; a foot object marks where it stands and where it goes.
     virtual void Draw_Destination_Marks() {}
     // Frames to build the techno for its owner (factories, power, walls).
     int32_t Production_Time() const;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/spotlight.h"
 #include "foundation/coordinate.h"
 #include "foundation/row_owner.h"
 #include "objects/core/forward.h"
@@ -42,8 +43,8 @@ struct CombatStepRows {
     void (*Warhead_Particle)(ParticleSystemTypeClass& system, const Coordinate& coord) = nullptr;
     // Combat_Light: whether the frame's lights are used up, and the light
     // spot itself (size in pixels, disable flags red 1, green 2, blue 4).
-    bool (*Light_Budget_Spent)() = nullptr;
-    void (*Light_Spot)(const Coordinate& coord, int32_t size, int32_t disable_flags) = nullptr;
+    bool (*Light_Budget_Spent)() = Spot_Light_Budget_Spent;
+    void (*Light_Spot)(const Coordinate& coord, int32_t size, int32_t disable_flags) = Spot_Light_At;
 };
 extern CombatStepRows CombatRows;
 

@@ -451,6 +451,18 @@ public:
     static bool Psychic_Detects(const ObjectClass& object);
     static bool Psychic_Detects_Cell(const ObjectClass& object);
 
+    // The overlay pass (building_extras.cpp).
+    // The garrison's places over the ground layer: a pip for each, filled
+    // in the owner's colour for each occupant, while the type shows them.
+    void Draw_Decorations(const Point2D& point, const TRect<int32_t>& window);
+    // The range circle around a centre in a 16-bit pixel colour; a linked
+    // circle is drawn twice over, one pixel apart, to show that it belongs
+    // to the building being placed.
+    void Draw_Range(const Coordinate& centre, uint32_t color, bool linked);
+    // The range the circle shows, in leptons: the guard range of a type
+    // that shows its range, else 0.
+    int32_t Effect_Range() const;
+
     // Drawing (building_draw.cpp).
     // Nothing while a door is moving off the view or the building is
     // hidden; otherwise Draw_It.

@@ -1,9 +1,12 @@
 // A building's small queries for other parts of the game: its gate and
-// its upgrades.
+// its upgrades; what the map view's overlay pass draws for it.
 #include <algorithm>
 #include <cstdint>
 
 #include "ai/house.h"
+#include "display/drawing_surface.h"
+#include "display/tactical.h"
+#include "graphics/surface/dsurface.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/core/mission_type.h"
@@ -110,4 +113,47 @@ bool Building_Accepts_Upgrade(const ObjectClass& building, const BuildingTypeCla
 {
     return building.Get_RTTI() == RTTI_BUILDING &&
            static_cast<const BuildingClass&>(building).Can_Accept_Upgrade(type, house);
+}
+
+int32_t BuildingClass::Effect_Range() const
+{
+    return Type != nullptr && Type->HasRadialIndicator ? std::max<int32_t>(Type->GuardRange, 0) : 0;
+}
+
+void BuildingClass::Draw_Range(const Coordinate& centre, uint32_t color, bool linked)
+{
+    const int32_t range = Effect_Range();
+    Point2D client;
+    if (range <= 0 || DrawingSurface == nullptr || TacticalMap == nullptr) {
+        return;
+    }
+    TacticalMap->Coord_To_Client(centre, client);
+    // A circle of the ground seen from above: twice as wide as high, its
+    // half width the range's diagonal projection.
+    const int32_t rx = int32_t(int64_t(range) * 30 * 1414 / (256 * 1000));
+    const int32_t ry = rx / 2;
+    const int32_t cx = TacticalRect.X + client.X;
+    const int32_t cy = TacticalRect.Y + client.Y;
+    DrawingSurface->Draw_Ellipse(cx, cy, rx, ry, TacticalRect, color);
+    if (linked && rx > 1) {
+        DrawingSurface->Draw_Ellipse(cx, cy, rx - 1, ry - 1, TacticalRect, color);
+    }
+}
+
+void BuildingClass::Draw_Decorations(const Point2D& point, const TRect<int32_t>& window)
+{
+    if (Type == nullptr || !Type->ShowOccupantPips || Type->MaxNumberOccupants <= 0 || DrawingSurface == nullptr) {
+        return;
+    }
+    constexpr int32_t PIP = 4;
+    const uint32_t full = Owner != nullptr
+                              ? DSurface::Pack_RGB(Owner->HouseColor.Red, Owner->HouseColor.Green, Owner->HouseColor.Blue)
+                              : DSurface::Pack_RGB(255, 255, 255);
+    const uint32_t empty = DSurface::Pack_RGB(48, 48, 48);
+    const int32_t places = Type->MaxNumberOccupants;
+    const int32_t left = point.X - places * (PIP + 1) / 2;
+    for (int32_t i = 0; i < places; ++i) {
+        const TRect<int32_t> pip(left + i * (PIP + 1), point.Y + 8, PIP, PIP);
+        DrawingSurface->Fill_Rect_Clipped(window, pip, i < Get_Occupant_Count() ? full : empty);
+    }
 }

@@ -25,6 +25,8 @@ struct HDC__;
 using HDC = HDC__*;
 struct IMAGELIST__;
 using HIMAGELIST = IMAGELIST__*;
+struct HACCEL__;
+using HACCEL = HACCEL__*;
 
 struct POINT {
     int32_t x = 0;

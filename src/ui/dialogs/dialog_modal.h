@@ -4,6 +4,7 @@
 #include "foundation/wide_string.h"
 #include "objects/core/forward.h"
 #include "platform/win32/user/dialog.h"
+#include "ui/dialogs/window_data.h"
 
 namespace OwnerDraw {
 
@@ -30,18 +31,6 @@ public:
 
     int32_t Result = 0;
     bool Done = false;
-};
-
-// One cell of an owner-drawn list's column: the lobby, online, phone-book
-// and load/save lists fill them.
-struct ListEntry {
-    int32_t EntryKind = 0;
-    WideString EntryText;
-    WideString EntryHelp;
-    // A colour, -1 for the default one.
-    int32_t EntryColour = -1;
-    Surface* EntryPicture = nullptr;
-    int32_t EntryValue = -1;
 };
 
 }  // namespace OwnerDraw

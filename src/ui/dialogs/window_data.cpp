@@ -46,10 +46,14 @@ void WindowData::Reset()
     ExcludedChars = nullptr;
     delete Movie;
     Movie = nullptr;
+    ItemColourList.clear();
+    SelectionList.clear();
+    Columns.clear();
     static_cast<WindowDataFields&>(*this) = WindowDataFields();
     Font = GameFont;
     Text = WideString();
     *HelpText = WideString();
+    EditText.Wipe();
 }
 
 void WindowData::Free_Background()
@@ -90,6 +94,9 @@ WindowData& WindowData::operator=(const WindowData& other)
     static_cast<WindowDataFields&>(*this) = other;
     Text = other.Text;
     Copy_Items(other.ItemTexts);
+    ItemColourList = other.ItemColourList;
+    SelectionList = other.SelectionList;
+    Columns = other.Columns;
     return *this;
 }
 
@@ -144,8 +151,8 @@ void WindowData::Copy_Items(const ItemText* items)
             ++length;
         }
         ItemText* item = Push_Item(length, from->Handle);
-        item->First = from->First;
-        item->Second = from->Second;
+        item->UserData = from->UserData;
+        item->IsWide = from->IsWide;
         for (uint32_t i = 0; i < length; ++i) {
             item->Text[i] = from->Text[i];
         }

@@ -1,13 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "foundation/wide_string.h"
+#include "ui/dialogs/edit_buffer.h"
 #include "objects/core/forward.h"
 #include "platform/win32/user/gdi.h"
 
 class ConvertClass;
 class MovieHandle;
 class ShapeFile;
+class Surface;
 
 // Saved-background surfaces alive; each window's own Background counts here.
 inline int32_t OwnerDraw_Saved_Backgrounds = 0;
@@ -19,9 +22,11 @@ namespace OwnerDraw {
 // record, where the node's address names it in one copy only.
 struct ItemText {
     ItemText* Next = nullptr;
-    uint32_t First = 0;
+    // The caller's item data (pointer-sized: callers keep pointers there).
+    intptr_t UserData = 0;
     WideChar* Text = nullptr;
-    uint32_t Second = 0;
+    // 1 when the text was given as wide text.
+    uint32_t IsWide = 0;
     uint32_t Handle = 0;
     // Units of room for the text, not counting its terminator.
     uint32_t Room = 0;
@@ -161,6 +166,48 @@ struct WindowDataFields {
     // A trackbar took its range from the standard control (a range set to
     // no width later stays so).
     bool RangeKnown = false;
+
+    // Combo and list boxes. A combo box: its item heights were set from the
+    // font; most rows its open list shows (0 or less: no limit); its open
+    // drop-down, null when closed.
+    bool ItemHeightsSet = false;
+    int32_t MaxRows = 0;
+    HWND DropDown = nullptr;
+    // The selected item, -1 none.
+    int32_t CurrentSelection = -1;
+
+    // The edits (Edit and NewEdit): the caret in characters, the first
+    // visible character, the length limit (0 none) and the caret's blink
+    // phase (1 hidden). An Edit holds its focus and its tab stop back until
+    // its dialog's first paint.
+    int32_t CaretPos = 0;
+    int32_t ScrollPos = 0;
+    int32_t TextLimit = 0;
+    int32_t CaretPhase = 0;
+    bool FocusWanted = false;
+    bool FirstPaintDone = false;
+    bool HadTabStop = false;
+};
+
+// One cell of an owner-drawn list's column: the lobby, online, phone-book
+// and load/save lists fill them. Kinds: 0 empty, 1 its own text, 2
+// picture, 3 meter (EntryValue milliseconds), 4 the row's item text.
+struct ListEntry {
+    int32_t EntryKind = 0;
+    WideString EntryText;
+    WideString EntryHelp;
+    // A colour, -1 for the default one.
+    int32_t EntryColour = -1;
+    Surface* EntryPicture = nullptr;
+    int32_t EntryValue = -1;
+};
+
+// A list box's column: its left edge inside the row (also its key), its
+// width (0: to the row's right edge) and one cell per row.
+struct ListColumn {
+    int32_t ColumnX = 0;
+    int32_t ColumnWidth = 0;
+    std::vector<ListEntry> Cells;
 };
 
 // The owner-draw layer's record of one window. Construction takes the
@@ -170,13 +217,15 @@ public:
     WindowData();
     WindowData(const WindowData& other);
     ~WindowData();
-    // Copies the plain fields, a fresh copy of the text and of the items
-    // (which come out in reverse order); the help text stays this record's,
-    // the background and the excluded characters are not copied.
+    // Copies the plain fields, a fresh copy of the text, of the items
+    // (which come out in reverse order) and of the list's arrays and
+    // columns; the help text and the edit text stay this record's, the
+    // background and the excluded characters are not copied.
     WindowData& operator=(const WindowData& other);
 
-    // Back to a new record: texts, items, background and excluded
-    // characters freed; the help text emptied.
+    // Back to a new record: texts, items, list arrays, columns, background
+    // and excluded characters freed; the help text emptied, the edit text
+    // wiped.
     void Reset();
     // Deletes the saved background (the count goes down with it).
     void Free_Background();
@@ -209,6 +258,13 @@ public:
     WideString* ExcludedChars = nullptr;
     // A static's movie; a copy of the record has none.
     MovieHandle* Movie = nullptr;
+    // A list box: each item's text colour (-1 the default), its selection
+    // flag (non-zero selected) and the columns; copied with the record.
+    std::vector<COLORREF> ItemColourList;
+    std::vector<int32_t> SelectionList;
+    std::vector<ListColumn> Columns;
+    // A NewEdit's text; a copy of the record starts empty.
+    EditBuffer EditText;
 
 private:
     void Free_Items();

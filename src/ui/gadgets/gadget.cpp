@@ -175,10 +175,18 @@ void GadgetClass::Draw_All(bool forced)
 
 void GadgetClass::Delete_List()
 {
-    GadgetClass* gadget = static_cast<GadgetClass*>(&Head_Of_List());
+    // The next gadget is taken past the parts: deleting an owner takes its
+    // parts with it.
+    const auto whole = [](GadgetClass* gadget) {
+        while (gadget != nullptr && gadget->IsPart != 0) {
+            gadget = gadget->Get_Next();
+        }
+        return gadget;
+    };
+    GadgetClass* gadget = whole(static_cast<GadgetClass*>(&Head_Of_List()));
     while (gadget != nullptr) {
         gadget->Clear_Focus();
-        GadgetClass* next = gadget->Get_Next();
+        GadgetClass* next = whole(gadget->Get_Next());
         delete gadget;
         gadget = next;
     }

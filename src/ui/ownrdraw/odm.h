@@ -101,3 +101,47 @@ constexpr uint32_t ODM_RESUME_MOVIE = 0x4E1;
 constexpr uint32_t ODM_STOP_MOVIE = 0x4E2;
 constexpr uint32_t ODM_LOOP_MOVIE = 0x4E3;
 constexpr uint32_t ODM_PLAY_MOVIE_NAMED = 0x4E4;
+
+// Combo and list boxes. lParam of the find, select, insert and add
+// messages: the text (8-bit or wide); wParam: the first index searched or
+// the index inserted at. Answers: the index, or -1 (CB_ERR, CB_ERRSPACE).
+constexpr uint32_t ODM_COMBO_FIND_PREFIX_A = 0x4B8;
+constexpr uint32_t ODM_COMBO_FIND_EXACT_A = 0x4B9;
+constexpr uint32_t ODM_COMBO_SELECT_A = 0x4BA;
+constexpr uint32_t ODM_COMBO_INSERT_A = 0x4BB;
+constexpr uint32_t ODM_COMBO_ADD_A = 0x4BC;
+constexpr uint32_t ODM_COMBO_FIND_PREFIX_W = 0x4BE;
+constexpr uint32_t ODM_COMBO_FIND_EXACT_W = 0x4BF;
+constexpr uint32_t ODM_COMBO_SELECT_W = 0x4C0;
+constexpr uint32_t ODM_COMBO_INSERT_W = 0x4C1;
+constexpr uint32_t ODM_COMBO_ADD_W = 0x4C2;
+constexpr uint32_t ODM_LIST_FIND_PREFIX_A = 0x4C4;
+constexpr uint32_t ODM_LIST_FIND_EXACT_A = 0x4C5;
+constexpr uint32_t ODM_LIST_SELECT_A = 0x4C6;
+constexpr uint32_t ODM_LIST_INSERT_A = 0x4C7;
+constexpr uint32_t ODM_LIST_ADD_A = 0x4C8;
+constexpr uint32_t ODM_LIST_FIND_PREFIX_W = 0x4C9;
+constexpr uint32_t ODM_LIST_FIND_EXACT_W = 0x4CA;
+constexpr uint32_t ODM_LIST_SELECT_W = 0x4CB;
+constexpr uint32_t ODM_LIST_INSERT_W = 0x4CC;
+constexpr uint32_t ODM_LIST_ADD_W = 0x4CD;
+// wParam: an item; 1 when its text was given wide.
+constexpr uint32_t ODM_LIST_ITEM_IS_WIDE = 0x4CF;
+constexpr uint32_t ODM_COMBO_ITEM_IS_WIDE = 0x4D0;
+// A combo box: items carry swatches (lParam 1); most rows shown (lParam).
+constexpr uint32_t ODM_COMBO_SET_SWATCHES = 0x4DD;
+constexpr uint32_t ODM_COMBO_SET_MAX_ROWS = 0x4DE;
+// A list box's columns: add (lParam x, wParam width), remove (lParam x),
+// set a cell (wParam x | row << 16, lParam an OwnerDraw::ListEntry*), the
+// cell's help at a point (wParam x | y << 16, lParam an
+// OwnerDraw::TextRequest for wide text).
+constexpr uint32_t ODM_LIST_ADD_COLUMN = 0x4A6;
+constexpr uint32_t ODM_LIST_REMOVE_COLUMN = 0x4A7;
+constexpr uint32_t ODM_LIST_SET_ENTRY = 0x4A8;
+constexpr uint32_t ODM_LIST_ENTRY_HELP = 0x4AD;
+// A list box's scroll bar, or null.
+constexpr uint32_t ODM_LIST_SCROLL_BAR = 0x4EF;
+// A drop-down: the combo box whose list it shows.
+constexpr uint32_t ODM_DROP_MASTER = 0x4EA;
+// A drop-down: its hot item becomes the combo box's selection.
+constexpr uint32_t ODM_DROP_TAKE_SELECTION = 0x7E8;

@@ -51,17 +51,8 @@ std::vector<RowOwner> Owner_Draw_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define OWNER_DRAW_ROW(name, owner) LIST_MISSING_ROW(missing, OwnerDrawRows, name, owner)
-    OWNER_DRAW_ROW(Edit_Proc, DROP_DOWNS)
-    OWNER_DRAW_ROW(NewEdit_Proc, DROP_DOWNS)
-    OWNER_DRAW_ROW(Combo_Box_Proc, DROP_DOWNS)
-    OWNER_DRAW_ROW(List_Box_Proc, DROP_DOWNS)
-    OWNER_DRAW_ROW(Tab_Proc, DROP_DOWNS)
-    OWNER_DRAW_ROW(Register_Classes, DROP_DOWNS)
-    OWNER_DRAW_ROW(Replace_Edit, DROP_DOWNS)
     OWNER_DRAW_ROW(Fade, DROP_DOWNS)
     OWNER_DRAW_ROW(Mark_Fade_Child, DROP_DOWNS)
-    OWNER_DRAW_ROW(ComboDrop_Window_Proc, DROP_DOWNS)
-    OWNER_DRAW_ROW(Open_Drop_Down, DROP_DOWNS)
 #undef OWNER_DRAW_ROW
     return missing;
 }

@@ -567,7 +567,10 @@ void Follow_Focus(HWND window, uint32_t message, WPARAM wparam)
     if (message == WM_SETFOCUS) {
         const bool push_button = Window_Class_Is(window, "Button") &&
                                  (uint32_t(GetWindowLongA(window, GWL_STYLE)) & 0xF) == BS_OWNERDRAW;
-        if ((push_button || Window_Class_Is(window, "ListBox")) && wparam != 0 && IsWindow(reinterpret_cast<HWND>(wparam))) {
+        // A NewEdit is a list box that takes typing: it keeps the focus.
+        uint32_t* edit_style = nullptr;
+        const bool list_box = Window_Class_Is(window, "ListBox") && !OwnerDraw_NewEdit_Styles.Find(window, edit_style);
+        if ((push_button || list_box) && wparam != 0 && IsWindow(reinterpret_cast<HWND>(wparam))) {
             SetFocus(reinterpret_cast<HWND>(wparam));
         }
         if (record != nullptr && record->HasFocus == 0) {

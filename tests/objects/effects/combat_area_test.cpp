@@ -359,9 +359,6 @@ TEST(CombatRows, StepsStillMissing)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Barrel_Debris", "Particles, particle systems, bouncing and voxel debris"},
         {"Warhead_Particle", "Particles, particle systems, bouncing and voxel debris"},
-        {"Light_Budget_Spent",
-         "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans"},
-        {"Light_Spot", "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Combat_Missing_Rows()) {

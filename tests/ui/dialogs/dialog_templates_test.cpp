@@ -52,12 +52,11 @@ TEST(DialogTemplates, StillMissing)
     }
     EXPECT_TRUE(built.empty()) << "a template the screens do not use: " << *built.begin();
     EXPECT_EQ(missing, (std::vector<uint32_t>{
-                           107, 115, 148, 163, 181, 182, 183, 184, 186, 187, 188, 189, 190, 191, 192, 193,  194,
-                           195, 196, 197, 201, 205, 206, 207, 208, 209, 210, 211, 213, 214, 215, 216, 217,  222,
-                           225, 226, 230, 231, 232, 234, 236, 237, 238, 239, 241, 242, 243, 244, 245, 251,
-                           252, 253, 254, 255, 256, 257, 258, 259, 261, 264, 265, 266, 268, 270, 271, 274,  275,
-                           276, 277, 278, 279, 283, 284, 285, 286, 287, 288, 289, 290, 293, 294, 297, 692,  693,
-                           700, 3002, 3003, 3012, 3014, 3015}));
+                           107, 115, 148, 163, 181, 182, 183, 184, 187, 188, 189, 194, 195, 196, 201, 206, 207,
+                           208, 211, 213, 214, 215, 217, 225, 226, 230, 231, 234, 236, 237, 238, 239, 241, 242,
+                           243, 244, 245, 251, 252, 254, 255, 256, 257, 258, 259, 261, 264, 268, 270, 271, 274,
+                           275, 276, 277, 278, 279, 284, 285, 286, 287, 288, 289, 290, 293, 294, 297, 692, 693,
+                           700, 3002, 3003, 3014, 3015}));
 }
 
 // The built templates: form, style, size, caption and each control's id,
@@ -128,6 +127,103 @@ TEST(DialogTemplates, FixedIdsClassesAndKeys)
             EXPECT_EQ((item.Style & 0x10000000) != 0, want.Visible) << want.ID;
             // Only the few boxes that have one carry the help line.
             EXPECT_NE(item.Id, 1685u);
+        }
+    }
+}
+
+// The templates no screen of its own opens: size, style, caption, and the
+// controls the code addresses, by ID, class and key.
+TEST(DialogTemplates, TemplatesWithoutAScreenOfTheirOwn)
+{
+    struct Control {
+        uint32_t ID;
+        const char* Class;
+        const char* Text;
+    };
+    struct Expected {
+        uint32_t ID;
+        uint32_t Style;
+        int16_t Width;
+        int16_t Height;
+        const char* Caption;
+        std::vector<Control> Controls;
+    };
+    constexpr uint32_t CHILD = 0x40000040;
+    constexpr uint32_t POPUP = 0x80C000C0;
+    constexpr uint32_t POPUP_MENU = 0x80C800C0;
+    const Expected templates[] = {
+        {186, 0x50000842, 300, 200, "",
+         {{1431, "Button", "GUI:IPXLan"}, {1432, "Button", "GUI:UDPInternet"}, {2, "Button", "GUI:Cancel"}}},
+        {190, CHILD, 426, 240, "", {{1684, "Static", "GUI:Users"}}},
+        {191, CHILD, 300, 200, "", {{1684, "Static", "GUI:Nickname"}, {1398, "Edit", ""}}},
+        {192, CHILD, 426, 240, "", {{1684, "Static", "GUI:MaxPlayers"}}},
+        {193, CHILD, 426, 240, "", {{1684, "Static", "GUI:Search"}, {1407, "ListBox", ""}}},
+        {197, CHILD, 300, 200, "", {{1684, "Static", "GUI:CreateNewChan"}}},
+        {205, CHILD, 426, 295, "", {{1684, "Static", "GUI:SelectMultiplayerMap"}}},
+        {209, POPUP, 200, 90, "Dropship Loadout Limits", {}},
+        {210, POPUP, 200, 90, "Dropship Unit Limit", {}},
+        {216, CHILD, 426, 295, "",
+         {{1818, "Static", ""}, {1820, "Static", ""}, {1684, "Static", "GUI:DisplayOptions"},
+          {1739, "Button", "GUI:Apply"}, {1670, "Button", "GUI:Back"}, {1685, "Static", "GUI:Blank"}}},
+        {222, 0x90C800C0, 294, 231, "Iron Gale 2 Has Encountered Difficulty",
+         {{1160, "Edit", ""}, {1161, "Button", "Debug"}, {1162, "Button", "Main Menu"}, {1163, "Button", "Quit"}}},
+        {232, CHILD, 300, 200, "", {{1684, "Static", "GUI:WorkingPleaseWait"}, {1456, "Static", "Msg"}}},
+        {253, CHILD, 426, 240, "", {{1684, "Static", "GUI:AvailableServers"}}},
+        {265, CHILD, 426, 295, "",
+         {{1684, "Static", "GUI:Login"}, {1, "Button", "GUI:OK"}, {1339, "Button", "GUI:NewAccount"},
+          {1573, "Button", "GUI:EditAccount"}, {1670, "Button", "GUI:Back"}, {1685, "Static", "GUI:Blank"}}},
+        {266, CHILD, 300, 200, "", {{1425, "Button", "GUI:TwoPlayer"}, {1426, "Button", "GUI:FourPlayer"}}},
+        {283, CHILD, 300, 200, "",
+         {{1684, "Static", "GUI:PageBuddy"}, {1474, "Button", "GUI:Send"}, {1670, "Button", "GUI:Cancel"},
+          {1685, "Static", "GUI:Blank"}}},
+        {3012, POPUP_MENU, 252, 150, "Iron Gale 2", {{1153, "Button", "OK"}}},
+    };
+    const std::pair<uint16_t, const char*> atoms[] = {{0x80, "Button"}, {0x81, "Edit"}, {0x82, "Static"},
+                                                      {0x83, "ListBox"}, {0x85, "ComboBox"}};
+    for (const Expected& e : templates) {
+        SCOPED_TRACE(e.ID);
+        const DialogTemplate t = Parsed(e.ID);
+        EXPECT_EQ(t.Style, e.Style);
+        EXPECT_EQ(t.Width, e.Width);
+        EXPECT_EQ(t.Height, e.Height);
+        EXPECT_EQ(Narrow(t.Title), e.Caption);
+        EXPECT_EQ(Narrow(t.Typeface), "MS Sans Serif");
+        for (const Control& want : e.Controls) {
+            const DialogItem* found = nullptr;
+            for (const DialogItem& item : t.Items) {
+                found = (item.Id & 0xFFFF) == want.ID ? &item : found;
+            }
+            ASSERT_NE(found, nullptr) << want.ID;
+            std::string name = Narrow(found->Class.Text);
+            for (const auto& [atom, atom_name] : atoms) {
+                name = found->Class.Ordinal == atom ? atom_name : name;
+            }
+            EXPECT_EQ(name, want.Class) << want.ID;
+            EXPECT_EQ(Narrow(found->Title.Text), want.Text) << want.ID;
+        }
+    }
+}
+
+// Of the child templates only 186 is made visible; of the 300 × 200 boxes
+// only those few with help carry the help line.
+TEST(DialogTemplates, VisibleChildAndHelpLines)
+{
+    for (const ResourceEntry& entry : Resource_Entries()) {
+        if (entry.Type != RESOURCE_TYPE_DIALOG) {
+            continue;
+        }
+        SCOPED_TRACE(entry.ID);
+        const DialogTemplate t = Parsed(entry.ID);
+        if ((t.Style & 0x40000000) != 0) {
+            EXPECT_EQ((t.Style & 0x10000000) != 0, entry.ID == 186);
+        }
+        if (t.Width == 300 && t.Height == 200) {
+            bool help = false;
+            for (const DialogItem& item : t.Items) {
+                help = help || (item.Id & 0xFFFF) == 1685;
+            }
+            const std::set<uint32_t> with_help{195, 277, 283, 287};
+            EXPECT_EQ(help, with_help.contains(entry.ID));
         }
     }
 }

@@ -18,7 +18,7 @@ ItemText* Add(WindowData& record, const std::u16string& text, uint32_t second)
 {
     ItemText* item = record.Add_Item(uint32_t(text.size()));
     std::copy(text.begin(), text.end(), item->Text);
-    item->Second = second;
+    item->IsWide = second;
     return item;
 }
 
@@ -74,7 +74,7 @@ TEST(WindowData, AssignmentCopiesTextsAndItemsReversed)
     EXPECT_TRUE(to.HelpText->Is_Empty());
     EXPECT_EQ(Texts(to), (std::vector<std::u16string>{u"one", u"two", u"three"}));
     for (const ItemText* item = to.ItemTexts; item != nullptr; item = item->Next) {
-        EXPECT_EQ(item->Second, 7u);
+        EXPECT_EQ(item->IsWide, 7u);
         const ItemText* original = from.Find_Item(item->Handle);
         ASSERT_NE(original, nullptr);
         EXPECT_NE(original, item);
@@ -111,7 +111,7 @@ TEST(WindowData, ItemHandlesSurviveCopies)
     const ItemText* found = record.Find_Item(item_data);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(std::u16string(found->Text), u"first");
-    EXPECT_EQ(found->Second, 1u);
+    EXPECT_EQ(found->IsWide, 1u);
 
     WindowData other;
     ItemText* unrelated = Add(other, u"x", 0);
@@ -172,6 +172,8 @@ TEST(WindowData, OwnedMembersStayWithTheirRecord)
     from.Suspended = 1;
     from.ItemColours[49] = 0x123456;
     from.Set_Background(new BSurface(4, 4, 2));
+    from.SelectionList = {0, 1};
+    from.Columns.push_back({40, 0, std::vector<OwnerDraw::ListEntry>(2)});
     {
         std::u16string caller = u"<>|";
         from.Set_Excluded_Chars(caller.c_str());
@@ -186,6 +188,10 @@ TEST(WindowData, OwnedMembersStayWithTheirRecord)
     EXPECT_EQ(copy.ItemColours[49], 0x123456u);
     EXPECT_EQ(copy.Background, nullptr);
     EXPECT_EQ(copy.ExcludedChars, nullptr);
+    // A list's arrays and columns are copied with it.
+    EXPECT_EQ(copy.SelectionList, from.SelectionList);
+    ASSERT_EQ(copy.Columns.size(), 1u);
+    EXPECT_EQ(copy.Columns[0].Cells.size(), 2u);
 
     from.Set_Text(u"text");
     *from.HelpText = u"help";
@@ -196,6 +202,8 @@ TEST(WindowData, OwnedMembersStayWithTheirRecord)
     EXPECT_EQ(from.Kind, 11);
     EXPECT_EQ(from.Suspended, 0);
     EXPECT_EQ(from.ItemColours[49], 0u);
+    EXPECT_TRUE(from.SelectionList.empty());
+    EXPECT_TRUE(from.Columns.empty());
     EXPECT_EQ(from.AnimationSpecial, -1);
     EXPECT_TRUE(from.Text.Is_Empty());
     ASSERT_NE(from.HelpText, nullptr);

@@ -13,18 +13,10 @@
 #include "ui/gadgets/shape_button.h"
 #include "ui/gadgets/toggle.h"
 
+#include "gadget_world.h"
 #include "slot_check.h"
 
 namespace {
-
-class PlacedMouse : public KXMouseClass {
-public:
-    PlacedMouse() : KXMouseClass(nullptr, nullptr) {}
-    int32_t Get_Mouse_X() const override { return X; }
-    int32_t Get_Mouse_Y() const override { return Y; }
-    int32_t X = 0;
-    int32_t Y = 0;
-};
 
 // A gadget that notes what it was asked and drawn.
 class NotedGadget : public GadgetClass {

@@ -107,9 +107,7 @@ TEST(OwnerDrawSubclass, MissingRowsNameTheirOwners)
         rows.push_back(std::string(row.Row) + " | " + row.Owner);
     }
     std::vector<std::string> expected;
-    for (const char* row : {"Edit_Proc", "NewEdit_Proc", "Combo_Box_Proc", "List_Box_Proc", "Tab_Proc",
-                            "Register_Classes", "Replace_Edit", "Fade", "Mark_Fade_Child", "ComboDrop_Window_Proc",
-                            "Open_Drop_Down"}) {
+    for (const char* row : {"Fade", "Mark_Fade_Child"}) {
         expected.push_back(std::string(row) + " | " + drop_downs);
     }
     EXPECT_EQ(rows, expected);

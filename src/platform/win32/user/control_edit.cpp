@@ -288,6 +288,8 @@ void Register_Edit_Class()
 bool Edit_Is_Password(HWND window)
 {
     char name[8] = {};
-    return GetClassNameA(window, name, int32_t(sizeof(name))) > 0 && controls::Equal_No_Case(name, "Edit") &&
-           (controls::Style_Of(window) & ES_PASSWORD) != 0;
+    if (GetClassNameA(window, name, int32_t(sizeof(name))) > 0 && controls::Equal_No_Case(name, "Edit")) {
+        return (controls::Style_Of(window) & ES_PASSWORD) != 0;
+    }
+    return window != nullptr && Edit_Password_Stand_In != nullptr && Edit_Password_Stand_In(window);
 }

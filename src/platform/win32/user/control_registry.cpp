@@ -12,6 +12,7 @@ void Register_Progress_Class();
 void Register_Hotkey_Class();
 void Register_List_View_Class();
 void Register_Tree_View_Class();
+void Register_Tab_Class();
 }  // namespace controls
 
 void Register_Standard_Controls()
@@ -27,4 +28,5 @@ void Register_Standard_Controls()
     controls::Register_Hotkey_Class();
     controls::Register_List_View_Class();
     controls::Register_Tree_View_Class();
+    controls::Register_Tab_Class();
 }

@@ -5,10 +5,11 @@
 
 // The standard control classes of the dialog manager: Button, Static, Edit,
 // ListBox, ComboBox, ScrollBar, msctls_trackbar32, msctls_progress32,
-// msctls_hotkey32, SysListView32 (column widths) and SysTreeView32 (items,
-// their expand state and lines). They keep state and answer messages; they draw
-// nothing (the game paints every control itself). Narrow texts are Latin-1
-// bytes, kept as given.
+// msctls_hotkey32, SysListView32 (column widths), SysTreeView32 (items,
+// their expand state and lines) and SysTabControl32 (items and their
+// size). They keep state and answer messages; they draw nothing (the game
+// paints every control itself). Narrow texts are Latin-1 bytes, kept as
+// given.
 
 // Registers every standard class; a class already registered is left as it
 // is, so calling again (after a reset of the window layer, say) is harmless.
@@ -16,8 +17,12 @@ void Register_Standard_Controls();
 
 // An Edit (or a combo box's edit) that holds a password: its text is what the
 // program reads back through WM_GETTEXT, and nothing else of the window
-// layer ever shows it. False for any other window.
+// layer ever shows it. A window of another class answers through
+// Edit_Password_Stand_In, else false.
 bool Edit_Is_Password(HWND window);
+// Whether a window that stands in for an Edit (the game's own text entry)
+// holds a password; null: no window stands in for one.
+inline bool (*Edit_Password_Stand_In)(HWND window) = nullptr;
 
 // Messages the controls send to their parent or answer.
 constexpr uint32_t WM_DRAWITEM = 0x002B;
@@ -524,3 +529,40 @@ struct TVINSERTSTRUCTA {
     HTREEITEM hInsertAfter = nullptr;
     TVITEMA item;
 };
+
+// SysTabControl32: items with 8-bit texts along the top, all of one size
+// (TCM_SETITEMSIZE), and the selected one. A click on an item selects it
+// and tells the parent with WM_NOTIFY (TCN_SELCHANGE).
+constexpr uint32_t TCM_FIRST = 0x1300;
+constexpr uint32_t TCM_GETITEMCOUNT = TCM_FIRST + 4;
+constexpr uint32_t TCM_GETITEMA = TCM_FIRST + 5;
+constexpr uint32_t TCM_SETITEMA = TCM_FIRST + 6;
+constexpr uint32_t TCM_INSERTITEMA = TCM_FIRST + 7;
+constexpr uint32_t TCM_DELETEITEM = TCM_FIRST + 8;
+constexpr uint32_t TCM_DELETEALLITEMS = TCM_FIRST + 9;
+constexpr uint32_t TCM_GETITEMRECT = TCM_FIRST + 10;
+constexpr uint32_t TCM_GETCURSEL = TCM_FIRST + 11;
+constexpr uint32_t TCM_SETCURSEL = TCM_FIRST + 12;
+// lParam: width in the low word, height in the high word; answers the
+// size before.
+constexpr uint32_t TCM_SETITEMSIZE = TCM_FIRST + 41;
+
+constexpr uint32_t TCIF_TEXT = 0x0001;
+constexpr uint32_t TCIF_PARAM = 0x0008;
+
+struct TCITEMA {
+    uint32_t mask = 0;
+    uint32_t dwState = 0;
+    uint32_t dwStateMask = 0;
+    char* pszText = nullptr;
+    int32_t cchTextMax = 0;
+    int32_t iImage = -1;
+    LPARAM lParam = 0;
+};
+
+struct NMHDR {
+    HWND hwndFrom = nullptr;
+    uintptr_t idFrom = 0;
+    uint32_t code = 0;
+};
+constexpr uint32_t TCN_SELCHANGE = uint32_t(-551);
