@@ -32,6 +32,9 @@ void Super_Reset_Charge_Row(SuperClass& super);
 // The map view stops picking a target for the super at the index.
 void Super_Cancel_Target_Row(int32_t super);
 
+// DisplayClass::Refresh_Objects of the game's map (display/display.cpp).
+void Display_Refresh_Objects(int32_t skip_buildings, int32_t value);
+
 struct HouseRowTable {
     // VoxClass::Speak_Name: an announcer line by name (-1, -1: the line's
     // own type and priority).
@@ -42,8 +45,8 @@ struct HouseRowTable {
                         int32_t duration, bool quiet) = nullptr;
     // The display's refresh pass over every techno, and
     // DisplayClass::Refresh_Objects.
-    void (*Refresh_Technos)(int32_t a, int32_t b) = nullptr;
-    void (*Refresh_Objects)(int32_t a, int32_t b) = nullptr;
+    void (*Refresh_Technos)(int32_t a, int32_t b) = Display_Refresh_Objects;
+    void (*Refresh_Objects)(int32_t a, int32_t b) = Display_Refresh_Objects;
     // A radar event of the kind at the cell.
     void (*Radar_Event)(int32_t kind, Cell cell) = nullptr;
     // VocClass::Play: a sound that has no place on the map.

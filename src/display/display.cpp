@@ -14,6 +14,10 @@
 #include "io/file/game_file.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
+#include "objects/core/foot_click_rows.h"
+#include "ai/house_rows.h"
+#include "display/mouse.h"
+#include "scenario/mp_setup.h"
 #include "objects/core/object.h"
 #include "foundation/map_constants.h"
 #include "ui/gadget.h"
@@ -310,4 +314,19 @@ ObjectClass* DisplayClass::Next_Object(ObjectClass* object) const
 ObjectClass* DisplayClass::Prev_Object(ObjectClass* object) const
 {
     return Step_Selectable(object, true);
+}
+
+bool Display_Move_Flash()
+{
+    return DisplayClass::MoveFlash;
+}
+
+void Display_Centre_On_Owned()
+{
+    GameMap.Center_On_Owned();
+}
+
+void Display_Refresh_Objects(int32_t skip_buildings, int32_t value)
+{
+    GameMap.Refresh_Objects(skip_buildings != 0, value);
 }

@@ -192,6 +192,9 @@ public:
     Point2D BandStart;
     Point2D BandEnd;
 
+    // A move order shows the move flash on its cell; a mover heading for its
+    // next waypoint turns it off around its order. Not saved.
+    static inline bool MoveFlash = true;
     // The object layers, by LayerType.
     static LayerClass Layer[LAYER_COUNT];
     static Cell CursorBuffer[CURSOR_CELLS];

@@ -7,7 +7,7 @@ namespace {
 constexpr const char* MAP_GRID = "Map grid, cell record, cell contents and cell steps";
 constexpr const char* WINDOW_LAYER =
     "Window and message layer, keyboard queue, main window, pump, IME, debug screen, command line, machine profile";
-constexpr const char* RENDERER = "tactical renderer";
+constexpr const char* RENDERER = "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
 constexpr const char* SIDEBAR = "sidebar";
 constexpr const char* COMMAND_BAR = "command bar";
 constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";

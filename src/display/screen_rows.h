@@ -21,6 +21,9 @@ int32_t Player_House_Buildings();
 // free one when there is one (ai/house_paths.cpp); false without a house or
 // when it has neither.
 bool Player_Take_Waypoint_Path();
+// The map view's render pass (display/tactical_render.cpp): nothing without
+// a view.
+void Tactical_Render_Row(Surface* surface, bool forced, int32_t pass);
 // Empties the selection (game/selection.cpp).
 void Unselect_All();
 // The map view drops its band, when there is a view (display/tactical_band.cpp).
@@ -66,7 +69,7 @@ struct ScreenChainRows {
     // Render: the on-screen message list draws itself.
     void (*Message_List_Draw)() = nullptr;
     // Render: the tactical view's passes 0, 1 and 2.
-    void (*Tactical_Render)(Surface* surface, bool forced, int32_t pass) = nullptr;
+    void (*Tactical_Render)(Surface* surface, bool forced, int32_t pass) = Tactical_Render_Row;
     // Render: true once after the sidebar drew on its surface (the flag is
     // taken).
     bool (*Sidebar_Drew)() = nullptr;

@@ -7,6 +7,9 @@
 #include "foundation/rect.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
+#include "foundation/wide_char.h"
+
+class Surface;
 
 // Height projection: one level (LevelHeight leptons) rises 15 pixels. Fixed
 // numbers so that they are ready before any static initialiser runs; a test
@@ -195,6 +198,62 @@ public:
     // The dirty-area list (display/dirty_area.h), reachable through the view.
     static void Register_Dirty_Area(TRect<int32_t> rect, bool redraw_shroud);
     static void Clear_Dirty_Areas();
+
+    // Rendering (display/tactical_render.cpp, display/tactical_passes.cpp).
+    // The screen calls Render three times a frame with the composite page:
+    // pass 0 scrolls the kept terrain image, pass 1 brings it up to date and
+    // copies it onto the page, pass 2 draws what changes every frame on top.
+    // forced redraws the whole view. Nothing happens without the drawing
+    // pages.
+    void Render(Surface* surface, bool forced, int32_t pass);
+    // A building on the map, visible and asking for a redraw, whose sorting
+    // point lies inside the window (client pixels, bounds included).
+    bool Any_Building_Needs_Redraw(const TRect<int32_t>& window) const;
+    // Each building of the ground layer that asks for a redraw and whose
+    // picture overlaps the window (surface pixels) becomes a dirty area; its
+    // request is taken.
+    void Register_Redrawn_Buildings(const TRect<int32_t>& window);
+    // Pass 1's eight passes over the exposed strips (v, h), the dirty cells
+    // and the dirty areas, or the whole view when forced. Rectangles are in
+    // surface pixels.
+    void Prepare_Regions(bool forced, int32_t dx, int32_t dy, const TRect<int32_t>& interior);
+    void Draw_Shroud_Pass(const TRect<int32_t>& v, const TRect<int32_t>& h, const TRect<int32_t>& interior,
+                          bool forced);
+    void Draw_Tile_Pass(const TRect<int32_t>& v, const TRect<int32_t>& h, bool forced);
+    void Draw_Fogged_Pass(const TRect<int32_t>& v, const TRect<int32_t>& h, bool forced);
+    void Draw_Overlay_Pass(const TRect<int32_t>& v, const TRect<int32_t>& h, bool forced);
+    void Draw_Terrain_Pass(const TRect<int32_t>& v, const TRect<int32_t>& h, bool forced);
+    void Draw_Tile_Extra_Pass(const TRect<int32_t>& v, const TRect<int32_t>& h, bool forced);
+    void Draw_Building_Pass(const TRect<int32_t>& v, const TRect<int32_t>& h, bool forced);
+    // The rectangle drawers: the cells (or objects) covering the rectangle,
+    // in screen order, each clipped to it.
+    void Draw_Tiles_In_Rect(const TRect<int32_t>& rect);
+    void Draw_Shroud_In_Rect(const TRect<int32_t>& rect);
+    void Draw_Overlays_In_Rect(const TRect<int32_t>& rect);
+    void Draw_Tile_Extras_In_Rect(const TRect<int32_t>& rect);
+    void Draw_Static_Terrain(const TRect<int32_t>& rect);
+    void Draw_Buildings_In_Rect(const TRect<int32_t>& rect);
+    // The tiles seen in a dirty cell's box, then the raised cells in front
+    // of it that cover that place, again on top.
+    void Draw_Dirty_Cell_Tile(CellClass& cell, const TRect<int32_t>& box);
+    // One timer line, right-aligned at row `row` from the view's bottom:
+    // "label  h:mm:ss", or "label  mm:ss" under an hour. At 0 seconds, with
+    // both flash arguments, the text blinks once a second in scheme 0.
+    void Draw_Timer_Text(int32_t row, int32_t scheme, int32_t seconds, const WideChar* label,
+                         uint64_t* flash_time = nullptr, bool* flash_flag = nullptr) const;
+    // The timer line's text into out (capacity units with the terminator).
+    static void Timer_Text(WideChar* out, int32_t capacity, const WideChar* label, int32_t seconds);
+    // The mission timer, the supers' and the houses' blackout timers.
+    void Draw_Timer_Texts() const;
+    void Draw_Centre_Message(const char16_t* text) const;
+    // Set by pass 0 when the scroll covers the whole view; passes 1 and 2
+    // of the frame then redraw everything.
+    static bool IsFullRedraw;
+    // A test's look at the passes: each pass and region as it is taken (the
+    // pass's name and the rectangle; for a "timer" line its point, the
+    // seconds shown as the width and the scheme as the height). Null in the
+    // game.
+    static inline void (*Region_Trace)(const char* pass, const TRect<int32_t>& rect) = nullptr;
 
     struct VisibleObjectStruct {
         ObjectClass* Object;

@@ -33,6 +33,7 @@ std::vector<RowOwner> Tactical_Pass2_Missing_Rows()
     PASS2_ROW(Planning_Draw_Plans, PLANS)
     PASS2_ROW(Planning_Draw_Highlights, PLANS)
     PASS2_ROW(Draw_Resource_Sparkles, RENDERER)
+    PASS2_ROW(Draw_Alpha_Shapes, ION_BLASTS)
 #undef PASS2_ROW
     return missing;
 }

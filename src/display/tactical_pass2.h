@@ -36,6 +36,9 @@ struct TacticalPass2RowTable {
     void (*Planning_Draw_Plans)() = nullptr;
     void (*Planning_Draw_Highlights)() = nullptr;
     void (*Draw_Resource_Sparkles)(const TRect<int32_t>& view) = nullptr;
+    // Not of the overlay pass: the shroud pass lets the alpha-light shapes
+    // draw into the alpha buffer over each rectangle it redraws.
+    void (*Draw_Alpha_Shapes)(const TRect<int32_t>& rect) = nullptr;
 };
 extern TacticalPass2RowTable TacticalPass2Rows;
 std::vector<RowOwner> Tactical_Pass2_Missing_Rows();

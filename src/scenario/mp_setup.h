@@ -29,9 +29,12 @@ void Start_Computer_Player(HouseClass& house);
 
 // Work of the set-up that later parts of the game carry out; a null entry is
 // skipped.
+// The display centres on the player's forces (display/display.cpp).
+void Display_Centre_On_Owned();
+
 struct MPSetupRowTable {
     // Post_Read_Setup, after the crates: the display's set-up for the game.
-    void (*Display_Game_Setup)() = nullptr;
+    void (*Display_Game_Setup)() = Display_Centre_On_Owned;
 };
 extern MPSetupRowTable MPSetupRows;
 std::vector<RowOwner> MP_Setup_Missing_Rows();

@@ -13,6 +13,10 @@ public:
     int32_t DetailLevel = 2;
     // 0 (fastest) to 6.
     int32_t GameSpeed = 3;
+    // Edge scrolling: its method and its rate.
+    int32_t ScrollMethod = 0;
+    int32_t ScrollRate = 3;
+    bool ToolTips = true;
     // The sidebar page may take video memory.
     bool AllowVRAMSidebar = false;
     // The music switch: off, the game loop silences the music and a loaded

@@ -434,8 +434,7 @@ TEST(HouseRows, StepsStillMissingWithTheirOwners)
     }
     const std::string sidebar = "Power bar, sidebar, cameo clicks, sidebar drawing";
     EXPECT_EQ(missing, (std::vector<std::string>{"Speak_Name: speech",
-                                                 "Refresh_Technos: display objects",
-                                                 "Refresh_Objects: display objects", "Radar_Event: Radar",
+                                                 "Radar_Event: Radar",
                                                  "Play_Sound: Sound definitions, audio events, play lists, "
                                                  "sound effects",
                                                  "Sidebar_Factory_Link: " + sidebar,

@@ -188,7 +188,6 @@ TEST(ScreenRows, StepsStillMissing)
                                "command line, machine profile";
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Keyboard_Key: " + window,
-                           "Tactical_Render: tactical renderer",
                            "Sidebar_Drew: sidebar",
                            "Tool_Tips_Draw: cursor, tooltip and scrolling",
                            "Tool_Tip_Showing: cursor, tooltip and scrolling",

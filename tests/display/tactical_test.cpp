@@ -1,4 +1,7 @@
 #include "display/tactical.h"
+#include "display/tactical_overlays.h"
+#include "display/tactical_pass2.h"
+#include "display/tactical_pick.h"
 
 #include <gtest/gtest.h>
 
@@ -580,30 +583,35 @@ TEST_F(TacticalTest, LoadRefusesBadRecords)
     EXPECT_EQ(std::u16string(loaded.CentreText).size(), 63u);
 }
 
-// Operations of the view that later work brings, with that work; a row leaves
-// this list when its owner arrives.
-template <class View>
-concept HasRender = requires { &View::Render; };
-template <class View>
-concept HasAnyBuildingNeedsRedraw = requires { &View::Any_Building_Needs_Redraw; };
-template <class View>
-concept HasRegisterRedrawnBuildings = requires { &View::Register_Redrawn_Buildings; };
-
-TEST(TacticalRowsTest, RowsStillMissing)
+// The overlay pass's steps that other work draws, with their owners; a row
+// leaves this list when its owner fills it.
+TEST(TacticalPass2Rows, StepsStillMissing)
 {
-    const char* const renderer = "Tactical renderer";
-    const struct {
-        const char* row;
-        const char* owner;
-        bool arrived;
-    } rows[] = {
-        {"Tactical::Render, passes 0 to 2", renderer, HasRender<Tactical>},
-        {"Tactical::Any_Building_Needs_Redraw", renderer, HasAnyBuildingNeedsRedraw<Tactical>},
-        {"Tactical::Register_Redrawn_Buildings", renderer, HasRegisterRedrawnBuildings<Tactical>},
-    };
-    for (const auto& r : rows) {
-        EXPECT_FALSE(r.arrived) << r.row << " came with \"" << r.owner << "\": take its row out";
+    // What start-up installs of the map view's own drawing.
+    const TacticalPass2RowTable kept = TacticalPass2Rows;
+    Install_Tactical_Overlay_Rows();
+    Install_Tactical_Pick_Rows();
+    std::vector<std::string> missing;
+    for (const RowOwner& row : Tactical_Pass2_Missing_Rows()) {
+        missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
+    const std::string ion = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
+    const std::string lines = "Waves and screen effect lines";
+    const std::string plans = "Running/input/drawing plans, player list, beacons";
+    EXPECT_EQ(missing, (std::vector<std::string>{
+                           "Draw_Ion_Blasts: " + ion,
+                           "Draw_Laser_Lines: " + lines,
+                           "Draw_Electric_Bolts: " + lines,
+                           "Draw_Line_Trails: " + lines,
+                           "Draw_Radiation_Beams: " + lines,
+                           "Draw_Beacons: " + plans,
+                           "Is_Planning_Mode_Active: Command bar, credits counter, planning model and building plans",
+                           "Planning_Draw_Shadows: " + plans,
+                           "Planning_Draw_Plans: " + plans,
+                           "Planning_Draw_Highlights: " + plans,
+                           "Draw_Alpha_Shapes: " + ion,
+                       }));
+    TacticalPass2Rows = kept;
 }
 
 }  // namespace

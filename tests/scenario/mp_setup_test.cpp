@@ -518,11 +518,7 @@ TEST_F(MPSetup, ReadBasicAssignsTheHouses)
 
 TEST(MPSetupRows, LaterOwnersAreListed)
 {
-    const std::vector<RowOwner> rows = MP_Setup_Missing_Rows();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_STREQ(rows[0].Row, "Display_Game_Setup");
-    EXPECT_STREQ(rows[0].Owner,
-                 "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans");
+    EXPECT_TRUE(MP_Setup_Missing_Rows().empty());
 }
 
 // A sea with one cell of land under start waypoint 0: the base unit takes

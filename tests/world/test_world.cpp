@@ -390,6 +390,15 @@ void Drop_World_Tile_Surface()
     WorldTileSurface = nullptr;
 }
 
+}  // namespace
+
+void Drop_World_Tiles()
+{
+    Drop_World_Tile_Surface();
+}
+
+namespace {
+
 DrawSpy* ActiveSpy = nullptr;
 
 void Spy_Shape(Surface* surface, ConvertClass* converter, const ShapeFile* shape, int32_t frame,
@@ -1179,6 +1188,7 @@ TestWorld::~TestWorld()
     if (!Owner) {
         return;
     }
+    Screen.reset();
     if (SessionSet) {
         Clear_Pointer_List(Session.Players);
         Session.GameMode = nullptr;
@@ -1288,7 +1298,7 @@ uint32_t TestWorld::Frame_Clock()
     return VirtualMsec;
 }
 
-void TestWorld::Frame(int32_t n)
+void TestWorld::Use_Virtual_Clock()
 {
     if (!ClockInstalled) {
         VirtualMsec = 0;
@@ -1296,6 +1306,11 @@ void TestWorld::Frame(int32_t n)
         Frame_Sleep = Virtual_Sleep;
         ClockInstalled = true;
     }
+}
+
+void TestWorld::Frame(int32_t n)
+{
+    Use_Virtual_Clock();
     GameInFocus = true;
     for (int32_t i = 0; i < n && GameActive; ++i) {
         Main_Loop();

@@ -292,6 +292,30 @@ public:
     bool Open_Audio(bool enabled = true);
     NullSoundBackend* Audio_Backend() const { return Sound.get(); }
 
+    // The game's screen for pictures of the map view (on the clock of Frame,
+    // which it installs when Frame has not). The first call starts
+    // a headless screen of that size (a memory display in 16 bits, 5-6-5;
+    // the primary, composite, tile and sidebar pages; the drawing
+    // converters from "PALETTE.PAL" and "MOUSEPAL.PAL"; the view over the
+    // whole screen); from then on every Frame renders as the game loop does.
+    // Each call renders once more (GameMap.Render) and answers the
+    // CRCAccumulator of the frame the display was given. With XE_FRAME_PNG
+    // naming a folder, each call also writes the frame there as
+    // "<Suite>.<Test>-<n>.png". The world takes the screen down as it goes.
+    // A screen that cannot start fails the running test and answers 0.
+    //
+    //   const uint32_t crc = world.Render(800, 600);
+    //   EXPECT_EQ(world.Shown_Pixel(10, 10), 0x000000u);
+    uint32_t Render(int32_t width = 1024, int32_t height = 768);
+    // The last shown frame's pixel as 0x00RRGGBB; 0 off the frame or before
+    // the first Render.
+    uint32_t Shown_Pixel(int32_t x, int32_t y) const;
+    // The last shown frame as 0xFFRRGGBB rows, top first, with its size.
+    std::vector<uint32_t> Shown_Frame(int32_t& width, int32_t& height) const;
+    // Whether a screen is up, and how many frames it has shown.
+    bool Has_Screen() const { return Screen != nullptr; }
+    int32_t Shown_Frames() const;
+
     // Picture (col, row) of a map cell.
     void Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const;
     const WorldPicture& Picture() const { return Layout; }
@@ -309,6 +333,16 @@ private:
     void Fail(const std::string& problem);
 
     void Close_Audio();
+    bool Open_Screen(int32_t width, int32_t height);
+    // The clock of Frame, from 0; installed once.
+    void Use_Virtual_Clock();
+
+    struct WorldScreen;
+    struct ScreenDeleter {
+        void operator()(WorldScreen* screen) const;
+    };
+    std::unique_ptr<WorldScreen, ScreenDeleter> Screen;
+    int32_t Renders = 0;
 
     struct AudioRowsKept;
     std::unique_ptr<NullSoundBackend> Sound;

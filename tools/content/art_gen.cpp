@@ -307,8 +307,38 @@ bool Add_Ramp_Depth_Shapes(FileList& out, std::string* error)
 
 }  // namespace
 
+// The interface's palette: a 8 x 8 x 4 colour cube, 6 bits a component.
+static std::vector<uint8_t> Interface_Palette()
+{
+    std::vector<uint8_t> palette(768);
+    for (int i = 0; i < 256; ++i) {
+        palette[size_t(i * 3)] = uint8_t((i & 7) * 9);
+        palette[size_t(i * 3 + 1)] = uint8_t(((i >> 3) & 7) * 9);
+        palette[size_t(i * 3 + 2)] = uint8_t((i >> 6) * 21);
+    }
+    return palette;
+}
+
+// The cursor's palette: black, white, then hues around the wheel, each
+// entry a different colour so that recoloured entries show.
+static std::vector<uint8_t> Mouse_Palette()
+{
+    std::vector<uint8_t> palette(768);
+    for (int i = 1; i < 256; ++i) {
+        const int hue = i % 6;
+        const int level = 20 + (i * 43) % 44;
+        palette[size_t(i * 3)] = uint8_t(hue == 0 || hue == 1 || hue == 5 ? level : 0);
+        palette[size_t(i * 3 + 1)] = uint8_t(hue >= 1 && hue <= 3 ? level : 0);
+        palette[size_t(i * 3 + 2)] = uint8_t(hue >= 3 ? level : 0);
+    }
+    palette[3] = palette[4] = palette[5] = 63;
+    return palette;
+}
+
 bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* error)
 {
+    out.push_back({"PALETTE.PAL", Interface_Palette()});
+    out.push_back({"MOUSEPAL.PAL", Mouse_Palette()});
     const RulesPlan& plan = Rules_Of(rules_profile);
     out.push_back({"UNITTEM.PAL", Unit_Palette()});
     out.push_back({"CAMEO.PAL", Unit_Palette()});

@@ -158,7 +158,5 @@ bool Capture_By(TechnoClass& firer, TechnoClass& target)
 
 std::vector<RowOwner> Capture_Missing_Callers()
 {
-    return {
-        {"Draw_Link", "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans"},
-    };
+    return {};
 }

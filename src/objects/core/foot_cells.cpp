@@ -3,6 +3,7 @@
 // destinations and the resource searches.
 #include <cstdint>
 
+#include "display/display.h"
 #include "ai/house.h"
 #include "audio/audio_handle.h"
 #include "display/action_type.h"
@@ -411,7 +412,10 @@ void FootClass::Head_For_Waypoint(int32_t path, int32_t index)
         WaypointOffset = Cell(int16_t(free.X - WaypointCell.X), int16_t(free.Y - WaypointCell.Y));
     }
     const Cell goal = Cell_Plus(WaypointCell, WaypointOffset);
+    // A waypoint reached is no click of the player's: no flash.
+    DisplayClass::MoveFlash = false;
     Active_Click_With_Cell(What_Action_Cell(goal, false, true), goal, true);
+    DisplayClass::MoveFlash = true;
 }
 
 // ---- Planned destinations ----

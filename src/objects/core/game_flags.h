@@ -18,6 +18,9 @@ extern int32_t LogicCounter;
 // Set but while the scenario code reads structures or destroys the objects
 // of a scenario being cleared; the object code's to read.
 extern bool ObjectCodeFlag;
+// The map view draws the selected objects' order lines; on at start (the
+// player's UnitActionLines setting).
+extern bool ActionLines;
 
 // Raises ScenarioInit for its lifetime.
 class ScenarioInitScope {

@@ -6,6 +6,7 @@
 
 #include "ai/house.h"
 #include "app/globals.h"
+#include "display/tactical.h"
 #include "foundation/fast_math.h"
 #include "graphics/shape/shape.h"
 #include "map/cell.h"
@@ -264,8 +265,16 @@ bool BuildingClass::Remove_From_Map()
 {
     // Asked first: leaving the map detaches it from the house's lists.
     const bool counted = Owner != nullptr && Owner->BuildingLists[HouseClass::OwnedBuildings].ID(this) != -1;
+    // The building lives in the view's kept terrain image: the place it
+    // leaves is drawn again.
+    const TRect<int32_t> picture = InLimbo ? TRect<int32_t>() : Get_Image_Rect();
     if (!TechnoClass::Remove_From_Map()) {
         return false;
+    }
+    if (picture.Is_Valid()) {
+        Tactical::Register_Dirty_Area(
+            TRect<int32_t>(picture.X + TacticalRect.X, picture.Y + TacticalRect.Y, picture.Width, picture.Height),
+            false);
     }
     if (counted) {
         Owner->Factory_Count_Remove(this);

@@ -260,10 +260,7 @@ TEST(CaptureManagerCallers, LeftToTheirOwners)
     for (const RowOwner& row : Capture_Missing_Callers()) {
         callers.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    EXPECT_EQ(callers,
-              (std::vector<std::string>{
-                  "Draw_Link: Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans",
-              }));
+    EXPECT_EQ(callers, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -445,8 +445,6 @@ TEST(FootClickRows, StepsStillMissing)
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
     EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Move_Flash_Wanted: Tactical renderer, picking and band selection, overlays, pixel "
-                           "pulses, spotlights, spans",
                            "Radar_Event_Cell: Radar",
                            "Team_Target_Rating: Teams and team script actions 0–29",
                        }));
