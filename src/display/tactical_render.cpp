@@ -239,8 +239,10 @@ void Tactical::Draw_Timer_Texts() const
         Draw_Timer_Text(row++, scheme_of(PlayerPtr), Frames_Left(Scen->MissionTimer) / FRAMES_PER_SECOND,
                         Scen->MissionTimerText);
     }
-    for (int32_t i = 0; i < SuperHeap.Count(); ++i) {
-        SuperClass* const super = SuperHeap[i];
+    // The timer list: supers enabled with a shown timer, not every house's
+    // every kind.
+    for (int32_t i = 0; i < EnabledSupers.Count(); ++i) {
+        SuperClass* const super = EnabledSupers[i];
         if (super == nullptr || super->RechargeTimer.Started == -1) {
             continue;
         }

@@ -339,17 +339,23 @@ TEST_F(BattleRender, TimersTakeRowsFromTheBottom)
 {
     ASSERT_NE(Scen, nullptr);
     ASSERT_GE(SuperWeaponTypeHeap.Count(), 1);
-    std::vector<SuperClass*> made;
-    for (int32_t i = 0; i < 2; ++i) {
-        made.push_back(new SuperClass(SuperWeaponTypeHeap[0], PlayerPtr));
-        made.back()->RechargeTimer.Start(1500 * (i + 1));
-    }
     const auto rows = [&] {
         PassTrace trace;
         World.Render(800, 600);
         return trace.Of("timer");
     };
+    // Only the timer list shows: a super that was never enabled has no line.
+    const size_t listed = rows().size();
+    std::vector<SuperClass*> made;
+    for (int32_t i = 0; i < 3; ++i) {
+        made.push_back(new SuperClass(SuperWeaponTypeHeap[0], PlayerPtr));
+        made.back()->RechargeTimer.Start(1500 * (i + 1));
+    }
+    EXPECT_EQ(rows().size(), listed);
+    EnabledSupers.Add(made[0]);
+    EnabledSupers.Add(made[1]);
     const std::vector<TRect<int32_t>> without = rows();
+    ASSERT_EQ(without.size(), listed + 2);
     Scen->MissionTimer.Start(900);
     const std::vector<TRect<int32_t>> with = rows();
     ASSERT_EQ(with.size(), without.size() + 1);
@@ -365,7 +371,10 @@ TEST_F(BattleRender, TimersTakeRowsFromTheBottom)
         EXPECT_EQ(with[r + 1].Width, without[r].Width) << r;
     }
     Scen->MissionTimer = FrameCountdown();
-    for (SuperClass* super : made) delete super;
+    for (SuperClass* super : made) {
+        EnabledSupers.Delete(super);
+        delete super;
+    }
 }
 
 uint32_t TimerClock = 0;
