@@ -36,7 +36,7 @@ namespace {
 // The frame of demo2 after 60 frames of a two-player skirmish, the view on
 // the player's forces, at the lowest detail (no glints). When the picture changes on purpose, take the value
 // the failure prints (XE_FRAME_PNG=folder shows the frame).
-constexpr uint32_t DEMO2_FRAME_CRC = 0xe1515f45;
+constexpr uint32_t DEMO2_FRAME_CRC = 0x78dd4bc1;
 
 std::string Hex(uint32_t value)
 {

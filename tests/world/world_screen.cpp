@@ -42,8 +42,10 @@ struct TestWorld::WorldScreen {
 namespace {
 
 // A 6-bit palette file of the world's archives as a converter onto the
-// page; null when the file is missing or short.
-std::unique_ptr<ConvertClass> Palette_Converter(const char* name, Surface& page)
+// page with that many shades, as start-up makes them (the alpha-lit
+// copiers darken through the shades: with one, a shrouded overlay shows);
+// null when the file is missing or short.
+std::unique_ptr<ConvertClass> Palette_Converter(const char* name, Surface& page, int32_t shades)
 {
     GameFileClass file(name);
     uint8_t bytes[768];
@@ -54,7 +56,7 @@ std::unique_ptr<ConvertClass> Palette_Converter(const char* name, Surface& page)
         b = uint8_t(b << 2);
     }
     const PaletteClass palette(bytes);
-    return std::make_unique<ConvertClass>(palette, palette, page, 1, false);
+    return std::make_unique<ConvertClass>(palette, palette, page, shades, false);
 }
 
 void Delete_Page(DSurface*& page)
@@ -113,8 +115,8 @@ bool TestWorld::Open_Screen(int32_t width, int32_t height)
     SidebarSurface = new DSurface(168, height, true);
     ScreenRect = {0, 0, width, height};
     Headless_Mouse_System().Set_Client_Rect(TRect<int>(0, 0, width, height));
-    Screen->Palette = Palette_Converter("PALETTE.PAL", *CompositeSurface);
-    Screen->Cursor = Palette_Converter("MOUSEPAL.PAL", *CompositeSurface);
+    Screen->Palette = Palette_Converter("PALETTE.PAL", *CompositeSurface, 53);
+    Screen->Cursor = Palette_Converter("MOUSEPAL.PAL", *CompositeSurface, 1);
     if (PrimarySurface == nullptr || Screen->Palette == nullptr || Screen->Cursor == nullptr) {
         Fail("the screen's pages or palettes could not be made");
         Screen.reset();

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 
+#include "display/mouse.h"
 #include "display/tactical.h"
 #include "graphics/picture/png_writer.h"
 #include "scenario/scenario.h"
@@ -140,6 +141,9 @@ int Render_Frame_Run(const std::vector<std::string>& args, std::ostream& err)
     if (options.HasCentre && TacticalMap != nullptr) {
         const Cell cell = world.At(options.Col, options.Row);
         TacticalMap->Set_Tactical_Position(Coordinate(cell.X * 256 + 128, cell.Y * 256 + 128, 0));
+    } else if (TacticalMap != nullptr) {
+        // As a game starts: the view on the player's own forces.
+        GameMap.Center_On_Owned();
     }
     world.Render(options.Width, options.Height);
     int32_t width = 0;
