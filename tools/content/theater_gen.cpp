@@ -1,4 +1,5 @@
-// The temperate theater: its INI, palette, cliff shadows and 1x1 tiles.
+// The temperate theater: its INI, palette, cliff shadows and tiles (1x1 but
+// for the bridges and the first water tiles).
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -136,6 +137,9 @@ Ground Ground_Of(const char* key)
     return {32, TERRAIN_CLEAR, {70, 120, 50}};
 }
 
+// Water tiles 0 to 7 are 2 x 2 templates, the rest single cells.
+constexpr int32_t WATER_BLOCKS = 8;
+
 constexpr int DIAMOND_W = 60;
 constexpr int DIAMOND_H = 30;
 
@@ -191,6 +195,11 @@ std::vector<uint8_t> Tile_Bytes(const TheaterSetPlan& set, int32_t tile)
     }
     TileImage image;
     Ground shown = ground;
+    // The open-water pieces the generator lays in blocks.
+    if (key == "WaterSet" && tile < WATER_BLOCKS) {
+        image.Width = 2;
+        image.Height = 2;
+    }
     if (Is_Bridge_Set(key)) {
         const BridgeShape& shape = BridgeShapes[tile];
         image.Width = shape.Width;
