@@ -35,11 +35,13 @@ int main(int argc, char** argv)
         maker.Save_Seed(folder, "rmg_text_fuzz", n++, bytes);
     }
     // Seed files to start: the smallest map, a clamped one, a large water map
-    // at night, an URBAN one (no files) and one without its section.
+    // at night, a snow one, an URBAN one (no files) and one without its
+    // section.
     const std::vector<std::string> seeds = {
         "[RandomMap]\nNumPlayers=2\nWidth=0\nHeight=0\nMapType=3\nSeed=7\n",
         "[RandomMap]\nNumPlayers=9\nWidth=-3\nHeight=9\nTheater=7\nTime=-1\nSeed=70000\nXelorite=0\n",
         "[RandomMap]\nDescription=48,69\nNumPlayers=8\nWidth=3\nHeight=3\nMapType=1\nTime=3\nWaterAmount=2\n",
+        "[RandomMap]\nTheater=1\nTime=2\nMapType=4\nSeed=3\n",
         "[RandomMap]\nTheater=2\nSeed=1\n",
         "[Basic]\nName=none\n",
     };
