@@ -1,8 +1,8 @@
 // Writes seed inputs for the random-map fuzz targets:
 //   make_rmg_corpus <corpus folder>
 // fills <corpus folder>/rmg_text_fuzz/ (RMG.INI and seed-file texts, the
-// first byte saying which) and <corpus folder>/map_smooth_fuzz/ (map size,
-// overlays, steps).
+// first byte saying which), <corpus folder>/rmg_seed_fuzz/ (seed files to
+// generate) and <corpus folder>/map_smooth_fuzz/ (map size, overlays, steps).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +33,21 @@ int main(int argc, char** argv)
     int32_t n = 0;
     for (const auto& bytes : texts) {
         maker.Save_Seed(folder, "rmg_text_fuzz", n++, bytes);
+    }
+    // Seed files to start: the smallest map, a clamped one, a large water map
+    // at night, a snow one, an URBAN one (no files) and one without its
+    // section.
+    const std::vector<std::string> seeds = {
+        "[RandomMap]\nNumPlayers=2\nWidth=0\nHeight=0\nMapType=3\nSeed=7\n",
+        "[RandomMap]\nNumPlayers=9\nWidth=-3\nHeight=9\nTheater=7\nTime=-1\nSeed=70000\nXelorite=0\n",
+        "[RandomMap]\nDescription=48,69\nNumPlayers=8\nWidth=3\nHeight=3\nMapType=1\nTime=3\nWaterAmount=2\n",
+        "[RandomMap]\nTheater=1\nTime=2\nMapType=4\nSeed=3\n",
+        "[RandomMap]\nTheater=2\nSeed=1\n",
+        "[Basic]\nName=none\n",
+    };
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        maker.Save_Seed(folder, "rmg_seed_fuzz", static_cast<int32_t>(i),
+                        CorpusWriter::Bytes(seeds[i].begin(), seeds[i].end()));
     }
     // 20 x 20 at level 4, two overlays, a rise and a fall picked and masked.
     maker.Save_Seed(folder, "map_smooth_fuzz", 0, {16, 4, 7, 90, 0, 0, 60, 3, 0, 60, 3, 0, 61, 2, 1, 5, 0xF1});

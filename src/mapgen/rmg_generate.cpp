@@ -11,6 +11,8 @@
 #include "display/tactical.h"
 #include "foundation/debug.h"
 #include "game/game_loop.h"
+#include "io/file/game_file.h"
+#include "io/file/mix_file.h"
 #include "io/text/game_ini.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
@@ -692,6 +694,28 @@ bool RMG_Generate(RMGSettingsClass& g, bool preview, void* dialog)
     return true;
 }
 
+namespace {
+
+// The theater's INI is found loose, or in the theater's own archive, which
+// is opened only while that theater is the current one.
+bool Theater_INI_Available(const TheaterRecord& theater)
+{
+    char ini_name[32];
+    std::snprintf(ini_name, sizeof(ini_name), "%s.INI", theater.Root);
+    if (GameFileClass(ini_name).Is_Available()) {
+        return true;
+    }
+    char archive_name[32];
+    std::snprintf(archive_name, sizeof(archive_name), "%s.MIX", theater.Root);
+    if (!GameFileClass(archive_name).Is_Available()) {
+        return false;
+    }
+    MixFileClass archive(archive_name, &FastKey);
+    return archive.Is_Loaded() && GameFileClass(ini_name).Is_Available();
+}
+
+}  // namespace
+
 bool RMG_Start_From_Seed(const char* name)
 {
     if (!RMG_Settings.Load_Seed(name)) {
@@ -701,14 +725,10 @@ bool RMG_Start_From_Seed(const char* name)
     // A theater whose files are missing gives no map, as a scenario's would.
     char ini_name[32];
     std::snprintf(ini_name, sizeof(ini_name), "%s.INI", Theater_Record(RMG_Settings.Theater)->Root);
-    const void* data = nullptr;
-    int32_t size = 0;
-    bool allocated = false;
-    if (!Fetch_Theater_File(ini_name, data, size, allocated)) {
+    if (!Theater_INI_Available(*Theater_Record(RMG_Settings.Theater))) {
         Mono_Printf("RMG: the theater %s has no %s\n", Theater_Name(RMG_Settings.Theater), ini_name);
         return false;
     }
-    Free_Theater_File(data, allocated);
     if (!RMG_Generate(RMG_Settings, false, nullptr)) {
         return false;
     }

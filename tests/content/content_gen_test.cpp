@@ -428,21 +428,30 @@ TEST_F(ContentRulesFiles, EveryRulesSectionKeyIsWritten)
     }
 }
 
-// The tiny profile's theater as the theater set-up finds it: the files of
-// the archives it opens, by name, and its INI.
+// A theater of the tiny profile as the theater set-up finds it: the files
+// of the archives it opens, by name, and its INI.
+struct MadeTheater {
+    const char* Root;
+    const char* IsoRoot;
+    const char* Suffix;
+};
+constexpr MadeTheater Temperate = {"TEMPERAT", "ISOTEMP", "TEM"};
+constexpr MadeTheater Snow = {"SNOW", "ISOSNOW", "SNO"};
+
 class GeneratedTheater {
 public:
-    GeneratedTheater()
+    explicit GeneratedTheater(const MadeTheater& made = Temperate)
+        : Suffix(made.Suffix)
     {
         std::string error;
         EXPECT_TRUE(content::Generate_Profile("tiny", Files, &error)) << error;
         for (const content::GeneratedFile& f : Files) {
-            if (f.Name == "TEMPERAT.MIX" || f.Name == "ISOTEMP.MIX") {
+            if (f.Name == std::string(made.Root) + ".MIX" || f.Name == std::string(made.IsoRoot) + ".MIX") {
                 Archives.push_back(std::make_unique<MixFileClass>(f.Name.c_str(), f.Bytes, nullptr));
             }
         }
         EXPECT_EQ(Archives.size(), 2u);
-        const content::GeneratedFile* const ini = File("TEMPERAT.INI");
+        const content::GeneratedFile* const ini = File(std::string(made.Root) + ".INI");
         EXPECT_NE(ini, nullptr);
         Loaded = Archives.size() == 2 && ini != nullptr && Load(*ini, Ini);
     }
@@ -468,7 +477,7 @@ public:
         Ini.Get_String(section, "FileName", "", stem, sizeof(stem));
         for (int t = 1; t <= Ini.Get_Int(section, "TilesInSet", 0); ++t) {
             char name[32];
-            std::snprintf(name, sizeof(name), "%s%02d.TEM", stem, t);
+            std::snprintf(name, sizeof(name), "%s%02d.%s", stem, t, Suffix.c_str());
             names.push_back(name);
         }
         return names;
@@ -478,28 +487,39 @@ public:
     GameINIClass Ini;
 
 private:
+    std::string Suffix;
     content::FileList Files;
     std::vector<std::unique_ptr<MixFileClass>> Archives;
     std::map<std::string, content::GeneratedFile> Held;
 };
 
-// Every set key the theater reader knows names a set whose tile files are
-// all written, so no test of a set reads a missing one.
+// In both theaters every set key the theater reader knows names a set whose
+// tile files are all written, so no test of a set reads a missing one; each
+// theater has a palette of its own.
 TEST(ContentTheater, EverySetKeyNamesAWrittenSet)
 {
-    GeneratedTheater theater;
-    ASSERT_TRUE(theater.Loaded);
-    for (const TheaterSetKey& key : Theater_Set_Keys()) {
-        ASSERT_GE(theater.Ini.Get_Int("General", key.Name, -1), 0) << key.Name;
-        const std::vector<std::string> names = theater.Tile_Names(key.Name);
-        EXPECT_GE(names.size(), 1u) << key.Name;
-        for (const std::string& name : names) {
-            EXPECT_NE(theater.File(name), nullptr) << key.Name << ": " << name;
+    std::vector<std::vector<uint8_t>> palettes;
+    for (const MadeTheater& made : {Temperate, Snow}) {
+        SCOPED_TRACE(made.Root);
+        GeneratedTheater theater(made);
+        ASSERT_TRUE(theater.Loaded);
+        const content::GeneratedFile* const palette = theater.File(std::string("ISO") + made.Suffix + ".PAL");
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->Bytes.size(), 768u);
+        palettes.push_back(palette->Bytes);
+        for (const TheaterSetKey& key : Theater_Set_Keys()) {
+            ASSERT_GE(theater.Ini.Get_Int("General", key.Name, -1), 0) << key.Name;
+            const std::vector<std::string> names = theater.Tile_Names(key.Name);
+            EXPECT_GE(names.size(), 1u) << key.Name;
+            for (const std::string& name : names) {
+                EXPECT_NE(theater.File(name), nullptr) << key.Name << ": " << name;
+            }
+        }
+        for (const TheaterSetKey& key : Theater_Bridge_Keys()) {
+            EXPECT_TRUE(theater.Ini.Is_Present("General", key.Name)) << key.Name;
         }
     }
-    for (const TheaterSetKey& key : Theater_Bridge_Keys()) {
-        EXPECT_TRUE(theater.Ini.Is_Present("General", key.Name)) << key.Name;
-    }
+    EXPECT_NE(palettes[0], palettes[1]);
 }
 
 // Every sub-tile of every set reads, through the tile reader's land table,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,16 @@
 #include "map/generator/rmg_grid.h"
 #include "map/generator/rmg_random.h"
 #include "map/map.h"
+#include "map/theater/isometric_tile_type.h"
+#include "map/theater/theater.h"
+#include "map/theater/tile_sets.h"
 #include "mapgen/rmg_generate.h"
 #include "mapgen/rmg_hash.h"
 #include "mapgen/rmg_settings.h"
 #include "mapgen_fixture.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
+#include "objects/units/building.h"
 #include "scenario/mp_setup.h"
 #include "scenario/scenario.h"
 #include "world/test_world.h"
@@ -356,6 +362,70 @@ TEST_F(SeedStart, AGridThatCannotBeHadRunsNoStep)
         left += step.Run != nullptr ? 1 : 0;
     }
     EXPECT_EQ(left, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo data as a player gets them: its tuning file, its own string
+// table, both theaters it ships. A skirmish makes the starting forces once,
+// after the map; single player makes none.
+TEST_F(SeedStart, DemoSeedsStartInEitherTheater)
+{
+    const struct {
+        int32_t Theater, Time, Slots;
+        TheaterType Expected;
+        const char* Suffix;
+    } cases[] = {
+        {0, 1, 4, THEATER_TEMPERATE, ".TEM"},
+        {1, 3, 4, THEATER_SNOW, ".SNO"},
+        {1, 0, 0, THEATER_SNOW, ".SNO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "theater " << c.Theater << ", " << c.Slots << " slots");
+        MapSeedClass seed = Settings(4, 1, 3, 11);
+        seed.Theater = c.Theater;
+        seed.Time = c.Time;
+        TestWorld world = TestWorld::From_Seed(seed, "demo4", c.Slots);
+        ASSERT_TRUE(world.Loaded()) << world.Error();
+        EXPECT_TRUE(Scen->IsRandom);
+        EXPECT_EQ(Scen->Theater, c.Expected);
+        // The demo's tuning file was read, not the defaults.
+        EXPECT_EQ(RMG_Settings.MinimumXelorite, 2000);
+        EXPECT_EQ(RMG_Settings.MaxTrees, 400);
+        EXPECT_EQ(RMG_Settings.TemperateOrePatchLamps.Count(), 2);
+        // The theater's own tiles; the first 8 of the water set are 2 x 2
+        // blocks, the rest single cells.
+        for (int32_t i = 0; i < 14; ++i) {
+            IsometricTileTypeClass* const water = IsoTileTypes[WaterSet + i];
+            ASSERT_NE(water, nullptr);
+            EXPECT_NE(std::strstr(water->FileName, c.Suffix), nullptr) << water->FileName;
+            ASSERT_NE(water->Get_Image(), nullptr) << water->FileName;
+            EXPECT_EQ(water->Width * water->Height, i < 8 ? 4 : 1) << water->FileName;
+        }
+        // 4 players on a medium inland map, flat and clear.
+        EXPECT_EQ(TheMap.LocalRect.Width, RMG_Settings.LocalWidth);
+        TheMap.Reset_Cell_Iterator();
+        int32_t uneven = 0;
+        while (const CellClass* const cell = TheMap.Next_Cell()) {
+            uneven += cell->Level != 4 || !cell->Is_Clear_Tile() ? 1 : 0;
+        }
+        EXPECT_EQ(uneven, 0);
+        const int32_t forces = Units.Count() + Infantry.Count() + Buildings.Count();
+        if (c.Slots == 0) {
+            EXPECT_EQ(forces, 0);
+            continue;
+        }
+        std::set<const HouseClass*> owners;
+        for (int32_t i = 0; i < Units.Count(); ++i) {
+            owners.insert(Units[i]->Owner_House());
+        }
+        for (int32_t i = 0; i < Buildings.Count(); ++i) {
+            owners.insert(Buildings[i]->Owner_House());
+        }
+        EXPECT_EQ(int32_t(owners.size()), c.Slots);
+    }
 }
 
 }  // namespace

@@ -277,9 +277,10 @@ bool Add_Mouse_Shape(FileList& out, std::string* error)
     return Put_Shape(out, "MOUSE.SHP", width, height, images, error);
 }
 
-// The theater's ramp depth shapes "SLOP01Z.TEM" to "SLOP04Z.TEM": one raw
-// frame over a cell's diamond box of signed depth corrections that grow
-// toward the ramp's high side (along X, along Y, against X, against Y).
+// The theaters' ramp depth shapes "SLOP01Z.TEM" to "SLOP04Z.TEM" and their
+// ".SNO" twins: one raw frame over a cell's diamond box of signed depth
+// corrections that grow toward the ramp's high side (along X, along Y,
+// against X, against Y).
 bool Add_Ramp_Depth_Shapes(FileList& out, std::string* error)
 {
     constexpr int width = 60, height = 30;
@@ -298,9 +299,11 @@ bool Add_Ramp_Depth_Shapes(FileList& out, std::string* error)
                 frame.Pixels[size_t(y * width + x)] = uint8_t(int8_t(-rise));
             }
         }
-        char name[16];
-        std::snprintf(name, sizeof(name), "SLOP%02dZ.TEM", ramp);
-        if (!Put_Shape(out, name, width, height, {frame}, error)) return false;
+        for (const char* suffix : {"TEM", "SNO"}) {
+            char name[16];
+            std::snprintf(name, sizeof(name), "SLOP%02dZ.%s", ramp, suffix);
+            if (!Put_Shape(out, name, width, height, {frame}, error)) return false;
+        }
     }
     return true;
 }
@@ -341,6 +344,7 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
     out.push_back({"MOUSEPAL.PAL", Mouse_Palette()});
     const RulesPlan& plan = Rules_Of(rules_profile);
     out.push_back({"UNITTEM.PAL", Unit_Palette()});
+    out.push_back({"UNITSNO.PAL", Unit_Palette()});
     out.push_back({"CAMEO.PAL", Unit_Palette()});
     out.push_back({"ANIM.PAL", Unit_Palette()});
     bool ok = true;

@@ -107,17 +107,22 @@ constexpr const char* UI_INI =
     "ButtonList=Team01,Team02,Team03,TypeSelect,Deploy,AttackMove,Guard,Beacon,Stop,PlanningMode,Cheer\n";
 
 // The archive a theater file goes into, as the theater set-up opens them:
-// the theater INI into the theater archive, the tiles and their palette into
-// the isometric archive, the cliff shadows into the generic isometric one,
-// the unit palette into the suffix archive.
+// each theater's INI into its theater archive, its tiles and their palette
+// into its isometric archive, the cliff shadows into the generic isometric
+// one, each unit palette into its suffix archive.
 const char* Theater_Archive_Of(const std::string& name, bool from_theater)
 {
+    const auto ends = [&name](const char* tail) {
+        const size_t n = std::strlen(tail);
+        return name.size() >= n && name.compare(name.size() - n, n, tail) == 0;
+    };
     if (from_theater) {
         if (name == "TEMPERAT.INI") return "TEMPERAT.MIX";
+        if (name == "SNOW.INI") return "SNOW.MIX";
         if (name == "C_SHADOW.SHP") return "ISOGEN.MIX";
-        return "ISOTEMP.MIX";
+        return ends(".SNO") || name == "ISOSNO.PAL" ? "ISOSNOW.MIX" : "ISOTEMP.MIX";
     }
-    return name == "UNITTEM.PAL" ? "TEM.MIX" : nullptr;
+    return name == "UNITTEM.PAL" ? "TEM.MIX" : name == "UNITSNO.PAL" ? "SNO.MIX" : nullptr;
 }
 
 bool Add_Archive(FileList& out, const char* name, const FileList& members, std::string* error)
@@ -140,7 +145,8 @@ bool Add_Archive(FileList& out, const char* name, const FileList& members, std::
 bool Pack_Archives(FileList& out, FileList& theater, std::string* error)
 {
     std::map<std::string, FileList> archives;
-    for (const char* name : {"TEMPERAT.MIX", "TEM.MIX", "ISOTEMP.MIX", "ISOGEN.MIX", "GENERIC.MIX"}) {
+    for (const char* name :
+         {"TEMPERAT.MIX", "TEM.MIX", "ISOTEMP.MIX", "SNOW.MIX", "SNO.MIX", "ISOSNOW.MIX", "ISOGEN.MIX", "GENERIC.MIX"}) {
         archives[name];
     }
     for (GeneratedFile& file : theater) archives[Theater_Archive_Of(file.Name, true)].push_back(std::move(file));

@@ -1,4 +1,6 @@
-// The temperate theater: its INI, palette, cliff shadows and 1x1 tiles.
+// The temperate and snow theaters from one plan: each its INI, palette and
+// tiles (1x1 but for the bridges and the first water tiles); the cliff
+// shadows they share.
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -136,6 +138,9 @@ Ground Ground_Of(const char* key)
     return {32, TERRAIN_CLEAR, {70, 120, 50}};
 }
 
+// Water tiles 0 to 7 are 2 x 2 templates, the rest single cells.
+constexpr int32_t WATER_BLOCKS = 8;
+
 constexpr int DIAMOND_W = 60;
 constexpr int DIAMOND_H = 30;
 
@@ -191,6 +196,11 @@ std::vector<uint8_t> Tile_Bytes(const TheaterSetPlan& set, int32_t tile)
     }
     TileImage image;
     Ground shown = ground;
+    // The open-water pieces the generator lays in blocks.
+    if (key == "WaterSet" && tile < WATER_BLOCKS) {
+        image.Width = 2;
+        image.Height = 2;
+    }
     if (Is_Bridge_Set(key)) {
         const BridgeShape& shape = BridgeShapes[tile];
         image.Width = shape.Width;
@@ -231,8 +241,9 @@ std::vector<uint8_t> Tile_Bytes(const TheaterSetPlan& set, int32_t tile)
     return out;
 }
 
-// A palette of 256 6-bit entries: ramps of greys and earth colours.
-std::vector<uint8_t> Iso_Palette()
+// A palette of 256 6-bit entries: ramps of greys and earth colours; snow's
+// lies a third of the way from each toward white.
+std::vector<uint8_t> Iso_Palette(bool snow)
 {
     std::vector<uint8_t> palette(768);
     for (int i = 0; i < 256; ++i) {
@@ -240,7 +251,11 @@ std::vector<uint8_t> Iso_Palette()
         const int base[16][3] = {{0, 0, 0},    {40, 10, 10}, {18, 30, 12}, {14, 20, 10}, {22, 20, 15}, {40, 35, 24},
                                  {10, 30, 10}, {24, 24, 24}, {6, 14, 40},  {25, 22, 20}, {30, 30, 30}, {40, 40, 20},
                                  {20, 40, 40}, {40, 20, 40}, {35, 35, 35}, {50, 50, 50}};
-        for (int c = 0; c < 3; ++c) palette[size_t(i * 3 + c)] = uint8_t(std::min(63, base[band][c] + shade));
+        for (int c = 0; c < 3; ++c) {
+            int value = std::min(63, base[band][c] + shade);
+            if (snow) value += (63 - value) / 3;
+            palette[size_t(i * 3 + c)] = uint8_t(value);
+        }
     }
     palette[0] = palette[1] = palette[2] = 0;
     return palette;
@@ -283,6 +298,14 @@ bool Is_Key_Of(const char* key, std::initializer_list<const char*> keys)
     return false;
 }
 
+// The theaters made, by the root and suffix of their file names.
+struct TheaterFiles {
+    const char* Root;
+    const char* Suffix;
+    bool Snow;
+};
+constexpr TheaterFiles MadeTheaters[] = {{"TEMPERAT", "TEM", false}, {"SNOW", "SNO", true}};
+
 bool Generate_Theater(FileList& out, std::string* error)
 {
     TheaterImage theater;
@@ -299,20 +322,26 @@ bool Generate_Theater(FileList& out, std::string* error)
     for (const auto& [key, tile] : BridgeTiles) theater.General.emplace_back(key, tile);
     std::string ini;
     if (!Build_Theater_INI(theater, ini, error)) return false;
-    out.push_back({"TEMPERAT.INI", std::vector<uint8_t>(ini.begin(), ini.end())});
+    // The tiles' pictures are the same in every theater: only the palette
+    // tells them apart.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> tiles;
     for (const TheaterSetPlan& set : Plan) {
         for (int32_t tile = 0; tile < set.Tiles; ++tile) {
             char name[32];
-            std::snprintf(name, sizeof(name), "%s%02d.TEM", set.FileName, int(tile + 1));
+            std::snprintf(name, sizeof(name), "%s%02d", set.FileName, int(tile + 1));
             std::vector<uint8_t> bytes = Tile_Bytes(set, tile);
             if (bytes.empty()) {
                 if (error != nullptr) *error = std::string("tile ") + name + " could not be written";
                 return false;
             }
-            out.push_back({name, std::move(bytes)});
+            tiles.emplace_back(name, std::move(bytes));
         }
     }
-    out.push_back({"ISOTEM.PAL", Iso_Palette()});
+    for (const TheaterFiles& made : MadeTheaters) {
+        out.push_back({std::string(made.Root) + ".INI", std::vector<uint8_t>(ini.begin(), ini.end())});
+        for (const auto& [name, bytes] : tiles) out.push_back({name + "." + made.Suffix, bytes});
+        out.push_back({std::string("ISO") + made.Suffix + ".PAL", Iso_Palette(made.Snow)});
+    }
     // One dark half-diamond shadow per cliff piece.
     std::vector<ShapeFrameImage> frames;
     for (int f = 0; f < 16; ++f) {
