@@ -449,11 +449,10 @@ TEST(WorldBridges, ATankShootsTheBridgeDownAndAnEngineerRepairsIt)
     ASSERT_NE(hut, nullptr);
     ASSERT_TRUE(hut->Type->BridgeRepairHut);
 
-    // Shells that break bridges, and a bridge that gives way to every one.
+    // The cannon's shells break bridges as generated; the bridge gives way
+    // to every one.
     Scen->Special.IsDestroyableBridges = true;
-    WarheadTypeClass* const warhead = w.Type<WeaponTypeClass>("Cannon")->Warhead;
-    const bool wall = warhead->Wall;
-    warhead->Wall = true;
+    ASSERT_TRUE(w.Type<WeaponTypeClass>("Cannon")->Warhead->Wall);
     const int32_t strength = Rules->BridgeStrength;
     Rules->BridgeStrength = 1;
     const bridge::Family& family = bridge::CONCRETE;
@@ -470,7 +469,6 @@ TEST(WorldBridges, ATankShootsTheBridgeDownAndAnEngineerRepairsIt)
     }
     EXPECT_EQ(bridge::Middle_Variant(family, piece, 1), bridge::COLLAPSED);
     EXPECT_TRUE(TheMap.Bridge_Needs_Repair(w.At(7, 2)));
-    warhead->Wall = wall;
     Rules->BridgeStrength = strength;
     for (UnitClass* tank : tanks) {
         ASSERT_TRUE(w.Order(*tank, MISSION_GUARD, nullptr));
