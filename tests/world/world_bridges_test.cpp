@@ -2,6 +2,7 @@
 // bridges and the entry points around them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -531,6 +532,52 @@ TEST(WorldBridges, SettlingDropsTheFirstTenObjects)
     for (auto& object : objects) {
         cell.Remove_Object(object.get(), false);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The battle world's low bridge north of the ford: a tank on the west bank
+// drives across it, keeping to its row, and a shell breaks it.
+TEST(WorldBridges, BattleVehiclesCrossTheLowBridgeAndShellsBreakIt)
+{
+    TestWorld w("battle");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    w.Clear_Infantry();
+    constexpr int32_t ROW = 9;
+    constexpr int32_t WATER[] = {22, 23, 24};
+    for (int32_t col : WATER) {
+        ASSERT_TRUE(MapClass::Is_Bridge_Part(w.Cell(col, ROW))) << col;
+    }
+    // Alone on the map, so that nothing shoots or blocks it.
+    w.Clear_Vehicles();
+    std::unique_ptr<UnitClass> made = w.Make_Unit(w.Type<UnitTypeClass>("TANK"), w.House("Azure"), 19, ROW);
+    ASSERT_NE(made, nullptr);
+    UnitClass* const tank = made.get();
+    ASSERT_TRUE(w.Order(*tank, MISSION_MOVE, nullptr, &w.Cell(27, ROW)));
+    bool on_bridge = false;
+    bool off_row = false;
+    for (int32_t frame = 0; frame < 1000 && tank->Get_Cell() != w.At(27, ROW); ++frame) {
+        w.Logic_Step(1);
+        int32_t col = 0, row = 0;
+        w.Picture_Of(tank->Get_Cell(), col, row);
+        on_bridge = on_bridge || (row == ROW && col == 23);
+        off_row = off_row || (col >= 22 && col <= 24 && row != ROW);
+    }
+    EXPECT_EQ(tank->Get_Cell(), w.At(27, ROW));
+    EXPECT_TRUE(on_bridge);
+    EXPECT_FALSE(off_row);
+
+    // A cannon shell with the generated rules breaks the section it hits.
+    Scen->Special.IsDestroyableBridges = true;
+    const int32_t strength = Rules->BridgeStrength;
+    Rules->BridgeStrength = 1;
+    CellClass& middle = w.Cell(23, ROW);
+    const int32_t overlay = middle.OverlayTypeIndex;
+    Combat_Damage_Area(middle.Center_Coord(), 60, nullptr, w.Type<WeaponTypeClass>("Cannon")->Warhead, true);
+    Rules->BridgeStrength = strength;
+    EXPECT_NE(middle.OverlayTypeIndex, overlay);
 }
 
 }  // namespace
