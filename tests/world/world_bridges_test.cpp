@@ -12,6 +12,9 @@
 #include "map/cell_flags.h"
 #include "map/map.h"
 #include "objects/core/game_flags.h"
+#include "foundation/crc.h"
+#include "graphics/surface/bsurface.h"
+#include "objects/effects/anim.h"
 #include "objects/effects/combat.h"
 #include "objects/effects/combat_rows.h"
 #include "rules/rules.h"
@@ -272,6 +275,31 @@ TEST(WorldBridges, RepairRaisesTheCollapsedPieceAndLaysTheDeckAgain)
         EXPECT_EQ(b.Of(6).Flags2 & CELL2_SECOND_VARIANT, 0u);
         EXPECT_TRUE(b.Banks_Joined());
         EXPECT_FALSE(TheMap.Bridge_Needs_Repair(b.At(7)));
+    }
+}
+
+// A span repair looks 29 cells ahead for the far head: a bridge of 14
+// middle pieces (cells 1..33 along X, far anchor 32) is mended from its
+// span cell 3, not from its head's centre 2, where only the pieces come back.
+TEST(WorldBridges, ASpanRepairReachesTheFarHead29CellsAheadNot30)
+{
+    const std::string water = ".." + std::string(31, '~') + "..\n";
+    const std::string picture = water + water + "." + std::string(33, '=') + ".\n" + water + water;
+    for (const int32_t start : {3, 2}) {
+        SCOPED_TRACE(start);
+        TestWorld w = TestWorld::From_Text("world long\npicture\n" + picture);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        const bridge::Family& family = bridge::CONCRETE;
+        CellClass& pier = w.Cell(4, 2);
+        CellClass& before = w.Cell(3, 2);
+        TheMap.Damage_Bridge_At(w.At(4, 4));
+        TheMap.Damage_Bridge_At(w.At(4, 4));
+        ASSERT_EQ(bridge::Middle_Variant(family, pier, 1), bridge::COLLAPSED);
+        ASSERT_EQ(before.OverlayData, bridge::X_LOST_B);
+
+        TheMap.Repair_Bridge_Span(family, w.At(start, 2), 2, nullptr);
+        EXPECT_EQ(bridge::Middle_Variant(family, pier, 1), bridge::INTACT);
+        EXPECT_EQ(before.OverlayData, start == 3 ? 0 : bridge::X_LOST_B) << "the deck laid again";
     }
 }
 
@@ -578,6 +606,83 @@ TEST(WorldBridges, BattleVehiclesCrossTheLowBridgeAndShellsBreakIt)
     Combat_Damage_Area(middle.Center_Coord(), 60, nullptr, w.Type<WeaponTypeClass>("Cannon")->Warhead, true);
     Rules->BridgeStrength = strength;
     EXPECT_NE(middle.OverlayTypeIndex, overlay);
+}
+
+}  // namespace
+
+namespace {
+
+// What a saved game must give back of a high bridge along X: the run's and
+// the piece's cells.
+struct BridgeCells {
+    std::vector<int32_t> Words;
+    bool operator==(const BridgeCells&) const = default;
+};
+
+BridgeCells Bridge_Cells(const TestWorld& w)
+{
+    BridgeCells out;
+    for (int32_t col = 0; col < 9; ++col) {
+        for (int32_t row = 1; row < 5; ++row) {
+            const CellClass& cell = w.Cell(col, row);
+            out.Words.insert(out.Words.end(), {cell.IsoTileTypeIndex, cell.IsoTileSubIndex, cell.Level,
+                                               cell.OverlayTypeIndex, cell.OverlayData, int32_t(cell.Flags2)});
+        }
+    }
+    out.Words.push_back(TheMap.CollapsedDeckCells.Count());
+    return out;
+}
+
+// A bridge saved while its debris is still in the air comes back as it
+// was, and the game goes on from there alike.
+TEST(WorldBridges, ASaveDuringACollapseKeepsTheBridgeAndTheGame)
+{
+    TestWorld w = TestWorld::From_Text(
+        "world fall\nrules tiny\nplayer Azure\nhouse Azure country=Azure credits=0 control=player\n"
+        "objects\nAzure TANK 4,7\npicture\n..~~~~~..\n..~~~~~..\n.=======.\n..~~~~~..\n..~~~~~..\n.........\n"
+        ".........\n.........\n");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    w.Frame(2);
+    TheMap.Damage_Bridge_At(w.At(4, 4));
+    TheMap.Damage_Bridge_At(w.At(4, 4));
+    TheMap.Damage_Bridge_At(w.At(5, 2));
+    ASSERT_EQ(bridge::Middle_Variant(bridge::CONCRETE, w.Cell(4, 4), 1), bridge::COLLAPSED);
+    w.Frame(2);
+    ASSERT_GT(AnimList.Count(), 0) << "the debris still flies";
+
+    const uint32_t digest = w.State_Digest(false);
+    const BridgeCells cells = Bridge_Cells(w);
+    ASSERT_TRUE(w.Save_Load());
+    EXPECT_EQ(w.State_Digest(false), digest);
+    EXPECT_TRUE(Bridge_Cells(w) == cells);
+    EXPECT_TRUE(TheMap.Bridge_Needs_Repair(w.At(7, 2)));
+    w.Frame(30);
+    EXPECT_EQ(AnimList.Count(), 0) << "the debris came down";
+}
+
+// A fallen bridge as the screen draws it, frozen as a checksum.
+TEST(WorldBridges, ACollapsedBridgeDrawsTheGoldenPixels)
+{
+    constexpr int32_t WIDTH = 640;
+    constexpr int32_t HEIGHT = 400;
+    TestWorld w = TestWorld::From_Text("world drawn\npicture\n" + High_Bridge('=', true));
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    const TRect<int32_t> area(0, 0, 9, 5);
+    const auto crc_of = [&] {
+        BSurface screen(WIDTH, HEIGHT, 2);
+        w.Draw_Cells(area, screen);
+        CRCAccumulator crc;
+        crc.Add_Buffer(screen.Lock(0, 0), WIDTH * HEIGHT * 2);
+        return crc.Value();
+    };
+    const int32_t intact = crc_of();
+    TheMap.Damage_Bridge_At(w.At(4, 4));
+    TheMap.Damage_Bridge_At(w.At(4, 4));
+    TheMap.Damage_Bridge_At(w.At(5, 2));
+    TheMap.Damage_Bridge_At(w.At(3, 2));
+    const int32_t fallen = crc_of();
+    EXPECT_NE(fallen, intact);
+    EXPECT_EQ(fallen, -978649630) << "fallen";
 }
 
 }  // namespace
