@@ -23,6 +23,7 @@
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 #include "objects/units/building.h"
+#include "objects/units/building_ai_rows.h"
 #include "objects/units/infantry.h"
 #include "objects/units/infantry_step_rows.h"
 #include "objects/units/unit.h"
@@ -567,8 +568,9 @@ TEST(WorldBridges, SettlingDropsTheFirstTenObjects)
 namespace {
 
 // The battle world's low bridge north of the ford: a tank on the west bank
-// drives across it, keeping to its row, and a shell breaks it.
-TEST(WorldBridges, BattleVehiclesCrossTheLowBridgeAndShellsBreakIt)
+// drives across it, keeping to its row; shells break it and the repair
+// hut beside it mends it.
+TEST(WorldBridges, BattleVehiclesCrossTheLowBridgeShellsBreakItAndItsHutMendsIt)
 {
     TestWorld w("battle");
     ASSERT_TRUE(w.Loaded()) << w.Error();
@@ -603,9 +605,25 @@ TEST(WorldBridges, BattleVehiclesCrossTheLowBridgeAndShellsBreakIt)
     Rules->BridgeStrength = 1;
     CellClass& middle = w.Cell(23, ROW);
     const int32_t overlay = middle.OverlayTypeIndex;
-    Combat_Damage_Area(middle.Center_Coord(), 60, nullptr, w.Type<WeaponTypeClass>("Cannon")->Warhead, true);
-    Rules->BridgeStrength = strength;
+    WarheadTypeClass* const shell = w.Type<WeaponTypeClass>("Cannon")->Warhead;
+    Combat_Damage_Area(middle.Center_Coord(), 60, nullptr, shell, true);
     EXPECT_NE(middle.OverlayTypeIndex, overlay);
+    // The second one breaks it.
+    Combat_Damage_Area(middle.Center_Coord(), 60, nullptr, shell, true);
+    Rules->BridgeStrength = strength;
+    EXPECT_EQ(middle.OverlayTypeIndex, bridge::X_BROKEN + bridge::CONCRETE_OVERLAY_SHIFT);
+
+    // The hut on the west bank sees the bridge down and puts it back.
+    BuildingClass* hut = nullptr;
+    for (int32_t i = 0; i < Buildings.Count(); ++i) {
+        hut = Buildings[i]->Type->BridgeRepairHut ? Buildings[i] : hut;
+    }
+    ASSERT_NE(hut, nullptr);
+    EXPECT_TRUE(TheMap.Bridge_Needs_Repair(hut->Get_Cell()));
+    BuildingAIRows.Repair_Bridge(*hut);
+    const int32_t mended = bridge::Wood_Overlay(bridge::CONCRETE, middle.OverlayTypeIndex);
+    EXPECT_TRUE(mended >= bridge::X_INTACT && mended < bridge::X_INTACT + bridge::INTACT_VARIANTS) << mended;
+    EXPECT_FALSE(TheMap.Bridge_Needs_Repair(hut->Get_Cell()));
 }
 
 }  // namespace
