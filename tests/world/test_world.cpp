@@ -74,6 +74,7 @@
 #include "io/temp_folder.h"
 #include "io/text/game_ini.h"
 #include "locomotion/tube.h"
+#include "map/bridges/bridge_vocab.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/objects/overlay.h"
@@ -674,6 +675,21 @@ char Overlay_Char(const CellClass& cell)
     }
     if (type->ArrayIndex == OverlayClass::VEINHOLE) {
         return 'V';
+    }
+    // An overlay bridge's run is the middle lane of its three-cell
+    // sections: the cells with a cell of the bridge on both sides across it.
+    for (const auto& [family, symbol] :
+         {std::pair<const bridge::Family*, char>{&bridge::WOOD, '-'}, {&bridge::CONCRETE, '%'}}) {
+        const int32_t wood = bridge::Wood_Overlay(*family, type->ArrayIndex);
+        if (wood < 0) {
+            continue;
+        }
+        const Cell across = bridge::Overlay_Along_X(wood) ? Cell(0, 1) : Cell(1, 0);
+        const auto in_bridge = [&](int32_t sign) {
+            const Cell at(int16_t(cell.MapCoords.X + sign * across.X), int16_t(cell.MapCoords.Y + sign * across.Y));
+            return bridge::Wood_Overlay(*family, TheMap[at]->OverlayTypeIndex) >= 0;
+        };
+        return in_bridge(-1) && in_bridge(1) ? symbol : 0;
     }
     return type->Wall ? '#' : 0;
 }

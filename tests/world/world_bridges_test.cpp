@@ -2,6 +2,7 @@
 // bridges and the entry points around them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "objects/effects/bomb.h"
 #include "objects/effects/bomb_list.h"
 #include "objects/effects/bullet.h"
+#include "foundation/crc.h"
+#include "graphics/surface/bsurface.h"
+#include "objects/effects/anim.h"
 #include "objects/effects/combat.h"
 #include "objects/effects/combat_rows.h"
 #include "rules/rules.h"
@@ -23,6 +27,7 @@
 #include "rules/warhead_type.h"
 #include "rules/weapon_type.h"
 #include "objects/units/building.h"
+#include "objects/units/building_ai_rows.h"
 #include "objects/units/infantry.h"
 #include "objects/units/infantry_step_rows.h"
 #include "objects/units/unit.h"
@@ -278,6 +283,31 @@ TEST(WorldBridges, RepairRaisesTheCollapsedPieceAndLaysTheDeckAgain)
     }
 }
 
+// A span repair looks 29 cells ahead for the far head: a bridge of 14
+// middle pieces (cells 1..33 along X, far anchor 32) is mended from its
+// span cell 3, not from its head's centre 2, where only the pieces come back.
+TEST(WorldBridges, ASpanRepairReachesTheFarHead29CellsAheadNot30)
+{
+    const std::string water = ".." + std::string(31, '~') + "..\n";
+    const std::string picture = water + water + "." + std::string(33, '=') + ".\n" + water + water;
+    for (const int32_t start : {3, 2}) {
+        SCOPED_TRACE(start);
+        TestWorld w = TestWorld::From_Text("world long\npicture\n" + picture);
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        const bridge::Family& family = bridge::CONCRETE;
+        CellClass& pier = w.Cell(4, 2);
+        CellClass& before = w.Cell(3, 2);
+        TheMap.Damage_Bridge_At(w.At(4, 4));
+        TheMap.Damage_Bridge_At(w.At(4, 4));
+        ASSERT_EQ(bridge::Middle_Variant(family, pier, 1), bridge::COLLAPSED);
+        ASSERT_EQ(before.OverlayData, bridge::X_LOST_B);
+
+        TheMap.Repair_Bridge_Span(family, w.At(start, 2), 2, nullptr);
+        EXPECT_EQ(bridge::Middle_Variant(family, pier, 1), bridge::INTACT);
+        EXPECT_EQ(before.OverlayData, start == 3 ? 0 : bridge::X_LOST_B) << "the deck laid again";
+    }
+}
+
 TEST(WorldBridges, ResizingKeepsEveryDeckWhereThePlacementLaidIt)
 {
     TestWorld w = TestWorld::From_Text(
@@ -453,11 +483,10 @@ TEST(WorldBridges, ATankShootsTheBridgeDownAndAnEngineerRepairsIt)
     ASSERT_NE(hut, nullptr);
     ASSERT_TRUE(hut->Type->BridgeRepairHut);
 
-    // Shells that break bridges, and a bridge that gives way to every one.
+    // The cannon's shells break bridges as generated; the bridge gives way
+    // to every one.
     Scen->Special.IsDestroyableBridges = true;
-    WarheadTypeClass* const warhead = w.Type<WeaponTypeClass>("Cannon")->Warhead;
-    const bool wall = warhead->Wall;
-    warhead->Wall = true;
+    ASSERT_TRUE(w.Type<WeaponTypeClass>("Cannon")->Warhead->Wall);
     const int32_t strength = Rules->BridgeStrength;
     Rules->BridgeStrength = 1;
     const bridge::Family& family = bridge::CONCRETE;
@@ -474,7 +503,6 @@ TEST(WorldBridges, ATankShootsTheBridgeDownAndAnEngineerRepairsIt)
     }
     EXPECT_EQ(bridge::Middle_Variant(family, piece, 1), bridge::COLLAPSED);
     EXPECT_TRUE(TheMap.Bridge_Needs_Repair(w.At(7, 2)));
-    warhead->Wall = wall;
     Rules->BridgeStrength = strength;
     for (UnitClass* tank : tanks) {
         ASSERT_TRUE(w.Order(*tank, MISSION_GUARD, nullptr));
@@ -575,6 +603,131 @@ TEST(WorldBridges, ABombOnARepairHutBringsItsBridgeDown)
             building->Remove_From_Map();
         }
     }
+// The battle world's low bridge north of the ford: a tank on the west bank
+// drives across it, keeping to its row; shells break it and the repair
+// hut beside it mends it.
+TEST(WorldBridges, BattleVehiclesCrossTheLowBridgeShellsBreakItAndItsHutMendsIt)
+    TestWorld w("battle");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    w.Clear_Infantry();
+    constexpr int32_t ROW = 9;
+    constexpr int32_t WATER[] = {22, 23, 24};
+    for (int32_t col : WATER) {
+        ASSERT_TRUE(MapClass::Is_Bridge_Part(w.Cell(col, ROW))) << col;
+    // Alone on the map, so that nothing shoots or blocks it.
+    w.Clear_Vehicles();
+    std::unique_ptr<UnitClass> made = w.Make_Unit(w.Type<UnitTypeClass>("TANK"), w.House("Azure"), 19, ROW);
+    ASSERT_NE(made, nullptr);
+    UnitClass* const tank = made.get();
+    ASSERT_TRUE(w.Order(*tank, MISSION_MOVE, nullptr, &w.Cell(27, ROW)));
+    bool on_bridge = false;
+    bool off_row = false;
+    for (int32_t frame = 0; frame < 1000 && tank->Get_Cell() != w.At(27, ROW); ++frame) {
+        w.Logic_Step(1);
+        int32_t col = 0, row = 0;
+        w.Picture_Of(tank->Get_Cell(), col, row);
+        on_bridge = on_bridge || (row == ROW && col == 23);
+        off_row = off_row || (col >= 22 && col <= 24 && row != ROW);
+    EXPECT_EQ(tank->Get_Cell(), w.At(27, ROW));
+    EXPECT_TRUE(on_bridge);
+    EXPECT_FALSE(off_row);
+
+    // A cannon shell with the generated rules breaks the section it hits.
+    Scen->Special.IsDestroyableBridges = true;
+    const int32_t strength = Rules->BridgeStrength;
+    Rules->BridgeStrength = 1;
+    CellClass& middle = w.Cell(23, ROW);
+    const int32_t overlay = middle.OverlayTypeIndex;
+    WarheadTypeClass* const shell = w.Type<WeaponTypeClass>("Cannon")->Warhead;
+    Combat_Damage_Area(middle.Center_Coord(), 60, nullptr, shell, true);
+    EXPECT_NE(middle.OverlayTypeIndex, overlay);
+    // The second one breaks it.
+    Combat_Damage_Area(middle.Center_Coord(), 60, nullptr, shell, true);
+    Rules->BridgeStrength = strength;
+    EXPECT_EQ(middle.OverlayTypeIndex, bridge::X_BROKEN + bridge::CONCRETE_OVERLAY_SHIFT);
+
+    // The hut on the west bank sees the bridge down and puts it back.
+    BuildingClass* hut = nullptr;
+    for (int32_t i = 0; i < Buildings.Count(); ++i) {
+        hut = Buildings[i]->Type->BridgeRepairHut ? Buildings[i] : hut;
+    ASSERT_NE(hut, nullptr);
+    EXPECT_TRUE(TheMap.Bridge_Needs_Repair(hut->Get_Cell()));
+    BuildingAIRows.Repair_Bridge(*hut);
+    const int32_t mended = bridge::Wood_Overlay(bridge::CONCRETE, middle.OverlayTypeIndex);
+    EXPECT_TRUE(mended >= bridge::X_INTACT && mended < bridge::X_INTACT + bridge::INTACT_VARIANTS) << mended;
+    EXPECT_FALSE(TheMap.Bridge_Needs_Repair(hut->Get_Cell()));
+}
+
+}  // namespace
+
+namespace {
+
+// What a saved game must give back of a high bridge along X: the run's and
+// the piece's cells.
+struct BridgeCells {
+    std::vector<int32_t> Words;
+    bool operator==(const BridgeCells&) const = default;
+};
+
+BridgeCells Bridge_Cells(const TestWorld& w)
+    BridgeCells out;
+    for (int32_t col = 0; col < 9; ++col) {
+        for (int32_t row = 1; row < 5; ++row) {
+            const CellClass& cell = w.Cell(col, row);
+            out.Words.insert(out.Words.end(), {cell.IsoTileTypeIndex, cell.IsoTileSubIndex, cell.Level,
+                                               cell.OverlayTypeIndex, cell.OverlayData, int32_t(cell.Flags2)});
+    out.Words.push_back(TheMap.CollapsedDeckCells.Count());
+    return out;
+}
+
+// A bridge saved while its debris is still in the air comes back as it
+// was, and the game goes on from there alike.
+TEST(WorldBridges, ASaveDuringACollapseKeepsTheBridgeAndTheGame)
+    TestWorld w = TestWorld::From_Text(
+        "world fall\nrules tiny\nplayer Azure\nhouse Azure country=Azure credits=0 control=player\n"
+        "objects\nAzure TANK 4,7\npicture\n..~~~~~..\n..~~~~~..\n.=======.\n..~~~~~..\n..~~~~~..\n.........\n"
+        ".........\n.........\n");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    w.Frame(2);
+    TheMap.Damage_Bridge_At(w.At(4, 4));
+    TheMap.Damage_Bridge_At(w.At(4, 4));
+    TheMap.Damage_Bridge_At(w.At(5, 2));
+    ASSERT_EQ(bridge::Middle_Variant(bridge::CONCRETE, w.Cell(4, 4), 1), bridge::COLLAPSED);
+    w.Frame(2);
+    ASSERT_GT(AnimList.Count(), 0) << "the debris still flies";
+
+    const uint32_t digest = w.State_Digest(false);
+    const BridgeCells cells = Bridge_Cells(w);
+    ASSERT_TRUE(w.Save_Load());
+    EXPECT_EQ(w.State_Digest(false), digest);
+    EXPECT_TRUE(Bridge_Cells(w) == cells);
+    EXPECT_TRUE(TheMap.Bridge_Needs_Repair(w.At(7, 2)));
+    w.Frame(30);
+    EXPECT_EQ(AnimList.Count(), 0) << "the debris came down";
+}
+
+// A fallen bridge as the screen draws it, frozen as a checksum.
+TEST(WorldBridges, ACollapsedBridgeDrawsTheGoldenPixels)
+    constexpr int32_t WIDTH = 640;
+    constexpr int32_t HEIGHT = 400;
+    TestWorld w = TestWorld::From_Text("world drawn\npicture\n" + High_Bridge('=', true));
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    const TRect<int32_t> area(0, 0, 9, 5);
+    const auto crc_of = [&] {
+        BSurface screen(WIDTH, HEIGHT, 2);
+        w.Draw_Cells(area, screen);
+        CRCAccumulator crc;
+        crc.Add_Buffer(screen.Lock(0, 0), WIDTH * HEIGHT * 2);
+        return crc.Value();
+    };
+    const int32_t intact = crc_of();
+    TheMap.Damage_Bridge_At(w.At(4, 4));
+    TheMap.Damage_Bridge_At(w.At(4, 4));
+    TheMap.Damage_Bridge_At(w.At(5, 2));
+    TheMap.Damage_Bridge_At(w.At(3, 2));
+    const int32_t fallen = crc_of();
+    EXPECT_NE(fallen, intact);
+    EXPECT_EQ(fallen, -978649630) << "fallen";
 }
 
 }  // namespace

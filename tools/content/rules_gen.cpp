@@ -749,9 +749,11 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         Put_Rows(ini, id, own);
     };
 
-    put_type(rules, "AP", {TypeTable::WARHEAD}, {{"Verses", "100%,100%,90%,70%,25%,40%,100%,100%,100%,100%,100%"}});
+    // Shells and explosives harm walls and bridges; small arms do not.
+    put_type(rules, "AP", {TypeTable::WARHEAD},
+             {{"Verses", "100%,100%,90%,70%,25%,40%,100%,100%,100%,100%,100%"}, {"Wall", "yes"}});
     put_type(rules, "HE", {TypeTable::WARHEAD},
-             {{"Verses", "90%,75%,60%,25%,100%,100%,100%,100%,100%,100%,100%"}, {"CellSpread", "1"}});
+             {{"Verses", "90%,75%,60%,25%,100%,100%,100%,100%,100%,100%,100%"}, {"CellSpread", "1"}, {"Wall", "yes"}});
     put_type(rules, "SA", {TypeTable::WARHEAD}, {{"Verses", "100%,80%,80%,50%,25%,25%,100%,100%,100%,100%,100%"}});
     // Mind control, made by its weapon's mention.
     put_type(rules, "Psi", {TypeTable::WARHEAD},

@@ -629,8 +629,8 @@ TEST_F(Anims, LandedBouncerSeedsWithinItsRadius)
         bool Seeds;
     };
     const Case cases[] = {{2, ore, true}, {1, ore, true}, {0, ore, false}, {3, OverlayTypeRegistry[0], false}};
-    // Open ground east of the river.
-    const Point2D landings[] = {{29, 2}, {36, 2}, {42, 2}, {29, 7}, {36, 7}, {42, 7}};
+    // Open ground east of the river, clear of the bridge.
+    const Point2D landings[] = {{31, 2}, {36, 2}, {42, 2}, {31, 7}, {36, 7}, {42, 7}};
     for (const Case& c : cases) {
         seeder->XeloriteSpreadRadius = c.Radius;
         seeder->XeloriteSpawnType = c.Spawn;

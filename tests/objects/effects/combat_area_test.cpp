@@ -245,8 +245,8 @@ TEST_F(CombatArea, AnimationForDamage)
     Rules->SplashList.Add(splash_small);
     Rules->SplashList.Add(splash_big);
     const Coordinate land = Centre(10, 10);
-    const Coordinate water = Centre(23, 10);  // the river
-    ASSERT_EQ(World.Cell(23, 10).LandType, LAND_WATER);
+    const Coordinate water = Centre(23, 16);  // the river
+    ASSERT_EQ(World.Cell(23, 16).LandType, LAND_WATER);
 
     struct Case {
         int32_t Damage;
