@@ -603,10 +603,13 @@ TEST(WorldBridges, ABombOnARepairHutBringsItsBridgeDown)
             building->Remove_From_Map();
         }
     }
+}
+
 // The battle world's low bridge north of the ford: a tank on the west bank
 // drives across it, keeping to its row; shells break it and the repair
 // hut beside it mends it.
 TEST(WorldBridges, BattleVehiclesCrossTheLowBridgeShellsBreakItAndItsHutMendsIt)
+{
     TestWorld w("battle");
     ASSERT_TRUE(w.Loaded()) << w.Error();
     w.Clear_Infantry();
@@ -614,6 +617,7 @@ TEST(WorldBridges, BattleVehiclesCrossTheLowBridgeShellsBreakItAndItsHutMendsIt)
     constexpr int32_t WATER[] = {22, 23, 24};
     for (int32_t col : WATER) {
         ASSERT_TRUE(MapClass::Is_Bridge_Part(w.Cell(col, ROW))) << col;
+    }
     // Alone on the map, so that nothing shoots or blocks it.
     w.Clear_Vehicles();
     std::unique_ptr<UnitClass> made = w.Make_Unit(w.Type<UnitTypeClass>("TANK"), w.House("Azure"), 19, ROW);
@@ -628,6 +632,7 @@ TEST(WorldBridges, BattleVehiclesCrossTheLowBridgeShellsBreakItAndItsHutMendsIt)
         w.Picture_Of(tank->Get_Cell(), col, row);
         on_bridge = on_bridge || (row == ROW && col == 23);
         off_row = off_row || (col >= 22 && col <= 24 && row != ROW);
+    }
     EXPECT_EQ(tank->Get_Cell(), w.At(27, ROW));
     EXPECT_TRUE(on_bridge);
     EXPECT_FALSE(off_row);
@@ -650,6 +655,7 @@ TEST(WorldBridges, BattleVehiclesCrossTheLowBridgeShellsBreakItAndItsHutMendsIt)
     BuildingClass* hut = nullptr;
     for (int32_t i = 0; i < Buildings.Count(); ++i) {
         hut = Buildings[i]->Type->BridgeRepairHut ? Buildings[i] : hut;
+    }
     ASSERT_NE(hut, nullptr);
     EXPECT_TRUE(TheMap.Bridge_Needs_Repair(hut->Get_Cell()));
     BuildingAIRows.Repair_Bridge(*hut);
@@ -670,12 +676,15 @@ struct BridgeCells {
 };
 
 BridgeCells Bridge_Cells(const TestWorld& w)
+{
     BridgeCells out;
     for (int32_t col = 0; col < 9; ++col) {
         for (int32_t row = 1; row < 5; ++row) {
             const CellClass& cell = w.Cell(col, row);
             out.Words.insert(out.Words.end(), {cell.IsoTileTypeIndex, cell.IsoTileSubIndex, cell.Level,
                                                cell.OverlayTypeIndex, cell.OverlayData, int32_t(cell.Flags2)});
+        }
+    }
     out.Words.push_back(TheMap.CollapsedDeckCells.Count());
     return out;
 }
@@ -683,6 +692,7 @@ BridgeCells Bridge_Cells(const TestWorld& w)
 // A bridge saved while its debris is still in the air comes back as it
 // was, and the game goes on from there alike.
 TEST(WorldBridges, ASaveDuringACollapseKeepsTheBridgeAndTheGame)
+{
     TestWorld w = TestWorld::From_Text(
         "world fall\nrules tiny\nplayer Azure\nhouse Azure country=Azure credits=0 control=player\n"
         "objects\nAzure TANK 4,7\npicture\n..~~~~~..\n..~~~~~..\n.=======.\n..~~~~~..\n..~~~~~..\n.........\n"
@@ -708,6 +718,7 @@ TEST(WorldBridges, ASaveDuringACollapseKeepsTheBridgeAndTheGame)
 
 // A fallen bridge as the screen draws it, frozen as a checksum.
 TEST(WorldBridges, ACollapsedBridgeDrawsTheGoldenPixels)
+{
     constexpr int32_t WIDTH = 640;
     constexpr int32_t HEIGHT = 400;
     TestWorld w = TestWorld::From_Text("world drawn\npicture\n" + High_Bridge('=', true));
