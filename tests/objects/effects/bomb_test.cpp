@@ -8,6 +8,7 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "map/cell.h"
+#include "net/session/session.h"
 #include "objects/core/detach.h"
 #include "objects/core/techno_action_rows.h"
 #include "objects/core/techno_ai_rows.h"
@@ -312,8 +313,9 @@ namespace {
 // The battle played as a two-player game on the machine of `local`: an
 // Azure rifleman's bomb on a Crimson tank, then a DETONATE from Crimson
 // (which must change nothing) and one from Azure. The frames' checksums,
-// then 1 when the bomb still held after Crimson's order and 1 when it went
-// off after Azure's.
+// each frame's State_Digest (which sees the carrier's strength and the
+// bomb), then 1 when the bomb still held after Crimson's order and 1 when
+// it went off after Azure's.
 std::vector<uint32_t> Detonate_Trail(const char* local)
 {
     TestWorld world("battle");
@@ -322,6 +324,9 @@ std::vector<uint32_t> Detonate_Trail(const char* local)
     }
     HouseClass* const azure = world.House("Azure");
     HouseClass* const crimson = world.House("Crimson");
+    // Two human houses, no computer AI on either; outside a campaign a
+    // machine controls only its own player's house.
+    Session.Type = GAME_SKIRMISH;
     world.Set_Player(world.House(local));
     for (HouseClass* house : {azure, crimson}) {
         house->IsHuman = true;
@@ -337,22 +342,31 @@ std::vector<uint32_t> Detonate_Trail(const char* local)
     if (planter == nullptr || carrier == nullptr) {
         return {};
     }
-    world.Frame(5);
+    std::vector<uint32_t> digests;
+    const auto frames = [&](int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            world.Frame();
+            digests.push_back(world.State_Digest());
+        }
+    };
+    frames(5);
     BulletRows.Plant_Bomb(*planter, *carrier);
     BombClass* const bomb = carrier->AttachedBomb;
     if (bomb == nullptr) {
         return {};
     }
     OutList.Add(EventClass(crimson->ID, EventType::DETONATE, TargetClass(carrier)));
-    world.Frame(10);
+    frames(10);
     const bool held = carrier->AttachedBomb == bomb && !bomb->IsDone;
     const int32_t strength = carrier->Strength;
     OutList.Add(EventClass(azure->ID, EventType::DETONATE, TargetClass(carrier)));
-    world.Frame(10);
+    frames(10);
     const bool went = carrier->AttachedBomb == nullptr && carrier->Strength < strength;
     std::vector<uint32_t> trail = world.Crc_Trail();
+    trail.insert(trail.end(), digests.begin(), digests.end());
     trail.push_back(held ? 1 : 0);
     trail.push_back(went ? 1 : 0);
+    Session.Type = GAME_NORMAL;
     return trail;
 }
 
@@ -364,9 +378,9 @@ TEST(BombDetonate, AnOrderFromAnotherHouseIsIgnoredAlikeInEveryProcess)
     const auto theirs = Trail_From_Child([] { return Detonate_Trail("Crimson"); });
     ASSERT_TRUE(theirs.has_value());
     const std::vector<uint32_t> ours = Detonate_Trail("Azure");
-    ASSERT_EQ(ours.size(), 27u);
-    EXPECT_EQ(ours[25], 1u) << "Crimson's order left the bomb alone";
-    EXPECT_EQ(ours[26], 1u) << "Azure's order set it off";
+    ASSERT_EQ(ours.size(), 52u);
+    EXPECT_EQ(ours[50], 1u) << "Crimson's order left the bomb alone";
+    EXPECT_EQ(ours[51], 1u) << "Azure's order set it off";
     EXPECT_EQ(*theirs, ours);
 }
 
