@@ -327,6 +327,9 @@ std::vector<uint32_t> Detonate_Trail(const char* local)
     // Two human houses, no computer AI on either; outside a campaign a
     // machine controls only its own player's house.
     Session.Type = GAME_SKIRMISH;
+    struct Campaign_Again {
+        ~Campaign_Again() { Session.Type = GAME_NORMAL; }
+    } campaign_again;
     world.Set_Player(world.House(local));
     for (HouseClass* house : {azure, crimson}) {
         house->IsHuman = true;
@@ -366,7 +369,6 @@ std::vector<uint32_t> Detonate_Trail(const char* local)
     trail.insert(trail.end(), digests.begin(), digests.end());
     trail.push_back(held ? 1 : 0);
     trail.push_back(went ? 1 : 0);
-    Session.Type = GAME_NORMAL;
     return trail;
 }
 
