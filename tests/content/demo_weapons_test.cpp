@@ -29,7 +29,8 @@ struct Armed {
     WeaponTypeClass* Weapon;
 };
 
-// Every slot of the profile's types that holds a damaging weapon.
+// Every slot of the profile's types that holds a damaging weapon (one that
+// takes a mind or erases its target damages nothing).
 std::vector<Armed> Damaging_Weapons()
 {
     std::vector<Armed> armed;
@@ -41,7 +42,7 @@ std::vector<Armed> Damaging_Weapons()
         for (int32_t slot = 0; slot < 2; ++slot) {
             WeaponTypeClass* const weapon = type->Weapon_Record(slot)->Weapon;
             if (weapon != nullptr && weapon->Damage > 1 && weapon->Warhead != nullptr &&
-                !weapon->Warhead->MindControl) {
+                !weapon->Warhead->MindControl && !weapon->Warhead->Temporal) {
                 armed.push_back({type, slot, weapon});
             }
         }

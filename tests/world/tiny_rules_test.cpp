@@ -14,6 +14,7 @@
 #include "graphics/movie/movie_play.h"
 #include "foundation/crc.h"
 #include "graphics/shape/color_scheme.h"
+#include "graphics/shape/shape.h"
 #include "app/globals.h"
 #include "map/land_type.h"
 #include "map/theater/theater.h"
@@ -391,6 +392,66 @@ TEST(TinyRules, TheGeneratedSoundsAndPresentationResolve)
     EXPECT_EQ(Rules->Parachute, nullptr);
     EXPECT_EQ(Rules->WaypointAnimationSpeed, 12);
     EXPECT_EQ(Rules->ConditionGreen, 1.0);
+}
+
+// The effects' rules resolve to the generated types: the storm's pictures
+// (wide clouds, tall bolts) and a strike warhead of its own, so that no
+// plain blast takes the bolt's explosion; radiation values; the bomb,
+// disarm, erasure and radiation weapons on their placed-only types.
+TEST(TinyRules, TheEffectTypesAndValuesResolve)
+{
+    TestWorld w("tiny");
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    const auto frames = [](const TypeList<AnimTypeClass*>& list, int32_t i) {
+        const ShapeFile* const image = i < list.Count() ? list[i]->Get_Image() : nullptr;
+        return image != nullptr ? image->Get_Frame_Count() : -1;
+    };
+    ASSERT_EQ(Rules->WeatherConClouds.Count(), 2);
+    ASSERT_EQ(Rules->WeatherConBolts.Count(), 2);
+    EXPECT_EQ(frames(Rules->WeatherConClouds, 1), 16);
+    EXPECT_EQ(frames(Rules->WeatherConBolts, 1), 8);
+    EXPECT_GT(Rules->WeatherConBolts[0]->Get_Image()->Get_Height(), Rules->WeatherConClouds[0]->Get_Image()->Get_Height());
+    ASSERT_NE(Rules->WeatherConBoltExplosion, nullptr);
+    EXPECT_STREQ(Rules->WeatherConBoltExplosion->IniName, "BOLTEXP");
+    ASSERT_NE(Rules->LightningWarhead, nullptr);
+    EXPECT_NE(Rules->LightningWarhead, WarheadTypeClass::Find_Or_Make("HE"));
+    ASSERT_TRUE(Rules->EMPulseSparkles && Rules->WarpAway && Rules->RadSiteWarhead);
+    EXPECT_STREQ(Rules->EMPulseSparkles->IniName, "EMPSPARK");
+    EXPECT_TRUE(Rules->RadSiteWarhead->Radiation);
+    EXPECT_EQ(Rules->RadLevelMax, 500);
+    EXPECT_FLOAT_EQ(float(Rules->RadLevelFactor), 0.2f);
+    EXPECT_EQ(Rules->RadColor.Green, 255);
+    EXPECT_TRUE(Rules->CanDetonateTimeBomb);
+    EXPECT_FALSE(Rules->CanDetonateDeathBomb);
+
+    struct WeaponCase {
+        const char* Type;
+        int32_t Slot;
+        bool WarheadTypeClass::* Flag;
+    };
+    const WeaponCase weapons[] = {
+        {"BOMBER", 0, &WarheadTypeClass::TavoBomb},
+        {"BOMBER", 1, &WarheadTypeClass::BombDisarm},
+        {"SAPPER", 0, &WarheadTypeClass::BombDisarm},
+        {"CHRONO", 0, &WarheadTypeClass::Temporal},
+        {"RADMAN", 0, &WarheadTypeClass::Radiation},
+    };
+    for (const WeaponCase& c : weapons) {
+        const InfantryTypeClass* const type = w.Type<InfantryTypeClass>(c.Type);
+        ASSERT_NE(type, nullptr) << c.Type;
+        const WeaponTypeClass* const weapon = type->Weapon_Record(c.Slot)->Weapon;
+        ASSERT_TRUE(weapon != nullptr && weapon->Warhead != nullptr) << c.Type << " " << c.Slot;
+        EXPECT_TRUE(weapon->Warhead->*c.Flag) << c.Type << " " << c.Slot;
+        EXPECT_EQ(type->TechLevel, -1) << c.Type << " is never built";
+    }
+    EXPECT_GT(w.Type<InfantryTypeClass>("RADMAN")->Weapon_Record(0)->Weapon->RadLevel, 0);
+    EXPECT_TRUE(w.Type<InfantryTypeClass>("BOMBER")->Tavo);
+    EXPECT_EQ(w.Type<InfantryTypeClass>("SAPPER")->BombSight, 8);
+    EXPECT_TRUE(w.Type<InfantryTypeClass>("CHRONO")->Trainable);
+    const UnitTypeClass* const visceroid = w.Type<UnitTypeClass>("VISC");
+    ASSERT_NE(visceroid, nullptr);
+    EXPECT_TRUE(visceroid->SmallVisceroid && visceroid->LargeVisceroid);
+    EXPECT_TRUE(Building("MARKER").InvisibleInGame);
 }
 
 TEST(TinyRules, TheComputerPlayerDifficultyAndMultiplayerSectionsAreRead)

@@ -29,7 +29,12 @@
 #include "audio/audio_level.h"
 #include "objects/core/mission_type.h"
 #include "objects/effects/anim.h"
+#include "objects/effects/bomb.h"
+#include "objects/effects/bomb_list.h"
+#include "objects/effects/bullet.h"
 #include "rules/anim_type.h"
+#include "rules/infantry_type.h"
+#include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "scenario/t_action.h"
 #include "world/test_world.h"
@@ -252,6 +257,69 @@ TEST(WorldAudio, TriggerSoundsAtAPlaceAreKeptStoppedAndSaved)
     TActionRows.Stop_Sounds_At(here);
     Frames(world, 2);
     EXPECT_EQ(VocClass::Static_Count(), 1) << "saved with its mask";
+}
+
+// Planting is heard by the planter's own player only; the bomb then ticks
+// over its carrier as one instance from pass to pass, falls silent in limbo
+// and stops when it is disarmed.
+TEST(WorldAudio, APlantedBombTicksOverItsCarrier)
+{
+    TestWorld world("battle");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    ASSERT_TRUE(world.Open_Audio());
+    Open_View(world, 12, 23);
+    HouseClass* const azure = world.House("Azure");
+    HouseClass* const crimson = world.House("Crimson");
+    world.Set_Player(azure);
+    auto* const bomber = world.Type<InfantryTypeClass>("BOMBER");
+    auto* const tank = world.Type<UnitTypeClass>("TANK");
+    ASSERT_TRUE(bomber && tank);
+    ASSERT_NE(Rules->BombAttachSound, -1);
+    ASSERT_NE(Rules->BombTickingSound, -1);
+    std::unique_ptr<TechnoClass> ours = world.Make(bomber, azure, 13, 22);
+    std::unique_ptr<TechnoClass> theirs = world.Make(bomber, crimson, 13, 24);
+    std::unique_ptr<UnitClass> first = world.Make_Unit(tank, crimson, 14, 22);
+    std::unique_ptr<UnitClass> second = world.Make_Unit(tank, azure, 14, 24);
+    const auto live_after = [] {
+        Audio_Thread_Pass();
+        return AudioEvent_Live_Count();
+    };
+    const int32_t quiet = live_after();
+    BulletRows.Plant_Bomb(*theirs, *second);
+    EXPECT_EQ(live_after(), quiet) << "the other house's planting is not heard";
+    BulletRows.Plant_Bomb(*ours, *first);
+    EXPECT_EQ(live_after(), quiet + 1) << "the player's planting is heard";
+    BombClass* const bomb = first->AttachedBomb;
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_FALSE(AudioHandle_Is_Playing(bomb->TickingHandle)) << "the list starts the ticking";
+
+    BombList.BombList_AI();
+    const AudioEvent* const ticking = AudioHandle_Get_Event(bomb->TickingHandle);
+    ASSERT_NE(ticking, nullptr);
+    EXPECT_EQ(AudioHandle_Get_Definition(bomb->TickingHandle), Vocs[Rules->BombTickingSound]->Definition);
+    for (int32_t pass = 0; pass < 3; ++pass) {
+        BombList.BombList_AI();
+        Audio_Thread_Pass();
+        EXPECT_EQ(AudioHandle_Get_Event(bomb->TickingHandle), ticking) << pass;
+    }
+    first->Remove_From_Map();
+    ASSERT_TRUE(first->InLimbo);
+    BombList.BombList_AI();
+    EXPECT_FALSE(AudioHandle_Is_Playing(bomb->TickingHandle)) << "silent in limbo";
+    EXPECT_FALSE(bomb->IsTicking);
+
+    BombClass* const other = second->AttachedBomb;
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(AudioHandle_Is_Playing(other->TickingHandle));
+    other->Disarm();
+    EXPECT_FALSE(AudioHandle_Is_Playing(other->TickingHandle)) << "a disarmed bomb is silent";
+    bomb->Disarm();
+    BombList.BombList_AI();
+    EXPECT_EQ(BombList.Planted.Count(), 0);
+    for (TechnoClass* techno : {static_cast<TechnoClass*>(ours.get()), static_cast<TechnoClass*>(theirs.get()),
+                                static_cast<TechnoClass*>(second.get())}) {
+        techno->Remove_From_Map();
+    }
 }
 
 // The game's checksums never depend on the sound engine: a thousand frames

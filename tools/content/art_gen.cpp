@@ -369,7 +369,13 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
     for (const std::string& id : plan.Buildings) {
         if (id != "WALL") ok = ok && Add_Shape(out, id + "MK.SHP", 120, 90, 4, "", 96, error, true);
     }
-    for (const std::string& id : plan.Animations) ok = ok && Add_Shape(out, id + ".SHP", 32, 32, 8, "", 224, error);
+    for (const std::string& id : plan.Animations) {
+        AnimPicture picture{id.c_str(), 32, 32, 8};
+        for (const AnimPicture& own : AnimPictures) {
+            if (id == own.Id) picture = own;
+        }
+        ok = ok && Add_Shape(out, id + ".SHP", picture.Width, picture.Height, picture.Frames, "", 224, error);
+    }
     // Smudge marks: a cell's diamond box, two cells' for the 2 x 2 crater.
     for (const char* id : {"CR1", "SC1", "SC2"}) ok = ok && Add_Shape(out, std::string(id) + ".SHP", 60, 30, 1, "", 16, error);
     ok = ok && Add_Shape(out, "CR2.SHP", 120, 60, 1, "", 16, error);

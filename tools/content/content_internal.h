@@ -104,6 +104,15 @@ struct RulesPlan {
     std::vector<std::string> Vehicles, Infantry, Buildings, Animations;
 };
 const RulesPlan& Rules_Of(const std::string& rules_profile);
+// The animations whose pictures are not the plain 32 x 32 of 8 frames: the
+// storm's wide drifting clouds and tall bolts.
+struct AnimPicture {
+    const char* Id;
+    int Width, Height, Frames;
+};
+inline constexpr AnimPicture AnimPictures[] = {
+    {"CLOUD1", 96, 48, 16}, {"CLOUD2", 96, 48, 16}, {"BOLT1", 32, 128, 8}, {"BOLT2", 32, 128, 8},
+};
 bool Known_Rules(const std::string& rules_profile);
 
 void Sort_Files(FileList& files);

@@ -28,11 +28,13 @@ constexpr const char* Countries[] = {"Azure", "Cobalt", "Crimson", "Neutral", "S
 
 // The tiny rules; the demo rules start equal to them.
 const RulesPlan TinyPlan = {
-    {"TANK", "HARV", "APC", "MCV", "BOAT", "WEEDER"},
-    {"RIFLE", "ENGINEER", "PSI", "SPY", "THIEF", "COMMANDO", "GUNNER", "CIVILIAN", "CYBORG", "FROGMAN"},
+    {"TANK", "HARV", "APC", "MCV", "BOAT", "WEEDER", "VISC"},
+    {"RIFLE", "ENGINEER", "PSI", "SPY", "THIEF", "COMMANDO", "GUNNER", "CIVILIAN", "CYBORG", "FROGMAN",
+     "BOMBER", "SAPPER", "CHRONO", "RADMAN"},
     {"YARD", "POWER", "REFINERY", "BARRACKS", "FACTORY", "TURRET", "WALL", "GATE", "SILO", "CIVHOUSE", "DEPOT",
-     "WEEDBAY", "RADAR", "CABHUT", "FENCEPOST"},
-    {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE", "PSIWARN"},
+     "WEEDBAY", "RADAR", "CABHUT", "FENCEPOST", "MARKER"},
+    {"EXPSMALL", "EXPMED", "EXPLARGE", "SMOKE", "PSIWARN", "CLOUD1", "CLOUD2", "BOLT1", "BOLT2", "BOLTEXP",
+     "EMPSPARK", "WARPOUT"},
 };
 
 // One super weapon type of each kind, in kind order, and the building that
@@ -134,6 +136,15 @@ constexpr KeyText RulesTypeTexts[] = {
     {"NukeDown", "ProjStraight"},
     {"EMPulseProjectile", "ProjHoming"},
     {"WoodCrateImg", "WCRATE"},
+    // The storm's clouds, bolts and strike blast, under a warhead of its
+    // own; the pulse's sparkles and the erased object's flash.
+    {"WeatherConClouds", "CLOUD1,CLOUD2"},
+    {"WeatherConBolts", "BOLT1,BOLT2"},
+    {"WeatherConBoltExplosion", "BOLTEXP"},
+    {"LightningWarhead", "Bolt"},
+    {"EMPulseSparkles", "EMPSPARK"},
+    {"WarpAway", "WARPOUT"},
+    {"RadSiteWarhead", "Rad"},
     {"CrateImg", "SCRATE"},
     {"WaterCrateImg", "WWCRATE"},
 };
@@ -678,7 +689,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     GameINIClass rules;
     Put_List(rules, "Countries", std::vector<std::string>(std::begin(Countries), std::end(Countries)));
     for (const Side& side : Sides) rules.Put_String("Sides", side.Name, side.Countries);
-    Put_List(rules, "Warheads", {"AP", "HE", "SA"});
+    Put_List(rules, "Warheads", {"AP", "HE", "SA", "Bolt", "Rad", "Tavo", "Defuse", "Warp"});
     Put_List(rules, "BuildingTypes", plan.Buildings);
     Put_List(rules, "VehicleTypes", plan.Vehicles);
     Put_List(rules, "InfantryTypes", plan.Infantry);
@@ -715,6 +726,17 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     // The launch warning is no powerup's.
     Put_Powerups(rules, {plan.Animations.begin(), std::find(plan.Animations.begin(), plan.Animations.end(), "PSIWARN")});
     rules.Put_Int("CombatDamage", "IronCurtainDuration", 750);
+    // A bomb's owner may set off its time bombs, never a death bomb; the
+    // icon counts down in twelve stages and flickers twice a second.
+    rules.Put_Bool("CombatDamage", "CanDetonateTimeBomb", true);
+    rules.Put_Bool("CombatDamage", "CanDetonateDeathBomb", false);
+    rules.Put_Int("CombatDamage", "TavoIconFlickerRate", 15);
+    // Radiation of up to 500 that falls every 90 frames and lasts ten times
+    // its level, lit and tinted green.
+    Put_Rows(rules, "Radiation",
+             {{"RadDurationMultiple", "10"}, {"RadApplicationDelay", "16"}, {"RadLevelMax", "500"},
+              {"RadLevelDelay", "90"}, {"RadLightDelay", "90"}, {"RadLevelFactor", "0.2"},
+              {"RadLightFactor", "0.1"}, {"RadTintFactor", "1.0"}, {"RadColor", "0,255,0"}});
     // Easy plays softer and Difficult harder; Normal as the standard.
     rules.Put_Double("Easy", "FirePower", 1.25);
     rules.Put_Double("Easy", "Cost", 0.75);
@@ -758,6 +780,13 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     // Mind control, made by its weapon's mention.
     put_type(rules, "Psi", {TypeTable::WARHEAD},
              {{"Verses", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%"}, {"MindControl", "yes"}});
+    // The effect warheads: the storm's strike, radiation's harm, a planted
+    // bomb, its disarming and erasure.
+    put_type(rules, "Bolt", {TypeTable::WARHEAD}, {{"Verses", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%"}, {"CellSpread", "1"}});
+    put_type(rules, "Rad", {TypeTable::WARHEAD}, {{"Verses", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%"}, {"Radiation", "yes"}});
+    put_type(rules, "Tavo", {TypeTable::WARHEAD}, {{"Verses", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%"}, {"TavoBomb", "yes"}});
+    put_type(rules, "Defuse", {TypeTable::WARHEAD}, {{"Verses", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%"}, {"BombDisarm", "yes"}});
+    put_type(rules, "Warp", {TypeTable::WARHEAD}, {{"Verses", "100%,100%,100%,100%,100%,100%,100%,100%,100%,100%,100%"}, {"Temporal", "yes"}});
     const std::pair<const char*, Rows> projectiles[] = {
         {"ProjStraight", {}},
         {"ProjInstant", {{"Inviso", "yes"}}},
@@ -831,6 +860,12 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     put_type(rules, "Rocket", {TypeTable::WEAPON}, {{"Damage", "40"}, {"ROF", "60"}, {"Range", "6"}, {"Projectile", "ProjHoming"}, {"Speed", "30"}, {"Warhead", "HE"}});
     put_type(rules, "MindBlast", {TypeTable::WEAPON}, {{"Damage", "1"}, {"ROF", "60"}, {"Range", "5"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "Psi"}});
     put_type(rules, "Artillery", {TypeTable::WEAPON}, {{"Damage", "80"}, {"ROF", "90"}, {"Range", "9"}, {"Projectile", "ProjArc"}, {"Speed", "20"}, {"Warhead", "HE"}});
+    // The effect weapons: a bomb planted and one disarmed at arm's length,
+    // the eraser and the beam that leaves radiation behind.
+    put_type(rules, "TimeBomb", {TypeTable::WEAPON}, {{"Damage", "1"}, {"ROF", "60"}, {"Range", "1"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "Tavo"}});
+    put_type(rules, "Defuser", {TypeTable::WEAPON}, {{"Damage", "1"}, {"ROF", "60"}, {"Range", "1"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "Defuse"}});
+    put_type(rules, "Eraser", {TypeTable::WEAPON}, {{"Damage", "20"}, {"ROF", "1"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "Warp"}});
+    put_type(rules, "RadBeam", {TypeTable::WEAPON}, {{"Damage", "10"}, {"ROF", "60"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "Rad"}, {"RadLevel", "100"}});
     // The super weapons: a missile strike the turret and the silo enable,
     // then one of each further kind. The missile's payload falls from the
     // sky for a one-time strike.
@@ -868,6 +903,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         // The naval vehicle: on water through the ship locomotor.
         {"BOAT", {{"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "800"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Naval", "yes"}, {"SpeedType", "Float"}, {"MovementZone", "Water"}, {"Locomotor", GUID_Text(ShipLocomotionClass::ClassID)}, {"Category", "AFV"}}},
         // Gathers veins for the weed store.
+        // Placed only: the two visceroids in one type.
+        {"VISC", {{"Strength", "200"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "0"}, {"Sight", "4"}, {"Voxel", "yes"}, {"SmallVisceroid", "yes"}, {"LargeVisceroid", "yes"}, {"TechLevel", "-1"}}},
         {"WEEDER", {{"Strength", "500"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1200"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"Weeder", "yes"}, {"Dock", "WEEDBAY"}, {"Storage", "10"}, {"SpeedType", "Wheel"}, {"Category", "Support"}, {"Prerequisite", "WEEDBAY"}}},
     };
     const Unit infantry[] = {
@@ -884,6 +921,12 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"CIVILIAN", {{"Strength", "50"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "10"}, {"Sight", "3"}, {"Fraidycat", "yes"}, {"Occupier", "yes"}, {"Civilian", "yes"}}},
         {"CYBORG", {{"Primary", "MachineGun"}, {"Strength", "200"}, {"Armor", "light"}, {"Speed", "4"}, {"Cost", "700"}, {"Sight", "5"}, {"Cyborg", "yes"}}},
         {"FROGMAN", {{"Primary", "MachineGun"}, {"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "400"}, {"Sight", "5"}, {"MovementZone", "AmphibiousDestroyer"}, {"SpeedType", "Amphibious"}}},
+        // Placed only: a bomb planter that also disarms, a bomb spotter, the
+        // eraser and the radiation gunner.
+        {"BOMBER", {{"Primary", "TimeBomb"}, {"Secondary", "Defuser"}, {"Strength", "100"}, {"Armor", "none"}, {"Speed", "5"}, {"Cost", "600"}, {"Sight", "5"}, {"Tavo", "yes"}, {"TechLevel", "-1"}}},
+        {"SAPPER", {{"Primary", "Defuser"}, {"Strength", "100"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "400"}, {"Sight", "5"}, {"BombSight", "8"}, {"TechLevel", "-1"}}},
+        {"CHRONO", {{"Primary", "Eraser"}, {"Strength", "125"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "1000"}, {"Sight", "6"}, {"Trainable", "yes"}, {"TechLevel", "-1"}}},
+        {"RADMAN", {{"Primary", "RadBeam"}, {"Strength", "150"}, {"Armor", "none"}, {"Speed", "4"}, {"Cost", "800"}, {"Sight", "5"}, {"TechLevel", "-1"}}},
     };
     const Unit buildings[] = {
         {"YARD", {{"Strength", "1000"}, {"Armor", "wood"}, {"Cost", "3000"}, {"Power", "0"}, {"Prerequisite", "none"}, {"ConstructionYard", "yes"}, {"Factory", "BuildingType"}, {"BuildCat", "Infrastructure"}}},
@@ -911,6 +954,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"FENCEPOST", {{"Strength", "400"}, {"Armor", "concrete"}, {"Cost", "200"}, {"Power", "-10"}, {"LaserFencePost", "yes"}, {"GuardRange", "4"}, {"BuildCat", "Combat"}}},
         // Takes the veins a weeder brings into the house's weed store.
         {"WEEDBAY", {{"Strength", "600"}, {"Armor", "wood"}, {"Cost", "1000"}, {"Power", "-20"}, {"Weeder", "yes"}, {"DockUnload", "yes"}, {"NumberOfDocks", "1"}, {"BuildCat", "Resource"}}},
+        // Placed only, never seen in play: a marker that a pulse passes by.
+        {"MARKER", {{"Strength", "100"}, {"Armor", "concrete"}, {"Cost", "0"}, {"Power", "0"}, {"InvisibleInGame", "yes"}, {"TechLevel", "-1"}, {"BuildCat", "DontCare"}}},
     };
     // What every type of a kind shares where its own rows are silent.
     struct Kind {
@@ -939,6 +984,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"DEPOT", {{"Foundation", "2x2"}, {"Buildup", "DEPOTMK"}, {"DockingOffset0", "128,128,0"}}},
         {"CABHUT", {{"Foundation", "1x1"}}},
         {"FENCEPOST", {{"Foundation", "1x1"}}},
+        {"MARKER", {{"Foundation", "1x1"}}},
         {"WEEDBAY", {{"Foundation", "2x2"}, {"Buildup", "WEEDBAYMK"}}},
         {"RADAR", {{"Foundation", "2x2"}, {"Buildup", "RADARMK"}}},
         {"PURIFIER", {{"Foundation", "2x2"}, {"Buildup", "PURIFIERMK"}}},
@@ -955,6 +1001,10 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         {"CIVILIAN", {{"Sequence", "FacingSequence"}}},
         {"CYBORG", {{"Sequence", "FacingSequence"}}},
         {"FROGMAN", {{"Sequence", "FacingSequence"}}},
+        {"BOMBER", {{"Sequence", "FacingSequence"}}},
+        {"SAPPER", {{"Sequence", "FacingSequence"}}},
+        {"CHRONO", {{"Sequence", "FacingSequence"}}},
+        {"RADMAN", {{"Sequence", "FacingSequence"}}},
     };
     for (const Kind& kind : kinds) {
         for (const Unit& unit : kind.Units) {

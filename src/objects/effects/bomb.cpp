@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "foundation/countdown.h"
 #include "foundation/crc.h"
+#include "game/audio/voc.h"
 #include "map/cell.h"
 #include "map/map.h"
 #include "objects/core/object.h"
@@ -21,14 +22,47 @@
 
 DynamicVectorClass<BombClass*> Bombs;
 
-BombClass::BombClass()
+namespace {
+
+int32_t Rules_Ticking_Sound()
 {
+    return Rules != nullptr ? Rules->BombTickingSound : -1;
+}
+
+}  // namespace
+
+BombClass::BombClass()
+    : TickingSound(Rules_Ticking_Sound())
+{
+    AudioHandle_Init(TickingHandle);
     Bombs.Add(this);
 }
 
 BombClass::~BombClass()
 {
+    AudioHandle_Stop(TickingHandle);
     Bombs.Delete(this);
+}
+
+void BombClass::Stop_Ticking()
+{
+    AudioHandle_Stop(TickingHandle);
+    IsTicking = false;
+}
+
+void BombClass::Update_Ticking()
+{
+    if (TickingSound == -1 || Target == nullptr) {
+        return;
+    }
+    if (Target->InLimbo) {
+        Stop_Ticking();
+    } else if (!IsTicking) {
+        VocClass::Play_At(TickingSound, Target->Center_Coord(), TickingHandle);
+        IsTicking = true;
+    } else {
+        VocClass::Play_Attached(Target->Center_Coord(), TickingHandle);
+    }
 }
 
 void BombClass::Compute_CRC(CRCAccumulator& crc) const
@@ -90,6 +124,7 @@ void BombClass::Detonate()
     Planter = nullptr;
     House = nullptr;
     Target = nullptr;
+    Stop_Ticking();
 }
 
 void BombClass::Disarm()
@@ -99,6 +134,7 @@ void BombClass::Disarm()
     Planter = nullptr;
     Target = nullptr;
     House = nullptr;
+    Stop_Ticking();
 }
 
 // Six stages of two frames as the delay runs down; a delay too short for
@@ -155,6 +191,9 @@ HRESULT BombClass::Load(IStream* stream)
         mark.Undo();
         return FAILED(in.Result()) ? in.Result() : E_FAIL;
     }
+    TickingSound = Rules_Ticking_Sound();
+    IsTicking = false;
+    AudioHandle_Init(TickingHandle);
     Queue_Techno_Fixup(keys[0], Planter);
     SwizzleManager.Swizzle(keys[1], reinterpret_cast<void**>(&House),
                            [](AbstractClass* object) -> void* { return dynamic_cast<HouseClass*>(object); });

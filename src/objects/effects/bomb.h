@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "audio/audio_handle.h"
 #include "foundation/vector.h"
 #include "objects/core/abstract.h"
 #include "objects/core/com_identity.h"
@@ -12,7 +13,8 @@
 // spent.
 //
 // Saved after the common part: the save keys of Planter, House and Target,
-// then Kind, StartFrame, DetonationFrame and IsDone.
+// then Kind, StartFrame, DetonationFrame and IsDone. The ticking is not
+// saved: a loaded bomb starts it again on the list's next pass.
 class BombClass : public AbstractClass {
 public:
     static constexpr CLSID ClassID = Make_GUID("0679E983-AD9D-11D3-BE16-00104B62A16C");
@@ -25,7 +27,7 @@ public:
         : AbstractClass(marker)
     {
     }
-    // Leaves Bombs.
+    // Leaves Bombs; the ticking stops.
     ~BombClass() override;
 
     HRESULT GetClassID(CLSID* id) override { return Report_Class_ID(ClassID, id); }
@@ -45,6 +47,9 @@ public:
     int32_t Get_Kind() const { return Kind; }
     // The frame of the icon over the carrier.
     int32_t Get_Icon_Frame() const;
+    // The list's pass: the ticking follows the carrier, and falls silent
+    // while the carrier is in limbo.
+    void Update_Ticking();
 
     TechnoClass* Planter = nullptr;
     HouseClass* House = nullptr;
@@ -53,8 +58,14 @@ public:
     int32_t StartFrame = 0;
     int32_t DetonationFrame = 0;
     bool IsDone = false;
+    // The rules' ticking sound, taken at construction (-1 for none), and
+    // whether it has been started on the handle.
+    int32_t TickingSound = -1;
+    bool IsTicking = false;
+    AudioHandle TickingHandle;
 
 private:
+    void Stop_Ticking();
     // The carrier lets go of the bomb and stops showing it.
     void Release_Target();
 };

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "foundation/coord_distance.h"
 #include "foundation/countdown.h"
+#include "game/audio/voc.h"
 #include "objects/core/object.h"
 #include "objects/core/save_stream.h"
 #include "objects/core/swizzle.h"
@@ -31,6 +32,13 @@ void BombListClass::BombList_Plant(TechnoClass* planter, ObjectClass* target)
     target->IsBombed = true;
     BombList_Add_Bomb(bomb);
     SightCountdown = 0;
+    // Only the planter's own player hears the bomb go on.
+    if (Rules != nullptr && Rules->BombAttachSound != -1 && bomb->House != nullptr &&
+        bomb->House->Is_Player_Control()) {
+        AudioHandle none;
+        AudioHandle_Init(none);
+        VocClass::Play_At(Rules->BombAttachSound, target->Center_Coord(), none);
+    }
 }
 
 void BombListClass::BombList_Add_Sighter(TechnoClass* techno)
@@ -90,6 +98,7 @@ void BombListClass::BombList_AI()
                 }
             }
         }
+        bomb->Update_Ticking();
     }
     if (refresh) {
         SightCountdown = SIGHT_PERIOD;

@@ -8,9 +8,11 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "map/cell.h"
+#include "net/session/session.h"
 #include "objects/core/detach.h"
 #include "objects/core/techno_action_rows.h"
 #include "objects/core/techno_ai_rows.h"
+#include "objects/core/target.h"
 #include "objects/core/techno_damage.h"
 #include "objects/effects/bomb.h"
 #include "objects/effects/bomb_list.h"
@@ -18,13 +20,16 @@
 #include "objects/units/infantry.h"
 #include "objects/units/infantry_action_rows.h"
 #include "objects/units/unit.h"
+#include "game/event.h"
 #include "game/event_rows.h"
+#include "game/queue.h"
 #include "platform/com/memory_stream.h"
 #include "rules/infantry_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "rules/warhead_type.h"
 #include "scenario/scenario.h"
+#include "world/child_trail.h"
 #include "world/test_world.h"
 
 namespace {
@@ -299,6 +304,86 @@ TEST_F(BombTest, ALoadedListTakesNoMoreThanTheStreamHolds)
     const std::vector<uint8_t> empty = saved->Bytes();
     saved->Release();
     EXPECT_EQ(empty.size(), 8u);
+}
+
+}  // namespace
+
+namespace {
+
+// The battle played as a two-player game on the machine of `local`: an
+// Azure rifleman's bomb on a Crimson tank, then a DETONATE from Crimson
+// (which must change nothing) and one from Azure. The frames' checksums,
+// each frame's State_Digest (which sees the carrier's strength and the
+// bomb), then 1 when the bomb still held after Crimson's order and 1 when
+// it went off after Azure's.
+std::vector<uint32_t> Detonate_Trail(const char* local)
+{
+    TestWorld world("battle");
+    if (!world.Loaded()) {
+        return {};
+    }
+    HouseClass* const azure = world.House("Azure");
+    HouseClass* const crimson = world.House("Crimson");
+    // Two human houses, no computer AI on either; outside a campaign a
+    // machine controls only its own player's house.
+    Session.Type = GAME_SKIRMISH;
+    struct Campaign_Again {
+        ~Campaign_Again() { Session.Type = GAME_NORMAL; }
+    } campaign_again;
+    world.Set_Player(world.House(local));
+    for (HouseClass* house : {azure, crimson}) {
+        house->IsHuman = true;
+    }
+    TechnoClass* planter = nullptr;
+    TechnoClass* carrier = nullptr;
+    for (int32_t i = 0; i < Infantry.Count() && planter == nullptr; ++i) {
+        planter = Infantry[i]->Owner == azure ? Infantry[i] : nullptr;
+    }
+    for (int32_t i = 0; i < Units.Count() && carrier == nullptr; ++i) {
+        carrier = Units[i]->Owner == crimson && Units[i]->Type->Turret ? Units[i] : nullptr;
+    }
+    if (planter == nullptr || carrier == nullptr) {
+        return {};
+    }
+    std::vector<uint32_t> digests;
+    const auto frames = [&](int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            world.Frame();
+            digests.push_back(world.State_Digest());
+        }
+    };
+    frames(5);
+    BulletRows.Plant_Bomb(*planter, *carrier);
+    BombClass* const bomb = carrier->AttachedBomb;
+    if (bomb == nullptr) {
+        return {};
+    }
+    OutList.Add(EventClass(crimson->ID, EventType::DETONATE, TargetClass(carrier)));
+    frames(10);
+    const bool held = carrier->AttachedBomb == bomb && !bomb->IsDone;
+    const int32_t strength = carrier->Strength;
+    OutList.Add(EventClass(azure->ID, EventType::DETONATE, TargetClass(carrier)));
+    frames(10);
+    const bool went = carrier->AttachedBomb == nullptr && carrier->Strength < strength;
+    std::vector<uint32_t> trail = world.Crc_Trail();
+    trail.insert(trail.end(), digests.begin(), digests.end());
+    trail.push_back(held ? 1 : 0);
+    trail.push_back(went ? 1 : 0);
+    return trail;
+}
+
+// Each machine runs the order the same way whoever its own player is: the
+// other house's order is ignored on both, the owner's sets the bomb off on
+// both.
+TEST(BombDetonate, AnOrderFromAnotherHouseIsIgnoredAlikeInEveryProcess)
+{
+    const auto theirs = Trail_From_Child([] { return Detonate_Trail("Crimson"); });
+    ASSERT_TRUE(theirs.has_value());
+    const std::vector<uint32_t> ours = Detonate_Trail("Azure");
+    ASSERT_EQ(ours.size(), 52u);
+    EXPECT_EQ(ours[50], 1u) << "Crimson's order left the bomb alone";
+    EXPECT_EQ(ours[51], 1u) << "Azure's order set it off";
+    EXPECT_EQ(*theirs, ours);
 }
 
 }  // namespace

@@ -57,19 +57,14 @@ protected:
         Crimson = World.House("Crimson");
         ASSERT_TRUE(Azure && Crimson);
         World.Set_Player(Azure);
-        // An animation with a picture of 8 frames plays the clouds and bolts.
-        for (int32_t i = 0; i < AnimTypeRegistry.Count() && Sky == nullptr; ++i) {
-            const ShapeFile* const image = AnimTypeRegistry[i]->Get_Image();
-            if (image != nullptr && image->Get_Frame_Count() == 8) {
-                Sky = AnimTypeRegistry[i];
+        // The world's own clouds and bolts, each with a picture.
+        for (const auto* list : {&Rules->WeatherConClouds, &Rules->WeatherConBolts}) {
+            ASSERT_GT(list->Count(), 0);
+            for (int32_t i = 0; i < list->Count(); ++i) {
+                ASSERT_NE((*list)[i]->Get_Image(), nullptr);
             }
         }
-        ASSERT_NE(Sky, nullptr);
         Debris = AnimTypeClass::Find_Or_Make("TestDebris");
-        Rules->WeatherConClouds.Clear();
-        Rules->WeatherConClouds.Add(Sky);
-        Rules->WeatherConBolts.Clear();
-        Rules->WeatherConBolts.Add(Sky);
         Rules->MetallicDebris.Clear();
         Rules->MetallicDebris.Add(Debris);
         Rules->LightningSounds.Clear();
@@ -107,7 +102,8 @@ protected:
     static void Fade_Clouds()
     {
         for (int32_t i = 0; i < LightningStorm::Clouds.Count(); ++i) {
-            LightningStorm::Clouds[i]->Stage = 7;
+            AnimClass& cloud = *LightningStorm::Clouds[i];
+            cloud.Stage = cloud.Type->Get_Image()->Get_Frame_Count() - 1;
         }
     }
     int32_t Count_Of(const AnimTypeClass* type) const
@@ -124,7 +120,6 @@ protected:
     StormLightingHooks SavedLighting;
     HouseClass* Azure = nullptr;
     HouseClass* Crimson = nullptr;
-    AnimTypeClass* Sky = nullptr;
     AnimTypeClass* Debris = nullptr;
     Cell Centre;
 };
@@ -190,7 +185,8 @@ TEST_F(LightningStormTest, RagesUntilStoppedAndEndsWithItsLastCloud)
     EXPECT_TRUE(LightningStorm::IsActive);
     // Past its middle each cloud strikes once, then its bolt plays.
     for (int32_t i = 0; i < LightningStorm::Clouds.Count(); ++i) {
-        LightningStorm::Clouds[i]->Stage = 5;
+        AnimClass& cloud = *LightningStorm::Clouds[i];
+        cloud.Stage = cloud.Type->Get_Image()->Get_Frame_Count() / 2 + 1;
     }
     Run(1);
     EXPECT_EQ(LightningStorm::PendingStrikes.Count(), 0);
@@ -427,13 +423,14 @@ TEST_F(LightningStormTest, ASavedStormLoadsRaging)
     }
 }
 
-// The battle world's ground under the storm's light, frozen as a checksum.
+// The battle world's ground under the storm's light (the world's own
+// darker, bluer storm values), frozen as a checksum.
 TEST_F(LightningStormTest, TheStormRelightsTheGround)
 {
-    Scen->IonAmbient = 60;
-    Scen->IonRed = 80;
-    Scen->IonGreen = 90;
-    Scen->IonBlue = 140;
+    ASSERT_EQ(Scen->IonAmbient, 60);
+    ASSERT_EQ(Scen->IonRed, 80);
+    ASSERT_EQ(Scen->IonGreen, 90);
+    ASSERT_EQ(Scen->IonBlue, 140);
     const TRect<int32_t> area(20, 24, 8, 8);
     const auto screen_crc = [&] {
         BSurface screen(640, 400, 2);
