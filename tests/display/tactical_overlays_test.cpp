@@ -14,6 +14,7 @@
 #include "display/drawing_surface.h"
 #include "display/mouse.h"
 #include "display/mouse_table.h"
+#include "display/pixel_fx.h"
 #include "display/tactical.h"
 #include "display/tactical_overlays.h"
 #include "game/game_loop.h"
@@ -547,15 +548,18 @@ TEST_F(Overlays, ObjectsOfTheLayersAreDrawnByKindAndBuildingsJoinTheVisibleList)
 struct FakeGlints {
     static inline std::vector<int32_t> Made;
     static inline int32_t Updates = 0;
-    static inline uint8_t Storage[400];
+    // The glints handed out; the cells forget them before they go.
+    static inline std::vector<std::unique_ptr<PixelFXClass>> Owned;
     static PixelFXClass* Make(int32_t type)
     {
         Made.push_back(type);
-        return reinterpret_cast<PixelFXClass*>(&Storage[Made.size() % sizeof(Storage)]);
+        Owned.push_back(std::make_unique<PixelFXClass>(type));
+        return Owned.back().get();
     }
     static void Install()
     {
         Made.clear();
+        Owned.clear();
         Updates = 0;
         GlintRows.Make = Make;
         GlintRows.Restart = [](PixelFXClass&, int32_t) {};
@@ -614,6 +618,7 @@ TEST_F(Overlays, GlintsOnlyAtDetailAndOnlyOverRevealedResourceAndWater)
             World->Cell(col, row).PixelFX = nullptr;
         }
     }
+    FakeGlints::Owned.clear();
     Options.DetailLevel = kept_detail;
     LastFramesPerSecond = kept_rate;
     GlintRows = kept;
