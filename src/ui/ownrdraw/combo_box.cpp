@@ -299,15 +299,8 @@ void Follow_Removal(HWND window, int32_t index)
 LRESULT Find_Message(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
 {
     const bool wide = message >= ODM_COMBO_FIND_PREFIX_W;
-    const WideString text = wide ? WideString(reinterpret_cast<const WideChar*>(lparam))
-                                 : OwnerDraw_Widen_Text(reinterpret_cast<const char*>(lparam));
     const uint32_t kind = wide ? message - ODM_COMBO_FIND_PREFIX_W : message - ODM_COMBO_FIND_PREFIX_A;
-    const int32_t found =
-        OwnerDraw_Find_Item(window, int32_t(wparam), text.Peek() != nullptr ? text.Peek() : u"", kind == 1);
-    if (kind == 2 && found >= 0) {
-        SendMessageA(window, CB_SETCURSEL, WPARAM(found), 0);
-    }
-    return found;
+    return OwnerDraw_Find_Message(window, kind, wide, wparam, lparam, CB_SETCURSEL);
 }
 
 LRESULT Add_Message(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
@@ -345,6 +338,18 @@ void Subclassed(HWND window)
 }
 
 }  // namespace
+
+LRESULT OwnerDraw_Find_Message(HWND box, uint32_t kind, bool wide, WPARAM first, LPARAM text, uint32_t select)
+{
+    const WideString wanted = wide ? WideString(reinterpret_cast<const WideChar*>(text))
+                                   : OwnerDraw_Widen_Text(reinterpret_cast<const char*>(text));
+    const int32_t found =
+        OwnerDraw_Find_Item(box, int32_t(first), wanted.Peek() != nullptr ? wanted.Peek() : u"", kind == 1);
+    if (kind == 2 && found >= 0) {
+        SendMessageA(box, select, WPARAM(found), 0);
+    }
+    return found;
+}
 
 int32_t OwnerDraw_Item_Count(HWND box)
 {

@@ -319,15 +319,8 @@ LRESULT Entry_Help(HWND window, WPARAM wparam, LPARAM lparam)
 LRESULT Find_Message(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
 {
     const bool wide = message >= ODM_LIST_FIND_PREFIX_W;
-    const WideString text = wide ? WideString(reinterpret_cast<const WideChar*>(lparam))
-                                 : OwnerDraw_Widen_Text(reinterpret_cast<const char*>(lparam));
     const uint32_t kind = wide ? message - ODM_LIST_FIND_PREFIX_W : message - ODM_LIST_FIND_PREFIX_A;
-    const int32_t found =
-        OwnerDraw_Find_Item(window, int32_t(wparam), text.Peek() != nullptr ? text.Peek() : u"", kind == 1);
-    if (kind == 2 && found >= 0) {
-        SendMessageA(window, LB_SETCURSEL, WPARAM(found), 0);
-    }
-    return found;
+    return OwnerDraw_Find_Message(window, kind, wide, wparam, lparam, LB_SETCURSEL);
 }
 
 LRESULT Add_Message(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
