@@ -678,8 +678,10 @@ char Overlay_Char(const CellClass& cell)
     }
     // An overlay bridge's run is the middle lane of its three-cell
     // sections: the cells with a cell of the bridge on both sides across it.
-    for (const auto& [family, symbol] :
+    for (const auto& [family_entry, symbol] :
          {std::pair<const bridge::Family*, char>{&bridge::WOOD, '-'}, {&bridge::CONCRETE, '%'}}) {
+        // A plain copy: lambdas may not capture a structured binding.
+        const bridge::Family* const family = family_entry;
         const int32_t wood = bridge::Wood_Overlay(*family, type->ArrayIndex);
         if (wood < 0) {
             continue;
