@@ -173,21 +173,15 @@ bool Is_Well_Formed(const TubeRecord& tube)
     return true;
 }
 
-// The tube at the entry's entrance that the entry describes: one the tiles
-// made there (no steps yet, its exit its entrance) or one with the same
-// route. A section written and read again then adds no second tube.
+// The tube at the entry's entrance, which the entry routes: the tiles'
+// tube there, or one an earlier entry made. An entrance holds one tube (its
+// cell names one), so a second entry there routes the same tube again, and
+// a section written and read again keeps the tubes it had.
 TubeClass* Tube_Of_Entry(const TubeEntry& entry)
 {
     const CellClass* const cell = Existing_Cell(entry.Enter);
     TubeClass* const tube = cell != nullptr ? cell->Get_Tube() : nullptr;
-    if (tube == nullptr || !(tube->EnterCell == entry.Enter)) {
-        return nullptr;
-    }
-    const bool from_tiles = tube->DirCount == 0 && tube->ExitCell == tube->EnterCell;
-    const bool same_route = tube->EnterFace == entry.Face && tube->ExitCell == entry.Exit &&
-                            tube->DirCount == int32_t(entry.Steps.size()) &&
-                            std::equal(entry.Steps.begin(), entry.Steps.end(), tube->Directions);
-    return from_tiles || same_route ? tube : nullptr;
+    return tube != nullptr && tube->EnterCell == entry.Enter ? tube : nullptr;
 }
 
 }  // namespace

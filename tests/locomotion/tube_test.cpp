@@ -532,3 +532,34 @@ TEST(TubeWorld, TheSectionRoutesTheTubesTheTilesMade)
 }
 
 }  // namespace
+namespace {
+
+// Entries that name one entrance route its one tube, the last entry
+// winning: a tube the cell does not name could not be entered, and a
+// section written and read again keeps the tubes it had.
+TEST_F(TubeTest, EntriesAtOneEntranceRouteItsOneTube)
+{
+    Tunnel(Cell(18, 22));
+    Tunnel(Cell(25, 25));
+    Read("[Tubes]\n"
+         "a=18,22,6,16,22,6,6\n"
+         "b=18,22,0,18,22\n"
+         "c=25,25,4,25,27,4,4,-1\n"
+         "d=18,22,6,16,22,6,6\n");
+    ASSERT_EQ(Tubes.Count(), 2);
+    EXPECT_EQ(TheMap[Cell(18, 22)]->Get_Tube(), Tubes[0]);
+    EXPECT_EQ(Tubes[0]->ExitCell, Cell(16, 22));
+    EXPECT_EQ(Steps(*Tubes[0]), (std::vector<int32_t>{6, 6}));
+    INIClass ini;
+    TubeClass::Write_INI(ini);
+    ASSERT_EQ(ini.Entry_Count("Tubes"), 2);
+    while (Tubes.Count() > 0) {
+        delete Tubes[0];
+    }
+    TubeClass::Read_INI(ini);
+    ASSERT_EQ(Tubes.Count(), 2);
+    EXPECT_EQ(Steps(*Tubes[0]), (std::vector<int32_t>{6, 6}));
+    EXPECT_EQ(Tubes[1]->EnterCell, Cell(25, 25));
+}
+
+}  // namespace
