@@ -307,8 +307,7 @@ LRESULT Add_Message(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
 {
     const bool wide = message == ODM_COMBO_INSERT_W || message == ODM_COMBO_ADD_W;
     const bool insert = message == ODM_COMBO_INSERT_A || message == ODM_COMBO_INSERT_W;
-    const WideString text = wide ? WideString(reinterpret_cast<const WideChar*>(lparam))
-                                 : OwnerDraw_Widen_Text(reinterpret_cast<const char*>(lparam));
+    const WideString text = OwnerDraw_Message_Text(lparam, wide);
     const int32_t index = insert ? int32_t(wparam) : -1;
     const LRESULT added = OwnerDraw_Add_Item(window, index, text.Peek(), wide);
     // An item before the selection moves it with its item.
@@ -339,10 +338,15 @@ void Subclassed(HWND window)
 
 }  // namespace
 
+WideString OwnerDraw_Message_Text(LPARAM text, bool wide)
+{
+    return wide ? WideString(reinterpret_cast<const WideChar*>(text))
+                : OwnerDraw_Widen_Text(reinterpret_cast<const char*>(text));
+}
+
 LRESULT OwnerDraw_Find_Message(HWND box, uint32_t kind, bool wide, WPARAM first, LPARAM text, uint32_t select)
 {
-    const WideString wanted = wide ? WideString(reinterpret_cast<const WideChar*>(text))
-                                   : OwnerDraw_Widen_Text(reinterpret_cast<const char*>(text));
+    const WideString wanted = OwnerDraw_Message_Text(text, wide);
     const int32_t found =
         OwnerDraw_Find_Item(box, int32_t(first), wanted.Peek() != nullptr ? wanted.Peek() : u"", kind == 1);
     if (kind == 2 && found >= 0) {

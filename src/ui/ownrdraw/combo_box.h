@@ -27,6 +27,8 @@ int32_t OwnerDraw_Find_Item(HWND box, int32_t first, const WideChar* text, bool 
 // narrowed, the record a node with the whole text. The new index, or the
 // control's error; nothing is left behind on an error.
 LRESULT OwnerDraw_Add_Item(HWND box, int32_t index, const WideChar* text, bool wide);
+// A message's text at lParam, wide or narrow (widened), as a wide string.
+WideString OwnerDraw_Message_Text(LPARAM text, bool wide);
 // A find message of the box: the text at lParam (wide or narrow), from the
 // item wParam; kind 0 by prefix, 1 exactly, 2 by prefix and selected with
 // `select`. The index found, -1 when none.

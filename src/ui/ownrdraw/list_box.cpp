@@ -327,8 +327,7 @@ LRESULT Add_Message(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
 {
     const bool wide = message == ODM_LIST_INSERT_W || message == ODM_LIST_ADD_W;
     const bool insert = message == ODM_LIST_INSERT_A || message == ODM_LIST_INSERT_W;
-    const WideString text = wide ? WideString(reinterpret_cast<const WideChar*>(lparam))
-                                 : OwnerDraw_Widen_Text(reinterpret_cast<const char*>(lparam));
+    const WideString text = OwnerDraw_Message_Text(lparam, wide);
     const LRESULT added = OwnerDraw_Add_Item(window, insert ? int32_t(wparam) : -1, text.Peek(), wide);
     WindowData* record = OwnerDraw_Find_Record(window);
     if (added < 0 || record == nullptr) {
