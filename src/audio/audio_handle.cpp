@@ -46,6 +46,13 @@ void Stop(AudioHandle& handle, StopKind kind, bool looping_only)
 
 }  // namespace
 
+AudioHandle::~AudioHandle()
+{
+    if (AudioEvents.Initialised && Tag == MARKER && Event != nullptr && Event->Handle == this) {
+        Event->Handle = nullptr;
+    }
+}
+
 void AudioHandle_Init(AudioHandle& handle)
 {
     handle.Event = nullptr;

@@ -11,8 +11,18 @@ struct AudioEventDef;
 // comparison always reads one. Operations on a handle whose tag is not the
 // marker do nothing, and after the event system shuts down every handle but
 // Init and Attach does nothing too. Handles are never saved.
+//
+// An endless sound lives only while the handle it was attached to still names
+// it, and it reads that handle by address: a handle going out of scope lets
+// its sound forget the address, so the sound ends instead of reading a dead
+// handle. Copies are not attached.
 struct AudioHandle {
     static constexpr uint32_t MARKER = 0x48414E44;  // "HAND"
+
+    AudioHandle() = default;
+    AudioHandle(const AudioHandle&) = default;
+    AudioHandle& operator=(const AudioHandle&) = default;
+    ~AudioHandle();
 
     AudioEvent* Event = nullptr;
     uint32_t Generation = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,24 @@ TEST_F(Events, AnEndlessLoopWithoutAHandleEndsAtItsFirstPlayingStep)
     }
     EXPECT_TRUE(AudioHandle_Is_Playing(handle));
     AudioHandle_Stop(handle);
+    World.Step(40);
+    World.Step(40);
+    EXPECT_EQ(Live(), 0);
+}
+
+TEST_F(Events, AnEndlessLoopEndsWhenItsHandleGoesOutOfScope)
+{
+    ASSERT_TRUE(World.Ready);
+    AudioEventDef* def = EventWorld::Define("Drone", {"b1"}, AUDIO_CONTROL_LOOP);
+    // The handle's bytes outlive it, as a returned function's stack slot does:
+    // the sound must not be kept alive by what they still say.
+    alignas(AudioHandle) unsigned char storage[sizeof(AudioHandle)];
+    auto* handle = new (storage) AudioHandle;
+    AudioHandle_Init(*handle);
+    AudioHandle_Attach(*handle, AudioEvent_Create(def), nullptr);
+    World.Step(40);
+    ASSERT_TRUE(AudioHandle_Is_Playing(*handle));
+    handle->~AudioHandle();
     World.Step(40);
     World.Step(40);
     EXPECT_EQ(Live(), 0);

@@ -13,7 +13,11 @@
 namespace {
 
 // The debug screen's sound effect and stream.
-AudioHandle TestHandle{nullptr, 0, nullptr, AudioHandle::MARKER};
+AudioHandle TestHandle = [] {
+    AudioHandle handle;
+    handle.Tag = AudioHandle::MARKER;
+    return handle;
+}();
 AudioStream* TestStream = nullptr;
 
 void Test_Sound_Effect(const char* name, bool toggle)
