@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
+constexpr const char* CURSOR_TIPS = "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions";
 constexpr const char* RADAR = "radar";
 constexpr const char* POWER_BAR = "power bar";
 constexpr const char* SIDEBAR = "sidebar";
@@ -192,12 +192,12 @@ TEST(ScreenRows, StepsStillMissing)
                            "Command_Bar_Drawn: command bar",
                            "Command_Bar_Height: command bar",
                            "Tactical_Rect: interface artwork",
-                           "Click_Gadget: cursor, tooltip and scrolling",
-                           "Click_Gadget_Place: cursor, tooltip and scrolling",
+                           "Click_Gadget: " + std::string(CURSOR_TIPS),
+                           "Click_Gadget_Place: " + std::string(CURSOR_TIPS),
                            "Radar_Ignore_Release: radar",
                            "Radar_Click: radar",
                            "Beacon_Allowed: beacons",
-                           "Help_Text_At: cursor, tooltip and scrolling",
+                           "Help_Text_At: " + std::string(CURSOR_TIPS),
                        }));
 }
 
