@@ -12,6 +12,7 @@
 #include "graphics/mouse/mouse_cursor.h"
 #include "graphics/mouse/mouse_system.h"
 #include "graphics/shape/shape.h"
+#include "objects/core/save_game.h"
 #include "ui/options.h"
 #include "world/test_world.h"
 
@@ -96,6 +97,40 @@ TEST_F(WorldCursor, TheMoveCursorShowsAtThePointer)
     EXPECT_NE(Mouse->ShapeNumber, 31u);
     EXPECT_GE(Mouse->ShapeNumber, 31u);
     EXPECT_LT(Mouse->ShapeNumber, 41u);
+}
+
+}  // namespace
+
+namespace {
+
+// A saved game keeps the cursor's form, rows and frame with the rest.
+TEST(WorldCursorSave, TheCursorComesBackWithTheGame)
+{
+    TestWorld world{"battle"};
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    world.Frame(30);
+    GameMap.IsSmall = true;
+    GameMap.CurrentMouseShape = MOUSE_ATTACK;
+    GameMap.NormalMouseShape = MOUSE_GUARD_AREA;
+    GameMap.Frame = 4;
+    const uint32_t before = world.State_Digest(false);
+    ASSERT_TRUE(world.Save_Load());
+    EXPECT_EQ(world.State_Digest(false), before);
+    // Changed between the save and the load: the load puts them back.
+    ASSERT_TRUE(Save_Game("world.sav", u"cursor"));
+    GameMap.IsSmall = false;
+    GameMap.CurrentMouseShape = MOUSE_SELL;
+    GameMap.NormalMouseShape = MOUSE_NORMAL;
+    GameMap.Frame = 1;
+    ASSERT_TRUE(Load_Game("world.sav"));
+    EXPECT_TRUE(GameMap.IsSmall);
+    EXPECT_EQ(GameMap.CurrentMouseShape, MOUSE_ATTACK);
+    EXPECT_EQ(GameMap.NormalMouseShape, MOUSE_GUARD_AREA);
+    EXPECT_EQ(GameMap.Frame, 4);
+    GameMap.IsSmall = false;
+    GameMap.CurrentMouseShape = MOUSE_NORMAL;
+    GameMap.NormalMouseShape = MOUSE_NORMAL;
+    GameMap.Frame = 0;
 }
 
 }  // namespace
