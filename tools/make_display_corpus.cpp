@@ -56,6 +56,7 @@ std::vector<Bytes> Layer_Records()
 std::vector<Bytes> Screen_Records()
 {
     std::vector<Bytes> records;
+    GameMap.Alloc_Cells();
     for (const TRect<int32_t>& rect : {TRect<int32_t>(0, 0, 2, 1), TRect<int32_t>(0, 0, 6, 4)}) {
         GameMap.Resize_Map(rect, true, 0, false);
         GameMap.Set_Map_Dimensions(rect);
@@ -64,7 +65,9 @@ std::vector<Bytes> Screen_Records()
         GameMap.NormalMouseShape = MOUSE_GUARD_AREA;
         GameMap.Frame = 3;
         records.push_back(Layers_Record());
+        GameMap.Free_Cells();
     }
+    GameMap.MapRect = TRect<int32_t>();
     return records;
 }
 

@@ -132,8 +132,7 @@ void ToolTipManager::Process_Message(const MSG& msg)
     if (!Active) {
         return;
     }
-    switch (msg.message) {
-    case WM_TIMER:
+    if (msg.message == WM_TIMER) {
         if (msg.wParam != TIMER_ID) {
             return;
         }
@@ -144,8 +143,7 @@ void ToolTipManager::Process_Message(const MSG& msg)
             return;
         }
         Show(Hit_Test());
-        return;
-    case WM_MOUSEMOVE:
+    } else if (msg.message == WM_MOUSEMOVE) {
         if (Delay == 0) {
             Show(Hit_Test());
             return;
@@ -153,21 +151,10 @@ void ToolTipManager::Process_Message(const MSG& msg)
         KillTimer(Window, TIMER_ID);
         SetTimer(Window, TIMER_ID, uint32_t(Delay), nullptr);
         Erase_Current();
-        return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
+    } else if (msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK) {
+        // A press, release or double click of any of the three buttons.
         KillTimer(Window, TIMER_ID);
         Erase_Current();
-        return;
-    default:
-        return;
     }
 }
 

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <iomanip>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "display/mouse.h"
@@ -22,13 +19,6 @@ namespace {
 // picture changes on purpose, take the value the failure prints
 // (XE_FRAME_PNG=folder shows the frame).
 constexpr uint32_t MOVE_CURSOR_CRC = 0xceb3dd44;
-
-std::string Hex(uint32_t value)
-{
-    std::ostringstream out;
-    out << "0x" << std::hex << std::setw(8) << std::setfill('0') << value;
-    return out.str();
-}
 
 // The pointer at a screen pixel with the cursor shown over the game.
 void Show_Cursor_At(int32_t x, int32_t y)
@@ -70,7 +60,7 @@ TEST_F(WorldCursor, TheMoveCursorShowsAtThePointer)
     const uint32_t crc = World.Render();
     const std::vector<uint32_t> with = World.Shown_Frame(width, height);
     EXPECT_NE(crc, bare);
-    EXPECT_EQ(crc, MOVE_CURSOR_CRC) << "the cursor's frame is now " << Hex(crc);
+    EXPECT_EQ(crc, MOVE_CURSOR_CRC) << "the cursor's frame is now 0x" << std::hex << crc;
     EXPECT_EQ(Mouse->ShapeNumber, 31u);
 
     // Only the frame's box around the hotspot changed.
