@@ -4,6 +4,7 @@
 // records (all empty, a few objects in each, one object in two layers) and
 // <corpus folder>/tactical_load_fuzz/ with saved views (as made, and one
 // panning to a target with a centre message, dirty cells and a drag band),
+// <corpus folder>/screen_load_fuzz/ with whole screens over two small maps,
 // and <corpus folder>/polygon_spans_fuzz/ with point lists (a triangle, a
 // flat-topped square, a non-convex zigzag; small and wide coordinates).
 #include <cstdint>
@@ -48,6 +49,25 @@ std::vector<Bytes> Layer_Records()
     for (LayerClass& layer : DisplayClass::Layer) {
         layer.Clear();
     }
+    return records;
+}
+
+// Whole screens over small maps, the cursor on a row of its own.
+std::vector<Bytes> Screen_Records()
+{
+    std::vector<Bytes> records;
+    GameMap.Alloc_Cells();
+    for (const TRect<int32_t>& rect : {TRect<int32_t>(0, 0, 2, 1), TRect<int32_t>(0, 0, 6, 4)}) {
+        GameMap.Resize_Map(rect, true, 0, false);
+        GameMap.Set_Map_Dimensions(rect);
+        GameMap.IsSmall = rect.Width > 2;
+        GameMap.CurrentMouseShape = rect.Width > 2 ? MOUSE_MOVE : MOUSE_SELECT;
+        GameMap.NormalMouseShape = MOUSE_GUARD_AREA;
+        GameMap.Frame = 3;
+        records.push_back(Layers_Record());
+        GameMap.Free_Cells();
+    }
+    GameMap.MapRect = TRect<int32_t>();
     return records;
 }
 
@@ -120,6 +140,7 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = argv[1];
     CorpusWriter::Maker maker("make_display_corpus");
     maker.Save_Seeds(folder, "display_load_fuzz", Layer_Records());
+    maker.Save_Seeds(folder, "screen_load_fuzz", Screen_Records());
     maker.Save_Seeds(folder, "tactical_load_fuzz", View_Records());
     maker.Save_Seeds(folder, "polygon_spans_fuzz", Polygon_Seeds());
     return maker.Status();

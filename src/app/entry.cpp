@@ -33,6 +33,7 @@
 #include "audio/audio_engine.h"
 #include "audio/vox.h"
 #include "display/gscreen.h"
+#include "display/mouse.h"
 #include "display/movie_display_glue.h"
 #include "display/spotlight.h"
 #include "display/tactical_pick.h"
@@ -100,6 +101,7 @@ StartupProbes StartupProbe;
 ShutdownRowTable ShutdownRows = [] {
     ShutdownRowTable rows;
     rows.Delete_Multiplayer_Game_Modes = MultiplayerGameMode::Delete_Modes;
+    rows.Release_Map_Mouse_Buffer = MouseClass::Free_Mouse_Shapes;
     rows.Release_Spotlights_And_Ion_Blasts = [] {
         SpotLightClass::Delete_All();
         SpotLightClass::Free_Art();
@@ -840,7 +842,6 @@ std::vector<RowOwner> Shutdown_Missing_Rows()
     SHUTDOWN_ROW(Release_Interface_Artwork, "Interface artwork, frames, map-selection engine; UI art pack")
     SHUTDOWN_ROW(Release_Keyboard_Command_Object, KEYS)
     SHUTDOWN_ROW(Release_Loading_Screen, SESSION)
-    SHUTDOWN_ROW(Release_Map_Mouse_Buffer, "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions")
     SHUTDOWN_ROW(Release_Lobby_Network_Manager, SESSION)
     SHUTDOWN_ROW(Free_Music_Themes, AUDIO)
     SHUTDOWN_ROW(Clear_Speech, AUDIO)

@@ -170,7 +170,6 @@ std::vector<RowOwner> Scenario_Rows_With_Owners()
         {"Set_Default_Mouse", WINDOW},
         {"Revert_Mouse_Shape", WINDOW},
         {"Full_Redraw", WINDOW},
-        {"Set_Tool_Tips", "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions"},
         {"Campaign_Side", "Game initialisation, campaign list, game settings; demo content v2"},
         {"Processor_Class", WINDOW},
     };

@@ -12,6 +12,12 @@
 // is translated and dispatched there (true); any other is left (false).
 bool Modeless_Dialog_Message(HWND dialog, MSG* msg);
 
+// The window's GameToolTip made and deleted; a message shown to it
+// (app/game_tool_tip.cpp).
+void Game_Tool_Tip_Create(HWND window);
+void Game_Tool_Tip_Delete();
+void Game_Tool_Tip_Relay(const MSG& msg);
+
 // Steps of the main window, the message pump and the debug screen that other
 // parts of the game carry out. Each owner fills its entries as it arrives;
 // while an entry is null its step is skipped and the part answers as it does
@@ -31,9 +37,9 @@ struct ShellRowTable {
     void (*Scroll_Drag_Off)() = nullptr;
     // WM_CREATE makes the window's GameToolTip (which may fail: no tips);
     // WM_DESTROY deletes it; the pump shows it every message it takes.
-    void (*Tool_Tip_Create)(HWND window) = nullptr;
-    void (*Tool_Tip_Delete)() = nullptr;
-    void (*Tool_Tip_Relay)(const MSG& msg) = nullptr;
+    void (*Tool_Tip_Create)(HWND window) = Game_Tool_Tip_Create;
+    void (*Tool_Tip_Delete)() = Game_Tool_Tip_Delete;
+    void (*Tool_Tip_Relay)(const MSG& msg) = Game_Tool_Tip_Relay;
     // Painting with a scenario on screen copies the whole sidebar to the
     // window; a restored sidebar surface asks for the sidebar's full redraw.
     void (*Blit_Sidebar)(bool complete) = nullptr;

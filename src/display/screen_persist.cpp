@@ -134,7 +134,7 @@ int32_t Saved_Region_Count(const MapClass& map)
 // The screen's fields, root layer first. The waypoint target points into
 // an object's field and is not kept; the walks restart.
 template <class S>
-void Screen_Fields(S& s, MouseClass& m, int32_t& grid_size, int32_t& regions)
+void Screen_Fields(S& s, MouseClass& m, int32_t& grid_size, int32_t& regions, uint8_t& small)
 {
     Transfer(s, m.ShakeX);
     Transfer(s, m.ShakeY);
@@ -179,6 +179,17 @@ void Screen_Fields(S& s, MouseClass& m, int32_t& grid_size, int32_t& regions)
     Transfer(s, m.BandPending);
     Transfer(s, m.BandStart);
     Transfer(s, m.BandEnd);
+
+    // The cursor: its form as a byte, its row, its default row, its frame.
+    Transfer(s, small);
+    Transfer(s, m.CurrentMouseShape);
+    Transfer(s, m.NormalMouseShape);
+    Transfer(s, m.Frame);
+}
+
+bool Is_Mouse_Row(MouseType row)
+{
+    return row >= 0 && row < MOUSE_COUNT;
 }
 
 bool On_Grid(const Cell& cell)
@@ -187,8 +198,12 @@ bool On_Grid(const Cell& cell)
 }
 
 // The values a map of this program can hold, the map rectangle first.
-bool Fields_In_Range(const MouseClass& m, int32_t grid_size, int32_t regions)
+bool Fields_In_Range(const MouseClass& m, int32_t grid_size, int32_t regions, uint8_t small)
 {
+    if (small > 1 || !Is_Mouse_Row(m.CurrentMouseShape) || !Is_Mouse_Row(m.NormalMouseShape) || m.Frame < 0 ||
+        m.Frame >= MouseClass::Get_Mouse_Count(m.CurrentMouseShape)) {
+        return false;
+    }
     const TRect<int32_t>& rect = m.MapRect;
     if (rect.X != 0 || rect.Y != 0 || rect.Width < 1 || rect.Height < 1 || rect.Width + rect.Height > LARGEST_SPAN) {
         return false;
@@ -414,7 +429,8 @@ HRESULT MouseClass::Save(IStream* stream)
     const int32_t side = MapRect.Width + MapRect.Height + 1;
     int32_t grid_size = PassabilityGrid != nullptr && PassabilityGridSize == side * side ? PassabilityGridSize : 0;
     int32_t regions = grid_size != 0 ? Saved_Region_Count(*this) : 0;
-    Screen_Fields(out, *this, grid_size, regions);
+    uint8_t small = IsSmall ? 1 : 0;
+    Screen_Fields(out, *this, grid_size, regions, small);
     Write_Zone_Data(out, *this, grid_size, regions);
 
     int32_t cells = 0;
@@ -441,7 +457,16 @@ HRESULT MouseClass::Load(IStream* stream)
     LoadStream in(stream);
     TaggedCells.Clear();
     CollapsedDeckCells.Clear();
-    const auto clear = [this]() {
+    // A refused record leaves the cursor as it was shown.
+    const bool kept_small = IsSmall;
+    const MouseType kept_shape = CurrentMouseShape;
+    const MouseType kept_normal = NormalMouseShape;
+    const int32_t kept_frame = Frame;
+    const auto clear = [=, this]() {
+        IsSmall = kept_small;
+        CurrentMouseShape = kept_shape;
+        NormalMouseShape = kept_normal;
+        Frame = kept_frame;
         Empty_Map(*this);
         MapRect = TRect<int32_t>();
         LocalRect = TRect<int32_t>();
@@ -468,9 +493,11 @@ HRESULT MouseClass::Load(IStream* stream)
 
     int32_t grid_size = 0;
     int32_t regions = 0;
-    Screen_Fields(in, *this, grid_size, regions);
+    uint8_t small = 0;
+    Screen_Fields(in, *this, grid_size, regions, small);
+    IsSmall = small == 1;
     WaypointSaveTarget = nullptr;
-    if (SUCCEEDED(in.Result()) && !Fields_In_Range(*this, grid_size, regions)) {
+    if (SUCCEEDED(in.Result()) && !Fields_In_Range(*this, grid_size, regions, small)) {
         in.Fail(E_FAIL);
     }
     if (FAILED(in.Result())) {
@@ -543,5 +570,7 @@ HRESULT MouseClass::Load(IStream* stream)
         }
         IsometricTileTypeClass::Report_Loaded(false, false);
     }
+    // The mouse shows the cursor read.
+    Show_Frame();
     return S_OK;
 }

@@ -10,7 +10,7 @@ constexpr const char* WINDOW_LAYER =
 constexpr const char* RENDERER = "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
 constexpr const char* SIDEBAR = "sidebar";
 constexpr const char* COMMAND_BAR = "command bar";
-constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
+constexpr const char* CURSOR_TIPS = "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions";
 constexpr const char* INTERFACE_ART = "interface artwork";
 constexpr const char* RADAR = "radar";
 constexpr const char* HOUSES = "Countries, sides and the house object";
@@ -27,15 +27,12 @@ std::vector<ScreenRowOwner> Screen_Missing_Rows()
     SCREEN_ROW(Keyboard_Key, WINDOW_LAYER)
     SCREEN_ROW(Tactical_Render, RENDERER)
     SCREEN_ROW(Sidebar_Drew, SIDEBAR)
-    SCREEN_ROW(Tool_Tips_Draw, CURSOR_TIPS)
-    SCREEN_ROW(Tool_Tip_Showing, CURSOR_TIPS)
     SCREEN_ROW(Command_Bar_Drawn, COMMAND_BAR)
     SCREEN_ROW(Command_Bar_Height, COMMAND_BAR)
     SCREEN_ROW(Mark_Footprint, MAP_GRID)
     SCREEN_ROW(Tactical_Rect, INTERFACE_ART)
     SCREEN_ROW(Click_Gadget, CURSOR_TIPS)
     SCREEN_ROW(Click_Gadget_Place, CURSOR_TIPS)
-    SCREEN_ROW(Tool_Tip_View, CURSOR_TIPS)
     SCREEN_ROW(Radar_Ignore_Release, RADAR)
     SCREEN_ROW(Radar_Click, RADAR)
     SCREEN_ROW(Player_Building_Count, HOUSES)

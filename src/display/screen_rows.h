@@ -44,6 +44,12 @@ bool Techno_Area_Effect(TechnoClass& techno);
 void Techno_Apply_Area_Effect(TechnoClass& techno);
 void Techno_Retract_Area_Effect(TechnoClass& techno);
 
+// The window's tip manager draws its tip; a tip shows; the view's tip area
+// (500) takes the rectangle. Nothing without a manager (app/game_tool_tip.cpp).
+void Game_Tool_Tips_Draw();
+bool Game_Tool_Tip_Showing();
+void Game_Tool_Tip_View(const TRect<int32_t>& rect);
+
 bool Placement_Footprint_Unshrouded(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell);
 // A building of the house's base (or an ally's that allows it) within the
 // type's Adjacent reach of the footprint (ai/house_build.cpp).
@@ -74,8 +80,8 @@ struct ScreenChainRows {
     // taken).
     bool (*Sidebar_Drew)() = nullptr;
     // Render and the blit: the tool tips draw themselves; one is showing.
-    void (*Tool_Tips_Draw)() = nullptr;
-    bool (*Tool_Tip_Showing)() = nullptr;
+    void (*Tool_Tips_Draw)() = Game_Tool_Tips_Draw;
+    bool (*Tool_Tip_Showing)() = Game_Tool_Tip_Showing;
     // The blit: the command bar was drawn this frame; the height of its
     // rectangle.
     bool (*Command_Bar_Drawn)() = nullptr;
@@ -91,7 +97,7 @@ struct ScreenChainRows {
     // Set_View_Dimensions: the click gadget, the view's tool tip (500) and
     // the message list take the new rectangle.
     void (*Click_Gadget_Place)(const TRect<int32_t>& rect) = nullptr;
-    void (*Tool_Tip_View)(const TRect<int32_t>& rect) = nullptr;
+    void (*Tool_Tip_View)(const TRect<int32_t>& rect) = Game_Tool_Tip_View;
     void (*Message_List_Setup)(const TRect<int32_t>& rect) = nullptr;
     // Abort_Drag_Select: the view drops its band; the radar ignores the next
     // left release.

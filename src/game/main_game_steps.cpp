@@ -21,6 +21,7 @@
 #include "objects/core/game_flags.h"
 #include "platform/win32/win_types.h"
 #include "scenario/scenario.h"
+#include "scenario/scenario_rows.h"
 #include "ui/dialogs/dialog_boxes.h"
 #include "ui/options.h"
 
@@ -141,6 +142,13 @@ int32_t Run_Menu(int32_t request)
     }
 }
 
+void Set_Tool_Tips_By_Option()
+{
+    if (ScenarioRows.Set_Tool_Tips != nullptr) {
+        ScenarioRows.Set_Tool_Tips(Options.ToolTips);
+    }
+}
+
 }  // namespace
 
 void Start_Game_Play()
@@ -158,6 +166,7 @@ void Start_Game_Play()
     if (Session.Type == GAME_INTERNET) {
         Run(MainGameRows.Start_Results_Timer);
     }
+    Set_Tool_Tips_By_Option();
     InputLocked = Scen != nullptr && Scen->InputLocked;
     MenuRequest = 0;
     SurrenderGate = true;
@@ -255,8 +264,12 @@ bool Check_Game_End()
         Scen->Lock_Input();
     }
     void (*routine)() = nullptr;
-    if (PlayerWins || PlayerLoses) {
+    const bool decided = PlayerWins || PlayerLoses;
+    if (decided) {
         const bool won = PlayerWins;
+        if (ScenarioRows.Set_Tool_Tips != nullptr) {
+            ScenarioRows.Set_Tool_Tips(false);
+        }
         if ((Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) && SessionRows.Game_Mode_Notice != nullptr) {
             SessionRows.Game_Mode_Notice(won);
         }
@@ -278,6 +291,9 @@ bool Check_Game_End()
     Run(routine);
     Session.Begin_Play();
     Clear_Main_Loop_Active();
+    if (decided) {
+        Set_Tool_Tips_By_Option();
+    }
     --Session.DialogNesting;
     return !GameActive;
 }

@@ -4,6 +4,10 @@
 
 #include "objects/core/forward.h"
 
+// Turns the window's tool tips on or off and answers whether they were on;
+// false without a tip manager (app/game_tool_tip.cpp).
+bool Game_Tool_Tips_Set(bool on);
+
 // Steps of the scenario object that other parts of the game carry out. Each
 // owner fills its entries as it starts; while an entry is null its step is
 // skipped and the part answers as it does before it exists: nothing to abort,
@@ -23,7 +27,7 @@ struct ScenarioRowTable {
     // Suspend_Game: the screen flagged for a complete redraw and drawn.
     void (*Full_Redraw)() = nullptr;
     // Turns the tool tips on or off; answers whether they were on.
-    bool (*Set_Tool_Tips)(bool on) = nullptr;
+    bool (*Set_Tool_Tips)(bool on) = Game_Tool_Tips_Set;
 
     // Get_Player_Side: the side of a campaign (an index of Campaigns).
     int32_t (*Campaign_Side)(int32_t campaign) = nullptr;

@@ -640,8 +640,6 @@ TEST(ShutdownRows, RowsStillMissing)
                          "Release_Interface_Artwork <- Interface artwork, frames, map-selection engine; UI art pack",
                          "Release_Keyboard_Command_Object <- " + keys,
                          "Release_Loading_Screen <- " + session,
-                         "Release_Map_Mouse_Buffer <- Cursor layer and screen persistence, tooltips, scrolling, map "
-                         "mouse actions",
                          "Release_Lobby_Network_Manager <- " + session,
                          "Free_Music_Themes <- " + audio,
                          "Clear_Speech <- " + audio,

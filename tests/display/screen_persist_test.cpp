@@ -212,6 +212,10 @@ struct Record {
     Bytes Cells;
     int32_t TaggedCount = 1;
     Cell Tagged = Cell(2, 1);
+    uint8_t Small = 1;
+    int32_t CursorRow = MOUSE_MOVE;
+    int32_t DefaultRow = MOUSE_SELECT;
+    int32_t CursorFrame = 9;
 };
 
 void Put8(Bytes& b, uint8_t v)
@@ -303,6 +307,11 @@ Bytes Build(const Record& r, size_t* cells_at = nullptr)
     for (int32_t v : {10, 20, 30, 40}) {
         Put32(b, v);
     }
+    // The cursor: its small form, its row and default row, its frame.
+    Put8(b, r.Small);
+    Put32(b, r.CursorRow);
+    Put32(b, r.DefaultRow);
+    Put32(b, r.CursorFrame);
     // The grid, the twelve zone tables, one link.
     for (int32_t i = 0; i < grid && i < side * side; ++i) {
         Put8(b, r.Passability);
@@ -357,6 +366,10 @@ TEST_F(ScreenSaveTest, AHandBuiltRecordReadsFieldByField)
     EXPECT_TRUE(GameMap.PowerModeOn);
     EXPECT_EQ(GameMap.WaypointSaveCoord, Coordinate(100, 200, 0));
     EXPECT_EQ(GameMap.BandEnd, Point2D(30, 40));
+    EXPECT_TRUE(GameMap.IsSmall);
+    EXPECT_EQ(GameMap.CurrentMouseShape, MOUSE_MOVE);
+    EXPECT_EQ(GameMap.NormalMouseShape, MOUSE_SELECT);
+    EXPECT_EQ(GameMap.Frame, 9);
     ASSERT_EQ(map.PassabilityGridSize, 16);
     EXPECT_EQ(map.PassabilityGrid[5].Passability, PASSABILITY_WATER);
     EXPECT_EQ(map.PassabilityGrid[5].Level, 2);
@@ -430,6 +443,12 @@ TEST_F(ScreenSaveTest, ADamagedRecordIsRefusedAndLeavesNoMap)
     });
     add("a tagged cell off the map", [](Record& r) { r.Tagged = Cell(5, 5); });
     add("a hostile tagged cell count", [](Record& r) { r.TaggedCount = INT32_MAX; });
+    add("a cursor row past the table", [](Record& r) { r.CursorRow = MOUSE_COUNT + 1; });
+    add("a negative cursor row", [](Record& r) { r.CursorRow = -1; });
+    add("a default row past the table", [](Record& r) { r.DefaultRow = MOUSE_COUNT; });
+    add("a frame past the row's count", [](Record& r) { r.CursorFrame = 10; });
+    add("a negative frame", [](Record& r) { r.CursorFrame = -1; });
+    add("a form flag of 2", [](Record& r) { r.Small = 2; });
 
     std::vector<std::pair<std::string, Bytes>> records;
     for (const Case& c : cases) {
@@ -448,6 +467,8 @@ TEST_F(ScreenSaveTest, ADamagedRecordIsRefusedAndLeavesNoMap)
         Make_Map(2, 1);
         SwizzleManager.Requests.Clear();
         SwizzleManager.Registrations.Clear();
+        GameMap.CurrentMouseShape = MOUSE_SELL;
+        GameMap.Frame = 2;
         EXPECT_TRUE(FAILED(Load(bytes)));
         EXPECT_EQ(SwizzleManager.Requests.Count(), 0);
         EXPECT_EQ(SwizzleManager.Registrations.Count(), 0);
@@ -457,6 +478,9 @@ TEST_F(ScreenSaveTest, ADamagedRecordIsRefusedAndLeavesNoMap)
         EXPECT_EQ(TheMap.ZoneConnections.Count(), 0);
         EXPECT_EQ(TheMap.TaggedCells.Count(), 0);
         EXPECT_TRUE(No_Cells());
+        // The cursor shown before stays.
+        EXPECT_EQ(GameMap.CurrentMouseShape, MOUSE_SELL);
+        EXPECT_EQ(GameMap.Frame, 2);
     }
 
     // The whole record of them is good.

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* CURSOR_TIPS = "cursor, tooltip and scrolling";
+constexpr const char* CURSOR_TIPS = "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions";
 constexpr const char* RADAR = "radar";
 constexpr const char* POWER_BAR = "power bar";
 constexpr const char* SIDEBAR = "sidebar";
@@ -147,16 +147,16 @@ TEST(ScreenSlots, BuiltAndStillPending)
         PENDING(ScrollClass, Mouse_Right_Down, CURSOR_TIPS),
         PENDING(ScrollClass, Mouse_Right_Press, CURSOR_TIPS),
 
-        PENDING(MouseClass, One_Time, CURSOR_TIPS),
-        PENDING(MouseClass, Init_Clear, CURSOR_TIPS),
-        PENDING(MouseClass, AI, CURSOR_TIPS),
+        BUILT(MouseClass, One_Time),
+        BUILT(MouseClass, Init_Clear),
+        BUILT(MouseClass, AI),
         BUILT(MouseClass, Load),
         BUILT(MouseClass, Save),
-        PENDING(MouseClass, Set_Default_Mouse, CURSOR_TIPS),
-        PENDING(MouseClass, Override_Mouse_Shape, CURSOR_TIPS),
-        PENDING(MouseClass, Revert_Mouse_Shape, CURSOR_TIPS),
-        PENDING(MouseClass, Mouse_Small, CURSOR_TIPS),
-        PENDING(MouseClass, Get_Mouse_Shape, CURSOR_TIPS),
+        BUILT(MouseClass, Set_Default_Mouse),
+        BUILT(MouseClass, Override_Mouse_Shape),
+        BUILT(MouseClass, Revert_Mouse_Shape),
+        BUILT(MouseClass, Mouse_Small),
+        BUILT(MouseClass, Get_Mouse_Shape),
 
         BUILT(LayerClass, Init),
         BUILT(LayerClass, Save),
@@ -189,18 +189,15 @@ TEST(ScreenRows, StepsStillMissing)
     EXPECT_EQ(missing, (std::vector<std::string>{
                            "Keyboard_Key: " + window,
                            "Sidebar_Drew: sidebar",
-                           "Tool_Tips_Draw: cursor, tooltip and scrolling",
-                           "Tool_Tip_Showing: cursor, tooltip and scrolling",
                            "Command_Bar_Drawn: command bar",
                            "Command_Bar_Height: command bar",
                            "Tactical_Rect: interface artwork",
-                           "Click_Gadget: cursor, tooltip and scrolling",
-                           "Click_Gadget_Place: cursor, tooltip and scrolling",
-                           "Tool_Tip_View: cursor, tooltip and scrolling",
+                           "Click_Gadget: " + std::string(CURSOR_TIPS),
+                           "Click_Gadget_Place: " + std::string(CURSOR_TIPS),
                            "Radar_Ignore_Release: radar",
                            "Radar_Click: radar",
                            "Beacon_Allowed: beacons",
-                           "Help_Text_At: cursor, tooltip and scrolling",
+                           "Help_Text_At: " + std::string(CURSOR_TIPS),
                        }));
 }
 

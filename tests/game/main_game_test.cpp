@@ -25,6 +25,7 @@
 #include "objects/core/game_flags.h"
 #include "platform/win32/message_box.h"
 #include "scenario/scenario.h"
+#include "scenario/scenario_rows.h"
 #include "ui/options.h"
 #include "world/test_world.h"
 
@@ -329,6 +330,52 @@ TEST_F(MainGame, EndFlagsRunOneEndRoutineUnderLockedInputAndAreClearedTogether)
     EXPECT_TRUE(Calls.empty());
     GameActive = false;
     EXPECT_TRUE(Check_Game_End());
+}
+
+// Tips follow the player's option as play starts; a decided game turns them
+// off for its end routine and back by the option after it.
+TEST_F(MainGame, TipsFollowTheOptionAndRestAtADecidedEnd)
+{
+    static std::vector<std::string> tips;
+    tips.clear();
+    const auto kept = ScenarioRows.Set_Tool_Tips;
+    ScenarioRows.Set_Tool_Tips = [](bool on) {
+        tips.push_back(on ? "on" : "off");
+        return false;
+    };
+    MainGameRows.Do_Win = [] { tips.push_back("win"); };
+    MainGameRows.Do_Lose = [] { tips.push_back("lose"); };
+    MainGameRows.Do_Restart = [] { tips.push_back("restart"); };
+    const struct {
+        bool Option, Wins, Loses, Restarts;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        // Leaving play mode turns them off too.
+        {true, true, false, false, {"off", "off", "win", "on"}},
+        {false, false, true, false, {"off", "off", "lose", "off"}},
+        {true, false, false, true, {"off", "restart"}},
+    };
+    for (const auto& c : cases) {
+        tips.clear();
+        Options.ToolTips = c.Option;
+        PlayerWins = c.Wins;
+        PlayerLoses = c.Loses;
+        PlayerRestarts = c.Restarts;
+        Session.Begin_Play();
+        tips.clear();
+        Set_Main_Loop_Active();
+        Check_Game_End();
+        EXPECT_EQ(tips, c.Expected);
+    }
+    for (const bool option : {false, true}) {
+        Session.End_Play();
+        tips.clear();
+        Options.ToolTips = option;
+        Start_Game_Play();
+        EXPECT_EQ(tips, (std::vector<std::string>{option ? "on" : "off"}));
+    }
+    ScenarioRows.Set_Tool_Tips = kept;
+    Options.ToolTips = true;
 }
 
 // The game mode hears the outcome in network games only.

@@ -256,11 +256,10 @@ TEST_F(ScenarioTest, RowsStillMissingWithTheirOwners)
     const Strings window = {"Abort_Drag_Select", "Keyboard_Clear",     "Sound_Suspend",
                             "Sound_Resume",      "Set_Default_Mouse", "Revert_Mouse_Shape",
                             "Full_Redraw"};
-    const Strings tool_tips = {"Set_Tool_Tips"};
     const Strings campaign_list = {"Campaign_Side"};
     const Strings machine_profile = {"Processor_Class"};
     Strings expected;
-    for (const Strings* owner : {&window, &tool_tips, &campaign_list, &machine_profile}) {
+    for (const Strings* owner : {&window, &campaign_list, &machine_profile}) {
         expected.insert(expected.end(), owner->begin(), owner->end());
     }
     Strings missing;

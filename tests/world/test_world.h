@@ -297,7 +297,9 @@ public:
     // a headless screen of that size (a memory display in 16 bits, 5-6-5;
     // the primary, composite, tile and sidebar pages; the drawing
     // converters from "PALETTE.PAL" and "MOUSEPAL.PAL"; the view over the
-    // whole screen); from then on every Frame renders as the game loop does.
+    // whole screen; the software mouse over the primary with the cursor
+    // shapes and the default cursor, hidden and released as it starts);
+    // from then on every Frame renders as the game loop does.
     // Each call renders once more (GameMap.Render) and answers the
     // CRCAccumulator of the frame the display was given. With XE_FRAME_PNG
     // naming a folder, each call also writes the frame there as

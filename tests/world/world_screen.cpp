@@ -33,6 +33,10 @@ struct TestWorld::WorldScreen {
     MemoryVideoBackend Display;
     std::unique_ptr<ConvertClass> Palette;
     std::unique_ptr<ConvertClass> Cursor;
+    // The software mouse over the primary; hidden and released as it
+    // starts, so a frame shows it only once a test shows and captures it.
+    std::unique_ptr<KXMouseClass> Pointer;
+    KXMouseClass* KeptPointer = Mouse;
     ConvertClass* KeptPalette = PaletteDrawer;
     ConvertClass* KeptMouse = MouseDrawer;
     bool KeptWindowed = WindowedMode;
@@ -72,6 +76,10 @@ void TestWorld::ScreenDeleter::operator()(WorldScreen* screen) const
     if (screen == nullptr) {
         return;
     }
+    Mouse = screen->KeptPointer;
+    screen->Pointer.reset();
+    MouseClass::Free_Mouse_Shapes();
+    MouseClass::MouseRequested = false;
     PaletteDrawer = screen->KeptPalette;
     MouseDrawer = screen->KeptMouse;
     for (DSurface** page : {&CompositeSurface, &TileSurface, &SidebarSurface, &AlternateSurface, &HiddenSurface,
@@ -124,6 +132,12 @@ bool TestWorld::Open_Screen(int32_t width, int32_t height)
     }
     PaletteDrawer = Screen->Palette.get();
     MouseDrawer = Screen->Cursor.get();
+    // The cursor's shapes alone: the layers' own start-up would make the
+    // world's map anew.
+    Screen->Pointer = std::make_unique<KXMouseClass>(PrimarySurface, MainWindow);
+    Mouse = Screen->Pointer.get();
+    MouseClass::Load_Mouse_Shapes();
+    GameMap.Set_Default_Mouse(MOUSE_NORMAL, false);
     IsometricTileTypeClass::Recalc_Lighting();
     if (TacticalMap == nullptr) {
         TacticalMap = new Tactical();

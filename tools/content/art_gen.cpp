@@ -234,7 +234,8 @@ bool Add_Mouse_Shape(FileList& out, std::string* error)
         ShapeFrameImage frame;
         frame.Width = width;
         frame.Height = height;
-        frame.Packed = true;
+        // Raw frames: the software mouse draws no packed ones.
+        frame.Packed = false;
         frame.Pixels.assign(size_t(width * height), 0);
         const auto put = [&](int x, int y, uint8_t color) {
             if (x >= 0 && x < width && y >= 0 && y < height) frame.Pixels[size_t(y * width + x)] = color;
