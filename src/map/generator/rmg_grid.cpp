@@ -50,6 +50,19 @@ RMGCell* RMGCell_At(const Cell& cell)
     return &RMG_Grid[int32_t(cell.Y) * RMG_Grid_Width + cell.X];
 }
 
+RMGCell& RMGCell_Or_None(const Cell& cell)
+{
+    if (RMGCell* const record = RMGCell_At(cell)) {
+        return *record;
+    }
+    static RMGCell none;
+    RMGCell_Init(none);
+    none.Region = -1;
+    none.Zone = -1;
+    none.IsEligible = RMG_Grid == nullptr;
+    return none;
+}
+
 RMGCell* RMGCell_By_Index(int32_t index)
 {
     if (RMG_Grid == nullptr || index < 0 || int64_t(index) >= int64_t(RMG_Grid_Width) * RMG_Grid_Width) {
