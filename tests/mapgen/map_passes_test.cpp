@@ -297,4 +297,31 @@ TEST(MapPasses, GroundAreaStopsAtAnotherLevel)
     RMG_Grid_Free();
 }
 
+// A position outside the grid reads a record of no cell and keeps nothing
+// written to it; a start outside the diamond still marks the cells round
+// it, and only those.
+TEST(MapPasses, PositionsOutsideTheGridOrDiamond)
+{
+    TestWorld w = Drawn(Rows(5, "....."), Rows(5, "11111"));
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    ASSERT_TRUE(RMG_Grid_Alloc(TheMap.MapRect.Width + TheMap.MapRect.Height));
+    for (const Cell outside : {Cell(-1, 4), Cell(4, int16_t(RMG_Grid_Width)), Cell(int16_t(RMG_Grid_Width + 3), 0)}) {
+        RMGCell_Or_None(outside).Region = 9;
+        RMGCell_Set_Mark(outside, 9);
+        EXPECT_EQ(RMGCell_Or_None(outside).Region, -1);
+        EXPECT_EQ(RMGCell_Get_Mark(outside), -1);
+        EXPECT_FALSE(RMGCell_Or_None(outside).IsEligible);
+    }
+    // On the diamond's top edge X + Y = W, its east neighbour inside.
+    const int16_t half = int16_t(TheMap.MapRect.Width / 2);
+    const Cell start(half, int16_t(TheMap.MapRect.Width - half));
+    ASSERT_FALSE(TheMap.In_Map(start));
+    TheMap.Mark_Generator_Area(start, false);
+    EXPECT_FALSE(RMGCell_Or_None(start).IsEligible);
+    EXPECT_FALSE(RMGCell_Or_None(start).IsReached);
+    EXPECT_TRUE(RMGCell_Or_None(Cell(start.X + 1, start.Y)).IsEligible);
+    EXPECT_FALSE(RMGCell_Or_None(Cell(start.X + 2, start.Y)).IsEligible);
+    RMG_Grid_Free();
+}
+
 }  // namespace
