@@ -53,17 +53,6 @@ private:
     TestWorld World;
 };
 
-void Bind_Grid()
-{
-    RMG_Grid_Alloc(TheMap.MapRect.Width + TheMap.MapRect.Height);
-    TheMap.Reset_Cell_Iterator();
-    while (CellClass* const cell = TheMap.Next_Cell()) {
-        RMGCell& record = *RMGCell_At(cell->MapCoords);
-        record.X = cell->MapCoords.X;
-        record.Y = cell->MapCoords.Y;
-    }
-}
-
 void BM_Region_Flood_vs_Breadth_First(benchmark::State& state)
 {
     WaterMap map(1, 3);
@@ -71,7 +60,7 @@ void BM_Region_Flood_vs_Breadth_First(benchmark::State& state)
         state.SkipWithError("no map");
         return;
     }
-    Bind_Grid();
+    RMG_Grid_Alloc_For_Map();
     const int32_t m = TheMap.MapRect.Width / 2 + TheMap.MapRect.Height / 2;
     CellClass* const start = RMG_Map_Cell(Cell(m + 1, m));
     const int32_t width = RMG_Grid_Width;
@@ -132,7 +121,7 @@ void BM_Grow_Land_vs_Priority_Queue(benchmark::State& state)
         state.SkipWithError("no map");
         return;
     }
-    Bind_Grid();
+    RMG_Grid_Alloc_For_Map();
     const int32_t m = TheMap.MapRect.Width / 2 + TheMap.MapRect.Height / 2;
     const Cell centre(m + 1, m);
     const TRect<int32_t>& l = TheMap.LocalRect;
@@ -169,7 +158,7 @@ void BM_Generator_Pass_vs_Map_Walks(benchmark::State& state)
         state.SkipWithError("no map");
         return;
     }
-    Bind_Grid();
+    RMG_Grid_Alloc_For_Map();
     Time_Ratio(
         state, [] { benchmark::DoNotOptimize(TheMap.Generator_Pass(0, false)); }, NoBetween(),
         [] {

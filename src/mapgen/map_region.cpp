@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 // A patch of other ground smaller than this is flattened, not a region.
 constexpr int32_t SMALL_PATCH = 75;
 constexpr int32_t CLEAR_CELL_MISSES = 200;
@@ -54,6 +53,25 @@ bool Stands_For_Cell(const RMGCell& record)
 Cell Cell_Of(const RMGCell& record)
 {
     return Cell(record.X, record.Y);
+}
+
+// A drawn record of the region (any for -1) standing for a cell with a
+// clear tile; (0, 0) after 200 such records that were not clear.
+Cell Random_Clear_Record(int32_t region)
+{
+    int32_t misses = 0;
+    for (int64_t draws = Draw_Limit(); draws > 0 && misses < CLEAR_CELL_MISSES; --draws) {
+        const RMGCell& record = RMG_Grid[Draw_Index()];
+        if ((region != -1 && record.Region != region) || !Stands_For_Cell(record)) {
+            continue;
+        }
+        const CellClass* const cell = RMG_Map_Cell(Cell_Of(record));
+        if (cell != nullptr && cell->Is_Clear_Tile()) {
+            return Cell_Of(record);
+        }
+        ++misses;
+    }
+    return Cell();
 }
 
 // Water, shore or green: the kind of ground that makes regions however
@@ -189,19 +207,7 @@ Cell MapRegionClass::Random_Cell() const
 
 Cell MapRegionClass::Random_Clear_Cell() const
 {
-    int32_t misses = 0;
-    for (int64_t draws = Draw_Limit(); draws > 0 && misses < CLEAR_CELL_MISSES; --draws) {
-        const RMGCell& record = RMG_Grid[Draw_Index()];
-        if (record.Region != ID || !Stands_For_Cell(record)) {
-            continue;
-        }
-        const CellClass* const cell = RMG_Map_Cell(Cell_Of(record));
-        if (cell != nullptr && cell->Is_Clear_Tile()) {
-            return Cell_Of(record);
-        }
-        ++misses;
-    }
-    return Cell();
+    return Random_Clear_Record(ID);
 }
 
 Cell MapRegionClass::Random_Open_Cell() const
@@ -242,19 +248,7 @@ Cell RMG_Random_Cell()
 
 Cell RMG_Random_Clear_Cell()
 {
-    int32_t misses = 0;
-    for (int64_t draws = Draw_Limit(); draws > 0 && misses < CLEAR_CELL_MISSES; --draws) {
-        const RMGCell& record = RMG_Grid[Draw_Index()];
-        if (!Stands_For_Cell(record)) {
-            continue;
-        }
-        const CellClass* const cell = RMG_Map_Cell(Cell_Of(record));
-        if (cell != nullptr && cell->Is_Clear_Tile()) {
-            return Cell_Of(record);
-        }
-        ++misses;
-    }
-    return Cell();
+    return Random_Clear_Record(-1);
 }
 
 Cell RMG_Random_Zone_Cell(int32_t zone, int32_t region)
@@ -322,17 +316,7 @@ double RMG_Growth_Key(const Cell& from, const Cell& to, double heading)
     const double dx = double(to.X) - double(from.X);
     const double dy = double(to.Y) - double(from.Y);
     const double dist = Fast_Sqrt(dx * dx + dy * dy);
-    double angle = PI / 2;
-    if (dx != 0) {
-        angle = Fast_Atan(-dy / dx) + (dx < 0 ? PI : 0.0);
-    }
-    double d = std::abs(angle - heading);
-    while (d >= 2 * PI) {
-        d -= 2 * PI;
-    }
-    if (d > PI) {
-        d = 2 * PI - d;
-    }
+    const double d = RMG_Angle_Off(from, to, heading);
     return 2.5 * RMG_Random_Unit() + 1.5 * d + 0.15 * dist;
 }
 

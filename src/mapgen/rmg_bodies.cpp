@@ -135,10 +135,10 @@ bool RMG_Peel_Rings(const RMGSettingsClass& generator, int32_t body, int32_t rin
     return true;
 }
 
-float RMG_Valley_Cost(const Cell& centre, const Cell& cell, double heading)
+double RMG_Angle_Off(const Cell& from, const Cell& to, double heading)
 {
-    const double dx = double(cell.X) - double(centre.X);
-    const double dy = double(cell.Y) - double(centre.Y);
+    const double dx = double(to.X) - double(from.X);
+    const double dy = double(to.Y) - double(from.Y);
     double angle = PI / 2;
     if (dx != 0) {
         angle = Fast_Atan(-dy / dx) + (dx < 0 ? PI : 0.0);
@@ -150,7 +150,12 @@ float RMG_Valley_Cost(const Cell& centre, const Cell& cell, double heading)
     if (diff > PI) {
         diff = 2 * PI - diff;
     }
-    return float(2.0 * RMG_Random_Unit() + 1.5 * diff);
+    return diff;
+}
+
+float RMG_Valley_Cost(const Cell& centre, const Cell& cell, double heading)
+{
+    return float(2.0 * RMG_Random_Unit() + 1.5 * RMG_Angle_Off(centre, cell, heading));
 }
 
 double RMG_Valley_Heading(const TRect<int32_t>& area)

@@ -32,6 +32,9 @@ bool RMG_Grow_Valley(const RMGSettingsClass& generator, int32_t body, float frac
 // The heading of a valley in an area: 0, pi (the area starts at X 0), then
 // 3 pi / 2 (it does not start at Y 0) or pi / 2 (it does, not full height).
 double RMG_Valley_Heading(const TRect<int32_t>& area);
+// The angle of the step from one cell to another (pi / 2 straight along Y
+// either way) off the heading, folded into [0, pi].
+double RMG_Angle_Off(const Cell& from, const Cell& to, double heading);
 // 2 u + 1.5 x the angle from the centre to the cell off the heading
 // (folded into [0, pi]).
 float RMG_Valley_Cost(const Cell& centre, const Cell& cell, double heading);

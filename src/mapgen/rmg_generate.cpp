@@ -507,15 +507,11 @@ void RMG_Init_Map(RMGSettingsClass& g, bool preview)
     Callback();
 
     const int32_t width = TheMap.MapRect.Width + TheMap.MapRect.Height;
-    if (!RMG_Grid_Alloc(width)) {
+    if (!RMG_Grid_Alloc_For_Map()) {
         Mono_Printf("RMG: no grid of %d x %d records\n", width, width);
     }
     TheMap.Reset_Cell_Iterator();
     while (CellClass* const cell = TheMap.Next_Cell()) {
-        if (RMGCell* const record = RMGCell_At(cell->MapCoords)) {
-            record->X = cell->MapCoords.X;
-            record->Y = cell->MapCoords.Y;
-        }
         cell->Level = int8_t(g.BaseLevel);
     }
 

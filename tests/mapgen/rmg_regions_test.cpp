@@ -30,16 +30,9 @@ public:
     RegionWorld(const std::string& picture, const std::string& levels)
         : World(TestWorld::From_Text("world regions\npicture\n" + picture + "levels\n" + levels))
     {
-        if (!World.Loaded() || !RMG_Grid_Alloc(TheMap.MapRect.Width + TheMap.MapRect.Height)) {
-            return;
+        if (World.Loaded() && RMG_Grid_Alloc_For_Map()) {
+            RMG_Reset_Regions();
         }
-        TheMap.Reset_Cell_Iterator();
-        while (CellClass* const cell = TheMap.Next_Cell()) {
-            RMGCell& record = *RMGCell_At(cell->MapCoords);
-            record.X = cell->MapCoords.X;
-            record.Y = cell->MapCoords.Y;
-        }
-        RMG_Reset_Regions();
     }
     ~RegionWorld()
     {

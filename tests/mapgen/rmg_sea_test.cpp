@@ -62,16 +62,9 @@ class BoundGrid {
 public:
     BoundGrid()
     {
-        if (!RMG_Grid_Alloc(TheMap.MapRect.Width + TheMap.MapRect.Height)) {
-            return;
+        if (RMG_Grid_Alloc_For_Map()) {
+            RMG_Settings.WaterBodies = 1;
         }
-        TheMap.Reset_Cell_Iterator();
-        while (CellClass* const cell = TheMap.Next_Cell()) {
-            RMGCell& record = *RMGCell_At(cell->MapCoords);
-            record.X = cell->MapCoords.X;
-            record.Y = cell->MapCoords.Y;
-        }
-        RMG_Settings.WaterBodies = 1;
     }
     ~BoundGrid()
     {
@@ -159,6 +152,34 @@ TEST(RMGSea, GreenSpreadsFromTheShoreStrips)
         green += cell->IsoTileTypeIndex == GreenTile ? 1 : 0;
     }
     EXPECT_EQ(green, 2);
+}
+
+// A two-by-two block of plain water takes the block tile m / 40 of its
+// draw, 7 for m = 240 and 6 for m = 241 (the seed is found whose draws give
+// m).
+TEST(RMGSea, FinishWaterBlockTiles)
+{
+    const struct {
+        int32_t M, Index;
+    } cases[] = {{239, 5}, {240, 7}, {241, 6}};
+    for (const auto& c : cases) {
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            RMG_Random_Reseed(seed);
+            if (RMG_Random_Between(1, 10) != 1 && RMG_Random_Between(0, 241) == c.M) {
+                break;
+            }
+        }
+        TestWorld w = TestWorld::From_Text("world water\npicture\n....\n.~~.\n.~~.\n....\n");
+        ASSERT_TRUE(w.Loaded()) << w.Error();
+        RMG_Random_Reseed(seed);
+        RMG_Finish_Water(RMG_Settings);
+        for (int32_t n = 0; n < 4; ++n) {
+            const CellClass& cell = w.Cell(1 + n % 2, 1 + n / 2);
+            EXPECT_EQ(cell.IsoTileTypeIndex, WaterSet + c.Index) << c.M;
+            EXPECT_EQ(cell.IsoTileSubIndex, n) << c.M;
+        }
+    }
 }
 
 // The water maps' sea and land as generated from demo data, checked

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "map/cell.h"
 #include "map/map.h"
 
 RMGCell* RMG_Grid = nullptr;
@@ -32,6 +33,21 @@ bool RMG_Grid_Alloc(int32_t width)
     }
     RMG_Grid = grid;
     RMG_Grid_Width = width;
+    return true;
+}
+
+bool RMG_Grid_Alloc_For_Map()
+{
+    if (!RMG_Grid_Alloc(TheMap.MapRect.Width + TheMap.MapRect.Height)) {
+        return false;
+    }
+    TheMap.Reset_Cell_Iterator();
+    while (const CellClass* const cell = TheMap.Next_Cell()) {
+        if (RMGCell* const record = RMGCell_At(cell->MapCoords)) {
+            record->X = cell->MapCoords.X;
+            record->Y = cell->MapCoords.Y;
+        }
+    }
     return true;
 }
 

@@ -41,6 +41,9 @@ extern int64_t RMG_Grid_Max_Records;
 // freed first); false, and no grid, when it cannot be had.
 bool RMG_Grid_Alloc(int32_t width);
 void RMG_Grid_Free();
+// A fresh grid of the map's W + H and each map cell's record bound to the
+// cell; false, and no grid, when it cannot be had.
+bool RMG_Grid_Alloc_For_Map();
 
 // The initial record: everything 0 or false, WaterMask -1, IsEligible.
 void RMGCell_Init(RMGCell& record);
