@@ -193,6 +193,22 @@ TEST(MapPasses, OppositeShoresStopThePass)
     }
 }
 
+// A placement refused part way keeps the cells it laid before.
+TEST(MapPasses, ARefusedPlacementKeepsItsFirstCells)
+{
+    TestWorld w = Drawn("....\n....\n.,..\n....\n", Rows(4, "0000"));
+    ASSERT_TRUE(w.Loaded()) << w.Error();
+    bool keep_going = true;
+    const GeneratorBrush block{WaterSet, w.At(1, 1)};
+    EXPECT_FALSE(TheMap.Place_Brush_Tile(block, 0, 0, 0, -1, &keep_going, false));
+    EXPECT_TRUE(keep_going);
+    EXPECT_EQ(w.Cell(1, 1).IsoTileTypeIndex, WaterSet);
+    EXPECT_EQ(w.Cell(2, 1).IsoTileTypeIndex, WaterSet);
+    EXPECT_EQ(w.Cell(2, 1).IsoTileSubIndex, 1);
+    EXPECT_FALSE(w.Cell(1, 2).Is_Water_Set_Tile());
+    EXPECT_TRUE(w.Cell(2, 2).Is_Clear_Tile());
+}
+
 // A pass without a grid makes one for itself and frees it; a grid that
 // exists is used and kept.
 TEST(MapPasses, APassKeepsOnlyAGridItFound)
