@@ -41,7 +41,17 @@ MapSeedClass Seed_Of(int32_t map_type, int32_t size)
 class WaterMap {
 public:
     WaterMap(int32_t map_type, int32_t size) : Scope(), World(Start(Scope, map_type, size)) {}
-    bool Ready() const { return World.Loaded(); }
+    ~WaterMap() { RMG_Grid_Free(); }
+    // The map made and a grid bound to it again (the generation's end freed
+    // its own); the benchmark skipped otherwise.
+    bool Ready(benchmark::State& state) const
+    {
+        if (!World.Loaded() || !RMG_Grid_Alloc_For_Map()) {
+            state.SkipWithError("no map");
+            return false;
+        }
+        return true;
+    }
 
 private:
     static TestWorld Start(RMGStepScope& scope, int32_t map_type, int32_t size)
@@ -56,11 +66,9 @@ private:
 void BM_Region_Flood_vs_Breadth_First(benchmark::State& state)
 {
     WaterMap map(1, 3);
-    if (!map.Ready()) {
-        state.SkipWithError("no map");
+    if (!map.Ready(state)) {
         return;
     }
-    RMG_Grid_Alloc_For_Map();
     const int32_t m = TheMap.MapRect.Width / 2 + TheMap.MapRect.Height / 2;
     CellClass* const start = RMG_Map_Cell(Cell(m + 1, m));
     const int32_t width = RMG_Grid_Width;
@@ -96,7 +104,6 @@ void BM_Region_Flood_vs_Breadth_First(benchmark::State& state)
             benchmark::DoNotOptimize(count);
         });
     RMG_Reset_Regions();
-    RMG_Grid_Free();
 }
 BENCHMARK(BM_Region_Flood_vs_Breadth_First)->Unit(benchmark::kMillisecond);
 
@@ -117,11 +124,9 @@ void Flood_Map()
 void BM_Grow_Land_vs_Priority_Queue(benchmark::State& state)
 {
     WaterMap map(1, 1);
-    if (!map.Ready()) {
-        state.SkipWithError("no map");
+    if (!map.Ready(state)) {
         return;
     }
-    RMG_Grid_Alloc_For_Map();
     const int32_t m = TheMap.MapRect.Width / 2 + TheMap.MapRect.Height / 2;
     const Cell centre(m + 1, m);
     const TRect<int32_t>& l = TheMap.LocalRect;
@@ -147,18 +152,15 @@ void BM_Grow_Land_vs_Priority_Queue(benchmark::State& state)
                 queue.pop();
             }
         });
-    RMG_Grid_Free();
 }
 BENCHMARK(BM_Grow_Land_vs_Priority_Queue)->Unit(benchmark::kMillisecond);
 
 void BM_Generator_Pass_vs_Map_Walks(benchmark::State& state)
 {
     WaterMap map(1, 1);
-    if (!map.Ready()) {
-        state.SkipWithError("no map");
+    if (!map.Ready(state)) {
         return;
     }
-    RMG_Grid_Alloc_For_Map();
     Time_Ratio(
         state, [] { benchmark::DoNotOptimize(TheMap.Generator_Pass(0, false)); }, NoBetween(),
         [] {
@@ -173,7 +175,6 @@ void BM_Generator_Pass_vs_Map_Walks(benchmark::State& state)
             }
             benchmark::DoNotOptimize(water);
         });
-    RMG_Grid_Free();
 }
 BENCHMARK(BM_Generator_Pass_vs_Map_Walks)->Unit(benchmark::kMillisecond);
 
