@@ -2,7 +2,8 @@
 //   make_rmg_corpus <corpus folder>
 // fills <corpus folder>/rmg_text_fuzz/ (RMG.INI and seed-file texts, the
 // first byte saying which), <corpus folder>/rmg_seed_fuzz/ (seed files to
-// generate) and <corpus folder>/map_smooth_fuzz/ (map size, overlays, steps).
+// generate), <corpus folder>/map_smooth_fuzz/ (map size, overlays, steps) and
+// <corpus folder>/map_passes_fuzz/ (small maps for the generator passes).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
         "[RandomMap]\nNumPlayers=9\nWidth=-3\nHeight=9\nTheater=7\nTime=-1\nSeed=70000\nXelorite=0\n",
         "[RandomMap]\nDescription=48,69\nNumPlayers=8\nWidth=3\nHeight=3\nMapType=1\nTime=3\nWaterAmount=2\n",
         "[RandomMap]\nTheater=1\nTime=2\nMapType=4\nSeed=3\n",
+        "[RandomMap]\nNumPlayers=2\nWidth=0\nHeight=0\nMapType=0\nSeed=11\n",
+        "[RandomMap]\nNumPlayers=4\nWidth=0\nHeight=0\nMapType=2\nSeed=12\nWaterAmount=60\n",
         "[RandomMap]\nTheater=2\nSeed=1\n",
         "[Basic]\nName=none\n",
     };
@@ -50,6 +53,11 @@ int main(int argc, char** argv)
                         CorpusWriter::Bytes(seeds[i].begin(), seeds[i].end()));
     }
     // 20 x 20 at level 4, two overlays, a rise and a fall picked and masked.
+    // Small maps for the generator passes: the mode byte (0x80 with a grid),
+    // the region and start byte, then per cell kind, tile and region.
+    maker.Save_Seed(folder, "map_passes_fuzz", 0, {0x80, 3, 1, 0, 1, 0, 0, 2, 5, 2, 1, 1, 0, 3});
+    maker.Save_Seed(folder, "map_passes_fuzz", 1, {0x01, 0x81, 16, 0, 0, 19, 7, 3, 0, 0, 0, 17, 2, 4});
+    maker.Save_Seed(folder, "map_passes_fuzz", 2, {0x82, 9, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0});
     maker.Save_Seed(folder, "map_smooth_fuzz", 0, {16, 4, 7, 90, 0, 0, 60, 3, 0, 60, 3, 0, 61, 2, 1, 5, 0xF1});
     maker.Save_Seed(folder, "map_smooth_fuzz", 1, {0, 12, 0, 0, 3, 3, 0, 3, 3, 0, 4, 3});
     return maker.Status();

@@ -14,6 +14,7 @@
 namespace bridge {
 struct Family;
 }
+struct GeneratorBrush;
 
 // The cell grid and the map rectangles: the screen layer that holds the map.
 //
@@ -505,6 +506,28 @@ public:
     // that the weapon's warhead can break is no obstruction.
     CellClass* Weapon_Line_Obstruction(const Coordinate& from, const Coordinate& to,
                                        const WeaponTypeClass* weapon, HouseClass* house);
+
+    // The generator's tiling passes (map/generator/map_passes.cpp): a raw
+    // layout of levels and plain water turned into cliff, water and shore
+    // tiles. `region` -1 is any region; the masks are those of
+    // map/generator/map_passes.h.
+    bool Cliff_Pass(int32_t ignored, int32_t region);
+    bool Region_Fill(CellClass* cell, int32_t region);
+    int32_t Higher_Neighbours(CellClass* cell);
+    bool Place_Cliff_Tile(CellClass* cell, int32_t region);
+    bool Generator_Pass(int32_t region, bool force);
+    bool Fix_Water(CellClass* cell, int32_t region, bool force);
+    void Remove_Stray_Water(CellClass* cell, int32_t region, bool set_region);
+    int32_t Water_Neighbours(CellClass* cell, int32_t mode);
+    int32_t Shore_Run_Length(CellClass* cell, int32_t direction);
+    bool Place_Shore_Tile(CellClass* cell, int32_t stage, int32_t region, bool force);
+    bool Place_Brush_Tile(const GeneratorBrush& brush, int32_t low, int32_t high, int32_t level, int32_t region,
+                          bool* keep_going, bool force);
+    // The same passes with their tile stages kept to the area connected to
+    // a start cell (its ground, or its water with `water`) and a margin.
+    void Mark_Generator_Area(Cell start, bool water);
+    bool Generator_Pass_Near(Cell start);
+    bool Cliff_Pass_Near(Cell start);
 
     // The map's own zone and subzone data.
     HashTableClass<uint32_t, uint32_t>* ZoneConnectionTable = nullptr;

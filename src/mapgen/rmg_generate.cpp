@@ -24,6 +24,8 @@
 #include "map/theater/isometric_tile_type.h"
 #include "map/theater/theater.h"
 #include "map/theater/tile_sets.h"
+#include "mapgen/map_region.h"
+#include "mapgen/rmg_sea.h"
 #include "mapgen/rmg_settings.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
@@ -48,7 +50,6 @@ RMGDialogRowTable RMGDialogRows;
 
 namespace {
 
-constexpr const char* RMG_II = "Random maps II: water bodies, regions, seas and land, generator map passes";
 constexpr const char* RMG_III =
     "Random maps III: lakes, rivers, waterfalls, cliffs, ramps, bridges, region links; cliff collapse";
 constexpr const char* RMG_IV =
@@ -72,6 +73,46 @@ bool Run_Read_Ini(const RMGStepArgs& args)
     return true;
 }
 
+bool Run_Seed_Water(const RMGStepArgs& args)
+{
+    RMG_Seed_Water(args.Generator);
+    return true;
+}
+
+bool Run_Finish_Water(const RMGStepArgs& args)
+{
+    RMG_Finish_Water(args.Generator);
+    return true;
+}
+
+bool Run_Init_Regions(const RMGStepArgs&)
+{
+    RMG_Init_Regions();
+    return true;
+}
+
+bool Run_Shape_Region(const RMGStepArgs& args)
+{
+    return RMG_Shape_Region(args.Region, args.Passes);
+}
+
+bool Run_Finish_Region(const RMGStepArgs& args)
+{
+    return RMG_Finish_Region(args.Region);
+}
+
+bool Run_Assign_Leftover_Regions(const RMGStepArgs&)
+{
+    RMG_Assign_Leftover_Regions(false);
+    return true;
+}
+
+bool Run_Prepare_Land(const RMGStepArgs& args)
+{
+    RMG_Prepare_Land(args.Generator);
+    return true;
+}
+
 bool Run_Growth_Setup(const RMGStepArgs&)
 {
     XeloriteClass::Init_Growth_All();
@@ -82,19 +123,19 @@ bool Run_Growth_Setup(const RMGStepArgs&)
 RMGStep Steps[RMG_STEP_COUNT] = {
     {3, "RMG_Init_Map", Run_Init_Map, nullptr},
     {4, "RMG_Read_Ini", Run_Read_Ini, nullptr},
-    {4, "RMG_Seed_Water", nullptr, RMG_II},
+    {4, "RMG_Seed_Water", Run_Seed_Water, nullptr},
     {4, "RMG_Seed_Lakes", nullptr, RMG_III},
-    {4, "RMG_Finish_Water", nullptr, RMG_II},
-    {5, "RMG_Init_Regions", nullptr, RMG_II},
-    {5, "RMG_Shape_Region", nullptr, RMG_II},
-    {5, "RMG_Finish_Region", nullptr, RMG_II},
-    {5, "RMG_Assign_Leftover_Regions", nullptr, RMG_II},
+    {4, "RMG_Finish_Water", Run_Finish_Water, nullptr},
+    {5, "RMG_Init_Regions", Run_Init_Regions, nullptr},
+    {5, "RMG_Shape_Region", Run_Shape_Region, nullptr},
+    {5, "RMG_Finish_Region", Run_Finish_Region, nullptr},
+    {5, "RMG_Assign_Leftover_Regions", Run_Assign_Leftover_Regions, nullptr},
     {6, "RMG_Seed_Regions", nullptr, RMG_III},
     {6, "RMG_Make_Regions", nullptr, RMG_III},
     {6, "RMG_Make_Region_Edges", nullptr, RMG_III},
     {6, "the map's region fill", nullptr, RMG_III},
     {6, "RMG_Finish_Regions", nullptr, RMG_III},
-    {7, "RMG_Prepare_Land", nullptr, RMG_II},
+    {7, "RMG_Prepare_Land", Run_Prepare_Land, nullptr},
     {8, "RMG_Choose_Start_Positions", nullptr, RMG_IV},
     {8, "RMG_Create_Starting_Points", nullptr, RMG_IV},
     {9, "RMG_Add_Tech_Buildings", nullptr, RMG_IV},
@@ -466,15 +507,11 @@ void RMG_Init_Map(RMGSettingsClass& g, bool preview)
     Callback();
 
     const int32_t width = TheMap.MapRect.Width + TheMap.MapRect.Height;
-    if (!RMG_Grid_Alloc(width)) {
+    if (!RMG_Grid_Alloc_For_Map()) {
         Mono_Printf("RMG: no grid of %d x %d records\n", width, width);
     }
     TheMap.Reset_Cell_Iterator();
     while (CellClass* const cell = TheMap.Next_Cell()) {
-        if (RMGCell* const record = RMGCell_At(cell->MapCoords)) {
-            record->X = cell->MapCoords.X;
-            record->Y = cell->MapCoords.Y;
-        }
         cell->Level = int8_t(g.BaseLevel);
     }
 
@@ -599,7 +636,7 @@ bool RMG_Generate(RMGSettingsClass& g, bool preview, void* dialog)
         if (region == nullptr || !region->IsWater) {
             continue;
         }
-        const int32_t passes = 4 + (region->CellCount > 8000 ? 1 : 0) + (RMG_Is_Land_Map_Type(g.MapType) ? 0 : 1);
+        const int32_t passes = 4 + (region->Size > 8000 ? 1 : 0) + (RMG_Is_Land_Map_Type(g.MapType) ? 0 : 1);
         Run(RMG_STEP_SHAPE_REGION, g, region, passes);
         Run(RMG_STEP_FINISH_REGION, g, region);
     }

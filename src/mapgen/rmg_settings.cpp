@@ -71,19 +71,12 @@ RMGSettingsClass::~RMGSettingsClass()
     delete Previous;
 }
 
-MapRegionClass::~MapRegionClass()
-{
-    if (OwnsCells) {
-        delete[] Cells;
-    }
-}
-
 void RMG_Remove_Region(MapRegionClass* region)
 {
     if (region == nullptr) {
         return;
     }
-    RMG_Regions.Delete(region);
+    // The region leaves the list itself.
     delete region;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/row_owner.h"
 #include "foundation/type_list.h"
 #include "foundation/vector.h"
+#include "mapgen/map_region.h"
 #include "mapgen/map_seed.h"
 
 class BuildingTypeClass;
@@ -58,19 +59,6 @@ public:
 };
 
 extern RMGSettingsClass RMG_Settings;
-
-// A region of the generator's passes: the region passes define what it
-// holds; here only its removal.
-class MapRegionClass {
-public:
-    virtual ~MapRegionClass();
-    // The region's cells; freed with it when it owns them.
-    Cell* Cells = nullptr;
-    int32_t CellCount = 0;
-    bool OwnsCells = false;
-    // Water, shore or green: the shaping passes work on it.
-    bool IsWater = false;
-};
 
 // Owned regions, in order of making (growth step 10).
 extern DynamicVectorClass<MapRegionClass*> RMG_Regions;

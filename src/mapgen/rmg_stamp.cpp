@@ -36,6 +36,8 @@ void RMG_Stamp_Tile(int32_t tile_type, Cell origin, int32_t region, int32_t base
         return;
     }
     IsometricTileTypeClass& type = *IsoTileTypes[tile_type];
+    // A lazy type has its size once its file is read.
+    type.Get_Image();
     for (int32_t r = 0; r < type.Height; ++r) {
         for (int32_t q = 0; q < type.Width; ++q) {
             const Cell p(origin.X + q, origin.Y + r);

@@ -125,25 +125,17 @@ TEST_F(SeedStart, TwoSlotsGiveAFlatClearMapAtBaseLevel)
     EXPECT_EQ(Units.Count() + Infantry.Count() + Buildings.Count(), 2 * forces);
 
     // The steps of later parts are skipped and listed with their owners.
-    const std::string ii = "Random maps II: water bodies, regions, seas and land, generator map passes";
     const std::string iii =
         "Random maps III: lakes, rivers, waterfalls, cliffs, ramps, bridges, region links; cliff collapse";
     const std::string iv =
         "Random maps IV: start areas, resources, tech buildings, hills, cover; random-map dialog; preview cache";
     EXPECT_EQ(Names(RMG_Missing_Steps()), (std::vector<std::string>{
-                                              "RMG_Seed_Water <- " + ii,
                                               "RMG_Seed_Lakes <- " + iii,
-                                              "RMG_Finish_Water <- " + ii,
-                                              "RMG_Init_Regions <- " + ii,
-                                              "RMG_Shape_Region <- " + ii,
-                                              "RMG_Finish_Region <- " + ii,
-                                              "RMG_Assign_Leftover_Regions <- " + ii,
                                               "RMG_Seed_Regions <- " + iii,
                                               "RMG_Make_Regions <- " + iii,
                                               "RMG_Make_Region_Edges <- " + iii,
                                               "the map's region fill <- " + iii,
                                               "RMG_Finish_Regions <- " + iii,
-                                              "RMG_Prepare_Land <- " + ii,
                                               "RMG_Choose_Start_Positions <- " + iv,
                                               "RMG_Create_Starting_Points <- " + iv,
                                               "RMG_Add_Tech_Buildings <- " + iv,

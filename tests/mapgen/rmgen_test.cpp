@@ -44,7 +44,7 @@ TEST(RMGen, HashesDrawsAndRefusesBadInput)
     const std::string png = (folder.Root / "map.png").string();
     const ProgramRun drawn = Program("--profile tiny --settings Seed=7 --ascii --png " + png);
     EXPECT_EQ(drawn.Status, 0) << drawn.Output;
-    EXPECT_NE(drawn.Output.find("444"), std::string::npos);
+    EXPECT_NE(drawn.Output.find(".4.4.4"), std::string::npos);
     std::ifstream in(png, std::ios::binary);
     char signature[8] = {};
     in.read(signature, 8);

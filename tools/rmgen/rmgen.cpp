@@ -124,6 +124,17 @@ int32_t Tile_Set_Of(int32_t tile)
     return -1;
 }
 
+// The --ascii kind of a cell: water, shore, cliff, green, clear, other.
+char Ascii_Kind(const CellClass& cell)
+{
+    if (cell.Is_Water_Set_Tile()) return '~';
+    if (cell.Is_Shore_Tile()) return 's';
+    if (cell.Is_Cliff_Like()) return '|';
+    if (cell.Is_Green_Tile()) return '"';
+    if (cell.Is_Clear_Tile()) return '.';
+    return '#';
+}
+
 uint32_t Colour(const CellClass& cell)
 {
     static constexpr uint32_t SET_COLOURS[] = {0x5A8C3C, 0x8C7A50, 0xC8B478, 0x3C6EA0, 0x787878,
@@ -242,12 +253,13 @@ int main(int argc, char** argv)
                 }
                 const TRect<int32_t>& b = TheMap.CellBounds;
                 if (ascii) {
-                    std::vector<std::string> rows(size_t(b.Height), std::string(size_t(b.Width), ' '));
+                    // Two characters a cell: its kind and its level.
+                    std::vector<std::string> rows(size_t(b.Height), std::string(size_t(b.Width) * 2, ' '));
                     For_Each_Position([&](int32_t x, int32_t y, const CellClass* cell) {
                         if (cell != nullptr) {
                             const int32_t level = std::clamp(int32_t(cell->Level), 0, 15);
-                            rows[size_t(y)][size_t(x)] =
-                                cell->Is_Clear_Tile() ? "0123456789ABCDEF"[level] : "ghijklmnopqrstuv"[level];
+                            rows[size_t(y)][size_t(x) * 2] = Ascii_Kind(*cell);
+                            rows[size_t(y)][size_t(x) * 2 + 1] = "0123456789ABCDEF"[level];
                         }
                     });
                     for (const std::string& row : rows) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "map/cell.h"
 #include "map/map.h"
 
 RMGCell* RMG_Grid = nullptr;
@@ -35,6 +36,21 @@ bool RMG_Grid_Alloc(int32_t width)
     return true;
 }
 
+bool RMG_Grid_Alloc_For_Map()
+{
+    if (!RMG_Grid_Alloc(TheMap.MapRect.Width + TheMap.MapRect.Height)) {
+        return false;
+    }
+    TheMap.Reset_Cell_Iterator();
+    while (const CellClass* const cell = TheMap.Next_Cell()) {
+        if (RMGCell* const record = RMGCell_At(cell->MapCoords)) {
+            record->X = cell->MapCoords.X;
+            record->Y = cell->MapCoords.Y;
+        }
+    }
+    return true;
+}
+
 void RMG_Grid_Free()
 {
     delete[] RMG_Grid;
@@ -48,6 +64,19 @@ RMGCell* RMGCell_At(const Cell& cell)
         return nullptr;
     }
     return &RMG_Grid[int32_t(cell.Y) * RMG_Grid_Width + cell.X];
+}
+
+RMGCell& RMGCell_Or_None(const Cell& cell)
+{
+    if (RMGCell* const record = RMGCell_At(cell)) {
+        return *record;
+    }
+    static RMGCell none;
+    RMGCell_Init(none);
+    none.Region = -1;
+    none.Zone = -1;
+    none.IsEligible = RMG_Grid == nullptr;
+    return none;
 }
 
 RMGCell* RMGCell_By_Index(int32_t index)

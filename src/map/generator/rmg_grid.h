@@ -41,11 +41,18 @@ extern int64_t RMG_Grid_Max_Records;
 // freed first); false, and no grid, when it cannot be had.
 bool RMG_Grid_Alloc(int32_t width);
 void RMG_Grid_Free();
+// A fresh grid of the map's W + H and each map cell's record bound to the
+// cell; false, and no grid, when it cannot be had.
+bool RMG_Grid_Alloc_For_Map();
 
 // The initial record: everything 0 or false, WaterMask -1, IsEligible.
 void RMGCell_Init(RMGCell& record);
 // The record of a cell, or null without a grid or outside it.
 RMGCell* RMGCell_At(const Cell& cell);
+// The record of a cell; outside the grid (or without one) a record that
+// stands for no cell: Region and Zone -1, not eligible but without a grid,
+// and what is written to it is dropped at the next call.
+RMGCell& RMGCell_Or_None(const Cell& cell);
 // The record at a linear index, or null without a grid or outside it.
 RMGCell* RMGCell_By_Index(int32_t index);
 // Region of the cell's record; -1 without a grid (or outside it).
