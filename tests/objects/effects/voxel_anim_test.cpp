@@ -2,7 +2,8 @@
 // flat and sloped ground and a bridge deck and comes to rest, how meteors
 // arrive, how pieces end (splash, expiry, spawning within the list's cap),
 // whom a bounce hurts, when trailers appear, the start-motion draws of
-// hostile type values, and a flying piece through a save.
+// hostile type values, a flying piece through a save, bouncing
+// animations, and the debris of barrels and dead vehicles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "map/map.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/bounce.h"
+#include "objects/effects/combat_rows.h"
 #include "objects/effects/voxel_anim.h"
 #include "rules/anim_type.h"
 #include "rules/rules.h"
@@ -479,6 +481,124 @@ TEST_F(VoxelAnims, SaveLoadKeepsAFlyingPiece)
     EXPECT_EQ(loaded->Spin, flight.Spin);
     World.Logic_Step();
     EXPECT_EQ(loaded->Duration, duration - 1) << "in the logic pass again";
+}
+
+// A meteor animation starts 51 to 70 frames up its straight flight toward
+// increasing x + y, lands at its first contact about then, and ends with
+// its expiry; a bouncer bounces (its bounce animation) before it rests.
+TEST_F(VoxelAnims, BouncingAnimationsFlyAndLand)
+{
+    AnimTypeClass* const meteor = World.Type<AnimTypeClass>("EXPSMALL");
+    AnimTypeClass* const expiry = World.Type<AnimTypeClass>("EXPMED");
+    AnimTypeClass* const bounce = World.Type<AnimTypeClass>("EXPLARGE");
+    ASSERT_TRUE(meteor && expiry && bounce);
+    meteor->IsMeteor = true;
+    meteor->MaxXYVel = 3.0;
+    meteor->MinZVel = -8.0;
+    meteor->ExpireAnim = expiry;
+    meteor->LoopCount = 255;
+    const Coordinate target(Centre().X, Centre().Y, Ground);
+    for (int32_t round = 0; round < 4; ++round) {
+        R250RandomClass copy = Scen->RandomNumber;
+        const int32_t r1 = Random_Abs(copy, 6), r2 = Random_Abs(copy, 6);
+        const int32_t frames = 70 - Random_Abs(copy, 20);
+        auto* anim = new AnimClass(meteor, target, 0, 1, AnimClass::DEFAULT_FLAGS, 0);
+        ASSERT_TRUE(anim->IsBouncing);
+        const Vector3 v = anim->Bounce.Velocity;
+        EXPECT_EQ(std::abs(v.X), std::abs(float(r2 - 3.0)));
+        EXPECT_EQ(std::abs(v.Y), std::abs(float(r1 - 3.0)));
+        EXPECT_GE(v.X + v.Y, 0.0f);
+        EXPECT_NEAR(anim->Coord.Z, target.Z + 8 * frames, 1.0);
+        const int32_t booms = Count(expiry);
+        int32_t flown = 0;
+        while (anim->IsActive && flown < 100) {
+            anim->AI();
+            ++flown;
+        }
+        EXPECT_GE(flown, frames) << round;
+        EXPECT_LE(flown, frames + 1) << round;
+        EXPECT_EQ(Count(expiry), booms + 1);
+    }
+
+    meteor->IsMeteor = false;
+    meteor->Bouncer = true;
+    meteor->MinZVel = 2.0;
+    meteor->Elasticity = 0.5;
+    meteor->BounceAnim = bounce;
+    auto* bouncer = new AnimClass(meteor, Centre(), 0, 1, AnimClass::DEFAULT_FLAGS, 0);
+    EXPECT_GE(bouncer->Bounce.Velocity.Z, 2.0f);
+    EXPECT_LT(bouncer->Bounce.Velocity.Z, 2.0f + 3.5f);
+    EXPECT_EQ(bouncer->Bounce.Position.Z, float(bouncer->Center_Coord().Z + 10)) << "thrown from 10 up";
+    const int32_t booms = Count(expiry);
+    int32_t flown = 0;
+    while (bouncer->IsActive && flown < 200) {
+        bouncer->AI();
+        ++flown;
+    }
+    EXPECT_FALSE(bouncer->IsActive);
+    EXPECT_GT(Count(bounce), 0);
+    EXPECT_EQ(Count(expiry), booms + 1);
+}
+
+// An exploded barrel throws each "BarrelDebris" type at 15 % and starts the
+// "BarrelParticle" system at 25 %, every draw made in that order.
+TEST_F(VoxelAnims, BarrelDebrisDrawsEachPieceAndTheSystem)
+{
+    static int32_t systems;
+    systems = 0;
+    CombatRows.Barrel_Particle = [](ParticleSystemTypeClass&, const Coordinate&) { ++systems; };
+    ASSERT_EQ(Rules->BarrelDebris.Count(), 2);
+    ASSERT_NE(Rules->BarrelParticle, nullptr);
+    VoxelAnimTypeClass* const first = Rules->BarrelDebris[0];
+    VoxelAnimTypeClass* const second = Rules->BarrelDebris[1];
+    int32_t thrown = 0;
+    for (int32_t round = 0; round < 80; ++round) {
+        R250RandomClass copy = Scen->RandomNumber;
+        const int32_t a = copy(0, 99);
+        const int32_t pieces = VoxelAnimList.Count();
+        const int32_t had = systems;
+        Voxel_Barrel_Debris(Centre());
+        const bool first_thrown = VoxelAnimList.Count() > pieces && VoxelAnimList[pieces]->Type == first;
+        EXPECT_EQ(first_thrown, a < 15) << round;
+        if (a >= 15) {
+            // No piece drew in between: the next two draws are the plain ones.
+            const int32_t b = copy(0, 99);
+            const bool second_thrown = VoxelAnimList.Count() > pieces && VoxelAnimList[pieces]->Type == second;
+            EXPECT_EQ(second_thrown, b < 15) << round;
+            if (b >= 15) {
+                EXPECT_EQ(systems - had, copy(0, 99) < 25 ? 1 : 0) << round;
+            }
+        }
+        thrown += VoxelAnimList.Count() - pieces;
+        VoxelAnimClass::Delete_All();
+    }
+    EXPECT_GT(thrown, 0);
+    EXPECT_GT(systems, 0);
+    CombatRows = CombatStepRows();
+}
+
+// A dead carrier throws its "DebrisTypes" pieces for its owner, as many as
+// its debris count drew.
+TEST_F(VoxelAnims, ADeadCarrierThrowsItsDebris)
+{
+    UnitTypeClass* const apc = World.Type<UnitTypeClass>("APC");
+    ASSERT_EQ(apc->DebrisTypes.Count(), 2);
+    HouseClass* const owner = World.House("Crimson");
+    int32_t total = 0;
+    for (int32_t round = 0; round < 4; ++round) {
+        auto carrier = World.Make(apc, owner, COL + 2 * round, ROW + 3);
+        ASSERT_NE(carrier, nullptr);
+        int32_t damage = carrier->Strength;
+        carrier->Take_Damage(damage, 0, Chunk->Warhead, nullptr, true, false);
+        const int32_t pieces = VoxelAnimList.Count() - total;
+        EXPECT_GE(pieces, 1);
+        EXPECT_LE(pieces, 2);
+        for (int32_t i = total; i < VoxelAnimList.Count(); ++i) {
+            EXPECT_EQ(VoxelAnimList[i]->OwnerHouse, owner);
+            EXPECT_TRUE(VoxelAnimList[i]->Type == apc->DebrisTypes[0] || VoxelAnimList[i]->Type == apc->DebrisTypes[1]);
+        }
+        total = VoxelAnimList.Count();
+    }
 }
 
 }  // namespace
