@@ -412,32 +412,34 @@ void VoxelAnimClass::Detach(AbstractClass* target, bool all)
     }
 }
 
-void VoxelAnimClass::Draw_It(const Point2D&, const TRect<int32_t>& clip)
+void VoxelAnimClass::Draw_It(const Point2D& point, const TRect<int32_t>& clip)
 {
-    if (Type == nullptr || TacticalMap == nullptr) {
+    if (Type == nullptr) {
         return;
     }
     const Coordinate at = Get_Coord();
     if (Scen != nullptr && Scen->Special.IsFogOfWar && TheMap.Is_Fogged(at)) {
         return;
     }
+    // The shadow falls on the ground under the piece, or one lepton above
+    // a deck it flies over.
     const CellClass* const cell = TheMap.Cell_At_Coord(at);
     const int32_t ground = TheMap.Get_Height_At(at);
-    Coordinate shadow(at.X, at.Y, ground);
+    int32_t shadow_z = ground;
     if (cell != nullptr && cell->Has_Bridge_Deck() != 0 && at.Z >= ground + HIGH_ABOVE) {
-        shadow.Z = ground + HIGH_ABOVE + 1;
+        shadow_z = ground + HIGH_ABOVE + 1;
     }
-    Point2D point;
-    TacticalMap->Coord_To_Client(shadow, point);
+    const int32_t lift = Tactical::Z_To_Pixels(Coord.Z - shadow_z);
+    const Point2D shadow(point.X, point.Y + lift);
     const VoxLibClass* const model = Type->MainVoxel.Voxel;
     if (IsInvisible || model == nullptr || PaletteDrawer == nullptr || DrawingSurface == nullptr) {
         return;
     }
-    const int32_t lift = Tactical::Z_To_Pixels(at.Z - shadow.Z);
     const TRect<int> window(clip.X, clip.Y, clip.Width, clip.Height);
     const Matrix3D turned = Get_Matrix();
     const Matrix3D view = Matrix3D_Identity_Copy();
-    const auto blit = [&](uint32_t flags, int32_t raise, int32_t brightness) {
+    // Depth as the vehicles take it: higher is nearer.
+    const auto blit = [&](uint32_t flags, int32_t raise, int32_t brightness, int32_t z) {
         TRect<int> rect;
         int x_offset = 0;
         int y_offset = 0;
@@ -446,15 +448,15 @@ void VoxelAnimClass::Draw_It(const Point2D&, const TRect<int32_t>& clip)
         if (blitter == nullptr) {
             return;
         }
-        const Point2D position(point.X + x_offset, point.Y + raise + y_offset);
+        const Point2D position(shadow.X + x_offset, shadow.Y + raise + y_offset);
         Draw_Shape_Frame_With_Blitter(DrawingSurface, PaletteDrawer, &Voxel_Draw_Buffer(), &rect, &position,
-                                      &window, nullptr, blitter, 0, 0, brightness, 0);
+                                      &window, nullptr, blitter, -Tactical::Z_To_Pixels(z), 0, brightness, 0);
     };
     Voxel_Buffers_Clear();
     for (uint32_t section = 0; section < model->SectionCount; ++section) {
         Voxel_Draw_Section_Shadow(*model, int32_t(section), 0, view, turned, Vector3(), nullptr, 0, 0);
     }
-    blit(SHADOW_BLIT, -4 - lift, FULL_BRIGHTNESS);
+    blit(SHADOW_BLIT, -4 - lift, FULL_BRIGHTNESS, shadow_z);
     Voxel_Buffers_Clear();
     for (uint32_t section = 0; section < model->SectionCount; ++section) {
         Voxel_Draw_Section(*model, int32_t(section), 0, Matrix3D::Multiply(view, turned));
@@ -463,7 +465,7 @@ void VoxelAnimClass::Draw_It(const Point2D&, const TRect<int32_t>& clip)
     if (OwnerHouse == nullptr && !Type->IsXelorite) {
         brightness = FULL_BRIGHTNESS;
     }
-    blit(Type->Translucent ? TRANSLUCENT_BODY_BLIT : BODY_BLIT, -2 - lift, brightness);
+    blit(Type->Translucent ? TRANSLUCENT_BODY_BLIT : BODY_BLIT, -2 - lift, brightness, Coord.Z);
 }
 
 void VoxelAnimClass::Compute_CRC(CRCAccumulator& crc) const
