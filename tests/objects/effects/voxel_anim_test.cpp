@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "display/mouse.h"
+#include "display/tactical.h"
 #include "foundation/random.h"
 #include "graphics/voxel/slope_matrices.h"
 #include "map/cell.h"
@@ -83,6 +85,8 @@ public:
             target->Remove_From_Map();
         }
         Targets.clear();
+        // A load makes the cells anew.
+        Cell = &World.Cell(COL, ROW);
         Cell->SlopeType = SavedSlope;
         Cell->LandType = SavedLand;
         Cell->Flags2 = SavedFlags2;
@@ -599,6 +603,39 @@ TEST_F(VoxelAnims, ADeadCarrierThrowsItsDebris)
         }
         total = VoxelAnimList.Count();
     }
+}
+
+// A piece in view, flying beside a tank, is drawn; its no-draw flag hides
+// it again.
+TEST_F(VoxelAnims, DrawnInViewUnlessHidden)
+{
+    const auto redrawn = [this] {
+        GameMap.Flag_To_Redraw(2);
+        return World.Render(800, 600);
+    };
+    const uint32_t empty = redrawn();
+    ASSERT_NE(TacticalMap, nullptr);
+    int32_t col = -1, row = -1;
+    for (int32_t y = 0; y < 40 && col < 0; ++y) {
+        for (int32_t x = 0; x < 40 && col < 0; ++x) {
+            Point2D point;
+            if (TacticalMap->Coord_To_Client(World.Cell(x, y).Center_Coord(), point) && point.X > 200 &&
+                point.X < 600 && point.Y > 200 && point.Y < 400 && World.Cell(x, y).LandType != LAND_WATER) {
+                col = x;
+                row = y;
+            }
+        }
+    }
+    ASSERT_GE(col, 0);
+    auto tank = World.Make(World.Type<UnitTypeClass>("TANK"), World.House("Azure"), col, row);
+    const uint32_t with_tank = redrawn();
+    EXPECT_NE(with_tank, empty);
+    const Coordinate at = World.Cell(col, row).Center_Coord();
+    VoxelAnimClass* piece = Flying(Chunk, {at.X, at.Y, TheMap.Get_Height_At(at) + 60}, Vector3(), 50);
+    piece->Set_Coord(piece->Get_Coord());
+    EXPECT_NE(redrawn(), with_tank);
+    piece->IsInvisible = true;
+    EXPECT_EQ(redrawn(), with_tank);
 }
 
 }  // namespace
