@@ -30,6 +30,7 @@
 #include "objects/effects/em_pulse.h"
 #include "objects/effects/rad_site.h"
 #include "objects/effects/temporal.h"
+#include "objects/effects/voxel_anim.h"
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
 #include "objects/units/unit.h"
@@ -91,6 +92,7 @@ const ClassFactoryRow Rows[] = {
     {22, "RadSiteClass", RadSiteClass::ClassID, Make_Class_Factory<TClassFactory<RadSiteClass>>},
     {23, "TEventClass", TEventClass::ClassID, Make_Class_Factory<TClassFactory<TEventClass>>},
     {24, "VoxelAnimTypeClass", VoxelAnimTypeClass::ClassID, Make_Class_Factory<TClassFactory<VoxelAnimTypeClass>>},
+    {25, "VoxelAnimClass", VoxelAnimClass::ClassID, Make_Class_Factory<TClassFactory<VoxelAnimClass>>},
     {26, "TActionClass", TActionClass::ClassID, Make_Class_Factory<TClassFactory<TActionClass>>},
     {27, "TriggerClass", TriggerClass::ClassID, Make_Class_Factory<TClassFactory<TriggerClass>>},
     {28, "TriggerTypeClass", TriggerTypeClass::ClassID, Make_Class_Factory<TClassFactory<TriggerTypeClass>>},

@@ -36,6 +36,7 @@
 #include "objects/effects/particle_system.h"
 #include "objects/effects/rad_site.h"
 #include "objects/effects/temporal.h"
+#include "objects/effects/voxel_anim.h"
 #include "objects/effects/wave.h"
 #include "rules/side.h"
 #include "rules/type_registry.h"
@@ -168,6 +169,7 @@ void Clear_Object_Lists()
     // a load failed, its owner not yet fixed up) goes here.
     Delete_All(SuperHeap);
     Delete_All(AnimList);
+    Delete_All(VoxelAnimList);
     Delete_All(Scripts);
     Delete_All(RadSites);
     Delete_All(LightSources);

@@ -73,6 +73,7 @@
 #include "objects/effects/anim.h"
 #include "objects/effects/bullet.h"
 #include "objects/effects/combat_rows.h"
+#include "objects/effects/voxel_anim.h"
 #include "objects/units/building.h"
 #include "objects/units/building_ai_rows.h"
 #include "objects/units/building_service_rows.h"
@@ -293,6 +294,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(UnitMissionRows, Unit_Mission_Missing_Rows),
     ROW_LIST(UnitReactionRows, Unit_Reaction_Missing_Rows),
     ROW_LIST(UnitRows, Unit_Missing_Rows),
+    ROW_LIST(VoxelAnimRows, Voxel_Anim_Missing_Rows),
     // Lists whose rows sit in no global table.
     OWN_LIST(Capture_Missing_Callers),
     OWN_LIST_BY(Missing_Detach_Services, Detach_Services_With_Owners),

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/globals.h"
+#include "foundation/debug.h"
 #include "graphics/voxel/mot_lib.h"
 #include "graphics/voxel/vox_lib.h"
 #include "io/file/game_file.h"
@@ -243,12 +244,38 @@ bool VoxelAnimTypeClass::Read_INI(GameINIClass& ini)
         return false;
     }
     Read_Type_Keys(*this, ini, IniName, VoxelAnimKeys);
+    for (const std::string& problem : Problems()) {
+        Mono_Printf("Voxel animation %s: %s\n", IniName, problem.c_str());
+    }
     if (IsSharing) {
         Share_Model();
     } else {
         Load_Own_Model();
     }
     return true;
+}
+
+std::vector<std::string> VoxelAnimTypeClass::Problems() const
+{
+    std::vector<std::string> problems;
+    const auto range = [&problems](const char* what, double value) {
+        if (!(value >= 1.0)) {
+            problems.push_back(std::string(what) + " " + std::to_string(value) + " is below 1 and counts as 1");
+        }
+    };
+    range("2 x MaxXYVel", 2.0 * MaxXYVel);
+    range("MaxZVel - MinZVel + 1", MaxZVel - MinZVel + 1.0);
+    range("MaxAngularVelocity - MinAngularVelocity + 1", MaxAngularVelocity - MinAngularVelocity + 1.0);
+    // No chain is longer than the registry without a cycle.
+    const VoxelAnimTypeClass* next = Spawns;
+    for (int32_t step = 0; next != nullptr && step <= VoxelAnimTypeHeap.Count(); ++step) {
+        if (next == this) {
+            problems.push_back(step == 0 ? "spawns itself" : "spawns itself through its \"Spawns\" chain");
+            break;
+        }
+        next = next->Spawns;
+    }
+    return problems;
 }
 
 ObjectClass* VoxelAnimTypeClass::Create_One_Of(HouseClass*)

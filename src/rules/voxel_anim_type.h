@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "objects/core/com_identity.h"
 #include "objects/core/object_type.h"
@@ -65,6 +67,10 @@ public:
 
     // The model of the share source's piece, or none without a source.
     void Share_Model();
+    // What the type's values would do wrong, one line each: a draw range
+    // below 1 (it counts as 1, so the draw adds nothing) and a "Spawns"
+    // chain that comes back to the type. Read_INI logs them.
+    std::vector<std::string> Problems() const;
 
     bool Normalized;
     bool Translucent;

@@ -251,8 +251,9 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_EQ(Rules->Scorches4[1], SmudgeTypeHeap[1]);
 
     // Voxel animations: the debris borrows the tank's turret model, the
-    // meteor throws meteors; the rules' debris list holds the first.
-    ASSERT_EQ(VoxelAnimTypeHeap.Count(), 2);
+    // meteor throws meteors, the chunk has a model of its own; the rules'
+    // debris list holds the first.
+    ASSERT_EQ(VoxelAnimTypeHeap.Count(), 3);
     const VoxelAnimTypeClass& bits = *VoxelAnimTypeHeap[0];
     const VoxelAnimTypeClass& meteor = *VoxelAnimTypeHeap[1];
     EXPECT_STREQ(bits.IniName, "TurretBits");
@@ -270,6 +271,18 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
     EXPECT_EQ(meteor.Duration, 45);
     EXPECT_FLOAT_EQ(static_cast<float>(meteor.Elasticity), 0.8f);
     EXPECT_STREQ(meteor.Warhead->IniName, "HE");
+    EXPECT_TRUE(meteor.IsXelorite);
+    const VoxelAnimTypeClass& chunk = *VoxelAnimTypeHeap[2];
+    EXPECT_STREQ(chunk.IniName, "Chunk");
+    EXPECT_FALSE(chunk.IsSharing);
+    EXPECT_NE(chunk.MainVoxel.Voxel, nullptr) << "its own box";
+    EXPECT_NE(chunk.TrailerAnim, nullptr);
+    EXPECT_EQ(chunk.DamageRadius, 128);
+    const UnitTypeClass* const apc = UnitTypeClass::Find_Or_Make("APC");
+    ASSERT_EQ(apc->DebrisTypes.Count(), 2);
+    EXPECT_EQ(apc->DebrisTypes[0], &chunk);
+    ASSERT_EQ(apc->DebrisMaximums.Count(), 2);
+    EXPECT_EQ(apc->DebrisMaximums[0], 2);
     ASSERT_EQ(Rules->ExplosiveVoxelDebris.Count(), 1);
     EXPECT_EQ(Rules->ExplosiveVoxelDebris[0], &bits);
     EXPECT_EQ(Rules->TireVoxelDebris, nullptr);

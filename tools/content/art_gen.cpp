@@ -364,6 +364,8 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
         }
         if (id == "APC") ok = ok && Add_Voxel(out, id + "W", 12, 8, 6, error);
     }
+    // The model of the "Chunk" debris.
+    ok = ok && Add_Voxel(out, "CHUNK", 3, 3, 3, error);
     for (const std::string& id : plan.Infantry) ok = ok && Add_Shape(out, id + ".SHP", 24, 32, 8, "", REMAP_START, error);
     for (const std::string& id : plan.Buildings) ok = ok && Add_Shape(out, id + ".SHP", 120, 90, 2, "", 96, error);
     // Build-up pictures: the frames, then as many shadow frames.

@@ -696,7 +696,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_List(rules, "Animations", plan.Animations);
     Put_List(rules, "Particles", {"SparkBit", "SparkEmber"});
     Put_List(rules, "ParticleSystems", {"Sparks"});
-    Put_List(rules, "VoxelAnims", {"TurretBits", "Meteor"});
+    Put_List(rules, "VoxelAnims", {"TurretBits", "Meteor", "Chunk"});
     Put_List(rules, "SmudgeTypes", {"CR1", "CR2", "SC1", "SC2"});
     std::vector<std::string> supers;
     for (const SuperPlan& super : Supers) supers.push_back(super.Id);
@@ -813,7 +813,14 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
               {"ExpireAnim", "EXPSMALL"}, {"AttachedSystem", "Sparks"}});
     put_type(rules, "Meteor", {TypeTable::EFFECT_OBJECT, TypeTable::VOXEL_ANIM},
              {{"IsMeteor", "yes"}, {"Spawns", "Meteor"}, {"SpawnCount", "2"}, {"Damage", "50"}, {"Warhead", "HE"},
-              {"Duration", "45"}});
+              {"Duration", "45"}, {"IsXelorite", "yes"}});
+    // A chunk of its own model that bounces, trails smoke and hurts what it
+    // lands on.
+    put_type(rules, "Chunk", {TypeTable::EFFECT_OBJECT, TypeTable::VOXEL_ANIM},
+             {{"Image", "CHUNK"}, {"TrailerAnim", "SMOKE"}, {"BounceAnim", "EXPSMALL"}, {"ExpireAnim", "EXPMED"},
+              {"Damage", "20"}, {"DamageRadius", "128"}, {"Warhead", "HE"}, {"Elasticity", "0.5"}, {"MinZVel", "4"},
+              {"MaxZVel", "10"}, {"MaxXYVel", "4"}, {"Duration", "90"}, {"MinAngularVelocity", "5"},
+              {"MaxAngularVelocity", "30"}});
     // Craters of one cell and of 2 x 2, and two one-cell scorch marks.
     for (const auto& [id, own] : std::initializer_list<std::pair<const char*, Rows>>{
              {"CR1", {{"Image", "CR1"}, {"Crater", "yes"}}},
@@ -898,7 +905,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     const Unit vehicles[] = {
         {"TANK", {{"Primary", "Cannon"}, {"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "700"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Turret", "yes"}, {"Category", "AFV"}}},
         {"HARV", {{"Strength", "600"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1400"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"Dock", "REFINERY"}, {"Storage", "20"}, {"SpeedType", "Wheel"}, {"Category", "Support"}, {"PipScale", "Xelorite"}}},
-        {"APC", {{"Primary", "MachineGun"}, {"Strength", "200"}, {"Armor", "heavy"}, {"Speed", "8"}, {"Cost", "900"}, {"Sight", "5"}, {"Voxel", "yes"}, {"Passengers", "5"}, {"Category", "Transport"}, {"PipScale", "Passengers"}}},
+        {"APC", {{"Primary", "MachineGun"}, {"Strength", "200"}, {"Armor", "heavy"}, {"Speed", "8"}, {"Cost", "900"}, {"Sight", "5"}, {"Voxel", "yes"}, {"Passengers", "5"}, {"Category", "Transport"}, {"PipScale", "Passengers"}, {"DebrisTypes", "Chunk,TurretBits"}, {"DebrisMaximums", "2,1"}, {"MinDebris", "1"}, {"MaxDebris", "3"}}},
         {"MCV", {{"Strength", "1000"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "3000"}, {"Sight", "4"}, {"Facings", "32"}, {"Category", "Support"}, {"DeploysInto", "YARD"}}},
         // The naval vehicle: on water through the ship locomotor.
         {"BOAT", {{"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "800"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Naval", "yes"}, {"SpeedType", "Float"}, {"MovementZone", "Water"}, {"Locomotor", GUID_Text(ShipLocomotionClass::ClassID)}, {"Category", "AFV"}}},

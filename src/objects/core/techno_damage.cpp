@@ -161,7 +161,6 @@ std::vector<RowOwner> Techno_Damage_Missing_Rows()
     std::vector<RowOwner> missing;
 #define DAMAGE_ROW(name, owner) LIST_MISSING_ROW(missing, TechnoDamageRows, name, owner)
     DAMAGE_ROW(Remove_Fire_System, PARTICLES)
-    DAMAGE_ROW(Voxel_Debris, PARTICLES)
     DAMAGE_ROW(Leave_Team, TEAMS)
     DAMAGE_ROW(Damage_Smoke, PARTICLES)
     DAMAGE_ROW(Refresh_Radar_Statistics, RADAR)

@@ -27,6 +27,9 @@ void House_Book_Kill(TechnoClass& victim, TechnoClass* killer, int32_t value);
 void Team_Member_Leave(FootClass& member);
 void Team_Member_Damaged(FootClass& member, DamageResultType result, TechnoClass* source);
 
+// One piece of a dead techno's voxel debris (objects/effects/voxel_anim.cpp).
+void Voxel_Techno_Debris(VoxelAnimTypeClass& type, const Coordinate& where, HouseClass* owner);
+
 // Steps of a techno's damage and death that other parts of the game carry
 // out. While an entry is null its step is skipped: nothing is being erased,
 // buildings die at once, nobody uncloaks, the fire system and the damage smoke stay as they are, no voxel
@@ -46,7 +49,7 @@ struct TechnoDamageStepRows {
     // Take_Damage, on death: the fire particle system leaves the game.
     void (*Remove_Fire_System)(TechnoClass& techno) = nullptr;
     // Take_Damage, on death: one voxel debris piece at `where`.
-    void (*Voxel_Debris)(VoxelAnimTypeClass& type, const Coordinate& where, HouseClass* owner) = nullptr;
+    void (*Voxel_Debris)(VoxelAnimTypeClass& type, const Coordinate& where, HouseClass* owner) = ::Voxel_Techno_Debris;
     // Take_Damage, on death: a passenger leaves its team.
     void (*Leave_Team)(FootClass& passenger) = ::Team_Member_Leave;
     // Take_Damage, on death: the bomb the techno carries learns it died.

@@ -37,7 +37,6 @@ AnimStepRows AnimRows;
 
 namespace {
 
-constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 
 // The crater of a ForceBigCraters type, in leptons.
 constexpr int32_t BIG_CRATER = 300;
@@ -76,6 +75,7 @@ void Anim_Fields(Anim& a, Visit&& visit)
     visit(a.IsCellAnim);
     visit(a.Reserved11);
     visit(a.Reserved12);
+    Bounce_Fields(a.Bounce, visit);
     visit(a.Delay);
     visit(a.Accum);
     visit(a.DrawFlags);
@@ -96,12 +96,7 @@ void Anim_Fields(Anim& a, Visit&& visit)
 
 std::vector<RowOwner> Anim_Missing_Rows()
 {
-    std::vector<RowOwner> missing;
-#define ANIM_ROW(name, owner) LIST_MISSING_ROW(missing, AnimRows, name, owner)
-    ANIM_ROW(Bounce_Init, PARTICLES)
-    ANIM_ROW(Bounce_AI, PARTICLES)
-#undef ANIM_ROW
-    return missing;
+    return {};
 }
 
 AnimClass::AnimClass()

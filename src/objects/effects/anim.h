@@ -184,12 +184,16 @@ bool Building_Psi_Warning_Hidden(const AnimClass& anim);
 constexpr int32_t FLAMING_GUY_SPEED = 8;
 void Infantry_Flaming_Guy(AnimClass& anim);
 
+// A bouncing type's placement and flight (objects/effects/bounce.cpp).
+void Anim_Bounce_Init(AnimClass& anim, const Coordinate& coord);
+int32_t Anim_Bounce_AI(AnimClass& anim);
+
 struct AnimStepRows {
     // A bouncing type ("IsMeteor", "Bouncer"): its place and flight at
     // creation, with their draws, and one flight step (0 flying, 1 or 2
     // landed, with the follow-up animations and damage).
-    void (*Bounce_Init)(AnimClass& anim, const Coordinate& coord) = nullptr;
-    int32_t (*Bounce_AI)(AnimClass& anim) = nullptr;
+    void (*Bounce_Init)(AnimClass& anim, const Coordinate& coord) = ::Anim_Bounce_Init;
+    int32_t (*Bounce_AI)(AnimClass& anim) = ::Anim_Bounce_AI;
     // The ground mark of "Scorch" and "Crater" types at the largest frame.
     void (*Scorch)(const Coordinate& coord, int32_t size) = ::Smudge_Scorch;
     void (*Crater)(const Coordinate& coord, int32_t size) = ::Smudge_Crater;

@@ -1,4 +1,5 @@
 #include "objects/effects/bullet.h"
+#include "objects/effects/bounce.h"
 
 #include <algorithm>
 #include <climits>
@@ -172,31 +173,13 @@ bool Is_Null(const Coordinate& coord)
     return coord.X == 0 && coord.Y == 0 && coord.Z == 0;
 }
 
-// A bounce off the ground under `at`, in the frame of the cell's slope: the
-// part of the velocity going into the ground turns over and is scaled by
-// `elasticity` (never gaining: past 1 counts as 1); a velocity already
-// leaving the ground is kept. The slope matrices run Y northward while
-// leptons run southward, so Y is mirrored on the way in and out.
+// A bounce off the ground under `at`: the part of the velocity going into
+// the ground turns over and is scaled by `elasticity`; the part along the
+// ground is kept.
 TPoint3D<double> Bounced(const TPoint3D<double>& velocity, const Coordinate& at, double elasticity)
 {
     const CellClass* const cell = TheMap.Cell_At_Coord(at);
-    const Matrix3D out = Facing_Matrix(cell != nullptr ? cell->SlopeType : 0);
-    const Matrix3D in = out.Inverse_Orthogonal();
-    const auto turn = [](const Matrix3D& m, const double (&v)[3], double (&r)[3]) {
-        for (int32_t row = 0; row < 3; ++row) {
-            r[row] = double(m.Row[row][0]) * v[0] + double(m.Row[row][1]) * v[1] + double(m.Row[row][2]) * v[2];
-        }
-    };
-    const double world[3] = {velocity.X, -velocity.Y, velocity.Z};
-    double local[3];
-    turn(in, world, local);
-    if (local[2] >= 0.0) {
-        return velocity;
-    }
-    local[2] = -local[2] * std::clamp(elasticity, 0.0, 1.0);
-    double back[3];
-    turn(out, local, back);
-    return {back[0], -back[1], back[2]};
+    return Slope_Bounce(velocity, cell != nullptr ? cell->SlopeType : 0, elasticity, 1.0);
 }
 
 // A velocity of `speed` along a 16-bit heading, pitched by `pitch` radians.

@@ -14,6 +14,11 @@ bool Combat_Explode_Overlay(CellClass& cell);
 // A techno rocks away from the blast (objects/core/techno_misc.cpp).
 void Techno_Apply_Blast_Tilt(TechnoClass& techno, const Coordinate& blast, float strength);
 
+// The debris of an exploded barrel: each "BarrelDebris" voxel type at 15 %,
+// then the draw of the "BarrelParticle" system at 25 %
+// (objects/effects/voxel_anim.cpp).
+void Voxel_Barrel_Debris(const Coordinate& coord);
+
 // The explosion's hits on the bridge at its cell (map/bridges/bridge_rows.cpp).
 void Combat_Bridge_Damage(const Coordinate& coord, int32_t damage, WarheadTypeClass& warhead, bool bridge_level);
 
@@ -38,7 +43,10 @@ struct CombatStepRows {
     bool (*Explode_Overlay)(CellClass& cell) = Combat_Explode_Overlay;
     // Area damage, after an overlay exploded: barrel debris and the barrel
     // particle system, with their draws.
-    void (*Barrel_Debris)(const Coordinate& coord) = nullptr;
+    void (*Barrel_Debris)(const Coordinate& coord) = ::Voxel_Barrel_Debris;
+    // Barrel debris, when its 25 % draw passed: the rules' "BarrelParticle"
+    // system starts at `coord`.
+    void (*Barrel_Particle)(ParticleSystemTypeClass& system, const Coordinate& coord) = nullptr;
     // Area damage: the warhead's "Particle" system spawns one particle.
     void (*Warhead_Particle)(ParticleSystemTypeClass& system, const Coordinate& coord) = nullptr;
     // Combat_Light: whether the frame's lights are used up, and the light

@@ -700,11 +700,7 @@ TEST_F(Anims, RowsLeftForLaterWork)
     for (const RowOwner& row : Anim_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string particles = "Particles, particle systems, bouncing and voxel debris";
-    EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Bounce_Init: " + particles,
-                           "Bounce_AI: " + particles,
-                       }));
+    EXPECT_EQ(missing, std::vector<std::string>{});
     // Calls into animations that wait for their caller: the scenario start
     // recolours the resource glints.
     const char* const callers_left =
@@ -742,6 +738,15 @@ std::vector<uint8_t> Hand_Tail(int32_t type_key, int32_t converter)
     put(1, 1);                   // foreign
     put(0, 1), put(0, 1), put(0, 1);  // boost, flags
     put(0, 4);                   // word
+    put(0x3FE0000000000000ull, 8);  // bounce: elasticity 0.5
+    put(0, 8), put(0, 8);        // gravity, reserved
+    put(0x40000000, 4);          // position x 2.0
+    for (int i = 0; i < 5; ++i) {
+        put(0, 4);               // position y, z, velocity
+    }
+    for (int q = 0; q < 2; ++q) {
+        put(0, 4), put(0, 4), put(0, 4), put(0x3F800000, 4);  // orientation, spin: none
+    }
     put(2, 4);                   // delay
     put(0x3FF8000000000000ull, 8);  // accumulator 1.5
     put(0x600, 4);               // draw flags
@@ -767,6 +772,8 @@ TEST_F(Anims, SavesFieldByFieldAndLoadsTypedFixUps)
     anim->Loops = 4;
     anim->IsPaused = true;
     anim->Converter = ColorSchemes[1]->Converter;
+    anim->Bounce.Elasticity = 0.5;
+    anim->Bounce.Position.X = 2.0f;
 
     SwizzleManager.Start_Save();
     MemoryStream* out = MemoryStream::Create();
@@ -797,6 +804,7 @@ TEST_F(Anims, SavesFieldByFieldAndLoadsTypedFixUps)
     EXPECT_EQ(loaded->StageStep, -1);
     EXPECT_EQ(loaded->Loops, 4);
     EXPECT_TRUE(loaded->IsPaused && loaded->IsForeign);
+    EXPECT_EQ(loaded->Bounce.Position.X, 2.0f) << "a flight in progress is kept";
 
     // Another class id is refused; a record without a type fails; a type
     // key naming an object of another kind is a fault.

@@ -357,7 +357,7 @@ TEST_F(CombatArea, LightSpots)
 TEST(CombatRows, StepsStillMissing)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Barrel_Debris", "Particles, particle systems, bouncing and voxel debris"},
+        {"Barrel_Particle", "Particles, particle systems, bouncing and voxel debris"},
         {"Warhead_Particle", "Particles, particle systems, bouncing and voxel debris"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
