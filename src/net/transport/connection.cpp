@@ -337,7 +337,6 @@ std::vector<ConnectionRowOwner> Missing_Connection_Rows()
 {
     std::vector<ConnectionRowOwner> missing = {
         {"NullModemConnClass::Send (serial frames)", SERIAL},
-        {"connections made by the managers, with their RetryDelta, MaxRetries and Timeout", MANAGER},
     };
     if (ConnectionRows.Is_Router_Channel == nullptr) {
         missing.push_back({"Is_Router_Channel", MANAGER});
