@@ -398,6 +398,11 @@ std::vector<RowOwner> Session_Missing_Rows()
     SESSION_ROW(Stop_Speech, SPEECH)
     SESSION_ROW(Stop_Taunts, SPEECH)
     SESSION_ROW(Report_Peer_Progress, MANAGER)
+    // Only the host draws the game's token; the other players learn it
+    // from the start handshake.
+    missing.push_back({"the game token's distribution (GameToken)",
+                       "Welcome screens, custom lobby, channel events, create/join, set-up screens, start "
+                       "handshake, timing"});
     SESSION_ROW(Ally_Online_Squads, ONLINE)
     SESSION_ROW(Loading_Screen, LOADING)
 #undef SESSION_ROW

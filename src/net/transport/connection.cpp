@@ -329,7 +329,6 @@ bool ConnectionClass::Send(const void* /*buf*/, int32_t /*buflen*/, const void* 
 namespace {
 
 constexpr const char* SERIAL = "Serial port, modem settings, phone book, null-modem link";
-constexpr const char* MANAGER = "Connection manager, packet router, connection loss, kick voting";
 
 }  // namespace
 
@@ -338,8 +337,5 @@ std::vector<ConnectionRowOwner> Missing_Connection_Rows()
     std::vector<ConnectionRowOwner> missing = {
         {"NullModemConnClass::Send (serial frames)", SERIAL},
     };
-    if (ConnectionRows.Is_Router_Channel == nullptr) {
-        missing.push_back({"Is_Router_Channel", MANAGER});
-    }
     return missing;
 }

@@ -106,8 +106,10 @@ public:
     uint32_t Router_Response_Time();
     uint32_t Multicast_Response_Time();
 
-    // The network lines of the statistics overlay.
-    void Draw_Statistics();
+    // The network lines of the statistics overlay, printed with print_text
+    // (text, x, y, colour scheme name).
+    using Print_Function = void (*)(const char* text, int32_t x, int32_t y, const char* scheme);
+    void Draw_Statistics(Print_Function print_text);
 
     // Whether a connection is this manager's router channel.
     bool Is_Router_Channel(const void* connection) const
@@ -173,5 +175,6 @@ bool Init_Network();
 // The game name emptied and the transport deleted.
 void Shutdown_Network();
 
-// Fills the rows that the manager owns.
+// Fills the rows that the manager owns (ipx_manager_rows.cpp, apart so that
+// programs holding the manager as data need not link the game loop).
 void Install_Network_Manager_Rows();

@@ -11,7 +11,6 @@
 #include "foundation/clock.h"
 #include "game/event.h"
 #include "game/queue.h"
-#include "game/game_loop.h"
 #include "net/session/session.h"
 #include "net/transport/ipx_manager.h"
 #include "net/transport/winsock_interface.h"
@@ -22,6 +21,19 @@ OwnerTalkClass::OwnerTalkClass()
 {
     Connections.Set_Growth_Step(10);
 }
+
+namespace {
+
+void Wait_Step()
+{
+    if (OwnerTalk.Wait_Service != nullptr) {
+        OwnerTalk.Wait_Service();
+    } else {
+        IPXManager.Service();
+    }
+}
+
+}  // namespace
 
 OwnerTalkClass::~OwnerTalkClass()
 {
@@ -74,7 +86,7 @@ void OwnerTalkClass::Flush()
 {
     const uint32_t start = Get_Tick_Count();
     while (IPXManager.Router_Num_Send() > 0 && Get_Tick_Count() - start < SEND_TICKS) {
-        Call_Back();
+        Wait_Step();
     }
 }
 
@@ -166,7 +178,7 @@ bool OwnerTalkClass::Start_Router(const uint8_t* address)
     const uint32_t start = Get_Tick_Count();
     uint8_t message[ROUTER_MESSAGE_SIZE];
     while (Get_Tick_Count() - start < HELLO_TICKS) {
-        Call_Back();
+        Wait_Step();
         int32_t length = 0;
         IPXAddressClass from;
         uint16_t product = 0;
@@ -206,11 +218,11 @@ void OwnerTalkClass::Service_Router_Link()
     IPXAddressClass from;
     uint16_t product = 0;
     while (IPXManager.Get_Router_Message(message, int32_t(sizeof(message)), &length, &from, &product)) {
-        if (length < 6 || message[0] != TALK_ADDRESS_CHANGE || PlayerPtr == nullptr) {
+        if (length < 6 || message[0] != TALK_ADDRESS_CHANGE) {
             continue;
         }
         const int32_t house = int8_t(message[1]);
-        if (house < 0 || house >= ROUTER_LIST_MAX || Active_Record(house) == nullptr) {
+        if (house < 0 || house >= ROUTER_LIST_MAX || Active_Record(house) == nullptr || PlayerPtr == nullptr) {
             continue;
         }
         IPXAddressClass moved = IPXAddressClass::Zero();

@@ -77,6 +77,9 @@ public:
     // Tests name the folder the router program is taken from; empty: this
     // program's own folder.
     std::string ProgramFolder;
+    // What the waits run between their looks (the game's Call_Back); null:
+    // the network manager's Service alone.
+    void (*Wait_Service)() = nullptr;
 
 private:
     // Sends a message with acknowledgement and lets it leave.
