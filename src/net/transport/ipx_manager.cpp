@@ -558,7 +558,7 @@ int32_t IPXManagerClass::Router_Num_Receive()
     return Listening && RouterChannel != nullptr ? RouterChannel->Queue->ReceiveCount : 0;
 }
 
-int32_t IPXManagerClass::Private_Num_Send(int32_t id)
+int32_t IPXManagerClass::Private_Count(int32_t id, int32_t CommBufferClass::*count)
 {
     if (!Listening || NumConnections == 0) {
         return 0;
@@ -566,28 +566,22 @@ int32_t IPXManagerClass::Private_Num_Send(int32_t id)
     if (id == -1) {
         int32_t most = 0;
         for (int32_t i = 0; i < NumConnections; ++i) {
-            most = std::max(most, Connection[i]->Queue->SendCount);
+            most = std::max(most, Connection[i]->Queue->*count);
         }
         return most;
     }
     IPXConnClass* connection = Find(id);
-    return connection != nullptr ? connection->Queue->SendCount : 0;
+    return connection != nullptr ? connection->Queue->*count : 0;
+}
+
+int32_t IPXManagerClass::Private_Num_Send(int32_t id)
+{
+    return Private_Count(id, &CommBufferClass::SendCount);
 }
 
 int32_t IPXManagerClass::Private_Num_Receive(int32_t id)
 {
-    if (!Listening || NumConnections == 0) {
-        return 0;
-    }
-    if (id == -1) {
-        int32_t most = 0;
-        for (int32_t i = 0; i < NumConnections; ++i) {
-            most = std::max(most, Connection[i]->Queue->ReceiveCount);
-        }
-        return most;
-    }
-    IPXConnClass* connection = Find(id);
-    return connection != nullptr ? connection->Queue->ReceiveCount : 0;
+    return Private_Count(id, &CommBufferClass::ReceiveCount);
 }
 
 void IPXManagerClass::Reset_Response_Time(bool full)

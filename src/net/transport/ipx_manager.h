@@ -5,6 +5,7 @@
 #include "net/transport/conn_man.h"
 #include "net/transport/ipx_address.h"
 
+class CommBufferClass;
 class IPXConnClass;
 class IPXGlobalConnClass;
 struct NodeNameType;
@@ -153,6 +154,8 @@ private:
     // A frame-sync packet that moves its player to the sender's address.
     void Accept_Address_Change(const uint8_t* packet, int32_t length, const IPXAddressClass& sender);
     IPXConnClass* Find(int32_t id);
+    // A queue count of connection `id`; the largest of all for -1.
+    int32_t Private_Count(int32_t id, int32_t CommBufferClass::*count);
     bool Probed = false;
 };
 

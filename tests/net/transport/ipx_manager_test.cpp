@@ -23,14 +23,6 @@
 
 namespace {
 
-LRESULT Manager_Proc(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
-{
-    if (Transport_Socket_Event(window, message, wparam, lparam) == 0) {
-        return 0;
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
-}
-
 constexpr uint16_t PRODUCT = 0xAA03;
 constexpr uint8_t SELF = 5;
 
@@ -48,12 +40,7 @@ protected:
     void SetUp() override
     {
         Reset_Window_Layer();
-        WNDCLASSA window_class{};
-        window_class.lpfnWndProc = Manager_Proc;
-        window_class.lpszClassName = "ManagerMain";
-        ASSERT_NE(RegisterClassA(&window_class), 0);
-        MainWindow =
-            CreateWindowExA(0, "ManagerMain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(Open_Transport_Window());
         LoopbackFabric::Install(&Fabric);
         TestHooksType hooks;
         hooks.HasNetBind = true;

@@ -205,14 +205,6 @@ TEST_F(RouterProcessTest, RefusesABadCommandLineAndEndsWithItsParent)
     EXPECT_NE(kill(router_pid, 0), 0);
 }
 
-LRESULT Router_Game_Proc(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam)
-{
-    if (Transport_Socket_Event(window, message, wparam, lparam) == 0) {
-        return 0;
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
-}
-
 // The game's side: the program's manager on a real UDP transport at
 // 127.0.0.1, the router link starting the router.
 class RouterLinkTest : public testing::Test {
@@ -230,11 +222,7 @@ protected:
         UDP_Router_Port = uint16_t(Base + 3);
         setenv("GAME_TEST_NET_PORT_BASE", std::to_string(Base).c_str(), 1);
         Reset_Window_Layer();
-        WNDCLASSA window_class{};
-        window_class.lpfnWndProc = Router_Game_Proc;
-        window_class.lpszClassName = "RouterGame";
-        ASSERT_NE(RegisterClassA(&window_class), 0);
-        MainWindow = CreateWindowExA(0, "RouterGame", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(Open_Transport_Window());
         TestHooksType hooks;
         hooks.HasNetBind = true;
         hooks.NetBind = {127, 0, 0, 1};
