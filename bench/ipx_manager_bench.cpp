@@ -74,7 +74,8 @@ struct Game {
         Session.Type = GAME_NORMAL;
     }
     ListTransport Transport;
-    IPXManagerClass Manager{455, 564, 160, PER_CONNECTION, 0x8813, PRODUCT};
+    // Unacknowledged data leaves one receive slot free: room for 32.
+    IPXManagerClass Manager{455, 564, 160, PER_CONNECTION + 1, 0x8813, PRODUCT};
 };
 
 void BM_Service_vs_Read(benchmark::State& state)
