@@ -4,11 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "ai/house.h"
 #include "foundation/byte_order.h"
 #include "foundation/clock.h"
 #include "foundation/countdown.h"
 #include "game/chat_rows.h"
+#include "game/event.h"
 #include "game/event_type.h"
+#include "game/queue.h"
 #include "game/frame_sync.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "net/session/session.h"
@@ -20,6 +23,7 @@
 #include "net/transport/udp_interface.h"
 #include "objects/core/game_flags.h"
 #include "platform/win32/win32.h"
+#include "world/test_world.h"
 
 namespace {
 
@@ -432,6 +436,60 @@ TEST_F(ManagerTest, EightPlayersFillTheListAndLeaversGoOutInactive)
     EXPECT_EQ(OwnerTalk.Connections[7]->IsHost, 1);
     EXPECT_EQ(OwnerTalk.Connections[7]->IsActive, 1);
     IPXManager.Shutdown();
+}
+
+// The router's address notices become the local player's ADDRESSCHANGE
+// orders, only from the router, once the game runs, and only for a house
+// 0..7 that is still listed.
+TEST_F(ManagerTest, AddressNoticesOfTheRouterBecomeOrders)
+{
+    TestWorld world("tiny");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    world.Set_Player(world.House("Azure"));
+    // Loading the world set up a game of its own.
+    Session.Type = GAME_INTERNET;
+    PacketTransport = Transport.get();
+    Session.ViaPacketRouter = true;
+    Session.RouterAddress = At(2);
+    ASSERT_TRUE(IPXManager.Init());
+    ASSERT_TRUE(Transport->Set_Socket_Async());
+    Install_Network_Manager_Rows();
+    Clear_Pointer_List(OwnerTalk.Connections);
+    for (int32_t house : {1, 2}) {
+        auto* record = new ConnectionListStruct{};
+        record->HouseIndex = int8_t(house);
+        record->IsActive = house == 1 ? 1 : 0;
+        OwnerTalk.Connections.Add(record);
+    }
+    OutList.Clear();
+    const auto notice = [](std::vector<uint8_t> message) {
+        return TestPeer::Packet(IPXManagerClass::ROUTER_MAGIC, PACKET_DATA_NOACK, 0, message, PRODUCT);
+    };
+    // Before the game runs the notices wait.
+    GameFrame = 0;
+    Inject(2, notice({TALK_ADDRESS_CHANGE, 1, 10, 9, 8, 7}));
+    IPXManager.Service();
+    EXPECT_EQ(OutList.Count, 0);
+    GameFrame = 5;
+    Inject(40, notice({TALK_ADDRESS_CHANGE, 1, 1, 1, 1, 1}));  // not the router
+    Inject(2, notice({TALK_ADDRESS_CHANGE, 2, 1, 1, 1, 1}));   // a house that left
+    Inject(2, notice({TALK_ADDRESS_CHANGE, 9, 1, 1, 1, 1}));   // no such house
+    Inject(2, notice({TALK_ADDRESS_CHANGE, 0xFF, 1, 1, 1, 1}));
+    Inject(2, notice({TALK_ADDRESS_CHANGE, 1, 1}));            // cut short
+    Inject(2, notice({TALK_HELLO}));
+    IPXManager.Service();
+    ASSERT_EQ(OutList.Count, 1);
+    const EventClass& order = OutList[0];
+    EXPECT_EQ(order.Type(), EventType::ADDRESSCHANGE);
+    EXPECT_EQ(order.ID(), PlayerPtr->ID);
+    EXPECT_EQ(order.U8(EventClass::Address::PLAYER), 1);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(order.U8(EventClass::Address::NETWORK + i), 10 - i);
+    }
+    OutList.Clear();
+    IPXManager.Shutdown();
+    ChatRows = ChatRowTable{};
+    ConnectionRows = ConnectionRowTable{};
 }
 
 }  // namespace
