@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "datagram_list.h"
 #include "foundation/byte_order.h"
 #include "net/session/session.h"
 #include "net/transport/comm_buffer.h"
@@ -33,18 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         connection.Init();
         IPXGlobalConnClass global(4, 6, 64, 0x2222, 0x3333);
         global.Init();
-        size_t at = 0;
-        std::vector<uint8_t> datagram;
-        while (at + 2 <= size) {
-            const uint8_t flags = data[at];
-            const size_t length = std::min<size_t>(data[at + 1], size - at - 2);
-            const uint8_t* body = data + at + 2;
-            at += 2 + length;
-            datagram.assign(body, body + length);
-            if ((flags & 1) != 0 && length >= 4) {
-                Write_LE32(datagram.data(), WinsockInterfaceClass::Packet_CRC(datagram.data() + 4, int32_t(length - 4)));
-            }
-            const uint8_t sender = uint8_t((flags >> 1) & 7);
+        For_Each_Datagram(data, size, 0, [&](uint8_t sender, const std::vector<uint8_t>& datagram) {
             const Ipv4Endpoint from = sender == 0 ? Ipv4(127, 0, 0, 1, 1237) : Ipv4(10, 0, 0, sender, 1234);
             fabric.Inject(from, Ipv4(10, 0, 0, 1, UDP_Game_Port), datagram.data(), int32_t(datagram.size()));
             transport.Message_Handler(nullptr, UDP_SOCKET_MESSAGE, WPARAM(transport.Socket), FD_READ);
@@ -82,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             }
             connection.Service_Receive_Queue();
             transport.Clear_Out_Buffers();
-        }
+        });
         PacketTransport = nullptr;
     }
     LoopbackFabric::Install(nullptr);

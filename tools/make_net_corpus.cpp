@@ -6,7 +6,8 @@
 // tagged-field messages, frame_packet_fuzz/ and receive_packet_fuzz/ with
 // game packets made by the encoder (the latter behind a byte choosing
 // protocol, router flag and connection), and transport_receive_fuzz/ with
-// lists of datagrams as the transport receives them.
+// lists of datagrams as the transport receives them (manager_service_fuzz/
+// behind a set-up byte).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -174,5 +175,30 @@ int main(int argc, char** argv)
     add(0x01, header(0x2222, PACKET_DATA_NOACK, 8, 2));
     add(0x02, header(0x1111, PACKET_DATA_NOACK, 1, 3));
     maker.Save_Seed(folder, "transport_receive_fuzz", 0, datagrams);
+
+    // The manager's receive loop: a set-up byte, then datagrams as above
+    // from the local router (0), the router host (1) and the players.
+    auto manager_seed = [&](uint8_t setup, const std::vector<std::pair<uint8_t, Bytes>>& list) {
+        datagrams = {setup};
+        for (const auto& [flags, packet] : list) {
+            add(flags, packet);
+        }
+        return datagrams;
+    };
+    Bytes frame_sync = header(0xAA03, PACKET_DATA_NOACK, 0, FRAME_RECORD_SIZE + 8);
+    frame_sync[8] = uint8_t(EventType::FRAMESYNC);
+    frame_sync[10] = 3;
+    Bytes global = header(0x1236, PACKET_DATA_ACK, 1, 2 + 4);
+    Bytes routed = header(0xAA03, PACKET_DATA_NOACK, 2, 3);
+    routed[3] = 1 << 3;
+    Bytes address_change = header(0xCDEF, PACKET_DATA_ACK, 0, 2 + 6);
+    std::fill(address_change.begin() + 8, address_change.end(), 0);
+    address_change[10] = 5;  // TALK_ADDRESS_CHANGE
+    address_change[11] = 3;
+    maker.Save_Seed(folder, "manager_service_fuzz", 0,
+                    manager_seed(0x0A, {{0x05, header(0xAA03, PACKET_DATA_ACK, 0, 4)}, {0x0D, frame_sync},
+                                        {0x07, global}}));
+    maker.Save_Seed(folder, "manager_service_fuzz", 1,
+                    manager_seed(0x0B, {{0x03, routed}, {0x01, address_change}, {0x03, address_change}}));
     return maker.Status();
 }

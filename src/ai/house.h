@@ -915,6 +915,11 @@ public:
     char UIName[UI_NAME_LENGTH + 1] = {};
     WideChar WideUIName[WIDE_NAME_LENGTH + 1] = {};
     int32_t ColorSchemeIndex = 0;
+    // Network games: the player's clan, IPv4 address (most significant byte
+    // first) and whether that address was reported to the others.
+    int32_t Clan = 0;
+    uint32_t NetAddress = 0;
+    bool IsAddressReported = false;
     // The house's own number, recorded as the game set-up finishes it.
     int32_t SetupID = 0;
     DynamicVectorClass<IConnectionPoint*> ConnectionPoints;

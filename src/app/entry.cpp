@@ -65,6 +65,7 @@
 #include "net/modes/game_mode.h"
 #include "net/session/session.h"
 #include "net/transport/ipx_manager.h"
+#include "net/transport/owner_talk.h"
 #include "objects/core/object_type.h"
 #include "platform/com/class_objects.h"
 #include "platform/com/automation.h"
@@ -548,6 +549,11 @@ void Install_Program_Hooks()
     Install_Gadget_Hooks();
     Install_Owner_Draw_Hooks();
     Install_Transport_Hooks();
+    Install_Network_Manager_Rows();
+    ShutdownRows.Delete_Connection_Manager = [] {
+        OwnerTalk.Clear();
+        IPXManager.Shutdown();
+    };
     ShutdownRows.Release_Owner_Draw = Release_Owner_Draw;
     Install_UI_Art_Hooks();
     Install_Tactical_Pick_Rows();
@@ -832,7 +838,6 @@ std::vector<RowOwner> Shutdown_Missing_Rows()
     constexpr const char* KEYS = "Keyboard commands and selection/team/view commands; PCX writer";
     constexpr const char* PLANS = "Command bar, credits counter, planning model and building plans";
     constexpr const char* AUDIO = "Speech, music themes, audio content";
-    constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
     std::vector<RowOwner> missing;
 #define SHUTDOWN_ROW(name, owner) LIST_MISSING_ROW(missing, ShutdownRows, name, owner)
     SHUTDOWN_ROW(Free_Radar_Events, RADAR)
@@ -853,7 +858,6 @@ std::vector<RowOwner> Shutdown_Missing_Rows()
     SHUTDOWN_ROW(Delete_Palette_Converters, INIT_GAME)
     SHUTDOWN_ROW(Delete_Game_Archives, INIT_GAME)
     SHUTDOWN_ROW(Delete_Tactical_Map, INIT_GAME)
-    SHUTDOWN_ROW(Delete_Connection_Manager, CONNECTIONS)
     SHUTDOWN_ROW(Delete_Rules_And_Scenario, INIT_GAME)
     SHUTDOWN_ROW(Reset_Planning_Mode, PLANS)
     SHUTDOWN_ROW(Read_Online_Options, "Online service stand-in, API, containers, sinks, client core, options, persona file")

@@ -152,7 +152,7 @@ EventClass::EventClass(int32_t house, const IPXAddressClass& address, int32_t pl
 {
     Put_U8(Address::PLAYER, static_cast<uint8_t>(player));
     for (int i = 0; i < 4; ++i) {
-        Put_U8(Address::NETWORK + i, address.NetworkNumber[i]);
+        Put_U8(Address::NETWORK + i, address.NodeAddress[i]);
     }
     Header(house, EventType::ADDRESSCHANGE);
 }

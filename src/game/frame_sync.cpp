@@ -577,10 +577,17 @@ int32_t Send_Packets(ConnManClass& manager, uint8_t* buffer, int32_t size, int32
 
 void Send_FrameSync(ConnManClass& manager, uint16_t commands_sent)
 {
-    uint8_t packet[FRAME_RECORD_SIZE];
+    // Internet games add the game's token, by which a player whose address
+    // changed is known again.
+    uint8_t packet[FRAME_RECORD_SIZE + sizeof(Session.GameToken)];
     Write_Frame_Record(packet, EventType::FRAMESYNC, Execution_Frame(GameFrame), ScenarioCheckValue, commands_sent,
                        Session.MaxAhead);
-    manager.Send_Private_Message(packet, FRAME_RECORD_SIZE, false, -1);
+    int32_t length = FRAME_RECORD_SIZE;
+    if (Session.Type == GAME_INTERNET) {
+        std::memcpy(packet + FRAME_RECORD_SIZE, Session.GameToken, sizeof(Session.GameToken));
+        length += int32_t(sizeof(Session.GameToken));
+    }
+    manager.Send_Private_Message(packet, length, false, -1);
 }
 
 int32_t Process_Receive_Packet(ConnManClass& manager, const uint8_t* packet, int32_t length, int32_t from_id,
@@ -897,8 +904,6 @@ std::vector<RowOwner> Frame_Sync_Missing_Rows()
     SYNC_ROW(Update_Reconnect_Dialog, MANAGER)
     SYNC_ROW(Close_Reconnect_Dialog, MANAGER)
     SYNC_ROW(Handle_Wait_Timeout, MANAGER)
-    SYNC_ROW(Global_Router_Redirect_Off, MANAGER)
-    SYNC_ROW(Global_Router_Redirect_On, MANAGER)
     SYNC_ROW(Send_Still_Here, MANAGER)
     SYNC_ROW(Progress_Report, MANAGER)
     SYNC_ROW(Serial_End_Link, SERIAL)

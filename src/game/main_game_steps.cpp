@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "ai/house.h"
 #include "app/globals.h"
@@ -19,6 +20,7 @@
 #include "io/text/string_table.h"
 #include "net/session/session.h"
 #include "objects/core/game_flags.h"
+#include "platform/os/user_folder.h"
 #include "platform/win32/win_types.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_rows.h"
@@ -303,7 +305,8 @@ void Write_Network_Statistics()
     if (Session.Type != GAME_INTERNET) {
         return;
     }
-    FILE* const file = std::fopen("mpstats.txt", "wt");
+    const std::string path = User_Data_Folder() + "/mpstats.txt";
+    FILE* const file = std::fopen(path.c_str(), "wt");
     if (file == nullptr) {
         return;
     }
@@ -349,7 +352,6 @@ std::vector<RowOwner> Main_Game_Missing_Rows()
     constexpr const char* RESULTS = "Tournament state, campaign, conflicts, results report, net-utility events";
     constexpr const char* ART = "Interface artwork, frames, map-selection engine; UI art pack";
     constexpr const char* SERIAL = "Serial port, modem settings, phone book, null-modem link";
-    constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
     std::vector<RowOwner> missing;
 #define GAME_ROW(name, owner) LIST_MISSING_ROW(missing, MainGameRows, name, owner)
     GAME_ROW(Game_Menu_Dialog, OPTIONS)
@@ -369,8 +371,6 @@ std::vector<RowOwner> Main_Game_Missing_Rows()
     GAME_ROW(Result_Reported, RESULTS)
     GAME_ROW(Release_Interface_Artwork, ART)
     GAME_ROW(Serial_Sign_Off, SERIAL)
-    GAME_ROW(Shutdown_Network, CONNECTIONS)
-    GAME_ROW(Local_Addresses, CONNECTIONS)
 #undef GAME_ROW
     return missing;
 }

@@ -328,7 +328,9 @@ void Draw_Network_Debug()
     if (CompositeSurface != nullptr) {
         CompositeSurface->Fill_Rect(TRect<int>(0, 300, 639, 230), 0);
     }
-    const auto ticks_to_ms = [](int32_t (*row)()) { return row != nullptr ? row() * 1000 / 60 : 0; };
+    // Response times are 16-millisecond ticks; the router reports sixtieths.
+    const auto ticks_to_ms = [](int32_t (*row)()) { return row != nullptr ? row() * 16 : 0; };
+    const auto sixtieths_to_ms = [](int32_t (*row)()) { return row != nullptr ? row() * 1000 / 60 : 0; };
     const int32_t process = Session.Players.Count() > 0 ? Session.Players[0]->ProcessTime : 0;
     const struct {
         const char* Format;
@@ -340,7 +342,7 @@ void Draw_Network_Debug()
         {"Resp Time : %d ms", ticks_to_ms(MainLoopRows.Response_Time)},
         {"Req fps : %d", Session.DesiredFrameRate},
         {"Process : %d", process},
-        {"Rout resp: %d", ticks_to_ms(MainLoopRows.Router_Response_Time)},
+        {"Rout resp: %d", sixtieths_to_ms(MainLoopRows.Router_Response_Time)},
         {"NFT : %d", NetFrameCountdownTimer.Started},
         {"PLNFT : %d", RemainingNetFrameTime},
     };
@@ -436,16 +438,10 @@ bool Main_Loop()
 std::vector<RowOwner> Main_Loop_Missing_Rows()
 {
     constexpr const char* MUSIC = "Speech, music themes, audio content";
-    constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
     constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
     std::vector<RowOwner> missing;
 #define LOOP_ROW(name, owner) LIST_MISSING_ROW(missing, MainLoopRows, name, owner)
     LOOP_ROW(Theme_Music, MUSIC)
-    LOOP_ROW(Num_Connections, CONNECTIONS)
-    LOOP_ROW(Service_Stats, CONNECTIONS)
-    LOOP_ROW(Response_Time, CONNECTIONS)
-    LOOP_ROW(Router_Response_Time, CONNECTIONS)
-    LOOP_ROW(Draw_Stats, CONNECTIONS)
     LOOP_ROW(Flush_Planned_Orders, PLANNING)
     LOOP_ROW(Planning_AI, PLANNING)
 #undef LOOP_ROW

@@ -652,7 +652,6 @@ TEST(ShutdownRows, RowsStillMissing)
                          "Delete_Palette_Converters <- " + init,
                          "Delete_Game_Archives <- " + init,
                          "Delete_Tactical_Map <- " + init,
-                         "Delete_Connection_Manager <- Connection manager, packet router, connection loss, kick voting",
                          "Delete_Rules_And_Scenario <- " + init,
                          "Reset_Planning_Mode <- " + plans,
                          "Read_Online_Options <- Online service stand-in, API, containers, sinks, client core, "

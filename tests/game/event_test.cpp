@@ -75,9 +75,10 @@ TEST(EventRecord, EveryPayloadFormMatchesItsLayout)
         std::vector<uint8_t> bytes;
     };
     IPXAddressClass address = IPXAddressClass::Zero();
-    address.NetworkNumber[0] = 0xA1;
-    address.NetworkNumber[3] = 0xA4;
-    address.NodeAddress[0] = 0x77;
+    // The IPv4 host of the node; the network number is not carried.
+    address.NodeAddress[0] = 0xA1;
+    address.NodeAddress[3] = 0xA4;
+    address.NetworkNumber[0] = 0x77;
     const Case cases[] = {
         {"header", EventClass(3, EventType::EXIT), Record(19, 3, 0x01020305, {})},
         {"target", EventClass(1, EventType::SELL, Tank), Record(22, 1, 0x01020305, {{0, TankBytes}})},

@@ -320,16 +320,8 @@ TEST(ChatRows, MissingRowsAndTheirOwners)
     }
     const std::string CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Get_Global_Message -> " + CONNECTIONS,
-                        "Service_Private -> " + CONNECTIONS,
-                        "Send_Private -> " + CONNECTIONS,
-                        "Connection_By_Name -> " + CONNECTIONS,
-                        "Connection_By_Address -> " + CONNECTIONS,
-                        "Connection_Address -> " + CONNECTIONS,
-                        "Router_Mask_Of -> " + CONNECTIONS,
                         "Destroy_Connection -> " + CONNECTIONS,
                         "Store_Kick_Message -> " + CONNECTIONS,
-                        "Stamp_Connection -> " + CONNECTIONS,
                         "Handle_Global_Message -> Session, game modes, teams, start points and forces, map list, "
                         "settings file",
                         "Serial_Send_Packet -> Serial port, modem settings, phone book, null-modem link",

@@ -3,6 +3,7 @@
 // flags, play mode and the statistics file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -428,13 +429,18 @@ TEST_F(MainGame, PlayModeForcesSpeedTwoInSinglePlayerAndUnlocksInputThreeFramesO
 
 TEST_F(MainGame, StatisticsFileOfAnInternetGame)
 {
+    // Written into the user's data folder, never the current one.
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "main_game_stats";
-    std::filesystem::create_directories(folder);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "cwd");
     const std::filesystem::path was = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    std::filesystem::remove("mpstats.txt");
+    std::filesystem::current_path(folder / "cwd");
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    const std::string kept_data_home = data_home != nullptr ? data_home : "";
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    const std::filesystem::path stats_file = folder / "data" / "xengine" / "mpstats.txt";
     Write_Network_Statistics();
-    EXPECT_FALSE(std::filesystem::exists("mpstats.txt")) << "single player";
+    EXPECT_FALSE(std::filesystem::exists(stats_file)) << "single player";
 
     Session.Type = GAME_INTERNET;
     Session.MaxMaxAhead = 24;
@@ -450,8 +456,8 @@ TEST_F(MainGame, StatisticsFileOfAnInternetGame)
     const std::string head = frames + "Average FPS: " + std::to_string(fps) +
                              "\nMax MaxAhead: 24\nLatency setting: 2\nGame speed setting: 1\n"
                              "Local address: 10.0.0.7\n";
-    const auto read = [] {
-        std::ifstream in("mpstats.txt");
+    const auto read = [&stats_file] {
+        std::ifstream in(stats_file);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -476,7 +482,13 @@ TEST_F(MainGame, StatisticsFileOfAnInternetGame)
     stats = SessionData::PlayerStats{};
     Session.MaxMaxAhead = 0;
     Session.LatencyFudge = 0;
+    EXPECT_FALSE(std::filesystem::exists("mpstats.txt"));
     std::filesystem::current_path(was);
+    if (data_home != nullptr) {
+        setenv("XDG_DATA_HOME", kept_data_home.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
     std::filesystem::remove_all(folder);
 }
 
@@ -556,16 +568,10 @@ TEST(GameLoopRows, RowsOfLaterOwners)
         }
         return out;
     };
-    const std::string connections = "Connection manager, packet router, connection loss, kick voting";
     const std::string planning = "Command bar, credits counter, planning model and building plans";
     EXPECT_EQ(names(Main_Loop_Missing_Rows()),
               (std::vector<std::string>{
                   "Theme_Music <- Speech, music themes, audio content",
-                  "Num_Connections <- " + connections,
-                  "Service_Stats <- " + connections,
-                  "Response_Time <- " + connections,
-                  "Router_Response_Time <- " + connections,
-                  "Draw_Stats <- " + connections,
                   "Flush_Planned_Orders <- " + planning,
                   "Planning_AI <- " + planning,
               }));
@@ -595,8 +601,6 @@ TEST(GameLoopRows, RowsOfLaterOwners)
                   "Result_Reported <- " + results,
                   "Release_Interface_Artwork <- Interface artwork, frames, map-selection engine; UI art pack",
                   "Serial_Sign_Off <- Serial port, modem settings, phone book, null-modem link",
-                  "Shutdown_Network <- " + connections,
-                  "Local_Addresses <- " + connections,
               }));
     MainGameRows = kept;
     const std::string serial = "Serial port, modem settings, phone book, null-modem link";

@@ -272,10 +272,17 @@ TEST_F(MainLoopWorld, TheDebugPageShowsNineLinesInNetworkGamesOnly)
     lines.clear();
     Session.Type = GAME_IPX;
     Session.MaxAhead = 12;
+    // Response times are 16-ms ticks; the router's report is in sixtieths.
+    MainLoopRows.Response_Time = [] { return int32_t(10); };
+    MainLoopRows.Router_Response_Time = [] { return int32_t(6); };
     Draw_Network_Debug();
+    MainLoopRows.Response_Time = nullptr;
+    MainLoopRows.Router_Response_Time = nullptr;
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[1], (std::pair<int32_t, std::string>{302, "Frame : " + std::to_string(GameFrame)}));
     EXPECT_EQ(lines[3], (std::pair<int32_t, std::string>{322, "MaxAhead : 12"}));
+    EXPECT_EQ(lines[4], (std::pair<int32_t, std::string>{332, "Resp Time : 160 ms"}));
+    EXPECT_EQ(lines[7], (std::pair<int32_t, std::string>{362, "Rout resp: 100"}));
     EXPECT_EQ(lines[9].first, 382);
     EXPECT_EQ(lines[9].second.rfind("PLNFT : ", 0), 0u);
     MultiplayerDebugPage = false;

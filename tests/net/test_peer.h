@@ -16,6 +16,8 @@
 
 #include "foundation/byte_order.h"
 #include "foundation/clock.h"
+#include "graphics/surface/ddraw_setup.h"
+#include "platform/win32/win32.h"
 #include "net/transport/winsock_interface.h"
 
 class TestPeer {
@@ -113,3 +115,22 @@ private:
         return a;
     }
 };
+
+// A main window that hands the program's transport its socket events, as
+// the shell's does. Undone by Reset_Window_Layer.
+inline bool Open_Transport_Window()
+{
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = [](HWND window, uint32_t message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+        if (Transport_Socket_Event(window, message, wparam, lparam) == 0) {
+            return 0;
+        }
+        return DefWindowProcA(window, message, wparam, lparam);
+    };
+    window_class.lpszClassName = "TransportMain";
+    if (RegisterClassA(&window_class) == 0) {
+        return false;
+    }
+    MainWindow = CreateWindowExA(0, "TransportMain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    return MainWindow != nullptr;
+}

@@ -1,6 +1,7 @@
 #include "net/session/session.h"
 
 #include <strings.h>
+#include <sys/random.h>
 
 #include "ai/house.h"
 #include "app/globals.h"
@@ -145,6 +146,9 @@ bool SessionClass::Create_Connections()
             SessionRows.Connect_Player(i, house);
         }
     }
+    if (Type == GAME_INTERNET && Is_Host_House()) {
+        Draw_Game_Token(GameToken);
+    }
     if (Type == GAME_INTERNET && RouterAllowed) {
         LocalRouterAddress = IPXAddressClass::Zero();
         ViaPacketRouter = true;
@@ -159,6 +163,19 @@ bool SessionClass::Create_Connections()
         ViaPacketRouter = false;
     }
     return true;
+}
+
+void Draw_Game_Token(uint8_t (&token)[8])
+{
+    // Not the synchronised generator: no other machine may foresee it.
+    std::size_t got = 0;
+    while (got < sizeof(token)) {
+        const ssize_t n = getrandom(token + got, sizeof(token) - got, 0);
+        if (n <= 0) {
+            break;
+        }
+        got += std::size_t(n);
+    }
 }
 
 bool SessionClass::Is_Host_House(const HouseClass* house) const
@@ -380,10 +397,12 @@ std::vector<RowOwner> Session_Missing_Rows()
     SESSION_ROW(Stop_Sound_Effects, SOUNDS)
     SESSION_ROW(Stop_Speech, SPEECH)
     SESSION_ROW(Stop_Taunts, SPEECH)
-    SESSION_ROW(Clear_Transport_Buffers, MANAGER)
-    SESSION_ROW(Connect_Player, MANAGER)
-    SESSION_ROW(Connect_Router, MANAGER)
     SESSION_ROW(Report_Peer_Progress, MANAGER)
+    // Only the host draws the game's token; the other players learn it
+    // from the start handshake.
+    missing.push_back({"the game token's distribution (GameToken)",
+                       "Welcome screens, custom lobby, channel events, create/join, set-up screens, start "
+                       "handshake, timing"});
     SESSION_ROW(Ally_Online_Squads, ONLINE)
     SESSION_ROW(Loading_Screen, LOADING)
 #undef SESSION_ROW

@@ -97,6 +97,9 @@ extern SessionClass Session;
 // every character of the PATH text (null for none) folded in by Add_CRC.
 uint32_t Machine_Unique_ID(uint32_t msec, uint32_t disk_kilobytes, const char* path);
 
+// Eight bytes of the system's randomness.
+void Draw_Game_Token(uint8_t (&token)[8]);
+
 // A country drawn from the synchronised generator that is offered in
 // multiplayer and not passive; -1 when no country qualifies.
 int32_t Random_Multiplayer_Country();

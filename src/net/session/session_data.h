@@ -346,6 +346,9 @@ struct SessionData {
     // Router messages are not processed while it is set.
     bool RouterLinkPaused = false;
     int32_t RouterWords[4] = {20, 0, 0, -1};
+    // Drawn by the internet host from the system's randomness at start: a
+    // frame-sync packet that moves a player to a new address must carry it.
+    uint8_t GameToken[8] = {};
     // 61: synchronisation debugging ("SyncBug"): the frame from which to
     // trace, the object kind, the target, the cell, and the frame at which a
     // play back writes its dump and ends.

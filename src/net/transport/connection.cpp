@@ -329,7 +329,6 @@ bool ConnectionClass::Send(const void* /*buf*/, int32_t /*buflen*/, const void* 
 namespace {
 
 constexpr const char* SERIAL = "Serial port, modem settings, phone book, null-modem link";
-constexpr const char* MANAGER = "Connection manager, packet router, connection loss, kick voting";
 
 }  // namespace
 
@@ -337,10 +336,6 @@ std::vector<ConnectionRowOwner> Missing_Connection_Rows()
 {
     std::vector<ConnectionRowOwner> missing = {
         {"NullModemConnClass::Send (serial frames)", SERIAL},
-        {"connections made by the managers, with their RetryDelta, MaxRetries and Timeout", MANAGER},
     };
-    if (ConnectionRows.Is_Router_Channel == nullptr) {
-        missing.push_back({"Is_Router_Channel", MANAGER});
-    }
     return missing;
 }

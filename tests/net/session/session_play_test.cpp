@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "io/temp_folder.h"
 #include "io/text/string_file_writer.h"
 #include "io/text/string_table.h"
+#include "game/chat_rows.h"
 #include "net/session/session.h"
+#include "net/transport/ipx_manager.h"
+#include "net/transport/udp_interface.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_rows.h"
 #include "ui/options.h"
@@ -140,6 +144,58 @@ TEST_F(SessionPlay, ConnectionsNeedANetworkGameAndEveryPlayerOnTheHouseOfItsName
     EXPECT_FALSE(Session.Create_Connections());
 }
 
+TEST_F(SessionPlay, TheManagerConnectsEveryPlayerButTheLocalOneAndTheHostDrawsTheToken)
+{
+    Install_Network_Manager_Rows();
+    UDPInterfaceClass transport;
+    PacketTransport = &transport;
+    Session.Type = GAME_INTERNET;
+    Session.RouterAllowed = false;
+    ASSERT_TRUE(IPXManager.Init());
+    struct Seat {
+        HouseClass* House;
+        const char16_t* Name;
+        uint8_t Ip[4];
+        int32_t Clan;
+        uint32_t NetAddress;
+    };
+    const Seat seats[] = {{Azure, u"Ann", {10, 1, 2, 3}, 7, 0x0A010203u},
+                          {Crimson, u"Bob", {192, 168, 0, 9}, 4, 0xC0A80009u}};
+    for (const Seat& seat : seats) {
+        NodeNameType* player = Add_Player(seat.House, seat.Name);
+        player->Address = IPXAddressClass::Zero();
+        std::copy(seat.Ip, seat.Ip + 4, player->Address.NodeAddress);
+        player->Clan = seat.Clan;
+        player->ProcessTime = 50;
+        seat.House->IsAddressReported = true;
+    }
+    struct Case {
+        const char16_t* Host;
+        bool Drawn;
+    };
+    for (const Case& c : {Case{u"Bob", false}, Case{u"Ann", true}}) {
+        IPXManager.Delete_Connection(Crimson->ID);
+        std::fill(std::begin(Session.GameToken), std::end(Session.GameToken), 0);
+        Set_Name(Session.HostName, c.Host);
+        Session.HostHouseID = -1;
+        ASSERT_TRUE(Session.Create_Connections());
+        EXPECT_EQ(std::count(std::begin(Session.GameToken), std::end(Session.GameToken), 0) < 8, c.Drawn);
+        ASSERT_EQ(IPXManager.Num_Connections(), 1);
+        EXPECT_EQ(IPXManager.Connection_ID(0), Crimson->ID);
+        EXPECT_TRUE(IPXManager.Connection_Address(Crimson->ID)->Same_Bytes(Session.Players[1]->Address));
+        for (const Seat& seat : seats) {
+            EXPECT_EQ(seat.House->Clan, seat.Clan);
+            EXPECT_EQ(seat.House->NetAddress, seat.NetAddress);
+            EXPECT_FALSE(seat.House->IsAddressReported);
+        }
+        EXPECT_EQ(Session.Players[0]->ProcessTime, 50);
+        EXPECT_EQ(Session.Players[1]->ProcessTime, -1);
+    }
+    IPXManager.Shutdown();
+    PacketTransport = nullptr;
+    ChatRows = ChatRowTable{};
+}
+
 TEST_F(SessionPlay, InternetGamesGoThroughTheRouterOnlyWhenItsLinkIsMade)
 {
     static bool router_link = false;
@@ -254,10 +310,9 @@ TEST(SessionRowsLeft, NameTheirOwners)
                         "Stop_Sound_Effects <- Sound definitions, audio events, play lists, sound effects",
                         "Stop_Speech <- Speech, music themes, audio content",
                         "Stop_Taunts <- Speech, music themes, audio content",
-                        "Clear_Transport_Buffers <- " + connections,
-                        "Connect_Player <- " + connections,
-                        "Connect_Router <- " + connections,
                         "Report_Peer_Progress <- " + connections,
+                        "the game token's distribution (GameToken) <- Welcome screens, custom lobby, channel events, "
+                        "create/join, set-up screens, start handshake, timing",
                         "Ally_Online_Squads <- Online service stand-in, API, containers, sinks, client core, options, "
                         "persona file",
                         "Loading_Screen <- Loading screens, campaign map select, graphic menus, score screens",

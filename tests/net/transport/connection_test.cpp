@@ -365,10 +365,7 @@ TEST_F(ConnectionTest, RowsLeftForLaterOwners)
         rows.push_back(row.Row);
         EXPECT_NE(std::string(row.Owner), "");
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        "NullModemConnClass::Send (serial frames)",
-                        "connections made by the managers, with their RetryDelta, MaxRetries and Timeout",
-                        "Is_Router_Channel"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"NullModemConnClass::Send (serial frames)"}));
 }
 
 // A datagram path with seeded loss, duplication and delay; datagrams due on
