@@ -208,6 +208,8 @@ struct Record {
     int32_t LinkKind = ZoneConnectionClass::BRIDGE;
     int32_t CursorCount = 2;
     int32_t RedrawLevel = 1;
+    int32_t ScrollSpeed = 8;
+    uint8_t MapCaptured = 1;
     int32_t CellCount = 0;
     Bytes Cells;
     int32_t TaggedCount = 1;
@@ -303,6 +305,13 @@ Bytes Build(const Record& r, size_t* cells_at = nullptr)
     for (int32_t v : {10, 20, 30, 40}) {
         Put32(b, v);
     }
+    // The scroll layer: its speed, the right button's press point, the
+    // dragged and captured flags.
+    Put32(b, r.ScrollSpeed);
+    Put32(b, 7);
+    Put32(b, -2);
+    Put8(b, 1);
+    Put8(b, r.MapCaptured);
     // The grid, the twelve zone tables, one link.
     for (int32_t i = 0; i < grid && i < side * side; ++i) {
         Put8(b, r.Passability);
@@ -357,6 +366,10 @@ TEST_F(ScreenSaveTest, AHandBuiltRecordReadsFieldByField)
     EXPECT_TRUE(GameMap.PowerModeOn);
     EXPECT_EQ(GameMap.WaypointSaveCoord, Coordinate(100, 200, 0));
     EXPECT_EQ(GameMap.BandEnd, Point2D(30, 40));
+    EXPECT_EQ(GameMap.ScrollSpeed, 8);
+    EXPECT_EQ(GameMap.RightDownPoint, Point2D(7, -2));
+    EXPECT_TRUE(GameMap.RightDragged);
+    EXPECT_EQ(GameMap.MapCaptured, 1);
     ASSERT_EQ(map.PassabilityGridSize, 16);
     EXPECT_EQ(map.PassabilityGrid[5].Passability, PASSABILITY_WATER);
     EXPECT_EQ(map.PassabilityGrid[5].Level, 2);
@@ -420,6 +433,9 @@ TEST_F(ScreenSaveTest, ADamagedRecordIsRefusedAndLeavesNoMap)
     add("a link of a third kind", [](Record& r) { r.LinkKind = 2; });
     add("a footprint past its buffer", [](Record& r) { r.CursorCount = DisplayClass::CURSOR_CELLS; });
     add("redraw level 3", [](Record& r) { r.RedrawLevel = 3; });
+    add("scroll speed 9", [](Record& r) { r.ScrollSpeed = 9; });
+    add("scroll speed -1", [](Record& r) { r.ScrollSpeed = -1; });
+    add("a capture flag of 2", [](Record& r) { r.MapCaptured = 2; });
     add("more cells than the map has", [](Record& r) { r.CellCount = 4; });
     add("a hostile cell count", [](Record& r) { r.CellCount = INT32_MAX; });
     add("a cell claimed and missing", [](Record& r) { r.CellCount = 1; });
