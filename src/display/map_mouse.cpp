@@ -619,17 +619,21 @@ void DisplayClass::Mouse_Right_Press(const Point2D&)
         PlaceHouse = -1;
         Set_Cursor_Shape(nullptr);
     } else if (RepairModeOn) {
-        Repair_Mode_Control(0);
+        RepairModeOn = false;
     } else if (SellModeOn) {
-        Sell_Mode_Control(0);
+        SellModeOn = false;
     } else if (PowerModeOn) {
-        Power_Mode_Control(0);
+        PowerModeOn = false;
     } else if (TargetingWeapon != -1) {
         TargetingWeapon = -1;
     } else if (WaypointModeOn) {
+        // The mode's own switch writes the dragged waypoint back; it would
+        // take the beacon mode with it.
+        const bool beacon = BeaconModeOn;
         Waypoint_Mode_Control(0, 0);
+        BeaconModeOn = beacon;
     } else if (BeaconModeOn) {
-        Beacon_Mode_Control(0);
+        BeaconModeOn = false;
     } else if (ScreenRows.Unselect_All != nullptr) {
         ScreenRows.Unselect_All();
     }

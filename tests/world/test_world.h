@@ -331,11 +331,14 @@ public:
     Point2D Cell_Pixel(int32_t col, int32_t row) const;
     // At that pixel: the mouse rests, then one Frame; a left or right click
     // (press, Frame, release, Frame); a left drag from one pixel to another
-    // (press, Frame, move, Frame, release, Frame).
+    // (press, Frame, move, two Frames, release, Frame). The frames hand
+    // OutList's orders on: Press_Release leaves out the last one, so the
+    // orders of the release are still there.
     void Mouse_To(int32_t col, int32_t row);
     void Left_Click(int32_t col, int32_t row);
     void Right_Click(int32_t col, int32_t row);
     void Drag(const Point2D& from, const Point2D& to);
+    void Press_Release(int32_t col, int32_t row);
 
     // Picture (col, row) of a map cell.
     void Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const;

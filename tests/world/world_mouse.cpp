@@ -4,6 +4,7 @@
 #include "display/mouse.h"
 #include "display/tactical.h"
 #include "game/game_loop.h"
+#include "game/keyboard.h"
 #include "graphics/mouse/mouse_cursor.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "map/cell.h"
@@ -18,8 +19,11 @@ struct TestWorld::WorldMouse {
     KXMouseClass* KeptMouse = Mouse;
     bool KeptInGame = InGameScreen;
     bool KeptOnScreen = ScenarioOnScreen;
-    // The world's own software mouse, when there was none.
+    KeyboardClass* KeptKeyboard = Keyboard;
+    // The world's own software mouse and key queue, when there were none:
+    // the held buttons are read through the queue.
     std::unique_ptr<KXMouseClass> Own;
+    std::unique_ptr<KeyboardClass> OwnKeys;
 };
 
 void TestWorld::MouseDeleter::operator()(WorldMouse* mouse) const
@@ -33,6 +37,8 @@ void TestWorld::MouseDeleter::operator()(WorldMouse* mouse) const
     GameMap.MapCaptured = 0;
     Mouse = mouse->KeptMouse;
     mouse->Own.reset();
+    Keyboard = mouse->KeptKeyboard;
+    mouse->OwnKeys.reset();
     MainWindow = mouse->KeptMain;
     InGameScreen = mouse->KeptInGame;
     ScenarioOnScreen = mouse->KeptOnScreen;
@@ -98,6 +104,10 @@ void TestWorld::Mouse_Message(uint32_t message, int32_t x, int32_t y)
             Pointer->Own = std::make_unique<KXMouseClass>(nullptr, Pointer->Window);
             Mouse = Pointer->Own.get();
         }
+        if (Keyboard == nullptr) {
+            Pointer->OwnKeys = std::make_unique<KeyboardClass>();
+            Keyboard = Pointer->OwnKeys.get();
+        }
         InGameScreen = true;
         ScenarioOnScreen = true;
     }
@@ -147,13 +157,18 @@ void TestWorld::Mouse_To(int32_t col, int32_t row)
     Frame();
 }
 
-void TestWorld::Left_Click(int32_t col, int32_t row)
+void TestWorld::Press_Release(int32_t col, int32_t row)
 {
     Mouse_To(col, row);
     const Point2D at = Cell_Pixel(col, row);
     Mouse_Message(ScrollClass::MESSAGE_LEFT_DOWN, at.X, at.Y);
     Frame();
     Mouse_Message(ScrollClass::MESSAGE_LEFT_UP, at.X, at.Y);
+}
+
+void TestWorld::Left_Click(int32_t col, int32_t row)
+{
+    Press_Release(col, row);
     Frame();
 }
 
@@ -171,8 +186,10 @@ void TestWorld::Drag(const Point2D& from, const Point2D& to)
 {
     Mouse_Message(ScrollClass::MESSAGE_LEFT_DOWN, from.X, from.Y);
     Frame();
+    // The first held frame past the band distance starts the band, the
+    // next moves its corner.
     Mouse_Message(WM_MOUSEMOVE, to.X, to.Y);
-    Frame();
+    Frame(2);
     Mouse_Message(ScrollClass::MESSAGE_LEFT_UP, to.X, to.Y);
     Frame();
 }
