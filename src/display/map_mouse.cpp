@@ -47,6 +47,8 @@ constexpr int32_t SELECTION_PAUSE_FRAMES = 25;
 constexpr int32_t OUT_LIST_SIZE = 128;
 constexpr uint32_t CELL_FLAG_BRIDGE = 0x100;
 constexpr uint16_t KEY_SHIFT = 0x10;
+// Objects of this kind take no click while a game runs.
+constexpr RTTIType IGNORED_KIND = RTTIType(5);
 
 bool Is_Players_House(const HouseClass* house)
 {
@@ -459,7 +461,7 @@ void DisplayClass::Mouse_Left_Held(const Point2D& pixel)
 void DisplayClass::Mouse_Left_Release(const Coordinate&, Cell cell, ObjectClass* object, ActionType action,
                                       bool from_radar)
 {
-    if (object != nullptr && object->Get_RTTI() == RTTIType(5) && GameActive) {
+    if (object != nullptr && object->Get_RTTI() == IGNORED_KIND && GameActive) {
         object = nullptr;
     }
     if (PlaceType != nullptr && PlaceObject != nullptr) {
@@ -584,7 +586,7 @@ void DisplayClass::Mouse_Left_Release(const Coordinate&, Cell cell, ObjectClass*
             } else if (action == A::Sell) {
                 Queue_Order(EventClass(house, EventType::SELLCELL, cell));
             } else if (action == A::SellUnit && object != nullptr &&
-                       (object->Get_RTTI() == RTTIType(1) || object->Get_RTTI() == RTTIType(2))) {
+                       (object->Get_RTTI() == RTTI_UNIT || object->Get_RTTI() == RTTI_AIRCRAFT)) {
                 Queue_Order(EventClass(house, EventType::SELL, TargetClass(object)));
             } else if (TargetingWeapon != -1 && PlayerPtr != nullptr &&
                        PlayerPtr->Super_Of_Kind(TargetingWeapon) != nullptr) {

@@ -342,6 +342,47 @@ TEST_F(MapMouseTest, ModeClicksQueueBuildingOrders)
     building->Remove_From_Map();
 }
 
+// A selected vehicle of the player over an open cell of the demo world: the
+// hover asks for the move cursor. The cursor layer shows it.
+TEST(MapMouseDemo, AVehicleSelectedShowsTheMoveRowOverAnOpenCell)
+{
+    TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    UnitClass* vehicle = nullptr;
+    for (int32_t i = 0; i < Units.Count() && vehicle == nullptr; ++i) {
+        if (Units[i]->Owner == PlayerPtr && !Units[i]->InLimbo) {
+            vehicle = Units[i];
+        }
+    }
+    ASSERT_NE(vehicle, nullptr);
+    world.Render(1024, 768);
+    TacticalMap->Set_Tactical_Position(vehicle->Center_Coord());
+    world.Frame();
+    ASSERT_TRUE(vehicle->Select());
+    int32_t col = 0;
+    int32_t row = 0;
+    world.Picture_Of(vehicle->Get_Cell(), col, row);
+    bool found = false;
+    for (int32_t step = 2; step <= 6 && !found; ++step) {
+        world.Mouse_To(col + step, row);
+        const Point2D at = world.Cell_Pixel(col + step, row);
+        Cell cell;
+        Coordinate coord;
+        ObjectClass* object = nullptr;
+        bool fogged = false;
+        bool shrouded = false;
+        ASSERT_TRUE(GameMap.Map_Mouse_Input(at, cell, coord, object, fogged, shrouded));
+        if (object == nullptr && !shrouded) {
+            const ActionType action = GameMap.Get_Click_Action(cell, object, true);
+            EXPECT_EQ(action, ActionType::Move);
+            EXPECT_EQ(DisplayClass::Action_Mouse(action, shrouded), MOUSE_MOVE);
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found) << "an open cell beside the vehicle";
+    CurrentObjects.Clear();
+}
+
 TEST(MapMouseRows, StepsStillMissingWithTheirOwners)
 {
     std::vector<std::string> missing;
