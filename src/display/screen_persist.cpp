@@ -206,8 +206,8 @@ void Screen_Fields(S& s, MouseClass& m, int32_t& grid_size, int32_t& regions)
 
     Transfer(s, m.ScrollSpeed);
     Transfer(s, m.RightDownPoint);
-    Transfer(s, Flag{m.RightDragged});
-    Transfer(s, Flag{m.MapCaptured});
+    Transfer(s, Flag<bool>{m.RightDragged});
+    Transfer(s, Flag<uint8_t>{m.MapCaptured});
 }
 
 bool On_Grid(const Cell& cell)

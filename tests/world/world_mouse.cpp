@@ -157,13 +157,23 @@ void TestWorld::Mouse_To(int32_t col, int32_t row)
     Frame();
 }
 
+namespace {
+
+// The mouse rests over the cell, the button goes down, a frame, it comes up.
+void Button_At(TestWorld& world, int32_t col, int32_t row, uint32_t down, uint32_t up)
+{
+    world.Mouse_To(col, row);
+    const Point2D at = world.Cell_Pixel(col, row);
+    world.Mouse_Message(down, at.X, at.Y);
+    world.Frame();
+    world.Mouse_Message(up, at.X, at.Y);
+}
+
+}  // namespace
+
 void TestWorld::Press_Release(int32_t col, int32_t row)
 {
-    Mouse_To(col, row);
-    const Point2D at = Cell_Pixel(col, row);
-    Mouse_Message(ScrollClass::MESSAGE_LEFT_DOWN, at.X, at.Y);
-    Frame();
-    Mouse_Message(ScrollClass::MESSAGE_LEFT_UP, at.X, at.Y);
+    Button_At(*this, col, row, ScrollClass::MESSAGE_LEFT_DOWN, ScrollClass::MESSAGE_LEFT_UP);
 }
 
 void TestWorld::Left_Click(int32_t col, int32_t row)
@@ -174,11 +184,7 @@ void TestWorld::Left_Click(int32_t col, int32_t row)
 
 void TestWorld::Right_Click(int32_t col, int32_t row)
 {
-    Mouse_To(col, row);
-    const Point2D at = Cell_Pixel(col, row);
-    Mouse_Message(ScrollClass::MESSAGE_RIGHT_DOWN, at.X, at.Y);
-    Frame();
-    Mouse_Message(ScrollClass::MESSAGE_RIGHT_UP, at.X, at.Y);
+    Button_At(*this, col, row, ScrollClass::MESSAGE_RIGHT_DOWN, ScrollClass::MESSAGE_RIGHT_UP);
     Frame();
 }
 
