@@ -20,6 +20,7 @@
 #include "app/setup_rows.h"
 #include "app/shell_rows.h"
 #include "audio/audio_engine.h"
+#include "display/map_mouse_rows.h"
 #include "display/map_section_rows.h"
 #include "display/screen_rows.h"
 #include "display/spotlight.h"
@@ -241,6 +242,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(FrameSyncRows, Frame_Sync_Missing_Rows),
     ROW_LIST(MainGameRows, Main_Game_Missing_Rows),
     ROW_LIST(MainLoopRows, Main_Loop_Missing_Rows),
+    ROW_LIST(MapMouseRows, Map_Mouse_Missing_Rows),
     ROW_LIST(MapRows, Map_Missing_Rows),
     ROW_LIST(MapSectionRows, Map_Section_Missing_Rows),
     ROW_LIST(ObjectRows, Object_Missing_Rows),

@@ -16,8 +16,6 @@ std::vector<ShellRowOwner> Missing_Shell_Rows()
 {
     std::vector<ShellRowOwner> missing;
 #define SHELL_ROW(name, owner) LIST_MISSING_ROW(missing, ShellRows, name, owner)
-    SHELL_ROW(Scroll_Window_Message, CURSOR_TIPS)
-    SHELL_ROW(Scroll_Drag_Off, CURSOR_TIPS)
     SHELL_ROW(Blit_Sidebar, SIDEBAR)
     SHELL_ROW(Sidebar_Full_Redraw, SIDEBAR)
     SHELL_ROW(Dialog_Top_Window, DIALOGS)

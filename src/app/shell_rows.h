@@ -17,6 +17,10 @@ bool Modeless_Dialog_Message(HWND dialog, MSG* msg);
 void Game_Tool_Tip_Create(HWND window);
 void Game_Tool_Tip_Delete();
 void Game_Tool_Tip_Relay(const MSG& msg);
+// The map view's share of the main window's messages (display/scroll.cpp):
+// its mouse filter, and the end of a drag scroll at WM_RBUTTONUP.
+void Scroll_Window_Message(uint32_t& message, WPARAM& wparam, LPARAM& lparam);
+void Scroll_Drag_Off();
 
 // Steps of the main window, the message pump and the debug screen that other
 // parts of the game carry out. Each owner fills its entries as it arrives;
@@ -32,9 +36,9 @@ struct ShellRowTable {
     int32_t (*Socket_Event)(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam) = nullptr;
     // Main_Window_Proc, second: the map view's mouse filter, which may
     // change the message in place (ScrollClass::Window_Message).
-    void (*Scroll_Window_Message)(uint32_t& message, WPARAM& wparam, LPARAM& lparam) = nullptr;
+    void (*Scroll_Window_Message)(uint32_t& message, WPARAM& wparam, LPARAM& lparam) = ::Scroll_Window_Message;
     // WM_RBUTTONUP ends a scroll by dragging with the right button.
-    void (*Scroll_Drag_Off)() = nullptr;
+    void (*Scroll_Drag_Off)() = ::Scroll_Drag_Off;
     // WM_CREATE makes the window's GameToolTip (which may fail: no tips);
     // WM_DESTROY deletes it; the pump shows it every message it takes.
     void (*Tool_Tip_Create)(HWND window) = Game_Tool_Tip_Create;

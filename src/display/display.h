@@ -8,8 +8,10 @@
 #include "game/layer.h"
 #include "game/layer_type.h"
 #include "map/map.h"
+#include "ui/gadget.h"
 
 class ShapeFile;
+enum class ActionType : int32_t;
 
 // The map view layer of the screen: the object layers, the placement cursor
 // and the placement waiting to be carried out, the mouse modes, the object
@@ -73,10 +75,54 @@ public:
     // Opens the shroud, spreading to the neighbours; the fog is untouched.
     virtual bool Reveal_Cell(Cell cell, HouseClass* house);
     virtual MouseType Get_Mouse_Shape();
+    // Asks the view to move `distance` pixels in direction 0..7 (really), or
+    // only whether it could move one pixel that way. Distance 0: false.
+    virtual bool Scroll_Map(int32_t direction, int32_t& distance, bool really);
+    // The map mouse (display/map_mouse.cpp). Pixels are tactical pixels.
+    // The right button went down on the map.
+    virtual void Mouse_Right_Down(const Point2D& pixel);
+    // A left press may start a band, unless a mode or a placement is on.
+    virtual void Start_Drag_Band(const Point2D& pixel);
+    // The hover and the left press: the hover mark, the waypoint target and
+    // the cursor of the action (its small form over the radar).
+    virtual void Mouse_Left_Press(Cell cell, bool shrouded, ObjectClass* object, ActionType action,
+                                  bool from_radar);
+    // The left button held: the band follows, or starts past 4 pixels.
+    virtual void Mouse_Left_Held(const Point2D& pixel);
+    // The left release: a placement, a band's end, a selection or an order.
+    virtual void Mouse_Left_Release(const Coordinate& coord, Cell cell, ObjectClass* object, ActionType action,
+                                    bool from_radar);
+    // A right click cancels the first of the placement, the repair, sell and
+    // power modes, the targeting, the waypoint and beacon modes, else the
+    // selection.
+    virtual void Mouse_Right_Press(const Point2D& pixel);
     // Sets the tactical rectangle, tells the view and makes fresh depth and
     // alpha buffers for it.
     virtual void Set_View_Dimensions(int32_t x, int32_t y, int32_t width, int32_t height);
     void Set_View_Dimensions(const TRect<int32_t>& rect);
+
+    // What lies under a tactical pixel: false off the map diamond, at a
+    // negative position or without a view. Over shroud or fog there is no
+    // object; an object the player must not see is none.
+    bool Map_Mouse_Input(const Point2D& pixel, Cell& cell, Coordinate& coord, ObjectClass*& object, bool& fogged,
+                         bool& shrouded);
+    // What a click at the cell or on the object would do: the selection's
+    // answer, else the map's modes.
+    ActionType Get_Click_Action(Cell cell, ObjectClass* object, bool press);
+    // Every selected object is given the click.
+    void Do_Selection_Action(ObjectClass* object, Cell cell, ActionType action);
+    // The cursor row of an action, over a visible or a shrouded cell;
+    // MOUSE_COUNT: the cursor stays as it is.
+    static MouseType Action_Mouse(ActionType action, bool shrouded);
+
+    // The view's click gadget: over TacticalRect in the input list, it moves
+    // the placement cursor to the cell under the mouse.
+    class TacticalClass : public GadgetClass {
+    public:
+        TacticalClass();
+        bool Action(uint32_t flags, int32_t& key) override;
+    };
+    static TacticalClass TacticalButton;
 
     // The placement cursor's footprint (null removes it). A list longer than
     // the buffer is refused: no cursor.

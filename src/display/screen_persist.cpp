@@ -119,6 +119,30 @@ void Transfer(LoadStream& in, Footprint footprint)
     }
 }
 
+// A byte flag: written as 0 or 1, and a load fails on any other byte.
+template <class T>
+struct Flag {
+    T& Value;
+};
+template <class T>
+void Transfer(SaveStream& out, Flag<T> flag)
+{
+    out.Write(uint8_t(flag.Value ? 1 : 0));
+}
+template <class T>
+void Transfer(LoadStream& in, Flag<T> flag)
+{
+    uint8_t raw = 0;
+    if (FAILED(in.Read(raw))) {
+        return;
+    }
+    if (raw > 1) {
+        in.Fail(E_FAIL);
+        return;
+    }
+    flag.Value = T(raw);
+}
+
 // The grid entries and the region count as the record holds them: a count
 // of 0 when the zone tables are not all there.
 int32_t Saved_Region_Count(const MapClass& map)
@@ -180,6 +204,10 @@ void Screen_Fields(S& s, MouseClass& m, int32_t& grid_size, int32_t& regions, ui
     Transfer(s, m.BandStart);
     Transfer(s, m.BandEnd);
 
+    Transfer(s, m.ScrollSpeed);
+    Transfer(s, m.RightDownPoint);
+    Transfer(s, Flag<bool>{m.RightDragged});
+    Transfer(s, Flag<uint8_t>{m.MapCaptured});
     // The cursor: its form as a byte, its row, its default row, its frame.
     Transfer(s, small);
     Transfer(s, m.CurrentMouseShape);
@@ -229,7 +257,7 @@ bool Fields_In_Range(const MouseClass& m, int32_t grid_size, int32_t regions, ui
         }
     }
     return m.RedrawLevel >= 0 && m.RedrawLevel <= 2 && m.QueuedHouse >= -1 && m.PlaceHouse >= -1 &&
-           m.TargetingWeapon >= -1;
+           m.TargetingWeapon >= -1 && m.ScrollSpeed >= 0 && m.ScrollSpeed <= ScrollClass::MOST_SPEED;
 }
 
 // What a list read next may hold: `most` entries, and no more entries of

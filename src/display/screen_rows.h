@@ -49,6 +49,10 @@ void Techno_Retract_Area_Effect(TechnoClass& techno);
 void Game_Tool_Tips_Draw();
 bool Game_Tool_Tip_Showing();
 void Game_Tool_Tip_View(const TRect<int32_t>& rect);
+// The map view's click gadget and its placement over the view
+// (display/map_mouse.cpp).
+GadgetClass* Tactical_Click_Gadget();
+void Tactical_Click_Gadget_Place(const TRect<int32_t>& rect);
 
 bool Placement_Footprint_Unshrouded(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell);
 // A building of the house's base (or an ally's that allows it) within the
@@ -93,10 +97,10 @@ struct ScreenChainRows {
     // One_Time: the tactical rectangle of the interface art for the screen.
     TRect<int32_t> (*Tactical_Rect)() = nullptr;
     // The tactical view's click gadget.
-    GadgetClass* (*Click_Gadget)() = nullptr;
+    GadgetClass* (*Click_Gadget)() = Tactical_Click_Gadget;
     // Set_View_Dimensions: the click gadget, the view's tool tip (500) and
     // the message list take the new rectangle.
-    void (*Click_Gadget_Place)(const TRect<int32_t>& rect) = nullptr;
+    void (*Click_Gadget_Place)(const TRect<int32_t>& rect) = Tactical_Click_Gadget_Place;
     void (*Tool_Tip_View)(const TRect<int32_t>& rect) = Game_Tool_Tip_View;
     void (*Message_List_Setup)(const TRect<int32_t>& rect) = nullptr;
     // Abort_Drag_Select: the view drops its band; the radar ignores the next

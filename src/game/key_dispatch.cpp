@@ -368,7 +368,8 @@ void Keyboard_Process(int32_t& key)
                               : base == KEY_UP    ? 0
                               : base == KEY_DOWN  ? 4
                                                   : -1;
-    if (direction >= 0 && TacticalMap != nullptr) {
-        TacticalMap->Scroll(direction, SCROLL_STEP);
+    if (direction >= 0) {
+        int32_t distance = SCROLL_STEP;
+        GameMap.Scroll_Map(direction, distance, true);
     }
 }

@@ -177,7 +177,7 @@ TEST(ShellRows, MissingRowsAndTheirOwners)
         EXPECT_NE(std::string(row.Owner), "");
     }
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Scroll_Window_Message", "Scroll_Drag_Off", "Blit_Sidebar", "Sidebar_Full_Redraw",
+                        "Blit_Sidebar", "Sidebar_Full_Redraw",
                         "Dialog_Top_Window",
                         "Version_Info_Dialog", "Test_Speak", "Speech_Count", "Test_Sound_Effect",
                         "Test_Stream_Open", "Test_Stream_Close", "Test_Stream_Service"}));

@@ -21,7 +21,8 @@ TEST_F(GScreenTest, InitClearsThenRebuildsTheInputList)
     Screen.Init(7);
     EXPECT_EQ(Screen_Trace(), (Trace{"Init_Clear", "Init_IO"}));
     EXPECT_EQ(Screen.RedrawLevel, 2);
-    EXPECT_EQ(GScreenClass::InputList, nullptr);
+    EXPECT_EQ(GScreenClass::InputList, Tactical_Click_Gadget()) << "the view's click gadget alone";
+    EXPECT_EQ(Tactical_Click_Gadget()->Get_Next(), nullptr);
 
     // One_Time forgets the list before the display sizes the view.
     Screen_Trace().clear();

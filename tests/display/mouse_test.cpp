@@ -9,6 +9,7 @@
 #include "foundation/clock.h"
 #include "graphics/mouse/mouse_cursor.h"
 #include "graphics/shape/shape.h"
+#include "scenario/scenario.h"
 
 namespace {
 
@@ -38,9 +39,14 @@ protected:
         GameMap.NormalMouseShape = MOUSE_NORMAL;
         GameMap.IsSmall = false;
         GameMap.Frame = 0;
+        // The map's own tracking picks cursors of its own: locked input keeps
+        // these frames to the cursor layer alone.
+        KeptLock = InputLocked;
+        InputLocked = true;
     }
     void TearDown() override
     {
+        InputLocked = KeptLock;
         MouseClass::MouseShapes = nullptr;
         MouseClass::MouseRequested = false;
         Mouse = KeptMouse;
@@ -59,6 +65,7 @@ protected:
     ShapeFile Shapes{SHAPE_BYTES.data(), int32_t(SHAPE_BYTES.size())};
     KXMouseClass Software{nullptr, nullptr};
     KXMouseClass* KeptMouse = nullptr;
+    bool KeptLock = false;
 };
 
 TEST_F(CursorTest, RowsGiveTheirFrameFormAndHotspot)

@@ -208,6 +208,8 @@ struct Record {
     int32_t LinkKind = ZoneConnectionClass::BRIDGE;
     int32_t CursorCount = 2;
     int32_t RedrawLevel = 1;
+    int32_t ScrollSpeed = 8;
+    uint8_t MapCaptured = 1;
     int32_t CellCount = 0;
     Bytes Cells;
     int32_t TaggedCount = 1;
@@ -307,6 +309,13 @@ Bytes Build(const Record& r, size_t* cells_at = nullptr)
     for (int32_t v : {10, 20, 30, 40}) {
         Put32(b, v);
     }
+    // The scroll layer: its speed, the right button's press point, the
+    // dragged and captured flags.
+    Put32(b, r.ScrollSpeed);
+    Put32(b, 7);
+    Put32(b, -2);
+    Put8(b, 1);
+    Put8(b, r.MapCaptured);
     // The cursor: its small form, its row and default row, its frame.
     Put8(b, r.Small);
     Put32(b, r.CursorRow);
@@ -366,6 +375,10 @@ TEST_F(ScreenSaveTest, AHandBuiltRecordReadsFieldByField)
     EXPECT_TRUE(GameMap.PowerModeOn);
     EXPECT_EQ(GameMap.WaypointSaveCoord, Coordinate(100, 200, 0));
     EXPECT_EQ(GameMap.BandEnd, Point2D(30, 40));
+    EXPECT_EQ(GameMap.ScrollSpeed, 8);
+    EXPECT_EQ(GameMap.RightDownPoint, Point2D(7, -2));
+    EXPECT_TRUE(GameMap.RightDragged);
+    EXPECT_EQ(GameMap.MapCaptured, 1);
     EXPECT_TRUE(GameMap.IsSmall);
     EXPECT_EQ(GameMap.CurrentMouseShape, MOUSE_MOVE);
     EXPECT_EQ(GameMap.NormalMouseShape, MOUSE_SELECT);
@@ -433,6 +446,9 @@ TEST_F(ScreenSaveTest, ADamagedRecordIsRefusedAndLeavesNoMap)
     add("a link of a third kind", [](Record& r) { r.LinkKind = 2; });
     add("a footprint past its buffer", [](Record& r) { r.CursorCount = DisplayClass::CURSOR_CELLS; });
     add("redraw level 3", [](Record& r) { r.RedrawLevel = 3; });
+    add("scroll speed 9", [](Record& r) { r.ScrollSpeed = 9; });
+    add("scroll speed -1", [](Record& r) { r.ScrollSpeed = -1; });
+    add("a capture flag of 2", [](Record& r) { r.MapCaptured = 2; });
     add("more cells than the map has", [](Record& r) { r.CellCount = 4; });
     add("a hostile cell count", [](Record& r) { r.CellCount = INT32_MAX; });
     add("a cell claimed and missing", [](Record& r) { r.CellCount = 1; });

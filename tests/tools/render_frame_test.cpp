@@ -27,6 +27,8 @@ TEST(RenderFrameOptions, BadOptionsExitWithOneAndSayWhy)
         {{"--world", "tiny", "--size", "800", "--out", "x.png"}, "--size takes WIDTHxHEIGHT"},
         {{"--world", "tiny", "--size", "0x600", "--out", "x.png"}, "--size takes WIDTHxHEIGHT"},
         {{"--world", "tiny", "--centre", "4;6", "--out", "x.png"}, "--centre takes COL,ROW"},
+        {{"--world", "tiny", "--select", "4", "--out", "x.png"}, "--select takes COL,ROW"},
+        {{"--world", "tiny", "--mouse", "a,b", "--out", "x.png"}, "--mouse takes COL,ROW"},
         {{"tiny"}, "unknown argument tiny"},
     };
     for (const auto& c : cases) {
@@ -42,8 +44,8 @@ TEST(RenderFrameOptions, GoodOptionsAreRead)
     RenderFrameOptions options;
     std::string error;
     ASSERT_TRUE(Parse_Render_Frame_Options({"--world", "demo4", "--computers", "3", "--seed", "4000000000",
-                                            "--frames", "90", "--size", "800x600", "--centre", "-2,7", "--out",
-                                            "frame.png"},
+                                            "--frames", "90", "--size", "800x600", "--centre", "-2,7", "--select",
+                                            "3,4", "--mouse", "5,6", "--out", "frame.png"},
                                            options, error))
         << error;
     EXPECT_EQ(options.World, "demo4");
@@ -55,7 +57,19 @@ TEST(RenderFrameOptions, GoodOptionsAreRead)
     EXPECT_TRUE(options.HasCentre);
     EXPECT_EQ(options.Col, -2);
     EXPECT_EQ(options.Row, 7);
+    EXPECT_TRUE(options.HasSelect && options.HasMouse);
+    EXPECT_EQ(options.SelectCol * 100 + options.SelectRow, 304);
+    EXPECT_EQ(options.MouseCol * 100 + options.MouseRow, 506);
     EXPECT_EQ(options.Out, "frame.png");
+}
+
+// A cell without an object of the player to select is refused.
+TEST(RenderFrameRun, ASelectionWithoutThePlayersObjectFails)
+{
+    std::ostringstream err;
+    EXPECT_EQ(Render_Frame_Run({"--world", "tiny", "--select", "0,0", "--out", "/nonexistent/x.png"}, err),
+              RENDER_BAD_OPTIONS);
+    EXPECT_NE(err.str().find("no object of the player at 0,0"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -1206,6 +1206,7 @@ TestWorld::~TestWorld()
     if (!Owner) {
         return;
     }
+    Pointer.reset();
     Screen.reset();
     if (SessionSet) {
         Clear_Pointer_List(Session.Players);

@@ -318,6 +318,30 @@ public:
     bool Has_Screen() const { return Screen != nullptr; }
     int32_t Shown_Frames() const;
 
+    // Mouse input on the map view, on the screen of Render (started at
+    // 1024 x 768 when there is none). Mouse_Message hands a mouse message at
+    // tactical pixel (x, y) straight to ScrollClass::Window_Message, as the
+    // main window's procedure does: the world makes a headless window of
+    // the window layer its MainWindow (so capture works), a software mouse
+    // when there is none, keeps the button state through Inject_Input
+    // records and marks the in-game screen up. Any other message only moves
+    // the mouse there. The world puts all of it back when it goes.
+    //
+    //   world.Mouse_Message(ScrollClass::MESSAGE_LEFT_DOWN, 100, 80);
+    void Mouse_Message(uint32_t message, int32_t x, int32_t y);
+    // The tactical pixel of picture cell (col, row)'s centre on its ground.
+    Point2D Cell_Pixel(int32_t col, int32_t row) const;
+    // At that pixel: the mouse rests, then one Frame; a left or right click
+    // (press, Frame, release, Frame); a left drag from one pixel to another
+    // (press, Frame, move, two Frames, release, Frame). The frames hand
+    // OutList's orders on: Press_Release leaves out the last one, so the
+    // orders of the release are still there.
+    void Mouse_To(int32_t col, int32_t row);
+    void Left_Click(int32_t col, int32_t row);
+    void Right_Click(int32_t col, int32_t row);
+    void Drag(const Point2D& from, const Point2D& to);
+    void Press_Release(int32_t col, int32_t row);
+
     // Picture (col, row) of a map cell.
     void Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const;
     const WorldPicture& Picture() const { return Layout; }
@@ -344,6 +368,11 @@ private:
         void operator()(WorldScreen* screen) const;
     };
     std::unique_ptr<WorldScreen, ScreenDeleter> Screen;
+    struct WorldMouse;
+    struct MouseDeleter {
+        void operator()(WorldMouse* mouse) const;
+    };
+    std::unique_ptr<WorldMouse, MouseDeleter> Pointer;
     int32_t Renders = 0;
 
     struct AudioRowsKept;

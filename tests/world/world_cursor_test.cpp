@@ -10,6 +10,7 @@
 #include "graphics/mouse/mouse_system.h"
 #include "graphics/shape/shape.h"
 #include "objects/core/save_game.h"
+#include "scenario/scenario.h"
 #include "ui/options.h"
 #include "world/test_world.h"
 
@@ -82,8 +83,11 @@ TEST_F(WorldCursor, TheMoveCursorShowsAtThePointer)
     }
     EXPECT_GT(changed, 0);
 
-    // The animation steps the frame the next frames show.
+    // The animation steps the frame the next frames show (input locked: the
+    // map's tracking would pick the cursor for what lies under the pointer).
+    InputLocked = true;
     World.Frame(4);
+    InputLocked = false;
     EXPECT_NE(Mouse->ShapeNumber, 31u);
     EXPECT_GE(Mouse->ShapeNumber, 31u);
     EXPECT_LT(Mouse->ShapeNumber, 41u);

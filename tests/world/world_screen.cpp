@@ -136,6 +136,9 @@ bool TestWorld::Open_Screen(int32_t width, int32_t height)
     // world's map anew.
     Screen->Pointer = std::make_unique<KXMouseClass>(PrimarySurface, MainWindow);
     Mouse = Screen->Pointer.get();
+    // The pointer rests mid-screen, as a player's hand does: at a corner the
+    // view would scroll on its own.
+    Mouse->Set_Mouse_XY(width / 2, height / 2);
     MouseClass::Load_Mouse_Shapes();
     GameMap.Set_Default_Mouse(MOUSE_NORMAL, false);
     IsometricTileTypeClass::Recalc_Lighting();

@@ -5,7 +5,11 @@
 #include <iostream>
 #include <set>
 
+#include "ai/house.h"
+#include "app/globals.h"
 #include "display/mouse.h"
+#include "game/selection.h"
+#include "objects/core/techno.h"
 #include "display/tactical.h"
 #include "graphics/picture/png_writer.h"
 #include "scenario/scenario.h"
@@ -15,7 +19,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: render_frame --world tiny|battle|demo2|demo4 [--computers N] [--seed S] [--frames F] [--size WxH] "
-    "[--centre COL,ROW] --out FILE.png";
+    "[--centre COL,ROW] [--select COL,ROW] [--mouse COL,ROW] --out FILE.png";
 
 bool Number(const std::string& text, int64_t low, int64_t high, int64_t& out)
 {
@@ -30,6 +34,18 @@ bool Pair(const std::string& text, char separator, int64_t low, int64_t high, in
     const size_t at = text.find(separator);
     return at != std::string::npos && Number(text.substr(0, at), low, high, a) &&
            Number(text.substr(at + 1), low, high, b);
+}
+
+// The player's techno standing in the cell, or null.
+ObjectClass* Players_Object_At(const Cell& cell)
+{
+    for (int32_t i = 0; i < Technos.Count(); ++i) {
+        TechnoClass* const techno = Technos[i];
+        if (!techno->InLimbo && techno->Owner == PlayerPtr && PlayerPtr != nullptr && techno->Get_Cell() == cell) {
+            return techno;
+        }
+    }
+    return nullptr;
 }
 
 bool Is_Demo(const std::string& world)
@@ -91,6 +107,15 @@ bool Parse_Render_Frame_Options(const std::vector<std::string>& args, RenderFram
             out.HasCentre = true;
             out.Col = int32_t(a);
             out.Row = int32_t(b);
+        } else if (name == "--select" || name == "--mouse") {
+            if (!Pair(value, ',', -4096, 4096, a, b)) {
+                error = name + " takes COL,ROW";
+                return false;
+            }
+            const bool select = name == "--select";
+            (select ? out.HasSelect : out.HasMouse) = true;
+            (select ? out.SelectCol : out.MouseCol) = int32_t(a);
+            (select ? out.SelectRow : out.MouseRow) = int32_t(b);
         } else if (name == "--out") {
             out.Out = value;
         } else {
@@ -144,6 +169,19 @@ int Render_Frame_Run(const std::vector<std::string>& args, std::ostream& err)
     } else if (TacticalMap != nullptr) {
         // As a game starts: the view on the player's own forces.
         GameMap.Center_On_Owned();
+    }
+    if (options.HasSelect) {
+        ObjectClass* const object = Players_Object_At(world.At(options.SelectCol, options.SelectRow));
+        if (object == nullptr) {
+            err << "render_frame: no object of the player at " << options.SelectCol << "," << options.SelectRow
+                << "\n";
+            return RENDER_BAD_OPTIONS;
+        }
+        Unselect_All();
+        object->Select();
+    }
+    if (options.HasMouse) {
+        world.Mouse_To(options.MouseCol, options.MouseRow);
     }
     world.Render(options.Width, options.Height);
     int32_t width = 0;
