@@ -358,7 +358,6 @@ TEST(CombatRows, StepsStillMissing)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Barrel_Debris", "Particles, particle systems, bouncing and voxel debris"},
-        {"Warhead_Particle", "Particles, particle systems, bouncing and voxel debris"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Combat_Missing_Rows()) {
