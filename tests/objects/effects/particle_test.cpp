@@ -12,6 +12,7 @@
 #include "foundation/crc.h"
 #include "map/cell.h"
 #include "map/map.h"
+#include "objects/core/swizzle.h"
 #include "objects/effects/particle.h"
 #include "objects/effects/particle_random.h"
 #include "objects/effects/particle_system.h"
@@ -19,6 +20,7 @@
 #include "rules/particle_system_type.h"
 #include "rules/particle_type.h"
 #include "rules/rules.h"
+#include "platform/memory_stream_ref.h"
 #include "world/test_world.h"
 
 namespace {
@@ -508,6 +510,72 @@ TEST_F(ParticleTest, TheChecksumCountsTheParticles)
     EXPECT_NE(empty, one);
     system->SpawnInterval += 0.5f;
     EXPECT_NE(crc_of(), one);
+}
+
+// A system's record ends with its particle count and one save key per
+// particle; the keys come back as particle fix-ups, and a count past the
+// bytes left or a cut record refuses the load, taking back its fix-ups.
+TEST_F(ParticleTest, ASystemRecordEndsWithItsParticlesKeys)
+{
+    Particle_Type("PtSaved", PARTICLE_BEHAVIOUR_NONE);
+    ParticleSystemTypeClass& type = System_Type("PsSaved", PARTICLE_SYSTEM_BEHAVIOUR_NONE, "PtSaved");
+    auto* const system = new ParticleSystemClass(&type, Above(0, 0, 50), nullptr, nullptr, Coordinate());
+    system->Spawn_Particle(Above(0, 0, 50), Above(0, 0, 50));
+    system->Spawn_Particle(Above(5, 0, 50), Above(5, 0, 50));
+    SwizzleManager.Start_Save();
+    StreamRef out;
+    ASSERT_EQ(system->Save(out, 0), S_OK);
+    const std::vector<uint8_t> bytes = out->Bytes();
+    ASSERT_GT(bytes.size(), 12u);
+    const auto word = [&bytes](size_t at) {
+        return int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24);
+    };
+    const size_t tail = bytes.size() - 12;
+    EXPECT_EQ(word(tail), 2);
+    EXPECT_EQ(word(tail + 4), SwizzleManager.Save_Key(system->ParticleVector[0]));
+    EXPECT_EQ(word(tail + 8), SwizzleManager.Save_Key(system->ParticleVector[1]));
+    EXPECT_NE(word(tail + 4), word(tail + 8));
+
+    SwizzleManager.Requests.Clear();
+    {
+        auto* const loaded = new ParticleSystemClass();
+        StreamRef in(bytes);
+        ASSERT_EQ(loaded->Load(in), S_OK);
+        int32_t particles = 0;
+        for (int32_t i = 0; i < SwizzleManager.Requests.Count(); ++i) {
+            const SwizzlePointerClass& request = SwizzleManager.Requests[i];
+            for (int32_t k = 0; k < loaded->ParticleVector.Count(); ++k) {
+                if (request.Pointer == static_cast<void*>(&loaded->ParticleVector[k])) {
+                    EXPECT_EQ(request.Key, word(tail + 4 + 4 * size_t(k)));
+                    EXPECT_NE(request.Cast, nullptr);
+                    ++particles;
+                }
+            }
+        }
+        EXPECT_EQ(particles, 2);
+        SwizzleManager.Requests.Clear();
+        loaded->ParticleVector.Clear();
+        delete loaded;
+    }
+    struct Damage {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+    };
+    std::vector<uint8_t> huge = bytes;
+    huge[tail + 3] = 0x10;
+    const Damage damaged[] = {
+        {"a count past the bytes left", huge},
+        {"a cut key", std::vector<uint8_t>(bytes.begin(), bytes.end() - 2)},
+        {"no count", std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(tail))},
+    };
+    for (const Damage& d : damaged) {
+        auto* const loaded = new ParticleSystemClass();
+        StreamRef in(d.Bytes);
+        EXPECT_TRUE(FAILED(loaded->Load(in))) << d.Name;
+        EXPECT_EQ(SwizzleManager.Requests.Count(), 0) << d.Name;
+        EXPECT_EQ(loaded->ParticleVector.Count(), 0) << d.Name;
+        delete loaded;
+    }
 }
 
 TEST_F(ParticleTest, TheGasCloudTakesGasImpactsAndKeepsThroughASave)
