@@ -12,6 +12,7 @@
 #include "foundation/crc.h"
 #include "map/cell.h"
 #include "map/map.h"
+#include "net/session/session.h"
 #include "objects/core/swizzle.h"
 #include "objects/effects/particle.h"
 #include "objects/effects/particle_random.h"
@@ -607,6 +608,25 @@ TEST_F(ParticleTest, TheGasCloudTakesGasImpactsAndKeepsThroughASave)
     }
     Delete_Gas_Cloud();
     EXPECT_EQ(GasCloudSystem->ParticleVector.Count(), 0);
+}
+
+// The switch that draws particles under the fog counts only in a debug
+// build, and there only outside a multiplayer game.
+TEST_F(ParticleTest, TheFogSwitchCountsOnlyInADebugSingleGame)
+{
+    const bool was = ParticlesIgnoreFog;
+    const GameType type = Session.Type;
+    ParticlesIgnoreFog = true;
+#ifdef NDEBUG
+    EXPECT_FALSE(Particles_Ignore_Fog());
+#else
+    Session.Type = GAME_NORMAL;
+    EXPECT_TRUE(Particles_Ignore_Fog());
+    Session.Type = GAME_IPX;
+    EXPECT_FALSE(Particles_Ignore_Fog());
+#endif
+    ParticlesIgnoreFog = was;
+    Session.Type = type;
 }
 
 TEST_F(ParticleTest, WithoutAGasCloudAGasImpactMakesNothing)
