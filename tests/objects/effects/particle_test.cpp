@@ -11,6 +11,10 @@
 #include "foundation/countdown.h"
 #include "foundation/crc.h"
 #include "map/cell.h"
+#include "display/drawing_surface.h"
+#include "game/game_loop.h"
+#include "graphics/surface/bsurface.h"
+#include "graphics/surface/dsurface.h"
 #include "map/map.h"
 #include "net/session/session.h"
 #include "objects/core/swizzle.h"
@@ -223,6 +227,53 @@ TEST_F(ParticleTest, APixelParticleWithOneColourShowsItsOwn)
     EXPECT_EQ(shown.Red, 10);
     EXPECT_EQ(shown.Green, 20);
     EXPECT_EQ(shown.Blue, 30);
+}
+
+// A spark is one pixel of its blended colour at its point, inside the clip
+// only; a slow frame rate draws none.
+TEST_F(ParticleTest, ASparkDrawsOnePixelOfItsColour)
+{
+    ParticleTypeClass& spark = Particle_Type("PtSparkDraw", PARTICLE_BEHAVIOUR_SPARK);
+    spark.ColorList.Clear();
+    spark.ColorList.Add(RGBClass(200, 100, 0));
+    spark.ColorList.Add(RGBClass(0, 100, 200));
+    auto* const particle = new ParticleClass(&spark, Above(0, 0, 50), Above(0, 0, 50), nullptr);
+    particle->ColorIndex = 0;
+    particle->ColorProgress = 0.25;
+    BSurface page(64, 64, 2);
+    Surface* const kept = DrawingSurface;
+    const int32_t rate = LastFramesPerSecond;
+    DrawingSurface = &page;
+    LastFramesPerSecond = 60;
+    const TRect<int32_t> clip(0, 0, 32, 32);
+    const auto lit = [&page] {
+        int32_t count = 0;
+        for (int32_t y = 0; y < 64; ++y) {
+            for (int32_t x = 0; x < 64; ++x) {
+                count += page.Get_Pixel(Point2D(x, y)) != 0 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    particle->Draw_It(Point2D(10, 12), clip);
+    EXPECT_EQ(lit(), 1);
+    // Colour = the own colour (the list's first) three quarters, the second
+    // a quarter: (150, 100, 50).
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    DSurface::Unpack_RGB(page.Get_Pixel(Point2D(10, 12)), red, green, blue);
+    EXPECT_NEAR(red, 150, 8);
+    EXPECT_NEAR(green, 100, 8);
+    EXPECT_NEAR(blue, 50, 8);
+    page.Fill(0);
+    particle->Draw_It(Point2D(40, 12), clip);
+    EXPECT_EQ(lit(), 0);
+    LastFramesPerSecond = 1;
+    particle->Draw_It(Point2D(10, 12), clip);
+    EXPECT_EQ(lit(), 0);
+    LastFramesPerSecond = rate;
+    DrawingSurface = kept;
 }
 
 TEST_F(ParticleTest, FlatGroundReflectsStraightUpAndASlopeTurnsSideways)
