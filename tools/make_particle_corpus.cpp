@@ -8,6 +8,9 @@
 #include <string>
 
 #include "corpus_writer.h"
+#include "objects/core/swizzle.h"
+#include "objects/effects/particle.h"
+#include "objects/effects/particle_system.h"
 #include "rules/particle_system_type.h"
 #include "rules/particle_type.h"
 #include "rules/type_registry.h"
@@ -27,6 +30,46 @@ Bytes Full_Text(uint8_t selector)
     Bytes bytes{selector};
     bytes.insert(bytes.end(), text.begin(), text.end());
     return bytes;
+}
+
+// Saved particles and systems for the load target, each after its
+// selector byte: a fire particle, a system listing two particles with an
+// owner, and an untyped particle (a load refuses it).
+std::vector<Bytes> Saved_Objects()
+{
+    std::vector<Bytes> seeds;
+    const auto with = [&seeds](uint8_t selector, AbstractClass& object) {
+        SwizzleManager.Start_Save();
+        Bytes bytes{selector};
+        const Bytes record = CorpusWriter::Saved_Record(object, false);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        seeds.push_back(bytes);
+    };
+    ParticleClass fire;
+    fire.Type = CorpusWriter::Key_Only<ParticleTypeClass>(0x200);
+    fire.System = CorpusWriter::Key_Only<ParticleSystemClass>(0x300);
+    fire.LifeLeft = 30;
+    fire.Speed = 12.0f;
+    fire.Direction = {1.0f, 0.0f, 0.0f};
+    with(0, fire);
+    fire.Type = nullptr;
+    fire.System = nullptr;
+
+    ParticleSystemClass smoke;
+    smoke.Type = CorpusWriter::Key_Only<ParticleSystemTypeClass>(0x400);
+    smoke.Owner = CorpusWriter::Key_Only<ObjectClass>(0x500);
+    smoke.SpawnInterval = 6.0f;
+    smoke.FramesLeft = -1;
+    smoke.ParticleVector.Add(CorpusWriter::Key_Only<ParticleClass>(0x600));
+    smoke.ParticleVector.Add(CorpusWriter::Key_Only<ParticleClass>(0x700));
+    with(1, smoke);
+    smoke.ParticleVector.Clear();
+    smoke.Type = nullptr;
+    smoke.Owner = nullptr;
+
+    ParticleClass untyped;
+    with(0, untyped);
+    return seeds;
 }
 
 }  // namespace
@@ -54,6 +97,7 @@ int main(int argc, char** argv)
     maker.Save_Seed(folder, target, i++, Full_Text<ParticleSystemTypeClass>(1));
     maker.Save_Seed(folder, target, i++, Record(2, *spark));
     maker.Save_Seed(folder, target, i++, Record(3, *sparks));
+    maker.Save_Seeds(folder, "particle_load_fuzz", Saved_Objects());
     Empty_Type_Registries();
     return maker.Status();
 }

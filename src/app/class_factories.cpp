@@ -28,6 +28,8 @@
 #include "objects/effects/bomb.h"
 #include "objects/effects/bullet.h"
 #include "objects/effects/em_pulse.h"
+#include "objects/effects/particle.h"
+#include "objects/effects/particle_system.h"
 #include "objects/effects/rad_site.h"
 #include "objects/effects/temporal.h"
 #include "objects/effects/voxel_anim.h"
@@ -128,7 +130,10 @@ const ClassFactoryRow Rows[] = {
     {64, "FactoryClass", FactoryClass::ClassID, Make_Class_Factory<TClassFactory<FactoryClass>>},
     {65, "WarheadTypeClass", WarheadTypeClass::ClassID, Make_Class_Factory<TClassFactory<WarheadTypeClass>>},
     {66, "WeaponTypeClass", WeaponTypeClass::ClassID, Make_Class_Factory<TClassFactory<WeaponTypeClass>>},
+    {67, "ParticleClass", ParticleClass::ClassID, Make_Class_Factory<TClassFactory<ParticleClass>>},
     {68, "ParticleTypeClass", ParticleTypeClass::ClassID, Make_Class_Factory<TClassFactory<ParticleTypeClass>>},
+    {69, "ParticleSystemClass", ParticleSystemClass::ClassID,
+     Make_Class_Factory<TClassFactory<ParticleSystemClass>>},
     {70, "ParticleSystemTypeClass", ParticleSystemTypeClass::ClassID,
      Make_Class_Factory<TClassFactory<ParticleSystemTypeClass>>},
     {71, "AITriggerTypeClass", AITriggerTypeClass::ClassID, Make_Class_Factory<TClassFactory<AITriggerTypeClass>>},

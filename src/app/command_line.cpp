@@ -16,6 +16,7 @@
 #include "net/transport/ipx_manager.h"
 #include "net/transport/winsock_interface.h"
 #include "objects/core/game_flags.h"
+#include "objects/effects/particle.h"
 #include "scenario/options_word.h"
 #include "ui/option_word.h"
 #include "ui/options.h"
@@ -248,6 +249,12 @@ bool Parse_Command_Line(int32_t count, char* words[])
         }
         if (Is(word, "-nostr")) {
             StringTable_Set_Text_Fallback(false);
+            continue;
+        }
+        // Debug builds draw particles under the fog (never in a multiplayer
+        // game).
+        if (Is(word, "-particlefog")) {
+            ParticlesIgnoreFog = true;
             continue;
         }
         if (Is(word, "-noaudio")) {

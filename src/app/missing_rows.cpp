@@ -49,6 +49,7 @@
 #include "mapgen/rmg_settings.h"
 #include "net/session/session.h"
 #include "net/transport/connection.h"
+#include "objects/effects/particle_system_rows.h"
 #include "objects/core/capture_manager.h"
 #include "objects/core/detach.h"
 #include "objects/core/foot_cells_rows.h"
@@ -145,14 +146,12 @@ std::vector<RowOwner> With_Owners(const std::vector<const char*>& rows, std::spa
     return missing;
 }
 
-constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 constexpr const char* EFFECTS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* RADAR = "Radar";
 
 std::vector<RowOwner> Detach_Services_With_Owners()
 {
     constexpr NamedOwner OWNERS[] = {
-        {"gas cloud", PARTICLES},
         {"bomb list", EFFECTS},
         {"kamikaze tracker", "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"},
         {"command list", "Keyboard commands and selection/team/view commands; PCX writer"},
@@ -249,6 +248,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(OverlayMarks, Overlay_Mark_Missing_Rows),
     ROW_LIST(OverlayRows, Overlay_Type_Missing_Rows),
     ROW_LIST(OwnerDrawRows, Owner_Draw_Missing_Rows),
+    ROW_LIST(ParticleSystemRows, Particle_System_Missing_Rows),
     ROW_LIST(RMGDialogRows, RMG_Dialog_Missing_Rows),
     ROW_LIST(RMGRows, RMG_Missing_Rows),
     ROW_LIST(RepaintRows, Repaint_Missing_Rows),

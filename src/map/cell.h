@@ -113,6 +113,9 @@ public:
     // for either of the two breakable walls, overlay 2 or 26. The direction
     // is the callers' (-1: the cell itself); the cell's own test ignores it.
     bool Has_Wall_Overlay(int32_t type = -1, int32_t direction = -1) const;
+    // Whether the cell stops low gas and sparks where no building stands:
+    // a wall or rock land type. The two arguments are the callers' (-1, -1).
+    bool Is_Obstructing(int32_t a = -1, int32_t b = -1) const;
     // Claims the air position over the cell for a jump-jet: false when
     // another one holds it. Null frees it.
     bool Set_Jumpjet(FootClass* unit);

@@ -45,3 +45,10 @@ bool CellClass::Has_Wall_Overlay(int32_t type, int32_t) const
     }
     return OverlayTypeIndex == type;
 }
+
+// Walls and rock (cliffs among it) stand up from the ground; everything else
+// lies flat.
+bool CellClass::Is_Obstructing(int32_t, int32_t) const
+{
+    return LandType == LAND_WALL || LandType == LAND_ROCK;
+}

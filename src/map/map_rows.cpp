@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "map/cell.h"
 #include "map/map.h"
+#include "objects/effects/particle_system.h"
 #include "objects/core/object.h"
 #include "objects/units/building.h"
 #include "rules/building_type.h"
@@ -80,7 +81,10 @@ void Map_Remove_Objects_Off_Map()
 {
     for (int32_t i = 0; i < Objects.Count();) {
         ObjectClass* object = Objects[i];
-        if (object->InLimbo || !Covers_Cell_Off_Map(*object)) {
+        // The scenario's gas cloud (a gas system) stays through a resize.
+        const bool kept = object->Get_RTTI() == RTTI_PARTICLESYSTEM &&
+                          Particle_System_Survives_Resize(*static_cast<ParticleSystemClass*>(object));
+        if (object->InLimbo || kept || !Covers_Cell_Off_Map(*object)) {
             ++i;
             continue;
         }

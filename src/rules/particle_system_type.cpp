@@ -1,9 +1,11 @@
 #include "rules/particle_system_type.h"
 
 #include "app/globals.h"
+#include "foundation/debug.h"
 #include "foundation/text_ops.h"
 #include "io/text/game_ini.h"
 #include "objects/core/save_stream.h"
+#include "rules/particle_checks.h"
 #include "rules/particle_type.h"
 #include "rules/type_fields.h"
 #include "rules/type_key.h"
@@ -167,6 +169,9 @@ bool ParticleSystemTypeClass::Read_INI(GameINIClass& ini)
         return false;
     }
     Read_Type_Keys(*this, ini, IniName, SystemKeys);
+    for (const std::string& problem : Particle_System_Type_Problems(*this)) {
+        Mono_Printf("Particle system type %s: %s\n", IniName, problem.c_str());
+    }
     return true;
 }
 

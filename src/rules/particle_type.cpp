@@ -1,9 +1,11 @@
 #include "rules/particle_type.h"
 
 #include "app/globals.h"
+#include "foundation/debug.h"
 #include "foundation/text_ops.h"
 #include "io/text/game_ini.h"
 #include "objects/core/save_stream.h"
+#include "rules/particle_checks.h"
 #include "rules/type_fields.h"
 #include "rules/type_key.h"
 #include "rules/type_registry.h"
@@ -234,6 +236,10 @@ bool ParticleTypeClass::Read_INI(GameINIClass& ini)
         return false;
     }
     Read_Type_Keys(*this, ini, IniName, ParticleKeys);
+    for (const std::string& problem : Particle_Type_Problems(*this)) {
+        Mono_Printf("Particle type %s: %s\n", IniName, problem.c_str());
+    }
+    Particle_Type_Mend(*this);
     return true;
 }
 

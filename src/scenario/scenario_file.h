@@ -77,10 +77,13 @@ std::vector<RowOwner> Scenario_Write_Missing_Steps();
 
 // A step of Clear_Scenario carried out by a later part of the game; null
 // steps are skipped.
+// objects/effects/particle_system.cpp.
+void Delete_Gas_Cloud();
+
 struct ClearScenarioRowTable {
     void (*Stop_Lightning_Storm)() = &LightningStorm::Clear;
     void (*Clear_Bombs)() = ::Bomb_List_Clear;
-    void (*Delete_Gas_Cloud)() = nullptr;
+    void (*Delete_Gas_Cloud)() = ::Delete_Gas_Cloud;
     void (*Init_Campaigns)() = nullptr;
 };
 extern ClearScenarioRowTable ClearScenarioRows;

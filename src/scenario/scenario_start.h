@@ -14,6 +14,9 @@ bool Is_Seed_File_Name(const char* name);
 // no music, no loading screen, no message list, no sidebar, no gas cloud,
 // no drop ships, no change of display mode, no peer to wait for; a seed file
 // cannot be read.
+// objects/effects/particle_system.cpp.
+void Make_Gas_Cloud();
+
 struct ScenarioStartRowTable {
     // A campaign started without a name: its first scenario (null for
     // none); and the disc of the campaign's side.
@@ -58,7 +61,7 @@ struct ScenarioStartRowTable {
     // Prepare_Scenario: the sidebar opens; the gas-cloud particle system is
     // made at (2688, 2688, 0) when there is none.
     void (*Open_Sidebar)() = nullptr;
-    void (*Make_Gas_Cloud)() = nullptr;
+    void (*Make_Gas_Cloud)() = ::Make_Gas_Cloud;
 };
 extern ScenarioStartRowTable ScenarioStartRows;
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "foundation/debug.h"
 #include "objects/core/swizzle.h"
 #include "platform/memory_stream_ref.h"
+#include "rules/particle_checks.h"
 #include "rules/particle_system_type.h"
 #include "rules/type_fixture.h"
 #include "rules/warhead_type.h"
@@ -34,6 +37,66 @@ protected:
         return ids;
     }
 };
+
+// The rules load mends the lives and states the particles divide by, and
+// reports every value a modulus or divisor is taken of that is below what
+// the particles need.
+TEST_F(ParticleTypeTest, DivisorsBelowOneAreMendedOrReported)
+{
+    static std::string reported;
+    Set_Mono_Sink([](const char* text) { reported += text; });
+    struct Case {
+        const char* Text;
+        int32_t MaxEC;
+        int8_t FinalState;
+        int32_t Reported;
+        size_t Left;
+    };
+    // Reported: the lines the load logs; left: the problems after its mends.
+    const Case cases[] = {
+        {"BehavesLike=Smoke\nMaxEC=0\n", 1, 0, 1, 0},
+        {"BehavesLike=Fire\nMaxEC=-7\n", 1, 0, 1, 0},
+        {"BehavesLike=Railgun\nMaxEC=-7\nColorList=(1,2,3),(4,5,6)\n", -7, 0, 0, 0},
+        {"BehavesLike=Gas\nMaxEC=40000\n", 32767, 0, 1, 0},
+        {"BehavesLike=Fire\nMaxEC=5\nNormalized=yes\nFinalDamageState=-3\n", 5, 0, 1, 0},
+        {"BehavesLike=Fire\nMaxEC=5\nFinalDamageState=-3\n", 5, -3, 0, 0},
+        {"BehavesLike=Gas\nMaxEC=5\nStateAIAdvance=0\nWindEffect=11\n", 5, 0, 2, 2},
+        {"BehavesLike=Spark\nMaxEC=5\nXVelocity=0\nYVelocity=-2\nZVelocityRange=0\nColorList=(1,2,3)\n", 5, 0,
+         4, 4},
+        {"BehavesLike=Smoke\nMaxEC=5\nNextParticle=PtNext\nRadius=7\n", 5, 0, 1, 1},
+    };
+    const auto lines = [] { return int32_t(std::count(reported.begin(), reported.end(), '\n')); };
+    int32_t n = 0;
+    for (const Case& c : cases) {
+        const std::string id = "PTCHECK" + std::to_string(n++);
+        reported.clear();
+        ParticleTypeClass& type = Read_Type<ParticleTypeClass>(id.c_str(), "[" + id + "]\n" + c.Text);
+        EXPECT_EQ(type.MaxEC, c.MaxEC) << c.Text;
+        EXPECT_EQ(type.FinalDamageState, c.FinalState) << c.Text;
+        EXPECT_EQ(lines(), c.Reported) << c.Text << reported;
+        EXPECT_EQ(Particle_Type_Problems(type).size(), c.Left) << c.Text;
+    }
+
+    struct SystemCase {
+        const char* Text;
+        int32_t Reported;
+    };
+    const SystemCase systems[] = {
+        {"BehavesLike=Smoke\nSpawnFrames=0\nSpawnRadius=-1\n", 2},
+        {"BehavesLike=Smoke\nSpawnFrames=3\nSpawnRadius=0\n", 0},
+        {"BehavesLike=Fire\nSpawnFrames=0\n", 1},
+        {"BehavesLike=Spark\nParticleCap=1\n", 1},
+        {"BehavesLike=Spark\nParticleCap=2\n", 0},
+        {"BehavesLike=Gas\nSpawnFrames=0\n", 0},
+    };
+    for (const SystemCase& c : systems) {
+        const std::string id = "PSCHECK" + std::to_string(n++);
+        reported.clear();
+        Read_Type<ParticleSystemTypeClass>(id.c_str(), "[" + id + "]\n" + c.Text);
+        EXPECT_EQ(lines(), c.Reported) << c.Text << reported;
+    }
+    Set_Mono_Sink(nullptr);
+}
 
 // Each key keeps its field when absent, but for the ones that take a fixed
 // default: the behaviour, the colour list and the final damage state.

@@ -53,7 +53,6 @@ TEST(ScenarioFile, StepsStillMissingWithTheirOwners)
               }));
     EXPECT_EQ(Listed(Clear_Scenario_Missing_Rows()),
               (std::vector<std::string>{
-                  "Delete_Gas_Cloud <- Particles, particle systems, bouncing and voxel debris",
                   "Init_Campaigns <- Game initialisation, campaign list, game settings; demo content v2",
               }));
 }

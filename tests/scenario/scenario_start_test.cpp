@@ -417,7 +417,6 @@ TEST(ScenarioStartRows, TheStepsOfLaterOwnersAreListed)
                         "Network_Loading_Done <- " + connections,
                         "Wait_Network_Players <- " + connections,
                         "Open_Sidebar <- Power bar, sidebar, cameo clicks, sidebar drawing",
-                        "Make_Gas_Cloud <- Particles, particle systems, bouncing and voxel debris",
                     }));
 }
 

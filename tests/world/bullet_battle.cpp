@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "map/cell.h"
 #include "map/map.h"
+#include "objects/effects/particle_system.h"
 #include "objects/core/techno.h"
 #include "objects/effects/anim.h"
 #include "objects/effects/bullet.h"
@@ -68,6 +69,8 @@ struct BulletBattle::Saved {
     R250RandomClass Random;
     std::vector<HouseState> Houses;
     std::vector<CellState> Cells;
+    // The next object ID: a hurt tank's smoke takes one.
+    int32_t NextID = 0;
 };
 
 BulletBattle::BulletBattle()
@@ -89,7 +92,7 @@ BulletBattle::BulletBattle()
     Warhead = WarheadTypeClass::Find_Or_Make("FuzzWarhead");
     // The frame and the generator as the tanks are made; the rest once they
     // stand.
-    Start = std::make_unique<Saved>(Saved{GameFrame, Scen->RandomNumber, {}, {}});
+    Start = std::make_unique<Saved>(Saved{GameFrame, Scen->RandomNumber, {}, {}, Scen->UniqueID});
     Make_Tanks();
     for (int32_t i = 0; i < Houses.Count(); ++i) {
         Start->Houses.push_back(House_Fields(*Houses[i]));
@@ -211,12 +214,19 @@ void BulletBattle::Reset()
     while (AnimList.Count() > 0) {
         delete AnimList[AnimList.Count() - 1];
     }
+    // The hurt victim's smoke and sparks; the scenario's gas cloud stays.
+    for (int32_t i = ParticleSystemList.Count() - 1; i >= 0; --i) {
+        if (ParticleSystemList[i] != GasCloudSystem) {
+            delete ParticleSystemList[i];
+        }
+    }
     // Made again rather than mended: a tank the launch destroyed has left
     // every list, and its destructor is where a tank leaves them all.
     Delete_Tanks();
     Delete_Dead_Objects();
     GameFrame = Start->Frame;
     Scen->RandomNumber = Start->Random;
+    Scen->UniqueID = Start->NextID;
     Make_Tanks();
     for (int32_t i = 0; i < Houses.Count(); ++i) {
         House_Fields(*Houses[i]) = Start->Houses[size_t(i)];

@@ -212,8 +212,8 @@ TEST(TinyRules, ReadersTakeTheGeneratedTypesAndSections)
 
     // Particles: the list's types at their positions, none made by a key
     // that names none.
-    ASSERT_EQ(ParticleTypeRegistry.Count(), 2);
-    ASSERT_EQ(ParticleSystemTypeRegistry.Count(), 1);
+    ASSERT_EQ(ParticleTypeRegistry.Count(), 7);
+    ASSERT_EQ(ParticleSystemTypeRegistry.Count(), 5);
     const ParticleTypeClass& bit = *ParticleTypeRegistry[0];
     EXPECT_STREQ(bit.IniName, "SparkBit");
     EXPECT_STREQ(ParticleTypeRegistry[1]->IniName, "SparkEmber");

@@ -112,6 +112,8 @@ constexpr KeyText RulesTypeTexts[] = {
     {"IonCannonWarhead", "SA"},
     {"BarrelDebris", "TurretBits,Meteor"},
     {"BarrelParticle", "Sparks"},
+    {"DefaultSparkSystem", "Sparks"},
+    {"DefaultFirestormExplosionSystem", "Sparks"},
     {"DropPod", "EXPSMALL,EXPMED"},
     {"InfantryExplode", "EXPLARGE"},
     {"TreeFire", "SMOKE"},
@@ -694,8 +696,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_List(rules, "VehicleTypes", plan.Vehicles);
     Put_List(rules, "InfantryTypes", plan.Infantry);
     Put_List(rules, "Animations", plan.Animations);
-    Put_List(rules, "Particles", {"SparkBit", "SparkEmber"});
-    Put_List(rules, "ParticleSystems", {"Sparks"});
+    Put_List(rules, "Particles", {"SparkBit", "SparkEmber", "GasPuff", "GasCloudM1", "SmokePuff", "FirePuff", "RailDot"});
+    Put_List(rules, "ParticleSystems", {"Sparks", "GasCloudSys", "SmokeSys", "FireStream", "RailSys"});
     Put_List(rules, "VoxelAnims", {"TurretBits", "Meteor", "Chunk"});
     Put_List(rules, "SmudgeTypes", {"CR1", "CR2", "SC1", "SC2"});
     std::vector<std::string> supers;
@@ -716,6 +718,8 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_Defaults(rules, "CrateRules", Crate_Rules_Keys());
     // Veinholes grow and shrink within a few hundred frames; the veins
     // attack with smoke.
+    // The wind blows east.
+    rules.Put_Int("General", "WindDirection", 2);
     rules.Put_String("General", "VeinholeTypeClass", "VEINHOLE");
     rules.Put_Int("General", "MaxVeinholeGrowth", 300);
     rules.Put_Int("General", "VeinholeGrowthRate", 30);
@@ -806,6 +810,42 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     put_type(rules, "Sparks", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE_SYSTEM},
              {{"HoldsWhat", "SparkBit"}, {"BehavesLike", "Spark"}, {"ParticleCap", "20"}, {"Lifetime", "30"},
               {"SpawnDirection", "0,0,1"}});
+    // The scenario's gas cloud and the vein hole's breath: gas that poisons
+    // its cell every 10 frames, pushed by the wind every third frame.
+    put_type(rules, "GasPuff", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
+             {{"BehavesLike", "Gas"}, {"MaxEC", "150"}, {"MaxDC", "10"}, {"Damage", "1"}, {"Warhead", "SA"},
+              {"StateAIAdvance", "4"}, {"EndStateAI", "6"}, {"WindEffect", "3"}});
+    put_type(rules, "GasCloudM1", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
+             {{"BehavesLike", "Gas"}, {"MaxEC", "200"}, {"MaxDC", "8"}, {"Damage", "2"}, {"Warhead", "SA"},
+              {"StateAIAdvance", "5"}, {"EndStateAI", "6"}, {"WindEffect", "4"}, {"NextParticle", "GasPuff"},
+              {"NextParticleOffset", "0,0,10"}, {"DeleteOnStateLimit", "no"}});
+    put_type(rules, "GasCloudSys", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE_SYSTEM},
+             {{"HoldsWhat", "GasPuff"}, {"BehavesLike", "Gas"}});
+    // A damaged vehicle's smoke: puffs rising and thinning until the
+    // interval passes the cut-off.
+    put_type(rules, "SmokePuff", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
+             {{"BehavesLike", "Smoke"}, {"Velocity", "3"}, {"Deacc", "0.1"}, {"MaxEC", "40"}, {"StartStateAI", "0"},
+              {"EndStateAI", "9"}, {"StateAIAdvance", "5"}, {"DeleteOnStateLimit", "yes"}, {"WindEffect", "1"},
+              {"Radius", "32"}, {"Translucency", "25"}});
+    put_type(rules, "SmokeSys", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE_SYSTEM},
+             {{"HoldsWhat", "SmokePuff"}, {"BehavesLike", "Smoke"}, {"SpawnFrames", "6"}, {"Slowdown", "0.02"},
+              {"SpawnCutoff", "40"}, {"SpawnTranslucencyCutoff", "20"}, {"SpawnRadius", "16"}});
+    // A flame stream, and a rail of dots wound about its line.
+    put_type(rules, "FirePuff", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
+             {{"BehavesLike", "Fire"}, {"Velocity", "12"}, {"Deacc", "0.5"}, {"MaxEC", "30"}, {"MaxDC", "4"},
+              {"Damage", "3"}, {"Warhead", "HE"}, {"EndStateAI", "10"}, {"StateAIAdvance", "3"},
+              {"Translucent25State", "4"}, {"Translucent50State", "7"}, {"FinalDamageState", "8"},
+              {"DeleteOnStateLimit", "yes"}, {"Normalized", "yes"}});
+    put_type(rules, "FireStream", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE_SYSTEM},
+             {{"HoldsWhat", "FirePuff"}, {"BehavesLike", "Fire"}, {"SpawnFrames", "2"}, {"Lifetime", "40"},
+              {"ParticleCap", "40"}});
+    put_type(rules, "RailDot", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
+             {{"BehavesLike", "Railgun"}, {"MaxEC", "20"}, {"Velocity", "0.5"}, {"ColorSpeed", "0.05"},
+              {"ColorList", "255,255,255,128,192,255,0,64,255"}});
+    put_type(rules, "RailSys", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE_SYSTEM},
+             {{"HoldsWhat", "RailDot"}, {"BehavesLike", "Railgun"}, {"ParticlesPerCoord", "0.05"},
+              {"SpiralDeltaPerCoord", "0.05"}, {"SpiralRadius", "12"}, {"PositionPerturbationCoefficient", "4"},
+              {"MovementPerturbationCoefficient", "0.5"}, {"VelocityPerturbationCoefficient", "0.5"}});
     // Debris drawn with the tank's turret, and a meteor that breaks into
     // meteors.
     put_type(rules, "TurretBits", {TypeTable::EFFECT_OBJECT, TypeTable::VOXEL_ANIM},
@@ -862,6 +902,13 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_Rows(rules, "Xelorite3",
              {{"Name", "Xelorite3"}, {"Value", "40"}, {"Image", "3"}, {"Growth", "450"}, {"GrowthPercentage", "0.1"},
               {"Spread", "900"}, {"SpreadPercentage", "5%"}});
+    // Weapons with particle systems of their own.
+    put_type(rules, "FlameGun", {TypeTable::WEAPON},
+             {{"Damage", "20"}, {"ROF", "30"}, {"Range", "3"}, {"Projectile", "ProjInstant"}, {"Speed", "100"},
+              {"Warhead", "HE"}, {"AttachedParticleSystem", "FireStream"}, {"UseFireParticles", "yes"}});
+    put_type(rules, "SparkGun", {TypeTable::WEAPON},
+             {{"Damage", "15"}, {"ROF", "40"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"},
+              {"Warhead", "SA"}, {"AttachedParticleSystem", "Sparks"}, {"UseSparkParticles", "yes"}});
     put_type(rules, "Cannon", {TypeTable::WEAPON}, {{"Damage", "60"}, {"ROF", "50"}, {"Range", "5.75"}, {"Projectile", "ProjStraight"}, {"Speed", "40"}, {"Warhead", "AP"}});
     put_type(rules, "MachineGun", {TypeTable::WEAPON}, {{"Damage", "15"}, {"ROF", "20"}, {"Range", "4"}, {"Projectile", "ProjInstant"}, {"Speed", "100"}, {"Warhead", "SA"}});
     put_type(rules, "Rocket", {TypeTable::WEAPON}, {{"Damage", "40"}, {"ROF", "60"}, {"Range", "6"}, {"Projectile", "ProjHoming"}, {"Speed", "30"}, {"Warhead", "HE"}});
@@ -903,7 +950,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
         Rows Keys;
     };
     const Unit vehicles[] = {
-        {"TANK", {{"Primary", "Cannon"}, {"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "700"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Turret", "yes"}, {"Category", "AFV"}}},
+        {"TANK", {{"Primary", "Cannon"}, {"Strength", "300"}, {"Armor", "heavy"}, {"Speed", "6"}, {"Cost", "700"}, {"Sight", "6"}, {"Voxel", "yes"}, {"Turret", "yes"}, {"Category", "AFV"}, {"DamageParticleSystems", "SmokeSys"}}},
         {"HARV", {{"Strength", "600"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "1400"}, {"Sight", "4"}, {"Voxel", "yes"}, {"Harvester", "yes"}, {"Dock", "REFINERY"}, {"Storage", "20"}, {"SpeedType", "Wheel"}, {"Category", "Support"}, {"PipScale", "Xelorite"}}},
         {"APC", {{"Primary", "MachineGun"}, {"Strength", "200"}, {"Armor", "heavy"}, {"Speed", "8"}, {"Cost", "900"}, {"Sight", "5"}, {"Voxel", "yes"}, {"Passengers", "5"}, {"Category", "Transport"}, {"PipScale", "Passengers"}, {"DebrisTypes", "Chunk,TurretBits"}, {"DebrisMaximums", "2,1"}, {"MinDebris", "1"}, {"MaxDebris", "3"}}},
         {"MCV", {{"Strength", "1000"}, {"Armor", "heavy"}, {"Speed", "4"}, {"Cost", "3000"}, {"Sight", "4"}, {"Facings", "32"}, {"Category", "Support"}, {"DeploysInto", "YARD"}}},

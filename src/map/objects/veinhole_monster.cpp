@@ -22,6 +22,7 @@
 #include "map/objects/overlay.h"
 #include "map/theater/theater.h"
 #include "map/theater/tile_sets.h"
+#include "objects/effects/particle_system.h"
 #include "objects/core/detach.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/object_type.h"
@@ -399,7 +400,9 @@ void VeinholeMonsterClass::Stage_Logic()
     case HURT: {
         const bool open = Stage >= 0 && Stage < STAGES && States[HURT].Frames[Stage] == OPEN_MOUTH;
         if (open) {
-            // The gas cloud itself waits for the particle code.
+            if (!IsGasReleased) {
+                Release_Vein_Gas(Center_Coord());
+            }
             IsGasReleased = true;
         } else {
             IsGasReleased = false;

@@ -16,6 +16,7 @@
 #include "objects/core/techno_tracker.h"
 #include "objects/core/techno_type.h"
 #include "objects/effects/bomb_answers.h"
+#include "objects/effects/particle_system.h"
 #include "objects/units/aircraft.h"
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
@@ -68,7 +69,7 @@ constexpr ServiceRow ServiceRows[] = {
          }
      }},
     // The scenario's shared gas-cloud particle system.
-    {"gas cloud", nullptr},
+    {"gas cloud", ::Gas_Cloud_Forget},
     {"bomb list", ::Bomb_List_Forget},
     {"kamikaze tracker", nullptr},
     // The region lists of TechnoTracker.

@@ -1,3 +1,4 @@
+#include "objects/effects/particle_system.h"
 #include "objects/core/save_game.h"
 
 #include <cmath>
@@ -116,7 +117,6 @@ constexpr const char* SCENARIO_START = "Team types, AI trigger types, the scenar
 constexpr const char* RADAR = "Radar";
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
 constexpr const char* KAMIKAZE = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
-constexpr const char* BOMBS = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
 constexpr const char* INTERFACE_ART = "Interface artwork, frames, map-selection engine; UI art pack";
 
 // ---- the registries ----
@@ -631,7 +631,6 @@ const SaveStepRow GetAllRows[] = {
 // no code carries out yet.
 const RowOwner LaterParts[] = {
     {"Get_All: Clear_Scenario", SCENARIO_START},
-    {"loose values: shared particle system", BOMBS},
     {"Load_Game: sidebar activation", SIDEBAR},
     {"Load_Game: sidebar artwork", SIDEBAR},
     {"Load_Game: radar image", RADAR},
@@ -752,8 +751,7 @@ HRESULT Load_Vector(IStream* stream, const SavedRegistry& registry)
 HRESULT Save_Misc_Values(IStream* stream)
 {
     SaveStream out(stream);
-    // No particle system is shared yet.
-    out.Write_Pointer(nullptr);
+    out.Write_Pointer(GasCloudSystem);
     out.Write_Pointer(PlayerPtr);
     out.Write(GameFrame);
     Save_List(out, CurrentObjects);
@@ -775,12 +773,8 @@ HRESULT Save_Misc_Values(IStream* stream)
 HRESULT Load_Misc_Values(IStream* stream)
 {
     LoadStream in(stream);
-    int32_t shared_system = 0;
-    if (FAILED(in.Read(shared_system))) {
+    if (FAILED(in.Read_Pointer(GasCloudSystem))) {
         return in.Result();
-    }
-    if (shared_system != 0) {
-        return E_FAIL;
     }
     if (FAILED(in.Read_Pointer(PlayerPtr))) {
         return in.Result();

@@ -26,6 +26,9 @@ void Techno_Queued_Attack_Move_Scan(TechnoClass& techno);
 // out. While an entry is null its step is skipped: nothing tilts, nothing
 // heals itself, no bomb goes off, no spawn manager works, no damage sparks fly, and the end of paralysis powers
 // nothing back up (no building or radar) and leaves any sparkles emitting.
+// The sparks of a hurt techno (objects/effects/particle_rows.cpp).
+void Techno_Damage_Sparks(TechnoClass& techno);
+
 struct TechnoAIStepRows {
     // A voxel techno leans with the ground and its own motion.
     void (*Update_Tilt)(TechnoClass& techno) = ::Techno_Update_Tilt;
@@ -40,7 +43,7 @@ struct TechnoAIStepRows {
     void (*Spawn_Update)(SpawnManagerClass& manager) = nullptr;
     // A damaged type's sparks: the chance, the draw and the spark system
     // into the second effect pointer.
-    void (*Damage_Sparks)(TechnoClass& techno) = nullptr;
+    void (*Damage_Sparks)(TechnoClass& techno) = ::Techno_Damage_Sparks;
     // End of paralysis: a building is powered back up, and the owner's radar
     // is looked at again for a radar building.
     void (*Power_Up_Building)(TechnoClass& building) = ::Building_Go_Online;

@@ -36,6 +36,10 @@ void Voxel_Techno_Debris(VoxelAnimTypeClass& type, const Coordinate& where, Hous
 // debris is made (its draws still are), passengers keep their teams, bombs
 // are not told, the radar's statistics stay as drawn and a repaired
 // building stays as drawn.
+// The particle systems of damage (objects/effects/particle_rows.cpp).
+void Techno_Remove_Fire_System(TechnoClass& techno);
+void Techno_Damage_Smoke(TechnoClass& techno, DamageResultType result);
+
 struct TechnoDamageStepRows {
     // Take_Damage: the techno is being erased by a temporal weapon.
     bool (*Is_Erased)(const TechnoClass& techno) = ::Temporal_Is_Erased;
@@ -47,7 +51,7 @@ struct TechnoDamageStepRows {
     // Take_Damage: a techno to protect calls for help against the source.
     void (*Call_For_Help)(TechnoClass& techno, TechnoClass* source) = Techno_Call_For_Help;
     // Take_Damage, on death: the fire particle system leaves the game.
-    void (*Remove_Fire_System)(TechnoClass& techno) = nullptr;
+    void (*Remove_Fire_System)(TechnoClass& techno) = ::Techno_Remove_Fire_System;
     // Take_Damage, on death: one voxel debris piece at `where`.
     void (*Voxel_Debris)(VoxelAnimTypeClass& type, const Coordinate& where, HouseClass* owner) = ::Voxel_Techno_Debris;
     // Take_Damage, on death: a passenger leaves its team.
@@ -57,7 +61,7 @@ struct TechnoDamageStepRows {
     // Take_Damage: the techno uncloaks.
     void (*Uncloak)(TechnoClass& techno) = Techno_Uncloak;
     // Take_Damage: the damage smoke comes or goes with the health.
-    void (*Damage_Smoke)(TechnoClass& techno, DamageResultType result) = nullptr;
+    void (*Damage_Smoke)(TechnoClass& techno, DamageResultType result) = ::Techno_Damage_Smoke;
     // Take_Damage: an unhealed hit may be answered (retaliation, moving
     // aside).
     void (*React_To_Hit)(TechnoClass& techno, TechnoClass* source, WarheadTypeClass* warhead) = Techno_React_To_Hit;

@@ -30,11 +30,16 @@ void Team_Forget_Mission_Target(TeamClass& team);
 // never led, a building's muzzle flash plays unadjusted, occupants never
 // speed up a building's fire, and nobody rides a limbo launch or tells a
 // team of a shot.
+// The weapon's particle system, owned by the firer
+// (objects/effects/particle_rows.cpp).
+ObjectClass* Techno_Make_Particle_System(TechnoClass& firer, ParticleSystemTypeClass* type, const Coordinate& at,
+                                         AbstractClass* target, const Coordinate& end);
+
 struct TechnoFireStepRows {
     // Fire_At: the weapon's particle system at `at`, aimed at `target` (none
     // for a rail beam) and ending at `end`; null when none was made.
     ObjectClass* (*Make_Particle_System)(TechnoClass& firer, ParticleSystemTypeClass* type, const Coordinate& at,
-                                         AbstractClass* target, const Coordinate& end) = nullptr;
+                                         AbstractClass* target, const Coordinate& end) = ::Techno_Make_Particle_System;
     // Fire_At: a spawner weapon hands the target to the spawn manager.
     void (*Spawn_Set_Target)(SpawnManagerClass& manager, AbstractClass* target) = nullptr;
     // Fire_At, Lead_Coordinate: the mobile techno's locomotor reports a

@@ -26,6 +26,9 @@ void House_Object_Removed(HouseClass& owner, TechnoClass& techno);
 // The owner's discovery flags (ai/house_books.cpp).
 void House_Owner_Discovered(HouseClass& owner, bool stranger);
 
+// objects/effects/particle_rows.cpp.
+void Particle_System_Leave(ObjectClass& system);
+
 struct TechnoSightStepRows {
     // Radar_Add, Radar_Remove: the radar's record of the techno at (x, y).
     void (*Radar_Add_Record)(TechnoClass& techno, int32_t x, int32_t y) = nullptr;
@@ -58,7 +61,7 @@ struct TechnoSightStepRows {
     // Repair message: a mobile techno's parasite waits before its next bite.
     void (*Delay_Parasite_Bite)(TechnoClass& techno) = nullptr;
     // Repair message: the damage smoke system leaves the game.
-    void (*Remove_Damage_Smoke)(ObjectClass& smoke) = nullptr;
+    void (*Remove_Damage_Smoke)(ObjectClass& smoke) = ::Particle_System_Leave;
     // Fire_Coord: the mobile techno's locomotor drawing matrix; false
     // without a locomotor.
     bool (*Locomotor_Matrix)(const TechnoClass& techno, Matrix3D& matrix) = ::Foot_Locomotor_Matrix;

@@ -26,6 +26,10 @@ bool Infantry_Is_Dying(const ObjectClass& target);
 // temporal hold refuses a shot, a spawn manager is never waited for nor
 // told anything, every live target may be kept, a fire particle system
 // stays, and no cliff collapses under a rail beam.
+// A particle system stops spawning and goes once its particles are gone
+// (objects/effects/particle_rows.cpp).
+void Particle_System_Leave(ObjectClass& system);
+
 struct TechnoWeaponStepRows {
     // Can_Fire: the target is hidden from the house by its cloak.
     bool (*Hidden_From)(const TechnoClass& target, const HouseClass* house) = Techno_Hidden_From;
@@ -55,7 +59,7 @@ struct TechnoWeaponStepRows {
     void (*Spawn_Recall)(SpawnManagerClass& manager) = nullptr;
     // Assign_Target: the fire particle system of the last shot leaves the
     // game.
-    void (*Particle_System_Leave)(ObjectClass& system) = nullptr;
+    void (*Particle_System_Leave)(ObjectClass& system) = ::Particle_System_Leave;
     // Trace_Rail_Beam: a destroyable cliff the beam struck collapses.
     void (*Collapse_Cliff)(CellClass& cell) = nullptr;
 };

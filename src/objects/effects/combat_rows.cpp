@@ -12,7 +12,6 @@ std::vector<RowOwner> Combat_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define COMBAT_ROW(name, owner) LIST_MISSING_ROW(missing, CombatRows, name, owner)
-    COMBAT_ROW(Barrel_Particle, PARTICLES)
     COMBAT_ROW(Warhead_Particle, PARTICLES)
 #undef COMBAT_ROW
     return missing;

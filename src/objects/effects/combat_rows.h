@@ -26,6 +26,9 @@ void Combat_Bridge_Damage(const Coordinate& coord, int32_t damage, WarheadTypeCl
 // entry is null its step is skipped: the cell's overlay, its bridge and its
 // exploding barrels are left alone, nothing rocks, no particle is spawned
 // and no light spot is lit.
+// A warhead's particle (objects/effects/particle_system.cpp).
+void Warhead_Particle(ParticleSystemTypeClass& type, const Coordinate& at);
+
 struct CombatStepRows {
     // Area damage, each cell of the rings: chain reactions, resource and
     // walls take the explosion; the units waiting on the cell reconsider
@@ -46,9 +49,9 @@ struct CombatStepRows {
     void (*Barrel_Debris)(const Coordinate& coord) = ::Voxel_Barrel_Debris;
     // Barrel debris, when its 25 % draw passed: the rules' "BarrelParticle"
     // system starts at `coord`.
-    void (*Barrel_Particle)(ParticleSystemTypeClass& system, const Coordinate& coord) = nullptr;
+    void (*Barrel_Particle)(ParticleSystemTypeClass& system, const Coordinate& coord) = ::Warhead_Particle;
     // Area damage: the warhead's "Particle" system spawns one particle.
-    void (*Warhead_Particle)(ParticleSystemTypeClass& system, const Coordinate& coord) = nullptr;
+    void (*Warhead_Particle)(ParticleSystemTypeClass& system, const Coordinate& coord) = ::Warhead_Particle;
     // Combat_Light: whether the frame's lights are used up, and the light
     // spot itself (size in pixels, disable flags red 1, green 2, blue 4).
     bool (*Light_Budget_Spent)() = Spot_Light_Budget_Spent;

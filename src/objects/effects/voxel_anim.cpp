@@ -55,7 +55,6 @@ VoxelAnimStepRows VoxelAnimRows;
 
 namespace {
 
-constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
 
 constexpr uint32_t EFFECT_FLAGS = 0x600;
 constexpr uint32_t EXPLOSION_FLAGS = 0x2600;
@@ -113,7 +112,6 @@ int32_t Voxel_Modulus(double value)
 std::vector<RowOwner> Voxel_Anim_Missing_Rows()
 {
     std::vector<RowOwner> missing;
-    LIST_MISSING_ROW(missing, VoxelAnimRows, Attach_System, PARTICLES)
     return missing;
 }
 

@@ -91,13 +91,18 @@ private:
     void Seed_Xelorite();
 };
 
+// The piece's "AttachedSystem": at its coordinate, aimed at the cell there,
+// owned by the piece (objects/effects/particle_rows.cpp).
+ParticleSystemClass* Voxel_Anim_Attach_System(ParticleSystemTypeClass& type, const Coordinate& coord,
+                                              VoxelAnimClass& owner);
+
 // Steps of voxel debris that other parts of the game carry out. While an
 // entry is null its step is skipped: no particle system follows a piece.
 struct VoxelAnimStepRows {
     // A particle system of `type` at `coord` owned by the piece, aimed at
     // the cell there; null when none was made.
     ParticleSystemClass* (*Attach_System)(ParticleSystemTypeClass& type, const Coordinate& coord,
-                                          VoxelAnimClass& owner) = nullptr;
+                                          VoxelAnimClass& owner) = Voxel_Anim_Attach_System;
 };
 extern VoxelAnimStepRows VoxelAnimRows;
 

@@ -52,6 +52,9 @@ void Team_Join(TeamClass& team, FootClass& member);
 // anything of its own, a firestorm kill shows no particle
 // systems, and a computer vehicle out of a weapons factory goes back where
 // it stood or makes way.
+// The firestorm's explosion systems (objects/effects/particle_rows.cpp).
+void Unit_Firestorm_Death(UnitClass& unit);
+
 struct UnitReactionRowTable {
     // Can_Enter_Cell, a building in the cell: -1 leaves it to the general
     // rules; 0 the vehicle passes it; 1 to 7 at least that result (gates,
@@ -90,7 +93,7 @@ struct UnitReactionRowTable {
     // the tag allows it.
     void (*Hand_Over_Tag)(TechnoClass& from, TechnoClass& to) = Tag_Hand_Over;
     // Take_Damage: the particle systems of a firestorm kill.
-    void (*Firestorm_Death)(UnitClass& unit) = nullptr;
+    void (*Firestorm_Death)(UnitClass& unit) = ::Unit_Firestorm_Death;
     // Per_Cell_Process: the cell a computer house sends a vehicle to that
     // leaves its weapons factory, and the cell it comes back to; false
     // when the house picks none.

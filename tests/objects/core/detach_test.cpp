@@ -332,7 +332,7 @@ TEST_F(DetachTest, ServicesNotBuiltYetAreListed)
 {
     const std::vector<const char*> names = Missing_Detach_Services();
     const std::vector<std::string> missing(names.begin(), names.end());
-    EXPECT_EQ(missing, (std::vector<std::string>{"gas cloud", "kamikaze tracker", "command list"}));
+    EXPECT_EQ(missing, (std::vector<std::string>{"kamikaze tracker", "command list"}));
 }
 
 }  // namespace

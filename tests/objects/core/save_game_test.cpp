@@ -1,6 +1,8 @@
 // The save-game file outside a running world: registry records, the loose
 // values, file names, the failures of both sequences and the steps still
 // carried out by nobody.
+#include "objects/core/swizzle.h"
+#include "objects/effects/particle_system.h"
 #include "objects/effects/lightning_storm.h"
 #include "objects/core/save_game.h"
 
@@ -336,6 +338,26 @@ TEST_F(LooseValuesTest, TheRecordIsWrittenFieldByFieldAndReadBack)
     EXPECT_EQ(LightningStorm::StormCell, Cell(0x12, 0x34));
 }
 
+// The gas cloud is a save key: fixed up as a particle system when the load
+// resolves, and a key no object announced leaves it null and fails there.
+TEST_F(LooseValuesTest, TheGasCloudIsASaveKeyOfAParticleSystem)
+{
+    Set_Known_State();
+    Bytes record = Known_Record();
+    record[0] = 5;
+    StreamRef stream(record);
+    ASSERT_TRUE(SUCCEEDED(Load_Misc_Values(stream)));
+    bool queued = false;
+    for (int32_t i = 0; i < SwizzleManager.Requests.Count(); ++i) {
+        const SwizzlePointerClass& request = SwizzleManager.Requests[i];
+        queued = queued || (request.Pointer == static_cast<void*>(&GasCloudSystem) && request.Key == 5 &&
+                            request.Cast != nullptr);
+    }
+    EXPECT_TRUE(queued);
+    EXPECT_GE(SwizzleManager.Resolve().Unresolved, 1);
+    EXPECT_EQ(GasCloudSystem, nullptr);
+}
+
 TEST_F(LooseValuesTest, HostileValuesAreRefusedAndTheTablesKept)
 {
     Set_Known_State();
@@ -346,7 +368,6 @@ TEST_F(LooseValuesTest, HostileValuesAreRefusedAndTheTablesKept)
         uint32_t Word;
     };
     const Case cases[] = {
-        {"a shared particle system", 0, 5},
         {"a negative frame", 8, 0x80000000u},
         {"a selection past the data", 12, 0x7FFFFFFFu},
         {"a negative selection", 12, 0xFFFFFFFFu},
@@ -695,7 +716,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
         rows.push_back(std::string(row.Row) + " <- " + row.Owner);
     }
     const std::string start = "Team types, AI trigger types, the scenario file, start and clear, multiplayer set-up";
-    const std::string bombs = "Radiation sites, temporal effects, bombs, EMP, lightning storm";
     const std::string art = "Interface artwork, frames, map-selection engine; UI art pack";
     const std::string sidebar = "Power bar, sidebar, cameo clicks, sidebar drawing";
     const std::string kamikaze = "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager";
@@ -709,7 +729,6 @@ TEST(SaveGameRows, TheStepsOfLaterOwnersAreListed)
     // Steps run in part, the load's refresh.
     for (const std::string& part : {
              "Get_All: Clear_Scenario <- " + start,
-             "loose values: shared particle system <- " + bombs,
              "Load_Game: sidebar activation <- " + sidebar,
              "Load_Game: sidebar artwork <- " + sidebar,
              std::string("Load_Game: radar image <- Radar"),

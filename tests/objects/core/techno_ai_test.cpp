@@ -352,11 +352,9 @@ TEST(TechnoAIRows, StepsStillMissing)
     for (const RowOwner& row : Techno_AI_Missing_Rows()) {
         missing.push_back(std::string(row.Row) + ": " + row.Owner);
     }
-    const std::string particles = "Particles, particle systems, bouncing and voxel debris";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
                   "Spawn_Update: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
-                  "Damage_Sparks: " + particles,
               }));
 }
 

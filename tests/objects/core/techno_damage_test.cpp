@@ -441,8 +441,6 @@ TEST(TechnoDamageRows, StepsStillMissing)
     const char* const particles = "Particles, particle systems, bouncing and voxel debris";
     const char* const parasites = "Ion blasts, alpha-light shapes, building lights, parasites and grapple";
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Remove_Fire_System", particles},
-        {"Damage_Smoke", particles},
         {"Refresh_Radar_Statistics", "Radar"},
         {"Parasite_Hit", parasites},
         {"Parasite_Let_Go", parasites},

@@ -612,7 +612,6 @@ TEST(TechnoWeaponRows, StepsLeftForTheirOwners)
         "Aircraft_Secondary: Aircraft I and the fly locomotor",
         "Spawn_Drop_Target: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
         "Spawn_Recall: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager",
-        "Particle_System_Leave: Particles, particle systems, bouncing and voxel debris",
         "Collapse_Cliff: Random maps III: lakes, rivers, waterfalls, cliffs, ramps, bridges, region links; cliff "
         "collapse",
     };

@@ -507,7 +507,6 @@ TEST(TechnoFireRows, StepsStillMissing)
     const std::string waves = "Waves and screen effect lines";
     EXPECT_EQ(missing,
               (std::vector<std::string>{
-                  "Make_Particle_System: Particles, particle systems, bouncing and voxel debris",
                   "Spawn_Set_Target: " + spawns,
                   "Make_Wave: " + waves,
                   "Beam_Effect: " + waves,

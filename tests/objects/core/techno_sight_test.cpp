@@ -483,7 +483,6 @@ TEST(TechnoSightRows, StepsStillMissing)
                            "Player_Gap_Immune: Buildings: object, logic and missions, animations, Structures lines; "
                            "house power and buildability",
                            "Delay_Parasite_Bite: Ion blasts, alpha-light shapes, building lights, parasites and grapple",
-                           "Remove_Damage_Smoke: Particles, particle systems, bouncing and voxel debris",
                        }));
 }
 

@@ -357,8 +357,6 @@ TEST_F(CombatArea, LightSpots)
 TEST(CombatRows, StepsStillMissing)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Barrel_Particle", "Particles, particle systems, bouncing and voxel debris"},
-        {"Warhead_Particle", "Particles, particle systems, bouncing and voxel debris"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Combat_Missing_Rows()) {

@@ -78,7 +78,8 @@ Battle Run_Battle()
     EXPECT_TRUE(world.Loaded()) << world.Error();
     // The vehicles' fight: the squads stay out of it.
     world.Clear_Infantry();
-    Scen->RandomNumber = R250RandomClass(51);
+    // A seed whose battle (the hurt tanks smoking and sparking) ends.
+    Scen->RandomNumber = R250RandomClass(52);
     // Shells: a lobbed shot comes down on its target.
     world.Type<WeaponTypeClass>("Cannon")->Projectile->Arcing = true;
     HouseClass* const azure = world.House("Azure");

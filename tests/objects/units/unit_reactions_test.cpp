@@ -667,7 +667,6 @@ TEST_F(UnitReactionsTest, IdleVehicleTakesItsMission)
 TEST(UnitReactionRows, StillMissing)
 {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Firestorm_Death", "Particles, particle systems, bouncing and voxel debris"},
     };
     std::vector<std::pair<std::string, std::string>> missing;
     for (const RowOwner& row : Unit_Reaction_Missing_Rows()) {
