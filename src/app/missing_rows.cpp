@@ -35,6 +35,7 @@
 #include "game/frame_sync.h"
 #include "game/main_loop.h"
 #include "game/queue_ai.h"
+#include "game/reconnect.h"
 #include "game/selection.h"
 #include "locomotion/drive_rows.h"
 #include "map/cell_draw.h"
@@ -46,6 +47,7 @@
 #include "net/modes/start_force_rows.h"
 #include "mapgen/rmg_generate.h"
 #include "mapgen/rmg_settings.h"
+#include "net/session/connection_loss.h"
 #include "net/session/session.h"
 #include "net/transport/connection.h"
 #include "objects/core/capture_manager.h"
@@ -216,6 +218,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(CellDrawRows, Cell_Draw_Missing_Rows),
     ROW_LIST(ChatRows, Chat_Missing_Rows),
     ROW_LIST(ClearScenarioRows, Clear_Scenario_Missing_Rows),
+    ROW_LIST(ConnectionLossRows, Connection_Loss_Missing_Rows),
     ROW_LIST(ConnectionRows, Missing_Connection_Rows),
     ROW_LIST(CombatRows, Combat_Missing_Rows),
     ROW_LIST(DialogRows, Dialog_Missing_Rows),
@@ -249,6 +252,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(OwnerDrawRows, Owner_Draw_Missing_Rows),
     ROW_LIST(RMGDialogRows, RMG_Dialog_Missing_Rows),
     ROW_LIST(RMGRows, RMG_Missing_Rows),
+    ROW_LIST(ReconnectRows, Reconnect_Missing_Rows),
     ROW_LIST(RepaintRows, Repaint_Missing_Rows),
     ROW_LIST(RulesSaveRows, Missing_Rules_Save_Rows),
     ROW_LIST(SaveGameRows, Save_Game_Missing_Rows),

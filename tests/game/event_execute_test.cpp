@@ -457,7 +457,6 @@ TEST(EventRows, StepsStillMissing)
         std::string("Planning_Execute: ") + planning,
         std::string("No_Deploy_Cell: ") + buildings,
         std::string("Spawn_Recall: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"),
-        std::string("Remove_Player: ") + connections,
         std::string("About_To_Exit: ") + connections,
         std::string("Address_Change: ") + connections,
     };

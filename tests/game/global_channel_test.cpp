@@ -327,8 +327,6 @@ TEST(ChatRows, MissingRowsAndTheirOwners)
                         "Connection_By_Address -> " + CONNECTIONS,
                         "Connection_Address -> " + CONNECTIONS,
                         "Router_Mask_Of -> " + CONNECTIONS,
-                        "Destroy_Connection -> " + CONNECTIONS,
-                        "Store_Kick_Message -> " + CONNECTIONS,
                         "Stamp_Connection -> " + CONNECTIONS,
                         "Handle_Global_Message -> Session, game modes, teams, start points and forces, map list, "
                         "settings file",

@@ -173,8 +173,12 @@ bool SessionClass::Is_Host_House(const HouseClass* house) const
         if (HostHouseID != -1) {
             return house->ID == HostHouseID;
         }
-        if (text_ops::Equal(house->WideUIName, HostName, true)) {
-            return true;
+        // Only one machine may take the host's work: while a house carries
+        // the host's name, no other house hosts.
+        for (int32_t i = 0; i < Houses.Count() && HostName[0] != 0; ++i) {
+            if (text_ops::Equal(Houses[i]->WideUIName, HostName, true)) {
+                return text_ops::Equal(house->WideUIName, HostName, true);
+            }
         }
     }
     for (int32_t i = 0; i < Houses.Count(); ++i) {

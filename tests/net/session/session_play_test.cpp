@@ -183,8 +183,9 @@ TEST_F(SessionPlay, TheHostIsNamedOnlineElseTheFirstHumanHouseStillPlaying)
     } cases[] = {
         {GAME_IPX, -1, u"Bob", false, true, false},
         {GAME_IPX, -1, u"", true, false, false},
-        // A house not named host falls back to the first human house.
-        {GAME_INTERNET, -1, u"bob", false, true, true},
+        // While a house carries the host's name only it hosts; nobody named
+        // host: the first human house.
+        {GAME_INTERNET, -1, u"bob", false, false, true},
         {GAME_INTERNET, -1, u"Cid", false, true, false},
         {GAME_INTERNET, -2, u"Ann", false, false, true},
     };
