@@ -34,6 +34,7 @@
 #include "game/main_game.h"
 #include "game/frame_sync.h"
 #include "game/main_loop.h"
+#include "game/net_frame.h"
 #include "game/queue_ai.h"
 #include "game/reconnect.h"
 #include "game/selection.h"
@@ -246,6 +247,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(MainLoopRows, Main_Loop_Missing_Rows),
     ROW_LIST(MapRows, Map_Missing_Rows),
     ROW_LIST(MapSectionRows, Map_Section_Missing_Rows),
+    ROW_LIST(NetFrameRows, Net_Frame_Missing_Rows),
     ROW_LIST(ObjectRows, Object_Missing_Rows),
     ROW_LIST(OverlayMarks, Overlay_Mark_Missing_Rows),
     ROW_LIST(OverlayRows, Overlay_Type_Missing_Rows),

@@ -40,7 +40,6 @@ namespace {
 
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
 constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
 
 // Special-options bit that gives every timing event 10 frames of extra
@@ -636,8 +635,6 @@ std::vector<EventRowOwner> Event_Missing_Rows()
     EVENT_ROW(Planning_Execute, PLANNING)
     EVENT_ROW(No_Deploy_Cell, BUILDINGS)
     EVENT_ROW(Spawn_Recall, "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager")
-    EVENT_ROW(About_To_Exit, CONNECTIONS)
-    EVENT_ROW(Address_Change, CONNECTIONS)
 #undef EVENT_ROW
     return missing;
 }
