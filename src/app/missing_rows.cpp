@@ -104,6 +104,7 @@
 #include "scenario/trigger_rows.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/ownrdraw/owner_draw_rows.h"
+#include "ui/progress_screen.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(OverlayMarks, Overlay_Mark_Missing_Rows),
     ROW_LIST(OverlayRows, Overlay_Type_Missing_Rows),
     ROW_LIST(OwnerDrawRows, Owner_Draw_Missing_Rows),
+    ROW_LIST(ProgressRows, Progress_Missing_Rows),
     ROW_LIST(RMGDialogRows, RMG_Dialog_Missing_Rows),
     ROW_LIST(RMGRows, RMG_Missing_Rows),
     ROW_LIST(ReconnectRows, Reconnect_Missing_Rows),

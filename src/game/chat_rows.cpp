@@ -33,7 +33,6 @@ std::vector<RowOwner> Chat_Missing_Rows()
     CHAT_ROW(Beacon_Set_Text, BEACONS)
     CHAT_ROW(Tab_Key, SIDEBAR)
     CHAT_ROW(Play_Taunt, SPEECH)
-    CHAT_ROW(Progress_Update, SESSION)
 #undef CHAT_ROW
     return missing;
 }

@@ -8,6 +8,8 @@
 
 // Connection-loss handling (net/session/connection_loss.cpp).
 void Destroy_Connection(int32_t house_id, int32_t reason);
+// The loading-progress screen's row of a player (ui/progress_screen.cpp).
+void Progress_Update_Row(int32_t player, int32_t percent);
 // A kick vote for the reconnect dialog (game/reconnect.cpp).
 void Store_Kick_Message(const uint8_t* message, const IPXAddressClass& sender);
 
@@ -85,7 +87,7 @@ struct ChatRowTable {
     // high four the country).
     void (*Play_Taunt)(uint8_t taunt) = nullptr;
     // The loading-progress screen: player slot's bar to `value` percent.
-    void (*Progress_Update)(int32_t player, int32_t value) = nullptr;
+    void (*Progress_Update)(int32_t player, int32_t value) = ::Progress_Update_Row;
 };
 extern ChatRowTable ChatRows;
 

@@ -337,7 +337,6 @@ TEST(ChatRows, MissingRowsAndTheirOwners)
                         "Beacon_Set_Text -> Running/input/drawing plans, player list, beacons",
                         "Tab_Key -> Power bar, sidebar, cameo clicks, sidebar drawing",
                         "Play_Taunt -> Speech, music themes, audio content",
-                        "Progress_Update -> Session, game modes, teams, start points and forces, map list, settings file",
                     }));
 }
 

@@ -387,7 +387,6 @@ std::vector<RowOwner> Session_Missing_Rows()
     SESSION_ROW(Clear_Transport_Buffers, MANAGER)
     SESSION_ROW(Connect_Player, MANAGER)
     SESSION_ROW(Connect_Router, MANAGER)
-    SESSION_ROW(Report_Peer_Progress, MANAGER)
     SESSION_ROW(Ally_Online_Squads, ONLINE)
     SESSION_ROW(Loading_Screen, LOADING)
 #undef SESSION_ROW

@@ -258,7 +258,6 @@ TEST(SessionRowsLeft, NameTheirOwners)
                         "Clear_Transport_Buffers <- " + connections,
                         "Connect_Player <- " + connections,
                         "Connect_Router <- " + connections,
-                        "Report_Peer_Progress <- " + connections,
                         "Ally_Online_Squads <- Online service stand-in, API, containers, sinks, client core, options, "
                         "persona file",
                         "Loading_Screen <- Loading screens, campaign map select, graphic menus, score screens",
