@@ -6,7 +6,7 @@
 
 class ConnManClass;
 class EventClass;
-struct IPXAddressClass;
+class IPXAddressClass;
 struct PeerTiming;
 
 // The event queue's frame in a network game: send this player's orders,

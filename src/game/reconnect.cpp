@@ -114,8 +114,9 @@ void Store_Kick_Message(const uint8_t* message, const IPXAddressClass& sender)
         if (player->Address != sender) {
             continue;
         }
+        // Nobody votes against itself: that would stand in for another's vote.
         if (uint32_t(player->ID) == proposer && player->ID >= 0 && player->ID < KICK_HOUSES && proposed >= 0 &&
-            proposed < KICK_HOUSES) {
+            proposed < KICK_HOUSES && proposed != player->ID) {
             PendingKicks.push_back({player->ID, proposed});
         }
         return;

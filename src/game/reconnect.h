@@ -6,7 +6,7 @@
 #include "foundation/row_owner.h"
 
 class ConnManClass;
-struct IPXAddressClass;
+class IPXAddressClass;
 struct PeerTiming;
 
 // Waiting for a silent peer: the reconnect dialog's state, the kick votes
@@ -33,7 +33,7 @@ void Clear_Kick_Votes();
 
 // A received proposal from `sender`: kept for the wait only when the sender
 // is a session player's connection, the proposer field names that player's
-// house, and both houses are 0..7.
+// house, the proposed house is another one, and both are 0..7.
 void Store_Kick_Message(const uint8_t* message, const IPXAddressClass& sender);
 int32_t Pending_Kick_Messages();
 void Clear_Kick_Messages();

@@ -198,6 +198,8 @@ TEST_F(Votes, OnlyASessionPlayersOwnVoteForAHouseOfTheGameIsKept)
         {2, 1, 9, false},
         // The local player's own address is no connection.
         {2, 0, 0, false},
+        // A vote against oneself would stand in for another's.
+        {1, 1, 1, false},
         // Houses outside 0..7.
         {8, 1, 1, false},
         {0xFFFFFFFF, 1, 1, false},

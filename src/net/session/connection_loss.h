@@ -6,7 +6,7 @@
 
 class EventClass;
 class HouseClass;
-struct IPXAddressClass;
+class IPXAddressClass;
 
 // What happens when a player of a running network game goes away.
 

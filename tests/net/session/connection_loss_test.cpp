@@ -14,6 +14,7 @@
 #include "io/text/string_table.h"
 #include "net/modes/game_mode.h"
 #include "net/session/connection_loss.h"
+#include "net/session/net_players.h"
 #include "net/session/session.h"
 #include "world/test_world.h"
 
@@ -64,20 +65,7 @@ protected:
             Calls.push_back("address " + std::to_string(a.NodeAddress[5]));
         };
         ConnectionLossRows.Send_Router_Player_List = [] { Calls.push_back("list"); };
-        const char* houses[] = {"Azure", "Cobalt", "Crimson"};
-        const char16_t* names[] = {u"Ann", u"Bo", u"Cy"};
-        for (int32_t i = 0; i < 3; ++i) {
-            HouseClass* house = World.House(houses[i]);
-            house->IsHuman = true;
-            Wide_Copy(house->WideUIName, names[i], HouseClass::WIDE_NAME_LENGTH + 1);
-            NodeNameType* player = new NodeNameType;
-            Wide_Copy(player->Name, names[i], 20);
-            player->ID = house->ID;
-            player->Address.NodeAddress[5] = uint8_t(i + 1);
-            Session.Players.Add(player);
-        }
-        Session.NumPlayers = 3;
-        Session.Type = GAME_IPX;
+        Add_Net_Players(World, {{"Azure", u"Ann"}, {"Cobalt", u"Bo"}, {"Crimson", u"Cy"}}, 1);
         GameFrame = 40;
         OutList.Clear();
     }

@@ -11,6 +11,7 @@
 #include "game/chat_rows.h"
 #include "net/session/connection_loss.h"
 #include "net/session/load_wait.h"
+#include "net/session/net_players.h"
 #include "net/session/session.h"
 #include "ui/progress_screen.h"
 #include "world/test_world.h"
@@ -47,20 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(World.Loaded()) << World.Error();
-        const char* houses[] = {"Azure", "Cobalt", "Crimson"};
-        const char16_t* names[] = {u"Ann", u"Bo", u"Cy"};
-        for (int32_t i = 0; i < 3; ++i) {
-            HouseClass* house = World.House(houses[i]);
-            house->IsHuman = true;
-            Wide_Copy(house->WideUIName, names[i], HouseClass::WIDE_NAME_LENGTH + 1);
-            NodeNameType* player = new NodeNameType;
-            Wide_Copy(player->Name, names[i], 20);
-            player->ID = house->ID;
-            player->Address.NodeAddress[5] = uint8_t(i);
-            Session.Players.Add(player);
-        }
-        Session.NumPlayers = 3;
-        Session.Type = GAME_IPX;
+        Add_Net_Players(World, {{"Azure", u"Ann"}, {"Cobalt", u"Bo"}, {"Crimson", u"Cy"}}, 0);
         Now = 1000;
         Set_Clock_Source(Ticking_Clock);
         Reports.clear();
