@@ -152,7 +152,8 @@ EventClass::EventClass(int32_t house, const IPXAddressClass& address, int32_t pl
 {
     Put_U8(Address::PLAYER, static_cast<uint8_t>(player));
     for (int i = 0; i < 4; ++i) {
-        Put_U8(Address::NETWORK + i, address.NetworkNumber[i]);
+        // Both transports keep the IPv4 host in the node's first bytes.
+        Put_U8(Address::NETWORK + i, address.NodeAddress[i]);
     }
     Header(house, EventType::ADDRESSCHANGE);
 }

@@ -122,7 +122,8 @@ public:
                uint32_t speed1, uint32_t speed2);
     // ANIMATION at X, Y in leptons.
     EventClass(int32_t house, int32_t anim, int32_t owner, const Point2D& xy);
-    // ADDRESSCHANGE: the player index and the address's network number.
+    // ADDRESSCHANGE: the player index and the address's IPv4 host (the
+    // node's first four bytes).
     EventClass(int32_t house, const IPXAddressClass& address, int32_t player);
 
     // A record from a file or a packet, byte for byte, except that an

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ai/house.h"
 #include "app/globals.h"
 #include "game/event.h"
 #include "game/frame_sync.h"
 #include "game/net_frame.h"
 #include "game/queue.h"
 #include "game/queue_ai.h"
+#include "net/session/connection_loss.h"
 #include "net/session/session.h"
 #include "net/transport/conn_man.h"
 #include "scenario/scenario.h"
@@ -189,6 +193,168 @@ TEST_F(NetFrame, EveryHundredAndTwentyEighthFrameReportsTheProcessingTimeAndReti
     EXPECT_EQ(Session.ProcessTimeCount, 0);
     // R 12 at latency 2 is 24: retry 34, no limit, time-out 8R + 15.
     EXPECT_EQ(Manager.Timings, (std::vector<std::vector<uint32_t>>{{34, 0xFFFFFFFFu, 207}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Connections holding house IDs, deleted as the loss handling asks.
+class ExitManager : public ConnManClass {
+public:
+    int32_t Num_Connections() override { return int32_t(Ids.size()); }
+    int32_t Connection_ID(int32_t index) override
+    {
+        return index >= 0 && index < Num_Connections() ? Ids[size_t(index)] : -1;
+    }
+    int32_t Connection_Index(int32_t id) override
+    {
+        for (size_t i = 0; i < Ids.size(); ++i) {
+            if (Ids[i] == id) {
+                return int32_t(i);
+            }
+        }
+        return -1;
+    }
+    std::vector<int32_t> Ids;
+};
+ExitManager Exits;
+std::vector<std::pair<int32_t, int32_t>> Moved;  // house, node byte 0
+
+class NetExits : public NetFrame {
+protected:
+    void SetUp() override
+    {
+        NetFrame::SetUp();
+        Clear_Pointer_List(Session.Players);
+        int32_t node = 0;
+        for (const char* name : {"Azure", "Crimson"}) {
+            HouseClass* house = World.House(name);
+            house->IsHuman = true;
+            house->HasLeft = false;
+            NodeNameType* player = new NodeNameType;
+            player->ID = house->ID;
+            player->Address.NodeAddress[5] = uint8_t(node++);
+            Session.Players.Add(player);
+        }
+        Session.NumPlayers = 2;
+        Exits.Ids = {World.House("Crimson")->ID};
+        Network_Manager = [] { return static_cast<ConnManClass*>(&Exits); };
+        ConnectionLossRows.Delete_Connection = [](int32_t id) {
+            Exits.Ids.erase(std::remove(Exits.Ids.begin(), Exits.Ids.end(), id), Exits.Ids.end());
+        };
+        NetFrameRows.Set_Player_Address = [](int32_t house, const IPXAddressClass& a) {
+            Moved.emplace_back(house, a.NodeAddress[0]);
+            EXPECT_EQ(a.NetworkNumber[0] | a.NetworkNumber[1] | a.NetworkNumber[2] | a.NetworkNumber[3], 0);
+            EXPECT_EQ(a.NodeAddress[4] | a.NodeAddress[5], 0);
+        };
+        Moved.clear();
+    }
+    void TearDown() override
+    {
+        Network_Manager = nullptr;
+        ConnectionLossRows = ConnectionLossRowTable{};
+        NetFrameRows = NetFrameRowTable{};
+        Session.HostHouseID = -1;
+        ExitWindow = ExitWindowStruct();
+        NetFrame::TearDown();
+    }
+};
+
+TEST_F(NetExits, AnotherPlayersExitTakesItsRecordAndConnection)
+{
+    const int32_t crimson = World.House("Crimson")->ID;
+    PeerTable[0].TheirFrame = 77;
+    Remove_Player_On_Exit(crimson);
+    EXPECT_TRUE(World.House("Crimson")->HasLeft);
+    EXPECT_TRUE(Exits.Ids.empty());
+    EXPECT_EQ(PeerTable[0].TheirFrame, -1);
+    EXPECT_EQ(Session.Players.Count(), 1);
+}
+
+TEST_F(NetExits, GoingOnAloneDestroysEveryConnectionAndStopsWhenOneStays)
+{
+    Exits.Ids = {World.House("Crimson")->ID, World.House("Azure")->ID};
+    Continue_Alone();
+    EXPECT_TRUE(Exits.Ids.empty());
+    // A connection that deleting leaves in place ends the loop.
+    Exits.Ids = {World.House("Crimson")->ID};
+    ConnectionLossRows.Delete_Connection = nullptr;
+    Continue_Alone();
+    EXPECT_EQ(Exits.Ids.size(), 1u);
+}
+
+TEST_F(NetExits, AnAddressChangeMovesOnlyTheSendersOwnPlayerOrComesFromTheRouterMachine)
+{
+    const int32_t azure = World.House("Azure")->ID;
+    const int32_t crimson = World.House("Crimson")->ID;
+    IPXAddressClass address = IPXAddressClass::Zero();
+    address.NetworkNumber[0] = 9;
+    address.NodeAddress[0] = 10;
+    address.NodeAddress[5] = 99;
+    const struct {
+        int32_t Sender, Player, Host;
+        bool Moves;
+    } cases[] = {
+        {crimson, crimson, -1, true},
+        {azure, crimson, -1, false},
+        {azure, crimson, azure, true},
+        {azure, crimson, crimson, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(&c - cases));
+        Moved.clear();
+        Session.HostHouseID = c.Host;
+        Execute_Address_Change(EventClass(c.Sender, address, c.Player));
+        using Moves = std::vector<std::pair<int32_t, int32_t>>;
+        const Moves expected = c.Moves ? Moves{{c.Player, 10}} : Moves{};
+        EXPECT_EQ(Moved, expected);
+    }
+}
+
+TEST_F(NetExits, TheLeavingHostQueuesItsExitInsideTheWindowTheOthersWait)
+{
+    const int32_t azure = World.House("Azure")->ID;
+    GameFrame = 203;
+    Session.MaxAhead = 15;
+    Session.RouterHouseID = 3;
+    ASSERT_TRUE(Session.Is_Host_House());
+    Execute_About_To_Exit(EventClass(azure, EventType::ABOUTTOEXIT));
+    ASSERT_EQ(OutList.Count, 1);
+    EXPECT_EQ(OutList[0].Type(), EventType::EXIT);
+    EXPECT_EQ(ExitWindow.From, 203);
+    EXPECT_EQ(ExitWindow.To, 220);
+    EXPECT_EQ(ExitWindow.House, azure);
+    EXPECT_EQ(Session.RouterHouseID, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetExits, ARouterHostOfMoreThanTwoHandsOverBeforeItsExit)
+{
+    const struct {
+        GameType Type;
+        bool Router;
+        int32_t Players;
+        EventType Queued;
+    } cases[] = {
+        {GAME_INTERNET, true, 3, EventType::ABOUTTOEXIT},
+        {GAME_INTERNET, true, 2, EventType::EXIT},
+        {GAME_INTERNET, false, 3, EventType::EXIT},
+        {GAME_IPX, true, 3, EventType::EXIT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(&c - cases));
+        OutList.Clear();
+        Session.Type = c.Type;
+        Session.ViaPacketRouter = c.Router;
+        Session.NumPlayers = c.Players;
+        ASSERT_TRUE(Queue_Exit_Event());
+        ASSERT_EQ(OutList.Count, 1);
+        EXPECT_EQ(OutList[0].Type(), c.Queued);
+    }
 }
 
 }  // namespace
