@@ -746,6 +746,12 @@ public:
     bool IsToLose = false;
     // The third is set for a house of a country.
     bool ReservedFlags2[3] = {};
+    // A network player's departure: gone from the game (or lost before it
+    // began), dropped by the others' votes or a time-out, quit while the
+    // others played on.
+    bool HasLeft = false;
+    bool IsDisconnected = false;
+    bool HasQuit = false;
     bool RecalcNeeded = true;
     int32_t ReservedWord1 = 0;
     int32_t ReservedWord2 = 0;

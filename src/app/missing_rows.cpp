@@ -35,7 +35,9 @@
 #include "game/main_game.h"
 #include "game/frame_sync.h"
 #include "game/main_loop.h"
+#include "game/net_frame.h"
 #include "game/queue_ai.h"
+#include "game/reconnect.h"
 #include "game/selection.h"
 #include "locomotion/drive_rows.h"
 #include "map/cell_draw.h"
@@ -47,6 +49,7 @@
 #include "net/modes/start_force_rows.h"
 #include "mapgen/rmg_generate.h"
 #include "mapgen/rmg_settings.h"
+#include "net/session/connection_loss.h"
 #include "net/session/session.h"
 #include "net/transport/connection.h"
 #include "objects/effects/particle_system_rows.h"
@@ -104,6 +107,7 @@
 #include "scenario/trigger_rows.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/ownrdraw/owner_draw_rows.h"
+#include "ui/progress_screen.h"
 
 namespace {
 
@@ -216,6 +220,7 @@ const MissingRowList LISTS[] = {
     ROW_LIST(CellDrawRows, Cell_Draw_Missing_Rows),
     ROW_LIST(ChatRows, Chat_Missing_Rows),
     ROW_LIST(ClearScenarioRows, Clear_Scenario_Missing_Rows),
+    ROW_LIST(ConnectionLossRows, Connection_Loss_Missing_Rows),
     ROW_LIST(ConnectionRows, Missing_Connection_Rows),
     ROW_LIST(CombatRows, Combat_Missing_Rows),
     ROW_LIST(DialogRows, Dialog_Missing_Rows),
@@ -244,13 +249,16 @@ const MissingRowList LISTS[] = {
     ROW_LIST(MapMouseRows, Map_Mouse_Missing_Rows),
     ROW_LIST(MapRows, Map_Missing_Rows),
     ROW_LIST(MapSectionRows, Map_Section_Missing_Rows),
+    ROW_LIST(NetFrameRows, Net_Frame_Missing_Rows),
     ROW_LIST(ObjectRows, Object_Missing_Rows),
     ROW_LIST(OverlayMarks, Overlay_Mark_Missing_Rows),
     ROW_LIST(OverlayRows, Overlay_Type_Missing_Rows),
     ROW_LIST(OwnerDrawRows, Owner_Draw_Missing_Rows),
     ROW_LIST(ParticleSystemRows, Particle_System_Missing_Rows),
+    ROW_LIST(ProgressRows, Progress_Missing_Rows),
     ROW_LIST(RMGDialogRows, RMG_Dialog_Missing_Rows),
     ROW_LIST(RMGRows, RMG_Missing_Rows),
+    ROW_LIST(ReconnectRows, Reconnect_Missing_Rows),
     ROW_LIST(RepaintRows, Repaint_Missing_Rows),
     ROW_LIST(RulesSaveRows, Missing_Rules_Save_Rows),
     ROW_LIST(SaveGameRows, Save_Game_Missing_Rows),

@@ -17,8 +17,6 @@ std::vector<RowOwner> Chat_Missing_Rows()
 {
     std::vector<RowOwner> missing;
 #define CHAT_ROW(name, owner) LIST_MISSING_ROW(missing, ChatRows, name, owner)
-    CHAT_ROW(Destroy_Connection, CONNECTIONS)
-    CHAT_ROW(Store_Kick_Message, CONNECTIONS)
     CHAT_ROW(Handle_Global_Message, SESSION)
     CHAT_ROW(Serial_Send_Packet, SERIAL)
     CHAT_ROW(Beacon_Is_Placing, BEACONS)
@@ -27,7 +25,6 @@ std::vector<RowOwner> Chat_Missing_Rows()
     CHAT_ROW(Beacon_Set_Text, BEACONS)
     CHAT_ROW(Tab_Key, SIDEBAR)
     CHAT_ROW(Play_Taunt, SPEECH)
-    CHAT_ROW(Progress_Update, SESSION)
 #undef CHAT_ROW
     return missing;
 }

@@ -6,6 +6,13 @@
 #include "foundation/wide_char.h"
 #include "net/transport/ipx_address.h"
 
+// Connection-loss handling (net/session/connection_loss.cpp).
+void Destroy_Connection(int32_t house_id, int32_t reason);
+// The loading-progress screen's row of a player (ui/progress_screen.cpp).
+void Progress_Update_Row(int32_t player, int32_t percent);
+// A kick vote for the reconnect dialog (game/reconnect.cpp).
+void Store_Kick_Message(const uint8_t* message, const IPXAddressClass& sender);
+
 // What chat entry and the global channel have other parts of the game do.
 // Each owner fills its entries as it arrives; while an entry is null its
 // step is skipped as that owner's off state answers: no connections (no
@@ -33,9 +40,10 @@ struct ChatRowTable {
     // The router bit of the player at that address.
     uint8_t (*Router_Mask_Of)(const IPXAddressClass& address) = nullptr;
     // A player who left: connection-loss handling for connection `id`.
-    void (*Destroy_Connection)(int32_t id, int32_t error) = nullptr;
+    void (*Destroy_Connection)(int32_t id, int32_t error) = ::Destroy_Connection;
     // Keeps a copy of a kick vote (455 bytes) for the reconnection dialog.
-    void (*Store_Kick_Message)(const uint8_t* message) = nullptr;
+    // Only the sender's vote counts.
+    void (*Store_Kick_Message)(const uint8_t* message, const IPXAddressClass& sender) = ::Store_Kick_Message;
     // Stamps connection `id` as heard from at `time` (milliseconds).
     void (*Stamp_Connection)(int32_t id, uint32_t time) = nullptr;
     // The general handler of the other global messages.
@@ -79,7 +87,7 @@ struct ChatRowTable {
     // high four the country).
     void (*Play_Taunt)(uint8_t taunt) = nullptr;
     // The loading-progress screen: player slot's bar to `value` percent.
-    void (*Progress_Update)(int32_t player, int32_t value) = nullptr;
+    void (*Progress_Update)(int32_t player, int32_t value) = ::Progress_Update_Row;
 };
 extern ChatRowTable ChatRows;
 

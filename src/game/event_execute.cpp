@@ -40,7 +40,6 @@ namespace {
 
 constexpr const char* BUILDINGS =
     "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
-constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
 constexpr const char* PLANNING = "Command bar, credits counter, planning model and building plans";
 
 // Special-options bit that gives every timing event 10 frames of extra
@@ -126,7 +125,8 @@ bool Valid_Cell(const Cell& cell)
     return TheMap.In_Map(cell);
 }
 
-// "%s" or "%ls" of the text gets the house's name.
+}  // namespace
+
 void House_Message(const char* label, const HouseClass& house, int32_t ticks)
 {
     if (HouseRows.Add_Message == nullptr) {
@@ -156,6 +156,8 @@ int32_t Message_Ticks()
 {
     return static_cast<int32_t>(Float_To_Long((Rules != nullptr ? Rules->MessageDelay : 0.0) * TICKS_PER_MINUTE));
 }
+
+namespace {
 
 // Another player's change of a shared setting is told to the local one.
 void Tell_Change(const EventClass& event, const char* label)
@@ -633,9 +635,6 @@ std::vector<EventRowOwner> Event_Missing_Rows()
     EVENT_ROW(Planning_Execute, PLANNING)
     EVENT_ROW(No_Deploy_Cell, BUILDINGS)
     EVENT_ROW(Spawn_Recall, "Aircraft II, rocket locomotor, kamikaze tracker, spawn manager")
-    EVENT_ROW(Remove_Player, CONNECTIONS)
-    EVENT_ROW(About_To_Exit, CONNECTIONS)
-    EVENT_ROW(Address_Change, CONNECTIONS)
 #undef EVENT_ROW
     return missing;
 }

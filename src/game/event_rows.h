@@ -42,6 +42,17 @@ void Event_Sell_Cell(HouseClass& house, Cell cell);
 // HouseClass::Place_Special (ai/super_fire.cpp).
 void House_Place_Special(HouseClass& house, int32_t index, Cell cell);
 void Event_Destruct(HouseClass& house);
+// ABOUTTOEXIT and ADDRESSCHANGE (game/net_frame.cpp).
+void Execute_About_To_Exit(const EventClass& event);
+void Execute_Address_Change(const EventClass& event);
+// REMOVEPLAYER (net/session/connection_loss.cpp).
+void Execute_Remove_Player(const EventClass& event, HouseClass& house);
+
+// A timed message over the game view in the house's colour; "%s" or "%ls"
+// of the text gets the house's name.
+void House_Message(const char* label, const HouseClass& house, int32_t ticks);
+// The life of such a message: the rules' message delay, in ticks.
+int32_t Message_Ticks();
 
 // The steps of event execution that other parts of the game carry out.
 // EventClass::Execute does the common work first: it resolves the object,
@@ -106,9 +117,9 @@ struct EventRowTable {
     // The connection manager's events: REMOVEPLAYER of a valid house,
     // ABOUTTOEXIT, ADDRESSCHANGE (only for the sender's own index, which the
     // row knows).
-    void (*Remove_Player)(const EventClass& event, HouseClass& house) = nullptr;
-    void (*About_To_Exit)(const EventClass& event) = nullptr;
-    void (*Address_Change)(const EventClass& event) = nullptr;
+    void (*Remove_Player)(const EventClass& event, HouseClass& house) = ::Execute_Remove_Player;
+    void (*About_To_Exit)(const EventClass& event) = ::Execute_About_To_Exit;
+    void (*Address_Change)(const EventClass& event) = ::Execute_Address_Change;
 
     // ALLCHEER: the house's infantry cheer.
     void (*All_Cheer)(HouseClass& house) = ::Infantry_All_Cheer;

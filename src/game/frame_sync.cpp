@@ -831,9 +831,12 @@ int32_t Wait_For_Players(bool first, ConnManClass& manager, uint32_t resend_tick
         }
         if (now - dialog_from >= dialog_ticks) {
             if (!dialog_open) {
-                dialog_open = FrameSyncRows.Open_Reconnect_Dialog != nullptr && FrameSyncRows.Open_Reconnect_Dialog();
+                dialog_open =
+                    FrameSyncRows.Open_Reconnect_Dialog != nullptr && FrameSyncRows.Open_Reconnect_Dialog(now - start);
             } else if (FrameSyncRows.Update_Reconnect_Dialog != nullptr &&
-                       FrameSyncRows.Update_Reconnect_Dialog(Furthest_Behind(manager, peers))) {
+                       FrameSyncRows.Update_Reconnect_Dialog(
+                           Furthest_Behind(manager, peers),
+                           now - give_up_from < give_up_ticks ? give_up_ticks - (now - give_up_from) : 0)) {
                 return finish(WAIT_CANCELLED);
             }
         }
@@ -900,10 +903,6 @@ std::vector<RowOwner> Frame_Sync_Missing_Rows()
     static constexpr const char* ENDING = "Reinforcements, remaining trigger actions, mission end, carry-over, neurons";
     std::vector<RowOwner> missing;
 #define SYNC_ROW(name, owner) LIST_MISSING_ROW(missing, FrameSyncRows, name, owner)
-    SYNC_ROW(Open_Reconnect_Dialog, MANAGER)
-    SYNC_ROW(Update_Reconnect_Dialog, MANAGER)
-    SYNC_ROW(Close_Reconnect_Dialog, MANAGER)
-    SYNC_ROW(Handle_Wait_Timeout, MANAGER)
     SYNC_ROW(Send_Still_Here, MANAGER)
     SYNC_ROW(Progress_Report, MANAGER)
     SYNC_ROW(Serial_End_Link, SERIAL)

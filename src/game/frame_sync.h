@@ -138,18 +138,25 @@ void Wait_For_Game_Exit();
 // network one); null: no network game.
 extern ConnManClass* (*Network_Manager)();
 
+// The reconnect dialog and the kick votes (game/reconnect.cpp).
+bool Open_Reconnect_Dialog(uint32_t elapsed);
+bool Update_Reconnect_Dialog(int32_t behind_index, uint32_t remaining);
+void Close_Reconnect_Dialog();
+bool Wait_Timeout_Row(ConnManClass& manager, int32_t behind_index);
+
 // Work of later parts that the waits call. While an entry is null the wait
 // answers as it does without that part.
 struct FrameSyncRowTable {
     // The reconnect dialog: opened once the dialog delay has passed (true
-    // while it is up), updated each pass; Close ends it. Null: no dialog.
-    bool (*Open_Reconnect_Dialog)() = nullptr;
+    // while it is up; `elapsed` ticks of the wait), updated each pass with
+    // the ticks left to the give-up time; Close ends it. Null: no dialog.
+    bool (*Open_Reconnect_Dialog)(uint32_t elapsed) = ::Open_Reconnect_Dialog;
     // True when the player closed it (the wait answers 8).
-    bool (*Update_Reconnect_Dialog)(int32_t behind_index) = nullptr;
-    void (*Close_Reconnect_Dialog)() = nullptr;
+    bool (*Update_Reconnect_Dialog)(int32_t behind_index, uint32_t remaining) = ::Update_Reconnect_Dialog;
+    void (*Close_Reconnect_Dialog)() = ::Close_Reconnect_Dialog;
     // Give-up handling of a per-frame wait: drops the player furthest
     // behind; true when one was dropped and the wait goes on. Null: 7.
-    bool (*Handle_Wait_Timeout)(ConnManClass& manager, int32_t behind_index) = nullptr;
+    bool (*Handle_Wait_Timeout)(ConnManClass& manager, int32_t behind_index) = ::Wait_Timeout_Row;
     // Internet games: the router channel's redirection off while frame-sync
     // packets go, on again at every exit.
     void (*Global_Router_Redirect_Off)() = nullptr;

@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "game/game_loop.h"
 #include "game/logic.h"
+#include "game/net_frame.h"
 #include "objects/units/building.h"
 #include "objects/units/infantry.h"
 #include "objects/units/unit.h"
@@ -13,7 +14,7 @@ uint32_t GameCRC = 0;
 uint32_t CRCHistory[256] = {};
 uint32_t LastRandomValue = 0;
 SyncFrameLog SyncLogs[256];
-void (*Continue_Out_Of_Sync)() = nullptr;
+void (*Continue_Out_Of_Sync)() = Continue_Alone;
 
 namespace {
 

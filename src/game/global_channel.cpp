@@ -147,7 +147,7 @@ void Process_Global_Message(const uint8_t* message, int32_t length, const IPXAdd
         }
         uint8_t copy[GM::SIZE] = {};
         std::memcpy(copy, message, static_cast<size_t>(std::min(length, GM::SIZE)));
-        ChatRows.Store_Kick_Message(copy);
+        ChatRows.Store_Kick_Message(copy, sender);
         return;
     }
     case GM::TAUNT:

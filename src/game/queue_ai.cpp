@@ -10,6 +10,7 @@
 #include "game/game_crc.h"
 #include "game/game_loop.h"
 #include "game/keyboard.h"
+#include "game/net_frame.h"
 #include "game/queue.h"
 #include "io/file/file.h"
 #include "io/text/string_table.h"
@@ -22,8 +23,8 @@ ExitWindowStruct ExitWindow;
 FrameCountdown CRCCheckDelay;
 uint16_t CommandsSent = 0;
 int32_t ResponseTime = -1;
-void (*Network_Frame)() = nullptr;
-void (*Remove_Exiting_Player)(int32_t) = nullptr;
+void (*Network_Frame)() = Run_Network_Frame;
+void (*Remove_Exiting_Player)(int32_t) = Remove_Player_On_Exit;
 
 namespace {
 
@@ -169,8 +170,11 @@ bool Queue_Page_User_Event()
 
 bool Queue_Exit_Event()
 {
-    // A router-hosted internet game hands the host over first (ABOUTTOEXIT);
-    // that comes with the connection manager.
+    // A router-hosting player hands the host role over before leaving.
+    if (Session.Type == GAME_INTERNET && Session.ViaPacketRouter && Session.NumPlayers > 2 &&
+        Session.Is_Host_House()) {
+        return OutList.Add(EventClass(Local_House(), EventType::ABOUTTOEXIT));
+    }
     return OutList.Add(EventClass(Local_House(), EventType::EXIT));
 }
 

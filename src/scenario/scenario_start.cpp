@@ -40,6 +40,7 @@ constexpr const char* CAMPAIGNS = "Game initialisation, campaign list, game sett
 constexpr const char* DIALOGS = "Keyboard, sound, options and video dialogs, in-game menu, end credits, drop-ship";
 constexpr const char* CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
 constexpr const char* MUSIC = "Speech, music themes, audio content";
+constexpr const char* SERIAL = "Serial port, modem settings, phone book, null-modem link";
 constexpr const char* LOADING = "Loading screens, campaign map select, graphic menus, score screens";
 constexpr const char* SIDEBAR = "Power bar, sidebar, cameo clicks, sidebar drawing";
 constexpr const char* PARTICLES = "Particles, particle systems, bouncing and voxel debris";
@@ -367,9 +368,8 @@ std::vector<RowOwner> Scenario_Start_Missing_Rows()
     LIST_MISSING_ROW(missing, rows, Loading_Begin, LOADING);
     LIST_MISSING_ROW(missing, rows, Loading_Fill, LOADING);
     LIST_MISSING_ROW(missing, rows, Loading_End, LOADING);
-    LIST_MISSING_ROW(missing, rows, Add_Broadcast_Addresses, CONNECTIONS);
     LIST_MISSING_ROW(missing, rows, Network_Loading_Done, CONNECTIONS);
-    LIST_MISSING_ROW(missing, rows, Wait_Network_Players, CONNECTIONS);
+    LIST_MISSING_ROW(missing, rows, Carrier_Lost, SERIAL);
     LIST_MISSING_ROW(missing, rows, Open_Sidebar, SIDEBAR);
     LIST_MISSING_ROW(missing, rows, Make_Gas_Cloud, PARTICLES);
     return missing;

@@ -4,6 +4,7 @@
 
 #include "foundation/row_owner.h"
 #include "mapgen/rmg_generate.h"
+#include "net/session/load_wait.h"
 
 // The name ends in ".SED" (case ignored): a seed of the map generator.
 bool Is_Seed_File_Name(const char* name);
@@ -52,11 +53,13 @@ struct ScenarioStartRowTable {
     // Internet games of several players: every other player's address
     // becomes a broadcast address; after reading, the session's loading step
     // ends (with the network layer's 15000 where the session asks for it).
-    void (*Add_Broadcast_Addresses)() = nullptr;
+    void (*Add_Broadcast_Addresses)() = ::Add_Broadcast_Addresses;
     void (*Network_Loading_Done)() = nullptr;
     // Wait_For_Players in network games: true when every player finished
     // loading, false when one was dropped or the carrier was lost.
-    bool (*Wait_Network_Players)() = nullptr;
+    bool (*Wait_Network_Players)() = ::Wait_Network_Players;
+    // Game type 1: the port reports no carrier (the load wait ends).
+    bool (*Carrier_Lost)() = nullptr;
 
     // Prepare_Scenario: the sidebar opens; the gas-cloud particle system is
     // made at (2688, 2688, 0) when there is none.

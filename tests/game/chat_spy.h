@@ -92,7 +92,7 @@ inline void Install_Rows()
     };
     ChatRows.Router_Mask_Of = [](const IPXAddressClass& a) { return uint8_t(1u << a.NodeAddress[5]); };
     ChatRows.Destroy_Connection = [](int32_t id, int32_t) { Spy.Destroyed.push_back(id); };
-    ChatRows.Store_Kick_Message = [](const uint8_t* m) { Spy.Kicks.emplace_back(m, m + 455); };
+    ChatRows.Store_Kick_Message = [](const uint8_t* m, const IPXAddressClass&) { Spy.Kicks.emplace_back(m, m + 455); };
     ChatRows.Stamp_Connection = [](int32_t id, uint32_t time) { Spy.Stamps.emplace_back(id, time); };
     ChatRows.Handle_Global_Message = [](const uint8_t* m, int32_t length, const IPXAddressClass&) {
         Spy.Others.emplace_back(m, m + length);

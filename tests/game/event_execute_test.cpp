@@ -451,15 +451,11 @@ TEST(EventRows, StepsStillMissing)
     const char* const buildings =
         "Buildings: object, logic and missions, animations, Structures lines; house power and buildability";
     const char* const planning = "Command bar, credits counter, planning model and building plans";
-    const char* const connections = "Connection manager, packet router, connection loss, kick voting";
     const std::vector<std::string> expected = {
         std::string("Planning_Drop_Plan: ") + planning,
         std::string("Planning_Execute: ") + planning,
         std::string("No_Deploy_Cell: ") + buildings,
         std::string("Spawn_Recall: Aircraft II, rocket locomotor, kamikaze tracker, spawn manager"),
-        std::string("Remove_Player: ") + connections,
-        std::string("About_To_Exit: ") + connections,
-        std::string("Address_Change: ") + connections,
     };
     EXPECT_EQ(missing, expected);
 }

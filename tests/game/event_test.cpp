@@ -75,10 +75,12 @@ TEST(EventRecord, EveryPayloadFormMatchesItsLayout)
         std::vector<uint8_t> bytes;
     };
     IPXAddressClass address = IPXAddressClass::Zero();
-    // The IPv4 host of the node; the network number is not carried.
-    address.NodeAddress[0] = 0xA1;
+    // The IPv4 host is the node's first four bytes; the network number
+    // stays out.
+    address.NetworkNumber[0] = 0xA1;
+    address.NodeAddress[0] = 0x77;
     address.NodeAddress[3] = 0xA4;
-    address.NetworkNumber[0] = 0x77;
+    address.NodeAddress[4] = 0xEE;
     const Case cases[] = {
         {"header", EventClass(3, EventType::EXIT), Record(19, 3, 0x01020305, {})},
         {"target", EventClass(1, EventType::SELL, Tank), Record(22, 1, 0x01020305, {{0, TankBytes}})},
@@ -106,7 +108,7 @@ TEST(EventRecord, EveryPayloadFormMatchesItsLayout)
         {"animation", EventClass(3, -1, 2, Point2D(0x300, -1)),
          Record(20, 3, 0x01020305,
                 {{0, {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0, 3, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}})},
-        {"address", EventClass(2, address, 5), Record(41, 2, 0x01020305, {{0, {5, 0xA1, 0, 0, 0xA4}}})},
+        {"address", EventClass(2, address, 5), Record(41, 2, 0x01020305, {{0, {5, 0x77, 0, 0, 0xA4}}})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Bytes(c.event), c.bytes) << c.form;

@@ -551,8 +551,7 @@ TEST(FrameSyncRows, RowsLeftForLaterOwners)
         rows.push_back(row.Row);
     }
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Open_Reconnect_Dialog", "Update_Reconnect_Dialog", "Close_Reconnect_Dialog",
-                        "Handle_Wait_Timeout", "Send_Still_Here", "Progress_Report", "Serial_End_Link", "Serial_Chat_Line",
+                        "Send_Still_Here", "Progress_Report", "Serial_End_Link", "Serial_Chat_Line",
                         "Serial_Progress_Report", "Game_Exit_Begin", "Game_Exit_End", "Network_Manager"}));
     FrameSyncRows = saved;
 }

@@ -356,10 +356,7 @@ TEST(GameCrc, DumpRowsLeftForLaterWorkNameTheirOwners)
     for (const RowOwner& row : Missing_Sync_Dump_Rows()) {
         rows.push_back(std::string(row.Row) + " -> " + row.Owner);
     }
-    const std::vector<std::string> expected = {
-        "Continue_Out_Of_Sync -> Connection manager, packet router, connection loss, kick voting",
-    };
-    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(rows, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -320,8 +320,6 @@ TEST(ChatRows, MissingRowsAndTheirOwners)
     }
     const std::string CONNECTIONS = "Connection manager, packet router, connection loss, kick voting";
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Destroy_Connection -> " + CONNECTIONS,
-                        "Store_Kick_Message -> " + CONNECTIONS,
                         "Handle_Global_Message -> Session, game modes, teams, start points and forces, map list, "
                         "settings file",
                         "Serial_Send_Packet -> Serial port, modem settings, phone book, null-modem link",
@@ -331,7 +329,6 @@ TEST(ChatRows, MissingRowsAndTheirOwners)
                         "Beacon_Set_Text -> Running/input/drawing plans, player list, beacons",
                         "Tab_Key -> Power bar, sidebar, cameo clicks, sidebar drawing",
                         "Play_Taunt -> Speech, music themes, audio content",
-                        "Progress_Update -> Session, game modes, teams, start points and forces, map list, settings file",
                     }));
 }
 

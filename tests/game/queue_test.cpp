@@ -498,10 +498,7 @@ TEST(QueueRows, TheNetworkFrameAndAnotherPlayersExitAreTheConnectionManagers)
     for (const RowOwner& row : Missing_Queue_Rows()) {
         rows.push_back(std::string(row.Row) + " -> " + row.Owner);
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        "Network_Frame -> Connection manager, packet router, connection loss, kick voting",
-                        "Remove_Exiting_Player -> Connection manager, packet router, connection loss, kick voting",
-                    }));
+    EXPECT_EQ(rows, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -413,9 +413,8 @@ TEST(ScenarioStartRows, TheStepsOfLaterOwnersAreListed)
                         "Loading_Begin <- " + loading,
                         "Loading_Fill <- " + loading,
                         "Loading_End <- " + loading,
-                        "Add_Broadcast_Addresses <- " + connections,
                         "Network_Loading_Done <- " + connections,
-                        "Wait_Network_Players <- " + connections,
+                        "Carrier_Lost <- Serial port, modem settings, phone book, null-modem link",
                         "Open_Sidebar <- Power bar, sidebar, cameo clicks, sidebar drawing",
                     }));
 }

@@ -34,6 +34,7 @@
 #include "app/setup_rows.h"
 #include "audio/vox.h"
 #include "game/chat_rows.h"
+#include "game/peer_digest.h"
 #include "ai/script_type.h"
 #include "ai/super.h"
 #include "ai/task_force.h"
@@ -1347,46 +1348,7 @@ bool TestWorld::Save_Load()
 
 uint32_t TestWorld::State_Digest(bool with_generator) const
 {
-    CRCAccumulator crc;
-    // A load makes the objects kind by kind, each kind in its saved order:
-    // kind by kind here too, so that a loaded game digests as it was saved.
-    std::vector<ObjectClass*> objects;
-    for (int32_t i = 0; i < Objects.Count(); ++i) {
-        objects.push_back(Objects[i]);
-    }
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const ObjectClass* a, const ObjectClass* b) { return a->Get_RTTI() < b->Get_RTTI(); });
-    for (ObjectClass* const object : objects) {
-        object->Compute_CRC(crc);
-    }
-    for (int32_t i = 0; i < Houses.Count(); ++i) {
-        Houses[i]->Compute_CRC(crc);
-    }
-    // What the computer houses run on.
-    const auto fold = [&crc](const auto& list) {
-        for (int32_t i = 0; i < list.Count(); ++i) {
-            list[i]->Compute_CRC(crc);
-        }
-    };
-    fold(Teams);
-    fold(Scripts);
-    fold(Factories);
-    fold(SuperHeap);
-    fold(AITriggerTypes);
-    fold(TeamTypes);
-    if (Scen != nullptr) {
-        Scen->Compute_CRC(crc);
-    }
-    if (Scen != nullptr && with_generator) {
-        const R250RandomClass& random = Scen->RandomNumber;
-        crc.Add_Bool(random.Disabled);
-        for (const uint32_t word : random.Buffer) {
-            crc.Add_Long(int32_t(word));
-        }
-        crc.Add_Long(random.Index);
-        crc.Add_Long(random.Partner);
-    }
-    return uint32_t(crc.Value());
+    return ::State_Digest(with_generator);
 }
 
 bool TestWorld::Order(TechnoClass& object, MissionType mission, AbstractClass* target, AbstractClass* destination)

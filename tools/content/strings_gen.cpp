@@ -106,6 +106,7 @@ std::vector<StringText> Dialog_Texts()
         {"GUI:TwoPlayer", u"Two players"},
         {"GUI:FourPlayer", u"Four players"},
         {"GUI:PageBuddy", u"Page a buddy"},
+        {"GUI:LeaveGame", u"Leave Game"},
     };
 }
 
@@ -143,6 +144,24 @@ bool Generate_Start_Up_Strings(FileList& out)
         {"TXT_MAPSIZE_MEDIUM", u"Medium"},
         {"TXT_MAPSIZE_LARGE", u"Large"},
         {"TXT_MAPSIZE_VERY_LARGE", u"Very large"},
+        // A player gone from a network game, and the reconnect dialog.
+        {"TXT_CONNECTION_LOST", u"Connection to %s lost."},
+        {"TXT_LEFT_GAME", u"%s has left the game."},
+        {"TXT_JUST_YOU_AND_ME", u"You are the only player left."},
+        {"TXT_WAITING_FOR_CONNECTIONS", u"Waiting for the other players."},
+        {"TXT_RECONNECTING_TO", u"Waiting for %s."},
+        {"TXT_RECONNECT_HELP1", u"Press a player's button to vote that player out of the game."},
+        {"TXT_RECONNECT_HELP2", u"A player whom every other player votes out leaves the game."},
+        {"TXT_RECONNECT_HELP2B", u"Votes reach the others through the internet."},
+        {"TXT_RECONNECT_HELP3", u"The bars show how long each player has been silent."},
+        {"TXT_RECONNECT_HELP3B", u"A blue bar: the player is still there."},
+        {"TXT_RECONNECT_HELP3C", u"A red bar: nothing heard for a while."},
+        {"TXT_RECONNECT_HELP4", u"Votes reach the others on the local network."},
+        {"TXT_RECONNECT_HELP5", u"When the time runs out, the player furthest behind leaves the game."},
+        {"TXT_RECONNECT_KICK_SELF", u"You cannot vote yourself out."},
+        {"TXT_RECONNECT_KICK_RECEIVED", u"%s votes to remove %s."},
+        {"TXT_CANT_KICK", u"Nobody can be voted out of this game."},
+        {"TXT_TIME_ALLOWED", u"Time left: %d seconds"},
     };
     std::vector<StringFileLabel> labels;
     for (const auto& entry : TEXTS) {

@@ -190,8 +190,12 @@ bool SessionClass::Is_Host_House(const HouseClass* house) const
         if (HostHouseID != -1) {
             return house->ID == HostHouseID;
         }
-        if (text_ops::Equal(house->WideUIName, HostName, true)) {
-            return true;
+        // Only one machine may take the host's work: while a house carries
+        // the host's name, no other house hosts.
+        for (int32_t i = 0; i < Houses.Count() && HostName[0] != 0; ++i) {
+            if (text_ops::Equal(Houses[i]->WideUIName, HostName, true)) {
+                return text_ops::Equal(house->WideUIName, HostName, true);
+            }
         }
     }
     for (int32_t i = 0; i < Houses.Count(); ++i) {
@@ -397,7 +401,6 @@ std::vector<RowOwner> Session_Missing_Rows()
     SESSION_ROW(Stop_Sound_Effects, SOUNDS)
     SESSION_ROW(Stop_Speech, SPEECH)
     SESSION_ROW(Stop_Taunts, SPEECH)
-    SESSION_ROW(Report_Peer_Progress, MANAGER)
     // Only the host draws the game's token; the other players learn it
     // from the start handshake.
     missing.push_back({"the game token's distribution (GameToken)",

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/row_owner.h"
+#include "net/session/load_wait.h"
 #include "net/session/session_data.h"
 
 class HouseClass;
@@ -142,7 +143,7 @@ struct SessionRowTable {
     void (*Connect_Player)(int32_t index, HouseClass* house) = nullptr;
     bool (*Connect_Router)(bool host) = nullptr;
     // The other players hear of the loading progress (types 1 to 4).
-    void (*Report_Peer_Progress)(int32_t percent) = nullptr;
+    void (*Report_Peer_Progress)(int32_t percent) = ::Report_Peer_Progress;
     // The online squads named by the service become allies.
     void (*Ally_Online_Squads)() = nullptr;
     // The loading screen shows the progress.

@@ -239,8 +239,9 @@ TEST_F(SessionPlay, TheHostIsNamedOnlineElseTheFirstHumanHouseStillPlaying)
     } cases[] = {
         {GAME_IPX, -1, u"Bob", false, true, false},
         {GAME_IPX, -1, u"", true, false, false},
-        // A house not named host falls back to the first human house.
-        {GAME_INTERNET, -1, u"bob", false, true, true},
+        // While a house carries the host's name only it hosts; nobody named
+        // host: the first human house.
+        {GAME_INTERNET, -1, u"bob", false, false, true},
         {GAME_INTERNET, -1, u"Cid", false, true, false},
         {GAME_INTERNET, -2, u"Ann", false, false, true},
     };
@@ -310,7 +311,6 @@ TEST(SessionRowsLeft, NameTheirOwners)
                         "Stop_Sound_Effects <- Sound definitions, audio events, play lists, sound effects",
                         "Stop_Speech <- Speech, music themes, audio content",
                         "Stop_Taunts <- Speech, music themes, audio content",
-                        "Report_Peer_Progress <- " + connections,
                         "the game token's distribution (GameToken) <- Welcome screens, custom lobby, channel events, "
                         "create/join, set-up screens, start handshake, timing",
                         "Ally_Online_Squads <- Online service stand-in, API, containers, sinks, client core, options, "
