@@ -142,10 +142,8 @@ void AStarPathFinderClass::Reset_Search()
 {
     CellNodeCount = 0;
     OpenNodeCount = 0;
-    while (CellOpen.Pop() != nullptr) {
-    }
-    while (SubzoneOpen.Pop() != nullptr) {
-    }
+    CellOpen.Clear();
+    SubzoneOpen.Clear();
     ++Stamp;
     if (Stamp == 0) {
         // The stamp wrapped: marks of 2^32 searches ago would look current.

@@ -77,8 +77,7 @@ bool AStarPathFinderClass::Hierarchical_Search(const Cell* start, const Cell* go
 
     for (int32_t layer = LAYERS - 1; layer >= 0; --layer) {
         CorridorLength[layer] = 0;
-        while (SubzoneOpen.Pop() != nullptr) {
-        }
+        SubzoneOpen.Clear();
         SubzoneNodeCount = 0;
         const auto& records = TheMap.SubzoneLayers[layer];
         const int32_t entries = std::min(SubzoneEntries[layer], records.Count());
