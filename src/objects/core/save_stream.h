@@ -157,6 +157,13 @@ public:
         return Queue_Pointer(key, field);
     }
 
+    // Queues the field under a save key read already, as Read_Pointer does.
+    template <class T>
+    HRESULT Read_Pointer_Key(int32_t key, T*& field)
+    {
+        return Queue_Pointer(key, field);
+    }
+
     // A count from 0 to maximum; anything else is E_FAIL.
     HRESULT Read_Count(int32_t& count, int32_t maximum);
 
