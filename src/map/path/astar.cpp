@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/fast_math.h"
+#include "foundation/phase_time.h"
 #include "foundation/map_constants.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
@@ -459,6 +460,7 @@ PathRecord* AStarPathFinderClass::Build_Path(AStarNode* goal, int32_t* moves)
 PathRecord* AStarPathFinderClass::Find_Path(const Cell* start, const Cell* goal, FootClass* mover, int32_t* moves,
                                             int32_t zone, int32_t second_zone, int32_t reservation_mode, int32_t limit)
 {
+    const PhaseTimer timer(&PhaseTimes::PathNs);
     CorridorUsable = true;
     ReservationMode = reservation_mode;
     Reset_Search();
