@@ -50,8 +50,6 @@ HRESULT LayerClass::Load(IStream* stream)
     for (size_t i = 0; i < keys.size(); ++i) {
         Add(nullptr);
     }
-    // The entries are filled in by the fix-up.
-    KeysRead = false;
     for (int32_t i = first; i < Count(); ++i) {
         SwizzleManager.Swizzle(keys[size_t(i - first)], reinterpret_cast<void**>(&Items[i]));
     }
@@ -68,32 +66,18 @@ bool LayerClass::Submit(ObjectClass* object, bool sort)
 bool LayerClass::Add(ObjectClass* const& object)
 {
     IsInOrder = false;
-    const bool kept = Keys_Kept();
-    if (!Add_Growing<ObjectClass*>(*this, object)) {
-        return false;
-    }
-    if (kept) {
-        Keys.push_back(object != nullptr ? object->Sort_Y() : 0);
-        Follows.push_back(object != nullptr && object->Sort_Y_Follows() ? 1 : 0);
-        if (object != nullptr) {
-            object->LayerPlace = Count() - 1;
-        }
-    }
-    return true;
+    // The object is not asked for its key here: a list may hold entries
+    // that are no objects yet (save keys before the fix-up). The keys are
+    // read at the next sorted add or Sort.
+    KeysRead = false;
+    return Add_Growing<ObjectClass*>(*this, object);
 }
 
 bool LayerClass::Add_Head(ObjectClass* const& object)
 {
     IsInOrder = false;
-    const bool kept = Keys_Kept();
-    if (!DynamicVectorClass::Add_Head(object)) {
-        return false;
-    }
-    if (kept) {
-        Keys.insert(Keys.begin(), object != nullptr ? object->Sort_Y() : 0);
-        Follows.insert(Follows.begin(), object != nullptr && object->Sort_Y_Follows() ? 1 : 0);
-    }
-    return true;
+    KeysRead = false;
+    return DynamicVectorClass::Add_Head(object);
 }
 
 void LayerClass::Clear()

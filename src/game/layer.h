@@ -17,7 +17,9 @@
 // A layer made to keep its keys holds each entry's key beside it, read when
 // the entry comes in, so that its sorted adds and its Sort never ask the
 // objects: whatever changes the key of an object it holds tells it
-// (Update_Key), which also learns whether the order still stands. An entry
+// (Update_Key), which also learns whether the order still stands. The
+// plain adds and a load read no keys: the next sorted add or Sort reads
+// them all. An entry
 // whose key follows another object (Sort_Y_Follows) is asked each time.
 // Writing Items or ActiveCount directly is not seen: a count that no longer
 // matches has the keys read again.
@@ -83,7 +85,8 @@ private:
     int32_t Find_Entry(const ObjectClass* object) const;
 
     bool KeepsKeys;
-    // False once entries came in whose keys could not be read (a load).
+    // False once entries came in unread (a plain add, a load): an entry may
+    // be no object yet, a save key waiting for its fix-up.
     bool KeysRead = true;
     // Beside Items while Keys_Kept: each entry's key (0 for an empty one)
     // and whether it follows another object.

@@ -204,14 +204,7 @@ public:
         uint8_t bytes[8] = {};
         std::memcpy(bytes, Block + At, sizeof(T));
         At += sizeof(T);
-        const uint64_t raw = Read_LE64(bytes);
-        if constexpr (std::is_same_v<T, bool>) {
-            value = raw != 0;
-        } else if constexpr (std::is_enum_v<T>) {
-            value = static_cast<T>(static_cast<std::underlying_type_t<T>>(raw));
-        } else {
-            value = static_cast<T>(raw);
-        }
+        value = Saved_Value<T>(Read_LE64(bytes));
     }
     template <class T>
     void Read_Pointer(T*& field)

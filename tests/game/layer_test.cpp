@@ -429,8 +429,9 @@ TEST_F(LayerTest, KeptKeysAnswerAsTheObjects)
     }
 }
 
-// A layer that keeps its keys serves a sorted add and a Sort with the added
-// object's key alone; after a load it reads every key once.
+// A layer that keeps its keys serves a sorted add with the added object's
+// key alone and a Sort with none; after a plain add or a load it reads every
+// key once.
 TEST_F(LayerTest, KeptKeysSpareTheObjects)
 {
     std::vector<std::unique_ptr<Keyed>> pool;
@@ -449,9 +450,12 @@ TEST_F(LayerTest, KeptKeysSpareTheObjects)
     EXPECT_EQ(reads_to_add(), 1) << "the added object's own key";
     Keyed::Reads = 0;
     layer.Sort();
-    layer.Add(nullptr);
-    layer.Sort();
     EXPECT_EQ(Keyed::Reads, 0);
+    // A plain add reads nothing; the next Sort reads every key once.
+    layer.Add(nullptr);
+    EXPECT_EQ(Keyed::Reads, 0);
+    layer.Sort();
+    EXPECT_EQ(Keyed::Reads, 64);
     EXPECT_EQ(reads_to_add(), 1);
     // A move told to the layer reads that object's key.
     pool[5]->Key = 100;
