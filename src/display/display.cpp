@@ -22,7 +22,10 @@
 #include "foundation/map_constants.h"
 #include "ui/gadget.h"
 
-LayerClass DisplayClass::Layer[LAYER_COUNT];
+// The ground layer is kept in depth order, so it keeps its entries' keys.
+static_assert(LAYER_COUNT == 5 && LAYER_GROUND == 2);
+LayerClass DisplayClass::Layer[LAYER_COUNT] = {LayerClass(), LayerClass(), LayerClass(true), LayerClass(),
+                                               LayerClass()};
 Cell DisplayClass::CursorBuffer[CURSOR_CELLS];
 Cell DisplayClass::QueuedBuffer[QUEUED_CELLS];
 const ShapeFile* DisplayClass::PlaceShape = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -99,4 +100,89 @@ public:
     // Bounds of every record address ever inserted.
     uintptr_t HighestAddress = 0;
     uintptr_t LowestAddress = std::numeric_limits<uintptr_t>::max();
+};
+
+// BinaryHeapClass with each record's key kept beside its pointer: a sift
+// compares keys without reading the records. The key is read once, on
+// Insert, so a record's key must not change while it is held. Ties, the
+// capacity rule and the order of pops are BinaryHeapClass's.
+template <class T, class KeyOf = BinaryHeapKey<T>>
+class KeyedBinaryHeapClass {
+public:
+    explicit KeyedBinaryHeapClass(int32_t capacity)
+    {
+        if (capacity > 0 && capacity < std::numeric_limits<int32_t>::max()) {
+            Slots = new (std::nothrow) Slot[static_cast<std::size_t>(capacity) + 1]();
+            if (Slots != nullptr) {
+                Capacity = capacity;
+            }
+        }
+    }
+
+    KeyedBinaryHeapClass(const KeyedBinaryHeapClass&) = delete;
+    KeyedBinaryHeapClass& operator=(const KeyedBinaryHeapClass&) = delete;
+    ~KeyedBinaryHeapClass() { delete[] Slots; }
+
+    bool Insert(T* record)
+    {
+        if (record == nullptr || Count + 1 >= Capacity) {
+            return false;
+        }
+        const float key = KeyOf()(*record);
+        int32_t index = Count + 1;
+        while (index > 1 && Slots[index / 2].Key > key) {
+            Slots[index] = Slots[index / 2];
+            index /= 2;
+        }
+        Slots[index] = Slot{key, record};
+        ++Count;
+        return true;
+    }
+
+    T* Pop()
+    {
+        if (Count == 0) {
+            return nullptr;
+        }
+        T* const top = Slots[1].Record;
+        const Slot last = Slots[Count];
+        Slots[Count] = Slot{};
+        --Count;
+        if (Count == 0) {
+            return top;
+        }
+        // The last record sinks from the top: the swaps of Sift_Down, with
+        // the moving record written once where it stops.
+        int32_t index = 1;
+        while (index <= Count / 2) {
+            int32_t child = index * 2;
+            if (child + 1 <= Count && Slots[child + 1].Key < Slots[child].Key) {
+                ++child;
+            }
+            if (!(Slots[child].Key < last.Key)) {
+                break;
+            }
+            Slots[index] = Slots[child];
+            index = child;
+        }
+        Slots[index] = last;
+        return top;
+    }
+
+    // Empties the heap.
+    void Clear()
+    {
+        std::fill_n(Slots, Slots != nullptr ? Count + 1 : 0, Slot{});
+        Count = 0;
+    }
+
+    int32_t Count = 0;
+    int32_t Capacity = 0;
+
+private:
+    struct Slot {
+        float Key = 0.0f;
+        T* Record = nullptr;
+    };
+    Slot* Slots = nullptr;
 };

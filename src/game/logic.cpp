@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "display/mouse.h"
 #include "display/tactical.h"
+#include "foundation/phase_time.h"
 #include "foundation/saturate.h"
 #include "game/game_loop.h"
 #include "map/map.h"
@@ -222,6 +223,7 @@ void Logic_Xelorite_Spread_AI()
 
 void LogicClass::AI()
 {
+    const PhaseTimer timer(&PhaseTimes::LogicNs);
     ++FramesThisPeriod;
 
     if (Scen != nullptr) {

@@ -50,6 +50,9 @@ constexpr SlopePlane SlopePlanes[CellClass::LAST_SLOPE + 1] = {
     {0, 0, 0, H / 2, H / 2}, {0, 0, H, H / 2, -H / 2}, {0, 0, 0, H / 2, H / 2}, {0, 0, H, H / 2, -H / 2},
 };
 
+// The most bytes of a record's fields gathered in one block.
+constexpr uint32_t RECORD_BLOCK = 1024;
+
 // Where saved fields go: a SaveStream, or a RecordBytes gathering them.
 template <class Out>
 void Write_Field(Out& out, double value)
@@ -113,7 +116,7 @@ public:
     }
     void Write_Pointer(const void* object) { Write(SwizzleManager.Save_Key(object)); }
 
-    uint8_t Data[1024];
+    uint8_t Data[RECORD_BLOCK];
     uint32_t Size = 0;
     bool Overflow = false;
 };
@@ -142,36 +145,116 @@ void Write_Fogged_List(const CellClass& cell, SaveStream& out)
     }
 }
 
-void Read_Field(LoadStream& in, double& value)
+// The bytes of the fields Write_Record_Fields writes: each value at the
+// width of its type, each pointer 4.
+class RecordSize {
+public:
+    template <SavedValue T>
+    void Write(T)
+    {
+        Size += sizeof(T);
+    }
+    void Write_Pointer(const void*) { Size += 4; }
+
+    uint32_t Size = 0;
+};
+
+uint32_t Record_Field_Bytes()
+{
+    RecordSize size;
+    const CellClass* const none = nullptr;
+    Cell_Record_Fields([&size, none](auto member) {
+        if constexpr (std::is_same_v<decltype(member), FoggedListMark>) {
+            size.Write(uint32_t(0));
+        } else {
+            using Field = std::remove_cvref_t<decltype(none->*member)>;
+            if constexpr (std::is_same_v<Field, double>) {
+                size.Write(uint64_t(0));
+            } else if constexpr (std::is_same_v<Field, Cell>) {
+                size.Size += 2 * sizeof(Cell{}.X);
+            } else if constexpr (std::is_same_v<Field, TRect<int32_t>>) {
+                size.Size += 4 * sizeof(int32_t);
+            } else if constexpr (std::is_pointer_v<Field>) {
+                size.Write_Pointer(nullptr);
+            } else {
+                size.Size += sizeof(Field);
+            }
+        }
+    });
+    return size.Size;
+}
+
+// Reads the values of a block LoadStream has read whole, as LoadStream reads
+// them from the stream; save keys go to the swizzle manager through it. After
+// a failed read of the block every value stays as it was.
+class RecordReader {
+public:
+    RecordReader(LoadStream& in, const uint8_t* block)
+        : In(in)
+        , Block(block)
+    {
+    }
+
+    template <SavedValue T>
+    void Read(T& value)
+    {
+        if (FAILED(In.Result())) {
+            return;
+        }
+        uint8_t bytes[8] = {};
+        std::memcpy(bytes, Block + At, sizeof(T));
+        At += sizeof(T);
+        value = Saved_Value<T>(Read_LE64(bytes));
+    }
+    template <class T>
+    void Read_Pointer(T*& field)
+    {
+        int32_t key = 0;
+        Read(key);
+        if (SUCCEEDED(In.Result())) {
+            In.Read_Pointer_Key(key, field);
+        }
+    }
+
+private:
+    LoadStream& In;
+    const uint8_t* Block;
+    uint32_t At = 0;
+};
+
+template <class In>
+void Read_Field(In& in, double& value)
 {
     uint64_t bits = std::bit_cast<uint64_t>(value);
     in.Read(bits);
     value = std::bit_cast<double>(bits);
 }
-void Read_Field(LoadStream& in, Cell& cell)
+template <class In>
+void Read_Field(In& in, Cell& cell)
 {
     in.Read(cell.X);
     in.Read(cell.Y);
 }
-void Read_Field(LoadStream& in, TRect<int32_t>& rect)
+template <class In>
+void Read_Field(In& in, TRect<int32_t>& rect)
 {
     in.Read(rect.X);
     in.Read(rect.Y);
     in.Read(rect.Width);
     in.Read(rect.Height);
 }
-template <class T>
-void Read_Field(LoadStream& in, T*& object)
+template <class In, class T>
+void Read_Field(In& in, T*& object)
 {
     in.Read_Pointer(object);
 }
-template <SavedValue T>
-void Read_Field(LoadStream& in, T& value)
+template <class In, SavedValue T>
+void Read_Field(In& in, T& value)
 {
     in.Read(value);
 }
-template <SavedValue T, size_t N>
-void Read_Field(LoadStream& in, T (&values)[N])
+template <class In, SavedValue T, size_t N>
+void Read_Field(In& in, T (&values)[N])
 {
     for (T& value : values) {
         in.Read(value);
@@ -229,21 +312,27 @@ HRESULT CellClass::Save(IStream* stream, int32_t clear_dirty)
 {
     SaveStream out(stream);
     Save_Common(out, clear_dirty != 0);
-    Write_Record_Fields(*this, out);
+    RecordBytes bytes;
+    Write_Record_Fields(*this, bytes);
+    if (bytes.Overflow) {
+        Write_Record_Fields(*this, out);
+    } else {
+        out.Write_Bytes(bytes.Data, bytes.Size);
+    }
     Write_Fogged_List(*this, out);
     return out.Result();
 }
 
 HRESULT CellClass::Save_Gathered(IStream* stream)
 {
+    return Save(stream, 0);
+}
+
+HRESULT CellClass::Save_Field_By_Field(IStream* stream)
+{
     SaveStream out(stream);
     Save_Common(out, false);
-    RecordBytes bytes;
-    Write_Record_Fields(*this, bytes);
-    if (bytes.Overflow) {
-        return E_FAIL;
-    }
-    out.Write_Bytes(bytes.Data, bytes.Size);
+    Write_Record_Fields(*this, out);
     Write_Fogged_List(*this, out);
     return out.Result();
 }
@@ -256,11 +345,18 @@ HRESULT CellClass::Load(IStream* stream)
         return result;
     }
     uint32_t fogged = 0;
-    Cell_Record_Fields([this, &in, &fogged](auto member) {
+    static const uint32_t field_bytes = Record_Field_Bytes();
+    uint8_t block[RECORD_BLOCK];
+    if (field_bytes > RECORD_BLOCK) {
+        return E_FAIL;
+    }
+    in.Read_Bytes(block, field_bytes);
+    RecordReader from(in, block);
+    Cell_Record_Fields([this, &from, &fogged](auto member) {
         if constexpr (std::is_same_v<decltype(member), FoggedListMark>) {
-            in.Read(fogged);
+            from.Read(fogged);
         } else {
-            Read_Field(in, this->*member);
+            Read_Field(from, this->*member);
         }
     });
     if (FAILED(in.Result())) {

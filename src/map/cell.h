@@ -47,11 +47,13 @@ public:
     // has one), a slope past the table, a fogged list shorter than its count.
     // A loaded cell takes its place in the map, deleting what was there.
     HRESULT Load(IStream* stream) override;
+    // The fields after the common part are gathered first and written at
+    // once; a load reads them in one block the same way.
     HRESULT Save(IStream* stream, int32_t clear_dirty) override;
-    // The bytes Save(stream, 0) writes, the fields after the common part
-    // gathered first and written at once: for checksums, which save every
-    // cell of the map.
+    // Save(stream, 0): for checksums, which save every cell of the map.
     HRESULT Save_Gathered(IStream* stream);
+    // Save(stream, 0) written field by field, each through the stream.
+    HRESULT Save_Field_By_Field(IStream* stream);
     // Drops the cell's references to target: its tag (and its place among
     // the tagged cells), its bridge owner, a fogged object.
     void Detach(AbstractClass* target, bool all) override;

@@ -105,4 +105,58 @@ TEST(BinaryHeapClass, ReadsAKeyOfAnyName)
     EXPECT_EQ(heap.Pop()->X, 1);
 }
 
+
+// The keyed heap pops exactly as the plain one: the same records in the same
+// order through interleaved inserts and pops, ties, a full heap and clears.
+TEST(KeyedBinaryHeapClass, PopsAsThePlainHeap)
+{
+    struct Case {
+        const char* Name;
+        int32_t Capacity;
+        uint32_t Seed;
+        // Keys drawn from 0 .. Spread - 1: a small spread makes many ties.
+        uint32_t Spread;
+    };
+    const Case cases[] = {
+        {"many ties", 64, 1, 3}, {"few ties", 64, 2, 100000}, {"all equal", 32, 3, 1},
+        {"full heap", 9, 4, 5},  {"large", 4096, 5, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<Record> records(5000);
+        BinaryHeapClass<Record> plain(c.Capacity);
+        KeyedBinaryHeapClass<Record> keyed(c.Capacity);
+        uint32_t seed = c.Seed;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 8;
+        };
+        size_t made = 0;
+        for (int32_t step = 0; step < 20000 && made < records.size(); ++step) {
+            const uint32_t roll = next() % 8;
+            if (roll < 5) {
+                Record& r = records[made++];
+                r.Key = float(next() % c.Spread) * 0.5f;
+                ASSERT_EQ(plain.Insert(&r), keyed.Insert(&r));
+            } else if (roll < 7) {
+                ASSERT_EQ(plain.Pop(), keyed.Pop());
+            } else if (next() % 50 == 0) {
+                while (plain.Pop() != nullptr) {
+                }
+                keyed.Clear();
+            }
+            ASSERT_EQ(plain.Count, keyed.Count);
+        }
+        while (plain.Count > 0) {
+            ASSERT_EQ(plain.Pop(), keyed.Pop());
+        }
+        EXPECT_EQ(keyed.Pop(), nullptr);
+    }
+    KeyedBinaryHeapClass<Record> none(0);
+    Record r{};
+    EXPECT_FALSE(none.Insert(&r));
+    EXPECT_FALSE(none.Insert(nullptr));
+    EXPECT_EQ(none.Pop(), nullptr);
+}
+
 } // namespace

@@ -231,7 +231,10 @@ TEST_F(LayerTest, SortedPlaceIsTheWalkedPlace)
         if (shape != UNSORTED) {
             std::sort(keys.begin(), keys.end());
         }
-        LayerClass layer;
+        // Each round once on a layer that asks the objects, once on one that
+        // keeps their keys, told of every move.
+        const bool keeps = round % (2 * SHAPES) >= SHAPES;
+        LayerClass layer(keeps);
         for (int32_t key : keys) {
             if (random() % 6 == 0) {
                 layer.Add(nullptr);
@@ -245,6 +248,7 @@ TEST_F(LayerTest, SortedPlaceIsTheWalkedPlace)
             for (ObjectClass* entry : Entries(layer)) {
                 if (entry != nullptr && random() % 4 == 0) {
                     static_cast<Keyed*>(entry)->Key += int32_t(random() % 7) - 3;
+                    layer.Update_Key(entry);
                 }
             }
             std::vector<ObjectClass*> expected = Entries(layer);
@@ -268,7 +272,8 @@ TEST_F(LayerTest, SortedPlaceIsTheWalkedPlace)
 }
 
 // A layer known in order is searched: a sorted add reads a few keys, not
-// one per entry. Appending or loading makes it walk until the next Sort.
+// one per entry. Appending or loading makes it walk until the next Sort. A
+// layer that keeps its keys reads only the added object's.
 TEST_F(LayerTest, ALayerInOrderIsSearched)
 {
     std::vector<std::unique_ptr<Keyed>> pool;
@@ -296,6 +301,175 @@ TEST_F(LayerTest, ALayerInOrderIsSearched)
     EXPECT_GT(reads_to_add(middle), 200);
     layer.Sort();
     EXPECT_LE(reads_to_add(middle), 12);
+}
+
+// One step of a layer's life: an add of that key, a move of entry `At` to
+// that key (the layer told), a Sort, a delete of entry `At`, an append of an
+// empty entry.
+struct LayerStep {
+    enum Kind { ADD, MOVE, SORT, DELETE, EMPTY } What;
+    int32_t Key = 0;
+    int32_t At = 0;
+};
+
+// What a run of steps leaves: the entries' keys (-1 for empty) after each
+// step and where each key from -1 to 12 would go after each step.
+struct LayerRun {
+    std::vector<std::vector<int32_t>> Entries;
+    std::vector<std::vector<int32_t>> Places;
+};
+
+LayerRun Run_Layer(const std::vector<LayerStep>& steps, bool keep_keys)
+{
+    std::vector<std::unique_ptr<Keyed>> pool;
+    LayerClass layer(keep_keys);
+    LayerRun run;
+    for (const LayerStep& step : steps) {
+        switch (step.What) {
+        case LayerStep::ADD:
+            pool.push_back(std::make_unique<Keyed>(step.Key));
+            EXPECT_TRUE(layer.Sorted_Add(pool.back().get()));
+            break;
+        case LayerStep::MOVE:
+            if (step.At < layer.Count() && layer[step.At] != nullptr) {
+                static_cast<Keyed*>(layer[step.At])->Key = step.Key;
+                layer.Update_Key(layer[step.At]);
+            }
+            break;
+        case LayerStep::SORT:
+            layer.Sort();
+            break;
+        case LayerStep::DELETE:
+            layer.Delete(step.At);
+            break;
+        case LayerStep::EMPTY:
+            layer.Add(nullptr);
+            break;
+        }
+        std::vector<int32_t> entries;
+        for (int32_t i = 0; i < layer.Count(); ++i) {
+            entries.push_back(layer[i] != nullptr ? static_cast<const Keyed*>(layer[i])->Key : -1);
+        }
+        std::vector<int32_t> places;
+        for (int32_t key = -1; key <= 12; ++key) {
+            places.push_back(layer.Sorted_Place(key));
+            EXPECT_EQ(places.back(), layer.Walked_Sorted_Place(key)) << "key " << key;
+        }
+        run.Entries.push_back(entries);
+        run.Places.push_back(places);
+        EXPECT_TRUE(layer.Kept_Keys_Agree());
+    }
+    return run;
+}
+
+// A layer that keeps its keys answers and orders as one that asks the
+// objects, step by step, and every search answers as the walk from the
+// front: on fixed cases and on random runs.
+TEST_F(LayerTest, KeptKeysAnswerAsTheObjects)
+{
+    using S = LayerStep;
+    const auto adds = [](std::initializer_list<int32_t> keys) {
+        std::vector<LayerStep> steps;
+        for (int32_t key : keys) {
+            steps.push_back({S::ADD, key});
+        }
+        return steps;
+    };
+    const auto then = [](std::vector<LayerStep> steps, std::initializer_list<LayerStep> more) {
+        steps.insert(steps.end(), more);
+        return steps;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<LayerStep> Steps;
+    };
+    const std::vector<Case> cases = {
+        {"in order", adds({1, 2, 3, 4, 5, 6})},
+        {"equal keys", adds({3, 3, 1, 3, 1, 5, 3})},
+        {"falling", adds({9, 7, 5, 3, 1})},
+        // After a Sort the second moves behind the others: the add goes
+        // before it, where the walk puts it.
+        {"moved after sort", then(adds({1, 2, 3, 4, 5}), {{S::SORT}, {S::MOVE, 9, 1}, {S::ADD, 6}})},
+        {"moved then sorted", then(adds({1, 2, 3, 4, 5}), {{S::MOVE, 9, 1}, {S::SORT}, {S::ADD, 6}, {S::SORT}})},
+        {"moved in place", then(adds({1, 2, 3, 4, 5}), {{S::SORT}, {S::MOVE, 3, 1}, {S::ADD, 3}})},
+        {"deletes", then(adds({4, 1, 3, 2}), {{S::DELETE, 0, 2}, {S::ADD, 2}, {S::DELETE, 0, 0}, {S::ADD, 0}})},
+        {"empty entries", then(adds({2, 4}), {{S::EMPTY}, {S::ADD, 3}, {S::SORT}, {S::ADD, 5}, {S::ADD, 1}})},
+        {"delete past the end", then(adds({1, 2}), {{S::DELETE, 0, 5}, {S::ADD, 1}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const LayerRun kept = Run_Layer(c.Steps, true);
+        const LayerRun plain = Run_Layer(c.Steps, false);
+        EXPECT_EQ(kept.Entries, plain.Entries);
+        EXPECT_EQ(kept.Places, plain.Places);
+    }
+    EXPECT_EQ(Run_Layer(cases[3].Steps, true).Entries.back(), (std::vector<int32_t>{1, 6, 9, 3, 4, 5}))
+        << "the add after the move";
+
+    std::mt19937 random(7);
+    for (int32_t round = 0; round < 300; ++round) {
+        std::vector<LayerStep> steps;
+        const int32_t length = 1 + int32_t(random() % 60);
+        for (int32_t i = 0; i < length; ++i) {
+            const int32_t roll = int32_t(random() % 20);
+            const int32_t key = int32_t(random() % 12);
+            const int32_t at = int32_t(random() % 30);
+            const S::Kind kind = roll < 10   ? S::ADD
+                                 : roll < 14 ? S::MOVE
+                                 : roll < 17 ? S::SORT
+                                 : roll < 19 ? S::DELETE
+                                             : S::EMPTY;
+            steps.push_back({kind, key, at});
+        }
+        SCOPED_TRACE(round);
+        const LayerRun kept = Run_Layer(steps, true);
+        const LayerRun plain = Run_Layer(steps, false);
+        ASSERT_EQ(kept.Entries, plain.Entries);
+        ASSERT_EQ(kept.Places, plain.Places);
+    }
+}
+
+// A layer that keeps its keys serves a sorted add with the added object's
+// key alone and a Sort with none; after a plain add or a load it reads every
+// key once.
+TEST_F(LayerTest, KeptKeysSpareTheObjects)
+{
+    std::vector<std::unique_ptr<Keyed>> pool;
+    LayerClass layer(true);
+    for (int32_t i = 0; i < 64; ++i) {
+        pool.push_back(std::make_unique<Keyed>(63 - i));
+        ASSERT_TRUE(layer.Sorted_Add(pool.back().get()));
+    }
+    Keyed late(30);
+    const auto reads_to_add = [&layer, &late] {
+        Keyed::Reads = 0;
+        EXPECT_TRUE(layer.Sorted_Add(&late));
+        EXPECT_EQ(layer.Delete(&late), 31);
+        return Keyed::Reads;
+    };
+    EXPECT_EQ(reads_to_add(), 1) << "the added object's own key";
+    Keyed::Reads = 0;
+    layer.Sort();
+    EXPECT_EQ(Keyed::Reads, 0);
+    // A plain add reads nothing; the next Sort reads every key once.
+    layer.Add(nullptr);
+    EXPECT_EQ(Keyed::Reads, 0);
+    layer.Sort();
+    EXPECT_EQ(Keyed::Reads, 64);
+    EXPECT_EQ(reads_to_add(), 1);
+    // A move told to the layer reads that object's key.
+    pool[5]->Key = 100;
+    Keyed::Reads = 0;
+    layer.Update_Key(pool[5].get());
+    EXPECT_EQ(Keyed::Reads, 1);
+    EXPECT_TRUE(layer.Kept_Keys_Agree());
+
+    StreamRef stream(Words({1, 0}));
+    ASSERT_EQ(layer.Load(stream), S_OK);
+    Keyed::Reads = 0;
+    layer.Sort();
+    EXPECT_EQ(Keyed::Reads, 64);
+    EXPECT_TRUE(layer.Kept_Keys_Agree());
 }
 
 TEST_F(LayerTest, LogicHoldsAnObjectOnceByItsFlag)

@@ -199,9 +199,9 @@ TEST_F(CellSaveTest, DroppedOverlaysAndAnEmptyFoggedList)
     EXPECT_EQ(cell->FoggedObjects->Count(), 0);
 }
 
-// Save_Gathered writes Save's bytes, save keys included, over a table of
-// cells saved one after another: each key goes to the object first asked
-// for, whichever cell asks.
+// Save and Save_Gathered write the bytes of the field-by-field save, save
+// keys included, over a table of cells saved one after another: each key goes
+// to the object first asked for, whichever cell asks.
 TEST_F(CellSaveTest, GatheredSaveWritesSavesBytes)
 {
     Pointees p;
@@ -228,7 +228,7 @@ TEST_F(CellSaveTest, GatheredSaveWritesSavesBytes)
     SwizzleManager.Start_Save();
     StreamRef plain;
     for (const auto& cell : cells) {
-        ASSERT_EQ(cell->Save(plain, 0), S_OK);
+        ASSERT_EQ(cell->Save_Field_By_Field(plain), S_OK);
     }
     SwizzleManager.Start_Save();
     StreamRef gathered;
@@ -236,6 +236,12 @@ TEST_F(CellSaveTest, GatheredSaveWritesSavesBytes)
         ASSERT_EQ(cell->Save_Gathered(gathered), S_OK);
     }
     EXPECT_EQ(gathered->Bytes(), plain->Bytes());
+    SwizzleManager.Start_Save();
+    StreamRef saved;
+    for (const auto& cell : cells) {
+        ASSERT_EQ(cell->Save(saved, 0), S_OK);
+    }
+    EXPECT_EQ(saved->Bytes(), plain->Bytes());
     // Neither clears the dirty flag.
     EXPECT_TRUE(shared.Dirty);
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/fast_math.h"
+#include "foundation/phase_time.h"
 #include "foundation/map_constants.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
@@ -142,10 +143,8 @@ void AStarPathFinderClass::Reset_Search()
 {
     CellNodeCount = 0;
     OpenNodeCount = 0;
-    while (CellOpen.Pop() != nullptr) {
-    }
-    while (SubzoneOpen.Pop() != nullptr) {
-    }
+    CellOpen.Clear();
+    SubzoneOpen.Clear();
     ++Stamp;
     if (Stamp == 0) {
         // The stamp wrapped: marks of 2^32 searches ago would look current.
@@ -461,6 +460,7 @@ PathRecord* AStarPathFinderClass::Build_Path(AStarNode* goal, int32_t* moves)
 PathRecord* AStarPathFinderClass::Find_Path(const Cell* start, const Cell* goal, FootClass* mover, int32_t* moves,
                                             int32_t zone, int32_t second_zone, int32_t reservation_mode, int32_t limit)
 {
+    const PhaseTimer timer(&PhaseTimes::PathNs);
     CorridorUsable = true;
     ReservationMode = reservation_mode;
     Reset_Search();

@@ -186,7 +186,7 @@ public:
     int32_t CellNodeCount = 0;
     AStarNode* OpenNodes = nullptr;
     int32_t OpenNodeCount = 0;
-    BinaryHeapClass<AStarNode> CellOpen{NODE_POOL};
+    KeyedBinaryHeapClass<AStarNode> CellOpen{NODE_POOL};
     uint32_t* GroundMark = nullptr;
     uint32_t* BridgeMark = nullptr;
     float* BridgeCost = nullptr;
@@ -216,7 +216,7 @@ public:
     int32_t SubzoneEntries[LAYERS] = {};
     SubzoneSearchNode* SubzoneNodes = nullptr;
     int32_t SubzoneNodeCount = 0;
-    BinaryHeapClass<SubzoneSearchNode> SubzoneOpen{SUBZONE_POOL};
+    KeyedBinaryHeapClass<SubzoneSearchNode> SubzoneOpen{SUBZONE_POOL};
     int32_t CorridorProgress = -1;
     Cell FarthestCell;
     DynamicVectorClass<uint64_t> BlockedTransitions[LAYERS];

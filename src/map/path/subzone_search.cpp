@@ -6,6 +6,7 @@
 
 #include "ai/house.h"
 #include "foundation/map_constants.h"
+#include "foundation/phase_time.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/cell_step.h"
@@ -77,8 +78,7 @@ bool AStarPathFinderClass::Hierarchical_Search(const Cell* start, const Cell* go
 
     for (int32_t layer = LAYERS - 1; layer >= 0; --layer) {
         CorridorLength[layer] = 0;
-        while (SubzoneOpen.Pop() != nullptr) {
-        }
+        SubzoneOpen.Clear();
         SubzoneNodeCount = 0;
         const auto& records = TheMap.SubzoneLayers[layer];
         const int32_t entries = std::min(SubzoneEntries[layer], records.Count());
@@ -254,6 +254,7 @@ void AStarPathFinderClass::Block_Failed_Transitions(FootClass*)
 int32_t AStarPathFinderClass::Find_Path_Regular(const Cell* start, const Cell* goal, FootClass* mover,
                                                 bool start_on_bridge, bool goal_on_bridge, int32_t zone)
 {
+    const PhaseTimer timer(&PhaseTimes::PathNs);
     CorridorUsable = true;
     Reset_Search();
     for (auto& list : BlockedTransitions) {

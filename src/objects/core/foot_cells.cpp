@@ -211,9 +211,11 @@ void FootClass::Set_Coord(const Coordinate& coord)
     if (IsDown) {
         Mark(MARK_UP);
         Coord = coord;
+        Sort_Key_Changed();
         Mark(MARK_DOWN);
     } else {
         Coord = coord;
+        Sort_Key_Changed();
     }
 }
 

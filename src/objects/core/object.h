@@ -99,6 +99,11 @@ public:
     virtual Coordinate Fire_At_Coord(int32_t) const { return Center_Coord(); }
     // The depth order of the isometric view: x + y of Docking_Coord.
     virtual int32_t Sort_Y() const;
+    // The key moves with another object's place (an animation glued to it).
+    virtual bool Sort_Y_Follows() const { return false; }
+    // Called wherever this object's Sort_Y may have changed: the display
+    // layer holding it takes the new key.
+    void Sort_Key_Changed();
     virtual bool Bridge_Level(bool flag) const;
     virtual bool Is_Allowed_To_Select() const { return true; }
     virtual bool Is_Disguised() const { return false; }
@@ -174,7 +179,11 @@ public:
     // The height rule of a step between neighbouring cells: 0 or 7, as
     // Can_Enter_Cell answers.
     virtual int32_t Cell_Entry_Check(const Cell&, int32_t, const Cell&, int32_t*, bool*) { return 0; }
-    virtual void Set_Coord(const Coordinate& coord) { Coord = coord; }
+    virtual void Set_Coord(const Coordinate& coord)
+    {
+        Coord = coord;
+        Sort_Key_Changed();
+    }
     virtual Cell Get_Cell() const;
     virtual CellClass* Get_Cell_Ptr() const;
     virtual Cell Target_Cell() const;
@@ -252,6 +261,9 @@ public:
     bool IsActive;
     // The display layer the object is in, -1 for none; kept by the display.
     int32_t Layer;
+    // Where that layer last placed it: its searches for the entry start
+    // there. Never saved.
+    int32_t LayerPlace = 0;
     // Kept by Logic.
     bool IsInLogic;
     bool IsVisible;

@@ -87,6 +87,13 @@ Coordinate ObjectClass::Fire_Coord(int32_t) const
     return Center_Coord();
 }
 
+void ObjectClass::Sort_Key_Changed()
+{
+    if (Layer >= 0 && Layer < LAYER_COUNT) {
+        DisplayClass::Layer[Layer].Update_Key(this);
+    }
+}
+
 int32_t ObjectClass::Sort_Y() const
 {
     const Coordinate coord = Docking_Coord();

@@ -97,6 +97,19 @@ private:
     HRESULT Write_Unsigned(uint64_t value, uint32_t width);
 };
 
+// The value of a field read as its little-endian bytes.
+template <SavedValue T>
+T Saved_Value(uint64_t raw)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return raw != 0;
+    } else if constexpr (std::is_enum_v<T>) {
+        return static_cast<T>(static_cast<std::underlying_type_t<T>>(raw));
+    } else {
+        return static_cast<T>(raw);
+    }
+}
+
 // The records of `size` bytes left in the stream from where it stands, at
 // most `most`; `most` when the stream cannot tell. Bounds a saved count
 // before anything is allocated for it.
@@ -123,13 +136,7 @@ public:
         uint64_t raw = 0;
         const HRESULT result = Read_Unsigned(raw, sizeof(T));
         if (SUCCEEDED(result)) {
-            if constexpr (std::is_same_v<T, bool>) {
-                value = raw != 0;
-            } else if constexpr (std::is_enum_v<T>) {
-                value = static_cast<T>(static_cast<std::underlying_type_t<T>>(raw));
-            } else {
-                value = static_cast<T>(raw);
-            }
+            value = Saved_Value<T>(raw);
         }
         return result;
     }
@@ -154,6 +161,13 @@ public:
         if (FAILED(result)) {
             return result;
         }
+        return Queue_Pointer(key, field);
+    }
+
+    // Queues the field under a save key read already, as Read_Pointer does.
+    template <class T>
+    HRESULT Read_Pointer_Key(int32_t key, T*& field)
+    {
         return Queue_Pointer(key, field);
     }
 

@@ -5,6 +5,7 @@
 #include "ai/house.h"
 #include "app/globals.h"
 #include "foundation/countdown.h"
+#include "foundation/phase_time.h"
 #include "map/cell.h"
 #include "map/cell_flags.h"
 #include "map/map.h"
@@ -14,6 +15,7 @@
 #include "objects/core/mission.h"
 #include "objects/core/rtti.h"
 #include "objects/core/techno.h"
+
 #include "objects/core/techno_damage.h"
 #include "objects/core/techno_fire_rows.h"
 #include "objects/core/techno_target_rows.h"
@@ -725,6 +727,7 @@ void Techno_React_To_Hit(TechnoClass& techno, TechnoClass* source, WarheadTypeCl
 
 AbstractClass* TechnoClass::Greatest_Threat(int32_t bits, const Coordinate& centre, bool only_enemy)
 {
+    const PhaseTimer timer(&PhaseTimes::ThreatNs);
     ++ThreatScans;
     const TechnoTypeClass* type = Techno_Type_Class();
     if (type == nullptr || Owner == nullptr || (type->NoAutoFire && Owner->Is_Human_Control())) {

@@ -62,6 +62,8 @@ public:
     int32_t Get_Layer() const override;
     ObjectTypeClass* Get_Type() const override;
     int32_t Sort_Y() const override;
+    // Glued to an object, the animation's place is an offset from it.
+    bool Sort_Y_Follows() const override { return AttachedTo != nullptr; }
     bool Remove_From_Map() override;
     // Lets go of the glued object, stops the kept sound, plays the stop
     // sound, then the object's end of life.

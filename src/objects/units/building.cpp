@@ -441,6 +441,7 @@ void BuildingClass::Detach(AbstractClass* target, bool all)
     }
     if (target == static_cast<AbstractClass*>(Type)) {
         Type = nullptr;
+        Sort_Key_Changed();
     }
     for (BuildingTypeClass*& upgrade : Upgrades) {
         if (target == static_cast<AbstractClass*>(upgrade)) {

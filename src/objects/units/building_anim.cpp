@@ -155,6 +155,7 @@ void BuildingClass::Play_Anim(const char* name, int32_t slot, bool damaged)
         new AnimClass(type, Pixel_Offset_Coord(Coord, record.X, record.Y), 0, LOOP_FOREVER, AnimClass::DEFAULT_FLAGS,
                       record.ZAdjust);
     anim->YSortAdjust = record.YSort;
+    anim->Sort_Key_Changed();
     if (AnimsActive) {
         anim->Attach_To(this);
     }
