@@ -73,3 +73,19 @@ TEST(RenderFrameRun, ASelectionWithoutThePlayersObjectFails)
 }
 
 }  // namespace
+
+namespace {
+
+// Asking for help is no error, wherever it stands.
+TEST(RenderFrameRun, HelpPrintsTheUsageAndSucceeds)
+{
+    std::ostringstream err;
+    testing::internal::CaptureStdout();
+    const int status = Render_Frame_Run({"--world", "tiny", "--help"}, err);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, RENDER_OK);
+    EXPECT_NE(out.find("usage: render_frame"), std::string::npos) << out;
+    EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include "game/selection.h"
 #include "objects/core/techno.h"
 #include "display/tactical.h"
+#include "graphics/mouse/mouse_cursor.h"
+#include "graphics/mouse/mouse_system.h"
 #include "graphics/picture/png_writer.h"
 #include "scenario/scenario.h"
 #include "world/test_world.h"
@@ -136,6 +138,12 @@ bool Parse_Render_Frame_Options(const std::vector<std::string>& args, RenderFram
 
 int Render_Frame_Run(const std::vector<std::string>& args, std::ostream& err)
 {
+    for (const std::string& arg : args) {
+        if (arg == "--help") {
+            std::cout << USAGE << "\n" << std::flush;
+            return std::cout ? RENDER_OK : RENDER_BAD_OPTIONS;
+        }
+    }
     RenderFrameOptions options;
     std::string error;
     if (!Parse_Render_Frame_Options(args, options, error)) {
@@ -182,6 +190,14 @@ int Render_Frame_Run(const std::vector<std::string>& args, std::ostream& err)
     }
     if (options.HasMouse) {
         world.Mouse_To(options.MouseCol, options.MouseRow);
+        // The cursor is shown where the pointer rests, as a player sees it.
+        const Point2D at = world.Cell_Pixel(options.MouseCol, options.MouseRow);
+        Headless_Mouse_System().Set_Cursor_Position(at.X + TacticalRect.X, at.Y + TacticalRect.Y);
+        if (Mouse != nullptr) {
+            Mouse->Capture_Mouse();
+            Mouse->Show_Mouse();
+            Mouse_Update();
+        }
     }
     world.Render(options.Width, options.Height);
     int32_t width = 0;
