@@ -9,6 +9,7 @@
 #include "game/game_loop.h"
 #include "game/main_game.h"
 #include "game/main_loop.h"
+#include "net/session/connection_loss.h"
 #include "net/session/session.h"
 #include "net/transport/connection.h"
 #include "net/transport/ipx_conn.h"
@@ -136,4 +137,11 @@ void Install_Network_Manager_Rows()
     FrameSyncRows.Global_Router_Redirect_Off = [] { IPXManager.Global_Router_Redirect_Off(); };
     FrameSyncRows.Global_Router_Redirect_On = [] { IPXManager.Global_Router_Redirect_On(); };
     OwnerTalk.Wait_Service = Call_Back;
+    ConnectionLossRows.Delete_Connection = [](int32_t id) { IPXManager.Delete_Connection(id); };
+    ConnectionLossRows.Router_Remove_Player = [](int32_t id) { OwnerTalk.Remove_Player(id); };
+    ConnectionLossRows.Router_New_Host = [] { return OwnerTalk.Choose_Router_Host(); };
+    ConnectionLossRows.Set_Router_Address = [](const IPXAddressClass& address) {
+        IPXManager.Set_Router_Address(address);
+    };
+    ConnectionLossRows.Send_Router_Player_List = [] { OwnerTalk.Send_Player_List(); };
 }

@@ -14,6 +14,8 @@
 #include "game/queue.h"
 #include "game/frame_sync.h"
 #include "graphics/surface/ddraw_setup.h"
+#include "net/session/connection_loss.h"
+#include "net/session/net_players.h"
 #include "net/session/session.h"
 #include "net/test_peer.h"
 #include "net/transport/comm_buffer.h"
@@ -490,6 +492,40 @@ TEST_F(ManagerTest, AddressNoticesOfTheRouterBecomeOrders)
     IPXManager.Shutdown();
     ChatRows = ChatRowTable{};
     ConnectionRows = ConnectionRowTable{};
+}
+
+}  // namespace
+
+namespace {
+
+// A player lost in play takes its connection out of the manager: the loss
+// handling reaches the manager through its rows.
+TEST_F(ManagerTest, ALostPlayersConnectionLeavesTheManager)
+{
+    TestWorld world("tiny");
+    ASSERT_TRUE(world.Loaded()) << world.Error();
+    Add_Net_Players(world, {{"Azure", u"Ann"}, {"Crimson", u"Bob"}}, 1);
+    world.Set_Player(world.House("Azure"));
+    HouseClass* const bob = world.House("Crimson");
+    // Loading the world set up a game of its own.
+    Session.Type = GAME_INTERNET;
+    PacketTransport = Transport.get();
+    ASSERT_TRUE(IPXManager.Init());
+    ASSERT_TRUE(Transport->Set_Socket_Async());
+    const IPXAddressClass address = At(11);
+    ASSERT_TRUE(IPXManager.Create_Connection(bob->ID, nullptr, &address));
+    ASSERT_EQ(IPXManager.Num_Connections(), 1);
+    Install_Network_Manager_Rows();
+    GameFrame = 40;
+    OutList.Clear();
+    Destroy_Connection(bob->ID, CONNECTION_DROPPED);
+    EXPECT_EQ(IPXManager.Num_Connections(), 0);
+    EXPECT_LT(IPXManager.Connection_Index(bob->ID), 0);
+    ChatRows = ChatRowTable{};
+    ConnectionRows = ConnectionRowTable{};
+    ConnectionLossRows = ConnectionLossRowTable{};
+    OutList.Clear();
+    IPXManager.Shutdown();
 }
 
 }  // namespace
