@@ -14,6 +14,8 @@
 #include "display/tactical.h"
 #include "game/event.h"
 #include "game/queue.h"
+#include "foundation/wide_string.h"
+#include "io/text/string_table.h"
 #include "map/cell.h"
 #include "objects/core/game_flags.h"
 #include "objects/units/building.h"
@@ -22,6 +24,7 @@
 #include "platform/win32/message.h"
 #include "rules/unit_type.h"
 #include "rules/building_type.h"
+#include "scenario/scenario.h"
 #include "test_world.h"
 
 namespace {
@@ -342,22 +345,37 @@ TEST_F(MapMouseTest, ModeClicksQueueBuildingOrders)
     building->Remove_From_Map();
 }
 
+// The demo world of two players on a 1024 x 768 screen, the view on the
+// player's first vehicle.
+class MapMouseDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.Loaded()) << world.Error();
+        for (int32_t i = 0; i < Units.Count() && vehicle == nullptr; ++i) {
+            if (Units[i]->Owner == PlayerPtr && !Units[i]->InLimbo) {
+                vehicle = Units[i];
+            }
+        }
+        ASSERT_NE(vehicle, nullptr);
+        world.Render(1024, 768);
+        TacticalMap->Set_Tactical_Position(vehicle->Center_Coord());
+        world.Frame();
+    }
+    void TearDown() override
+    {
+        CurrentObjects.Clear();
+        InputLocked = false;
+    }
+
+    TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
+    UnitClass* vehicle = nullptr;
+};
+
 // A selected vehicle of the player over an open cell of the demo world: the
 // hover asks for the move cursor. The cursor layer shows it.
-TEST(MapMouseDemo, AVehicleSelectedShowsTheMoveRowOverAnOpenCell)
+TEST_F(MapMouseDemo, AVehicleSelectedShowsTheMoveRowOverAnOpenCell)
 {
-    TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
-    ASSERT_TRUE(world.Loaded()) << world.Error();
-    UnitClass* vehicle = nullptr;
-    for (int32_t i = 0; i < Units.Count() && vehicle == nullptr; ++i) {
-        if (Units[i]->Owner == PlayerPtr && !Units[i]->InLimbo) {
-            vehicle = Units[i];
-        }
-    }
-    ASSERT_NE(vehicle, nullptr);
-    world.Render(1024, 768);
-    TacticalMap->Set_Tactical_Position(vehicle->Center_Coord());
-    world.Frame();
     ASSERT_TRUE(vehicle->Select());
     int32_t col = 0;
     int32_t row = 0;
@@ -380,7 +398,61 @@ TEST(MapMouseDemo, AVehicleSelectedShowsTheMoveRowOverAnOpenCell)
         }
     }
     EXPECT_TRUE(found) << "an open cell beside the vehicle";
-    CurrentObjects.Clear();
+}
+
+// The view's tip: the name of the player's vehicle under the pointer,
+// nothing over open ground or while the view pans, the shadow text over
+// shroud.
+TEST_F(MapMouseDemo, TheViewsTipNamesWhatLiesUnderThePointer)
+{
+    int32_t col = 0;
+    int32_t row = 0;
+    world.Picture_Of(vehicle->Get_Cell(), col, row);
+    // The demo rules name no type: the vehicle's type takes a name here.
+    ASSERT_NE(vehicle->Type, nullptr);
+    static const WideChar vehicle_name[] = u"Field tank";
+    const WideChar* const kept = vehicle->Type->UIText;
+    vehicle->Type->UIText = vehicle_name;
+    world.Mouse_To(col, row);
+    const WideChar* const name = GameMap.Help_Text(500);
+    vehicle->IsActive = false;
+    EXPECT_EQ(GameMap.Help_Text(500), nullptr) << "an object that is not active";
+    vehicle->IsActive = true;
+    vehicle->Type->UIText = kept;
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(WideString(name) == WideString(vehicle_name));
+    EXPECT_EQ(GameMap.Help_Text(499), nullptr);
+    InputLocked = true;
+    EXPECT_EQ(GameMap.Help_Text(500), nullptr) << "the view pans";
+    InputLocked = false;
+
+    // Along the vehicle's row: open ground first, shroud further out.
+    bool open = false;
+    bool shroud = false;
+    const WideString shadow(StringTable_Fetch("TXT_SHADOW", __FILE__, __LINE__));
+    for (int32_t step = 2; step < 40 && !shroud; ++step) {
+        const Point2D at = world.Cell_Pixel(col + step, row);
+        world.Mouse_Message(WM_MOUSEMOVE, at.X, at.Y);
+        Cell cell;
+        Coordinate coord;
+        ObjectClass* object = nullptr;
+        bool fogged = false;
+        bool shrouded = false;
+        if (!GameMap.Map_Mouse_Input(at, cell, coord, object, fogged, shrouded) || fogged) {
+            continue;
+        }
+        const WideChar* const tip = GameMap.Help_Text(500);
+        if (shrouded) {
+            ASSERT_NE(tip, nullptr);
+            EXPECT_TRUE(WideString(tip) == shadow);
+            shroud = true;
+        } else if (object == nullptr && !open) {
+            EXPECT_EQ(tip, nullptr) << "open ground at " << step;
+            open = true;
+        }
+    }
+    EXPECT_TRUE(open) << "open ground beside the vehicle";
+    EXPECT_TRUE(shroud) << "shroud along the vehicle's row";
 }
 
 TEST(MapMouseRows, StepsStillMissingWithTheirOwners)
