@@ -19,6 +19,7 @@
 #include "game/selection.h"
 #include "graphics/mouse/mouse_cursor.h"
 #include "graphics/surface/ddraw_setup.h"
+#include "io/text/string_table.h"
 #include "map/cell.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/object_type.h"
@@ -679,4 +680,29 @@ void Tactical_Click_Gadget_Place(const TRect<int32_t>& rect)
 {
     DisplayClass::TacticalButton.Set_Position(rect.X, rect.Y);
     DisplayClass::TacticalButton.Set_Size(rect.Width, rect.Height);
+}
+
+const WideChar* Tactical_Help_Text(int32_t id)
+{
+    static_cast<void>(id);
+    if (Mouse == nullptr || GameMap.Is_View_Panning()) {
+        return nullptr;
+    }
+    Point2D at;
+    Mouse->Get_Mouse_XY(at);
+    Cell cell;
+    Coordinate coord;
+    ObjectClass* object = nullptr;
+    bool fogged = false;
+    bool shrouded = false;
+    if (!GameMap.Map_Mouse_Input(Point2D(at.X - TacticalRect.X, at.Y - TacticalRect.Y), cell, coord, object, fogged,
+                                 shrouded)) {
+        return nullptr;
+    }
+    if (shrouded) {
+        return StringTable_Fetch("TXT_SHADOW", __FILE__, __LINE__);
+    }
+    // Map_Mouse_Input already leaves out what the player must not see. The
+    // cell itself has no tip to give for an object that is not active.
+    return object != nullptr && object->IsActive ? object->Full_Name() : nullptr;
 }

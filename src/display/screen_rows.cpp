@@ -10,7 +10,6 @@ constexpr const char* WINDOW_LAYER =
 constexpr const char* RENDERER = "Tactical renderer, picking and band selection, overlays, pixel pulses, spotlights, spans";
 constexpr const char* SIDEBAR = "sidebar";
 constexpr const char* COMMAND_BAR = "command bar";
-constexpr const char* CURSOR_TIPS = "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions";
 constexpr const char* INTERFACE_ART = "interface artwork";
 constexpr const char* RADAR = "radar";
 constexpr const char* HOUSES = "Countries, sides and the house object";
@@ -36,7 +35,6 @@ std::vector<ScreenRowOwner> Screen_Missing_Rows()
     SCREEN_ROW(Player_Building_Count, HOUSES)
     SCREEN_ROW(Beacon_Allowed, BEACONS)
     SCREEN_ROW(Unselect_All, OBJECTS)
-    SCREEN_ROW(Help_Text_At, CURSOR_TIPS)
 #undef SCREEN_ROW
     return missing;
 }

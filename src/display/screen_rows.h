@@ -53,6 +53,10 @@ void Game_Tool_Tip_View(const TRect<int32_t>& rect);
 // (display/map_mouse.cpp).
 GadgetClass* Tactical_Click_Gadget();
 void Tactical_Click_Gadget_Place(const TRect<int32_t>& rect);
+// The view's tip for what lies under the pointer: none while the view pans,
+// over the map's edge, over an object the player must not see or over
+// nothing; the shadow text over shroud; an active object's name.
+const WideChar* Tactical_Help_Text(int32_t id);
 
 bool Placement_Footprint_Unshrouded(ObjectTypeClass& type, int32_t house, const Cell* list, Cell cell);
 // A building of the house's base (or an ally's that allows it) within the
@@ -124,7 +128,7 @@ struct ScreenChainRows {
     bool (*Take_Waypoint_Path)() = Player_Take_Waypoint_Path;
     void (*Unselect_All)() = ::Unselect_All;
     // Help_Text inside the tactical view's id range.
-    const WideChar* (*Help_Text_At)(int32_t id) = nullptr;
+    const WideChar* (*Help_Text_At)(int32_t id) = Tactical_Help_Text;
     // The sight walks over the technos and the ground layer: whether a
     // techno's sight is on, its sight range and whether its type works an
     // area effect; then the techno's remembered sight and area steps.

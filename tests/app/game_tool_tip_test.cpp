@@ -39,7 +39,7 @@ protected:
         GameFont = KeptFont;
         ViewRect = KeptView;
         SidebarRect = KeptSidebar;
-        ScreenRows.Help_Text_At = nullptr;
+        ScreenRows.Help_Text_At = Tactical_Help_Text;
     }
 
     BitFont Font;

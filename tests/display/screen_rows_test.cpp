@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* CURSOR_TIPS = "Cursor layer and screen persistence, tooltips, scrolling, map mouse actions";
 constexpr const char* RADAR = "radar";
 constexpr const char* POWER_BAR = "power bar";
 constexpr const char* SIDEBAR = "sidebar";
@@ -195,7 +194,6 @@ TEST(ScreenRows, StepsStillMissing)
                            "Radar_Ignore_Release: radar",
                            "Radar_Click: radar",
                            "Beacon_Allowed: beacons",
-                           "Help_Text_At: " + std::string(CURSOR_TIPS),
                        }));
 }
 

@@ -341,6 +341,9 @@ public:
     void Right_Click(int32_t col, int32_t row);
     void Drag(const Point2D& from, const Point2D& to);
     void Press_Release(int32_t col, int32_t row);
+    // The pointer at screen pixel (x, y) with the cursor shown over the
+    // game, as the next Render draws it.
+    void Show_Cursor_At(int32_t x, int32_t y);
 
     // Picture (col, row) of a map cell.
     void Picture_Of(const ::Cell& cell, int32_t& col, int32_t& row) const;

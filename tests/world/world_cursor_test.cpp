@@ -21,15 +21,6 @@ namespace {
 // (XE_FRAME_PNG=folder shows the frame).
 constexpr uint32_t MOVE_CURSOR_CRC = 0xceb3dd44;
 
-// The pointer at a screen pixel with the cursor shown over the game.
-void Show_Cursor_At(int32_t x, int32_t y)
-{
-    Headless_Mouse_System().Set_Cursor_Position(x, y);
-    Mouse->Capture_Mouse();
-    Mouse->Show_Mouse();
-    Mouse_Update();
-}
-
 class WorldCursor : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,7 +48,7 @@ TEST_F(WorldCursor, TheMoveCursorShowsAtThePointer)
     const std::vector<uint32_t> without = World.Shown_Frame(width, height);
 
     GameMap.Override_Mouse_Shape(MOUSE_MOVE, false);
-    Show_Cursor_At(400, 300);
+    World.Show_Cursor_At(400, 300);
     const uint32_t crc = World.Render();
     const std::vector<uint32_t> with = World.Shown_Frame(width, height);
     EXPECT_NE(crc, bare);

@@ -6,6 +6,7 @@
 #include "game/game_loop.h"
 #include "game/keyboard.h"
 #include "graphics/mouse/mouse_cursor.h"
+#include "graphics/mouse/mouse_system.h"
 #include "graphics/surface/ddraw_setup.h"
 #include "map/cell.h"
 #include "platform/win32/message.h"
@@ -145,6 +146,16 @@ Point2D TestWorld::Cell_Pixel(int32_t col, int32_t row) const
         TacticalMap->Coord_To_Client(Cell(col, row).Center_Coord(), pixel);
     }
     return pixel;
+}
+
+void TestWorld::Show_Cursor_At(int32_t x, int32_t y)
+{
+    Headless_Mouse_System().Set_Cursor_Position(x, y);
+    if (Mouse != nullptr) {
+        Mouse->Capture_Mouse();
+        Mouse->Show_Mouse();
+    }
+    Mouse_Update();
 }
 
 void TestWorld::Mouse_To(int32_t col, int32_t row)

@@ -14,14 +14,19 @@
 #include "display/tactical.h"
 #include "game/event.h"
 #include "game/queue.h"
+#include "foundation/wide_string.h"
+#include "io/text/string_table.h"
 #include "map/cell.h"
 #include "objects/core/game_flags.h"
 #include "objects/units/building.h"
+#include "objects/units/infantry.h"
 #include "objects/units/unit.h"
 #include "app/class_factories.h"
 #include "platform/win32/message.h"
 #include "rules/unit_type.h"
 #include "rules/building_type.h"
+#include "scenario/scenario.h"
+#include "ui/options.h"
 #include "test_world.h"
 
 namespace {
@@ -342,45 +347,177 @@ TEST_F(MapMouseTest, ModeClicksQueueBuildingOrders)
     building->Remove_From_Map();
 }
 
+// The demo world of two players on a 1024 x 768 screen, the view on the
+// player's first vehicle.
+class MapMouseDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.Loaded()) << world.Error();
+        for (int32_t i = 0; i < Units.Count() && vehicle == nullptr; ++i) {
+            if (Units[i]->Owner == PlayerPtr && !Units[i]->InLimbo) {
+                vehicle = Units[i];
+            }
+        }
+        ASSERT_NE(vehicle, nullptr);
+        // The lowest detail, as the cursor frames are kept.
+        Detail = Options.DetailLevel;
+        Options.DetailLevel = 0;
+        world.Render(1024, 768);
+        TacticalMap->Set_Tactical_Position(vehicle->Center_Coord());
+        world.Frame();
+    }
+    void TearDown() override
+    {
+        CurrentObjects.Clear();
+        InputLocked = false;
+        Options.DetailLevel = Detail;
+    }
+
+    // The mouse rests over the first open cell along the vehicle's row;
+    // false when none is near.
+    bool Open_Cell_Beside(Point2D& at)
+    {
+        int32_t col = 0;
+        int32_t row = 0;
+        world.Picture_Of(vehicle->Get_Cell(), col, row);
+        for (int32_t step = 2; step <= 6; ++step) {
+            world.Mouse_To(col + step, row);
+            at = world.Cell_Pixel(col + step, row);
+            Cell cell;
+            Coordinate coord;
+            ObjectClass* object = nullptr;
+            bool fogged = false;
+            bool shrouded = false;
+            if (GameMap.Map_Mouse_Input(at, cell, coord, object, fogged, shrouded) && object == nullptr &&
+                !shrouded && !fogged) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
+    UnitClass* vehicle = nullptr;
+    int32_t Detail = 0;
+};
+
 // A selected vehicle of the player over an open cell of the demo world: the
 // hover asks for the move cursor. The cursor layer shows it.
-TEST(MapMouseDemo, AVehicleSelectedShowsTheMoveRowOverAnOpenCell)
+TEST_F(MapMouseDemo, AVehicleSelectedShowsTheMoveRowOverAnOpenCell)
 {
-    TestWorld world = TestWorld::Start_Skirmish("demo2", 2);
-    ASSERT_TRUE(world.Loaded()) << world.Error();
-    UnitClass* vehicle = nullptr;
-    for (int32_t i = 0; i < Units.Count() && vehicle == nullptr; ++i) {
-        if (Units[i]->Owner == PlayerPtr && !Units[i]->InLimbo) {
-            vehicle = Units[i];
+    ASSERT_TRUE(vehicle->Select());
+    Point2D at;
+    ASSERT_TRUE(Open_Cell_Beside(at)) << "an open cell beside the vehicle";
+    Cell cell;
+    Coordinate coord;
+    ObjectClass* object = nullptr;
+    bool fogged = false;
+    bool shrouded = false;
+    ASSERT_TRUE(GameMap.Map_Mouse_Input(at, cell, coord, object, fogged, shrouded));
+    const ActionType action = GameMap.Get_Click_Action(cell, object, true);
+    EXPECT_EQ(action, ActionType::Move);
+    EXPECT_EQ(DisplayClass::Action_Mouse(action, shrouded), MOUSE_MOVE);
+    EXPECT_EQ(GameMap.CurrentMouseShape, MOUSE_MOVE);
+}
+
+// The frames with the cursor the hover picked: the move row over open
+// ground, and with a tank of the player's selected the attack row over the
+// other player's vehicle, out of its reach. When the picture changes on
+// purpose, take the values the failures print (XE_FRAME_PNG=folder shows
+// the frames).
+TEST_F(MapMouseDemo, TheFramesShowTheMoveAndAttackRowsAtThePointer)
+{
+    constexpr uint32_t MOVE_FRAME_CRC = 0x3f00a063;
+    constexpr uint32_t ATTACK_FRAME_CRC = 0x84480621;
+    ASSERT_TRUE(vehicle->Select());
+    Point2D at;
+    ASSERT_TRUE(Open_Cell_Beside(at)) << "an open cell beside the vehicle";
+    ASSERT_EQ(GameMap.CurrentMouseShape, MOUSE_MOVE);
+    world.Show_Cursor_At(at.X + TacticalRect.X, at.Y + TacticalRect.Y);
+    const uint32_t move = world.Render();
+    EXPECT_EQ(move, MOVE_FRAME_CRC) << "the move frame is now 0x" << std::hex << move;
+    CurrentObjects.Clear();
+
+    UnitClass* enemy = nullptr;
+    for (int32_t i = 0; i < Units.Count() && enemy == nullptr; ++i) {
+        if (Units[i]->Owner != PlayerPtr && !Units[i]->InLimbo) {
+            enemy = Units[i];
         }
     }
-    ASSERT_NE(vehicle, nullptr);
-    world.Render(1024, 768);
-    TacticalMap->Set_Tactical_Position(vehicle->Center_Coord());
-    world.Frame();
-    ASSERT_TRUE(vehicle->Select());
+    ASSERT_NE(enemy, nullptr) << "the other player's vehicle";
     int32_t col = 0;
     int32_t row = 0;
     world.Picture_Of(vehicle->Get_Cell(), col, row);
-    bool found = false;
-    for (int32_t step = 2; step <= 6 && !found; ++step) {
-        world.Mouse_To(col + step, row);
+    std::unique_ptr<UnitClass> tank = world.Make_Unit(world.Type<UnitTypeClass>("TANK"), PlayerPtr, col, row + 2);
+    ASSERT_TRUE(tank != nullptr && tank->Select());
+    TheMap.Reveal_Map();
+    TacticalMap->Set_Tactical_Position(enemy->Center_Coord());
+    world.Frame();
+    world.Picture_Of(enemy->Get_Cell(), col, row);
+    world.Mouse_To(col, row);
+    ASSERT_EQ(GameMap.CurrentMouseShape, MOUSE_ATTACK);
+    const Point2D over = world.Cell_Pixel(col, row);
+    world.Show_Cursor_At(over.X + TacticalRect.X, over.Y + TacticalRect.Y);
+    const uint32_t attack = world.Render();
+    EXPECT_NE(attack, move);
+    EXPECT_EQ(attack, ATTACK_FRAME_CRC) << "the attack frame is now 0x" << std::hex << attack;
+    CurrentObjects.Clear();
+}
+
+// The view's tip: the name of the player's vehicle under the pointer,
+// nothing over open ground or while the view pans, the shadow text over
+// shroud.
+TEST_F(MapMouseDemo, TheViewsTipNamesWhatLiesUnderThePointer)
+{
+    int32_t col = 0;
+    int32_t row = 0;
+    world.Picture_Of(vehicle->Get_Cell(), col, row);
+    // The demo rules name no type: the vehicle's type takes a name here.
+    ASSERT_NE(vehicle->Type, nullptr);
+    static const WideChar vehicle_name[] = u"Field tank";
+    const WideChar* const kept = vehicle->Type->UIText;
+    vehicle->Type->UIText = vehicle_name;
+    world.Mouse_To(col, row);
+    const WideChar* const name = GameMap.Help_Text(500);
+    vehicle->IsActive = false;
+    EXPECT_EQ(GameMap.Help_Text(500), nullptr) << "an object that is not active";
+    vehicle->IsActive = true;
+    vehicle->Type->UIText = kept;
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(WideString(name) == WideString(vehicle_name));
+    EXPECT_EQ(GameMap.Help_Text(499), nullptr);
+    InputLocked = true;
+    EXPECT_EQ(GameMap.Help_Text(500), nullptr) << "the view pans";
+    InputLocked = false;
+
+    // Along the vehicle's row: open ground first, shroud further out.
+    bool open = false;
+    bool shroud = false;
+    const WideString shadow(StringTable_Fetch("TXT_SHADOW", __FILE__, __LINE__));
+    for (int32_t step = 2; step < 40 && !shroud; ++step) {
         const Point2D at = world.Cell_Pixel(col + step, row);
+        world.Mouse_Message(WM_MOUSEMOVE, at.X, at.Y);
         Cell cell;
         Coordinate coord;
         ObjectClass* object = nullptr;
         bool fogged = false;
         bool shrouded = false;
-        ASSERT_TRUE(GameMap.Map_Mouse_Input(at, cell, coord, object, fogged, shrouded));
-        if (object == nullptr && !shrouded) {
-            const ActionType action = GameMap.Get_Click_Action(cell, object, true);
-            EXPECT_EQ(action, ActionType::Move);
-            EXPECT_EQ(DisplayClass::Action_Mouse(action, shrouded), MOUSE_MOVE);
-            found = true;
+        if (!GameMap.Map_Mouse_Input(at, cell, coord, object, fogged, shrouded) || fogged) {
+            continue;
+        }
+        const WideChar* const tip = GameMap.Help_Text(500);
+        if (shrouded) {
+            ASSERT_NE(tip, nullptr);
+            EXPECT_TRUE(WideString(tip) == shadow);
+            shroud = true;
+        } else if (object == nullptr && !open) {
+            EXPECT_EQ(tip, nullptr) << "open ground at " << step;
+            open = true;
         }
     }
-    EXPECT_TRUE(found) << "an open cell beside the vehicle";
-    CurrentObjects.Clear();
+    EXPECT_TRUE(open) << "open ground beside the vehicle";
+    EXPECT_TRUE(shroud) << "shroud along the vehicle's row";
 }
 
 TEST(MapMouseRows, StepsStillMissingWithTheirOwners)
