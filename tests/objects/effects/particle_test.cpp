@@ -13,6 +13,7 @@
 #include "map/cell.h"
 #include "display/drawing_surface.h"
 #include "game/game_loop.h"
+#include "graphics/shape/shape.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
 #include "map/map.h"
@@ -402,6 +403,29 @@ TEST_F(ParticleTest, ASmallRadiusSplitsInPlace)
     ASSERT_EQ(system->ParticleVector.Count(), 2);
     EXPECT_EQ(system->ParticleVector[0]->Coord.X, puff->Coord.X);
     EXPECT_EQ(system->ParticleVector[1]->Coord.Y, puff->Coord.Y);
+}
+
+TEST_F(ParticleTest, TheWorldsShapedParticlesHaveEveryFrameTheyDraw)
+{
+    // A smoke or gas particle draws its state; a fire one its state in one
+    // of four direction runs.
+    struct Case {
+        const char* Id;
+        int32_t Behaviour;
+    };
+    const Case cases[] = {
+        {"SmokePuff", PARTICLE_BEHAVIOUR_SMOKE}, {"SparkEmber", PARTICLE_BEHAVIOUR_SMOKE},
+        {"GasPuff", PARTICLE_BEHAVIOUR_GAS},     {"GasCloudM1", PARTICLE_BEHAVIOUR_GAS},
+        {"FirePuff", PARTICLE_BEHAVIOUR_FIRE},
+    };
+    for (const Case& c : cases) {
+        ParticleTypeClass& type = *ParticleTypeClass::Find_Or_Make(c.Id);
+        ASSERT_EQ(type.BehavesLike, c.Behaviour) << c.Id;
+        const ShapeFile* const image = type.Get_Image();
+        ASSERT_NE(image, nullptr) << c.Id;
+        const int32_t last = c.Behaviour == PARTICLE_BEHAVIOUR_FIRE ? 4 * type.EndStateAI : type.EndStateAI;
+        EXPECT_GT(image->Get_Frame_Count(), last) << c.Id;
+    }
 }
 
 TEST_F(ParticleTest, SmokeSpawnsOnTheIntervalsFramesUntilItsOwnerLeaves)
