@@ -639,7 +639,10 @@ TEST_F(ParticleTest, ASystemRecordEndsWithItsParticlesKeys)
     };
     std::vector<uint8_t> huge = bytes;
     huge[tail + 3] = 0x10;
+    std::vector<uint8_t> null_particle = bytes;
+    std::fill(null_particle.begin() + std::ptrdiff_t(tail + 8), null_particle.end(), uint8_t(0));
     const Damage damaged[] = {
+        {"a null particle", null_particle},
         {"a count past the bytes left", huge},
         {"a cut key", std::vector<uint8_t>(bytes.begin(), bytes.end() - 2)},
         {"no count", std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(tail))},
