@@ -580,7 +580,7 @@ public:
     bool IsC4Attached = false;
     FrameCountdown C4Timer{0};
     InfantryClass* C4Planter = nullptr;
-    // The two effects laid over a harvester docked to unload.
+    // The refinery's two smoke systems while a load pours in.
     static constexpr int32_t DOCK_EFFECTS[2] = {5, 6};
     // The animation kind of a harvester's unloading.
     static constexpr int32_t UNLOAD_ANIM = 10;
