@@ -1,7 +1,8 @@
 // A particle's or a particle system's saved record from any bytes; the
 // first byte chooses (bit 0: a system). Loaded, it asked for its type (and
 // a system for each particle it listed, typed) and stands once in its list;
-// resolved with nothing announced every pointer is null, and a particle's
+// resolved with nothing but itself announced every pointer is null (a
+// system's owner and target may be the system), and a particle's
 // frame counts its life down and moves nothing. Refused, it queued nothing. Either way it leaves
 // its list when it goes.
 #include <cstddef>
@@ -29,7 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         if (SUCCEEDED(result)) {
             Check(SwizzleManager.Requests.Count() >= 1 + loaded->ParticleVector.Count());
             SwizzleManager.Resolve();
-            Check(loaded->Type == nullptr && loaded->Owner == nullptr && loaded->Target == nullptr);
+            // Only the system announced itself: a mutated key may name it
+            // as its own owner or target.
+            const auto self_or_null = [loaded](const AbstractClass* field) {
+                return field == nullptr || field == static_cast<const AbstractClass*>(loaded);
+            };
+            Check(loaded->Type == nullptr && self_or_null(loaded->Owner) && self_or_null(loaded->Target));
+            loaded->Owner = nullptr;
+            loaded->Target = nullptr;
             for (int32_t i = 0; i < loaded->ParticleVector.Count(); ++i) {
                 Check(loaded->ParticleVector[i] == nullptr);
             }

@@ -379,6 +379,10 @@ bool Generate_Art(const std::string& rules_profile, FileList& out, std::string* 
         }
         ok = ok && Add_Shape(out, id + ".SHP", picture.Width, picture.Height, picture.Frames, "", 224, error);
     }
+    // Particle puffs: the shape their rules name, the upper-case ID.
+    for (const ParticlePicture& particle : ParticlePictures) {
+        if (particle.Frames > 0) ok = ok && Add_Shape(out, Upper(particle.Id) + ".SHP", 24, 24, particle.Frames, "", 224, error);
+    }
     // Smudge marks: a cell's diamond box, two cells' for the 2 x 2 crater.
     for (const char* id : {"CR1", "SC1", "SC2"}) ok = ok && Add_Shape(out, std::string(id) + ".SHP", 60, 30, 1, "", 16, error);
     ok = ok && Add_Shape(out, "CR2.SHP", 120, 60, 1, "", 16, error);

@@ -1,5 +1,6 @@
 #pragma once
 // Shared between the generator's parts; not for its users.
+#include <cctype>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -114,6 +115,24 @@ inline constexpr AnimPicture AnimPictures[] = {
     {"CLOUD1", 96, 48, 16}, {"CLOUD2", 96, 48, 16}, {"BOLT1", 32, 128, 8}, {"BOLT2", 32, 128, 8},
 };
 bool Known_Rules(const std::string& rules_profile);
+// Art file names are upper case.
+inline std::string Upper(std::string text)
+{
+    for (char& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
+// The rules' particles in list order, each with the frames of its shape:
+// a smoke or gas particle shows its state (0 to EndStateAI), a fire one its
+// state in one of four direction runs of EndStateAI frames; sparks and rail
+// dots are pixels and have no shape.
+struct ParticlePicture {
+    const char* Id;
+    int Frames;
+};
+inline constexpr ParticlePicture ParticlePictures[] = {
+    {"SparkBit", 0}, {"SparkEmber", 1}, {"GasPuff", 7}, {"GasCloudM1", 7},
+    {"SmokePuff", 10}, {"FirePuff", 41}, {"RailDot", 0},
+};
 
 void Sort_Files(FileList& files);
 

@@ -486,12 +486,6 @@ uint32_t Raised_Corners(const Grid& grid, int c, int r)
     return corners;
 }
 
-std::string Upper(std::string text)
-{
-    for (char& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return text;
-}
-
 // The number of an overlay of the frozen list.
 uint8_t Overlay_Number(const char* id)
 {

@@ -696,7 +696,9 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     Put_List(rules, "VehicleTypes", plan.Vehicles);
     Put_List(rules, "InfantryTypes", plan.Infantry);
     Put_List(rules, "Animations", plan.Animations);
-    Put_List(rules, "Particles", {"SparkBit", "SparkEmber", "GasPuff", "GasCloudM1", "SmokePuff", "FirePuff", "RailDot"});
+    std::vector<std::string> particles;
+    for (const ParticlePicture& particle : ParticlePictures) particles.push_back(particle.Id);
+    Put_List(rules, "Particles", particles);
     Put_List(rules, "ParticleSystems", {"Sparks", "GasCloudSys", "SmokeSys", "FireStream", "RailSys"});
     Put_List(rules, "VoxelAnims", {"TurretBits", "Meteor", "Chunk"});
     Put_List(rules, "SmudgeTypes", {"CR1", "CR2", "SC1", "SC2"});
@@ -806,17 +808,17 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
              {{"ColorList", "255,255,0,255,128,0"}, {"Warhead", "SA"}, {"Damage", "2"}, {"MaxDC", "6"},
               {"BehavesLike", "Spark"}, {"NextParticle", "SparkEmber"}, {"Velocity", "2"}});
     put_type(rules, "SparkEmber", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
-             {{"BehavesLike", "Smoke"}, {"Translucency", "50"}, {"MaxEC", "8"}});
+             {{"Image", "SPARKEMBER"}, {"BehavesLike", "Smoke"}, {"Translucency", "50"}, {"MaxEC", "8"}});
     put_type(rules, "Sparks", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE_SYSTEM},
              {{"HoldsWhat", "SparkBit"}, {"BehavesLike", "Spark"}, {"ParticleCap", "20"}, {"Lifetime", "30"},
               {"SpawnDirection", "0,0,1"}});
     // The scenario's gas cloud and the vein hole's breath: gas that poisons
     // its cell every 10 frames, pushed by the wind every third frame.
     put_type(rules, "GasPuff", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
-             {{"BehavesLike", "Gas"}, {"MaxEC", "150"}, {"MaxDC", "10"}, {"Damage", "1"}, {"Warhead", "SA"},
+             {{"Image", "GASPUFF"}, {"BehavesLike", "Gas"}, {"MaxEC", "150"}, {"MaxDC", "10"}, {"Damage", "1"}, {"Warhead", "SA"},
               {"StateAIAdvance", "4"}, {"EndStateAI", "6"}, {"WindEffect", "3"}});
     put_type(rules, "GasCloudM1", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
-             {{"BehavesLike", "Gas"}, {"MaxEC", "200"}, {"MaxDC", "8"}, {"Damage", "2"}, {"Warhead", "SA"},
+             {{"Image", "GASCLOUDM1"}, {"BehavesLike", "Gas"}, {"MaxEC", "200"}, {"MaxDC", "8"}, {"Damage", "2"}, {"Warhead", "SA"},
               {"StateAIAdvance", "5"}, {"EndStateAI", "6"}, {"WindEffect", "4"}, {"NextParticle", "GasPuff"},
               {"NextParticleOffset", "0,0,10"}, {"DeleteOnStateLimit", "no"}});
     put_type(rules, "GasCloudSys", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE_SYSTEM},
@@ -824,7 +826,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
     // A damaged vehicle's smoke: puffs rising and thinning until the
     // interval passes the cut-off.
     put_type(rules, "SmokePuff", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
-             {{"BehavesLike", "Smoke"}, {"Velocity", "3"}, {"Deacc", "0.1"}, {"MaxEC", "40"}, {"StartStateAI", "0"},
+             {{"Image", "SMOKEPUFF"}, {"BehavesLike", "Smoke"}, {"Velocity", "3"}, {"Deacc", "0.1"}, {"MaxEC", "40"}, {"StartStateAI", "0"},
               {"EndStateAI", "9"}, {"StateAIAdvance", "5"}, {"DeleteOnStateLimit", "yes"}, {"WindEffect", "1"},
               {"Radius", "32"}, {"Translucency", "25"}});
     put_type(rules, "SmokeSys", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE_SYSTEM},
@@ -832,7 +834,7 @@ bool Generate_Rules(const std::string& rules_profile, FileList& out, std::string
               {"SpawnCutoff", "40"}, {"SpawnTranslucencyCutoff", "20"}, {"SpawnRadius", "16"}});
     // A flame stream, and a rail of dots wound about its line.
     put_type(rules, "FirePuff", {TypeTable::TECHNO_OBJECT, TypeTable::PARTICLE},
-             {{"BehavesLike", "Fire"}, {"Velocity", "12"}, {"Deacc", "0.5"}, {"MaxEC", "30"}, {"MaxDC", "4"},
+             {{"Image", "FIREPUFF"}, {"BehavesLike", "Fire"}, {"Velocity", "12"}, {"Deacc", "0.5"}, {"MaxEC", "30"}, {"MaxDC", "4"},
               {"Damage", "3"}, {"Warhead", "HE"}, {"EndStateAI", "10"}, {"StateAIAdvance", "3"},
               {"Translucent25State", "4"}, {"Translucent50State", "7"}, {"FinalDamageState", "8"},
               {"DeleteOnStateLimit", "yes"}, {"Normalized", "yes"}});

@@ -13,7 +13,9 @@
 #include "objects/effects/particle_random.h"
 #include "objects/effects/particle_system.h"
 #include "objects/effects/voxel_anim.h"
+#include "objects/units/building.h"
 #include "objects/units/unit.h"
+#include "objects/units/unit_harvest_rows.h"
 #include "objects/units/unit_reaction_rows.h"
 #include "rules/particle_system_type.h"
 #include "rules/rules.h"
@@ -131,4 +133,34 @@ ParticleSystemClass* Voxel_Anim_Attach_System(ParticleSystemTypeClass& type, con
                                               VoxelAnimClass& owner)
 {
     return new ParticleSystemClass(&type, coord, TheMap.Cell_At_Coord(coord), &owner, Coordinate());
+}
+
+void Refinery_Pour_Smoke(BuildingClass& refinery, bool start)
+{
+    const TechnoTypeClass* const type = refinery.Techno_Type_Class();
+    if (!start || type == nullptr) {
+        for (const int32_t slot : BuildingClass::DOCK_EFFECTS) {
+            if (ObjectClass* const smoke = refinery.EffectPointers[slot]; smoke != nullptr) {
+                refinery.EffectPointers[slot] = nullptr;
+                smoke->Un_Init();
+            }
+        }
+        return;
+    }
+    const std::vector<ParticleSystemTypeClass*> candidates = Systems_That(*type, PARTICLE_SYSTEM_BEHAVIOUR_SMOKE);
+    if (candidates.empty()) {
+        return;
+    }
+    const Coordinate* const offsets[2] = {&type->RefnSmokeOffsetOne, &type->RefnSmokeOffsetTwo};
+    for (size_t i = 0; i < 2; ++i) {
+        ObjectClass*& smoke = refinery.EffectPointers[BuildingClass::DOCK_EFFECTS[i]];
+        if (smoke != nullptr) {
+            continue;
+        }
+        ParticleSystemTypeClass* const chosen =
+            candidates[size_t(Particle_Random()(0, int32_t(candidates.size()) - 1))];
+        const Coordinate at(refinery.Coord.X + offsets[i]->X, refinery.Coord.Y + offsets[i]->Y,
+                            refinery.Coord.Z + offsets[i]->Z);
+        smoke = new ParticleSystemClass(chosen, at, nullptr, &refinery, Coordinate());
+    }
 }

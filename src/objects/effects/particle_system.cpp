@@ -513,8 +513,13 @@ HRESULT ParticleSystemClass::Load(IStream* stream)
         for (int32_t i = 0; i < count; ++i) {
             ParticleVector.Add(nullptr);
         }
+        // A system holds no null particle: its steps would walk into it.
         for (int32_t i = 0; i < count && SUCCEEDED(in.Result()); ++i) {
-            in.Read_Pointer(ParticleVector[i]);
+            int32_t key = 0;
+            if (FAILED(in.Read(key)) || key == 0) {
+                return FAILED(in.Result()) ? in.Result() : E_FAIL;
+            }
+            in.Read_Pointer_Key(key, ParticleVector[i]);
         }
         return in.Result();
     });

@@ -440,9 +440,9 @@ public:
     // One of the rules' DamageFireTypes over each set DamageFireOffset of
     // the type whose fire entry is free.
     void Make_Damage_Smoke();
-    // Fires over the foundation, then the fire particles and the
-    // survivors; see building_anim.cpp for the placement.
-    void Make_Fires(int32_t fires, bool particles, bool survivors);
+    // Fires over the foundation, then the survivors; see building_anim.cpp
+    // for the placement.
+    void Make_Fires(int32_t fires, bool survivors);
     // The build-up picture while CurrentMode is 0 (the type's picture when
     // it has none), else the type's.
     const ShapeFile* Get_Image() const override;
@@ -580,7 +580,7 @@ public:
     bool IsC4Attached = false;
     FrameCountdown C4Timer{0};
     InfantryClass* C4Planter = nullptr;
-    // The two effects laid over a harvester docked to unload.
+    // The refinery's two smoke systems while a load pours in.
     static constexpr int32_t DOCK_EFFECTS[2] = {5, 6};
     // The animation kind of a harvester's unloading.
     static constexpr int32_t UNLOAD_ANIM = 10;
@@ -596,10 +596,8 @@ bool Building_Rubble_Frame(const BuildingTypeClass& type, const ObjectClass& bui
 bool Building_Rubble_Shadow_Frame(const BuildingTypeClass& type, const ObjectClass& building, int32_t& frame);
 
 // Work of other parts of the game in a building's fires. While an entry is
-// null its step is skipped: no fire particles, no survivors.
+// null its step is skipped: no survivors.
 struct BuildingAnimStepRows {
-    // Make_Fires: the type's particle systems over the burning building.
-    void (*Fire_Particles)(BuildingClass& building) = nullptr;
     // Make_Fires: SurvivorCount survivors leave the building.
     void (*Create_Survivors)(BuildingClass& building) = ::Infantry_Release_Survivors;
 };

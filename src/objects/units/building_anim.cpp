@@ -264,9 +264,12 @@ void BuildingClass::Make_Damage_Smoke()
 // to width - 2 and Y from 1 to height - 2, or 0 on a side under three cells
 // (where that range would run backwards). A draw from 0 to 99 then picks
 // the spot: below 50 the cell's centre, else the centre moved by up to 64
-// leptons each way on X and Y (two more draws). The particles and the
-// survivors are other parts' work; SurvivorsReleased is set either way.
-void BuildingClass::Make_Fires(int32_t fires, bool particles, bool survivors)
+// leptons each way on X and Y (two more draws). The FIRE3 animations are
+// the flames: no particle system joins them (a fire system is a stream
+// from a firer at a target, and one per call would pile up on a building
+// that burns again). The survivors are another part's work;
+// SurvivorsReleased is set either way.
+void BuildingClass::Make_Fires(int32_t fires, bool survivors)
 {
     if (Type != nullptr && Scen != nullptr && Type->Height() >= 2) {
         AnimTypeClass* fire = Anim_Type_Named("FIRE3");
@@ -288,9 +291,6 @@ void BuildingClass::Make_Fires(int32_t fires, bool particles, bool survivors)
             }
             FireAnims[entry] = Make_Glued(fire, at, *this, 0);
         }
-    }
-    if (particles && BuildingAnimRows.Fire_Particles != nullptr) {
-        BuildingAnimRows.Fire_Particles(*this);
     }
     SurvivorsReleased = true;
     if (survivors && BuildingAnimRows.Create_Survivors != nullptr) {
@@ -340,7 +340,6 @@ void Building_Repaired(TechnoClass& techno)
 
 std::vector<RowOwner> Building_Anim_Missing_Rows()
 {
-    std::vector<RowOwner> missing;
-    LIST_MISSING_ROW(missing, BuildingAnimRows, Fire_Particles, "Particles, particle systems, bouncing and voxel debris");
-    return missing;
+    // Every step is filled.
+    return {};
 }

@@ -113,12 +113,7 @@ void Building_Release_Unloading_Dock(UnitClass& unit)
     if (refinery == nullptr) {
         return;
     }
-    for (const int32_t slot : BuildingClass::DOCK_EFFECTS) {
-        if (ObjectClass* const effect = refinery->EffectPointers[slot]; effect != nullptr) {
-            refinery->EffectPointers[slot] = nullptr;
-            effect->Un_Init();
-        }
-    }
+    Refinery_Pour_Smoke(*refinery, false);
     AnimClass*& anim = refinery->AnimSlots[BuildingClass::UNLOAD_ANIM];
     delete anim;
     anim = nullptr;

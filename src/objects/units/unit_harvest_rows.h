@@ -5,6 +5,11 @@
 #include "objects/core/forward.h"
 #include "objects/core/mission_type.h"
 
+// The refinery's smoke over a pouring load (particle_rows.cpp): start makes
+// a smoke system of the type's damage systems at each of the two points
+// still without one, stop removes both.
+void Refinery_Pour_Smoke(BuildingClass& refinery, bool start);
+
 // Steps of a harvester's dump that later work carries out. While an entry
 // is null its step is skipped: the refinery pours without smoke.
 struct UnitHarvestRowTable {
@@ -12,7 +17,7 @@ struct UnitHarvestRowTable {
     // particle system of the type's damage systems at each point still
     // without one (at RefnSmokeOffsetOne and RefnSmokeOffsetTwo), false
     // removes both.
-    void (*Refinery_Smoke)(BuildingClass& refinery, bool start) = nullptr;
+    void (*Refinery_Smoke)(BuildingClass& refinery, bool start) = ::Refinery_Pour_Smoke;
 };
 extern UnitHarvestRowTable UnitHarvestRows;
 

@@ -13,6 +13,7 @@
 #include "map/cell.h"
 #include "display/drawing_surface.h"
 #include "game/game_loop.h"
+#include "graphics/shape/shape.h"
 #include "graphics/surface/bsurface.h"
 #include "graphics/surface/dsurface.h"
 #include "map/map.h"
@@ -404,6 +405,29 @@ TEST_F(ParticleTest, ASmallRadiusSplitsInPlace)
     EXPECT_EQ(system->ParticleVector[1]->Coord.Y, puff->Coord.Y);
 }
 
+TEST_F(ParticleTest, TheWorldsShapedParticlesHaveEveryFrameTheyDraw)
+{
+    // A smoke or gas particle draws its state; a fire one its state in one
+    // of four direction runs.
+    struct Case {
+        const char* Id;
+        int32_t Behaviour;
+    };
+    const Case cases[] = {
+        {"SmokePuff", PARTICLE_BEHAVIOUR_SMOKE}, {"SparkEmber", PARTICLE_BEHAVIOUR_SMOKE},
+        {"GasPuff", PARTICLE_BEHAVIOUR_GAS},     {"GasCloudM1", PARTICLE_BEHAVIOUR_GAS},
+        {"FirePuff", PARTICLE_BEHAVIOUR_FIRE},
+    };
+    for (const Case& c : cases) {
+        ParticleTypeClass& type = *ParticleTypeClass::Find_Or_Make(c.Id);
+        ASSERT_EQ(type.BehavesLike, c.Behaviour) << c.Id;
+        const ShapeFile* const image = type.Get_Image();
+        ASSERT_NE(image, nullptr) << c.Id;
+        const int32_t last = c.Behaviour == PARTICLE_BEHAVIOUR_FIRE ? 4 * type.EndStateAI : type.EndStateAI;
+        EXPECT_GT(image->Get_Frame_Count(), last) << c.Id;
+    }
+}
+
 TEST_F(ParticleTest, SmokeSpawnsOnTheIntervalsFramesUntilItsOwnerLeaves)
 {
     Particle_Type("PtPuff", PARTICLE_BEHAVIOUR_SMOKE).MaxEC = 1000;
@@ -615,7 +639,10 @@ TEST_F(ParticleTest, ASystemRecordEndsWithItsParticlesKeys)
     };
     std::vector<uint8_t> huge = bytes;
     huge[tail + 3] = 0x10;
+    std::vector<uint8_t> null_particle = bytes;
+    std::fill(null_particle.begin() + std::ptrdiff_t(tail + 8), null_particle.end(), uint8_t(0));
     const Damage damaged[] = {
+        {"a null particle", null_particle},
         {"a count past the bytes left", huge},
         {"a cut key", std::vector<uint8_t>(bytes.begin(), bytes.end() - 2)},
         {"no count", std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(tail))},

@@ -1,5 +1,6 @@
 // A building's animations by name variant, their pause and frame, fires and
 // damage smoke, psychic detection, the frames it draws and its fogged copy.
+#include "objects/effects/particle_system.h"
 #include "objects/units/building.h"
 
 #include <gtest/gtest.h>
@@ -308,7 +309,7 @@ TEST_F(BuildingAnimTest, DamageSmokesAndARepairAboveYellowPutsOutEveryFire)
     EXPECT_EQ(Fires(*power), 2);
     EXPECT_NE(power->FireAnims[0], nullptr);
     EXPECT_NE(power->FireAnims[2], nullptr);
-    power->Make_Fires(3, false, false);
+    power->Make_Fires(3, false);
     EXPECT_EQ(Fires(*power), 5);
 
     power->Restore_Full_Strength();
@@ -337,7 +338,7 @@ TEST_F(BuildingAnimTest, FiresKeepOffTheOuterRingOfAFoundationAtLeastThreeWide)
     };
     for (const Case& c : cases) {
         BuildingClass* building = Put(c.Type, Azure, 10, 10);
-        building->Make_Fires(12, false, false);
+        building->Make_Fires(12, false);
         EXPECT_EQ(Fires(*building), c.Fires) << c.Type->IniName;
         const Cell corner = building->Top_Left_Cell();
         for (const AnimClass* fire : building->FireAnims) {
@@ -351,27 +352,21 @@ TEST_F(BuildingAnimTest, FiresKeepOffTheOuterRingOfAFoundationAtLeastThreeWide)
     }
 }
 
-TEST_F(BuildingAnimTest, FiresLeaveTheirParticlesAndSurvivorsToTheirOwners)
+TEST_F(BuildingAnimTest, FiresLeaveTheirSurvivorsToTheirOwnerAndMakeNoParticles)
 {
-    static int32_t particles;
     static int32_t survivors;
-    particles = survivors = 0;
-    BuildingAnimRows.Fire_Particles = [](BuildingClass&) { ++particles; };
+    survivors = 0;
     BuildingAnimRows.Create_Survivors = [](BuildingClass&) { ++survivors; };
     BuildingClass* power = Put(Power, Azure, 10, 10);
-    power->Make_Fires(1, true, false);
-    power->Make_Fires(1, false, true);
-    EXPECT_EQ(particles, 1);
+    const int32_t systems = ParticleSystemList.Count();
+    power->Make_Fires(1, false);
+    power->Make_Fires(1, true);
     EXPECT_EQ(survivors, 1);
+    EXPECT_EQ(Fires(*power), 2);
+    // The flames are the animations alone.
+    EXPECT_EQ(ParticleSystemList.Count(), systems);
     BuildingAnimRows = BuildingAnimStepRows();
-
-    std::vector<std::string> missing;
-    for (const RowOwner& row : Building_Anim_Missing_Rows()) {
-        missing.push_back(std::string(row.Row) + ": " + row.Owner);
-    }
-    EXPECT_EQ(missing, (std::vector<std::string>{
-                           "Fire_Particles: Particles, particle systems, bouncing and voxel debris",
-                       }));
+    EXPECT_TRUE(Building_Anim_Missing_Rows().empty());
 }
 
 // ---- Psychic detection ----

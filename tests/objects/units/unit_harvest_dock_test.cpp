@@ -17,10 +17,12 @@
 #include "net/session/session.h"
 #include "objects/core/mission_type.h"
 #include "objects/core/radio_message_type.h"
+#include "objects/effects/particle_system.h"
 #include "objects/units/building.h"
 #include "objects/units/unit.h"
 #include "objects/units/unit_harvest_rows.h"
 #include "rules/building_type.h"
+#include "rules/particle_system_type.h"
 #include "rules/rules.h"
 #include "rules/unit_type.h"
 #include "objects/core/game_flags.h"
@@ -438,14 +440,67 @@ TEST_F(UnitHarvestDockTest, HarvesterReactions)
     }
 }
 
-TEST(UnitHarvestRows, TheRefinerySmokeIsLeftToTheParticles)
+TEST(UnitHarvestRows, EveryDumpStepIsFilled)
 {
-    std::vector<std::pair<std::string, std::string>> missing;
-    for (const RowOwner& row : Unit_Harvest_Missing_Rows()) {
-        missing.emplace_back(row.Row, row.Owner);
+    EXPECT_TRUE(Unit_Harvest_Missing_Rows().empty());
+}
+
+TEST_F(UnitHarvestDockTest, ThePourSmokesAtBothPointsOnceAndStopsBoth)
+{
+    ParticleSystemTypeClass& puff = *ParticleSystemTypeClass::Find_Or_Make("PsRefnPuff");
+    puff.BehavesLike = PARTICLE_SYSTEM_BEHAVIOUR_SMOKE;
+    ParticleSystemTypeClass& spark = *ParticleSystemTypeClass::Find_Or_Make("PsRefnSpark");
+    spark.BehavesLike = PARTICLE_SYSTEM_BEHAVIOUR_SPARK;
+    const TypeList<ParticleSystemTypeClass*> kept = Refinery->DamageParticleSystems;
+    const Coordinate one = Refinery->RefnSmokeOffsetOne, two = Refinery->RefnSmokeOffsetTwo;
+    Refinery->DamageParticleSystems.Clear();
+    Refinery->DamageParticleSystems.Add(&spark);
+    Refinery->DamageParticleSystems.Add(&puff);
+    Refinery->RefnSmokeOffsetOne = Coordinate(40, -20, 90);
+    Refinery->RefnSmokeOffsetTwo = Coordinate(-60, 30, 120);
+    ObjectClass** const points[2] = {&Yours->EffectPointers[BuildingClass::DOCK_EFFECTS[0]],
+                                     &Yours->EffectPointers[BuildingClass::DOCK_EFFECTS[1]]};
+    std::vector<ObjectClass*> made;
+
+    Refinery_Pour_Smoke(*Yours, true);
+    const Coordinate offsets[2] = {Refinery->RefnSmokeOffsetOne, Refinery->RefnSmokeOffsetTwo};
+    for (int32_t i = 0; i < 2; ++i) {
+        auto* const system = dynamic_cast<ParticleSystemClass*>(*points[i]);
+        ASSERT_NE(system, nullptr) << i;
+        // Sparks never pour: only the smoke system is chosen.
+        EXPECT_EQ(system->Type, &puff);
+        EXPECT_EQ(system->Owner, Yours);
+        EXPECT_EQ(system->Coord, Coordinate(Yours->Coord.X + offsets[i].X, Yours->Coord.Y + offsets[i].Y,
+                                            Yours->Coord.Z + offsets[i].Z));
+        made.push_back(system);
     }
-    EXPECT_EQ(missing, (std::vector<std::pair<std::string, std::string>>{
-                           {"Refinery_Smoke", "Particles, particle systems, bouncing and voxel debris"}}));
+    // A later pour keeps the standing systems and fills only an empty point.
+    *points[0] = nullptr;
+    Refinery_Pour_Smoke(*Yours, true);
+    EXPECT_NE(*points[0], nullptr);
+    EXPECT_NE(*points[0], made[0]);
+    EXPECT_EQ(*points[1], made[1]);
+    made.push_back(*points[0]);
+
+    Refinery_Pour_Smoke(*Yours, false);
+    EXPECT_EQ(*points[0], nullptr);
+    EXPECT_EQ(*points[1], nullptr);
+    EXPECT_TRUE(static_cast<ParticleSystemClass*>(made[1])->IsDone);
+    EXPECT_TRUE(static_cast<ParticleSystemClass*>(made[2])->IsDone);
+
+    // A refinery without smoke systems pours clean.
+    Refinery->DamageParticleSystems.Clear();
+    Refinery->DamageParticleSystems.Add(&spark);
+    Refinery_Pour_Smoke(*Yours, true);
+    EXPECT_EQ(*points[0], nullptr);
+    EXPECT_EQ(*points[1], nullptr);
+
+    for (ObjectClass* system : made) {
+        delete system;
+    }
+    Refinery->DamageParticleSystems = kept;
+    Refinery->RefnSmokeOffsetOne = one;
+    Refinery->RefnSmokeOffsetTwo = two;
 }
 
 }  // namespace
