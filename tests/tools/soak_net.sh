@@ -4,14 +4,15 @@
 # summaries must show both sides' vehicles moved and lost, and the relay
 # must have logged each fault kind.
 #   soak_net.sh SOAK NET_RELAY ORDERS udp|ipx [FRAMES]
+# 10,000 frames: soak_net.sh ... udp 10000
 set -u
 soak=$1 relay=$2 orders=$3 net=$4 frames=${5:-2000}
 work=$(mktemp -d) || exit 1
-[ -n "${SOAK_NET_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT; echo "work $work"
+if [ -n "${SOAK_NET_KEEP:-}" ]; then echo "the run's folder: $work"; else trap 'rm -rf "$work"' EXIT; fi
 cd "$work" || exit 1
 case $net in
 udp) ports=1234,1236 ;;
-ipx) ports=49152-49159 ;;
+ipx) ports=5000-5007 ;;
 *) echo "soak_net.sh: transport $net is not udp or ipx"; exit 2 ;;
 esac
 mkfifo relay.in

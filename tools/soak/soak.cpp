@@ -477,11 +477,13 @@ int Run_Net(const SoakOptions& options, const NetOptions& net, const std::vector
     }
     Set_Wide(Session.HostName, "Seat0", sizeof(Session.HostName) / sizeof(Session.HostName[0]));
     Session.HostHouseID = -1;
-    for (int32_t i = 0; i < Houses.Count(); ++i) {
-        // Both players' orders execute on both machines.
-        Houses[i]->IsPlayerControl = Houses[i] == seats[0] || Houses[i] == seats[1];
-    }
     world.Set_Player(local);
+    // Both seats are human players on both machines, alike.
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        const bool seated = Houses[i] == seats[0] || Houses[i] == seats[1];
+        Houses[i]->IsHuman = seated;
+        Houses[i]->IsPlayerControl = seated;
+    }
     if (!Session.Create_Connections()) {
         close_network();
         return Fail("the session's connections were not made", NO_NETWORK);
