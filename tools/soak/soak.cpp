@@ -259,6 +259,22 @@ void Note_Columns(const TestWorld& world, std::map<int32_t, HouseTally>& tallies
     }
 }
 
+// The summary's line per house, its vehicles counted now as the end.
+std::string House_Lines(std::map<int32_t, HouseTally>& tallies)
+{
+    for (const auto& [house, count] : Count_Vehicles()) {
+        tallies[house].End = count;
+    }
+    std::string lines;
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        const HouseTally& tally = tallies[Houses[i]->ID];
+        lines += std::string("house ") + Houses[i]->IniName + " start " + std::to_string(tally.Start) + " end " +
+                 std::to_string(tally.End) + " min_col " + std::to_string(tally.MinCol) + " max_col " +
+                 std::to_string(tally.MaxCol) + "\n";
+    }
+    return lines;
+}
+
 struct RunFiles {
     std::string Trail;
     std::string Summary;
@@ -358,15 +374,7 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
             break;
         }
     }
-    for (const auto& [house, count] : Count_Vehicles()) {
-        tallies[house].End = count;
-    }
-    for (int32_t i = 0; i < Houses.Count(); ++i) {
-        const HouseTally& tally = tallies[Houses[i]->ID];
-        summary += std::string("house ") + Houses[i]->IniName + " start " + std::to_string(tally.Start) + " end " +
-                   std::to_string(tally.End) + " min_col " + std::to_string(tally.MinCol) + " max_col " +
-                   std::to_string(tally.MaxCol) + "\n";
-    }
+    summary += House_Lines(tallies);
 
     End_Game_Play();
     record.Close();
@@ -516,15 +524,7 @@ int Run_Net(const SoakOptions& options, const NetOptions& net, const std::vector
         trail += std::to_string(frame) + " " + Hex8(CRCHistory[frame & 255]) + " " + Hex8(Peer_Digest()) + "\n";
         Note_Columns(world, tallies);
     }
-    for (const auto& [house, count] : Count_Vehicles()) {
-        tallies[house].End = count;
-    }
-    for (int32_t i = 0; i < Houses.Count(); ++i) {
-        const HouseTally& tally = tallies[Houses[i]->ID];
-        summary += std::string("house ") + Houses[i]->IniName + " start " + std::to_string(tally.Start) + " end " +
-                   std::to_string(tally.End) + " min_col " + std::to_string(tally.MinCol) + " max_col " +
-                   std::to_string(tally.MaxCol) + "\n";
-    }
+    summary += House_Lines(tallies);
     IPXManager.Update_Statistics();
     int32_t resends = 0;
     int32_t stalls = 0;
