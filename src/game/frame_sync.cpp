@@ -911,8 +911,5 @@ std::vector<RowOwner> Frame_Sync_Missing_Rows()
     SYNC_ROW(Game_Exit_Begin, ENDING)
     SYNC_ROW(Game_Exit_End, ENDING)
 #undef SYNC_ROW
-    if (Network_Manager == nullptr) {
-        missing.push_back({"Network_Manager", MANAGER});
-    }
     return missing;
 }

@@ -552,7 +552,7 @@ TEST(FrameSyncRows, RowsLeftForLaterOwners)
     }
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "Send_Still_Here", "Progress_Report", "Serial_End_Link", "Serial_Chat_Line",
-                        "Serial_Progress_Report", "Game_Exit_Begin", "Game_Exit_End", "Network_Manager"}));
+                        "Serial_Progress_Report", "Game_Exit_Begin", "Game_Exit_End"}));
     FrameSyncRows = saved;
 }
 

@@ -228,6 +228,17 @@ TEST(Soak, RefusesBadOptionsAndOrdersTheWorldCannotTake)
              "cannot write no/t"},
             {"world", {"--world", "nowhere", "--frames", "3", "--trail", "t", "--summary", "s"}, 2,
              "no standard world is named nowhere"},
+            {"net alone", run({"--net", "udp"}), 1, "--net, --seat, --bind and --peer go together"},
+            {"net kind", run({"--net", "tcp", "--seat", "0", "--bind", "127.0.0.2", "--peer", "127.0.0.3"}), 1,
+             "--net 'tcp' is not ipx or udp"},
+            {"seat", run({"--net", "udp", "--seat", "2", "--bind", "127.0.0.2", "--peer", "127.0.0.3"}), 1,
+             "--seat '2' is not 0..1"},
+            {"address", run({"--net", "ipx", "--seat", "1", "--bind", "127.0.0", "--peer", "127.0.0.3"}), 1,
+             "--bind and --peer are IPv4 addresses"},
+            {"net twice", run({"--net", "udp", "--net", "udp"}), 1, "--net given twice"},
+            {"net and play",
+             run({"--net", "udp", "--seat", "0", "--bind", "127.0.0.2", "--peer", "127.0.0.3", "--play", "x"}), 1,
+             "--net takes no --play, --record, --repeat or --print-frame"},
         });
     EXPECT_EQ(Folder_Names(folder.Path.string()), files);
 }

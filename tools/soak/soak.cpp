@@ -11,10 +11,15 @@
 #include <set>
 #include <sstream>
 
+#include <arpa/inet.h>
+
 #include "ai/house.h"
 #include "app/globals.h"
 #include "content/content_gen.h"
+#include "foundation/clock.h"
 #include "game/event.h"
+#include "game/frame_sync.h"
+#include "game/peer_digest.h"
 #include "game/game_crc.h"
 #include "game/main_game.h"
 #include "game/main_loop.h"
@@ -24,6 +29,11 @@
 #include "io/file/raw_file.h"
 #include "io/file/tool_file_writer.h"
 #include "net/session/session.h"
+#include "net/transport/ipx_interface.h"
+#include "net/transport/ipx_manager.h"
+#include "net/transport/udp_interface.h"
+#include "app/timer_period.h"
+#include "graphics/surface/ddraw_setup.h"
 #include "objects/core/game_flags.h"
 #include "objects/core/mission.h"
 #include "objects/core/target.h"
@@ -36,11 +46,21 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: soak --world NAME --frames N [--seed S] [--orders FILE] [--record FILE | --play FILE] "
-    "[--repeat K] --trail FILE --summary FILE [--print-frame F]";
+    "[--repeat K] --trail FILE --summary FILE [--print-frame F] "
+    "[--net ipx|udp --seat 0|1 --bind ADDRESS --peer ADDRESS]";
 constexpr int64_t MAX_FRAMES = 1000000;
 constexpr int64_t MAX_REPEAT = 1000;
 
-enum Status { DONE = 0, BAD_INPUT = 1, NO_WORLD = 2, PLAYBACK_SHORT = 3 };
+enum Status { DONE = 0, BAD_INPUT = 1, NO_WORLD = 2, PLAYBACK_SHORT = 3, NO_NETWORK = 5, NET_STOPPED = 6 };
+
+// --net: this machine's seat and transport, its address and the peer's.
+struct NetOptions {
+    bool Ipx = false;
+    int32_t Seat = 0;
+    uint8_t Bind[4] = {};
+    uint8_t Peer[4] = {};
+    std::string BindText;
+};
 
 std::string Line_Error(int32_t line, const std::string& why)
 {
@@ -239,6 +259,22 @@ void Note_Columns(const TestWorld& world, std::map<int32_t, HouseTally>& tallies
     }
 }
 
+// The summary's line per house, its vehicles counted now as the end.
+std::string House_Lines(std::map<int32_t, HouseTally>& tallies)
+{
+    for (const auto& [house, count] : Count_Vehicles()) {
+        tallies[house].End = count;
+    }
+    std::string lines;
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        const HouseTally& tally = tallies[Houses[i]->ID];
+        lines += std::string("house ") + Houses[i]->IniName + " start " + std::to_string(tally.Start) + " end " +
+                 std::to_string(tally.End) + " min_col " + std::to_string(tally.MinCol) + " max_col " +
+                 std::to_string(tally.MaxCol) + "\n";
+    }
+    return lines;
+}
+
 struct RunFiles {
     std::string Trail;
     std::string Summary;
@@ -338,15 +374,7 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
             break;
         }
     }
-    for (const auto& [house, count] : Count_Vehicles()) {
-        tallies[house].End = count;
-    }
-    for (int32_t i = 0; i < Houses.Count(); ++i) {
-        const HouseTally& tally = tallies[Houses[i]->ID];
-        summary += std::string("house ") + Houses[i]->IniName + " start " + std::to_string(tally.Start) + " end " +
-                   std::to_string(tally.End) + " min_col " + std::to_string(tally.MinCol) + " max_col " +
-                   std::to_string(tally.MaxCol) + "\n";
-    }
+    summary += House_Lines(tallies);
 
     End_Game_Play();
     record.Close();
@@ -365,6 +393,162 @@ int Run_Once(const SoakOptions& options, const std::vector<SoakOrder>& orders, c
         return Fail(error, BAD_INPUT);
     }
     return status;
+}
+
+
+// ---- A network game of two machines ----
+
+void Set_Wide(WideChar* to, const std::string& text, size_t size)
+{
+    size_t n = 0;
+    for (; n + 1 < size && n < text.size(); ++n) {
+        to[n] = WideChar(text[n]);
+    }
+    to[n] = 0;
+}
+
+int Run_Net(const SoakOptions& options, const NetOptions& net, const std::vector<SoakOrder>& orders)
+{
+    TestWorld world(options.World);
+    if (!world.Loaded()) {
+        return Fail("world " + options.World + " not loaded: " + world.Error(), NO_WORLD);
+    }
+    Vehicles vehicles;
+    std::string error;
+    if (!Collect_Vehicles(options.World, vehicles, error)) {
+        return Fail("world " + options.World + " not loaded: " + error, NO_WORLD);
+    }
+    if (Houses.Count() < 2) {
+        return Fail("world " + options.World + " has fewer than two houses", NO_WORLD);
+    }
+    HouseClass* const seats[2] = {Houses[0], Houses[1]};
+    HouseClass* const local = seats[net.Seat];
+    // Each machine queues only its own house's orders.
+    std::vector<SoakOrder> own;
+    for (const SoakOrder& order : orders) {
+        if (order.House == local->IniName) {
+            own.push_back(order);
+        }
+    }
+    std::vector<EventClass> events;
+    if (!Make_Events(world, vehicles, orders, events, error)) {
+        return Fail(options.Orders + ": " + error, BAD_INPUT);
+    }
+    events.clear();
+    if (!Make_Events(world, vehicles, own, events, error)) {
+        return Fail(options.Orders + ": " + error, BAD_INPUT);
+    }
+
+    if (!Open_Headless_Window()) {
+        return Fail("no window for the transport", NO_NETWORK);
+    }
+    TestHooksType hooks;
+    hooks.HasNetBind = true;
+    std::copy(net.Bind, net.Bind + 4, hooks.NetBind.begin());
+    // The game's end shuts the network down and deletes the transport.
+    WinsockInterfaceClass* const transport =
+        net.Ipx ? static_cast<WinsockInterfaceClass*>(new IPXInterfaceClass(hooks)) : new UDPInterfaceClass(hooks);
+    PacketTransport = transport;
+    const auto close_network = [] {
+        IPXManager.Shutdown();
+        delete PacketTransport;
+        PacketTransport = nullptr;
+    };
+    Install_Network_Manager_Rows();
+    // The same session on both machines: two houses, seat 0 the host; the
+    // local player comes first.
+    world.Session_Setup(GAME_IPX, 1, 2, 0);
+    Session.RouterAllowed = false;
+    if (!IPXManager.Init() || !transport->Set_Socket_Async()) {
+        close_network();
+        return Fail("cannot open the network on " + net.BindText, NO_NETWORK);
+    }
+    // Both machines bind the same port on their own address.
+    uint8_t node[6] = {};
+    uint16_t port = 0;
+    if (net.Ipx) {
+        uint8_t network[4];
+        static_cast<IPXInterfaceClass*>(transport)->Get_Network_Card_Address(0, network, node);
+        port = uint16_t(node[4] << 8 | node[5]);
+    }
+    for (int32_t i = 0; i < 2; ++i) {
+        const int32_t seat = i == 0 ? net.Seat : 1 - net.Seat;
+        NodeNameType& player = *Session.Players[i];
+        const std::string name = "Seat" + std::to_string(seat);
+        Set_Wide(player.Name, name, sizeof(player.Name) / sizeof(player.Name[0]));
+        Set_Wide(seats[seat]->WideUIName, name, sizeof(seats[seat]->WideUIName) / sizeof(seats[seat]->WideUIName[0]));
+        player.ID = seats[seat]->ID;
+        const uint8_t* const ip = i == 0 ? net.Bind : net.Peer;
+        const uint8_t address_node[6] = {ip[0], ip[1], ip[2], ip[3], uint8_t(port >> 8), uint8_t(port)};
+        const uint8_t zero[4] = {};
+        player.Address = IPXAddressClass(zero, address_node);
+    }
+    Set_Wide(Session.HostName, "Seat0", sizeof(Session.HostName) / sizeof(Session.HostName[0]));
+    Session.HostHouseID = -1;
+    world.Set_Player(local);
+    // Both seats are human players on both machines, alike.
+    for (int32_t i = 0; i < Houses.Count(); ++i) {
+        const bool seated = Houses[i] == seats[0] || Houses[i] == seats[1];
+        Houses[i]->IsHuman = seated;
+        Houses[i]->IsPlayerControl = seated;
+    }
+    if (!Session.Create_Connections()) {
+        close_network();
+        return Fail("the session's connections were not made", NO_NETWORK);
+    }
+
+    Scen->RandomNumber = R250RandomClass(options.Seed);
+    AutosaveDone = true;
+    Start_Game_Play();
+    // The real clock, unpaced: each frame runs as soon as the peer allows.
+    Set_Clock_Source(nullptr);
+    GameInFocus = true;
+    std::map<int32_t, HouseTally> tallies;
+    for (const auto& [house, count] : Count_Vehicles()) {
+        tallies[house].Start = count;
+    }
+    std::string trail;
+    std::string summary;
+    int status = DONE;
+    size_t next = 0;
+    for (int32_t frame = 0; frame < options.Frames; ++frame) {
+        for (; next < events.size() && events[next].Frame() == frame; ++next) {
+            OutList.Add(events[next]);
+        }
+        NetFrameCountdownTimer.Start(0);
+        Main_Loop();
+        if (!GameActive || GameFrame != frame + 1) {
+            status = Fail("the network game stopped on frame " + std::to_string(frame), NET_STOPPED);
+            break;
+        }
+        trail += std::to_string(frame) + " " + Hex8(CRCHistory[frame & 255]) + " " + Hex8(Peer_Digest()) + "\n";
+        Note_Columns(world, tallies);
+    }
+    summary += House_Lines(tallies);
+    IPXManager.Update_Statistics();
+    int32_t resends = 0;
+    int32_t stalls = 0;
+    for (const SessionData::PlayerStats& stats : Session.Stats) {
+        resends += stats.Resends;
+        stalls += stats.FrameSyncStalls + stats.CommandCountStalls;
+    }
+    summary += "resends " + std::to_string(resends) + " stalls " + std::to_string(stalls) + "\n";
+    End_Game_Play();
+    close_network();
+    if (!ToolFile::Write(options.Trail, trail, error) || !ToolFile::Write(options.Summary, summary, error)) {
+        return Fail(error, BAD_INPUT);
+    }
+    return status;
+}
+
+bool Parse_Address(const std::string& text, uint8_t address[4])
+{
+    in_addr a{};
+    if (inet_pton(AF_INET, text.c_str(), &a) != 1) {
+        return false;
+    }
+    std::memcpy(address, &a.s_addr, 4);
+    return true;
 }
 
 }  // namespace
@@ -556,8 +740,53 @@ int Soak_Main(int argc, char** argv)
     if (std::string(argv[1]) == "--skirmish") {
         return Skirmish_Main(argc, argv);
     }
-    if (!Parse_Soak_Options(argc, argv, options, error)) {
+    // The network options come out; the rest is a soak's command line.
+    NetOptions net;
+    bool networked = false;
+    std::vector<char*> rest;
+    std::map<std::string, std::string> net_values;
+    for (int i = 0; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (i > 0 && (name == "--net" || name == "--seat" || name == "--bind" || name == "--peer")) {
+            if (i + 1 >= argc) {
+                return Fail(name + " wants a value", BAD_INPUT);
+            }
+            if (net_values.count(name) != 0) {
+                return Fail(name + " given twice", BAD_INPUT);
+            }
+            net_values[name] = argv[++i];
+            networked = true;
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    if (networked) {
+        for (const char* needed : {"--net", "--seat", "--bind", "--peer"}) {
+            if (net_values.count(needed) == 0) {
+                return Fail("--net, --seat, --bind and --peer go together", BAD_INPUT);
+            }
+        }
+        const std::string& kind = net_values["--net"];
+        if (kind != "ipx" && kind != "udp") {
+            return Fail("--net '" + kind + "' is not ipx or udp", BAD_INPUT);
+        }
+        net.Ipx = kind == "ipx";
+        int64_t seat = 0;
+        if (!Parse_Option_Number("--seat", net_values["--seat"], 0, 1, seat, error)) {
+            return Fail(error, BAD_INPUT);
+        }
+        net.Seat = int32_t(seat);
+        net.BindText = net_values["--bind"];
+        if (!Parse_Address(net.BindText, net.Bind) || !Parse_Address(net_values["--peer"], net.Peer)) {
+            return Fail("--bind and --peer are IPv4 addresses", BAD_INPUT);
+        }
+    }
+    if (!Parse_Soak_Options(int(rest.size()), rest.data(), options, error)) {
         return Fail(error, BAD_INPUT);
+    }
+    if (networked && (!options.Play.empty() || !options.Record.empty() || options.Numbered ||
+                      options.PrintFrame >= 0)) {
+        return Fail("--net takes no --play, --record, --repeat or --print-frame", BAD_INPUT);
     }
     if (options.Help) {
         return Print_Soak_Usage(USAGE);
@@ -572,14 +801,24 @@ int Soak_Main(int argc, char** argv)
         if (!ToolFile::Read(options.Orders, text, error)) {
             return Fail(error, BAD_INPUT);
         }
-        if (!Parse_Soak_Orders(text, options.Frames, orders, error)) {
+        // A network run may stop short of a longer game's script: the
+        // orders past its last frame are never queued.
+        if (!Parse_Soak_Orders(text, networked ? int32_t(MAX_FRAMES) : options.Frames, orders, error)) {
             return Fail(options.Orders + ": " + error, BAD_INPUT);
         }
+        orders.erase(std::remove_if(orders.begin(), orders.end(),
+                                    [&](const SoakOrder& order) { return order.Frame >= options.Frames; }),
+                     orders.end());
     }
     if (content::Standard_World(options.World).empty()) {
         return Fail("no standard world is named " + options.World, NO_WORLD);
     }
     Save_FPU_Control_Word();
+    if (networked && !options.Help) {
+        const int status = Run_Net(options, net, orders);
+        std::string flushed;
+        return status != DONE || ToolFile::Flush_Standard_Output(flushed) ? status : Fail(flushed, BAD_INPUT);
+    }
     for (int32_t k = 1; k <= options.Repeat; ++k) {
         const std::string suffix = options.Numbered ? "." + std::to_string(k) : "";
         RunFiles files{options.Trail + suffix, options.Summary + suffix,

@@ -17,11 +17,20 @@
 //        --repeat 2 --save-at 3000 --save p.sav --load p.sav
 //        --trail t --summary s      (t.1, t.2, t.load; s.1, s.2, s.load)
 //
+// With --net it is one machine of a two-player network game (ipx or udp,
+// seat 0 the host) played against the peer's soak; each queues only its own
+// house's orders, unpaced, on the real clock. The trail carries the peers'
+// digest, the summary the resends and stalls:
+//
+//   soak --net udp --seat 0 --bind 127.0.0.2 --peer 127.0.1.3 --world battle
+//        --frames 2000 --orders m1_orders.txt --trail a.trail --summary a.sum
+//
 // Every mode takes --help.
 //
 // Exit status: 0 done; 1 bad options or orders (the line named); 2 the
 // world did not load; 3 the play-back ended before the last frame; 4 a
-// skirmish stopped short (a save or load failed, the game ended).
+// skirmish stopped short (a save or load failed, the game ended); 5 the
+// network could not be opened; 6 the network game stopped short.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -118,5 +127,9 @@ int Print_Soak_Usage(const char* usage);
 
 // soak --skirmish ...: argv[1] is "--skirmish".
 int Skirmish_Main(int argc, char** argv);
+
+// The headless main window a network soak's transport posts its socket
+// events to; false when none could be made.
+bool Open_Headless_Window();
 
 int Soak_Main(int argc, char** argv);

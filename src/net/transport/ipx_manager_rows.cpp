@@ -144,4 +144,8 @@ void Install_Network_Manager_Rows()
         IPXManager.Set_Router_Address(address);
     };
     ConnectionLossRows.Send_Router_Player_List = [] { OwnerTalk.Send_Player_List(); };
+    // The serial games have a manager of their own.
+    Network_Manager = []() -> ConnManClass* {
+        return Session.Type == GAME_IPX || Session.Type == GAME_INTERNET ? &IPXManager : nullptr;
+    };
 }

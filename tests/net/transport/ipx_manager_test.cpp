@@ -529,3 +529,28 @@ TEST_F(ManagerTest, ALostPlayersConnectionLeavesTheManager)
 }
 
 }  // namespace
+
+namespace {
+
+// Only the network games play through this manager; the serial ones and the
+// games without other players have none here.
+TEST(NetworkManagerRow, IsTheManagerOfTheNetworkGamesOnly)
+{
+    const GameType saved = Session.Type;
+    auto* const saved_row = Network_Manager;
+    Install_Network_Manager_Rows();
+    ASSERT_NE(Network_Manager, nullptr);
+    const struct {
+        GameType Type;
+        bool Managed;
+    } cases[] = {{GAME_NORMAL, false},  {GAME_MODEM, false},   {GAME_NULL_MODEM, false},
+                 {GAME_IPX, true},      {GAME_INTERNET, true}, {GAME_SKIRMISH, false}};
+    for (const auto& c : cases) {
+        Session.Type = c.Type;
+        EXPECT_EQ(Network_Manager(), c.Managed ? static_cast<ConnManClass*>(&IPXManager) : nullptr) << c.Type;
+    }
+    Network_Manager = saved_row;
+    Session.Type = saved;
+}
+
+}  // namespace
