@@ -26,6 +26,8 @@ void Stop(AudioHandle& handle, StopKind kind, bool looping_only)
         return;
     }
     if (handle.Event != nullptr) {
+        // The mixer thread ends instances under the same lock.
+        AudioMixerLock lock;
         const bool valid = Valid(handle);
         if (valid && looping_only && !AudioEvent_Is_Endless(handle.Event)) {
             handle.Definition = nullptr;
@@ -48,8 +50,11 @@ void Stop(AudioHandle& handle, StopKind kind, bool looping_only)
 
 AudioHandle::~AudioHandle()
 {
-    if (AudioEvents.Initialised && Tag == MARKER && Event != nullptr && Event->Handle == this) {
-        Event->Handle = nullptr;
+    if (AudioEvents.Initialised && Tag == MARKER && Event != nullptr) {
+        AudioMixerLock lock;
+        if (Event->Handle == this) {
+            Event->Handle = nullptr;
+        }
     }
 }
 
@@ -83,6 +88,7 @@ AudioEvent* AudioHandle_Get_Event(AudioHandle& handle)
     if (!Usable(handle) || handle.Event == nullptr) {
         return nullptr;
     }
+    AudioMixerLock lock;
     if (!Valid(handle)) {
         handle.Event = nullptr;
         return nullptr;
