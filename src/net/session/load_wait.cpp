@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/house.h"
 #include "foundation/byte_order.h"
 #include "foundation/clock.h"
 #include "foundation/debug.h"
@@ -66,6 +67,23 @@ void Drop_Stalled_Players()
     }
 }
 
+// A global message of the local player's name at 4 and one word at 47, sent
+// unacknowledged to every other player.
+void Send_To_Other_Players(int32_t type, uint32_t word)
+{
+    if (ChatRows.Send_Private == nullptr || Session.Players.Count() == 0) {
+        return;
+    }
+    uint8_t message[GM::SIZE] = {};
+    Write_LE32(message, uint32_t(type));
+    const std::string name = Narrow(Session.Players[0]->Name, GM::NAME_SIZE - 1);
+    std::memcpy(message + GM::NAME, name.data(), name.size());
+    Write_LE32(message + GM::FIELDS, word);
+    for (int32_t i = 1; i < Session.Players.Count(); ++i) {
+        ChatRows.Send_Private(message, GM::SIZE, false, Session.Players[i]->Address);
+    }
+}
+
 }  // namespace
 
 void Report_Peer_Progress(int32_t percent)
@@ -75,13 +93,13 @@ void Report_Peer_Progress(int32_t percent)
         return;
     }
     LastReported = percent;
-    uint8_t message[GM::SIZE] = {};
-    Write_LE32(message, GM::LOADING_PROGRESS);
-    const std::string name = Narrow(Session.Players[0]->Name, GM::NAME_SIZE - 1);
-    std::memcpy(message + GM::NAME, name.data(), name.size());
-    Write_LE32(message + GM::FIELDS, uint32_t(percent));
-    for (int32_t i = 1; i < Session.Players.Count(); ++i) {
-        ChatRows.Send_Private(message, GM::SIZE, false, Session.Players[i]->Address);
+    Send_To_Other_Players(GM::LOADING_PROGRESS, uint32_t(percent));
+}
+
+void Send_Still_Here()
+{
+    if (PlayerPtr != nullptr) {
+        Send_To_Other_Players(GM::STILL_HERE, uint32_t(PlayerPtr->ID));
     }
 }
 

@@ -8,6 +8,10 @@
 // differs from the last one sent: the player's name at 4, the percent (u32)
 // at 47.
 void Report_Peer_Progress(int32_t percent);
+// Router games, while a frame wait waits: global message 39 with the local
+// player's name and house ID to every other player, unacknowledged, so
+// their reconnect bars see this machine is alive.
+void Send_Still_Here();
 // The next report goes out whatever it says.
 void Reset_Peer_Progress();
 

@@ -9,7 +9,9 @@
 #include "game/game_loop.h"
 #include "game/main_game.h"
 #include "game/main_loop.h"
+#include "game/net_frame.h"
 #include "net/session/connection_loss.h"
+#include "net/session/load_wait.h"
 #include "net/session/session.h"
 #include "net/transport/connection.h"
 #include "net/transport/ipx_conn.h"
@@ -144,6 +146,17 @@ void Install_Network_Manager_Rows()
         IPXManager.Set_Router_Address(address);
     };
     ConnectionLossRows.Send_Router_Player_List = [] { OwnerTalk.Send_Player_List(); };
+    FrameSyncRows.Send_Still_Here = Send_Still_Here;
+    // The first wait's report is the session's progress report.
+    FrameSyncRows.Progress_Report = [](int32_t value) {
+        if (SessionRows.Report_Peer_Progress != nullptr) {
+            SessionRows.Report_Peer_Progress(value);
+        }
+    };
+    NetFrameRows.Set_Player_Address = [](int32_t house, const IPXAddressClass& address) {
+        IPXManager.Set_Connection_Address(house, address);
+        OwnerTalk.Set_Player_Address(&address, house);
+    };
     // The serial games have a manager of their own.
     Network_Manager = []() -> ConnManClass* {
         return Session.Type == GAME_IPX || Session.Type == GAME_INTERNET ? &IPXManager : nullptr;

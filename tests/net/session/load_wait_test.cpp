@@ -132,4 +132,23 @@ TEST_F(LoadWait, ProgressGoesUnacknowledgedToTheOthersWhenItChanges)
     EXPECT_EQ(Sent.size(), 4u);
 }
 
+// While a router game's frame wait waits, each other player hears that this
+// machine is alive: message 39 with the local name and house, which the
+// receiver checks against the sender's connection.
+TEST_F(LoadWait, TheStillHereMessageNamesTheLocalPlayerAndHouse)
+{
+    ASSERT_NE(PlayerPtr, nullptr);
+    Send_Still_Here();
+    ASSERT_EQ(Sent.size(), 2u);
+    for (size_t i = 0; i < Sent.size(); ++i) {
+        const Message& m = Sent[i];
+        ASSERT_EQ(m.Bytes.size(), 455u);
+        EXPECT_EQ(Read_LE32(m.Bytes.data()), 39u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Bytes.data() + 4)), "Ann");
+        EXPECT_EQ(Read_LE32(m.Bytes.data() + 47), uint32_t(PlayerPtr->ID));
+        EXPECT_FALSE(m.Acknowledged);
+        EXPECT_EQ(m.To, int32_t(i) + 1);
+    }
+}
+
 }  // namespace
