@@ -19,6 +19,10 @@
 #include "fuzz_reader.h"
 #include "kept_object.h"
 #include "objects/core/techno.h"
+#include "objects/effects/anim.h"
+#include "objects/effects/bullet.h"
+#include "objects/effects/particle_system.h"
+#include "objects/effects/voxel_anim.h"
 #include "platform/win32/message.h"
 #include "platform/win32/window.h"
 #include "graphics/surface/ddraw_setup.h"
@@ -85,6 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     battle.World.Mouse_Message(ScrollClass::MESSAGE_RIGHT_UP, WIDTH / 2, HEIGHT / 2);
     GameMap.Abort_Drag_Select();
     CurrentObjects.Clear();
+    // What the frames' fighting left in flight goes with the input, so that
+    // nothing but the kept world outlives the run.
+    while (Bullets.Count() > 0) {
+        delete Bullets[Bullets.Count() - 1];
+    }
+    while (AnimList.Count() > 0) {
+        delete AnimList[AnimList.Count() - 1];
+    }
+    while (ParticleSystemList.Count() > 0) {
+        delete ParticleSystemList[ParticleSystemList.Count() - 1];
+    }
+    VoxelAnimClass::Delete_All();
     Check(battle);
     return 0;
 }
