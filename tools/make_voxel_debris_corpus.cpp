@@ -1,5 +1,5 @@
 // Writes seed inputs for the voxel debris's load target:
-//   make_voxel_piece_corpus <corpus folder>
+//   make_voxel_debris_corpus <corpus folder>
 // fills <corpus folder>/voxel_anim_load_fuzz/ with saved pieces: one in
 // flight with a spin, an owned one with an attached system about to be
 // removed, and one without a type (a load refuses it).
@@ -60,10 +60,10 @@ std::vector<Bytes> Pieces()
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_voxel_piece_corpus <corpus folder>\n");
+        std::fprintf(stderr, "usage: make_voxel_debris_corpus <corpus folder>\n");
         return 2;
     }
-    CorpusWriter::Maker maker("make_voxel_piece_corpus");
+    CorpusWriter::Maker maker("make_voxel_debris_corpus");
     maker.Save_Seeds(argv[1], "voxel_anim_load_fuzz", Pieces());
     return maker.Status();
 }
